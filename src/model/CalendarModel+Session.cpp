@@ -1,4 +1,5 @@
 // CalendarModel: the session: the current server, switching servers and signing out.
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
@@ -121,7 +122,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // The rest of the old server's data and caches.
     calendars().setGoogle(std::nullopt);
     calendars().setICloud(std::nullopt);
-    setVideoCallStatus(std::nullopt);
+    accounts().setVideoCallStatus(std::nullopt);
     structures().setRawStructures({});
     setOrder({});
     setLinksOrder({});

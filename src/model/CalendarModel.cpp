@@ -1,5 +1,6 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
+#include "model/AccountsSection.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
@@ -110,6 +111,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_gridEdits(std::make_unique<GridEditsSection>(*this))
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_polls(std::make_unique<PollsSection>(*this))
+    , m_accounts(std::make_unique<AccountsSection>(*this))
     , m_reach(std::make_unique<ReachSection>(*this))
     , m_overlay(std::make_unique<OverlaySection>(*this))
     , m_peeks(std::make_unique<PeeksSection>(*this))

@@ -48,9 +48,11 @@
 //   Edit state                                             CalendarModel+Editing.cpp
 //   Grid draft and range state                             CalendarModel+GridDraft.cpp
 //   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
-//   view reload, reload after edits, account links,        +Loading.cpp, +Reload.cpp,
-//   read-ahead and small loaders                           +ViewReload.cpp, +EditReload.cpp,
-//                                                          +Accounts.cpp, +ReadAhead.cpp
+//   view reload, reload after edits, read-ahead            +Loading.cpp, +Reload.cpp,
+//                                                          +ViewReload.cpp, +EditReload.cpp,
+//                                                          +ReadAhead.cpp
+//   account links: Google, iCloud, the video call          AccountsSection.h
+//   (accounts())
 //   Edit queue: queue, wait, local edits, placeholders     CalendarModel+EditQueue.cpp, EditQueue.cpp
 //   Sending the queue, refused edits, quitting             CalendarModel+Sending.cpp
 //   Settling and layering                                  CalendarModel+Layering.cpp
@@ -151,6 +153,7 @@ class LiveSection;
 class MonthViewSection;
 class GridEditsSection;
 class BookingsSection;
+class AccountsSection;
 class CalendarsSection;
 class NotificationsSection;
 class OverlaySection;
@@ -359,9 +362,6 @@ public:
     void setHourHeight(double height);
     int scrollKey() const { return m_scrollKey; }
     void setScrollKey(int key);
-    /// The account's video-call (Zoom) connection; not the hour zoom, `zoom(factor)`.
-    std::optional<AdminAPI::ZoomStatus> videoCallStatus() const { return m_videoCallStatus; }
-    void setVideoCallStatus(const std::optional<AdminAPI::ZoomStatus>& status);
     /// 1 = Sunday ... 7 = Saturday.
     int firstWeekday() const { return m_firstWeekday; }
     void setFirstWeekday(int weekday);
@@ -491,6 +491,10 @@ public:
     bool leaveModes();
     void showToast(const QString& text);
     void copy(const QString& text, const QString& toast = QStringLiteral("Link Copied"));
+    /// Hands an address to the window, which opens it in the browser.
+    void openAddress(const QUrl& address);
+    /// Whether an address from the server may go to the desktop's URL handler.
+    static bool openable(const QUrl& address);
 
     // ===== The reach of the server (ReachSection.h) =====
 
@@ -580,24 +584,11 @@ public:
     /// a burst, and again 3 s later.
     QCoro::Task<void> reloadAfterEdit(bool structures);
 
-    // ---- Account links (CalendarModel+Accounts.cpp) ----
+    // ---- Account links (AccountsSection.h) ----
 
-    /// Google is linked but lacks one of the server's own calendars.
-    bool lacksOwnCalendars() const;
-    QCoro::Task<void> reloadGoogle();
-    QCoro::Task<void> reloadICloud();
-    /// Reads the video-call (Zoom) link into `videoCallStatus`.
-    QCoro::Task<void> readZoom();
-    /// Throws the failure; the password goes only into the request.
-    QCoro::Task<void> connectICloud(QString username, QString password);
-    QCoro::Task<void> disconnectICloud();
-    QCoro::Task<void> createOwnCalendars();
-    /// Opens the server's Zoom connection page in the browser.
-    void connectZoom();
-    /// Hands an address to the window, which opens it in the browser.
-    void openAddress(const QUrl& address);
-    /// Whether an address from the server may go to the desktop's URL handler.
-    static bool openable(const QUrl& address);
+    /// The links to Google, iCloud and the video-call service, and the video-call status.
+    AccountsSection& accounts() { return *m_accounts; }
+    const AccountsSection& accounts() const { return *m_accounts; }
 
     // ---- Read-ahead, private links, booking slots (CalendarModel+ReadAhead.cpp) ----
 
@@ -916,6 +907,7 @@ private:
     std::unique_ptr<GridEditsSection> m_gridEdits;
     std::unique_ptr<BookingsSection> m_bookings;
     std::unique_ptr<PollsSection> m_polls;
+    std::unique_ptr<AccountsSection> m_accounts;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -949,7 +941,6 @@ private:
     QDateTime m_anchor;
     double m_hourHeight = 48;
     int m_scrollKey = 0;
-    std::optional<AdminAPI::ZoomStatus> m_videoCallStatus;
     int m_firstWeekday = Calendar::defaultFirstWeekday;
     std::optional<ViewBeforeDay> m_viewBeforeDay;
     std::optional<DayKeyState> m_dayKey;

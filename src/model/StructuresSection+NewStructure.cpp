@@ -2,6 +2,7 @@
 // account's availability calendars when they are missing.
 #include "model/StructuresSection.h"
 
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/ReachSection.h"
@@ -44,7 +45,7 @@ QCoro::Task<void> StructuresSection::offerAvailabilityCalendars(bool manual, std
         co_return;
     std::optional<QString> failure;
     try {
-        co_await self->createOwnCalendars();
+        co_await self->accounts().createOwnCalendars();
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {

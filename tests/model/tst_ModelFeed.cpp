@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/LiveSection.h"
 
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QFETCH(bool, lacks);
         CalendarModel model;
         model.calendars().setGoogle(hasGoogle ? std::optional<GoogleStatus>(google) : std::nullopt);
-        QCOMPARE(model.lacksOwnCalendars(), lacks);
+        QCOMPARE(model.accounts().lacksOwnCalendars(), lacks);
     }
 
     // Only a web page from the server goes to the browser: https, or http on
@@ -211,7 +212,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setWindow(&window);
         model.setConnection(connectionTo(m_server));
-        model.connectZoom();
+        model.accounts().connectZoom();
         QVERIFY(nettest::pumpUntil([&] { return requestsTo(u"zoom/connect"_s) == 1; }));
         if (opened) {
             QTRY_COMPARE(window.opened.size(), 1);
@@ -229,7 +230,7 @@ private Q_SLOTS:
         m_server.onAdmin(u"POST"_s, u"zoom/connect"_s, FakeServer::Reply::error(502, u"x"_s));
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.connectZoom();
+        model.accounts().connectZoom();
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(model.error(), u"The server can’t be reached."_s);
     }
@@ -243,7 +244,7 @@ private Q_SLOTS:
         model.calendars().setCalendarInfos({ calendarOf(u"kept"_s, u"owner"_s) });
         m_server.onAdmin(u"GET"_s, u"google"_s, FakeServer::Reply::error(500, u"x"_s));
         m_server.onAdmin(u"GET"_s, u"google/calendars"_s, FakeServer::Reply::error(500, u"x"_s));
-        nettest::runVoid(model.reloadGoogle());
+        nettest::runVoid(model.accounts().reloadGoogle());
         QVERIFY(!model.calendars().google());
         QCOMPARE(model.calendars().calendarInfos().size(), 1);
         QCOMPARE(model.calendars().calendarInfos().first().id, u"kept"_s);
@@ -254,12 +255,12 @@ private Q_SLOTS:
     void connectICloudRefused()
     {
         CalendarModel model;
-        const auto without = nettest::runVoid(model.connectICloud(u"me"_s, u"secret-pw"_s));
+        const auto without = nettest::runVoid(model.accounts().connectICloud(u"me"_s, u"secret-pw"_s));
         QVERIFY(without.failure().startsWith(u"api:unreachable"_s));
         model.setConnection(connectionTo(m_server));
         model.calendars().setICloud(ICloudStatus {});
         m_server.onAdmin(u"POST"_s, u"icloud"_s, FakeServer::Reply::error(401, u"Wrong app password"_s));
-        const auto refused = nettest::runVoid(model.connectICloud(u"me"_s, u"secret-pw"_s));
+        const auto refused = nettest::runVoid(model.accounts().connectICloud(u"me"_s, u"secret-pw"_s));
         QVERIFY(refused.error);
         QVERIFY(model.calendars().icloud());
         QVERIFY(!model.error());
@@ -274,10 +275,10 @@ private Q_SLOTS:
     void createOwnCalendars()
     {
         CalendarModel model;
-        const auto without = nettest::runVoid(model.createOwnCalendars());
+        const auto without = nettest::runVoid(model.accounts().createOwnCalendars());
         QVERIFY(without.failure().startsWith(u"api:unreachable"_s));
         model.setConnection(connectionTo(m_server));
-        const auto outcome = nettest::runVoid(model.createOwnCalendars());
+        const auto outcome = nettest::runVoid(model.accounts().createOwnCalendars());
         QCOMPARE(outcome.failure(), u"value"_s);
         QCOMPARE(requestsTo(u"google/create-calendars"_s), 1);
         QCOMPARE(requestsTo(u"google"_s), 2);

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/AccountsSection.h"
 #include "model/LiveSection.h"
 
 #include "model/CalendarsSection.h"
@@ -565,7 +566,7 @@ private Q_SLOTS:
         } else if (kind == u"feed"_s) {
             call = nettest::startVoid(model->liveUpdates().syncFeed());
         } else if (kind == u"google"_s) {
-            call = nettest::startVoid(model->reloadGoogle());
+            call = nettest::startVoid(model->accounts().reloadGoogle());
         } else if (kind == u"links"_s) {
             call = nettest::startVoid(model->loadPrivateLinks());
         } else {

@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
@@ -60,7 +61,7 @@ void fillServerState(CalendarModel& model)
     model.setLoadedRange(u"range"_s);
     model.calendars().setGoogle(GoogleStatus {});
     model.calendars().setICloud(ICloudStatus {});
-    model.setVideoCallStatus(AdminAPI::ZoomStatus { true, true, u"me@x"_s });
+    model.accounts().setVideoCallStatus(AdminAPI::ZoomStatus { true, true, u"me@x"_s });
     model.structures().setRawStructures({ { u"s1"_s, QJsonObject { { u"id"_s, u"s1"_s } } } });
     model.setOrder({ u"s1"_s });
     model.setLinksOrder({ u"l1"_s });
@@ -211,7 +212,7 @@ private Q_SLOTS:
         // The old server's statuses, structures, orders, links, slots and caches.
         QVERIFY(!model.calendars().google());
         QVERIFY(!model.calendars().icloud());
-        QVERIFY(!model.videoCallStatus());
+        QVERIFY(!model.accounts().videoCallStatus());
         QVERIFY(model.structures().rawStructures().isEmpty());
         QVERIFY(model.order().isEmpty());
         QVERIFY(model.linksOrder().isEmpty());

@@ -1,4 +1,5 @@
 #include "app/panel/CardView.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/ReachSection.h"
 
@@ -108,8 +109,8 @@ void InspectorView::appear()
     if (m_model) {
         m_lastDraftMove = m_model->draftMove();
         m_lastDraftCalendar = m_model->calendars().draftCalendar();
-        if (!m_model->videoCallStatus())
-            m_model->readZoom();
+        if (!m_model->accounts().videoCallStatus())
+            m_model->accounts().readZoom();
         // The handlers below run only on changes, never for the first value.
         m_model->observe(this, CalendarModel::Changes { CalendarModel::Field::DraftMove }, [this] {
             const std::optional<DraftMove> move = m_model->draftMove();

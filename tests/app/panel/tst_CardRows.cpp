@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
@@ -769,9 +770,9 @@ private Q_SLOTS:
         open(model, { event });
         auto card = cardFor(model, event);
         if (status >= 0)
-            model.setVideoCallStatus(AdminAPI::ZoomStatus { status >= 1, status == 2, std::nullopt });
+            model.accounts().setVideoCallStatus(AdminAPI::ZoomStatus { status >= 1, status == 2, std::nullopt });
         else
-            model.setVideoCallStatus(std::nullopt);
+            model.accounts().setVideoCallStatus(std::nullopt);
         const QList<InspectorView::MenuItem> items = card->videoMenu();
         QCOMPARE(cardRowsTitles(items), (QStringList { u"Google Meet"_s, zoomItem }));
         QVERIFY(std::none_of(items.begin(), items.end(), [](const auto& item) { return item.on; }));
