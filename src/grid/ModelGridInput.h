@@ -10,6 +10,7 @@
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
@@ -49,7 +50,10 @@ public:
     const QList<StructureLayer>& shownLayers() const override { return m_shownLayers; }
     const QList<StructureLayer>& resourceLayers() const override { return m_resourceLayers; }
     const QList<Structure>& structures() const override { return m_structures; }
-    std::optional<Structure> structure(const std::optional<QString>& id) const override { return m.structure(id); }
+    std::optional<Structure> structure(const std::optional<QString>& id) const override
+    {
+        return m.structures().structure(id);
+    }
     const QSet<QString>& hiddenStructures() const override { return m_hiddenStructures; }
     const std::optional<QSet<QString>>& hoverStructures() const override { return m_hoverStructures; }
     const std::optional<QSet<QString>>& overlayStructures() const override { return m_overlayStructures; }

@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/StructuresSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +26,7 @@ void CalendarModel::editChanged(const std::optional<EditState>& old)
         = [](const std::optional<EditState>& e) { return e ? std::optional(e->structureId) : std::nullopt; };
     const auto pollOf = [](const std::optional<EditState>& e) { return e ? e->pollId : std::nullopt; };
     if (pageOf(old) != pageOf(m_edit) || structureOf(old) != structureOf(m_edit) || !m_edit) {
-        setPageSlots({});
+        structures().setPageSlots({});
         setEditLength(std::nullopt);
         setLoadedRange(std::nullopt);
         reloadDebounced();
@@ -86,7 +87,7 @@ RGB CalendarModel::editColor() const
 {
     std::optional<Structure> found = m_gridEdits->editStructure();
     if (!found)
-        found = structure(m_lastStructureId);
+        found = structures().structure(m_lastStructureId);
     if (found)
         if (const auto rgb = found->rgb())
             return *rgb;

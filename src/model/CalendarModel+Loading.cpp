@@ -53,7 +53,7 @@ QCoro::Task<void> refreshPageSlots(
         co_return;
     }
     if (!begun.ended())
-        begun->setPageSlots(slots);
+        begun->structures().setPageSlots(slots);
 }
 
 } // namespace
@@ -114,7 +114,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     QPointer<CalendarModel> self(this);
     restoreOutbox();
     if (m_ownBooking)
-        loadBookingSlots();
+        structures().loadBookingSlots();
     if (!m_connection)
         co_return;
     const std::optional<std::pair<QString, QString>> window = range();
@@ -188,7 +188,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             if (!live())
                 throw RunStopped {};
             if (orderAnswer)
-                setOrder(*orderAnswer);
+                structures().setOrder(*orderAnswer);
             const std::optional<QList<Poll>> pollsAnswer = co_await std::move(polls);
             if (!live())
                 throw RunStopped {};
@@ -198,7 +198,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             if (!live())
                 throw RunStopped {};
             if (linksAnswer)
-                setLinksOrder(*linksAnswer);
+                structures().setLinksOrder(*linksAnswer);
             const std::optional<GoogleStatus> googleAnswer = co_await std::move(google);
             if (!live())
                 throw RunStopped {};
@@ -252,7 +252,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         setEvents(layered(fetched));
         setLoadVersion(m_loadVersion + 1);
         setLayers(keepingQueued(inStructureOrder(layers)));
-        setPageSlots(slots);
+        structures().setPageSlots(slots);
         QHash<QString, CalendarEntry> seen = calendars().seenCalendars();
         bool added = false;
         for (const CalendarEvent& event : std::as_const(fetched)) {
@@ -276,7 +276,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         liveUpdates().startLive();
         reminders().scheduleReminders();
         m_workspaces->load(begun.api(), *window);
-        loadPrivateLinks();
+        structures().loadPrivateLinks();
         m_people->loadPeopleSpans(true);
         ++workbench().version;
         workbench().refreshWorkbench(view->first, view->second);

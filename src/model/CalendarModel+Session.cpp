@@ -72,7 +72,7 @@ void CalendarModel::leaveServer()
         m_draftInEditor.reset();
         setDraftPreview(std::nullopt);
         m_draftFallbackTitle.reset();
-        setDraftStructure(std::nullopt);
+        structures().setDraftStructure(std::nullopt);
     }
     setSelection(std::nullopt);
 }
@@ -124,10 +124,10 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     calendars().setICloud(std::nullopt);
     accounts().setVideoCallStatus(std::nullopt);
     structures().setRawStructures({});
-    setOrder({});
-    setLinksOrder({});
-    setPrivateLinks({});
-    setPageSlots({});
+    structures().setOrder({});
+    structures().setLinksOrder({});
+    structures().setPrivateLinks({});
+    structures().setPageSlots({});
     structures().setSlotCounts({});
     m_structures->reset();
     structures().forgetPagePreviews();

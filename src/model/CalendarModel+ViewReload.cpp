@@ -1,6 +1,7 @@
 // CalendarModel: the view reload, which re-reads only the laid-out days and
 // merges them into the loaded range.
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 
 #include "model/LoadFanout.h"
@@ -127,7 +128,7 @@ QCoro::Task<void> CalendarModel::reloadView()
     self->setLayers(
         self->keepingQueued(self->inStructureOrder(viewMerge(self->m_layers, layers, dates->first, dates->second))));
     if (slots)
-        self->setPageSlots(*slots);
+        self->structures().setPageSlots(*slots);
     self->setLoadVersion(self->m_loadVersion + 1);
     self->setError(std::nullopt);
     ++self->workbench().version;

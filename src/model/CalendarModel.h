@@ -16,7 +16,9 @@
 //   structures and booking pages: raw records and the      StructuresSection.h
 //   structure list, structure and page commands, slot
 //   counts, page previews, the owner's own booking, the
-//   availability dialogs (structures())
+//   availability dialogs, the orders, private links, page
+//   slots, the hovered and draft structure, structure
+//   lookups (structures())
 //   settings drafts: keys, drafted values, saving          SettingsDraftsSection.h
 //   (settingsDrafts())
 //   workspaces and resources (workspaces())                WorkspacesSection.h
@@ -44,7 +46,7 @@
 //   Shown layers and peeks (peeks())                       PeeksSection.h
 //   Visible events                                         CalendarModel+VisibleEvents.cpp
 //   Calendar list and calendar choice (calendars())        CalendarsSection.h
-//   Server data (overview, orders, events, layers, polls)  CalendarModel+Structures.cpp
+//   Server data (overview, events, layers)                 CalendarModel+Structures.cpp
 //   Edit state                                             CalendarModel+Editing.cpp
 //   Grid draft and range state                             CalendarModel+GridDraft.cpp
 //   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
@@ -110,7 +112,6 @@
 #include "records/Length.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
-#include "records/PrivateLink.h"
 #include "records/RepeatScope.h"
 #include "records/ResourceBooking.h"
 #include "records/Span.h"
@@ -590,12 +591,10 @@ public:
     AccountsSection& accounts() { return *m_accounts; }
     const AccountsSection& accounts() const { return *m_accounts; }
 
-    // ---- Read-ahead, private links, booking slots (CalendarModel+ReadAhead.cpp) ----
+    // ---- Read-ahead (CalendarModel+ReadAhead.cpp) ----
 
     /// Fetches an event's detail in the background, once.
     void readAhead(const EventRef& ref);
-    QCoro::Task<void> loadPrivateLinks();
-    QCoro::Task<void> loadBookingSlots();
     // ===== Edit queue: queue, wait, local edits, placeholders (CalendarModel+EditQueue.cpp) =====
 
     /// The queue is sent this long after the last edit.
@@ -733,29 +732,14 @@ public:
     CalendarsSection& calendars() { return *m_calendars; }
     const CalendarsSection& calendars() const { return *m_calendars; }
 
-    // ===== Server data and structures (CalendarModel+Structures.cpp) =====
+    // ===== Server data: overview, events, layers (CalendarModel+Structures.cpp) =====
 
     std::optional<Overview> overview() const { return m_overview; }
     void setOverview(const std::optional<Overview>& overview);
-    QStringList order() const { return m_order; }
-    void setOrder(const QStringList& order);
-    QStringList linksOrder() const { return m_linksOrder; }
-    void setLinksOrder(const QStringList& order);
     QList<CalendarEvent> events() const { return m_events; }
     void setEvents(const QList<CalendarEvent>& events);
     QList<StructureLayer> layers() const { return m_layers; }
     void setLayers(const QList<StructureLayer>& layers);
-    QList<PrivateLink> privateLinks() const { return m_privateLinks; }
-    void setPrivateLinks(const QList<PrivateLink>& links);
-    QList<Span> pageSlots() const { return m_pageSlots; }
-    void setPageSlots(const QList<Span>& slots);
-    std::optional<QString> hoveredStructureId() const { return m_hoveredStructureId; }
-    void setHoveredStructureId(const std::optional<QString>& id);
-    std::optional<QString> draftStructure() const { return m_draftStructure; }
-    void setDraftStructure(const std::optional<QString>& id);
-
-    std::optional<Structure> structure(const std::optional<QString>& id) const;
-    void touchedStructureEvent(const EventRef& ref);
 
     // ===== Edit state (CalendarModel+Editing.cpp) =====
 
@@ -993,16 +977,10 @@ private:
     // ---- Calendars ----
     std::unique_ptr<CalendarsSection> m_calendars;
 
-    // ---- Server data and structures ----
+    // ---- Server data ----
     std::optional<Overview> m_overview;
-    QStringList m_order;
-    QStringList m_linksOrder;
     QList<CalendarEvent> m_events;
     QList<StructureLayer> m_layers;
-    QList<PrivateLink> m_privateLinks;
-    QList<Span> m_pageSlots;
-    std::optional<QString> m_hoveredStructureId;
-    std::optional<QString> m_draftStructure;
 
     // ---- Edit state ----
     std::optional<EditState> m_edit;

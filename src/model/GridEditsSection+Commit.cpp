@@ -8,6 +8,7 @@
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
 
@@ -85,7 +86,7 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         core().holdPending();
         co_return MoveOutcome::Held;
     }
-    core().touchedStructureEvent(ref);
+    core().structures().touchedStructureEvent(ref);
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {

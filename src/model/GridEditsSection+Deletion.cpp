@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
@@ -55,7 +56,7 @@ void GridEditsSection::deleteEvent(const EventRef& ref)
 {
     if (core().reach().editsRefused())
         return;
-    core().touchedStructureEvent(ref);
+    core().structures().touchedStructureEvent(ref);
     deleteNow(ref);
 }
 
@@ -69,7 +70,7 @@ void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
         return;
     }
     for (const EventRef& ref : refs)
-        core().touchedStructureEvent(ref);
+        core().structures().touchedStructureEvent(ref);
     const std::function<QCoro::Task<void>()> body = [this, refs] { return deleteInTurn(refs); };
     core().undoHistory().asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
 }

@@ -5,6 +5,7 @@
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 
 #include <QPointer>
@@ -25,7 +26,7 @@ QCoro::Task<void> commitCreation(QPointer<CalendarModel> model, GridEdit edit)
 void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
 {
     // Over a picked availability with a calendar, the span is a block at once.
-    if (const std::optional<Structure> picked = core().structure(core().activeStructure())) {
+    if (const std::optional<Structure> picked = core().structures().structure(core().activeStructure())) {
         if (const std::optional<QString> calendar = core().calendars().availabilityCalendar(*picked)) {
             core().overlay().holdStructure();
             core().setSelection(std::nullopt);
@@ -36,7 +37,7 @@ void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const 
     core().setDraftStartsAllDay(false);
     core().setDraftUnplaced(false);
     core().calendars().setDraftCalendar(std::nullopt);
-    core().setDraftStructure(core().activeStructure());
+    core().structures().setDraftStructure(core().activeStructure());
     if (core().activeStructure() || core().overlay().shownStructures())
         core().overlay().holdStructure();
     core().setSelection(Selection::draft(start, end, rect));

@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 
 #include "model/EventSnapshot.h"
@@ -67,7 +68,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     if (!core().connection())
         co_return false;
     const ServerScope begun = ServerScope::of(self);
-    core().touchedStructureEvent(ref);
+    core().structures().touchedStructureEvent(ref);
     if (props.contains(u"allDay"_s))
         if (const std::optional<CalendarEvent> loaded = core().event(ref))
             core().keepTimes(*loaded);

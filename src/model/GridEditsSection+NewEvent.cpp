@@ -5,6 +5,7 @@
 #include "model/CalendarsSection.h"
 #include "model/DraftReading.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "platform/PlaceSearch.h"
 
 #include <QPointer>
@@ -34,7 +35,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
 
     if (span) {
         core().calendars().setDraftCalendar(std::nullopt);
-        core().setDraftStructure(std::nullopt);
+        core().structures().setDraftStructure(std::nullopt);
         core().setDraftStartsAllDay(span->allDay);
         core().setSelection(Selection::draft(span->start, span->end, rect));
         core().setDraftUnplaced(false);
@@ -60,7 +61,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
     }
     core().setDraftStartsAllDay(false);
     core().calendars().setDraftCalendar(std::nullopt);
-    core().setDraftStructure(std::nullopt);
+    core().structures().setDraftStructure(std::nullopt);
     core().setSelection(Selection::draft(start, start.addSecs(3600), rect));
     core().setDraftUnplaced(true);
 }

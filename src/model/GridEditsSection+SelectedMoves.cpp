@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 
 #include "model/BookingsSection.h"
 #include "model/ServerScope.h"
@@ -81,7 +82,7 @@ bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
         return false;
     if (block->id == structureId)
         return true;
-    const std::optional<Structure> structure = core().structure(structureId);
+    const std::optional<Structure> structure = core().structures().structure(structureId);
     if (!structure)
         return true;
     QJsonObject props;

@@ -289,7 +289,7 @@ QCoro::Task<void> PollsSection::loadDraftSlots()
     const std::optional<std::pair<QString, QString>> range = core().viewRange();
     if (!range)
         co_return;
-    const std::optional<Structure> owner = core().structure(m_pollDraft->bookingType.id);
+    const std::optional<Structure> owner = core().structures().structure(m_pollDraft->bookingType.id);
     if (!owner)
         co_return;
     std::optional<AdminPage> live;

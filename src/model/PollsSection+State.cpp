@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void PollsSection::openPoll(const Poll& poll)
     core().setEditCursor(std::nullopt);
     core().setEditRange(std::nullopt);
     std::optional<QString> pageId;
-    if (const std::optional<Structure> owner = core().structure(poll.bookingType.id)) {
+    if (const std::optional<Structure> owner = core().structures().structure(poll.bookingType.id)) {
         for (const AdminPage& page : owner->livePages())
             if (poll.page && page.slug == *poll.page) {
                 pageId = page.stableId();

@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/RangeMessage.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
 #include <QPointer>
@@ -203,7 +204,7 @@ QCoro::Task<void> RangePanelSection::runCreatePrivateLink(ServerScope begun, Ran
     if (begun.ended())
         co_return;
     self->copy(url, u"Link copied"_s);
-    co_await self->loadPrivateLinks();
+    co_await self->structures().loadPrivateLinks();
 }
 
 std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::privateLinkMenu(
@@ -211,7 +212,7 @@ std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::priv
 {
     QList<PrivateLinkItem> items;
     const QTimeZone zone = core().calendar().zone;
-    const QList<PrivateLink> links = core().privateLinks();
+    const QList<PrivateLink> links = core().structures().privateLinks();
     for (const QString& token : tokens) {
         const auto found = std::find_if(
             links.cbegin(), links.cend(), [&token](const PrivateLink& link) { return link.token == token; });
@@ -225,7 +226,7 @@ std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::priv
 
 void RangePanelSection::showPrivateLink(const QString& token)
 {
-    const QList<PrivateLink> links = core().privateLinks();
+    const QList<PrivateLink> links = core().structures().privateLinks();
     const bool loaded
         = std::any_of(links.cbegin(), links.cend(), [&token](const PrivateLink& link) { return link.token == token; });
     if (!loaded)
@@ -265,10 +266,10 @@ QCoro::Task<void> RangePanelSection::runDeletePrivateLink(PrivateLink link)
     }
     if (begun.ended())
         co_return;
-    QList<PrivateLink> kept = self->privateLinks();
+    QList<PrivateLink> kept = self->structures().privateLinks();
     kept.removeIf([&link](const PrivateLink& each) { return each.token == link.token; });
-    self->setPrivateLinks(kept);
-    co_await self->loadPrivateLinks();
+    self->structures().setPrivateLinks(kept);
+    co_await self->structures().loadPrivateLinks();
 }
 
 // ---- Free resources ----

@@ -156,7 +156,7 @@ QCoro::Task<void> ReachSection::showKept(std::pair<QString, QString> range)
     if (!on())
         co_return;
     if (const std::optional<QStringList> order = co_await offlineRead::orNone(kept.structuresOrder()); on() && order)
-        model.setOrder(*order);
+        model.structures().setOrder(*order);
     if (!on())
         co_return;
     if (const std::optional<QList<Poll>> polls = co_await offlineRead::orNone(kept.polls()); on() && polls)
@@ -164,7 +164,7 @@ QCoro::Task<void> ReachSection::showKept(std::pair<QString, QString> range)
     if (!on())
         co_return;
     if (const std::optional<QStringList> links = co_await offlineRead::orNone(kept.linksOrder()); on() && links)
-        model.setLinksOrder(*links);
+        model.structures().setLinksOrder(*links);
     if (!on())
         co_return;
     QList<CalendarEvent> events;

@@ -186,7 +186,7 @@ QString SettingsDraftsSection::settingsDraftName() const
     using Kind = SettingsDraft::Target::Kind;
     switch (draft.target.kind) {
     case Kind::Structure: {
-        const std::optional<Structure> found = core().structure(draft.target.id);
+        const std::optional<Structure> found = core().structures().structure(draft.target.id);
         if (!found)
             return {};
         if (draft.key.startsWith(u"page:"_s))

@@ -54,7 +54,7 @@ void StructuresSection::askConfigure(const QString& structureId, const std::opti
 {
     if (core().reach().editsRefused())
         return;
-    const std::optional<Structure> found = core().structure(structureId);
+    const std::optional<Structure> found = this->structure(structureId);
     if (!found || !m_availabilityDialogs)
         return;
     QPointer<CalendarModel> model(&core());
@@ -67,7 +67,7 @@ void StructuresSection::askConfigure(const QString& structureId, const std::opti
 
 void StructuresSection::saveConfigure(const QString& structureId, const ConfigureDraft& draft)
 {
-    const std::optional<Structure> found = core().structure(structureId);
+    const std::optional<Structure> found = this->structure(structureId);
     if (!found) {
         hideDialogs();
         return;

@@ -89,5 +89,5 @@ QCoro::Task<Structure> StructuresSection::newStructure(QString name, QString eve
     if (!self)
         co_return made;
     self->structures().recordMade(made.id);
-    co_return self->structure(made.id).value_or(made);
+    co_return self->structures().structure(made.id).value_or(made);
 }

@@ -179,7 +179,7 @@ void StructuresSection::showDrawing(const QString& structureId, const std::optio
     layer->open = keptOpen + open;
     core().setLayers(layers);
     if (slots)
-        core().setPageSlots(*slots);
+        setPageSlots(*slots);
 }
 
 // ---- Slot counts ----

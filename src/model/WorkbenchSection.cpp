@@ -234,7 +234,8 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
         if (edit && edit->view == EditView::Structure)
             target = model.gridEdits().editStructure();
         else
-            target = model.structure(model.draftStructure() ? model.draftStructure() : model.activeStructure());
+            target = model.structures().structure(
+                model.structures().draftStructure() ? model.structures().draftStructure() : model.activeStructure());
         if (!target) {
             const std::optional<QString> calendar = model.calendars().defaultCalendar();
             if (!calendar || calendar == ids.autoId || calendar == ids.manualId)
@@ -317,7 +318,8 @@ QCoro::Task<void> WorkbenchSection::drawLiveViews(std::shared_ptr<Workbench> ben
     if (!self)
         co_return;
     if (views && this->version == version && this->bench == bench) {
-        const std::optional<QString> listed = self->draftStructure() ? self->draftStructure() : self->activeStructure();
+        const std::optional<QString> listed
+            = self->structures().draftStructure() ? self->structures().draftStructure() : self->activeStructure();
         const qsizetype count = std::min(entries.size(), views->size());
         for (qsizetype i = 0; i < count; ++i) {
             const Workbench::View& view = views->at(i);

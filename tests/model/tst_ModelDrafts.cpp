@@ -6,6 +6,7 @@
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -336,11 +337,11 @@ private Q_SLOTS:
 
         selectDraft(model, draftOf(title, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         if (!structure.isEmpty())
-            model.setDraftStructure(structure);
+            model.structures().setDraftStructure(structure);
         if (!fallback.isEmpty())
             model.setDraftFallbackTitle(fallback);
         model.setSelection(std::nullopt);
-        QVERIFY(!model.draftStructure());
+        QVERIFY(!model.structures().draftStructure());
         QVERIFY(!model.draftFallbackTitle());
         dropMarker(model, madeTitle.isEmpty() ? 0 : 1);
         if (madeTitle.isEmpty()) {
@@ -525,7 +526,7 @@ private Q_SLOTS:
         QVERIFY(!model.calendars().draftCalendar());
         QVERIFY(!model.draftStartsAllDay());
         QVERIFY(!model.draftUnplaced());
-        QCOMPARE(model.draftStructure(), std::optional(u"s2"_s));
+        QCOMPARE(model.structures().draftStructure(), std::optional(u"s2"_s));
         QCOMPARE(model.workbench().lastPreview()->start, modelDraftsAt(17, 9));
     }
 

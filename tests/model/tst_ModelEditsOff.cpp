@@ -72,7 +72,7 @@ private:
         if (const std::optional<Overview> overview = model.overview())
             for (const Structure& structure : overview->sites)
                 parts.append(structure.id + u' ' + structure.name + u' ' + structure.mode.value_or(QString()));
-        parts.append(u"order "_s + model.order().join(u','));
+        parts.append(u"order "_s + model.structures().order().join(u','));
         return parts.join(u'\n');
     }
 

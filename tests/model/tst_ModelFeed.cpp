@@ -4,6 +4,7 @@
 #include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/LiveSection.h"
+#include "model/StructuresSection.h"
 
 #include "net/ServerReach.h"
 
@@ -332,7 +333,7 @@ private Q_SLOTS:
         const Span gone { ModelEnvironment::local(2024, 3, 5, 8), ModelEnvironment::local(2024, 3, 5, 9) };
         model.setOwnBooking(OwnBooking { u"s1"_s, page, Length(), {}, gone, std::nullopt });
         m_server.holdNext(FakeServer::adminPath(u"structures/s1/pages/pg1/slots"_s));
-        auto stale = nettest::startVoid(model.loadBookingSlots());
+        auto stale = nettest::startVoid(model.structures().loadBookingSlots());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         OwnBooking changed = *model.ownBooking();
         changed.length = Length::ofMinutes(60);
@@ -341,7 +342,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return stale->outcome->done; }));
         QVERIFY(model.ownBooking()->slots.isEmpty());
 
-        nettest::runVoid(model.loadBookingSlots());
+        nettest::runVoid(model.structures().loadBookingSlots());
         QCOMPARE(model.ownBooking()->slots.size(), 2);
         QVERIFY(!model.ownBooking()->chosen);
 
@@ -349,7 +350,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         changed.from = FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Standup"_s };
         model.setOwnBooking(changed);
-        nettest::runVoid(model.loadBookingSlots());
+        nettest::runVoid(model.structures().loadBookingSlots());
         QCOMPARE(requestsTo(u"structures/s1/pages/pg1/slots"_s), 0);
     }
 };

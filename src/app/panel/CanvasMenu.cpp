@@ -16,6 +16,7 @@
 #include "model/RangePanelSection.h"
 #include "model/ReachSection.h"
 #include "model/ServerScope.h"
+#include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
 #include <QCursor>
@@ -274,7 +275,7 @@ namespace {
     {
         CalendarModel& model = b.model;
         if (source.id) {
-            if (const auto structure = model.structure(source.id)) {
+            if (const auto structure = model.structures().structure(source.id)) {
                 b.item(u"Setup “"_s + structure->name + u"”"_s,
                     [id = *source.id](CalendarModel& m) { m.openStructure(id); });
                 b.separator();

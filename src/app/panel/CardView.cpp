@@ -2,6 +2,7 @@
 #include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 
 #include "app/panel/EventPanel.h"
 #include "base/Calendar.h"
@@ -351,7 +352,7 @@ bool InspectorView::restricted() const
     if (const auto* item = std::get_if<Selection::Event>(&m_selection.item))
         return item->event.availability.value_or(false)
             || m_model->calendars().isAvailabilityCalendar(item->event.calendarId);
-    if (m_model->draftStructure())
+    if (m_model->structures().draftStructure())
         return true;
     if (m_model->gridEdits().editStructure() && m_model->edit() && m_model->edit()->view == EditView::Structure)
         return true;
@@ -432,7 +433,8 @@ void InspectorView::reset()
         QString title;
         if (const std::optional<QString> typed = m_model->takeDraftTyped())
             title = *typed;
-        else if (const std::optional<Structure> drawnIn = m_model->structure(m_model->draftStructure()))
+        else if (const std::optional<Structure> drawnIn
+            = m_model->structures().structure(m_model->structures().draftStructure()))
             title = drawnIn->eventName;
         else if (const std::optional<Structure> edited = m_model->gridEdits().editStructure())
             title = edited->eventName;

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -969,7 +970,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         if (restricted)
-            model.setDraftStructure(u"s1"_s);
+            model.structures().setDraftStructure(u"s1"_s);
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
         model.setSelection(draft);
         InspectorView card(model, draft);
