@@ -20,17 +20,26 @@ ReachSection::ReachSection(CalendarModel& core)
 {
 }
 
+ReachSection::~ReachSection()
+{
+    // The model goes after its members; a change of reach meanwhile must not
+    // reach a section that is gone.
+    QObject::disconnect(m_offlineWatch);
+    QObject::disconnect(m_lapseWatch);
+}
+
 void ReachSection::watchReach()
 {
     ServerReach& reach = ServerReach::shared();
     m_editsGate.offlineMoved(reach.offline());
     m_editsGate.lapseMoved(reach.googleLapse());
-    // The model is the context: the section lives as long as it does.
-    QObject::connect(&reach, &ServerReach::offlineChanged, &core(), [this, &reach] {
+    // The model is the context: a signal heard while the model's members go
+    // finds the connection gone with the section.
+    m_offlineWatch = QObject::connect(&reach, &ServerReach::offlineChanged, &core(), [this, &reach] {
         if (m_editsGate.offlineMoved(reach.offline()))
             mark(ModelField::Offline);
     });
-    QObject::connect(&reach, &ServerReach::googleLapseChanged, &core(), [this, &reach] {
+    m_lapseWatch = QObject::connect(&reach, &ServerReach::googleLapseChanged, &core(), [this, &reach] {
         if (m_editsGate.lapseMoved(reach.googleLapse()))
             mark(ModelField::GoogleLapse);
     });

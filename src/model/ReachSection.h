@@ -8,6 +8,7 @@
 
 #include <QFuture>
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QUrl>
 
@@ -32,6 +33,8 @@
 class ReachSection final : private ModelSection {
 public:
     explicit ReachSection(CalendarModel& core);
+    /// Lets go of the shared reachability state's signals, which may outlive the model's members.
+    ~ReachSection();
 
     // ===== Edits-off gate, its notes and the Google check (ReachSection.cpp) =====
     // Nothing changes on the server while it cannot be reached or while it
@@ -98,6 +101,8 @@ private:
     void resumeKeptWaiter();
 
     EditsGate m_editsGate;
+    QMetaObject::Connection m_offlineWatch;
+    QMetaObject::Connection m_lapseWatch;
     std::optional<KeptAhead> m_keptAhead;
     // The `showKept` waiting for the read begun at start-up, and that read.
     std::coroutine_handle<> m_keptWaiter;
