@@ -108,7 +108,7 @@ void LinksSheetBuild(benchmark::State& state)
     model.setOverview(overview);
     QList<Poll> list = polls(now);
     model.polls().setPolls(list);
-    model.setPrivateLinks(privateLinks(now));
+    model.structures().setPrivateLinks(privateLinks(now));
     QHash<QString, SlotCount> counts;
     for (const Structure& structure : overview.sites)
         for (const AdminPage& page : structure.pages)

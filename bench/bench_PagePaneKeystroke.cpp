@@ -74,7 +74,7 @@ void PagePaneKeystroke(benchmark::State& state)
     overview.sites = { structure };
     model.setOverview(overview);
     model.structures().setRawStructures({ { u"s1"_s, record } });
-    model.setOrder({ u"s1"_s });
+    model.structures().setOrder({ u"s1"_s });
     model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p7"_s, std::nullopt });
 
     PagePane pane(model, model.settingsDrafts().drafted(structure), keystrokePage(structure, u"p7"_s));

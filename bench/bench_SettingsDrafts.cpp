@@ -65,7 +65,7 @@ Structure prepare(CalendarModel& model)
     overview.sites = { structure };
     model.setOverview(overview);
     model.structures().setRawStructures({ { u"s1"_s, record } });
-    model.setOrder({ u"s1"_s });
+    model.structures().setOrder({ u"s1"_s });
     model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p7"_s, std::nullopt });
     model.settingsDrafts().draftStructure(
         u"s1"_s, [](QJsonObject& raw) { raw.insert(u"name"_s, u"Consulting hour"_s); });

@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/StructuresSection.h"
 #include "shared/AppProfile.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Animator.h"
@@ -59,7 +60,7 @@ void fill(CalendarModel& model, int calendars, int structures)
         order.append(structure.id);
     }
     model.setOverview(overview);
-    model.setOrder(order);
+    model.structures().setOrder(order);
     model.deliverChanges();
 }
 

@@ -7,6 +7,7 @@
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
+#include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "net/Connection.h"
@@ -487,7 +488,7 @@ void CalendarCommands::refresh()
     enable(u"Import"_s, connected && t.importFile);
     enable(u"Calendar Subscriptions"_s, connected && t.subscriptions);
     enable(u"Setup"_s, bool(t.toggleEdit));
-    enable(u"Create Poll"_s, bool(t.askPoll) && !m_model.offline());
+    enable(u"Create Poll"_s, bool(t.askPoll) && !m_model.reach().offline());
     enable(u"Notifications"_s, bool(t.toggleNotifications));
     enable(u"Sharing"_s, connected && t.toggleSharing);
     enable(u"Refresh"_s, bool(t.refresh));

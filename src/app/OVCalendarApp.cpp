@@ -18,6 +18,7 @@
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
 #include "model/ServerScope.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -238,7 +239,7 @@ void OVCalendarApp::showWindow()
     }
     runWindowHook();
     // The kept events read while the window was built go in before its first frame.
-    m_model->settleKeptAhead();
+    m_model->reach().settleKeptAhead();
     m_delegate.showWindow();
 }
 

@@ -9,6 +9,8 @@
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 #include "records/ResourceBooking.h"
 
@@ -49,7 +51,10 @@ public:
     const QList<StructureLayer>& shownLayers() const override { return m_shownLayers; }
     const QList<StructureLayer>& resourceLayers() const override { return m_resourceLayers; }
     const QList<Structure>& structures() const override { return m_structures; }
-    std::optional<Structure> structure(const std::optional<QString>& id) const override { return m.structure(id); }
+    std::optional<Structure> structure(const std::optional<QString>& id) const override
+    {
+        return m.structures().structure(id);
+    }
     const QSet<QString>& hiddenStructures() const override { return m_hiddenStructures; }
     const std::optional<QSet<QString>>& hoverStructures() const override { return m_hoverStructures; }
     const std::optional<QSet<QString>>& overlayStructures() const override { return m_overlayStructures; }
@@ -98,7 +103,7 @@ public:
     bool canDraw() const override { return m.gridEdits().canDraw(); }
     bool canDrawUnheld() const override { return m.gridEdits().canDrawUnheld(); }
     bool clickPicksTime() const override { return m.gridEdits().clickPicksTime(); }
-    bool editsOff() const override { return m.editsOff(); }
+    bool editsOff() const override { return m.reach().editsOff(); }
     bool editable(const CalendarEvent& event, bool allDay) const override;
     bool editableStructure(const QString& layerId) const override;
     std::optional<EventRef> ref(const Listings::Listing& listing) const override;

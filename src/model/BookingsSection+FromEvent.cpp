@@ -75,7 +75,7 @@ std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
     // The page last booked from an event, or its structure's first live page.
     const QString last = core().defaults().string(kLastBookedPage).value_or(QString());
     if (const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(last)) {
-        if (const std::optional<Structure> structure = core().structure(pieces->first)) {
+        if (const std::optional<Structure> structure = core().structures().structure(pieces->first)) {
             const QList<AdminPage> live = structure->livePages();
             for (const AdminPage& page : live)
                 if (page.stableId() == pieces->second)
@@ -84,7 +84,7 @@ std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
                 return std::pair(structure->id, live.first());
         }
     }
-    if (const std::optional<Structure> edited = core().structure(core().gridEdits().lastStructureId())) {
+    if (const std::optional<Structure> edited = core().structures().structure(core().gridEdits().lastStructureId())) {
         const QList<AdminPage> live = edited->livePages();
         if (!live.isEmpty())
             return std::pair(edited->id, live.first());
@@ -175,7 +175,7 @@ void BookingsSection::startBooking(const QString& slotKey)
     const std::optional<AdminPage> page = core().gridEdits().editPage();
     if (!structure || !page)
         return;
-    const QList<Span> slots = core().pageSlots();
+    const QList<Span> slots = core().structures().pageSlots();
     const auto slot
         = std::find_if(slots.cbegin(), slots.cend(), [&](const Span& span) { return slotKeyOf(span) == slotKey; });
     if (slot == slots.cend())
@@ -210,7 +210,7 @@ void BookingsSection::setBookingPage(const QString& id)
     const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(id);
     if (!pieces)
         return;
-    const std::optional<Structure> structure = core().structure(pieces->first);
+    const std::optional<Structure> structure = core().structures().structure(pieces->first);
     if (!structure)
         return;
     for (const AdminPage& page : structure->livePages()) {

@@ -4,6 +4,7 @@
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
+#include "model/ReachSection.h"
 #include "model/WorkspacesSection.h"
 
 #include "shared/AppProfile.h"
@@ -68,7 +69,7 @@ void CalendarModel::startUp()
     snapFirstDay();
 
     // 8. The kept copy of the first load window, read while the window is built.
-    readKeptAhead();
+    reach().readKeptAhead();
 }
 
 void CalendarModel::scheduleMinuteTimer()

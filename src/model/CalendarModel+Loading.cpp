@@ -12,6 +12,7 @@
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
+#include "model/ReachSection.h"
 #include "model/RemindersSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
@@ -54,7 +55,7 @@ QCoro::Task<void> refreshPageSlots(
         co_return;
     }
     if (!begun.ended())
-        begun->setPageSlots(slots);
+        begun->structures().setPageSlots(slots);
 }
 
 } // namespace
@@ -117,7 +118,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     QPointer<CalendarModel> self(this);
     m_editQueue->restoreOutbox();
     if (gridEdits().ownBooking())
-        loadBookingSlots();
+        structures().loadBookingSlots();
     if (!m_connection)
         co_return;
     const std::optional<std::pair<QString, QString>> window = range();
@@ -131,11 +132,11 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     const auto live = [&] { return self && !(task && task->isCancelled()) && !begun.ended(); };
 
     if (!m_overview && m_events.isEmpty()) {
-        co_await showKept(*window);
+        co_await reach().showKept(*window);
         if (!live())
             co_return;
     }
-    m_keptAhead.reset();
+    reach().dropKeptAhead();
 
     if (m_loadedRange == key) {
         workbench().refreshWorkbench(view->first, view->second);
@@ -192,7 +193,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             if (!live())
                 throw RunStopped {};
             if (orderAnswer)
-                setOrder(*orderAnswer);
+                structures().setOrder(*orderAnswer);
             const std::optional<QList<Poll>> pollsAnswer = co_await std::move(polls);
             if (!live())
                 throw RunStopped {};
@@ -202,7 +203,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             if (!live())
                 throw RunStopped {};
             if (linksAnswer)
-                setLinksOrder(*linksAnswer);
+                structures().setLinksOrder(*linksAnswer);
             const std::optional<GoogleStatus> googleAnswer = co_await std::move(google);
             if (!live())
                 throw RunStopped {};
@@ -256,7 +257,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         setEvents(m_editQueue->layered(fetched));
         setLoadVersion(m_loadVersion + 1);
         setLayers(m_editQueue->keepingQueued(inStructureOrder(layers)));
-        setPageSlots(slots);
+        structures().setPageSlots(slots);
         QHash<QString, CalendarEntry> seen = calendars().seenCalendars();
         bool added = false;
         for (const CalendarEvent& event : std::as_const(fetched)) {
@@ -271,23 +272,23 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             calendars().setSeenCalendars(seen);
         setLoadedRange(key);
         setError(std::nullopt);
-        if (!offline())
-            readYearAhead();
+        if (!reach().offline())
+            reach().readYearAhead();
         else
-            watchForServer();
+            reach().watchForServer();
         liveUpdates().followChanges();
-        checkGoogle();
+        reach().checkGoogle();
         liveUpdates().startLive();
         reminders().scheduleReminders();
         m_workspaces->load(begun.api(), *window);
-        loadPrivateLinks();
+        structures().loadPrivateLinks();
         m_people->loadPeopleSpans(true);
         ++workbench().version;
         workbench().refreshWorkbench(view->first, view->second);
     } else if (failure && current()) {
         setError(failureText(failure));
-        if (offline())
-            watchForServer();
+        if (reach().offline())
+            reach().watchForServer();
     }
     // The clean-up of every fetch run, whatever became of it.
     if (m_fetchRun != token)

@@ -188,11 +188,6 @@ void CalendarModel::setScrollKey(int key)
     store(m_scrollKey, key, Field::ScrollKey);
 }
 
-void CalendarModel::setVideoCallStatus(const std::optional<AdminAPI::ZoomStatus>& status)
-{
-    store(m_videoCallStatus, status, Field::VideoCallStatus);
-}
-
 void CalendarModel::setFirstWeekday(int weekday)
 {
     const int old = store(m_firstWeekday, weekday, Field::FirstWeekday);

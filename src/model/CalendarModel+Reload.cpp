@@ -89,12 +89,12 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
         if (begun.ended())
             co_return;
         if (order)
-            self->setOrder(*order);
+            self->structures().setOrder(*order);
         const std::optional<QStringList> links = co_await orNone(api.linksOrder());
         if (begun.ended())
             co_return;
         if (links)
-            self->setLinksOrder(*links);
+            self->structures().setLinksOrder(*links);
         const std::optional<QList<Poll>> polls = co_await orNone(api.polls());
         if (begun.ended())
             co_return;

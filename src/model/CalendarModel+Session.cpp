@@ -1,4 +1,5 @@
 // CalendarModel: the session: the current server, switching servers and signing out.
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
@@ -72,7 +73,7 @@ void CalendarModel::leaveServer()
         gridEdits().setDraftInEditor(std::nullopt);
         gridEdits().setDraftPreview(std::nullopt);
         gridEdits().setDraftFallbackTitle(std::nullopt);
-        setDraftStructure(std::nullopt);
+        structures().setDraftStructure(std::nullopt);
     }
     gridEdits().setSelection(std::nullopt);
 }
@@ -122,12 +123,12 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // The rest of the old server's data and caches.
     calendars().setGoogle(std::nullopt);
     calendars().setICloud(std::nullopt);
-    setVideoCallStatus(std::nullopt);
+    accounts().setVideoCallStatus(std::nullopt);
     structures().setRawStructures({});
-    setOrder({});
-    setLinksOrder({});
-    setPrivateLinks({});
-    setPageSlots({});
+    structures().setOrder({});
+    structures().setLinksOrder({});
+    structures().setPrivateLinks({});
+    structures().setPageSlots({});
     structures().setSlotCounts({});
     m_structures->reset();
     structures().forgetPagePreviews();

@@ -1,4 +1,5 @@
-// CalendarModel: sheets, full-screen pages, leaving an editor, Escape, toasts, tips and the error line.
+// CalendarModel: sheets, full-screen pages, leaving an editor, Escape, toasts, tips, the error line and
+// the addresses handed to the browser.
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
 
@@ -237,4 +238,18 @@ void CalendarModel::copy(const QString& text, const QString& toast)
 {
     Pasteboard::copy(text);
     showToast(toast);
+}
+
+bool CalendarModel::openable(const QUrl& address)
+{
+    if (!address.isValid() || address.host().isEmpty())
+        return false;
+    const QString scheme = address.scheme().toLower();
+    return scheme == u"https"_s || (scheme == u"http"_s && AdminAPI::isLoopback(address.host()));
+}
+
+void CalendarModel::openAddress(const QUrl& address)
+{
+    if (m_window)
+        m_window->openAddress(address);
 }

@@ -3,6 +3,7 @@
 #include "model/CalendarModel.h"
 #include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 
 #include "model/LoadFanout.h"
@@ -130,7 +131,7 @@ QCoro::Task<void> CalendarModel::reloadView()
     self->setLayers(self->editQueue().keepingQueued(
         self->inStructureOrder(viewMerge(self->m_layers, layers, dates->first, dates->second))));
     if (slots)
-        self->setPageSlots(*slots);
+        self->structures().setPageSlots(*slots);
     self->setLoadVersion(self->m_loadVersion + 1);
     self->setError(std::nullopt);
     ++self->workbench().version;

@@ -1,5 +1,6 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
+#include "model/AccountsSection.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
@@ -14,6 +15,7 @@
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
 #include "model/RemindersSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -110,6 +112,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_gridEdits(std::make_unique<GridEditsSection>(*this))
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_polls(std::make_unique<PollsSection>(*this))
+    , m_accounts(std::make_unique<AccountsSection>(*this))
+    , m_reach(std::make_unique<ReachSection>(*this))
     , m_overlay(std::make_unique<OverlaySection>(*this))
     , m_peeks(std::make_unique<PeeksSection>(*this))
     , m_calendars(std::make_unique<CalendarsSection>(*this))
@@ -123,7 +127,7 @@ CalendarModel::CalendarModel(QObject* parent)
     // The stores tell the model when what they hold changes, so views and the
     // derived values hear of it like any other field. The model owns them, so
     // they never outlive it.
-    watchReach();
+    m_reach->watchReach();
     startUp();
 }
 

@@ -15,7 +15,9 @@
 //   structures and booking pages: raw records and the      StructuresSection.h
 //   structure list, structure and page commands, slot
 //   counts, page previews, the owner's own booking, the
-//   availability dialogs (structures())
+//   availability dialogs, the orders, private links, page
+//   slots, the hovered and draft structure, structure
+//   lookups (structures())
 //   settings drafts: keys, drafted values, saving          SettingsDraftsSection.h
 //   (settingsDrafts())
 //   workspaces and resources (workspaces())                WorkspacesSection.h
@@ -42,16 +44,20 @@
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
 //   Sheets, full-screen pages, Escape, toasts and tips     CalendarModel+Sheets.cpp
-//   Edits-off gate, its notes and the Google check         CalendarModel+EditsOff.cpp, EditsGate.h
+//   the reach of the server: the edits-off gate, its       ReachSection.h
+//   notes, the Google check, the offline start-up and the
+//   watch for the server (reach())
 //   Availability overlay and picks (overlay())             OverlaySection.h, AvailabilityOverlay.cpp
 //   Shown layers and peeks (peeks())                       PeeksSection.h
 //   Visible events                                         CalendarModel+VisibleEvents.cpp
 //   Calendar list and calendar choice (calendars())        CalendarsSection.h
-//   Server data (overview, orders, events, layers, polls)  CalendarModel+Structures.cpp
+//   Server data (overview, events, layers)                 CalendarModel+Structures.cpp
 //   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
-//   view reload, reload after edits, account links,        +Loading.cpp, +Reload.cpp,
-//   read-ahead and small loaders                           +ViewReload.cpp, +EditReload.cpp,
-//                                                          +Accounts.cpp, +ReadAhead.cpp
+//   view reload, reload after edits, read-ahead            +Loading.cpp, +Reload.cpp,
+//                                                          +ViewReload.cpp, +EditReload.cpp,
+//                                                          +ReadAhead.cpp
+//   account links: Google, iCloud, the video call          AccountsSection.h
+//   (accounts())
 //   Members of later subsystems the core calls (minimal)   CalendarModel+Later.cpp
 //   Event and listing lookups, the events by event id,     CalendarModel+EventLookups.cpp
 //   writes of the loaded lists in place
@@ -76,7 +82,6 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
-#include "model/EditsGate.h"
 #include "model/EventIdIndex.h"
 #include "model/LaterTypes.h"
 #include "model/ModelChanges.h"
@@ -94,12 +99,10 @@
 #include "records/EventRef.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
-#include "records/PrivateLink.h"
 #include "records/Span.h"
 #include "records/Structure.h"
 
 #include <QDateTime>
-#include <QFuture>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -112,8 +115,6 @@
 #include <QUuid>
 
 #include <QCoroTask>
-
-#include <coroutine>
 
 #include <chrono>
 #include <concepts>
@@ -128,6 +129,7 @@ class LiveSection;
 class MonthViewSection;
 class GridEditsSection;
 class BookingsSection;
+class AccountsSection;
 class CalendarsSection;
 class NotificationsSection;
 class OverlaySection;
@@ -138,6 +140,7 @@ class PreferencesSection;
 class SettingsDraftsSection;
 class StructuresSection;
 class RangePanelSection;
+class ReachSection;
 class WorkspacesSection;
 class RemindersSection;
 class WorkbenchSection;
@@ -338,9 +341,6 @@ public:
     void setHourHeight(double height);
     int scrollKey() const { return m_scrollKey; }
     void setScrollKey(int key);
-    /// The account's video-call (Zoom) connection; not the hour zoom, `zoom(factor)`.
-    std::optional<AdminAPI::ZoomStatus> videoCallStatus() const { return m_videoCallStatus; }
-    void setVideoCallStatus(const std::optional<AdminAPI::ZoomStatus>& status);
     /// 1 = Sunday ... 7 = Saturday.
     int firstWeekday() const { return m_firstWeekday; }
     void setFirstWeekday(int weekday);
@@ -470,76 +470,23 @@ public:
     bool leaveModes();
     void showToast(const QString& text);
     void copy(const QString& text, const QString& toast = QStringLiteral("Link Copied"));
+    /// Hands an address to the window, which opens it in the browser.
+    void openAddress(const QUrl& address);
+    /// Whether an address from the server may go to the desktop's URL handler.
+    static bool openable(const QUrl& address);
 
-    // ===== Edits-off gate, its notes and the Google check (CalendarModel+EditsOff.cpp) =====
-    // Nothing changes on the server while it cannot be reached or while it
-    // reports its Google link out of step. The state is the shared
-    // `ServerReach`'s; the model passes its real changes on as `Offline` and
-    // `GoogleLapse`.
+    // ===== The reach of the server (ReachSection.h) =====
 
-    /// Whether the server is known to be unreachable: work that needs the
-    /// server but changes nothing is skipped while it is.
-    bool offline() const;
-    /// Whether edits are off: while offline, or while Google is out of step.
-    bool editsOff() const;
-    /// The fields `editsOff` is made from; a view that reads it observes these.
-    static const Changes editsOffInputs;
-    /// The gate every editing command passes first, before any effect: while
-    /// edits are off it shows why and answers true, and the command returns at
-    /// once (no local change, undo step, modal, queued edit, request or callback).
-    bool editsRefused();
-    /// Shows "Offline — changes are off until you’re back" as the toast.
-    void offlineNote();
-    /// Shows why edits are off: the offline note while offline, else the Google note.
-    void editsOffNote();
-    /// Asks the server whether its link with Google is out of step and keeps
-    /// the answer in `ServerReach`; no request without a connection or while
-    /// offline. Never fails: a failed request changes nothing.
-    QCoro::Task<void> checkGoogle();
+    /// Whether the server can be reached and what follows from it: the
+    /// edits-off gate, its notes, the Google check, the offline start-up and
+    /// the watch for the server.
+    ReachSection& reach() { return *m_reach; }
+    const ReachSection& reach() const { return *m_reach; }
 
     // ===== Later subsystems (CalendarModel+Later.cpp): minimal members the core calls =====
 
     static QString draftPoll() { return QStringLiteral("draft"); }
 
-    // ===== Offline start-up and the watch for the server (CalendarModel+Offline.cpp) =====
-
-    /// Fills an empty model from the kept answers for `range`, before the
-    /// first load asks the server. Never fails; nothing without kept overview.
-    QCoro::Task<void> showKept(std::pair<QString, QString> range);
-    /// Starts reading the kept copy's events of the load window on the
-    /// thread pool (at start-up, while the window is built); `showKept`
-    /// takes them when neither the window nor the kept copy has changed.
-    void readKeptAhead();
-    /// Lets a `showKept` that waits for that read go on now, waiting for the
-    /// read if need be: the window calls it before its first showing, so
-    /// the kept events are in place for its first frame. Otherwise the wait
-    /// ends when the read does.
-    void settleKeptAhead();
-    /// While offline, asks the server itself every 15 s; its first answer
-    /// reloads and sends the queued edits. At most one watch.
-    void watchForServer();
-    /// Reads a year of events and live listings from the server into the
-    /// kept answers, at most every 20 hours per server. Returns at once.
-    void readYearAhead();
-    static constexpr std::chrono::seconds watchEvery { 15 };
-    static constexpr std::chrono::seconds yearReadSpacing { 72000 };
-
-private:
-    QCoro::Task<void> watchLoop(ModelTask task);
-    struct KeptAhead {
-        QUrl origin;
-        std::pair<QString, QString> range;
-        quint64 generation = 0;
-        QFuture<QList<CalendarEvent>> events;
-    };
-    std::optional<KeptAhead> m_keptAhead;
-    struct KeptAheadWait;
-    // The `showKept` waiting for the read begun at start-up, and that read.
-    std::coroutine_handle<> m_keptWaiter;
-    QFuture<QList<CalendarEvent>> m_keptWaitFor;
-    void resumeKeptWaiter();
-
-public:
     /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
     void confirmLeave(bool save);
 
@@ -584,6 +531,8 @@ public:
     QCoro::Task<void> load(ModelTask task) { return runLoad(std::move(task)); }
     /// Reads the overview and the raw structures; throws, writing nothing, on failure.
     QCoro::Task<void> loadOverview(AdminAPI api);
+    /// Sorts layers by the position of their structure in `structures`.
+    QList<StructureLayer> inStructureOrder(QList<StructureLayer> layers) const;
 
     // ---- Reload and refresh (CalendarModel+Reload.cpp) ----
 
@@ -612,31 +561,16 @@ public:
     /// a burst, and again 3 s later.
     QCoro::Task<void> reloadAfterEdit(bool structures);
 
-    // ---- Account links (CalendarModel+Accounts.cpp) ----
+    // ---- Account links (AccountsSection.h) ----
 
-    /// Google is linked but lacks one of the server's own calendars.
-    bool lacksOwnCalendars() const;
-    QCoro::Task<void> reloadGoogle();
-    QCoro::Task<void> reloadICloud();
-    /// Reads the video-call (Zoom) link into `videoCallStatus`.
-    QCoro::Task<void> readZoom();
-    /// Throws the failure; the password goes only into the request.
-    QCoro::Task<void> connectICloud(QString username, QString password);
-    QCoro::Task<void> disconnectICloud();
-    QCoro::Task<void> createOwnCalendars();
-    /// Opens the server's Zoom connection page in the browser.
-    void connectZoom();
-    /// Hands an address to the window, which opens it in the browser.
-    void openAddress(const QUrl& address);
-    /// Whether an address from the server may go to the desktop's URL handler.
-    static bool openable(const QUrl& address);
+    /// The links to Google, iCloud and the video-call service, and the video-call status.
+    AccountsSection& accounts() { return *m_accounts; }
+    const AccountsSection& accounts() const { return *m_accounts; }
 
-    // ---- Read-ahead, private links, booking slots (CalendarModel+ReadAhead.cpp) ----
+    // ---- Read-ahead (CalendarModel+ReadAhead.cpp) ----
 
     /// Fetches an event's detail in the background, once.
     void readAhead(const EventRef& ref);
-    QCoro::Task<void> loadPrivateLinks();
-    QCoro::Task<void> loadBookingSlots();
     // ===== Availability overlay and picks (OverlaySection.h) =====
 
     /// The overlay, its keys and picks, and their commands.
@@ -662,29 +596,14 @@ public:
     CalendarsSection& calendars() { return *m_calendars; }
     const CalendarsSection& calendars() const { return *m_calendars; }
 
-    // ===== Server data and structures (CalendarModel+Structures.cpp) =====
+    // ===== Server data: overview, events, layers (CalendarModel+Structures.cpp) =====
 
     std::optional<Overview> overview() const { return m_overview; }
     void setOverview(const std::optional<Overview>& overview);
-    QStringList order() const { return m_order; }
-    void setOrder(const QStringList& order);
-    QStringList linksOrder() const { return m_linksOrder; }
-    void setLinksOrder(const QStringList& order);
     QList<CalendarEvent> events() const { return m_events; }
     void setEvents(const QList<CalendarEvent>& events);
     QList<StructureLayer> layers() const { return m_layers; }
     void setLayers(const QList<StructureLayer>& layers);
-    QList<PrivateLink> privateLinks() const { return m_privateLinks; }
-    void setPrivateLinks(const QList<PrivateLink>& links);
-    QList<Span> pageSlots() const { return m_pageSlots; }
-    void setPageSlots(const QList<Span>& slots);
-    std::optional<QString> hoveredStructureId() const { return m_hoveredStructureId; }
-    void setHoveredStructureId(const std::optional<QString>& id);
-    std::optional<QString> draftStructure() const { return m_draftStructure; }
-    void setDraftStructure(const std::optional<QString>& id);
-
-    std::optional<Structure> structure(const std::optional<QString>& id) const;
-    void touchedStructureEvent(const EventRef& ref);
 
     // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
 
@@ -706,8 +625,6 @@ private:
     QString loadKey(const Connection& connection, const std::pair<QString, QString>& window) const;
     /// The structures a load lists: the live ones and the edited one.
     QList<Structure> chosenStructures() const;
-    /// Sorts layers by the position of their structure in `structures`.
-    QList<StructureLayer> inStructureOrder(QList<StructureLayer> layers) const;
 
     /// Ends on the current server, while it is still current, what a change
     /// of connection would otherwise carry to the next one.
@@ -730,10 +647,6 @@ private:
     void applyLaunchItem(const QStringList& parts);
     void scheduleMinuteTimer();
     void snapFirstDay();
-
-    // Edits-off gate
-    /// Passes the real changes of the shared reachability state on as fields.
-    void watchReach();
 
     // Width
     void judgeDockRoom();
@@ -759,6 +672,7 @@ private:
     std::unique_ptr<GridEditsSection> m_gridEdits;
     std::unique_ptr<BookingsSection> m_bookings;
     std::unique_ptr<PollsSection> m_polls;
+    std::unique_ptr<AccountsSection> m_accounts;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -776,8 +690,8 @@ private:
     bool m_overviewStale = false;
     bool m_refreshing = false;
 
-    // ---- Edits-off gate ----
-    EditsGate m_editsGate;
+    // ---- The reach of the server ----
+    std::unique_ptr<ReachSection> m_reach;
 
     // ---- Connection ----
     std::optional<Connection> m_connection;
@@ -792,7 +706,6 @@ private:
     QDateTime m_anchor;
     double m_hourHeight = 48;
     int m_scrollKey = 0;
-    std::optional<AdminAPI::ZoomStatus> m_videoCallStatus;
     int m_firstWeekday = Calendar::defaultFirstWeekday;
     std::optional<ViewBeforeDay> m_viewBeforeDay;
     std::optional<DayKeyState> m_dayKey;
@@ -845,16 +758,10 @@ private:
     // ---- Calendars ----
     std::unique_ptr<CalendarsSection> m_calendars;
 
-    // ---- Server data and structures ----
+    // ---- Server data ----
     std::optional<Overview> m_overview;
-    QStringList m_order;
-    QStringList m_linksOrder;
     QList<CalendarEvent> m_events;
     QList<StructureLayer> m_layers;
-    QList<PrivateLink> m_privateLinks;
-    QList<Span> m_pageSlots;
-    std::optional<QString> m_hoveredStructureId;
-    std::optional<QString> m_draftStructure;
 
     // ---- Sections: edit queue, undo history, live updates ----
     std::unique_ptr<UndoSection> m_undo;
@@ -902,4 +809,3 @@ inline constexpr CalendarModel::Changes CalendarModel::visibleEventsInputs { Fie
     Field::ShownStructures, Field::HoverStructures, Field::Edit, Field::StyleVersion };
 inline constexpr CalendarModel::Changes CalendarModel::listedSpansInputs { Field::Layers, Field::Workspaces };
 inline constexpr CalendarModel::Changes CalendarModel::ownSpansInputs { Field::Events };
-inline constexpr CalendarModel::Changes CalendarModel::editsOffInputs { Field::Offline, Field::GoogleLapse };

@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
+#include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -246,7 +247,7 @@ void CalendarsSection::moveCalendar(const QString& id, const QString& target)
 void CalendarsSection::changeCalendar(
     const QString& id, const std::optional<QString>& name, const std::optional<QString>& color)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     if (!core().connection())
         return;

@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 
 #include "model/ServerScope.h"
 #include "net/AdminAPI.h"
@@ -16,7 +17,7 @@ QCoro::Task<bool> GridEditsSection::commitMoveReporting(
     GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         co_return false;
     if (!core().connection())
         co_return false;

@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
@@ -144,7 +145,7 @@ bool GridEditsSection::paste()
 
 QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         co_return;
     if (!core().connection())
         co_return;

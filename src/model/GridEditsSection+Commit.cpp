@@ -8,6 +8,8 @@
 #include "model/EditQueueSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
 
@@ -28,7 +30,7 @@ using namespace Qt::StringLiterals;
 QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool asking)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         co_return;
     if (!core().connection())
         co_return;
@@ -85,7 +87,7 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         core().editQueue().holdPending();
         co_return MoveOutcome::Held;
     }
-    core().touchedStructureEvent(ref);
+    core().structures().touchedStructureEvent(ref);
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
@@ -288,7 +290,7 @@ void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         co_return;
     QList<GridEdit::Move> working = moves;
     const ServerScope begun = ServerScope::of(self);

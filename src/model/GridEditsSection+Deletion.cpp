@@ -4,6 +4,8 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
@@ -53,15 +55,15 @@ void GridEditsSection::rename(const EventRef& ref, const QString& title)
 
 void GridEditsSection::deleteEvent(const EventRef& ref)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
-    core().touchedStructureEvent(ref);
+    core().structures().touchedStructureEvent(ref);
     deleteNow(ref);
 }
 
 void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     if (refs.size() < 2) {
         if (!refs.isEmpty())
@@ -69,7 +71,7 @@ void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
         return;
     }
     for (const EventRef& ref : refs)
-        core().touchedStructureEvent(ref);
+        core().structures().touchedStructureEvent(ref);
     const std::function<QCoro::Task<void>()> body = [this, refs] { return deleteInTurn(refs); };
     core().undoHistory().asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
 }

@@ -9,6 +9,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/ServerScope.h"
+#include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
 #include <QJsonArray>
@@ -107,7 +108,7 @@ QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QS
         // Back to the draft at its place; the observer ties it to the editor again.
         model->gridEdits().setDraftStartsAllDay(draft.allDay);
         model->gridEdits().setDraftFallbackTitle(fallbackTitle);
-        model->setDraftStructure(draftStructure);
+        model->structures().setDraftStructure(draftStructure);
         model->gridEdits().setSelection(Selection::draft(draft.start, draft.end, left.rect));
         model->gridEdits().setDraftPreview(draft);
         co_return;
@@ -116,14 +117,14 @@ QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QS
     // Make the old draft, keeping a draft the user may have started meanwhile.
     const std::optional<DraftPreview> keptPreview = model->gridEdits().draftPreview();
     const std::optional<QString> keptFallback = model->gridEdits().draftFallbackTitle();
-    const std::optional<QString> keptStructure = model->draftStructure();
+    const std::optional<QString> keptStructure = model->structures().draftStructure();
     model->gridEdits().setDraftPreview(draft);
     model->gridEdits().setDraftFallbackTitle(fallbackTitle);
-    model->setDraftStructure(draftStructure ? draftStructure : std::optional(structureId));
+    model->structures().setDraftStructure(draftStructure ? draftStructure : std::optional(structureId));
     model->gridEdits().makeDraft();
     model->gridEdits().setDraftPreview(keptPreview);
     model->gridEdits().setDraftFallbackTitle(keptFallback);
-    model->setDraftStructure(keptStructure);
+    model->structures().setDraftStructure(keptStructure);
 }
 
 } // namespace
@@ -136,8 +137,8 @@ void GridEditsSection::makeDraft()
     setDraftPreview(std::nullopt);
 
     QString title = draft.title.trimmed();
-    const std::optional<Structure> availability = core().structure(core().draftStructure());
-    core().setDraftStructure(std::nullopt);
+    const std::optional<Structure> availability = core().structures().structure(core().structures().draftStructure());
+    core().structures().setDraftStructure(std::nullopt);
     if (availability && title.isEmpty())
         title = availability->eventName;
     if (title.isEmpty() && draftFallbackTitle())
@@ -179,8 +180,8 @@ void GridEditsSection::leaveEditorDraft(const Selection& left, const QString& st
     const DraftPreview draft = *draftPreview();
     const std::optional<QString> fallbackTitle = draftFallbackTitle();
     setDraftFallbackTitle(std::nullopt);
-    const std::optional<QString> draftStructure = core().draftStructure();
+    const std::optional<QString> draftStructure = core().structures().draftStructure();
     setDraftPreview(std::nullopt);
-    core().setDraftStructure(std::nullopt);
+    core().structures().setDraftStructure(std::nullopt);
     askSaveDraft(&core(), left, structureId, draft, fallbackTitle, draftStructure);
 }

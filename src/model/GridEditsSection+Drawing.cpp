@@ -4,6 +4,8 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 
 #include <QPointer>
@@ -24,7 +26,7 @@ QCoro::Task<void> commitCreation(QPointer<CalendarModel> model, GridEdit edit)
 void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
 {
     // Over a picked availability with a calendar, the span is a block at once.
-    if (const std::optional<Structure> picked = core().structure(activeStructure())) {
+    if (const std::optional<Structure> picked = core().structures().structure(activeStructure())) {
         if (const std::optional<QString> calendar = core().calendars().availabilityCalendar(*picked)) {
             core().overlay().holdStructure();
             setSelection(std::nullopt);
@@ -35,7 +37,7 @@ void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const 
     setDraftStartsAllDay(false);
     setDraftUnplaced(false);
     core().calendars().setDraftCalendar(std::nullopt);
-    core().setDraftStructure(activeStructure());
+    core().structures().setDraftStructure(activeStructure());
     if (activeStructure() || core().overlay().shownStructures())
         core().overlay().holdStructure();
     setSelection(Selection::draft(start, end, rect));
@@ -70,7 +72,7 @@ void GridEditsSection::moveDraft(const QDateTime& start, const QDateTime& end)
 
 void GridEditsSection::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     const std::optional<QString> calendar = core().calendars().defaultCalendar();
     if (!calendar)

@@ -6,6 +6,7 @@
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "records/Workspace.h"
+#include "model/ReachSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +25,7 @@ QString eventIdIn(const QString& eventId, const QString& calendarId)
 
 bool GridEditsSection::canDraw() const
 {
-    if (core().editsOff())
+    if (core().reach().editsOff())
         return false;
     const std::optional<EditState> edit = this->edit();
     if (!edit)
@@ -74,7 +75,7 @@ std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) 
 
 bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
 {
-    if (event.hold.value_or(false) || core().editsOff() || !event.eventId
+    if (event.hold.value_or(false) || core().reach().editsOff() || !event.eventId
         || !core().calendars().writable(event.calendarId))
         return false;
     if (event.allDay && !allDay)

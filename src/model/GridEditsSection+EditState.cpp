@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
+#include "model/StructuresSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +27,7 @@ void GridEditsSection::editChanged(const std::optional<EditState>& old)
         = [](const std::optional<EditState>& e) { return e ? std::optional(e->structureId) : std::nullopt; };
     const auto pollOf = [](const std::optional<EditState>& e) { return e ? e->pollId : std::nullopt; };
     if (pageOf(old) != pageOf(m_edit) || structureOf(old) != structureOf(m_edit) || !m_edit) {
-        core().setPageSlots({});
+        core().structures().setPageSlots({});
         setEditLength(std::nullopt);
         core().setLoadedRange(std::nullopt);
         core().reloadDebounced();
@@ -92,7 +93,7 @@ RGB GridEditsSection::editColor() const
 {
     std::optional<Structure> found = editStructure();
     if (!found)
-        found = core().structure(m_lastStructureId);
+        found = core().structures().structure(m_lastStructureId);
     if (found)
         if (const auto rgb = found->rgb())
             return *rgb;

@@ -17,7 +17,7 @@ std::optional<Structure> GridEditsSection::editStructure() const
     const std::optional<EditState> edit = this->edit();
     if (!edit)
         return std::nullopt;
-    return core().structure(edit->structureId);
+    return core().structures().structure(edit->structureId);
 }
 
 void GridEditsSection::toggleEdit()
@@ -26,7 +26,7 @@ void GridEditsSection::toggleEdit()
         setEdit(std::nullopt);
         return;
     }
-    std::optional<Structure> opened = core().structure(lastStructureId());
+    std::optional<Structure> opened = core().structures().structure(lastStructureId());
     if (!opened) {
         const QList<Structure> all = core().structures().list();
         if (all.isEmpty())

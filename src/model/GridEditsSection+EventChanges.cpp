@@ -5,6 +5,8 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 
 #include "model/EventSnapshot.h"
@@ -61,13 +63,13 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     std::optional<QJsonObject> undoProps, std::function<void(bool scoped)> goingAhead)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         co_return false;
     // Without a server the change could never be queued: it is not shown either.
     if (!core().connection())
         co_return false;
     const ServerScope begun = ServerScope::of(self);
-    core().touchedStructureEvent(ref);
+    core().structures().touchedStructureEvent(ref);
     if (props.contains(u"allDay"_s))
         if (const std::optional<CalendarEvent> loaded = core().event(ref))
             core().editQueue().keepTimes(*loaded);

@@ -4,6 +4,8 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/DraftReading.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "platform/PlaceSearch.h"
 
 #include <QPointer>
@@ -12,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 void GridEditsSection::newEvent(const QRectF& rect)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
 
     // A span by rule: a picked range, the cursor with nothing selected, the
@@ -33,7 +35,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
 
     if (span) {
         core().calendars().setDraftCalendar(std::nullopt);
-        core().setDraftStructure(std::nullopt);
+        core().structures().setDraftStructure(std::nullopt);
         setDraftStartsAllDay(span->allDay);
         setSelection(Selection::draft(span->start, span->end, rect));
         setDraftUnplaced(false);
@@ -59,7 +61,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
     }
     setDraftStartsAllDay(false);
     core().calendars().setDraftCalendar(std::nullopt);
-    core().setDraftStructure(std::nullopt);
+    core().structures().setDraftStructure(std::nullopt);
     setSelection(Selection::draft(start, start.addSecs(3600), rect));
     setDraftUnplaced(true);
 }

@@ -4,6 +4,8 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 
 #include "model/BookingsSection.h"
 #include "model/ServerScope.h"
@@ -59,7 +61,7 @@ bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
     if (core().calendars().writable(calendarId) && !core().calendars().isAvailabilityCalendar(calendarId)) {
         refs.removeIf([&](const EventRef& ref) { return ref.calendarId == calendarId; });
         // The move asks first: while edits are off neither the question nor the move happens.
-        if (!refs.isEmpty() && !core().editsRefused())
+        if (!refs.isEmpty() && !core().reach().editsRefused())
             moveToCalendar(&core(), refs, calendarId);
     }
     return true;
@@ -80,7 +82,7 @@ bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
         return false;
     if (block->id == structureId)
         return true;
-    const std::optional<Structure> structure = core().structure(structureId);
+    const std::optional<Structure> structure = core().structures().structure(structureId);
     if (!structure)
         return true;
     QJsonObject props;

@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -71,7 +72,7 @@ void GridEditsSection::deleteSelection()
         setSelection(std::nullopt);
         return;
     }
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     deleteEvents(selectedRefs());
 }

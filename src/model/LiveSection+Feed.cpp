@@ -9,6 +9,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/EditQueueSection.h"
+#include "model/ReachSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -46,11 +47,11 @@ QCoro::Task<void> LiveSection::syncFeed()
 {
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    co_await begun.run(core().checkGoogle());
+    co_await begun.run(core().reach().checkGoogle());
     if (!begun.connection())
         co_return;
     const AdminAPI api = begun.api();
-    if (self->offline())
+    if (self->reach().offline())
         co_return;
     const std::optional<std::pair<QString, QString>> view = self->viewRange();
     if (!view)

@@ -9,6 +9,7 @@
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
 #include "model/RemindersSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -44,7 +45,7 @@ LiveSection::LiveSection(CalendarModel& core)
 
 void LiveSection::startLive()
 {
-    if (!core().connection() || core().offline())
+    if (!core().connection() || core().reach().offline())
         return;
     if (!live()) {
         // The stream keeps the server and key it was made with: a change of
@@ -118,7 +119,7 @@ QCoro::Task<void> LiveSection::readLive()
     const QSet<QString> topics = liveTopics();
     setLiveTopics({});
     setLiveWork(std::nullopt);
-    if (!model.connection() || model.offline())
+    if (!model.connection() || model.reach().offline())
         co_return;
     const ServerScope begun = model.scope();
     const AdminAPI api = begun.api();

@@ -308,7 +308,7 @@ bool OverlaySection::switchOverlay(const QString& id)
     const bool pollEdited = edit && edit->view == EditView::Poll;
     if (!core().gridEdits().ownBooking() && !pollEdited)
         return false;
-    const std::optional<Structure> found = core().structure(id);
+    const std::optional<Structure> found = core().structures().structure(id);
     if (!found)
         return false;
     const QList<AdminPage> pages = found->livePages();

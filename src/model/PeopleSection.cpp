@@ -6,6 +6,7 @@
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
+#include "model/ReachSection.h"
 #include "model/ServerScope.h"
 #include "model/WorkspacesSection.h"
 
@@ -43,7 +44,7 @@ PeopleSection::PeopleSection(CalendarModel& core, Defaults settings)
 
 QCoro::Task<void> PeopleSection::reloadPeople(bool sharing)
 {
-    if (!core().connection() || core().offline())
+    if (!core().connection() || core().reach().offline())
         co_return;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
@@ -56,7 +57,7 @@ QCoro::Task<void> PeopleSection::reloadPeople(bool sharing)
 
 QCoro::Task<void> PeopleSection::loadPeopleSpans(bool fresh)
 {
-    if (!open() || !core().connection() || core().offline())
+    if (!open() || !core().connection() || core().reach().offline())
         co_return;
     const std::optional<std::pair<QDateTime, QDateTime>> window = peopleRange();
     if (!window)
@@ -81,7 +82,7 @@ std::optional<std::pair<QDateTime, QDateTime>> PeopleSection::peopleRange()
 
 void PeopleSection::dropUndodgeableSharing()
 {
-    if (core().editsOff() || !core().calendars().google() || !core().overview() || !sharing())
+    if (core().reach().editsOff() || !core().calendars().google() || !core().overview() || !sharing())
         return;
     const PeopleSharing& sharing = *this->sharing();
     if (!sharing.busyOwn || sharing.busyAll)

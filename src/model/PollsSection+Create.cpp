@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/ReachSection.h"
 
 #include "base/IsoDate.h"
 
@@ -63,7 +64,7 @@ QJsonObject timesBody(const QString& key, const QJsonArray& values)
 
 QCoro::Task<void> PollsSection::createPollDraft()
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         co_return;
     if (!m_pollDraft || !core().connection())
         co_return;

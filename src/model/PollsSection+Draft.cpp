@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
+#include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -123,7 +124,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
     std::optional<int> minutes, const std::optional<QList<Span>>& within)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     if (core().settingsDrafts().settingsDraft()) {
         QPointer<CalendarModel> self(&core());
@@ -206,7 +207,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
 void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
     std::optional<int> minutes, std::function<void()> confirmed)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     int proposed = 60;
     if (minutes)
@@ -235,7 +236,7 @@ void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span
 void PollsSection::populatePollDraft(const AdminPage& page, const QString& structureId,
     const std::optional<Length>& length, const std::optional<QString>& title)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     Poll draft;
     if (m_pollDraft) {
@@ -291,7 +292,7 @@ QCoro::Task<void> PollsSection::loadDraftSlots()
     const std::optional<std::pair<QString, QString>> range = core().viewRange();
     if (!range)
         co_return;
-    const std::optional<Structure> owner = core().structure(m_pollDraft->bookingType.id);
+    const std::optional<Structure> owner = core().structures().structure(m_pollDraft->bookingType.id);
     if (!owner)
         co_return;
     std::optional<AdminPage> live;
@@ -394,7 +395,7 @@ void PollsSection::setPollDraftWithinRanges(const QList<Span>& ranges)
 
 bool PollsSection::changePollDraft(const QJsonObject& change)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return false;
     if (!m_pollDraft)
         return false;

@@ -5,6 +5,8 @@
 
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 
 #include <algorithm>
@@ -74,7 +76,7 @@ void PollsSection::cancelPollDraft()
 
 void PollsSection::setPollOpen(const QString& id, bool open)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     const UndoSection::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
     const UndoSection::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
@@ -96,7 +98,7 @@ void PollsSection::openPoll(const Poll& poll)
     core().gridEdits().setEditCursor(std::nullopt);
     core().gridEdits().setEditRange(std::nullopt);
     std::optional<QString> pageId;
-    if (const std::optional<Structure> owner = core().structure(poll.bookingType.id)) {
+    if (const std::optional<Structure> owner = core().structures().structure(poll.bookingType.id)) {
         for (const AdminPage& page : owner->livePages())
             if (poll.page && page.slug == *poll.page) {
                 pageId = page.stableId();

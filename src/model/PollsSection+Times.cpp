@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 
 #include "base/IsoDate.h"
@@ -248,7 +249,7 @@ void PollsSection::changeSelected(const QString& action)
 
 void PollsSection::populatePoll()
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
@@ -258,7 +259,7 @@ void PollsSection::populatePoll()
 
 void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDateTime>& end)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
@@ -304,7 +305,7 @@ void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDate
 
 void PollsSection::movePollTime(const QString& id, const QDateTime& start, const QDateTime& end)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 #include "model/ServerScope.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
@@ -22,7 +23,7 @@ void PreferencesSection::assignAvoidOverlap(const StructureSettings::CalendarIds
 // the server last confirmed, never an older choice of this machine.
 void PreferencesSection::setAvoidOverlap(const StructureSettings::CalendarIds& ids)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     if (!core().connection())
         return;
@@ -96,7 +97,7 @@ bool PreferencesSection::dodgeable(const CalendarInfo& calendar) const
 
 void PreferencesSection::dropUndodgeable()
 {
-    if (core().editsOff() || !core().calendars().google())
+    if (core().reach().editsOff() || !core().calendars().google())
         return;
     const QSet<QString> bookings = core().workspaces().bookingsCalendarIds();
     const auto passes

@@ -3,6 +3,7 @@
 #include "model/PreferencesSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -148,7 +149,7 @@ StructureDisplay PreferencesSection::display(const QString& id) const
     const QString raw = m_defaults.string(kDisplayPrefix + id).value_or(QString());
     if (const auto stored = structureDisplayFromString(raw))
         return *stored;
-    return defaultDisplay(core().structure(id));
+    return defaultDisplay(core().structures().structure(id));
 }
 
 StructureDisplay PreferencesSection::defaultDisplay(const std::optional<Structure>& structure)

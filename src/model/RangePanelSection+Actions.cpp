@@ -5,6 +5,8 @@
 
 #include "model/CalendarModel.h"
 #include "model/RangeMessage.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "records/ResourceBooking.h"
 
@@ -177,7 +179,7 @@ void RangePanelSection::finishRangeCopy(const QString& text, quint64 copy)
 
 void RangePanelSection::createPrivateLink(const QList<Span>& ranges)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     if (!core().connection())
         return;
@@ -203,7 +205,7 @@ QCoro::Task<void> RangePanelSection::runCreatePrivateLink(ServerScope begun, Ran
     if (begun.ended())
         co_return;
     self->copy(url, u"Link copied"_s);
-    co_await self->loadPrivateLinks();
+    co_await self->structures().loadPrivateLinks();
 }
 
 std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::privateLinkMenu(
@@ -211,7 +213,7 @@ std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::priv
 {
     QList<PrivateLinkItem> items;
     const QTimeZone zone = core().calendar().zone;
-    const QList<PrivateLink> links = core().privateLinks();
+    const QList<PrivateLink> links = core().structures().privateLinks();
     for (const QString& token : tokens) {
         const auto found = std::find_if(
             links.cbegin(), links.cend(), [&token](const PrivateLink& link) { return link.token == token; });
@@ -225,7 +227,7 @@ std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::priv
 
 void RangePanelSection::showPrivateLink(const QString& token)
 {
-    const QList<PrivateLink> links = core().privateLinks();
+    const QList<PrivateLink> links = core().structures().privateLinks();
     const bool loaded
         = std::any_of(links.cbegin(), links.cend(), [&token](const PrivateLink& link) { return link.token == token; });
     if (!loaded)
@@ -237,7 +239,7 @@ void RangePanelSection::showPrivateLink(const QString& token)
 
 void RangePanelSection::askDeletePrivateLink(const PrivateLink& link)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     runDeletePrivateLink(link);
 }
@@ -265,10 +267,10 @@ QCoro::Task<void> RangePanelSection::runDeletePrivateLink(PrivateLink link)
     }
     if (begun.ended())
         co_return;
-    QList<PrivateLink> kept = self->privateLinks();
+    QList<PrivateLink> kept = self->structures().privateLinks();
     kept.removeIf([&link](const PrivateLink& each) { return each.token == link.token; });
-    self->setPrivateLinks(kept);
-    co_await self->loadPrivateLinks();
+    self->structures().setPrivateLinks(kept);
+    co_await self->structures().loadPrivateLinks();
 }
 
 // ---- Free resources ----

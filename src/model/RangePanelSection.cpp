@@ -122,7 +122,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             return;
         }
         model->calendars().setDraftCalendar(std::nullopt);
-        model->setDraftStructure(std::nullopt);
+        model->structures().setDraftStructure(std::nullopt);
         model->gridEdits().setDraftStartsAllDay(wholeDays);
         model->gridEdits().setDraftUnplaced(false);
         model->gridEdits().setSelection(Selection::draft(inRange->start, inRange->end, at));
@@ -336,7 +336,7 @@ std::optional<std::pair<Structure, AdminPage>> RangePanelSection::rangeSlotsPage
     const std::optional<RangeSlotsPick> pick = slotsPick();
     if (!pick)
         return std::nullopt;
-    const std::optional<Structure> found = core().structure(pick->structureId);
+    const std::optional<Structure> found = core().structures().structure(pick->structureId);
     if (!found)
         return std::nullopt;
     for (const AdminPage& page : found->livePages())

@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -76,7 +77,7 @@ void SettingsDraftsSection::saveSettingsDraft()
 {
     if (!m_settingsDraft)
         return;
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     // Signed out there is nowhere to save to: the draft waits, unsent.
     if (!core().connection())

@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
@@ -187,7 +188,7 @@ QString SettingsDraftsSection::settingsDraftName() const
     using Kind = SettingsDraft::Target::Kind;
     switch (draft.target.kind) {
     case Kind::Structure: {
-        const std::optional<Structure> found = core().structure(draft.target.id);
+        const std::optional<Structure> found = core().structures().structure(draft.target.id);
         if (!found)
             return {};
         if (draft.key.startsWith(u"page:"_s))
@@ -281,7 +282,7 @@ Resource SettingsDraftsSection::drafted(const Resource& resource) const
 
 std::optional<SettingsDraft> SettingsDraftsSection::structureDraft(const QString& id)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return std::nullopt;
     const std::optional<QString> key = editorKey();
     if (!key || !core().gridEdits().edit() || core().gridEdits().edit()->structureId != id)
@@ -404,7 +405,7 @@ void SettingsDraftsSection::draftPagePatch(
 
 bool SettingsDraftsSection::draftPoll(const Poll& poll, const QJsonObject& changes)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return false;
     const QString key = u"poll:"_s + poll.id;
     if (editorKey() != key)

@@ -4,6 +4,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/UndoSection.h"
 
@@ -51,9 +52,9 @@ void StructuresSection::hideDialogs()
 
 void StructuresSection::askConfigure(const QString& structureId, const std::optional<ConfigureDraft>& draft)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
-    const std::optional<Structure> found = core().structure(structureId);
+    const std::optional<Structure> found = this->structure(structureId);
     if (!found || !m_availabilityDialogs)
         return;
     QPointer<CalendarModel> model(&core());
@@ -66,7 +67,7 @@ void StructuresSection::askConfigure(const QString& structureId, const std::opti
 
 void StructuresSection::saveConfigure(const QString& structureId, const ConfigureDraft& draft)
 {
-    const std::optional<Structure> found = core().structure(structureId);
+    const std::optional<Structure> found = this->structure(structureId);
     if (!found) {
         hideDialogs();
         return;
@@ -125,7 +126,7 @@ void StructuresSection::saveEventName(
         return;
     }
     // A rename that cannot be sent records no step.
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     const auto found = m_rawStructures.constFind(id);
     if (found == m_rawStructures.cend())

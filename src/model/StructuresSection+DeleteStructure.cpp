@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -11,7 +12,7 @@
 
 void StructuresSection::askDeleteStructure(const Structure& structure)
 {
-    if (core().editsRefused() || !m_availabilityDialogs)
+    if (core().reach().editsRefused() || !m_availabilityDialogs)
         return;
     QPointer<CalendarModel> model(&core());
     const QString id = structure.id;
@@ -25,7 +26,7 @@ void StructuresSection::askDeleteStructure(const Structure& structure)
                 return;
             // Edits may have gone off, or the server away, while the question
             // was up: nothing is discarded or closed for a removal that won't happen.
-            if (model->editsRefused() || !model->connection())
+            if (model->reach().editsRefused() || !model->connection())
                 return;
             const std::optional<Structure> open = model->gridEdits().editStructure();
             if (open && open->id == id) {

@@ -2,6 +2,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/ReachSection.h"
 
 #include "model/Catchphrase.h"
 
@@ -28,7 +29,7 @@ QString newSlotsTrimmed(const QString& text)
 
 void StructuresSection::askNewSlots(const QString& structureId)
 {
-    if (core().editsRefused() || !m_availabilityDialogs)
+    if (core().reach().editsRefused() || !m_availabilityDialogs)
         return;
     QPointer<CalendarModel> model(&core());
     const QString id = structureId;

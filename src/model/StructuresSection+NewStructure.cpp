@@ -2,8 +2,10 @@
 // account's availability calendars when they are missing.
 #include "model/StructuresSection.h"
 
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 
 #include <QPointer>
 
@@ -18,7 +20,7 @@ bool StructuresSection::lacksAvailabilityCalendars() const
 
 void StructuresSection::askNewStructure(bool manual, std::function<void(const Structure&)> made)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     if (lacksAvailabilityCalendars())
         offerAvailabilityCalendars(manual, std::move(made));
@@ -43,7 +45,7 @@ QCoro::Task<void> StructuresSection::offerAvailabilityCalendars(bool manual, std
         co_return;
     std::optional<QString> failure;
     try {
-        co_await self->createOwnCalendars();
+        co_await self->accounts().createOwnCalendars();
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
@@ -87,5 +89,5 @@ QCoro::Task<Structure> StructuresSection::newStructure(QString name, QString eve
     if (!self)
         co_return made;
     self->structures().recordMade(made.id);
-    co_return self->structure(made.id).value_or(made);
+    co_return self->structures().structure(made.id).value_or(made);
 }

@@ -41,7 +41,7 @@ void StructuresSection::startBooking(const AdminPage& page, const QString& struc
     core().polls().setPollDraft(std::nullopt);
     core().gridEdits().setOwnBooking(
         OwnBooking { structureId, page, page.defaultLength, {}, std::nullopt, std::nullopt, QString() });
-    core().loadBookingSlots();
+    loadBookingSlots();
 }
 
 void StructuresSection::setBookingLength(const Length& length)
@@ -52,7 +52,7 @@ void StructuresSection::setBookingLength(const Length& length)
     booking.length = length;
     booking.chosen.reset();
     core().gridEdits().setOwnBooking(booking);
-    core().loadBookingSlots();
+    loadBookingSlots();
 }
 
 void StructuresSection::chooseBookingSlot(const QDateTime& start)
@@ -109,7 +109,45 @@ void StructuresSection::bookAsEvent()
     const OwnBooking booking = *core().gridEdits().ownBooking();
     core().gridEdits().setOwnBooking(std::nullopt);
     core().gridEdits().setDraftStartsAllDay(false);
-    core().setDraftStructure(std::nullopt);
+    setDraftStructure(std::nullopt);
     core().gridEdits().setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
     core().gridEdits().setDraftFallbackTitle(booking.page.title);
+}
+
+QCoro::Task<void> StructuresSection::loadBookingSlots()
+{
+    const std::optional<OwnBooking> booking = core().gridEdits().ownBooking();
+    if (!booking || booking->from || !core().connection())
+        co_return;
+    const std::optional<std::pair<QString, QString>> view = core().viewRange();
+    if (!view)
+        co_return;
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    QList<Span> slots;
+    std::exception_ptr failure;
+    try {
+        slots = co_await begun.api().pageSlots(
+            booking->structureId, booking->page.stableId(), view->first, view->second, booking->length);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (begun.ended())
+        co_return;
+    if (failure) {
+        self->setError(CalendarModel::failureText(failure));
+        co_return;
+    }
+    // An answer for a booking that has ended or changed page or length is
+    // dropped, as is one for a booking since taken over by an event, whose
+    // span is the event's and needs no slot.
+    std::optional<OwnBooking> now = self->gridEdits().ownBooking();
+    if (!now || now->from || now->page.slug != booking->page.slug || !(now->length == booking->length))
+        co_return;
+    now->slots = slots;
+    if (now->chosen && !slots.contains(*now->chosen))
+        now->chosen.reset();
+    self->gridEdits().setOwnBooking(now);
 }

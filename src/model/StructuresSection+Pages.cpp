@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/PeeksSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 
 #include "model/ServerScope.h"
@@ -139,7 +140,7 @@ void StructuresSection::setPage(
 
 void StructuresSection::duplicatePage(const QString& structureId, const QString& pageId)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     const auto found = m_rawStructures.constFind(structureId);
     if (found == m_rawStructures.cend())
@@ -178,7 +179,7 @@ void StructuresSection::showDrawing(const QString& structureId, const std::optio
     layer->open = keptOpen + open;
     core().setLayers(layers);
     if (slots)
-        core().setPageSlots(*slots);
+        setPageSlots(*slots);
 }
 
 // ---- Slot counts ----

@@ -6,9 +6,12 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
+#include "model/OverlaySection.h"
+#include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/ServerScope.h"
 
@@ -44,7 +47,7 @@ QCoro::Task<void> switchSteps(
     // Both requests are awaited inside the gathering, so a step recorded on
     // success joins it; a refused one records nothing.
     const std::function<QCoro::Task<void>()> body = [model, id, order, setMode]() -> QCoro::Task<void> {
-        if (model && order != model->order())
+        if (model && order != model->structures().order())
             co_await model->structures().settingOrder(order);
         if (model)
             co_await model->structures().savingStructure(id, setMode);
@@ -91,6 +94,36 @@ void StructuresSection::setNewSlotsFor(const std::optional<QString>& id)
     mark(ModelField::NewSlotsFor);
 }
 
+void StructuresSection::setOrder(const QStringList& order)
+{
+    store(m_order, order, ModelField::Order);
+}
+
+void StructuresSection::setLinksOrder(const QStringList& order)
+{
+    store(m_linksOrder, order, ModelField::LinksOrder);
+}
+
+void StructuresSection::setPrivateLinks(const QList<PrivateLink>& links)
+{
+    store(m_privateLinks, links, ModelField::PrivateLinks);
+}
+
+void StructuresSection::setPageSlots(const QList<Span>& slots)
+{
+    store(m_pageSlots, slots, ModelField::PageSlots);
+}
+
+void StructuresSection::setHoveredStructureId(const std::optional<QString>& id)
+{
+    store(m_hoveredStructureId, id, ModelField::HoveredStructureId);
+}
+
+void StructuresSection::setDraftStructure(const std::optional<QString>& id)
+{
+    store(m_draftStructure, id, ModelField::DraftStructure);
+}
+
 // ---- Lookups ----
 
 QList<Structure> StructuresSection::list() const
@@ -98,7 +131,7 @@ QList<Structure> StructuresSection::list() const
     const std::optional<Overview> overview = core().overview();
     if (!overview)
         return {};
-    const QStringList order = core().order();
+    const QStringList order = this->order();
     QHash<QString, qsizetype> position;
     for (qsizetype i = 0; i < order.size(); ++i)
         if (!position.contains(order.at(i)))
@@ -133,6 +166,46 @@ QList<Structure> StructuresSection::structuresUnder(const QString& calendarId) c
     return under;
 }
 
+std::optional<Structure> StructuresSection::structure(const std::optional<QString>& id) const
+{
+    if (!id)
+        return std::nullopt;
+    const std::optional<Overview> overview = core().overview();
+    if (overview)
+        for (const Structure& structure : overview->sites)
+            if (structure.id == *id && !structure.isDeleted())
+                return structure;
+    for (const StructureLayer& layer : core().workspaces().layers())
+        if (layer.id() == *id)
+            return layer.structure;
+    return std::nullopt;
+}
+
+void StructuresSection::touchedStructureEvent(const EventRef& ref)
+{
+    CalendarModel& model = core();
+    if (model.calendars().activeCalendar() && *model.calendars().activeCalendar() == ref.calendarId
+        && model.calendars().isAvailabilityCalendar(ref.calendarId))
+        model.overlay().holdCalendar();
+    if (model.overlay().shownStructures()) {
+        model.overlay().holdStructure();
+        return;
+    }
+    const std::optional<QString> active = model.gridEdits().activeStructure();
+    if (!active)
+        return;
+    const QList<StructureLayer> layers = model.layers();
+    for (const StructureLayer& layer : layers) {
+        if (layer.id() != *active)
+            continue;
+        const bool listed = std::any_of(layer.listings.cbegin(), layer.listings.cend(),
+            [&](const Listings::Listing& listing) { return listing.eventId == ref.eventId; });
+        if (listed)
+            model.overlay().holdStructure();
+        return;
+    }
+}
+
 // ---- Saving a structure ----
 
 void StructuresSection::saveStructure(const QString& id, const RawEdit& change)
@@ -142,7 +215,7 @@ void StructuresSection::saveStructure(const QString& id, const RawEdit& change)
 
 QCoro::Task<bool> StructuresSection::savingStructure(QString id, RawEdit change)
 {
-    if (core().editsRefused() || !core().connection() || !change)
+    if (core().reach().editsRefused() || !core().connection() || !change)
         co_return false;
     const auto found = m_rawStructures.constFind(id);
     if (found == m_rawStructures.cend())
@@ -187,7 +260,7 @@ void StructuresSection::putStructure(const QString& id, const QJsonObject& body,
 
 QCoro::Task<bool> StructuresSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         co_return false;
     // A record the server's body can't be made from changes nothing here.
     QJsonObject request;
@@ -260,10 +333,10 @@ QCoro::Task<bool> StructuresSection::settingOrder(QStringList order)
     // No edits-off gate; without a connection nothing changes.
     if (!core().connection())
         co_return false;
-    const QStringList before = core().order();
+    const QStringList before = this->order();
     if (order == before)
         co_return false;
-    core().setOrder(order);
+    setOrder(order);
     const ServerCall save = [order](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(order); };
     const ServerCall back = [before](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(before); };
     co_return co_await core().undoHistory().performing(u"Reorder"_s, save, back);
@@ -271,7 +344,7 @@ QCoro::Task<bool> StructuresSection::settingOrder(QStringList order)
 
 void StructuresSection::switchMode(const QString& id, bool manual, const QStringList& order)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     const QString mode = manual ? u"manual"_s : u"auto"_s;
     if (core().overview()) {
@@ -300,7 +373,7 @@ void StructuresSection::recordMade(const QString& id)
 
 void StructuresSection::renameStructure(const QString& id, const QString& name)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     const QString trimmed = trimmedName(name);
     if (trimmed.isEmpty())
@@ -310,7 +383,7 @@ void StructuresSection::renameStructure(const QString& id, const QString& name)
 
 void StructuresSection::removeStructure(const QString& id, bool permanently)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     // Closed at once, without asking about a draft: the structure is going.
     if (core().gridEdits().edit() && core().gridEdits().edit()->structureId == id)
@@ -327,9 +400,29 @@ void StructuresSection::removeStructure(const QString& id, bool permanently)
 
 void StructuresSection::restoreStructure(const QString& id)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
     core().undoHistory().perform(u"Restore"_s, restore, archive);
+}
+
+// ---- Private links ----
+
+QCoro::Task<void> StructuresSection::loadPrivateLinks()
+{
+    if (!core().connection())
+        co_return;
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    QList<PrivateLink> links;
+    try {
+        links = co_await begun.api().privateLinks();
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        co_return;
+    }
+    if (!begun.ended())
+        self->structures().setPrivateLinks(links);
 }

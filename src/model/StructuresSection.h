@@ -7,8 +7,10 @@
 #include "model/StructureSaves.h"
 #include "model/UndoStep.h"
 #include "records/AdminPage.h"
+#include "records/EventRef.h"
 #include "records/Length.h"
 #include "records/Listings.h"
+#include "records/PrivateLink.h"
 #include "records/Span.h"
 #include "records/Structure.h"
 
@@ -54,11 +56,37 @@ public:
     void setSlotCounts(const QHash<QString, SlotCount>& counts);
     std::optional<QString> newSlotsFor() const { return m_newSlotsFor; }
     void setNewSlotsFor(const std::optional<QString>& id);
+    /// The structures' order, as the server keeps it.
+    QStringList order() const { return m_order; }
+    void setOrder(const QStringList& order);
+    /// The order of the links page's cards, as the server keeps it.
+    QStringList linksOrder() const { return m_linksOrder; }
+    void setLinksOrder(const QStringList& order);
+    QList<PrivateLink> privateLinks() const { return m_privateLinks; }
+    void setPrivateLinks(const QList<PrivateLink>& links);
+    /// The bookable slots of the edited page over the laid-out days.
+    QList<Span> pageSlots() const { return m_pageSlots; }
+    void setPageSlots(const QList<Span>& slots);
+    std::optional<QString> hoveredStructureId() const { return m_hoveredStructureId; }
+    void setHoveredStructureId(const std::optional<QString>& id);
+    /// The structure a draft of an availability's editor belongs to.
+    std::optional<QString> draftStructure() const { return m_draftStructure; }
+    void setDraftStructure(const std::optional<QString>& id);
+    /// Reads the private links; a failure changes nothing.
+    QCoro::Task<void> loadPrivateLinks();
+    /// Reads the own booking's slots over the laid-out days; an answer for a
+    /// booking since ended or changed is dropped, a failure becomes the error text.
+    QCoro::Task<void> loadBookingSlots();
 
     /// The structures that are not deleted, in display order.
     QList<Structure> list() const;
     /// The account's own, not archived structures whose availability lives in `calendarId`.
     QList<Structure> structuresUnder(const QString& calendarId) const;
+    /// The structure with this id that is not deleted, else the resource layer's structure; none for none.
+    std::optional<Structure> structure(const std::optional<QString>& id) const;
+    /// An edit touched an event of a structure: the calendar pick, the
+    /// structure pick or the active structure's layer holds for a while.
+    void touchedStructureEvent(const EventRef& ref);
 
     // ---- Structure commands (the lines of saves in StructureSaves) ----
 
@@ -192,5 +220,11 @@ private:
     QHash<QString, QJsonObject> m_rawStructures;
     QHash<QString, SlotCount> m_slotCounts;
     std::optional<QString> m_newSlotsFor;
+    QStringList m_order;
+    QStringList m_linksOrder;
+    QList<PrivateLink> m_privateLinks;
+    QList<Span> m_pageSlots;
+    std::optional<QString> m_hoveredStructureId;
+    std::optional<QString> m_draftStructure;
     AvailabilityDialogs* m_availabilityDialogs = nullptr;
 };

@@ -7,6 +7,7 @@
 // creation whose answer goes into the store and back to the caller.
 #include "model/WorkspacesSection.h"
 
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "model/ServerScope.h"
@@ -35,7 +36,7 @@ QCoro::Task<void> commandsDeletingWorkspace(QPointer<CalendarModel> model, Admin
 {
     co_await api.deleteWorkspace(id, calendars);
     if (calendars && model)
-        co_await model->reloadGoogle();
+        co_await model->accounts().reloadGoogle();
 }
 
 QCoro::Task<void> commandsDeletingResource(QPointer<CalendarModel> model, AdminAPI api, QString id)
@@ -114,7 +115,7 @@ QCoro::Task<std::optional<Workspace>> WorkspacesSection::createWorkspace(QString
     }
     replace(*made);
     if (makeCalendars) {
-        co_await core().reloadGoogle();
+        co_await core().accounts().reloadGoogle();
         if (begun.ended())
             co_return std::nullopt;
     }

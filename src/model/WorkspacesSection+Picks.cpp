@@ -172,7 +172,7 @@ void WorkspacesSection::showResources(const QStringList& ids, bool adding)
     if (const std::optional<EditState> edit = core().gridEdits().edit(); edit && edit->view != EditView::Poll) {
         // The availability being set up stays in view beside the resources.
         if (edit->view == EditView::Structure && !resources.contains(edit->structureId)
-            && core().structure(std::optional(edit->structureId)))
+            && core().structures().structure(std::optional(edit->structureId)))
             keep = edit->structureId;
         core().gridEdits().setEdit(std::nullopt);
     }

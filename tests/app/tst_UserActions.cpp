@@ -1315,7 +1315,7 @@ void UserActionsTest::userActions_data()
         [](Scene& s) {
             // The open time now closes where the review starts, less the
             // minutes Consultations keeps free before busy time.
-            const std::optional<Structure> consult = s.model().structure(u"consult"_s);
+            const std::optional<Structure> consult = s.model().structures().structure(u"consult"_s);
             QVERIFY(consult && consult->settings);
             const qint64 before = consult->settings->calendar.minutesBefore;
             const QDateTime dropped = s.before.addSecs(4 * 3600);

@@ -396,7 +396,7 @@ private Q_SLOTS:
         QFETCH(QString, request);
         CalendarModel model;
         connectLoaded(model);
-        model.structures().askDeleteStructure(*model.structure(id));
+        model.structures().askDeleteStructure(*model.structures().structure(id));
         QCOMPARE(m_dialogs.shown, QStringList { u"delete"_s });
         QCOMPARE(m_dialogs.name, u"Intro calls"_s);
         QCOMPARE(m_dialogs.archivable, archivable);
@@ -422,7 +422,7 @@ private Q_SLOTS:
         model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
         QVERIFY(model.settingsDrafts().settingsDirty());
-        model.structures().askDeleteStructure(*model.structure(u"s1"_s));
+        model.structures().askDeleteStructure(*model.structures().structure(u"s1"_s));
         m_dialogs.answer(false);
         QVERIFY(!model.gridEdits().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
@@ -449,7 +449,7 @@ private Q_SLOTS:
         connectLoaded(model);
         model.gridEdits().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
         model.settingsDrafts().draftStructure(id, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
-        model.structures().askDeleteStructure(*model.structure(id));
+        model.structures().askDeleteStructure(*model.structures().structure(id));
         ServerReach::shared().unreachable();
         m_dialogs.answer(true);
         ServerReach::shared().answered();
@@ -542,8 +542,8 @@ private Q_SLOTS:
         QCOMPARE(body.value(u"name"_s).toString(), u"Office Hours"_s);
         QCOMPARE(body.value(u"eventName"_s).toString(), u"office-hours"_s);
         QCOMPARE(body.value(u"mode"_s).toString(), u"manual"_s);
-        QVERIFY(model.structure(made->id));
-        QCOMPARE(model.structure(made->id)->name, u"Office Hours"_s);
+        QVERIFY(model.structures().structure(made->id));
+        QCOMPARE(model.structures().structure(made->id)->name, u"Office Hours"_s);
         QCOMPARE(model.undoHistory().undoStack().last().name, u"New Availability"_s);
         model.undoHistory().undo();
         QVERIFY(replayed(model));

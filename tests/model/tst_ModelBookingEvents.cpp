@@ -115,7 +115,7 @@ private:
         model.calendars().setCalendarInfos({ calendarOf(u"c1"_s, u"owner"_s, true), calendarOf(u"ro"_s, u"reader"_s),
             calendarOf(u"avail"_s, u"owner"_s) });
         model.setOverview(pagesOverview());
-        model.setOrder({ u"s1"_s, u"s2"_s });
+        model.structures().setOrder({ u"s1"_s, u"s2"_s });
         model.setLayers({});
         model.setEvents(events);
     }
@@ -521,13 +521,13 @@ private Q_SLOTS:
         prepare(model, {});
         const QDateTime start = at(16, 9).addMSecs(700);
         const QList<Span> slots { { start, at(16, 10) }, { at(16, 9), at(16, 11) }, { at(16, 11), at(16, 12) } };
-        model.setPageSlots(slots);
+        model.structures().setPageSlots(slots);
         const QString key = u"slot-"_s + QString::number(at(16, 9).toSecsSinceEpoch());
         model.bookings().startBooking(key);
         QVERIFY2(!model.gridEdits().ownBooking(), "no page is being edited");
         model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         QVERIFY(model.gridEdits().editPage());
-        model.setPageSlots(slots);
+        model.structures().setPageSlots(slots);
         model.gridEdits().setEditLength(Length::ofMinutes(60));
         model.bookings().startBooking(u"slot-1"_s);
         QVERIFY(!model.gridEdits().ownBooking());

@@ -6,6 +6,7 @@
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -337,11 +338,11 @@ private Q_SLOTS:
 
         selectDraft(model, draftOf(title, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         if (!structure.isEmpty())
-            model.setDraftStructure(structure);
+            model.structures().setDraftStructure(structure);
         if (!fallback.isEmpty())
             model.gridEdits().setDraftFallbackTitle(fallback);
         model.gridEdits().setSelection(std::nullopt);
-        QVERIFY(!model.draftStructure());
+        QVERIFY(!model.structures().draftStructure());
         QVERIFY(!model.gridEdits().draftFallbackTitle());
         dropMarker(model, madeTitle.isEmpty() ? 0 : 1);
         if (madeTitle.isEmpty()) {
@@ -528,7 +529,7 @@ private Q_SLOTS:
         QVERIFY(!model.calendars().draftCalendar());
         QVERIFY(!model.gridEdits().draftStartsAllDay());
         QVERIFY(!model.gridEdits().draftUnplaced());
-        QCOMPARE(model.draftStructure(), std::optional(u"s2"_s));
+        QCOMPARE(model.structures().draftStructure(), std::optional(u"s2"_s));
         QCOMPARE(model.workbench().lastPreview()->start, modelDraftsAt(17, 9));
     }
 

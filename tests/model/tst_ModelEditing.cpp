@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/GridEditsSection.h"
+#include "model/StructuresSection.h"
 
 #include "model/PollsSection.h"
 
@@ -73,7 +74,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectUnloaded(model);
         model.gridEdits().assignEdit(hadEdit ? std::optional(from) : std::nullopt);
-        model.setPageSlots({ Span { modelEditingAt(17, 9), modelEditingAt(17, 10) } });
+        model.structures().setPageSlots({ Span { modelEditingAt(17, 9), modelEditingAt(17, 10) } });
         model.gridEdits().setEditLength(Length::ofMinutes(30));
         model.gridEdits().setSelectedOptions({ u"o1"_s });
         model.gridEdits().setSelection(modelEditingEventSelection());
@@ -81,7 +82,7 @@ private Q_SLOTS:
         m_env.clock->advance(600ms); // the load the length itself asked for
         const int loads = model.generation();
         model.gridEdits().assignEdit(hasEdit ? std::optional(to) : std::nullopt);
-        QCOMPARE(model.pageSlots().isEmpty(), slotsReset);
+        QCOMPARE(model.structures().pageSlots().isEmpty(), slotsReset);
         QCOMPARE(!model.gridEdits().editLength().has_value(), slotsReset);
         QCOMPARE(model.gridEdits().selectedOptions().isEmpty(), optionsReset);
         QCOMPARE(model.gridEdits().markToolbar().has_value(), false);

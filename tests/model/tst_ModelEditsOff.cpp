@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "model/EditQueueSection.h"
+#include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 
@@ -72,7 +73,7 @@ private:
         if (const std::optional<Overview> overview = model.overview())
             for (const Structure& structure : overview->sites)
                 parts.append(structure.id + u' ' + structure.name + u' ' + structure.mode.value_or(QString()));
-        parts.append(u"order "_s + model.order().join(u','));
+        parts.append(u"order "_s + model.structures().order().join(u','));
         return parts.join(u'\n');
     }
 
@@ -232,33 +233,33 @@ private Q_SLOTS:
         QFETCH(bool, offline);
         QFETCH(QString, note);
         CalendarModel model;
-        QVERIFY(!model.editsOff());
-        QVERIFY(!model.editsRefused());
+        QVERIFY(!model.reach().editsOff());
+        QVERIFY(!model.reach().editsRefused());
         QVERIFY(!model.toast());
         turnEditsOff(why);
-        QVERIFY(model.editsOff());
-        QCOMPARE(model.offline(), offline);
-        model.editsOffNote();
+        QVERIFY(model.reach().editsOff());
+        QCOMPARE(model.reach().offline(), offline);
+        model.reach().editsOffNote();
         QCOMPARE(model.toast(), std::optional(note));
         model.setToast(std::nullopt);
-        QVERIFY(model.editsRefused());
+        QVERIFY(model.reach().editsRefused());
         QCOMPARE(model.toast(), std::optional(note));
         turnEditsOn();
-        QVERIFY(!model.editsOff());
-        QVERIFY(!model.offline());
+        QVERIFY(!model.reach().editsOff());
+        QVERIFY(!model.reach().offline());
     }
 
     // A note shows for 2 s; a toast that replaced it meanwhile stays.
     void noteClearsAfterTwoSeconds()
     {
         CalendarModel model;
-        model.offlineNote();
+        model.reach().offlineNote();
         m_env.clock->advance(1999ms);
         QCOMPARE(model.toast(), std::optional(offlineNote));
         m_env.clock->advance(1ms);
         QVERIFY(!model.toast());
 
-        model.offlineNote();
+        model.reach().offlineNote();
         m_env.clock->advance(1s);
         model.setToast(u"Link Copied"_s);
         m_env.clock->advance(1s);
@@ -409,17 +410,17 @@ private Q_SLOTS:
         };
         ServerReach& reach = ServerReach::shared();
         reach.answered();
-        QVERIFY(!heard().intersects(CalendarModel::editsOffInputs));
+        QVERIFY(!heard().intersects(ReachSection::editsOffInputs));
         reach.unreachable();
         QCOMPARE(heard(), CalendarModel::Changes(CalendarModel::Field::Offline));
         reach.unreachable();
-        QVERIFY(!heard().intersects(CalendarModel::editsOffInputs));
+        QVERIFY(!heard().intersects(ReachSection::editsOffInputs));
         reach.answered();
         QCOMPARE(heard(), CalendarModel::Changes(CalendarModel::Field::Offline));
         reach.google(lapse);
         QCOMPARE(heard(), CalendarModel::Changes(CalendarModel::Field::GoogleLapse));
         reach.google(GoogleLapse { lapse.message, lapse.since });
-        QVERIFY(!heard().intersects(CalendarModel::editsOffInputs));
+        QVERIFY(!heard().intersects(ReachSection::editsOffInputs));
         reach.google(GoogleLapse { u"Another problem"_s, std::nullopt });
         QCOMPARE(heard(), CalendarModel::Changes(CalendarModel::Field::GoogleLapse));
         reach.google(std::nullopt);
@@ -454,11 +455,11 @@ private Q_SLOTS:
         if (lapsedBefore)
             ServerReach::shared().google(lapse);
         m_server.onAdmin(u"GET"_s, u"google/health"_s, FakeServer::Reply::json(answer, status));
-        await(model.checkGoogle());
+        await(model.reach().checkGoogle());
         QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"google/health"_s)).size(), 1);
         const std::optional<GoogleLapse> now = ServerReach::shared().googleLapse();
         QCOMPARE(now.has_value(), !message.isEmpty());
-        QCOMPARE(model.editsOff(), !message.isEmpty());
+        QCOMPARE(model.reach().editsOff(), !message.isEmpty());
         if (now)
             QCOMPARE(now->message, message);
         QVERIFY(!model.toast());
@@ -475,7 +476,7 @@ private Q_SLOTS:
             FakeServer::Reply::json(R"({"ok":false,"since":1709640000500,"problems":[{"message":"Token gone"}]})"));
         QSignalSpy reach(&ServerReach::shared(), &ServerReach::googleLapseChanged);
         QSignalSpy changed(&model, &CalendarModel::changed);
-        await(model.checkGoogle());
+        await(model.reach().checkGoogle());
         ModelEnvironment::settle();
         QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"google/health"_s)).size(), 1);
         QCOMPARE(reach.size(), 0);
@@ -500,7 +501,7 @@ private Q_SLOTS:
         }
         m_server.onAdmin(u"GET"_s, u"google/health"_s,
             FakeServer::Reply::json(R"({"ok":false,"problems":[{"message":"Token gone"}]})"));
-        await(model.checkGoogle());
+        await(model.reach().checkGoogle());
         ModelEnvironment::settle();
         QVERIFY(m_server.requestsTo(FakeServer::adminPath(u"google/health"_s)).isEmpty());
         QVERIFY(!ServerReach::shared().googleLapse());
@@ -515,13 +516,13 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"google/health"_s,
             FakeServer::Reply::json(R"({"ok":false,"problems":[{"message":"Token gone"}]})"));
         m_server.holdNext(FakeServer::adminPath(u"google/health"_s));
-        QCoro::Task<void> check = model.checkGoogle();
+        QCoro::Task<void> check = model.reach().checkGoogle();
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         model.setConnection(connectionTo(m_other));
         QCOMPARE(m_server.release(), 1);
         await(std::move(check));
         QVERIFY(!ServerReach::shared().googleLapse());
-        QVERIFY(!model.editsOff());
+        QVERIFY(!model.reach().editsOff());
     }
 
     // A load ends with the check, and a lapse it finds turns edits off.
@@ -532,7 +533,7 @@ private Q_SLOTS:
             FakeServer::Reply::json(R"({"ok":false,"problems":[{"message":"Token gone"}]})"));
         open(model, {});
         QVERIFY(nettest::pumpUntil([] { return ServerReach::shared().googleLapse().has_value(); }));
-        QVERIFY(model.editsOff());
+        QVERIFY(model.reach().editsOff());
         model.gridEdits().deleteEvent(EventRef { u"work"_s, u"a"_s });
         QCOMPARE(model.toast(), std::optional(googleNote));
     }

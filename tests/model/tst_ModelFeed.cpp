@@ -1,9 +1,11 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
+#include "model/StructuresSection.h"
 
 #include "net/ServerReach.h"
 
@@ -186,7 +188,7 @@ private Q_SLOTS:
         QFETCH(bool, lacks);
         CalendarModel model;
         model.calendars().setGoogle(hasGoogle ? std::optional<GoogleStatus>(google) : std::nullopt);
-        QCOMPARE(model.lacksOwnCalendars(), lacks);
+        QCOMPARE(model.accounts().lacksOwnCalendars(), lacks);
     }
 
     // Only a web page from the server goes to the browser: https, or http on
@@ -212,7 +214,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setWindow(&window);
         model.setConnection(connectionTo(m_server));
-        model.connectZoom();
+        model.accounts().connectZoom();
         QVERIFY(nettest::pumpUntil([&] { return requestsTo(u"zoom/connect"_s) == 1; }));
         if (opened) {
             QTRY_COMPARE(window.opened.size(), 1);
@@ -230,7 +232,7 @@ private Q_SLOTS:
         m_server.onAdmin(u"POST"_s, u"zoom/connect"_s, FakeServer::Reply::error(502, u"x"_s));
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.connectZoom();
+        model.accounts().connectZoom();
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(model.error(), u"The server can’t be reached."_s);
     }
@@ -244,7 +246,7 @@ private Q_SLOTS:
         model.calendars().setCalendarInfos({ calendarOf(u"kept"_s, u"owner"_s) });
         m_server.onAdmin(u"GET"_s, u"google"_s, FakeServer::Reply::error(500, u"x"_s));
         m_server.onAdmin(u"GET"_s, u"google/calendars"_s, FakeServer::Reply::error(500, u"x"_s));
-        nettest::runVoid(model.reloadGoogle());
+        nettest::runVoid(model.accounts().reloadGoogle());
         QVERIFY(!model.calendars().google());
         QCOMPARE(model.calendars().calendarInfos().size(), 1);
         QCOMPARE(model.calendars().calendarInfos().first().id, u"kept"_s);
@@ -255,12 +257,12 @@ private Q_SLOTS:
     void connectICloudRefused()
     {
         CalendarModel model;
-        const auto without = nettest::runVoid(model.connectICloud(u"me"_s, u"secret-pw"_s));
+        const auto without = nettest::runVoid(model.accounts().connectICloud(u"me"_s, u"secret-pw"_s));
         QVERIFY(without.failure().startsWith(u"api:unreachable"_s));
         model.setConnection(connectionTo(m_server));
         model.calendars().setICloud(ICloudStatus {});
         m_server.onAdmin(u"POST"_s, u"icloud"_s, FakeServer::Reply::error(401, u"Wrong app password"_s));
-        const auto refused = nettest::runVoid(model.connectICloud(u"me"_s, u"secret-pw"_s));
+        const auto refused = nettest::runVoid(model.accounts().connectICloud(u"me"_s, u"secret-pw"_s));
         QVERIFY(refused.error);
         QVERIFY(model.calendars().icloud());
         QVERIFY(!model.error());
@@ -275,10 +277,10 @@ private Q_SLOTS:
     void createOwnCalendars()
     {
         CalendarModel model;
-        const auto without = nettest::runVoid(model.createOwnCalendars());
+        const auto without = nettest::runVoid(model.accounts().createOwnCalendars());
         QVERIFY(without.failure().startsWith(u"api:unreachable"_s));
         model.setConnection(connectionTo(m_server));
-        const auto outcome = nettest::runVoid(model.createOwnCalendars());
+        const auto outcome = nettest::runVoid(model.accounts().createOwnCalendars());
         QCOMPARE(outcome.failure(), u"value"_s);
         QCOMPARE(requestsTo(u"google/create-calendars"_s), 1);
         QCOMPARE(requestsTo(u"google"_s), 2);
@@ -332,7 +334,7 @@ private Q_SLOTS:
         const Span gone { ModelEnvironment::local(2024, 3, 5, 8), ModelEnvironment::local(2024, 3, 5, 9) };
         model.gridEdits().setOwnBooking(OwnBooking { u"s1"_s, page, Length(), {}, gone, std::nullopt });
         m_server.holdNext(FakeServer::adminPath(u"structures/s1/pages/pg1/slots"_s));
-        auto stale = nettest::startVoid(model.loadBookingSlots());
+        auto stale = nettest::startVoid(model.structures().loadBookingSlots());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         OwnBooking changed = *model.gridEdits().ownBooking();
         changed.length = Length::ofMinutes(60);
@@ -341,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return stale->outcome->done; }));
         QVERIFY(model.gridEdits().ownBooking()->slots.isEmpty());
 
-        nettest::runVoid(model.loadBookingSlots());
+        nettest::runVoid(model.structures().loadBookingSlots());
         QCOMPARE(model.gridEdits().ownBooking()->slots.size(), 2);
         QVERIFY(!model.gridEdits().ownBooking()->chosen);
 
@@ -349,7 +351,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         changed.from = FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Standup"_s };
         model.gridEdits().setOwnBooking(changed);
-        nettest::runVoid(model.loadBookingSlots());
+        nettest::runVoid(model.structures().loadBookingSlots());
         QCOMPARE(requestsTo(u"structures/s1/pages/pg1/slots"_s), 0);
     }
 };

@@ -3,7 +3,9 @@
 #include "TestMain.h"
 #include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
+#include "model/AccountsSection.h"
 #include "model/LiveSection.h"
+#include "model/StructuresSection.h"
 
 #include "model/CalendarsSection.h"
 #include "model/PollsSection.h"
@@ -180,7 +182,7 @@ private Q_SLOTS:
             = m_server.requestsTo(FakeServer::adminPath(u"structures/s3/pages/p1/slots"_s));
         QCOMPARE(slots.size(), 1);
         QCOMPARE(slots.first().query().value(u"from"_s), view->first);
-        QCOMPARE(model->pageSlots().size(), 2);
+        QCOMPARE(model->structures().pageSlots().size(), 2);
     }
 
     // One structure's listings fail: nothing of events, layers or key is
@@ -346,7 +348,7 @@ private Q_SLOTS:
         auto model = connectedModel();
         load(*model);
         // The load's own background reads are done before the failure is set up.
-        QVERIFY(nettest::pumpUntil([&] { return !model->privateLinks().isEmpty(); }));
+        QVERIFY(nettest::pumpUntil([&] { return !model->structures().privateLinks().isEmpty(); }));
         settleRequests();
         m_server.clearRequests();
         m_server.failNextTo(
@@ -550,7 +552,7 @@ private Q_SLOTS:
         auto model = connectedModel();
         if (kind != u"full"_s) {
             load(*model);
-            QVERIFY(nettest::pumpUntil([&] { return !model->privateLinks().isEmpty(); }));
+            QVERIFY(nettest::pumpUntil([&] { return !model->structures().privateLinks().isEmpty(); }));
             // The feed's first answer only sets the cursor.
             nettest::runVoid(model->liveUpdates().syncFeed());
             QVERIFY(model->liveUpdates().feedCursor());
@@ -567,9 +569,9 @@ private Q_SLOTS:
         } else if (kind == u"feed"_s) {
             call = nettest::startVoid(model->liveUpdates().syncFeed());
         } else if (kind == u"google"_s) {
-            call = nettest::startVoid(model->reloadGoogle());
+            call = nettest::startVoid(model->accounts().reloadGoogle());
         } else if (kind == u"links"_s) {
-            call = nettest::startVoid(model->loadPrivateLinks());
+            call = nettest::startVoid(model->structures().loadPrivateLinks());
         } else {
             model->readAhead(EventRef { u"c1"_s, u"e1"_s });
         }
@@ -587,10 +589,10 @@ private Q_SLOTS:
         QVERIFY(model->events().isEmpty());
         QVERIFY(model->layers().isEmpty());
         QVERIFY(model->calendars().calendarInfos().isEmpty());
-        QVERIFY(model->order().isEmpty());
+        QVERIFY(model->structures().order().isEmpty());
         QVERIFY(model->polls().list().isEmpty());
         QVERIFY(!model->calendars().google());
-        QVERIFY(model->privateLinks().isEmpty());
+        QVERIFY(model->structures().privateLinks().isEmpty());
         QVERIFY(model->detailCache().isEmpty());
         QVERIFY(!model->loadedRange());
         QVERIFY(!model->liveUpdates().feedCursor());

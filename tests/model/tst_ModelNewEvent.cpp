@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
+#include "model/StructuresSection.h"
 
 #include "model/DraftReading.h"
 #include "model/GridEditsSection.h"
@@ -117,7 +118,7 @@ void TestModelNewEvent::newEvent()
     model.setDayCount(1);
     model.setAnchor(local(shownFrom, 0));
     model.calendars().setDraftCalendar(u"work"_s);
-    model.setDraftStructure(u"s1"_s);
+    model.structures().setDraftStructure(u"s1"_s);
     if (setup == u"range")
         model.gridEdits().setEditRanges({ PickedRange { local(17, 0), local(19, 0), true } });
     if (setup == u"event") {
@@ -139,7 +140,7 @@ void TestModelNewEvent::newEvent()
     QCOMPARE(model.gridEdits().draftStartsAllDay(), allDay);
     QCOMPARE(model.gridEdits().draftUnplaced(), unplaced);
     QCOMPARE(model.calendars().draftCalendar(), std::nullopt);
-    QCOMPARE(model.draftStructure(), std::nullopt);
+    QCOMPARE(model.structures().draftStructure(), std::nullopt);
     QCOMPARE(model.anchor(), local(shownFrom, 0)); // the shown days stay
 }
 

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "model/LinksSection.h"
 #include "model/LiveSection.h"
+#include "model/ReachSection.h"
 
 #include "base/Perf.h"
 #include "fakeserver/PeopleServer.h"
@@ -89,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(model.overview());
         QVERIFY(notes.lines().contains(u"launch: %1 events shown from what was kept"_s.arg(model.events().size())));
         // The load ended offline, so the watch runs.
-        QVERIFY(model.offline());
+        QVERIFY(model.reach().offline());
         QVERIFY(model.liveUpdates().reachRetry());
     }
 
@@ -100,7 +101,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         NoteCapture notes;
-        nettest::runVoid(model.showKept(*model.range()));
+        nettest::runVoid(model.reach().showKept(*model.range()));
         QVERIFY(model.events().isEmpty());
         QVERIFY(!model.overview());
         for (const QString& line : notes.lines())
@@ -118,8 +119,8 @@ private Q_SLOTS:
         {
             CalendarModel model;
             QVERIFY(model.connection());
-            model.settleKeptAhead();
-            nettest::runVoid(model.showKept(*model.range()));
+            model.reach().settleKeptAhead();
+            nettest::runVoid(model.reach().showKept(*model.range()));
             QVERIFY(!model.events().isEmpty());
         }
         CalendarModel model;
@@ -133,7 +134,7 @@ private Q_SLOTS:
         cache.keep(u"week-events"_s, { { u"from"_s, window.first }, { u"to"_s, window.second }, { u"all"_s, u"1"_s } },
             QJsonDocument(QJsonObject { { u"events"_s, QJsonArray { event } } }).toJson());
         cache.waitForWrites();
-        nettest::runVoid(model.showKept(window));
+        nettest::runVoid(model.reach().showKept(window));
         QCOMPARE(model.events().size(), qsizetype(1));
         QCOMPARE(model.events().first().title, u"Kept later"_s);
     }
@@ -154,14 +155,14 @@ private Q_SLOTS:
         const int generation = model.generation();
         m_server.clearRequests();
         for (int turn = 1; turn <= 2; ++turn) {
-            m_env.clock->advance(CalendarModel::watchEvery);
+            m_env.clock->advance(ReachSection::watchEvery);
             QTRY_COMPARE(requestsTo(u"overview"_s), turn);
             QTest::qWait(50);
             QCOMPARE(model.generation(), generation);
             QVERIFY(model.liveUpdates().reachRetry() == watch);
         }
         // A second call while it runs adds none.
-        model.watchForServer();
+        model.reach().watchForServer();
         QVERIFY(model.liveUpdates().reachRetry() == watch);
     }
 
@@ -174,9 +175,9 @@ private Q_SLOTS:
         nettest::runVoid(model.load());
         QVERIFY(model.liveUpdates().reachRetry());
         m_server.failAll(std::nullopt);
-        m_env.clock->advance(CalendarModel::watchEvery);
+        m_env.clock->advance(ReachSection::watchEvery);
         QTRY_VERIFY(!model.events().isEmpty());
-        QVERIFY(!model.offline());
+        QVERIFY(!model.reach().offline());
         QVERIFY(!model.liveUpdates().reachRetry());
     }
 
@@ -191,7 +192,7 @@ private Q_SLOTS:
         model.setConnection(connectionTo(m_other));
         QVERIFY(!model.liveUpdates().reachRetry());
         m_server.clearRequests();
-        m_env.clock->advance(CalendarModel::watchEvery);
+        m_env.clock->advance(ReachSection::watchEvery);
         QTest::qWait(50);
         QCOMPARE(requestsTo(u"overview"_s), 0);
     }

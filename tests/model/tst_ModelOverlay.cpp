@@ -5,6 +5,7 @@
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
+#include "model/ReachSection.h"
 #include "model/WorkspacesSection.h"
 
 namespace {
@@ -302,7 +303,7 @@ private Q_SLOTS:
         // a later one; the delivery of just their loading flag and the server
         // found offline is not counted.
         const CalendarModel::Changes refusal
-            = CalendarModel::Changes(CalendarModel::Field::Loading) | CalendarModel::editsOffInputs;
+            = CalendarModel::Changes(CalendarModel::Field::Loading) | ReachSection::editsOffInputs;
         QList<CalendarModel::Changes> deliveries;
         for (const QList<QVariant>& call : spy) {
             const auto delivered = call.first().value<CalendarModel::Changes>();

@@ -5,6 +5,7 @@
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
+#include "model/ReachSection.h"
 
 #include "fakeserver/PeopleServer.h"
 #include "model/PeopleStore.h"
@@ -462,7 +463,7 @@ private Q_SLOTS:
         QVERIFY(store.people() != before || store.groups() != groups || store.pills().isEmpty());
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         quiet();
-        QVERIFY(model.offline());
+        QVERIFY(model.reach().offline());
         QCOMPARE(store.people(), before);
         QCOMPARE(store.groups(), groups);
         QCOMPARE(store.pills(), (QSet<QString> { u"g:g1"_s }));

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/PeeksSection.h"
+#include "model/StructuresSection.h"
 
 #include "model/GridEditsSection.h"
 #include "model/RangeMessage.h"
@@ -630,7 +631,7 @@ private Q_SLOTS:
         PrivateLink b = a;
         b.token = u"b"_s;
         b.pageTitle = u"Call"_s;
-        model.setPrivateLinks({ a, b });
+        model.structures().setPrivateLinks({ a, b });
         QVERIFY(!model.rangePanel().privateLinkMenu({ u"x"_s }));
         const auto items = model.rangePanel().privateLinkMenu({ u"b"_s, u"x"_s, u"a"_s });
         QVERIFY(items);

@@ -364,7 +364,8 @@ private Q_SLOTS:
         model.calendars().changeCalendar(model.calendars().calendarInfos().first().id, std::nullopt, u"#00ff00"_s);
         QVERIFY(nettest::pumpUntil([&] { return !model.loadedRange(); }));
         // The load that follows, with its background reads, ends before a failure is set up.
-        QVERIFY(nettest::pumpUntil([&] { return model.loadedRange() && !model.privateLinks().isEmpty(); }));
+        QVERIFY(
+            nettest::pumpUntil([&] { return model.loadedRange() && !model.structures().privateLinks().isEmpty(); }));
 
         model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s) });
         // The change itself fails; the live stream's attempts after the load go their own way.
@@ -455,11 +456,11 @@ private Q_SLOTS:
         overview.sites = { structureOf(u"A"_s, u"Beta"_s), structureOf(u"B"_s, u"Alpha"_s),
             structureOf(u"C"_s, u"Gamma"_s), deleted, structureOf(u"E"_s, u"Aardvark"_s) };
         model.setOverview(overview);
-        model.setOrder({ u"C"_s, u"A"_s, u"C"_s, u"gone"_s });
+        model.structures().setOrder({ u"C"_s, u"A"_s, u"C"_s, u"gone"_s });
         QCOMPARE(idsOf(model.structures().list()), (QStringList { u"C"_s, u"A"_s, u"E"_s, u"B"_s }));
-        QVERIFY(!model.structure(u"D"_s));
+        QVERIFY(!model.structures().structure(u"D"_s));
         model.workspaces().setLayers({ StructureLayer { structureOf(u"D"_s, u"Resource"_s), {}, {} } });
-        QCOMPARE(model.structure(u"D"_s)->name, u"Resource"_s);
+        QCOMPARE(model.structures().structure(u"D"_s)->name, u"Resource"_s);
     }
 
     // The account's own structures under an availability calendar.
@@ -508,12 +509,12 @@ private Q_SLOTS:
         model.setLayers({ layer });
         model.gridEdits().setActiveStructure(u"s1"_s);
         m_env.clock->advance(9s);
-        model.touchedStructureEvent(EventRef { u"cal"_s, u"other"_s });
+        model.structures().touchedStructureEvent(EventRef { u"cal"_s, u"other"_s });
         m_env.clock->advance(2s);
         QVERIFY(!model.gridEdits().activeStructure());
         model.gridEdits().setActiveStructure(u"s1"_s);
         m_env.clock->advance(9s);
-        model.touchedStructureEvent(EventRef { u"cal"_s, u"ev1"_s });
+        model.structures().touchedStructureEvent(EventRef { u"cal"_s, u"ev1"_s });
         m_env.clock->advance(2s);
         QCOMPARE(model.gridEdits().activeStructure(), std::optional(u"s1"_s));
     }

@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/AccountsSection.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
@@ -219,9 +220,9 @@ private Q_SLOTS:
         rows(
             "remove a person", [](CalendarModel& m) { m.people().removePerson(7); }, { u"people/7"_s, u"people"_s },
             people);
-        rows("create own calendars", [](CalendarModel& m) { m.createOwnCalendars(); },
+        rows("create own calendars", [](CalendarModel& m) { m.accounts().createOwnCalendars(); },
             { u"google/create-calendars"_s, u"google"_s });
-        rows("disconnect iCloud", [](CalendarModel& m) { m.disconnectICloud(); }, { u"icloud"_s });
+        rows("disconnect iCloud", [](CalendarModel& m) { m.accounts().disconnectICloud(); }, { u"icloud"_s });
         rows("create page", [](CalendarModel& m) { m.structures().createPage(u"s1"_s, u"Consults"_s); },
             { u"structures/s1"_s, u"overview"_s });
         rows(

@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
@@ -61,12 +62,12 @@ void fillServerState(CalendarModel& model)
     model.setLoadedRange(u"range"_s);
     model.calendars().setGoogle(GoogleStatus {});
     model.calendars().setICloud(ICloudStatus {});
-    model.setVideoCallStatus(AdminAPI::ZoomStatus { true, true, u"me@x"_s });
+    model.accounts().setVideoCallStatus(AdminAPI::ZoomStatus { true, true, u"me@x"_s });
     model.structures().setRawStructures({ { u"s1"_s, QJsonObject { { u"id"_s, u"s1"_s } } } });
-    model.setOrder({ u"s1"_s });
-    model.setLinksOrder({ u"l1"_s });
-    model.setPrivateLinks({ PrivateLink {} });
-    model.setPageSlots({ Span { event.start, event.end } });
+    model.structures().setOrder({ u"s1"_s });
+    model.structures().setLinksOrder({ u"l1"_s });
+    model.structures().setPrivateLinks({ PrivateLink {} });
+    model.structures().setPageSlots({ Span { event.start, event.end } });
     model.structures().setSlotCounts({ { u"slug"_s, SlotCount { 3, SlotCount::Lengths { 30, 60 } } } });
     model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
     model.detailAhead().insert(EventRef { u"work"_s, u"e2"_s });
@@ -212,12 +213,12 @@ private Q_SLOTS:
         // The old server's statuses, structures, orders, links, slots and caches.
         QVERIFY(!model.calendars().google());
         QVERIFY(!model.calendars().icloud());
-        QVERIFY(!model.videoCallStatus());
+        QVERIFY(!model.accounts().videoCallStatus());
         QVERIFY(model.structures().rawStructures().isEmpty());
-        QVERIFY(model.order().isEmpty());
-        QVERIFY(model.linksOrder().isEmpty());
-        QVERIFY(model.privateLinks().isEmpty());
-        QVERIFY(model.pageSlots().isEmpty());
+        QVERIFY(model.structures().order().isEmpty());
+        QVERIFY(model.structures().linksOrder().isEmpty());
+        QVERIFY(model.structures().privateLinks().isEmpty());
+        QVERIFY(model.structures().pageSlots().isEmpty());
         QVERIFY(model.structures().slotCounts().isEmpty());
         QVERIFY(model.detailCache().isEmpty());
         QVERIFY(model.detailAhead().isEmpty());

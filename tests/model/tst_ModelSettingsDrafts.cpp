@@ -100,7 +100,7 @@ private:
         overview.sites = { decoded(s1), decoded(s2) };
         model.setOverview(overview);
         model.structures().setRawStructures({ { u"s1"_s, s1 }, { u"s2"_s, s2 } });
-        model.setOrder({ u"s1"_s, u"s2"_s });
+        model.structures().setOrder({ u"s1"_s, u"s2"_s });
         model.polls().setPolls({ pollRecord(u"q1"_s, u"Team lunch"_s) });
         Workspace studio;
         studio.id = u"w1"_s;
@@ -364,7 +364,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, structureEdit);
-        const Structure saved = *model.structure(u"s1"_s);
+        const Structure saved = *model.structures().structure(u"s1"_s);
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         QVERIFY(model.settingsDrafts().settingsDirty());
         QCOMPARE(model.settingsDrafts().drafted(saved).name, u"Advice"_s);
@@ -389,7 +389,7 @@ private Q_SLOTS:
         QVERIFY(!model.settingsDrafts().settingsDraft());
 
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
-        const Structure saved = *model.structure(u"s1"_s);
+        const Structure saved = *model.structures().structure(u"s1"_s);
         model.gridEdits().assignEdit(pageEdit);
         QCOMPARE(model.settingsDrafts().drafted(saved).name, u"Intro calls"_s);
 
@@ -413,7 +413,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, structureEdit);
-        const Structure saved = *model.structure(u"s1"_s);
+        const Structure saved = *model.structures().structure(u"s1"_s);
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { record.insert(u"eventName"_s, 7); });
         QVERIFY(model.settingsDrafts().settingsDraft());
         QCOMPARE(model.settingsDrafts().drafted(saved), saved);
@@ -425,7 +425,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, pageEdit);
-        const Structure saved = *model.structure(u"s1"_s);
+        const Structure saved = *model.structures().structure(u"s1"_s);
         const auto shownPage = [&] { return model.settingsDrafts().drafted(saved).pages.first(); };
         model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"linkOff"_s, QJsonValue(true));
         QCOMPARE(model.settingsDrafts().settingsDraft()->pagePatches.value(u"p1"_s),
@@ -456,7 +456,7 @@ private Q_SLOTS:
         prepare(model, EditState { u"s1"_s, EditView::Page, u"fresh"_s, std::nullopt });
         model.settingsDrafts().draftPage(
             u"s1"_s, u"fresh"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Brand new"_s); });
-        const Structure shown = model.settingsDrafts().drafted(*model.structure(u"s1"_s));
+        const Structure shown = model.settingsDrafts().drafted(*model.structures().structure(u"s1"_s));
         QCOMPARE(shown.pages.last().title, u"Brand new"_s);
         QCOMPARE(shown.pages.first().title, u"Intro call"_s);
     }
@@ -704,7 +704,8 @@ private Q_SLOTS:
         QCOMPARE(writes(), QStringList { u"PATCH structures/s1"_s });
         QVERIFY(model.settingsDrafts().settingsDirty());
         QCOMPARE(model.settingsDrafts().settingsDraft()->pagePatches.keys(), QStringList { u"p1"_s });
-        QCOMPARE(model.settingsDrafts().drafted(*model.structure(u"s1"_s)).pages.first().title, u"Welcome"_s);
+        QCOMPARE(
+            model.settingsDrafts().drafted(*model.structures().structure(u"s1"_s)).pages.first().title, u"Welcome"_s);
         // The refused title is not kept as saved (after a failure the
         // structures are read again, so the record is the server's).
         const QJsonArray pages = model.structures().rawStructures().value(u"s1"_s).value(u"pages"_s).toArray();

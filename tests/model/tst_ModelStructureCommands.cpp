@@ -298,11 +298,11 @@ private Q_SLOTS:
         model.setOverview(overview);
         model.structures().setRawStructures(
             { { u"s1"_s, site(u"s1"_s, u"Intro calls"_s, { pageRecord(u"p1"_s, u"intro"_s, u"Intro"_s) }) } });
-        model.setOrder({ u"s1"_s, u"s2"_s });
+        model.structures().setOrder({ u"s1"_s, u"s2"_s });
         model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         const auto footprint = [&]() -> QString {
             return QString::fromUtf8(QJsonDocument(model.structures().rawStructures().value(u"s1"_s)).toJson())
-                + model.order().join(u',') + model.overview()->sites.first().mode.value_or(QString())
+                + model.structures().order().join(u',') + model.overview()->sites.first().mode.value_or(QString())
                 + (model.gridEdits().edit() ? u"editing"_s : u"closed"_s) + model.toast().value_or(QString());
         };
         const QString before = footprint();
@@ -350,11 +350,11 @@ private Q_SLOTS:
         m_server.setSites({ site(u"s1"_s, u"Intro calls"_s, {}, mode), site(u"s2"_s, u"Consults"_s, {}) });
         CalendarModel model;
         connectLoaded(model);
-        const QStringList order = model.order();
+        const QStringList order = model.structures().order();
         QCOMPARE(order, QStringList({ u"s2"_s, u"s1"_s }));
         const QStringList wanted = reorder ? QStringList { u"s1"_s, u"s2"_s } : order;
         model.structures().switchMode(u"s1"_s, manual, wanted);
-        QCOMPARE(model.structure(u"s1"_s)->mode, std::optional(manual ? u"manual"_s : u"auto"_s));
+        QCOMPARE(model.structures().structure(u"s1"_s)->mode, std::optional(manual ? u"manual"_s : u"auto"_s));
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { name });
@@ -362,7 +362,7 @@ private Q_SLOTS:
         model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(siteOf(m_server, u"s1"_s)[u"mode"_s].toString(), mode);
-        QCOMPARE(model.order(), order);
+        QCOMPARE(model.structures().order(), order);
     }
 
     // A refused order inside a switch leaves only the save's step.
@@ -653,7 +653,7 @@ private Q_SLOTS:
         m_server.setSites({ site(u"s1"_s, u"Many"_s, pages) });
         CalendarModel model;
         connectLoaded(model);
-        const std::optional<Structure> structure = model.structure(u"s1"_s);
+        const std::optional<Structure> structure = model.structures().structure(u"s1"_s);
         QVERIFY(structure);
         const QString path = u"/api/v1/availability"_s;
         m_server.holdNext(path, 8);

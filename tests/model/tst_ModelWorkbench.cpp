@@ -390,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return !openOf(model, u"s2"_s).isEmpty(); }));
         const QDateTime at = QDateTime::fromString(u"2026-12-17T08:00:00Z"_s, Qt::ISODate);
         QCOMPARE(openOf(model, u"s2"_s), (QList<Span> { { at, at.addSecs(3600) } }));
-        QCOMPARE(model.pageSlots(), (QList<Span> { { at, at.addSecs(1800) } }));
+        QCOMPARE(model.structures().pageSlots(), (QList<Span> { { at, at.addSecs(1800) } }));
         QVERIFY(openOf(model, u"s1"_s).isEmpty());
     }
 

@@ -8,6 +8,7 @@
 #include "base/SkeletonText.h"
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 #include "phrase/WhenTyping.h"
 #include "records/Workspace.h"
 #include "ui/controls/ControlAccessibility.h"
@@ -547,7 +548,7 @@ void BookingDetailView::refreshFacts()
         if (page->pageTitle)
             pageName = *page->pageTitle;
         else if (on) {
-            if (const std::optional<Structure> structure = on->structure(page->bookingTypeId))
+            if (const std::optional<Structure> structure = on->structures().structure(page->bookingTypeId))
                 pageName = structure->name;
         }
         add(u"Page"_s, new BookingValue(pageName));

@@ -4,6 +4,7 @@
 #include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -153,7 +154,7 @@ QMenu* PollsMenu::makeMenu(QWidget* parent) const
 {
     auto* menu = new QMenu(parent);
     QAction* create = menu->addAction(u"Create Poll"_s);
-    create->setEnabled(m_model && !m_model->offline());
+    create->setEnabled(m_model && !m_model->reach().offline());
     QPointer<CalendarModel> model = m_model;
     connect(create, &QAction::triggered, menu, [model] {
         if (model)

@@ -151,7 +151,7 @@ GridActions paneActions(CalendarModel& model)
     a.drew = [m](const QDateTime& start, const QDateTime& end, const QRectF& rect) {
         drawFromRange(*m, [&] { m->gridEdits().draw(start, end, rect); });
     };
-    a.hoverStructure = [m](const std::optional<QString>& id) { m->setHoveredStructureId(id); };
+    a.hoverStructure = [m](const std::optional<QString>& id) { m->structures().setHoveredStructureId(id); };
     a.viewing = [m](const QDateTime& date) { m->setViewingFirst(date); };
     a.copyEvent = [m](const CalendarEvent& event, const QDateTime& start, const QDateTime& end, bool allDay) {
         makeTask(m, EventCopy { event.calendarId, event.title, start, end, allDay, event.ref() });

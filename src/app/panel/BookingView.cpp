@@ -380,7 +380,7 @@ void BookingView::sync()
     const auto booking = m_model->gridEdits().ownBooking();
     if (!booking)
         return;
-    const auto structure = m_model->structure(booking->structureId);
+    const auto structure = m_model->structures().structure(booking->structureId);
     m_structure->setText(structure ? structure->name : QString());
     const RGB dot = structure ? structure->rgb().value_or(Theme::structureDefault()) : Theme::structureDefault();
     m_structureDot->setStyleSheet(u"background: %1; border-radius: 4px;"_s.arg(dot.hex()));

@@ -14,7 +14,9 @@
 #include "model/ModelHosts.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
 #include "model/ServerScope.h"
+#include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
 #include <QCursor>
@@ -174,7 +176,7 @@ namespace {
     void bookEntries(Builder& b, const PickedRange& picked)
     {
         CalendarModel& model = b.model;
-        if (!model.connection() || model.offline())
+        if (!model.connection() || model.reach().offline())
             return;
         QList<Resource> bookable;
         for (const Resource& resource : model.workspaces().resources())
@@ -275,7 +277,7 @@ namespace {
     {
         CalendarModel& model = b.model;
         if (source.id) {
-            if (const auto structure = model.structure(source.id)) {
+            if (const auto structure = model.structures().structure(source.id)) {
                 b.item(u"Setup “"_s + structure->name + u"”"_s,
                     [id = *source.id](CalendarModel& m) { m.openStructure(id); });
                 b.separator();
@@ -346,7 +348,7 @@ namespace {
         b.item(u"Copy"_s, u"c"_s, [item, event](CalendarModel& m) { copyEvent(m, item, event); });
         renameItem(b, event);
 
-        const bool seeds = !event.allDay && !event.hold.value_or(false) && !model.offline();
+        const bool seeds = !event.allDay && !event.hold.value_or(false) && !model.reach().offline();
         QList<CalendarEvent> chosen;
         for (const Selection& s : model.gridEdits().allSelected())
             if (const auto* e = std::get_if<Selection::Event>(&s.item))
@@ -392,7 +394,7 @@ namespace {
         if (writable) {
             b.separator();
             b.deleteItem(*ref);
-        } else if (model.bookings().isListedBooking(event) && !model.offline()) {
+        } else if (model.bookings().isListedBooking(event) && !model.reach().offline()) {
             b.separator();
             b.item(u"Delete Booking"_s, [event](CalendarModel& m) {
                 const QString title = u"Delete “"_s + event.title + u"”?"_s;

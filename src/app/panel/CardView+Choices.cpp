@@ -1,5 +1,6 @@
 #include "app/panel/CardView.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 
 #include "base/Clock.h"
 #include "model/GridEditsSection.h"
@@ -172,7 +173,7 @@ void InspectorView::moveTo(const QString& calendar, const std::optional<QString>
 
 bool InspectorView::canConfirm(const Poll::Option& option) const
 {
-    return !m_model->editsOff() && !option.isPast(Clock::shared().now());
+    return !m_model->reach().editsOff() && !option.isPast(Clock::shared().now());
 }
 
 void InspectorView::confirmTime(const Poll& poll, const Poll::Option& option)

@@ -6,6 +6,7 @@
 #include "app/panel/ColourRow.h"
 #include "app/panel/DraftRows.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,7 +42,7 @@ QList<InspectorView::DetailRow> InspectorView::draftDetails()
         const bool poll = draftOffersPoll();
         if (!guests.isEmpty() || poll) {
             const QString key = QStringList { guests.join(u','), QString::number(poll),
-                QString::number(m_model && m_model->offline()) }
+                QString::number(m_model && m_model->reach().offline()) }
                                     .join(u'|');
             rows.append({ u"draftPeople"_s, key, Group::First, [self, guests, poll]() -> QWidget* {
                              return self ? DraftRows::people(*self, guests, poll) : new QWidget();

@@ -1,6 +1,7 @@
 // InspectorView: the participants row's operations: adding, removing, the notify question, answering, polls.
 #include "app/panel/CardView.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 
 #include "app/panel/GuestRows.h"
 #include "model/PollsSection.h"
@@ -156,7 +157,7 @@ void InspectorView::pollFromEvent()
 QList<InspectorView::DetailRow> InspectorView::participantsRows(const EventDetail& detail)
 {
     QStringList key { QString::number(editable()), QString::number(showsPollButton()),
-        QString::number(m_model && m_model->offline()) };
+        QString::number(m_model && m_model->reach().offline()) };
     for (const EventDetail::Attendee& guest : detail.attendees)
         key.append(QStringList { guest.email, guest.name.value_or(QString()), guest.response.value_or(QString()),
             QString::number(guest.isSelf.value_or(false)), QString::number(guest.organizer.value_or(false)),

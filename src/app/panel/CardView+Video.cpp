@@ -1,5 +1,6 @@
 // InspectorView: the video call row's link, its add menu and the join, copy and remove actions.
 #include "app/panel/CardView.h"
+#include "model/AccountsSection.h"
 
 #include "app/panel/VideoRows.h"
 
@@ -52,7 +53,7 @@ QList<InspectorView::MenuItem> InspectorView::videoMenu()
                       if (self)
                           self->setVideo(VideoKind::meet, true);
                   } });
-    const std::optional<AdminAPI::ZoomStatus> status = m_model->videoCallStatus();
+    const std::optional<AdminAPI::ZoomStatus> status = m_model->accounts().videoCallStatus();
     QPointer<CalendarModel> model(m_model);
     if (status && status->connected) {
         items.append({ u"Zoom"_s, false, [self] {
@@ -62,7 +63,7 @@ QList<InspectorView::MenuItem> InspectorView::videoMenu()
     } else if (status && status->configured) {
         items.append({ u"Connect Zoom\u2026"_s, false, [model] {
                           if (model)
-                              model->connectZoom();
+                              model->accounts().connectZoom();
                       } });
     } else {
         items.append({ u"Zoom (not set up on the server)"_s, false, [model] {
@@ -77,7 +78,7 @@ QList<InspectorView::MenuItem> InspectorView::videoMenu()
 void InspectorView::videoMenuClosed()
 {
     if (m_model)
-        m_model->readZoom();
+        m_model->accounts().readZoom();
 }
 
 bool InspectorView::join(const VideoLink& link)

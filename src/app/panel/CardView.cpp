@@ -1,6 +1,9 @@
 #include "app/panel/CardView.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 
 #include "app/panel/EventPanel.h"
 #include "base/Calendar.h"
@@ -108,8 +111,8 @@ void InspectorView::appear()
     if (m_model) {
         m_lastDraftMove = m_model->gridEdits().draftMove();
         m_lastDraftCalendar = m_model->calendars().draftCalendar();
-        if (!m_model->videoCallStatus())
-            m_model->readZoom();
+        if (!m_model->accounts().videoCallStatus())
+            m_model->accounts().readZoom();
         // The handlers below run only on changes, never for the first value.
         m_model->observe(this, CalendarModel::Changes { CalendarModel::Field::DraftMove }, [this] {
             const std::optional<DraftMove> move = m_model->gridEdits().draftMove();
@@ -350,7 +353,7 @@ bool InspectorView::restricted() const
     if (const auto* item = std::get_if<Selection::Event>(&m_selection.item))
         return item->event.availability.value_or(false)
             || m_model->calendars().isAvailabilityCalendar(item->event.calendarId);
-    if (m_model->draftStructure())
+    if (m_model->structures().draftStructure())
         return true;
     if (m_model->gridEdits().editStructure() && m_model->gridEdits().edit()
         && m_model->gridEdits().edit()->view == EditView::Structure)
@@ -360,7 +363,7 @@ bool InspectorView::restricted() const
 
 bool InspectorView::editable() const
 {
-    if (m_model->editsOff())
+    if (m_model->reach().editsOff())
         return false;
     if (isDraft())
         return true;
@@ -432,7 +435,8 @@ void InspectorView::reset()
         QString title;
         if (const std::optional<QString> typed = m_model->gridEdits().takeDraftTyped())
             title = *typed;
-        else if (const std::optional<Structure> drawnIn = m_model->structure(m_model->draftStructure()))
+        else if (const std::optional<Structure> drawnIn
+            = m_model->structures().structure(m_model->structures().draftStructure()))
             title = drawnIn->eventName;
         else if (const std::optional<Structure> edited = m_model->gridEdits().editStructure())
             title = edited->eventName;

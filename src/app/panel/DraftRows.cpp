@@ -1,4 +1,5 @@
 #include "app/panel/DraftRows.h"
+#include "model/ReachSection.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/CreatePollButton.h"
@@ -39,7 +40,7 @@ QWidget* DraftRows::people(InspectorView& view, const QStringList& guests, bool 
     line->addWidget(names, 1, Qt::AlignTop);
     if (poll) {
         QPointer<InspectorView> card(&view);
-        auto* button = new CreatePollButton(view.model().offline(), [card] {
+        auto* button = new CreatePollButton(view.model().reach().offline(), [card] {
             if (card)
                 card->draftPoll();
         });

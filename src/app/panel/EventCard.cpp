@@ -16,6 +16,8 @@
 #include "app/when/WhenLook.h"
 #include "base/TimeText.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
@@ -159,7 +161,7 @@ InspectorCard::InspectorCard(InspectorView* view, QWidget* parent)
     view->model().observe(this,
         CalendarModel::Changes { CalendarModel::Field::CalendarInfos, CalendarModel::Field::SidebarHidden,
             CalendarModel::Field::Polls, CalendarModel::Field::Edit, CalendarModel::Field::Selection }
-            | CalendarModel::editsOffInputs,
+            | ReachSection::editsOffInputs,
         [this] { refresh(); });
     m_view->appear();
     refresh();
@@ -339,7 +341,7 @@ QList<InspectorCard::Section> InspectorCard::eventSections()
             [this] { return repeatRow(); } });
     }
     if (const auto* slot = std::get_if<Selection::Structure>(&v.selection().item))
-        if (slot->id && v.model().structure(slot->id))
+        if (slot->id && v.model().structures().structure(slot->id))
             sections.append({ u"availability"_s, [id = *slot->id]() -> QString { return id; },
                 [this] { return availabilityRow(); } });
     // The section stays; its rows are built again one by one (`fillDetails`).
@@ -602,7 +604,7 @@ QWidget* InspectorCard::repeatRow()
 QWidget* InspectorCard::availabilityRow()
 {
     const auto* slot = std::get_if<Selection::Structure>(&m_view->selection().item);
-    const std::optional<Structure> structure = m_view->model().structure(slot ? slot->id : std::nullopt);
+    const std::optional<Structure> structure = m_view->model().structures().structure(slot ? slot->id : std::nullopt);
     if (!structure)
         return new QWidget(this);
     auto* button = new QPushButton(structure->name, this);

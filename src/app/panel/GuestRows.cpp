@@ -1,4 +1,5 @@
 #include "app/panel/GuestRows.h"
+#include "model/ReachSection.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/CreatePollButton.h"
@@ -393,7 +394,7 @@ GuestRows::GuestRows(InspectorView& view, const EventDetail& detail, QWidget* pa
     line->addWidget(guests, 1);
     if (view.showsPollButton()) {
         QPointer<InspectorView> card(&view);
-        auto* poll = new CreatePollButton(view.model().offline(), [card] {
+        auto* poll = new CreatePollButton(view.model().reach().offline(), [card] {
             if (card)
                 card->pollFromEvent();
         });

@@ -47,7 +47,7 @@ QString lengthModeOf(const Poll& poll)
 /// The page a drafted page poll belongs to, when its structure and page are live.
 std::optional<AdminPage> draftPage(const CalendarModel& model, const Poll& poll)
 {
-    const std::optional<Structure> owner = model.structure(poll.bookingType.id);
+    const std::optional<Structure> owner = model.structures().structure(poll.bookingType.id);
     if (!owner || !poll.page)
         return std::nullopt;
     for (const AdminPage& page : owner->livePages())

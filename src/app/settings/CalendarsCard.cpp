@@ -2,6 +2,7 @@
 
 #include "app/settings/Checklist.h"
 #include "app/settings/ErrorLine.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "ui/controls/EditorLabel.h"
@@ -60,7 +61,7 @@ QCoro::Task<void> calendarsCardSave(
         failure = CalendarModel::failureText(std::current_exception());
     }
     if (!failure && model) {
-        co_await model->reloadGoogle();
+        co_await model->accounts().reloadGoogle();
         if (model)
             co_await model->reload();
     }

@@ -3,6 +3,7 @@
 #include "app/settings/Checklist.h"
 #include "app/settings/ErrorLine.h"
 #include "app/settings/SettingsChoices.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "ui/controls/EditorRow.h"
@@ -30,7 +31,7 @@ QCoro::Task<void> calendarsInUseReload(QPointer<CalendarModel> model)
 {
     if (!model)
         co_return;
-    co_await model->reloadGoogle();
+    co_await model->accounts().reloadGoogle();
     if (model)
         co_await model->reload();
 }

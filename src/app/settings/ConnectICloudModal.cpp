@@ -3,6 +3,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/settings/ErrorLine.h"
 #include "app/settings/SettingsChoices.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaFieldBox.h"
@@ -62,7 +63,7 @@ QCoro::Task<void> connectICloudRun(QPointer<ConnectICloudModal> modal, QPointer<
     try {
         if (!model)
             throw std::runtime_error("gone");
-        co_await model->connectICloud(username, password);
+        co_await model->accounts().connectICloud(username, password);
     } catch (const ScopeEnded&) {
         // The modal went with its server; the password goes too.
         password.fill(u'\0');

@@ -1,6 +1,7 @@
 #include "app/settings/CreateCalendarsButton.h"
 
 #include "app/settings/ErrorLine.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/TolvaButton.h"
 
@@ -15,7 +16,7 @@ QCoro::Task<void> createCalendarsRun(QPointer<CalendarModel> model, std::functio
     std::optional<QString> failure;
     try {
         if (model)
-            co_await model->createOwnCalendars();
+            co_await model->accounts().createOwnCalendars();
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {

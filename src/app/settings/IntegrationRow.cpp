@@ -3,6 +3,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/settings/ConnectICloudModal.h"
 #include "app/settings/SettingsChoices.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLabel.h"
@@ -111,7 +112,7 @@ QCoro::Task<void> icloudRowDisconnect(QPointer<CalendarModel> model, std::option
         co_return;
     std::optional<QString> failure;
     try {
-        co_await begun->disconnectICloud();
+        co_await begun->accounts().disconnectICloud();
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {

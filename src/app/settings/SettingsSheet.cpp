@@ -13,6 +13,7 @@
 #include "app/settings/SharingSettings.h"
 #include "app/settings/Updates.h"
 #include "app/update/AppUpdater.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/PreferencesSection.h"
@@ -117,7 +118,7 @@ QString SettingsSheet::shape() const
     const std::optional<GoogleStatus> google = m_model->calendars().google();
     const std::optional<ICloudStatus> icloud = m_model->calendars().icloud();
     QStringList parts
-        = settingschoices::tabContents(m_tab, google, icloud, m_model->lacksOwnCalendars(), m_instanceAdmin);
+        = settingschoices::tabContents(m_tab, google, icloud, m_model->accounts().lacksOwnCalendars(), m_instanceAdmin);
     if (m_tab == SettingsTab::calendars) {
         if (google)
             parts << settingschoices::googleWord(*google) << settingsSheetCalendarId(google->availabilityCalendar)
@@ -144,8 +145,8 @@ void SettingsSheet::showEvent(QShowEvent* event)
         return;
     m_reloaded = true;
     // Both statuses are read side by side.
-    m_model->reloadICloud();
-    m_model->reloadGoogle();
+    m_model->accounts().reloadICloud();
+    m_model->accounts().reloadGoogle();
     loadInviteCodes();
 }
 
@@ -221,7 +222,8 @@ void SettingsSheet::rebuild()
     m_shape = shape();
     const std::optional<GoogleStatus> google = model.calendars().google();
     const std::optional<ICloudStatus> icloud = model.calendars().icloud();
-    m_contents = settingschoices::tabContents(m_tab, google, icloud, model.lacksOwnCalendars(), m_instanceAdmin);
+    m_contents
+        = settingschoices::tabContents(m_tab, google, icloud, model.accounts().lacksOwnCalendars(), m_instanceAdmin);
 
     // Out with the old content (later: a click inside it may still be running).
     while (QLayoutItem* item = m_stack->takeAt(0)) {

@@ -195,7 +195,7 @@ void LinksSheet::rebuild()
     if (!m_model)
         return;
     CalendarModel& model = *m_model;
-    const QHash<QString, int> numbers = links::orderNumbers(model.linksOrder());
+    const QHash<QString, int> numbers = links::orderNumbers(model.structures().linksOrder());
     const QList<Structure> structures = model.structures().list();
     const QHash<QString, SlotCount> counts = model.structures().slotCounts();
 
@@ -241,7 +241,8 @@ void LinksSheet::rebuild()
     linkssheetDrop(m_pollCards, pollsKept);
     m_noPolls->setVisible(polls.isEmpty());
 
-    const QList<PrivateLink> privateLinks = links::shownPrivateLinks(model.privateLinks(), Clock::shared().now());
+    const QList<PrivateLink> privateLinks
+        = links::shownPrivateLinks(model.structures().privateLinks(), Clock::shared().now());
     QSet<QString> linksKept;
     QList<QWidget*> linksPlaced;
     for (const PrivateLink& link : privateLinks) {
@@ -266,7 +267,7 @@ void LinksSheet::showEvent(QShowEvent* event)
     m_loads.cancel();
     m_loads = ModelTask();
     linkssheetCount(m_model, m_loads);
-    m_model->loadPrivateLinks();
+    m_model->structures().loadPrivateLinks();
     takeLinkToShow();
 }
 

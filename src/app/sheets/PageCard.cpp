@@ -7,6 +7,7 @@
 #include "app/sheets/LinkTexts.h"
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "ui/controls/TolvaIconButton.h"
@@ -93,7 +94,7 @@ PageCard::PageCard(CalendarModel& model, const Structure& structure, const Admin
     connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) {
         // A change the model turns down (edits off, no server) leaves the
         // switch showing the page as the model holds it.
-        if (!m_model || m_model->editsRefused() || !m_model->connection()) {
+        if (!m_model || m_model->reach().editsRefused() || !m_model->connection()) {
             m_switch->setOn(!m_page.off.value_or(false));
             return;
         }

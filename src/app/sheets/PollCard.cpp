@@ -8,6 +8,8 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -52,7 +54,7 @@ PollCard::PollCard(CalendarModel& model, const Poll& poll, bool inEditor, QWidge
     , m_poll(poll)
     , m_inEditor(inEditor)
 {
-    const std::optional<Structure> availability = model.structure(poll.bookingType.id);
+    const std::optional<Structure> availability = model.structures().structure(poll.bookingType.id);
     m_card = new LinkCard(availability ? availability->rgb() : std::nullopt, poll.status != u"open"_s, {});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -61,7 +63,7 @@ PollCard::PollCard(CalendarModel& model, const Poll& poll, bool inEditor, QWidge
     connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) {
         // A change the model turns down (edits off, no server) leaves the
         // switch showing the poll as the model holds it.
-        const bool refused = !m_model || m_model->editsOff() || !m_model->connection();
+        const bool refused = !m_model || m_model->reach().editsOff() || !m_model->connection();
         if (m_model)
             m_model->polls().setPollOpen(m_poll.id, on);
         if (refused)
@@ -84,7 +86,8 @@ void PollCard::build()
 {
     const QPointer<CalendarModel> model = m_model;
     const Poll poll = m_poll;
-    const std::optional<Structure> availability = model ? model->structure(poll.bookingType.id) : std::nullopt;
+    const std::optional<Structure> availability
+        = model ? model->structures().structure(poll.bookingType.id) : std::nullopt;
     m_card->setColor(availability ? availability->rgb() : std::nullopt);
     m_card->setOff(poll.status != u"open"_s);
     m_card->setMenu([model, poll] { return model ? PollCard::menu(*model, poll) : LinkMenu(); });
@@ -129,7 +132,7 @@ void PollCard::build()
 LinkMenu PollCard::menu(CalendarModel& model, const Poll& poll)
 {
     const QPointer<CalendarModel> guarded = &model;
-    const std::optional<Structure> availability = model.structure(poll.bookingType.id);
+    const std::optional<Structure> availability = model.structures().structure(poll.bookingType.id);
     LinkMenu items;
     items.append({ u"Setup"_s, true, std::nullopt, true, [guarded, poll] {
                       if (guarded)

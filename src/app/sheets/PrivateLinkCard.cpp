@@ -6,6 +6,7 @@
 #include "app/sheets/LinkTexts.h"
 #include "model/CalendarModel.h"
 #include "model/RangePanelSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
@@ -19,7 +20,7 @@ PrivateLinkCard::PrivateLinkCard(CalendarModel& model, const PrivateLink& link, 
     , m_model(&model)
     , m_link(link)
 {
-    const std::optional<Structure> structure = model.structure(link.structureId);
+    const std::optional<Structure> structure = model.structures().structure(link.structureId);
     m_card = new LinkCard(structure ? structure->rgb() : std::nullopt, false, {});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -39,7 +40,7 @@ void PrivateLinkCard::build()
 {
     const QPointer<CalendarModel> model = m_model;
     const PrivateLink link = m_link;
-    const std::optional<Structure> structure = model ? model->structure(link.structureId) : std::nullopt;
+    const std::optional<Structure> structure = model ? model->structures().structure(link.structureId) : std::nullopt;
     m_card->setColor(structure ? structure->rgb() : std::nullopt);
     m_card->setMenu([model, link] { return model ? PrivateLinkCard::menu(*model, link) : LinkMenu(); });
     QHBoxLayout* text = m_card->text();

@@ -399,7 +399,7 @@ void CalendarList::selectCalendar(const QString& id)
     if (!m_model)
         return;
     if (m_model->gridEdits().drafting()) {
-        if (!m_model->draftStructure())
+        if (!m_model->structures().draftStructure())
             m_model->calendars().setDraftCalendar(id);
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 #include "ui/list/ListHeadings.h"
 
@@ -70,7 +71,7 @@ void QuickPollsPeek::refresh()
 {
     if (!m_model)
         return;
-    m_add->setEnabled(!m_model->offline());
+    m_add->setEnabled(!m_model->reach().offline());
     const QList<Poll> polls = m_model->polls().activeQuickPolls();
     QList<QString> ids;
     for (const Poll& poll : polls)

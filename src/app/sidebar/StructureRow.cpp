@@ -252,7 +252,7 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     c.editPresent = m_model->gridEdits().edit().has_value();
     c.editingThis = c.editPresent && editing && editing->id == m_structure.id;
     c.drafting = m_model->gridEdits().drafting();
-    c.draftStructurePresent = m_model->draftStructure().has_value();
+    c.draftStructurePresent = m_model->structures().draftStructure().has_value();
     c.showsCombination = m_model->workspaces().showsCombination();
     c.resourceStructure = m_model->workspaces().resourceStructureIds().contains(m_structure.id);
     const std::optional<Selection> selection = m_model->gridEdits().selection();
@@ -294,7 +294,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
                 return;
             break;
         case Kind::setDraftStructure:
-            model->setDraftStructure(call.id);
+            model->structures().setDraftStructure(call.id);
             break;
         case Kind::setActiveStructure:
             model->gridEdits().setActiveStructure(call.id);

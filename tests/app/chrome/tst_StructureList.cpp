@@ -52,7 +52,7 @@ void fill(CalendarModel& model, const QString& secondName = u"Consultations"_s)
     model.setOverview(
         json::decodeValue<Overview>(QJsonObject { { u"timezone"_s, u"Europe/Berlin"_s }, { u"sites"_s, sites } }));
     model.structures().setRawStructures(byId);
-    model.setOrder({ u"a"_s, u"b"_s, u"c"_s, u"d"_s });
+    model.structures().setOrder({ u"a"_s, u"b"_s, u"c"_s, u"d"_s });
 }
 
 QStringList idsOf(const QList<Structure>& list)
@@ -300,13 +300,13 @@ private Q_SLOTS:
         QVERIFY(!list->dragging());
         if (order.isEmpty()) {
             QTest::qWait(150);
-            QCOMPARE(model.order(), (QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s }));
+            QCOMPARE(model.structures().order(), (QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s }));
             QCOMPARE(model.undoHistory().undoStack().size(), steps);
             QVERIFY(sent(u"PUT"_s, u"structures-order"_s).isEmpty());
             return;
         }
         QCOMPARE(idsOf(list->list()), order);
-        QCOMPARE(model.order(), order);
+        QCOMPARE(model.structures().order(), order);
         if (QByteArray(QTest::currentDataTag()) == "down one") {
             for (const bool dark : { false, true }) {
                 ColorScheme::setDark(&window, dark);
@@ -333,11 +333,11 @@ private Q_SLOTS:
         fill(model);
         QWidget window;
         auto* list = new StructureList(model, &window);
-        model.setOrder({ u"d"_s, u"c"_s, u"b"_s, u"a"_s });
+        model.structures().setOrder({ u"d"_s, u"c"_s, u"b"_s, u"a"_s });
         ModelEnvironment::settle();
         QCOMPARE(idsOf(list->list()), (QStringList { u"d"_s, u"c"_s, u"b"_s, u"a"_s }));
         fill(model, u"Advice"_s);
-        model.setOrder({ u"d"_s, u"c"_s, u"b"_s, u"a"_s });
+        model.structures().setOrder({ u"d"_s, u"c"_s, u"b"_s, u"a"_s });
         ModelEnvironment::settle();
         QCOMPARE(list->row(u"b"_s)->structure().name, u"Advice"_s);
         QCOMPARE(list->row(u"b"_s)->nameButton()->toolTip(), u"Advice"_s);
@@ -347,7 +347,7 @@ private Q_SLOTS:
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 15), QPointF(5, 15), Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(list->row(u"d"_s)->grip(), &move);
         QCOMPARE(list->dragging(), std::optional(u"d"_s));
-        model.setOrder({ u"a"_s, u"b"_s, u"c"_s, u"d"_s });
+        model.structures().setOrder({ u"a"_s, u"b"_s, u"c"_s, u"d"_s });
         ModelEnvironment::settle();
         QCOMPARE(idsOf(list->list()), (QStringList { u"d"_s, u"c"_s, u"b"_s, u"a"_s }));
     }

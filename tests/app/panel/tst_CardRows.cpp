@@ -1,8 +1,10 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -770,9 +772,9 @@ private Q_SLOTS:
         open(model, { event });
         auto card = cardFor(model, event);
         if (status >= 0)
-            model.setVideoCallStatus(AdminAPI::ZoomStatus { status >= 1, status == 2, std::nullopt });
+            model.accounts().setVideoCallStatus(AdminAPI::ZoomStatus { status >= 1, status == 2, std::nullopt });
         else
-            model.setVideoCallStatus(std::nullopt);
+            model.accounts().setVideoCallStatus(std::nullopt);
         const QList<InspectorView::MenuItem> items = card->videoMenu();
         QCOMPARE(cardRowsTitles(items), (QStringList { u"Google Meet"_s, zoomItem }));
         QVERIFY(std::none_of(items.begin(), items.end(), [](const auto& item) { return item.on; }));
@@ -969,7 +971,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         if (restricted)
-            model.setDraftStructure(u"s1"_s);
+            model.structures().setDraftStructure(u"s1"_s);
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
         model.gridEdits().setSelection(draft);
         InspectorView card(model, draft);

@@ -23,6 +23,7 @@
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/StructuresSection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>
@@ -314,7 +315,7 @@ void InspectorEndToEndTest::editorDockedAndFloating()
 void InspectorEndToEndTest::bookingForm()
 {
     CalendarModel& model = m_app->model();
-    const Structure consult = *model.structure(u"consult"_s);
+    const Structure consult = *model.structures().structure(u"consult"_s);
     OwnBooking booking;
     booking.structureId = consult.id;
     booking.page = consult.livePages().first();

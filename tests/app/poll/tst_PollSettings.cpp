@@ -9,6 +9,7 @@
 #include "app/poll/PollFields.h"
 #include "app/poll/PollSettings.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 #include "net/ServerReach.h"
 #include "ui/controls/EditorSection.h"
@@ -321,14 +322,14 @@ private Q_SLOTS:
             u"Chat"_s, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         PollSettings pane(model, *model.polls().pollDraft());
         ServerReach::shared().unreachable();
-        QVERIFY(model.editsOff());
+        QVERIFY(model.reach().editsOff());
         Q_EMIT pane.autoClose()->toggled(true);
         QVERIFY(!pane.hasDeadline());
         QCOMPARE(pane.autoClose()->isOn(), std::optional(false));
         QVERIFY(!model.polls().pollDraft()->deadline);
 
         ServerReach::shared().answered();
-        QVERIFY(!model.editsOff());
+        QVERIFY(!model.reach().editsOff());
         Q_EMIT pane.autoClose()->toggled(true);
         QVERIFY(pane.hasDeadline());
         QCOMPARE(model.polls().pollDraft()->deadline, pane.deadline().addMSecs(-pane.deadline().time().msec()));

@@ -4,6 +4,7 @@
 
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 
 #include "app/modal/WindowModal.h"
@@ -238,7 +239,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(demoConnection());
-        model.reloadGoogle();
+        model.accounts().reloadGoogle();
         QTRY_VERIFY(model.calendars().google() && !model.calendars().calendarInfos().isEmpty());
         GoogleStatus google = *model.calendars().google();
         google.disabledCalendars = QStringList { u"avail-whole"_s, u"gone"_s };
@@ -273,7 +274,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(demoConnection());
-        model.reloadGoogle();
+        model.accounts().reloadGoogle();
         QTRY_VERIFY(model.calendars().google() && !model.calendars().calendarInfos().isEmpty());
         CalendarsInUse section(model, *model.calendars().google());
         const QStringList all = section.checklist()->selected();
@@ -338,7 +339,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(demoConnection());
-        model.reloadGoogle();
+        model.accounts().reloadGoogle();
         QTRY_VERIFY(model.calendars().google() && !model.calendars().calendarInfos().isEmpty());
         SettingsSheet sheet(model, SettingsTab::calendars);
         QTRY_VERIFY(sheet.calendarsCard());

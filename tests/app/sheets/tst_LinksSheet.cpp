@@ -162,7 +162,7 @@ private:
         overview.sites = structures;
         m_model->setOverview(overview);
         m_model->polls().setPolls(polls);
-        m_model->setPrivateLinks(privateLinks);
+        m_model->structures().setPrivateLinks(privateLinks);
     }
 
     LinksSheet* showSheet()
@@ -576,7 +576,7 @@ private Q_SLOTS:
         m_env.settle();
         QVERIFY(!sheet->noPolls()->isVisible());
         QVERIFY(sheet->pollCard(u"coffee"_s));
-        m_model->setLinksOrder({ u"page:w1"_s });
+        m_model->structures().setLinksOrder({ u"page:w1"_s });
         m_env.settle();
         QCOMPARE(sheet->pageCard(u"p1"_s), kept.data());
         whole.mode = u"auto"_s;
@@ -607,7 +607,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_server.requestsTo(FakeServer::adminPath(u"private-links"_s)).isEmpty());
         m_env.settle();
         QTest::qWait(100);
-        m_model->setPrivateLinks(privateLinks);
+        m_model->structures().setPrivateLinks(privateLinks);
         m_env.settle();
         QTRY_VERIFY(sheet->verticalScrollBar()->maximum() > 0);
         FrameClock::shared().setManual(true);

@@ -6,6 +6,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
+#include "model/StructuresSection.h"
 
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarRow.h"
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QuickPollsPeek polls(*model, 14, [] {});
         QCOMPARE(polls.rows().size(), 1);
 
-        const std::optional<Structure> consult = model->structure(u"consult"_s);
+        const std::optional<Structure> consult = model->structures().structure(u"consult"_s);
         QVERIFY(consult);
         QCOMPARE(consult->pages.size(), 2);
         QCOMPARE(consult->pages.first().lengthUrls.value_or(QList<AdminPage::LengthURL>()).size(), 2);
@@ -160,9 +161,9 @@ private Q_SLOTS:
         QVERIFY(!nettest::runVoid(api().saveStructuresOrder(order)).error);
         const auto model = loaded();
         QVERIFY(model);
-        QCOMPARE(model->order(), order);
+        QCOMPARE(model->structures().order(), order);
         QVERIFY(model->polls().activeQuickPolls().isEmpty());
-        QCOMPARE(model->structure(u"consult"_s)->pages.size(), 1);
+        QCOMPARE(model->structures().structure(u"consult"_s)->pages.size(), 1);
     }
 
     // Pictures of the list, the mini month and the quick-polls peek, light and dark.

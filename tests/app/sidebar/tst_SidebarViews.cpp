@@ -5,6 +5,7 @@
 #include "model/GridEditsSection.h"
 #include "model/MonthViewSection.h"
 #include "model/OverlaySection.h"
+#include "model/StructuresSection.h"
 
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarMenu.h"
@@ -40,7 +41,7 @@ protected:
         overview.sites = { structureOf(u"a1"_s, u"Office"_s), structureOf(u"a2"_s, u"Calls"_s),
             structureOf(u"m1"_s, u"Mornings"_s, u"manual"_s) };
         model.setOverview(overview);
-        model.setOrder({ u"a1"_s, u"a2"_s, u"m1"_s });
+        model.structures().setOrder({ u"a1"_s, u"a2"_s, u"m1"_s });
         model.preferences().setCalendarOrder(
             { u"work"_s, u"gone"_s, u"home"_s, u"hold:x"_s, u"ro"_s, u"auto"_s, u"manual"_s });
         model.preferences().setSidebarHidden({ u"gone"_s });
@@ -261,8 +262,8 @@ private Q_SLOTS:
         // a1's middle is 17 in its group; its block is 98 high: +100 lands below m1's middle.
         mover->moved(100);
         mover->ended();
-        QCOMPARE(model.structure(u"a1"_s)->mode, std::optional(u"manual"_s));
-        QCOMPARE(model.order(), (QStringList { u"a2"_s, u"m1"_s, u"a1"_s }));
+        QCOMPARE(model.structures().structure(u"a1"_s)->mode, std::optional(u"manual"_s));
+        QCOMPARE(model.structures().order(), (QStringList { u"a2"_s, u"m1"_s, u"a1"_s }));
         // The refused request marks the server unreachable; later tests start reachable.
         QTRY_VERIFY(model.error());
         ServerReach::shared().answered();

@@ -160,8 +160,9 @@ void addEditorRows(const Row& row)
         },
         [](Scene& s) {
             QTRY_COMPARE_WITH_TIMEOUT(demoStatus(s, u"workshop"_s), u"live"_s, 5'000);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                s.model().structure(u"workshop"_s) && s.model().structure(u"workshop"_s)->status == u"live"_s, 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().structures().structure(u"workshop"_s)
+                    && s.model().structures().structure(u"workshop"_s)->status == u"live"_s,
+                5'000);
             QVERIFY(sentTo(s, u"DELETE"_s, u"structures/workshop"_s).value(0).query().isEmpty());
         });
 
@@ -170,7 +171,7 @@ void addEditorRows(const Row& row)
     row(
         "delete dialog of a resource's availability",
         [](Scene& s) {
-            const std::optional<Structure> room = s.model().structure(u"room4-hours"_s);
+            const std::optional<Structure> room = s.model().structures().structure(u"room4-hours"_s);
             QVERIFY(room);
             s.model().structures().askDeleteStructure(*room);
             QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().questionTitle(), u"Delete Availability?"_s, 3'000);

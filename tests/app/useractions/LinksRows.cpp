@@ -15,6 +15,7 @@
 #include "app/sheets/SheetView.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 
 #include <QPointer>
@@ -220,7 +221,7 @@ void addLinksRows(const Row& row)
             // The server stops answering: Refresh finds it gone.
             s.server->failAll(FakeServer::Reply::error(503, u"Down."_s));
             s.app->commands().action(u"Refresh"_s)->trigger();
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().editsOff(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().reach().editsOff(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);
             s.server->clearRequests();
             for (TolvaSwitch* toggle :
@@ -240,7 +241,7 @@ void addLinksRows(const Row& row)
             QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
             linkspage::close(s);
             s.server->failAll(std::nullopt);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().offline(), 20'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().reach().offline(), 20'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);
         });
 

@@ -4,6 +4,7 @@
 #include "UserActionsScene.h"
 
 #include "model/LiveSection.h"
+#include "model/ReachSection.h"
 #include "net/AdminAPI.h"
 
 namespace useractions {
@@ -110,7 +111,7 @@ void addLiveRows(const Row& row)
         [](Scene& s) {
             s.server->failAll(FakeServer::Reply::error(503, u"Down."_s));
             s.app->commands().action(u"Refresh"_s)->trigger();
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().offline(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().reach().offline(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);
             s.server->clearRequests();
             s.clickEvent(u"focus"_s);
@@ -127,7 +128,7 @@ void addLiveRows(const Row& row)
             s.server->clearRequests();
             // The watch asks every 15 s; its answer reloads in full.
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().liveUpdates().reachRetry(), 20'000);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().offline(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().reach().offline(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(u"/api/v1/admin/overview"_s).isEmpty(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);
         });

@@ -4,6 +4,7 @@
 // server; a right click in the range opens the menu for that time.
 #include "UserActionsScene.h"
 #include "model/PeeksSection.h"
+#include "model/StructuresSection.h"
 
 #include "app/panel/EditPanel.h"
 #include "app/range/RangeCard.h"
@@ -431,12 +432,12 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(s.seen, QStringList { made.value(u"url"_s).toString() });
             // Read again after the link was made, the list holds it.
             const auto listed = [&s, &token] {
-                const QList<PrivateLink> links = s.model().privateLinks();
+                const QList<PrivateLink> links = s.model().structures().privateLinks();
                 return std::any_of(
                     links.cbegin(), links.cend(), [&token](const PrivateLink& link) { return link.token == token; });
             };
             QTRY_VERIFY_WITH_TIMEOUT(listed(), 5'000);
-            const QList<PrivateLink> links = s.model().privateLinks();
+            const QList<PrivateLink> links = s.model().structures().privateLinks();
             const auto link = std::find_if(
                 links.cbegin(), links.cend(), [&token](const PrivateLink& each) { return each.token == token; });
             QCOMPARE(link->pageTitle, u"Consultation"_s);

@@ -1,10 +1,13 @@
-// CalendarModel: the edits-off gate, its notes and the Google check.
+// ReachSection: the edits-off gate, its notes and the Google check.
 //
 // The gate stores nothing of its own: whether the server can be reached and
 // whether its Google link is in step live in the shared `ServerReach`, which
-// the transport and the Google check write. The model passes their real
+// the transport and the Google check write. The section passes their real
 // changes on as fields, so the views that read the gate are told of them.
+#include "model/ReachSection.h"
+
 #include "model/CalendarModel.h"
+#include "model/ServerScope.h"
 
 #include "net/ServerReach.h"
 
@@ -12,27 +15,42 @@
 
 using namespace Qt::StringLiterals;
 
-void CalendarModel::watchReach()
+ReachSection::ReachSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+ReachSection::~ReachSection()
+{
+    // The model goes after its members; a change of reach meanwhile must not
+    // reach a section that is gone.
+    QObject::disconnect(m_offlineWatch);
+    QObject::disconnect(m_lapseWatch);
+}
+
+void ReachSection::watchReach()
 {
     ServerReach& reach = ServerReach::shared();
     m_editsGate.offlineMoved(reach.offline());
     m_editsGate.lapseMoved(reach.googleLapse());
-    connect(&reach, &ServerReach::offlineChanged, this, [this, &reach] {
+    // The model is the context: a signal heard while the model's members go
+    // finds the connection gone with the section.
+    m_offlineWatch = QObject::connect(&reach, &ServerReach::offlineChanged, &core(), [this, &reach] {
         if (m_editsGate.offlineMoved(reach.offline()))
-            markChanged(Field::Offline);
+            mark(ModelField::Offline);
     });
-    connect(&reach, &ServerReach::googleLapseChanged, this, [this, &reach] {
+    m_lapseWatch = QObject::connect(&reach, &ServerReach::googleLapseChanged, &core(), [this, &reach] {
         if (m_editsGate.lapseMoved(reach.googleLapse()))
-            markChanged(Field::GoogleLapse);
+            mark(ModelField::GoogleLapse);
     });
 }
 
-bool CalendarModel::offline() const
+bool ReachSection::offline() const
 {
     return ServerReach::shared().offline();
 }
 
-bool CalendarModel::editsOff() const
+bool ReachSection::editsOff() const
 {
     // Offline decides alone; only a reachable server's lapse counts.
     if (offline())
@@ -40,7 +58,7 @@ bool CalendarModel::editsOff() const
     return ServerReach::shared().googleLapse().has_value();
 }
 
-bool CalendarModel::editsRefused()
+bool ReachSection::editsRefused()
 {
     if (!editsOff())
         return false;
@@ -48,29 +66,29 @@ bool CalendarModel::editsRefused()
     return true;
 }
 
-void CalendarModel::offlineNote()
+void ReachSection::offlineNote()
 {
-    showToast(u"Offline — changes are off until you’re back"_s);
+    core().showToast(u"Offline — changes are off until you’re back"_s);
 }
 
-void CalendarModel::editsOffNote()
+void ReachSection::editsOffNote()
 {
     // Called only once `editsOff` said yes: not offline means out of step.
     if (offline())
         offlineNote();
     else
-        showToast(u"Out of step with Google — changes are off until it’s re-synced"_s);
+        core().showToast(u"Out of step with Google — changes are off until it’s re-synced"_s);
 }
 
-QCoro::Task<void> CalendarModel::checkGoogle()
+QCoro::Task<void> ReachSection::checkGoogle()
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return;
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     const AdminAPI api = begun.api();
     if (offline())
         co_return;
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     std::optional<GoogleLapse> lapse;
     try {
         lapse = co_await api.googleHealth();

@@ -1,7 +1,10 @@
-// CalendarModel: the account's links to Google, iCloud and Zoom.
+// AccountsSection: the account's links to Google, iCloud and Zoom.
+#include "model/AccountsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/PreferencesSection.h"
+#include "model/ServerScope.h"
 
 #include "net/APIError.h"
 
@@ -35,35 +38,32 @@ QCoro::Task<void> openZoomPage(ServerScope begun)
 
 } // namespace
 
-bool CalendarModel::lacksOwnCalendars() const
+AccountsSection::AccountsSection(CalendarModel& core)
+    : ModelSection(core)
 {
-    if (!calendars().google() || !calendars().google()->connected.value_or(false)
-        || calendars().google()->needsReconnect.value_or(false))
+}
+
+void AccountsSection::setVideoCallStatus(const std::optional<AdminAPI::ZoomStatus>& status)
+{
+    store(m_videoCallStatus, status, ModelField::VideoCallStatus);
+}
+
+bool AccountsSection::lacksOwnCalendars() const
+{
+    const CalendarsSection& calendars = core().calendars();
+    if (!calendars.google() || !calendars.google()->connected.value_or(false)
+        || calendars.google()->needsReconnect.value_or(false))
         return false;
-    return !calendars().google()->availabilityCalendar || !calendars().google()->manualCalendar
-        || !calendars().google()->bookingsCalendar;
+    return !calendars.google()->availabilityCalendar || !calendars.google()->manualCalendar
+        || !calendars.google()->bookingsCalendar;
 }
 
-bool CalendarModel::openable(const QUrl& address)
+QCoro::Task<void> AccountsSection::reloadGoogle()
 {
-    if (!address.isValid() || address.host().isEmpty())
-        return false;
-    const QString scheme = address.scheme().toLower();
-    return scheme == u"https"_s || (scheme == u"http"_s && AdminAPI::isLoopback(address.host()));
-}
-
-void CalendarModel::openAddress(const QUrl& address)
-{
-    if (m_window)
-        m_window->openAddress(address);
-}
-
-QCoro::Task<void> CalendarModel::reloadGoogle()
-{
-    if (!m_connection)
+    if (!core().connection())
         co_return;
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     const AdminAPI api = begun.api();
     std::optional<GoogleStatus> status;
     try {
@@ -89,12 +89,12 @@ QCoro::Task<void> CalendarModel::reloadGoogle()
     self->preferences().dropUndodgeable();
 }
 
-QCoro::Task<void> CalendarModel::reloadICloud()
+QCoro::Task<void> AccountsSection::reloadICloud()
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return;
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     std::optional<ICloudStatus> status;
     try {
         status = co_await begun.api().icloudStatus();
@@ -106,12 +106,12 @@ QCoro::Task<void> CalendarModel::reloadICloud()
         self->calendars().setICloud(status);
 }
 
-QCoro::Task<void> CalendarModel::readZoom()
+QCoro::Task<void> AccountsSection::readZoom()
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return;
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     AdminAPI::ZoomStatus status;
     try {
         status = co_await begun.api().zoomStatus();
@@ -121,52 +121,52 @@ QCoro::Task<void> CalendarModel::readZoom()
         co_return;
     }
     if (!begun.ended())
-        self->setVideoCallStatus(status);
+        self->accounts().setVideoCallStatus(status);
 }
 
-QCoro::Task<void> CalendarModel::connectICloud(QString username, QString password)
+QCoro::Task<void> AccountsSection::connectICloud(QString username, QString password)
 {
-    if (!m_connection)
+    if (!core().connection())
         throw APIError::unreachable();
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     // The password goes into the request's body and nowhere else.
     const ICloudStatus status = co_await begun.api().connectICloud(username, password);
     if (!begun.ended())
         self->calendars().setICloud(status);
 }
 
-QCoro::Task<void> CalendarModel::disconnectICloud()
+QCoro::Task<void> AccountsSection::disconnectICloud()
 {
-    if (!m_connection)
+    if (!core().connection())
         throw APIError::unreachable();
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     const ICloudStatus status = co_await begun.api().disconnectICloud();
     if (!begun.ended())
         self->calendars().setICloud(status);
 }
 
-QCoro::Task<void> CalendarModel::createOwnCalendars()
+QCoro::Task<void> AccountsSection::createOwnCalendars()
 {
-    if (!m_connection)
+    if (!core().connection())
         throw APIError::unreachable();
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     const GoogleStatus status = co_await begun.api().createGoogleCalendars();
     if (begun.ended())
         co_return;
     self->calendars().setGoogle(status);
-    co_await self->reloadGoogle();
+    co_await self->accounts().reloadGoogle();
     if (begun.ended())
         co_return;
     co_await self->reload();
 }
 
-void CalendarModel::connectZoom()
+void AccountsSection::connectZoom()
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
     // Nobody waits for the task; it guards itself against the model going.
-    openZoomPage(scope());
+    openZoomPage(core().scope());
 }

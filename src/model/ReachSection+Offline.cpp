@@ -1,4 +1,4 @@
-// CalendarModel: working from the kept answers while the server is away.
+// ReachSection: working from the kept answers while the server is away.
 // A launch shows what was kept before the first answer; a year of events is
 // read ahead at most every 20 hours so that an offline launch has something
 // to show; and while offline, the server is asked every 15 s until it
@@ -7,11 +7,14 @@
 // The year read and the watch ask the server itself (`serverOnly`): an
 // answer made up from kept copies would write the year's mark without a year
 // read, or end the watch every 15 s with a load from kept copies.
+#include "model/ReachSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/LiveSection.h"
 #include "model/PollsSection.h"
+#include "model/ServerScope.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -72,17 +75,19 @@ QCoro::Task<void> readYear(AdminAPI api, QList<YearAhead::Days> pieces, QStringL
 
 // Suspends `showKept` until the read begun at start-up ends, or until the
 // window settles it before its first showing.
-struct CalendarModel::KeptAheadWait {
-    CalendarModel& model;
+struct ReachSection::KeptAheadWait {
+    ReachSection& reach;
     QFuture<QList<CalendarEvent>> read;
 
     bool await_ready() const { return read.isFinished(); }
     void await_suspend(std::coroutine_handle<> waiter)
     {
-        model.m_keptWaiter = waiter;
-        model.m_keptWaitFor = read;
+        reach.m_keptWaiter = waiter;
+        reach.m_keptWaitFor = read;
+        // The model owns the watcher: the section lives as long as it does.
+        CalendarModel& model = reach.core();
         auto* watch = new QFutureWatcher<QList<CalendarEvent>>(&model);
-        QObject::connect(watch, &QFutureWatcherBase::finished, &model, [on = &model, watch] {
+        QObject::connect(watch, &QFutureWatcherBase::finished, &model, [on = &reach, watch] {
             watch->deleteLater();
             on->resumeKeptWaiter();
         });
@@ -91,14 +96,14 @@ struct CalendarModel::KeptAheadWait {
     void await_resume() const noexcept { }
 };
 
-void CalendarModel::resumeKeptWaiter()
+void ReachSection::resumeKeptWaiter()
 {
     m_keptWaitFor = {};
     if (const std::coroutine_handle<> waiter = std::exchange(m_keptWaiter, nullptr))
         waiter.resume();
 }
 
-void CalendarModel::settleKeptAhead()
+void ReachSection::settleKeptAhead()
 {
     if (!m_keptWaiter)
         return;
@@ -106,37 +111,40 @@ void CalendarModel::settleKeptAhead()
     resumeKeptWaiter();
     // The window's views take the kept events now, not on the next turn of
     // the event loop, which would come after the window's first frame.
-    deliverChanges();
+    core().deliverChanges();
 }
 
-void CalendarModel::readKeptAhead()
+void ReachSection::readKeptAhead()
 {
     m_keptAhead.reset();
-    if (!m_connection || m_overview || !m_events.isEmpty())
+    CalendarModel& model = core();
+    const std::optional<Connection> connection = model.connection();
+    if (!connection || model.overview() || !model.events().isEmpty())
         return;
     const std::optional<quint64> generation = OfflineCache::generation();
-    const std::optional<std::pair<QString, QString>> window = range();
+    const std::optional<std::pair<QString, QString>> window = model.range();
     if (!generation || !window)
         return;
-    m_keptAhead = KeptAhead { m_connection->origin, *window, *generation,
-        m_scope.api().kept().keptEvents(window->first, window->second) };
+    m_keptAhead = KeptAhead { connection->origin, *window, *generation,
+        model.scope().api().kept().keptEvents(window->first, window->second) };
 }
 
-QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
+QCoro::Task<void> ReachSection::showKept(std::pair<QString, QString> range)
 {
     // The read begun at start-up stands in for this one while the window
     // and the kept copy are still those it read.
     const std::optional<KeptAhead> ahead = std::exchange(m_keptAhead, std::nullopt);
-    if (!m_connection)
+    CalendarModel& model = core();
+    if (!model.connection())
         co_return;
-    const ServerScope begun = scope();
+    const ServerScope begun = model.scope();
     const AdminAPI kept = begun.api().kept();
-    if (m_overview || !m_events.isEmpty())
+    if (model.overview() || !model.events().isEmpty())
         co_return;
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&model);
     const auto on = [&] { return !begun.ended(); };
     try {
-        co_await loadOverview(kept);
+        co_await model.loadOverview(kept);
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
@@ -145,19 +153,19 @@ QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
     if (!on())
         co_return;
     if (const std::optional<QList<CalendarInfo>> infos = co_await offlineRead::orNone(kept.calendars()); on() && infos)
-        calendars().setCalendarInfos(*infos);
+        model.calendars().setCalendarInfos(*infos);
     if (!on())
         co_return;
     if (const std::optional<QStringList> order = co_await offlineRead::orNone(kept.structuresOrder()); on() && order)
-        setOrder(*order);
+        model.structures().setOrder(*order);
     if (!on())
         co_return;
     if (const std::optional<QList<Poll>> polls = co_await offlineRead::orNone(kept.polls()); on() && polls)
-        m_polls->setPolls(*polls);
+        model.polls().setPolls(*polls);
     if (!on())
         co_return;
     if (const std::optional<QStringList> links = co_await offlineRead::orNone(kept.linksOrder()); on() && links)
-        setLinksOrder(*links);
+        model.structures().setLinksOrder(*links);
     if (!on())
         co_return;
     QList<CalendarEvent> events;
@@ -181,7 +189,7 @@ QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
     if (!on())
         co_return;
     QList<StructureLayer> layers;
-    const QList<Structure> structures = this->structures().list();
+    const QList<Structure> structures = model.structures().list();
     for (const Structure& structure : structures) {
         if (structure.status != u"live"_s)
             continue;
@@ -193,55 +201,58 @@ QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
             layers.append(StructureLayer { structure, listings->listings, listings->open.value_or(QList<Span>()) });
     }
     // A load that the server answered meanwhile is newer than anything kept.
-    if (!m_events.isEmpty())
+    if (!model.events().isEmpty())
         co_return;
-    setEvents(m_editQueue->layered(events));
-    setLayers(inStructureOrder(layers));
-    setLoadVersion(m_loadVersion + 1);
-    m_overviewStale = true;
+    model.setEvents(model.editQueue().layered(events));
+    model.setLayers(model.inStructureOrder(layers));
+    model.setLoadVersion(model.loadVersion() + 1);
+    model.setOverviewStale(true);
     Perf::note(u"launch: %1 events shown from what was kept"_s.arg(events.size()));
 }
 
-void CalendarModel::readYearAhead()
+void ReachSection::readYearAhead()
 {
-    if (!m_connection || offline())
+    CalendarModel& model = core();
+    const std::optional<Connection> connection = model.connection();
+    if (!connection || offline())
         return;
-    const QString key = u"yearReadAt."_s + m_connection->origin.toString();
+    const QString key = u"yearReadAt."_s + connection->origin.toString();
     const QDateTime now = Clock::shared().now();
     if (const std::optional<QDateTime> last = AppProfile::defaults().date(key);
         last && last->secsTo(now) < yearReadSpacing.count())
         return;
     const QDateTime local = now.toLocalTime();
-    const QString from = dayKey(local.addMonths(-6));
-    const QString to = dayKey(local.addMonths(6));
+    const QString from = CalendarModel::dayKey(local.addMonths(-6));
+    const QString to = CalendarModel::dayKey(local.addMonths(6));
     QStringList ids;
-    for (const Structure& structure : structures().list())
+    for (const Structure& structure : model.structures().list())
         if (structure.status == u"live"_s)
             ids.append(structure.id);
-    AdminAPI api = m_scope.api();
+    AdminAPI api = model.scope().api();
     api.serverOnly = true;
     // The load that has just landed kept its window's answers: the year read
     // asks only for the days around it.
-    const std::optional<std::pair<QString, QString>> loaded = range();
+    const std::optional<std::pair<QString, QString>> loaded = model.range();
     const QList<YearAhead::Days> pieces = YearAhead::pieces({ from, to }, loaded.value_or(YearAhead::Days {}));
     offlineRead::readYear(api, pieces, ids, key);
 }
 
-void CalendarModel::watchForServer()
+void ReachSection::watchForServer()
 {
-    if (!offline() || m_liveUpdates->reachRetry())
+    if (!offline() || core().liveUpdates().reachRetry())
         return;
     const ModelTask task;
-    m_liveUpdates->setReachRetry(task);
+    core().liveUpdates().setReachRetry(task);
     watchLoop(task);
 }
 
-QCoro::Task<void> CalendarModel::watchLoop(ModelTask task)
+QCoro::Task<void> ReachSection::watchLoop(ModelTask task)
 {
-    QPointer<CalendarModel> self(this);
+    // After each await the section is reached through the model, which it lives as long as.
+    QPointer<CalendarModel> self(&core());
     while (!task.isCancelled()) {
         co_await ClockSleep(watchEvery);
-        if (task.isCancelled() || !self || !self->m_connection)
+        if (task.isCancelled() || !self || !self->connection())
             co_return;
         const ServerScope begun = self->scope();
         AdminAPI api = begun.api();
@@ -258,7 +269,7 @@ QCoro::Task<void> CalendarModel::watchLoop(ModelTask task)
             co_return;
         if (!answered)
             continue;
-        self->m_liveUpdates->setReachRetry(std::nullopt);
+        self->liveUpdates().setReachRetry(std::nullopt);
         self->setLoadedRange(std::nullopt);
         co_await self->load();
         if (!self)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/ModelSection.h"
+#include "net/AdminAPI.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+/// The account's links to other services: Google (its status, the account's
+/// calendars and the server's own calendars there), iCloud (connecting and
+/// disconnecting) and the video-call service (Zoom: its status and the page
+/// that connects it). The Google and iCloud statuses are the calendar list's
+/// (`CalendarsSection`); the video-call status is this section's, tracked as
+/// `VideoCallStatus`.
+///
+/// Every read and command needs a connection; a read that fails changes
+/// nothing, a command throws its failure. An answer about a server the model
+/// has since left is dropped.
+class AccountsSection final : private ModelSection {
+public:
+    explicit AccountsSection(CalendarModel& core);
+
+    /// The account's video-call (Zoom) connection; not the hour zoom, `zoom(factor)`.
+    std::optional<AdminAPI::ZoomStatus> videoCallStatus() const { return m_videoCallStatus; }
+    void setVideoCallStatus(const std::optional<AdminAPI::ZoomStatus>& status);
+
+    /// Google is linked but lacks one of the server's own calendars.
+    bool lacksOwnCalendars() const;
+    /// Reads the Google status and the account's calendars again.
+    QCoro::Task<void> reloadGoogle();
+    QCoro::Task<void> reloadICloud();
+    /// Reads the video-call (Zoom) link into `videoCallStatus`.
+    QCoro::Task<void> readZoom();
+    /// Throws the failure; the password goes only into the request.
+    QCoro::Task<void> connectICloud(QString username, QString password);
+    QCoro::Task<void> disconnectICloud();
+    /// Has the server make its own calendars in Google, then reads Google and reloads.
+    QCoro::Task<void> createOwnCalendars();
+    /// Opens the server's Zoom connection page in the browser.
+    void connectZoom();
+
+private:
+    std::optional<AdminAPI::ZoomStatus> m_videoCallStatus;
+};
