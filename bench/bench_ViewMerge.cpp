@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/EditQueueSection.h"
 #include "model/LiveUpdates.h"
+#include "records/Span.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
+#include "records/CalendarInfo.h"
 #include "records/EventColors.h"
 #include "records/ResourceBooking.h"
 #include "ui/style/Theme.h"

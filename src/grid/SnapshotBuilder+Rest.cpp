@@ -3,7 +3,9 @@
 #include "base/TimeText.h"
 #include "grid/AllDayRange.h"
 #include "model/CalendarModel.h"
+#include "records/CalendarInfo.h"
 #include "records/EventColors.h"
+#include "records/Span.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>

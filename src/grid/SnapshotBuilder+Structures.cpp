@@ -2,6 +2,8 @@
 
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
+#include "records/CalendarInfo.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -471,7 +473,7 @@ void SnapshotBuilder::editColumnMarks()
         if (!editPoll)
             return;
         const Poll& poll = *editPoll;
-        const bool isDraft = poll.id == CalendarModel::draftPoll();
+        const bool isDraft = poll.id == PollsSection::draftPoll();
         s.selecting = !in.selectedOptions().isEmpty();
         s.quickPoll = in.pollDraftQuick() && isDraft;
         s.marksEditable = poll.status == u"open"_s || isDraft;

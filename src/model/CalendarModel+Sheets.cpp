@@ -213,7 +213,7 @@ bool CalendarModel::leaveModes()
         acted = true;
     }
     const std::optional<EditState> edit = gridEdits().edit();
-    if (edit && edit->pollId == draftPoll()) {
+    if (edit && edit->pollId == PollsSection::draftPoll()) {
         m_polls->cancelPollDraft();
         acted = true;
     }

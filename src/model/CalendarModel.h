@@ -1,77 +1,59 @@
 #pragma once
 
-// CalendarModel: the application's single state object.
+// CalendarModel: the application's single state object, a core and the
+// sections it owns.
 //
-// Table of contents (each section names the file that implements it):
-//   Observation: Changes, changed(), the setter helpers   CalendarModel.cpp
-//   Core: stores, load state, caches, reloads, statics     CalendarModel.cpp
-//   Start-up, launch state, minute timer                   CalendarModel+Launch.cpp
-//   Sections with their commands, each reached through one accessor and
-//   built on ModelSection: people and sharing (people())   PeopleSection.h
-//   in-app notifications (notifications())                 NotificationsSection.h
-//   undo and redo, the undo steps (undoHistory())          UndoSection.h
-//   display preferences, local and synced, avoid-overlap   PreferencesSection.h
-//   (preferences())
-//   structures and booking pages: raw records and the      StructuresSection.h
-//   structure list, structure and page commands, slot
-//   counts, page previews, the owner's own booking, the
-//   availability dialogs, the orders, private links, page
-//   slots, the hovered and draft structure, structure
-//   lookups (structures())
-//   settings drafts: keys, drafted values, saving          SettingsDraftsSection.h
-//   (settingsDrafts())
-//   workspaces and resources (workspaces())                WorkspacesSection.h
-//   range panel and range text (rangePanel())              RangePanelSection.h
-//   live stream and change feed (liveUpdates())            LiveSection.h
-//   desktop reminders (reminders())                        RemindersSection.h
-//   links of the "tolva" scheme (links())                  LinksSection.h
-//   workbench previews (workbench())                       WorkbenchSection.h
-//   the sidebar's mini month (monthView())                 MonthViewSection.h
-//   events and grid edits: the edit state and the edited   GridEditsSection.h,
-//   page, the selection and its observer, the grid draft   GridEditsSection+*.cpp
-//   and the picked ranges, edit rights, drafts, drawing,
-//   event changes, quick entry, the repeat scope, card
-//   saves, selection and deletion, the edit target, the
-//   event clipboard, multiple selection (gridEdits())
-//   bookings behind events, booking questions, the own     BookingsSection.h
-//   booking from an event, resource bookings (bookings())
-//   polls, the poll draft, poll commands (polls())         PollsSection.h
-//   the edit queue: queueing, the edit wait, local edits,  EditQueueSection.h,
-//   placeholders, sending, refused edits, quitting,        EditQueueSection+*.cpp,
-//   settling and layering, the outbox file, pending        EditQueue.h, Occurrences.cpp
-//   repeat changes, kept times (editQueue())
-//   Session and connection                                 CalendarModel+Session.cpp
-//   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
-//   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
-//   Sheets, full-screen pages, Escape, toasts and tips     CalendarModel+Sheets.cpp
-//   the reach of the server: the edits-off gate, its       ReachSection.h
-//   notes, the Google check, the offline start-up and the
-//   watch for the server (reach())
-//   Availability overlay and picks (overlay())             OverlaySection.h, AvailabilityOverlay.cpp
-//   Shown layers and peeks (peeks())                       PeeksSection.h
-//   Visible events                                         CalendarModel+VisibleEvents.cpp
-//   Calendar list and calendar choice (calendars())        CalendarsSection.h
-//   Server data (overview, events, layers)                 CalendarModel+Structures.cpp
-//   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
-//   view reload, reload after edits, read-ahead            +Loading.cpp, +Reload.cpp,
-//                                                          +ViewReload.cpp, +EditReload.cpp,
-//                                                          +ReadAhead.cpp
-//   account links: Google, iCloud, the video call          AccountsSection.h
-//   (accounts())
-//   Members of later subsystems the core calls (minimal)   CalendarModel+Later.cpp
-//   Event and listing lookups, the events by event id,     CalendarModel+EventLookups.cpp
-//   writes of the loaded lists in place
+// The core, in the order of this header (each part names its file):
+//   Observation: Changes, changed(), observe           CalendarModel.cpp
+//   Construction, the hosts, statics, timers           CalendarModel.cpp
+//   The sections' accessors (the list below)
+//   Start-up, launch state, minute timer               CalendarModel+Launch.cpp
+//   Session and connection                             CalendarModel+Session.cpp
+//   Navigation state, commands and titles              CalendarModel+Navigation.cpp
+//   Width classes, sidebar and editor docking          CalendarModel+Width.cpp
+//   Sheets, full-screen pages, Escape, toasts, tips    CalendarModel+Sheets.cpp
+//   Server data: the overview, events and layers, the  CalendarModel+Structures.cpp,
+//   lookups, the events by event id, in-place writes   +EventLookups.cpp
+//   Visible events                                     CalendarModel+VisibleEvents.cpp
+//   Loading and refresh: load state, load window, full CalendarModel.cpp, +LoadWindow.cpp,
+//   load, reloads, view reload, reload after edits,    +Loading.cpp, +Reload.cpp,
+//   read-ahead and the detail cache                    +ViewReload.cpp, +EditReload.cpp,
+//                                                      +ReadAhead.cpp
 //
-// Every stored property is declared here, grouped by feature. A tracked
-// property has a getter, a setter and a field in `Changes`; setters store,
-// mark the field when the value really changed, and then run the property's
-// change effect with the old value. Plain properties notify no view.
+// The sections: each holds one family's state and commands, is built on
+// `ModelSection` and has a header of its own (`<Section>.h`, with
+// `<Section>.cpp` and `<Section>+<part>.cpp`); docs/architecture.md maps every
+// subsystem to its section.
+//   workspaces()      workspaces and resources                 WorkspacesSection
+//   rangePanel()      the range panel and range text           RangePanelSection
+//   people()          people and sharing                       PeopleSection
+//   workbench()       workbench previews                       WorkbenchSection
+//   notifications()   in-app notifications                     NotificationsSection
+//   preferences()     display preferences, avoid-overlap       PreferencesSection
+//   structures()      structures, booking pages, their data    StructuresSection
+//   settingsDrafts()  the settings editor's draft              SettingsDraftsSection
+//   reminders()       desktop reminders                        RemindersSection
+//   links()           links of the "tolva" scheme              LinksSection
+//   monthView()       the sidebar's mini month                 MonthViewSection
+//   gridEdits()       the edit state, selection, grid edits    GridEditsSection
+//   bookings()        bookings behind events                   BookingsSection
+//   polls()           polls and the poll draft                 PollsSection
+//   accounts()        Google, iCloud, the video call           AccountsSection
+//   reach()           the edits-off gate, offline start        ReachSection
+//   overlay()         the availability overlay and picks       OverlaySection
+//   peeks()           shown layers and peeks                   PeeksSection
+//   calendars()       the calendar list and choice             CalendarsSection
+//   undoHistory()     undo and redo, the undo steps            UndoSection
+//   editQueue()       sending, settling, the outbox            EditQueueSection
+//   liveUpdates()     the live stream and change feed          LiveSection
 //
-// A derived value the model keeps (`visibleEvents`) names the fields it is
-// made from in a constant beside it (`visibleEventsInputs`): a change of one
-// drops the kept value, and a view that shows it observes that same mask. The
-// stores the model owns (workspaces, people, the workbench, the notification
-// feed) mark a field of their own when they change.
+// A tracked property, of the core or of a section, has a getter, a setter and
+// a field in `Changes`; setters store, mark the field when the value really
+// changed, then run the property's change effect with the old value. Plain
+// properties notify no view. A derived value the core keeps (`visibleEvents`)
+// names the fields it is made from in a constant beside it
+// (`visibleEventsInputs`): a change of one drops the kept value, and a view
+// that shows it observes that same mask.
 //
 // Three values are type-wide rather than fields: the first weekday
 // (`tolvaFirstWeekday`), the event text size (`eventTextSize::current`) and
@@ -83,9 +65,9 @@
 #include "base/Clock.h"
 #include "base/Defaults.h"
 #include "model/EventIdIndex.h"
-#include "model/LaterTypes.h"
 #include "model/ModelChanges.h"
 #include "model/ModelHosts.h"
+#include "model/ModelSections.h"
 #include "model/ModelTask.h"
 #include "model/ServerScope.h"
 #include "model/StructureLayer.h"
@@ -94,17 +76,15 @@
 #include "net/AdminAPI.h"
 #include "net/Connection.h"
 #include "records/CalendarEvent.h"
-#include "records/CalendarInfo.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
+#include "records/ManagedBooking.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
-#include "records/Span.h"
 #include "records/Structure.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QRectF>
@@ -112,7 +92,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QUuid>
 
 #include <QCoroTask>
 
@@ -123,30 +102,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-
-class LinksSection;
-class LiveSection;
-class MonthViewSection;
-class GridEditsSection;
-class BookingsSection;
-class AccountsSection;
-class CalendarsSection;
-class NotificationsSection;
-class OverlaySection;
-class PeeksSection;
-class PeopleSection;
-class UndoSection;
-class PreferencesSection;
-class SettingsDraftsSection;
-class StructuresSection;
-class RangePanelSection;
-class ReachSection;
-class WorkspacesSection;
-class RemindersSection;
-class WorkbenchSection;
-class PollsSection;
-class EditQueueSection;
-struct OverlayWeekReturn;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -166,7 +121,7 @@ public:
     /// Delivers the changes gathered so far now rather than at the end of the turn.
     void deliverChanges();
 
-    // ===== Core (CalendarModel.cpp) =====
+    // ===== Construction, the hosts, statics, timers (CalendarModel.cpp) =====
 
     /// Creates the model: see CalendarModel+Launch.cpp for the order of steps.
     /// `window` and `questions` may be installed later.
@@ -179,53 +134,11 @@ public:
     static bool isCancellation(const QString& text);
     /// The text shown for a failure thrown by a server call.
     static QString failureText(std::exception_ptr failure);
-
-    /// Workspaces and resources: the store and its commands.
-    WorkspacesSection& workspaces() { return *m_workspaces; }
-    const WorkspacesSection& workspaces() const { return *m_workspaces; }
-    /// The range panel: its state and commands.
-    RangePanelSection& rangePanel() { return *m_rangePanel; }
-    const RangePanelSection& rangePanel() const { return *m_rangePanel; }
-    /// People and sharing: the store and its commands.
-    PeopleSection& people() { return *m_people; }
-    const PeopleSection& people() const { return *m_people; }
-    /// Workbench previews: the local workbench and the drawings it makes.
-    WorkbenchSection& workbench() { return *m_bench; }
-    const WorkbenchSection& workbench() const { return *m_bench; }
-    /// In-app notifications: the feed and its commands.
-    NotificationsSection& notifications() { return *m_notifications; }
-    /// The display preferences: kept here, kept in step with the server, and avoid-overlap.
-    PreferencesSection& preferences() { return *m_preferences; }
-    const PreferencesSection& preferences() const { return *m_preferences; }
     /// Calls `action` on the model after `delay`, unless the model is gone.
     void after(std::chrono::milliseconds delay, std::function<void()> action);
     /// Calls `action` on the model in the next event-loop turn.
     void nextTurn(std::function<void()> action);
-    /// Structures and booking pages: their server data and commands.
-    StructuresSection& structures() { return *m_structures; }
-    const StructuresSection& structures() const { return *m_structures; }
-    /// Settings drafts: the one unsaved draft of the open editor and its commands.
-    SettingsDraftsSection& settingsDrafts() { return *m_settingsDrafts; }
-    const SettingsDraftsSection& settingsDrafts() const { return *m_settingsDrafts; }
-    /// Desktop reminders of the coming events.
-    RemindersSection& reminders() { return *m_reminders; }
-    /// Links of the "tolva" scheme.
-    LinksSection& links() { return *m_links; }
-    /// The sidebar's mini month.
-    MonthViewSection& monthView() { return *m_monthView; }
-    const MonthViewSection& monthView() const { return *m_monthView; }
-    /// Events and grid edits: the edit state, the selection, the grid draft and
-    /// the picked ranges, the grid's and the event card's commands, the
-    /// clipboard and the multiple selection.
-    GridEditsSection& gridEdits() { return *m_gridEdits; }
-    const GridEditsSection& gridEdits() const { return *m_gridEdits; }
-    /// Bookings behind events, questions before booking changes, the own
-    /// booking from an event and resource booking actions.
-    BookingsSection& bookings() { return *m_bookings; }
-    const BookingsSection& bookings() const { return *m_bookings; }
-    /// Polls: the list, the poll draft, poll commands and the edited poll.
-    PollsSection& polls() { return *m_polls; }
-    const PollsSection& polls() const { return *m_polls; }
+
     Defaults& defaults() { return m_defaults; }
 
     void setWindow(WindowRequests* window) { m_window = window; }
@@ -237,29 +150,51 @@ public:
     /// The questions as installed, outside any scope.
     Questions* installedQuestions() const { return m_questions; }
 
-    QHash<EventRef, EventDetail>& detailCache() { return m_detailCache; }
-    QSet<EventRef>& detailAhead() { return m_detailAhead; }
+    // ===== The sections (see the list above) =====
 
-    bool loading() const { return m_loading; }
-    void setLoading(bool loading);
-    int loadVersion() const { return m_loadVersion; }
-    void setLoadVersion(int version);
-    std::optional<QString> loadedRange() const { return m_loadedRange; }
-    void setLoadedRange(const std::optional<QString>& range);
-    int generation() const { return m_generation; }
-    QDateTime pastBefore() const { return m_pastBefore; }
-    bool refreshing() const { return m_refreshing; }
-    void setRefreshing(bool refreshing);
-    std::optional<std::pair<QDateTime, QDateTime>> pieceWindow() const { return m_pieceWindow; }
-    void setPieceWindow(const std::optional<std::pair<QDateTime, QDateTime>>& window) { m_pieceWindow = window; }
-    bool overviewStale() const { return m_overviewStale; }
-    void setOverviewStale(bool stale) { m_overviewStale = stale; }
-
-    /// Starts a load at once; every call starts its own.
-    void reloadSoon();
-    /// Starts one load 0.6 s after the last call; each call cancels the pending
-    /// one, and with it the load that one may already be running.
-    void reloadDebounced();
+    WorkspacesSection& workspaces() { return *m_workspaces; }
+    const WorkspacesSection& workspaces() const { return *m_workspaces; }
+    RangePanelSection& rangePanel() { return *m_rangePanel; }
+    const RangePanelSection& rangePanel() const { return *m_rangePanel; }
+    PeopleSection& people() { return *m_people; }
+    const PeopleSection& people() const { return *m_people; }
+    WorkbenchSection& workbench() { return *m_bench; }
+    const WorkbenchSection& workbench() const { return *m_bench; }
+    NotificationsSection& notifications() { return *m_notifications; }
+    PreferencesSection& preferences() { return *m_preferences; }
+    const PreferencesSection& preferences() const { return *m_preferences; }
+    StructuresSection& structures() { return *m_structures; }
+    const StructuresSection& structures() const { return *m_structures; }
+    SettingsDraftsSection& settingsDrafts() { return *m_settingsDrafts; }
+    const SettingsDraftsSection& settingsDrafts() const { return *m_settingsDrafts; }
+    RemindersSection& reminders() { return *m_reminders; }
+    LinksSection& links() { return *m_links; }
+    MonthViewSection& monthView() { return *m_monthView; }
+    const MonthViewSection& monthView() const { return *m_monthView; }
+    GridEditsSection& gridEdits() { return *m_gridEdits; }
+    const GridEditsSection& gridEdits() const { return *m_gridEdits; }
+    BookingsSection& bookings() { return *m_bookings; }
+    const BookingsSection& bookings() const { return *m_bookings; }
+    PollsSection& polls() { return *m_polls; }
+    const PollsSection& polls() const { return *m_polls; }
+    AccountsSection& accounts() { return *m_accounts; }
+    const AccountsSection& accounts() const { return *m_accounts; }
+    ReachSection& reach() { return *m_reach; }
+    const ReachSection& reach() const { return *m_reach; }
+    OverlaySection& overlay() { return *m_overlay; }
+    const OverlaySection& overlay() const { return *m_overlay; }
+    PeeksSection& peeks() { return *m_peeks; }
+    const PeeksSection& peeks() const { return *m_peeks; }
+    CalendarsSection& calendars() { return *m_calendars; }
+    const CalendarsSection& calendars() const { return *m_calendars; }
+    UndoSection& undoHistory() { return *m_undo; }
+    const UndoSection& undoHistory() const { return *m_undo; }
+    /// The tracked version of the undo stacks.
+    int undoVersion() const;
+    EditQueueSection& editQueue() { return *m_editQueue; }
+    const EditQueueSection& editQueue() const { return *m_editQueue; }
+    LiveSection& liveUpdates() { return *m_liveUpdates; }
+    const LiveSection& liveUpdates() const { return *m_liveUpdates; }
 
     // ===== Start-up, launch state, minute timer (CalendarModel+Launch.cpp) =====
 
@@ -271,24 +206,6 @@ public:
     /// The minute timer's action: moves `pastBefore` to now when an event has
     /// ended since the last move.
     void passTime();
-
-    // ===== Sections over a state class of their own (UndoHistory, EditQueue, LiveUpdates) =====
-    // Each is owned by the model and reset by it when the connection changes;
-    // each section holds the commands that work on its state.
-
-    /// Undo and redo: the stacks and the undo steps. Their `version` is the
-    /// tracked `undoVersion`.
-    UndoSection& undoHistory() { return *m_undo; }
-    const UndoSection& undoHistory() const { return *m_undo; }
-    int undoVersion() const;
-    /// The edit queue: the edits on their way to the server, with the outbox
-    /// lists and the held repeat change, and their commands.
-    EditQueueSection& editQueue() { return *m_editQueue; }
-    const EditQueueSection& editQueue() const { return *m_editQueue; }
-    /// The live stream, the change feed and the offline watch, with the
-    /// live stream's and the change feed's commands.
-    LiveSection& liveUpdates() { return *m_liveUpdates; }
-    const LiveSection& liveUpdates() const { return *m_liveUpdates; }
 
     // ===== Session and connection (CalendarModel+Session.cpp) =====
 
@@ -315,17 +232,6 @@ public:
     static constexpr int menuDays = 10;
     static constexpr double minHourHeight = 24;
     static constexpr double maxHourHeight = 160;
-
-    struct ViewBeforeDay {
-        int days = 7;
-        bool month = false;
-    };
-    struct DayKeyState {
-        int key = 0;
-        bool up = false;
-        int count = 0;
-    };
-    using OverlayWeekReturn = ::OverlayWeekReturn;
 
     int dayCount() const { return m_dayCount; }
     void setDayCount(int count);
@@ -462,6 +368,8 @@ public:
     /// Runs `action` now, or once the user has answered the question about an
     /// unsaved settings draft. `key` is the editor key of the destination.
     void leaveEditor(const std::optional<QString>& key, std::function<void()> action);
+    /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
+    void confirmLeave(bool save);
     void openStructure(const QString& id);
     void openPage(const QString& page, const QString& structure);
     void openPollEditor(const Poll& poll);
@@ -475,34 +383,66 @@ public:
     /// Whether an address from the server may go to the desktop's URL handler.
     static bool openable(const QUrl& address);
 
-    // ===== The reach of the server (ReachSection.h) =====
+    // ===== Server data: overview, events, layers (CalendarModel+Structures.cpp, +EventLookups.cpp) =====
 
-    /// Whether the server can be reached and what follows from it: the
-    /// edits-off gate, its notes, the Google check, the offline start-up and
-    /// the watch for the server.
-    ReachSection& reach() { return *m_reach; }
-    const ReachSection& reach() const { return *m_reach; }
-
-    // ===== Later subsystems (CalendarModel+Later.cpp): minimal members the core calls =====
-
-    static QString draftPoll() { return QStringLiteral("draft"); }
-
-    /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
-    void confirmLeave(bool save);
-
-public:
-    // ===== Event and listing lookups (CalendarModel+EventLookups.cpp) =====
-
+    std::optional<Overview> overview() const { return m_overview; }
+    void setOverview(const std::optional<Overview>& overview);
+    QList<CalendarEvent> events() const { return m_events; }
+    void setEvents(const QList<CalendarEvent>& events);
+    QList<StructureLayer> layers() const { return m_layers; }
+    void setLayers(const QList<StructureLayer>& layers);
     /// An event's start and end.
     using Times = std::pair<QDateTime, QDateTime>;
     /// The first loaded event with the reference's calendar and event id.
     std::optional<CalendarEvent> event(const EventRef& ref) const;
     /// The availability listing that stands for the event, in `layers`, then `resourceLayers`.
     std::optional<Listings::Listing> listing(const EventRef& ref) const;
+    /// The positions in `events` of each event id, in list order; made on
+    /// first use after a change of `events`, so looking up the events of a
+    /// group move costs no scan per event.
+    const EventIdIndex& eventIdIndex() const;
+    /// Writes the loaded events in place, as one change of `events`: `write`
+    /// changes the list and answers whether every event kept its event id in
+    /// its place, in which case the id index stays.
+    void writeEvents(const std::function<bool(QList<CalendarEvent>&)>& write);
+    /// Writes the loaded layers in place, as one change of `layers`.
+    void writeLayers(const std::function<void(QList<StructureLayer>&)>& write);
+
+    // ===== Visible events (CalendarModel+VisibleEvents.cpp) =====
+
+    /// The events the snapshot and the month view draw, in the order of `events`.
+    /// Kept until a field of `visibleEventsInputs` changes.
+    QList<CalendarEvent> visibleEvents() const;
+    /// The fields `visibleEvents` is made from: a change of any of them drops
+    /// the kept answer, and a view that draws the events observes these.
+    static const Changes visibleEventsInputs;
 
     // ===== Loading and refresh =====
     // Every run takes the connection it began with and writes nothing once
     // the model's connection is another one.
+
+    // ---- Load state (CalendarModel.cpp) ----
+
+    bool loading() const { return m_loading; }
+    void setLoading(bool loading);
+    int loadVersion() const { return m_loadVersion; }
+    void setLoadVersion(int version);
+    std::optional<QString> loadedRange() const { return m_loadedRange; }
+    void setLoadedRange(const std::optional<QString>& range);
+    int generation() const { return m_generation; }
+    QDateTime pastBefore() const { return m_pastBefore; }
+    bool refreshing() const { return m_refreshing; }
+    void setRefreshing(bool refreshing);
+    std::optional<std::pair<QDateTime, QDateTime>> pieceWindow() const { return m_pieceWindow; }
+    void setPieceWindow(const std::optional<std::pair<QDateTime, QDateTime>>& window) { m_pieceWindow = window; }
+    bool overviewStale() const { return m_overviewStale; }
+    void setOverviewStale(bool stale) { m_overviewStale = stale; }
+
+    /// Starts a load at once; every call starts its own.
+    void reloadSoon();
+    /// Starts one load 0.6 s after the last call; each call cancels the pending
+    /// one, and with it the load that one may already be running.
+    void reloadDebounced();
 
     // ---- Load window (CalendarModel+LoadWindow.cpp) ----
 
@@ -561,51 +501,12 @@ public:
     /// a burst, and again 3 s later.
     QCoro::Task<void> reloadAfterEdit(bool structures);
 
-    // ---- Account links (AccountsSection.h) ----
-
-    /// The links to Google, iCloud and the video-call service, and the video-call status.
-    AccountsSection& accounts() { return *m_accounts; }
-    const AccountsSection& accounts() const { return *m_accounts; }
-
-    // ---- Read-ahead (CalendarModel+ReadAhead.cpp) ----
+    // ---- Read-ahead and the detail cache (CalendarModel+ReadAhead.cpp) ----
 
     /// Fetches an event's detail in the background, once.
     void readAhead(const EventRef& ref);
-    // ===== Availability overlay and picks (OverlaySection.h) =====
-
-    /// The overlay, its keys and picks, and their commands.
-    OverlaySection& overlay() { return *m_overlay; }
-    const OverlaySection& overlay() const { return *m_overlay; }
-
-    // ===== Shown layers and peeks (PeeksSection.h); visible events (CalendarModel+VisibleEvents.cpp) =====
-
-    /// The layers the calendar shows and the peeks over it.
-    PeeksSection& peeks() { return *m_peeks; }
-    const PeeksSection& peeks() const { return *m_peeks; }
-
-    /// The events the snapshot and the month view draw, in the order of `events`.
-    /// Kept until a field of `visibleEventsInputs` changes.
-    QList<CalendarEvent> visibleEvents() const;
-    /// The fields `visibleEvents` is made from: a change of any of them drops
-    /// the kept answer, and a view that draws the events observes these.
-    static const Changes visibleEventsInputs;
-
-    // ===== Calendar list and calendar choice (CalendarsSection.h) =====
-
-    /// The account's calendars, the calendar choice and the calendar commands.
-    CalendarsSection& calendars() { return *m_calendars; }
-    const CalendarsSection& calendars() const { return *m_calendars; }
-
-    // ===== Server data: overview, events, layers (CalendarModel+Structures.cpp) =====
-
-    std::optional<Overview> overview() const { return m_overview; }
-    void setOverview(const std::optional<Overview>& overview);
-    QList<CalendarEvent> events() const { return m_events; }
-    void setEvents(const QList<CalendarEvent>& events);
-    QList<StructureLayer> layers() const { return m_layers; }
-    void setLayers(const QList<StructureLayer>& layers);
-
-    // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
+    QHash<EventRef, EventDetail>& detailCache() { return m_detailCache; }
+    QSet<EventRef>& detailAhead() { return m_detailAhead; }
 
 Q_SIGNALS:
     /// The tracked fields that changed in the last event-loop turn; at most
@@ -640,8 +541,6 @@ private:
     void sheetChanged(const std::optional<Sheet>& old);
     void errorChanged(const std::optional<QString>& old);
 
-    // Preferences and their server copy
-
     // Launch
     void startUp();
     void applyLaunchItem(const QStringList& parts);
@@ -652,27 +551,14 @@ private:
     void judgeDockRoom();
     WidthClass widthClassFor(double width) const;
 
-    // ---- Core ----
+    // ---- Hosts ----
     Defaults m_defaults;
     WindowRequests* m_window = nullptr;
     Questions* m_questions = nullptr;
-    std::unique_ptr<WorkspacesSection> m_workspaces;
-    std::unique_ptr<RangePanelSection> m_rangePanel;
-    std::unique_ptr<PeopleSection> m_people;
+
+    // ---- Loading, the detail cache ----
     QHash<EventRef, EventDetail> m_detailCache;
     QSet<EventRef> m_detailAhead;
-    std::unique_ptr<WorkbenchSection> m_bench;
-    std::unique_ptr<NotificationsSection> m_notifications;
-    std::unique_ptr<PreferencesSection> m_preferences;
-    std::unique_ptr<StructuresSection> m_structures;
-    std::unique_ptr<SettingsDraftsSection> m_settingsDrafts;
-    std::unique_ptr<RemindersSection> m_reminders;
-    std::unique_ptr<LinksSection> m_links;
-    std::unique_ptr<MonthViewSection> m_monthView;
-    std::unique_ptr<GridEditsSection> m_gridEdits;
-    std::unique_ptr<BookingsSection> m_bookings;
-    std::unique_ptr<PollsSection> m_polls;
-    std::unique_ptr<AccountsSection> m_accounts;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -689,9 +575,6 @@ private:
     std::optional<ModelTask> m_debouncedLoad;
     bool m_overviewStale = false;
     bool m_refreshing = false;
-
-    // ---- The reach of the server ----
-    std::unique_ptr<ReachSection> m_reach;
 
     // ---- Connection ----
     std::optional<Connection> m_connection;
@@ -739,11 +622,7 @@ private:
     std::optional<QString> m_toast;
     std::optional<QString> m_error;
 
-    // ---- Overlay and picks ----
-    std::unique_ptr<OverlaySection> m_overlay;
-
-    // ---- Layers and peeks ----
-    std::unique_ptr<PeeksSection> m_peeks;
+    // ---- Visible events ----
     // What `visibleEvents` last answered; `markChanged` drops it when a field
     // of `visibleEventsInputs` changes.
     mutable std::optional<QList<CalendarEvent>> m_visibleEvents;
@@ -755,40 +634,43 @@ private:
     mutable std::optional<SpanIds> m_ownSpans;
     static const Changes ownSpansInputs;
 
-    // ---- Calendars ----
-    std::unique_ptr<CalendarsSection> m_calendars;
-
     // ---- Server data ----
     std::optional<Overview> m_overview;
     QList<CalendarEvent> m_events;
     QList<StructureLayer> m_layers;
-
-    // ---- Sections: edit queue, undo history, live updates ----
-    std::unique_ptr<UndoSection> m_undo;
-    std::unique_ptr<EditQueueSection> m_editQueue;
-    std::unique_ptr<LiveSection> m_liveUpdates;
 
     // ---- Bookkeeping of observation and timers ----
     Changes m_pending;
     bool m_deliveryQueued = false;
     QHash<quint64, std::shared_ptr<ClockTimer>> m_timers;
     quint64 m_nextTimer = 0;
-
-public:
-    // ---- The events by event id, for the bookings and the edit queue (CalendarModel+EventLookups.cpp) ----
-    /// The positions in `events` of each event id, in list order; made on
-    /// first use after a change of `events`, so looking up the events of a
-    /// group move costs no scan per event.
-    const EventIdIndex& eventIdIndex() const;
-    /// Writes the loaded events in place, as one change of `events`: `write`
-    /// changes the list and answers whether every event kept its event id in
-    /// its place, in which case the id index stays.
-    void writeEvents(const std::function<bool(QList<CalendarEvent>&)>& write);
-    /// Writes the loaded layers in place, as one change of `layers`.
-    void writeLayers(const std::function<void(QList<StructureLayer>&)>& write);
-
-private:
+    // Made on first use after a change of `events` (`eventIdIndex`).
     mutable std::optional<EventIdIndex> m_eventIdIndex;
+
+    // ---- The sections, built in this order once the core's own fields are
+    // in place, and gone before them ----
+    std::unique_ptr<WorkspacesSection> m_workspaces;
+    std::unique_ptr<RangePanelSection> m_rangePanel;
+    std::unique_ptr<PeopleSection> m_people;
+    std::unique_ptr<WorkbenchSection> m_bench;
+    std::unique_ptr<NotificationsSection> m_notifications;
+    std::unique_ptr<PreferencesSection> m_preferences;
+    std::unique_ptr<StructuresSection> m_structures;
+    std::unique_ptr<SettingsDraftsSection> m_settingsDrafts;
+    std::unique_ptr<RemindersSection> m_reminders;
+    std::unique_ptr<LinksSection> m_links;
+    std::unique_ptr<MonthViewSection> m_monthView;
+    std::unique_ptr<GridEditsSection> m_gridEdits;
+    std::unique_ptr<BookingsSection> m_bookings;
+    std::unique_ptr<PollsSection> m_polls;
+    std::unique_ptr<AccountsSection> m_accounts;
+    std::unique_ptr<ReachSection> m_reach;
+    std::unique_ptr<OverlaySection> m_overlay;
+    std::unique_ptr<PeeksSection> m_peeks;
+    std::unique_ptr<CalendarsSection> m_calendars;
+    std::unique_ptr<UndoSection> m_undo;
+    std::unique_ptr<EditQueueSection> m_editQueue;
+    std::unique_ptr<LiveSection> m_liveUpdates;
 };
 
 template <typename T> T CalendarModel::store(T& member, const T& value, Field field)

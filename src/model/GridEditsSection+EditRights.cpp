@@ -5,8 +5,8 @@
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
-#include "records/Workspace.h"
 #include "model/ReachSection.h"
+#include "records/Workspace.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +38,7 @@ bool GridEditsSection::canDraw() const
         return false;
     case EditView::Poll: {
         const std::optional<Poll> poll = core().polls().editPoll();
-        return poll && (poll->status == u"open"_s || poll->id == CalendarModel::draftPoll());
+        return poll && (poll->status == u"open"_s || poll->id == PollsSection::draftPoll());
     }
     }
     return false;

@@ -283,8 +283,8 @@ QCoro::Task<void> PollsSection::createPollDraft()
         co_return;
     }
     QHash<QString, RGB> colors = self->polls().m_quickPollColors;
-    const std::optional<RGB> color = colors.contains(CalendarModel::draftPoll())
-        ? std::optional(colors.take(CalendarModel::draftPoll()))
+    const std::optional<RGB> color = colors.contains(PollsSection::draftPoll())
+        ? std::optional(colors.take(PollsSection::draftPoll()))
         : std::nullopt;
     if (color)
         colors.insert(working.id, *color);

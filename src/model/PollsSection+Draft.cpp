@@ -165,9 +165,9 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     QHash<QString, RGB> colors = m_quickPollColors;
     const std::optional<CalendarEvent> source = from.isEmpty() ? std::nullopt : core().event(from.constFirst());
     if (source)
-        colors.insert(CalendarModel::draftPoll(), core().calendars().color(*source));
+        colors.insert(PollsSection::draftPoll(), core().calendars().color(*source));
     else
-        colors.remove(CalendarModel::draftPoll());
+        colors.remove(PollsSection::draftPoll());
     setQuickPollColors(colors);
 
     QList<Span> sorted = times;
@@ -179,7 +179,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         length_ = sorted.constFirst().start.secsTo(sorted.constFirst().end) / 60;
 
     Poll draft;
-    draft.id = CalendarModel::draftPoll();
+    draft.id = PollsSection::draftPoll();
     draft.kind = u"quick"_s;
     draft.avoid = Poll::Avoid { 15, 15 };
     draft.title = title.value_or(QString());
@@ -201,7 +201,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     if (!draft.title.isEmpty())
         m_pollDraftChanges.insert(u"title"_s, draft.title);
     core().gridEdits().assignEdit(
-        EditState { Poll::quickType(), EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
+        EditState { Poll::quickType(), EditView::Poll, std::nullopt, PollsSection::draftPoll() });
 }
 
 void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
@@ -242,7 +242,7 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     if (m_pollDraft) {
         draft = *m_pollDraft;
     } else {
-        draft.id = CalendarModel::draftPoll();
+        draft.id = PollsSection::draftPoll();
         draft.status = u"draft"_s;
         draft.holdMode = u"all"_s;
         draft.holdBusy = true;
@@ -270,11 +270,11 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     m_pollDraftQuick = false;
     m_pollDraftSources.clear();
     QHash<QString, RGB> colors = m_quickPollColors;
-    colors.remove(CalendarModel::draftPoll());
+    colors.remove(PollsSection::draftPoll());
     setQuickPollColors(colors);
     setPollDraft(draft);
     core().gridEdits().assignEdit(
-        EditState { structureId, EditView::Poll, page.stableId(), CalendarModel::draftPoll() });
+        EditState { structureId, EditView::Poll, page.stableId(), PollsSection::draftPoll() });
     loadDraftSlots();
 }
 

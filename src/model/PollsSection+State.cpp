@@ -70,7 +70,7 @@ void PollsSection::cancelPollDraft()
     storePollDraftWithin(std::nullopt);
     m_pollDraftWindows.clear();
     if (const std::optional<EditState> edit = core().gridEdits().edit();
-        edit && edit->pollId == CalendarModel::draftPoll())
+        edit && edit->pollId == PollsSection::draftPoll())
         core().gridEdits().assignEdit(std::nullopt);
 }
 
@@ -92,7 +92,7 @@ void PollsSection::openPoll(const Poll& poll)
     core().setSheet(std::nullopt);
     core().gridEdits().setOwnBooking(std::nullopt);
     // Opening a created poll throws an open draft away.
-    if (poll.id != CalendarModel::draftPoll())
+    if (poll.id != PollsSection::draftPoll())
         setPollDraft(std::nullopt);
     core().gridEdits().setSelection(std::nullopt);
     core().gridEdits().setEditCursor(std::nullopt);

@@ -171,7 +171,7 @@ std::optional<Poll> PollsSection::editPoll() const
     const std::optional<EditState> edit = core().gridEdits().edit();
     if (!edit || !edit->pollId)
         return std::nullopt;
-    if (*edit->pollId == CalendarModel::draftPoll())
+    if (*edit->pollId == PollsSection::draftPoll())
         return m_pollDraft;
     for (const Poll& poll : m_polls)
         if (poll.id == *edit->pollId)
@@ -204,7 +204,7 @@ void PollsSection::changeSelected(const QString& action)
         return;
     const AdminAPI api = core().scope().api();
 
-    if (poll->id == CalendarModel::draftPoll()) {
+    if (poll->id == PollsSection::draftPoll()) {
         core().undoHistory().recordDraft(timesName(action));
         Poll draft = *poll;
         if (action == kRemove) {
@@ -264,7 +264,7 @@ void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDate
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    if (poll->id != CalendarModel::draftPoll()) {
+    if (poll->id != PollsSection::draftPoll()) {
         // Nothing changes here before the server answers.
         sendAddedTime(&core(), core().scope().api(), *poll, start, end);
         return;
@@ -310,7 +310,7 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    if (poll->id != CalendarModel::draftPoll()) {
+    if (poll->id != PollsSection::draftPoll()) {
         std::optional<QString> name;
         CalendarModel::Times from;
         for (const Poll::Option& option : poll->options)

@@ -39,6 +39,9 @@ class PollsSection final : private ModelSection {
 public:
     explicit PollsSection(CalendarModel& core);
 
+    /// The id of the poll being drafted, before the server has made it.
+    static QString draftPoll() { return QStringLiteral("draft"); }
+
     // ===== The polls (tracked as `Polls`) =====
 
     /// The account's polls, as the server last listed them.

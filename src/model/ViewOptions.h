@@ -94,3 +94,16 @@ QString toString(EditView view);
 std::optional<EditView> editViewFromString(const QString& raw);
 QString title(EditView view);
 QList<EditView> allEditViews();
+
+/// The view the day view replaced, to go back to (`CalendarModel::toggleDay`).
+struct ViewBeforeDay {
+    int days = 7;
+    bool month = false;
+};
+
+/// The run of presses of a day-count key (`CalendarModel::pressDayKey`).
+struct DayKeyState {
+    int key = 0;
+    bool up = false;
+    int count = 0;
+};

@@ -255,7 +255,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         Poll draft;
-        draft.id = CalendarModel::draftPoll();
+        draft.id = PollsSection::draftPoll();
         draft.status = u"draft"_s;
         draft.options = { optionOf(u"q0"_s, ModelEnvironment::start().addSecs(-3600)),
             optionOf(u"q1"_s, ModelEnvironment::start()), optionOf(u"q2"_s, ModelEnvironment::start().addSecs(3600)) };
@@ -285,7 +285,7 @@ private Q_SLOTS:
         model.polls().setPollDraft(Poll {});
         model.polls().setPollDraftWithin(Span { modelEditingAt(17, 9), modelEditingAt(17, 17) });
         model.gridEdits().assignEdit(
-            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
+            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
         model.polls().cancelPollDraft();
         QVERIFY(!model.polls().pollDraft());
         QVERIFY(!model.polls().pollDraftWithin());

@@ -54,8 +54,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectUnloaded(model);
         if (overlayWeek)
-            model.overlay().setBeforeOverlayWeek(
-                CalendarModel::OverlayWeekReturn { 7, false, model.anchor(), std::nullopt });
+            model.overlay().setBeforeOverlayWeek(OverlayWeekReturn { 7, false, model.anchor(), std::nullopt });
         const int loads = model.generation();
         model.setDayCount(assigned);
         QCOMPARE(model.dayCount(), stored);
@@ -187,8 +186,7 @@ private Q_SLOTS:
     void monthNotSavedInOverlayWeek()
     {
         CalendarModel model;
-        model.overlay().setBeforeOverlayWeek(
-            CalendarModel::OverlayWeekReturn { 7, false, model.anchor(), std::nullopt });
+        model.overlay().setBeforeOverlayWeek(OverlayWeekReturn { 7, false, model.anchor(), std::nullopt });
         model.setMonth(true);
         QVERIFY(!m_env.settings().contains(u"monthView"_s));
         model.overlay().setBeforeOverlayWeek(std::nullopt);

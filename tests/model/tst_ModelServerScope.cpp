@@ -460,7 +460,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         Poll draft;
-        draft.id = CalendarModel::draftPoll();
+        draft.id = PollsSection::draftPoll();
         draft.title = u"Draft"_s;
         model.polls().setPollDraft(draft);
         model.polls().setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });

@@ -3,6 +3,7 @@
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
+#include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.gridEdits().assignEdit(
-            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
+            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
         model.escape();
         QVERIFY(!model.gridEdits().edit());
     }

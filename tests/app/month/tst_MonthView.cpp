@@ -859,10 +859,10 @@ private Q_SLOTS:
     {
         CalendarModel model;
         Poll draft;
-        draft.id = CalendarModel::draftPoll();
+        draft.id = PollsSection::draftPoll();
         draft.status = u"open"_s;
         model.polls().setPollDraft(draft);
-        model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
+        model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
         QWindow* window = canvas->windowHandle();

@@ -197,9 +197,9 @@ private Q_SLOTS:
         if (edit.view == EditView::Page)
             edit.pageId = target;
         if (edit.view == EditView::Poll) {
-            edit.pollId = target.startsWith(u"draft"_s) ? CalendarModel::draftPoll() : target;
+            edit.pollId = target.startsWith(u"draft"_s) ? PollsSection::draftPoll() : target;
             if (target.startsWith(u"draft"_s))
-                m_model->polls().setPollDraft(pollOf(CalendarModel::draftPoll(), true, target == u"draft"_s ? 2 : 0));
+                m_model->polls().setPollDraft(pollOf(PollsSection::draftPoll(), true, target == u"draft"_s ? 2 : 0));
         }
         m_model->gridEdits().assignEdit(edit);
         if (dirty)

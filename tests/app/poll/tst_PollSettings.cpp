@@ -54,7 +54,7 @@ Poll savedPoll()
 
 Poll draftOf(Poll poll)
 {
-    poll.id = CalendarModel::draftPoll();
+    poll.id = PollsSection::draftPoll();
     return poll;
 }
 

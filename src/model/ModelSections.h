@@ -1,0 +1,27 @@
+#pragma once
+
+// The model's sections, declared for the headers that name one without using
+// it (each section's own header declares its members; `CalendarModel` lists
+// them all with their accessors).
+class AccountsSection;
+class BookingsSection;
+class CalendarsSection;
+class EditQueueSection;
+class GridEditsSection;
+class LinksSection;
+class LiveSection;
+class MonthViewSection;
+class NotificationsSection;
+class OverlaySection;
+class PeeksSection;
+class PeopleSection;
+class PollsSection;
+class PreferencesSection;
+class RangePanelSection;
+class ReachSection;
+class RemindersSection;
+class SettingsDraftsSection;
+class StructuresSection;
+class UndoSection;
+class WorkbenchSection;
+class WorkspacesSection;
