@@ -12,13 +12,16 @@ namespace {
 
 // The rectangles, in the painter's coordinates, that a solid flat-capped
 // stroke of `width` along `path` covers wholly, pixel for pixel: when the
-// path is lines alone (one straight segment to each subpath, no joins), each
-// level or upright, whose strokes lie on whole device pixels and do not meet.
-// The rasteriser then covers every pixel of them fully and no other, so their
-// fills are what the stroke paints; none otherwise.
+// path is level lines alone (one straight segment to each subpath, no
+// joins) whose strokes lie on whole device pixels and do not meet. The
+// rasteriser then covers every pixel of them fully and no other, so their
+// fills are what the stroke paints; none otherwise. An upright line is left
+// to the stroke: Qt hands the fill of a rectangle of many rows to its thread
+// pool, whose wake-ups cost a frame more than the stroke.
 std::optional<std::vector<QRectF>> shapeLineRects(const QPainterPath& path, double width, const QTransform& toDevice)
 {
     constexpr int mostLines = 96;
+    constexpr double mostRows = 8; // device rows a line's fill may take (Qt fills a few on this thread)
     if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0 || path.isEmpty()
         || path.elementCount() % 2 != 0 || path.elementCount() > 2 * mostLines)
         return std::nullopt;
@@ -30,15 +33,12 @@ std::optional<std::vector<QRectF>> shapeLineRects(const QPainterPath& path, doub
         const QPainterPath::Element to = path.elementAt(i + 1);
         if (from.type != QPainterPath::MoveToElement || to.type != QPainterPath::LineToElement)
             return std::nullopt;
-        QRectF rect;
-        if (from.y == to.y && from.x != to.x)
-            rect = QRectF(std::min(from.x, to.x), from.y - width / 2, std::abs(to.x - from.x), width);
-        else if (from.x == to.x && from.y != to.y)
-            rect = QRectF(from.x - width / 2, std::min(from.y, to.y), width, std::abs(to.y - from.y));
-        else
+        if (from.y != to.y || from.x == to.x)
             return std::nullopt;
+        const QRectF rect(std::min(from.x, to.x), from.y - width / 2, std::abs(to.x - from.x), width);
         const QRectF device = toDevice.mapRect(rect);
-        if (!whole(device.left()) || !whole(device.top()) || !whole(device.right()) || !whole(device.bottom()))
+        if (!whole(device.left()) || !whole(device.top()) || !whole(device.right()) || !whole(device.bottom())
+            || device.height() > mostRows)
             return std::nullopt;
         const QRect cells(QPoint(int(std::lround(device.left())), int(std::lround(device.top()))),
             QPoint(int(std::lround(device.right())) - 1, int(std::lround(device.bottom())) - 1));
@@ -114,7 +114,7 @@ void ShapeLayer::draw(QPainter& painter) const
             pen.setDashOffset(m_dashPhase / m_lineWidth);
         }
         if (m_dashes.isEmpty() && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
-            // Lines on whole device pixels (a week's hour and day lines) are
+            // Level lines on whole device pixels (a week's hour lines) are
             // filled: the same pixels, without the stroker and the rasteriser.
             if (const auto rects = shapeLineRects(m_path, m_lineWidth, painter.deviceTransform())) {
                 for (const QRectF& rect : *rects)

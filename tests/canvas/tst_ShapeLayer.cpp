@@ -69,6 +69,7 @@ private Q_SLOTS:
         QTest::newRow("off the pixels") << 1.0 << QPointF(3.25, 4.4) << 1.0 << false << false;
         QTest::newRow("two points wide") << 1.0 << QPointF(3, 4) << 2.0 << false << false;
         QTest::newRow("crossing lines") << 1.0 << QPointF(3, 4) << 1.0 << true << false;
+        QTest::newRow("crossing lines, twice as dense") << 2.0 << QPointF(3, 4) << 1.0 << true << false;
         QTest::newRow("a slanted line") << 1.0 << QPointF(3, 4) << 1.0 << false << true;
     }
     void linesPaintAsStroked()
