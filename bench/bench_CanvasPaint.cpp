@@ -162,10 +162,12 @@ Week week()
     return w;
 }
 
+// The week's root paints its opaque ground over every pixel, as the canvas
+// does in the window (which paints nothing under it): the image is not
+// cleared first (CanvasWeekPaint checks that what was there does not show).
 double oursMicros(const Week& w, QImage& image)
 {
     const auto start = std::chrono::steady_clock::now();
-    image.fill(Qt::white);
     LayerRenderer::render(*w.root, image);
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
@@ -232,8 +234,17 @@ void CanvasWeekPaint(benchmark::State& state)
     QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
     const auto coldStart = std::chrono::steady_clock::now();
     const Week w = week();
+    image.fill(Qt::white);
     oursMicros(w, image);
     const double cold = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - coldStart).count();
+    // Painted over anything, the frame is the same: nothing under the ground shows.
+    const QImage overWhite = image.copy();
+    image.fill(QColor(255, 0, 255, 128));
+    oursMicros(w, image);
+    if (image != overWhite) {
+        state.SkipWithError("the week's paint lets what was under it show");
+        return;
+    }
     std::vector<double> ours;
     std::vector<double> naive;
     for (auto _ : state) {

@@ -8,9 +8,11 @@
 #include "app/window/ContentView.h"
 #include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
+#include "canvas/LayerRenderer.h"
 #include "canvas/WindowMotion.h"
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
 #include "BenchStats.h"
@@ -74,6 +76,14 @@ void WindowSlideStep(benchmark::State& state)
     std::vector<double> samples;
     const int frames = 24; // one slide: 0.4 s at 60 frames a second
     int frame = 0;
+    const int bandedBefore = LayerRenderer::framesInBands();
+    // Under a profiler (TOLVA_BENCH_FRAME_CLOCK set) a frame takes many times
+    // longer, and boxes that rest a quarter of a second on the clock would
+    // make pictures a real slide never makes: the frame clock then steps one
+    // frame (1/60 s) a frame.
+    const bool steppedClock = qEnvironmentVariableIsSet("TOLVA_BENCH_FRAME_CLOCK");
+    if (steppedClock)
+        FrameClock::shared().setManual(true);
     for (auto _ : state) {
         const int leg = frame / frames;
         const double eased = Motion::slide(double(frame % frames + 1) / frames);
@@ -81,6 +91,8 @@ void WindowSlideStep(benchmark::State& state)
         const double to = leg % 2 == 0 ? wide : narrow;
         const int width = int(std::lround(from + (to - from) * eased));
         ++frame;
+        if (steppedClock)
+            FrameClock::shared().advance(FrameClock::frameInterval);
         QElapsedTimer timer;
         timer.start();
         window.resize(width, height);
@@ -92,8 +104,12 @@ void WindowSlideStep(benchmark::State& state)
         QCoreApplication::processEvents();
     }
     WindowMotion::setMoving(false);
+    if (steppedClock)
+        FrameClock::shared().setManual(false);
     benchstats::report(state, samples);
     state.counters["canvas_width"] = pane->canvas()->width();
+    // The canvas's paints in bands a frame (the measured one and the real window's repaint after it).
+    state.counters["banded"] = double(LayerRenderer::framesInBands() - bandedBefore) / double(std::max(frame, 1));
 }
 BENCHMARK(WindowSlideStep)->Arg(170)->Arg(1000)->ArgNames({ "events" })->Iterations(240)->Unit(benchmark::kMicrosecond);
 

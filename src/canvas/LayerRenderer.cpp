@@ -263,6 +263,24 @@ struct DirectTarget {
 };
 DirectTarget directTarget;
 
+// The layer being painted by paintLayer, and whether its painter has been
+// saved: it is, before the layer's first clip.
+struct LayerState {
+    const QPainter* painter = nullptr;
+    bool saved = false;
+};
+LayerState* layerState = nullptr;
+
+// Saves the painter before a clip, once for the layer being painted (not a
+// picture's own painter, which ends with the picture).
+void savedForClip(QPainter& painter)
+{
+    if (layerState && layerState->painter == &painter && !layerState->saved) {
+        painter.save();
+        layerState->saved = true;
+    }
+}
+
 // A rectangle of whole pixels, if `r` is one.
 std::optional<QRect> wholePixels(const QRectF& r)
 {
@@ -549,7 +567,13 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     if (!shadow && paintPicture(painter, layer, p, opacity, toDevice, opaqueAbove))
         return;
 
-    painter.save();
+    // The painter is saved only once the layer sets a clip (savedForClip): a
+    // save copies the painter's whole state, dear for a thousand boxes drawn
+    // directly, and most set none; the move and the opacity are put back.
+    LayerState state { &painter, false };
+    LayerState* const outerState = std::exchange(layerState, &state);
+    const QTransform worldBefore = painter.worldTransform();
+    const double opacityBefore = painter.opacity();
     const QRect clipBefore = directTarget.clip;
     const bool clipKnownBefore = directTarget.clipKnown;
     const QRect drawingClipBefore = drawingClip;
@@ -567,7 +591,11 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     }
     if (!fromPicture)
         paintBody(painter, layer, p, local);
-    painter.restore();
+    if (state.saved)
+        painter.restore();
+    painter.setWorldTransform(worldBefore);
+    painter.setOpacity(opacityBefore);
+    layerState = outerState;
     directTarget.clip = clipBefore;
     directTarget.clipKnown = clipKnownBefore;
     drawingClip = drawingClipBefore;
@@ -735,6 +763,7 @@ void prepareBody(QPainter& painter, const Layer& layer, const Layer::Presentatio
 void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
 {
     if (!layer.mask().isEmpty()) {
+        savedForClip(painter);
         painter.setClipPath(layer.mask(), Qt::IntersectClip);
         loseDirectClip(painter);
     }
@@ -776,6 +805,7 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
     bool clipped = false;
     auto clip = [&] {
         if (!clipped) {
+            savedForClip(painter);
             painter.setClipPath(outline, Qt::IntersectClip);
             if (rectangularOutline(layer, p))
                 narrowDirectClip(painter, QRectF(QPointF(0, 0), size));
@@ -797,7 +827,9 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
             && toDevice.m22() == image.devicePixelRatio() && painter.opacity() == 1;
         if (!image.isNull() && !(oneToOne && drawDirect(painter, image, toDevice.map(at))))
             painter.drawImage(at, image);
-    } else {
+    } else if (typeid(layer) == typeid(TextLayer)) {
+        layer.draw(painter); // its picture, drawn with the painter as it stands
+    } else if (!drawsNothing(layer)) {
         painter.save();
         layer.draw(painter);
         painter.restore();
@@ -1082,6 +1114,10 @@ bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
     drawBands(*bands);
     // What the other threads took is waited for; what they did not, the UI thread drew.
     bands->done.acquire(int(bands->pieces.size()));
+    // Every piece is drawn: the notes' room is kept for the next frame (a
+    // thread that comes later reads no note).
+    drawings = std::move(bands->drawings);
+    drawings.clear();
     return true;
 }
 
