@@ -361,8 +361,11 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return model.calendars().calendarInfos().size() > 1; }));
         QCOMPARE(model.loadedRange(), std::optional(u"range"_s));
 
+        // The load drops the loaded range and may set it again within one
+        // pass of the event loop, so the new load is seen by its version.
+        const int loadsBefore = model.loadVersion();
         model.calendars().changeCalendar(model.calendars().calendarInfos().first().id, std::nullopt, u"#00ff00"_s);
-        QVERIFY(nettest::pumpUntil([&] { return !model.loadedRange(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > loadsBefore; }));
         // The load that follows, with its background reads, ends before a failure is set up.
         QVERIFY(
             nettest::pumpUntil([&] { return model.loadedRange() && !model.structures().privateLinks().isEmpty(); }));

@@ -135,14 +135,15 @@ private:
         return bodies;
     }
 
-    /// Lets the queue send and returns the props the server received.
+    /// Lets the queue send and returns the props the server received, once
+    /// no edit is queued or on its way (an edit being sent has not always
+    /// reached the server yet).
     QList<QJsonObject> sentProps(CalendarModel& model)
     {
         ModelEnvironment::settle();
-        if (model.editQueue().queuedEdits().isEmpty())
-            return patches();
-        m_env.clock->advance(5s);
-        nettest::pumpUntil([&] { return !patches().isEmpty(); });
+        if (!model.editQueue().queuedEdits().isEmpty())
+            m_env.clock->advance(5s);
+        nettest::pumpUntil([&] { return model.editQueue().inFlight().isEmpty(); });
         return patches();
     }
 
