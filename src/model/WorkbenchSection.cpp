@@ -234,8 +234,9 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
         if (edit && edit->view == EditView::Structure)
             target = model.gridEdits().editStructure();
         else
-            target = model.structures().structure(
-                model.structures().draftStructure() ? model.structures().draftStructure() : model.gridEdits().activeStructure());
+            target = model.structures().structure(model.structures().draftStructure()
+                    ? model.structures().draftStructure()
+                    : model.gridEdits().activeStructure());
         if (!target) {
             const std::optional<QString> calendar = model.calendars().defaultCalendar();
             if (!calendar || calendar == ids.autoId || calendar == ids.manualId)
@@ -318,8 +319,8 @@ QCoro::Task<void> WorkbenchSection::drawLiveViews(std::shared_ptr<Workbench> ben
     if (!self)
         co_return;
     if (views && this->version == version && this->bench == bench) {
-        const std::optional<QString> listed
-            = self->structures().draftStructure() ? self->structures().draftStructure() : self->gridEdits().activeStructure();
+        const std::optional<QString> listed = self->structures().draftStructure() ? self->structures().draftStructure()
+                                                                                  : self->gridEdits().activeStructure();
         const qsizetype count = std::min(entries.size(), views->size());
         for (qsizetype i = 0; i < count; ++i) {
             const Workbench::View& view = views->at(i);

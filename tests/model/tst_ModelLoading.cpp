@@ -1,9 +1,9 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/AccountsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
-#include "model/AccountsSection.h"
 #include "model/LiveSection.h"
 #include "model/StructuresSection.h"
 
