@@ -44,7 +44,7 @@
 //   peeks()           shown layers and peeks                   PeeksSection
 //   calendars()       the calendar list and choice             CalendarsSection
 //   undoHistory()     undo and redo, the undo steps            UndoSection
-//   editQueue()       sending, settling, the outbox            EditQueueSection
+//   editQueue()       queued edits, sending, the outbox        EditQueueSection
 //   liveUpdates()     the live stream and change feed          LiveSection
 //
 // A tracked property, of the core or of a section, has a getter, a setter and
