@@ -17,6 +17,7 @@
 #include "platform/SystemKeyring.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/ControlAccessibility.h"
+#include "ui/icons/Phosphor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,6 +101,8 @@ int tolvaMain(int argc, char* argv[])
     SingleInstance instance(SingleInstance::runtimeFolder(), SingleInstance::profileSocketName());
     if (instance.claim(options.items) == SingleInstance::Role::Handed)
         return 0;
+    // The named icons are decoded beside the window's making, which shows some.
+    Phosphor::readAhead();
 
     // Saved keys live in the desktop's keyring when one answers.
     SystemKeyring::installIfAvailable();

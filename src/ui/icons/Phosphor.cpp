@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QThreadPool>
 
 #include <map>
 
@@ -97,6 +98,11 @@ std::optional<Icon> Phosphor::icon(const std::optional<QString>& name)
         return std::nullopt;
     ++s.parses;
     return s.parsed.emplace(*name, Icon(QStringView(*path), 256)).first->second;
+}
+
+void Phosphor::readAhead()
+{
+    QThreadPool::globalInstance()->start([] { loaded(); });
 }
 
 const QStringList& Phosphor::names()

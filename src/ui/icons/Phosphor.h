@@ -10,7 +10,8 @@
 /// The named icon set: outlines of the Phosphor family by name, read once
 /// from the embedded "PhosphorIcons.json" (an object of names to path data on
 /// a 256-unit grid). Each icon is parsed on first use and kept. A missing or
-/// malformed file gives an empty set and a warning in the log. Main thread only.
+/// malformed file gives an empty set and a warning in the log. Main thread
+/// only, but for `readAhead()`.
 class Phosphor {
 public:
     Phosphor() = delete;
@@ -24,6 +25,11 @@ public:
     /// The names, in names() order, that hold every term of `query` (split at
     /// spaces and hyphens, lower-cased); all names when no term remains.
     static QStringList search(const QString& query);
+
+    /// Starts reading the set on the thread pool, so that the first icon a
+    /// window shows needs no wait for it (a first use meanwhile waits for the
+    /// read). Does nothing once the set is read.
+    static void readAhead();
 
     /// Where the set is read from.
     static QString defaultFile();

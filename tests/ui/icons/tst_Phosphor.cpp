@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -107,6 +108,29 @@ private Q_SLOTS:
         QCOMPARE(first->box, 256.0);
         QCOMPARE(first->path.boundingRect(), QRectF(0, 0, 256, 256));
         QCOMPARE(Phosphor::parseCount(), 1);
+    }
+
+    // The set read on the thread pool is the one a first use meets, whether the
+    // use comes while the read runs or after it; the read parses no icon.
+    void readAhead()
+    {
+        QTemporaryDir dir;
+        QStringList many = someNames;
+        for (int i = 0; i < 3000; ++i)
+            many.append(u"name-%1"_s.arg(i));
+        useSet(dir, setOf(many));
+        Phosphor::readAhead();
+        const std::optional<Icon> heart = Phosphor::icon(u"heart"_s);
+        QVERIFY(heart);
+        QCOMPARE(Phosphor::names().size(), many.size());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QCOMPARE(Phosphor::parseCount(), 1);
+        // Once read, a second read ahead reads nothing again.
+        QFile::remove(dir.filePath(u"PhosphorIcons.json"_s));
+        Phosphor::readAhead();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QCOMPARE(Phosphor::names().size(), many.size());
+        QVERIFY(Phosphor::icon(u"name-2999"_s));
     }
 
     // A missing or malformed file gives an empty set and a warning.
