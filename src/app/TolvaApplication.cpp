@@ -18,6 +18,7 @@
 #include "shared/AppProfile.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/icons/Phosphor.h"
+#include "ui/style/TolvaFont.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -101,8 +102,6 @@ int tolvaMain(int argc, char* argv[])
     SingleInstance instance(SingleInstance::runtimeFolder(), SingleInstance::profileSocketName());
     if (instance.claim(options.items) == SingleInstance::Role::Handed)
         return 0;
-    // The named icons are decoded beside the window's making, which shows some.
-    Phosphor::readAhead();
 
     // Saved keys live in the desktop's keyring when one answers.
     SystemKeyring::installIfAvailable();
@@ -118,6 +117,11 @@ int tolvaMain(int argc, char* argv[])
 
     maincontent::install();
     OVCalendarApp calendarApp(options);
+    // The fonts are listed and the named icons decoded on the thread pool
+    // while the window is made, which needs both; behind the kept events'
+    // read, which the model has begun and the window's first frame needs too.
+    TolvaFont::readAhead();
+    Phosphor::readAhead();
     AppDelegate& delegate = calendarApp.delegate();
     QObject::connect(&instance, &SingleInstance::received, &calendarApp, &OVCalendarApp::open);
 

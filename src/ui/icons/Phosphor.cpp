@@ -1,8 +1,8 @@
 #include "ui/icons/Phosphor.h"
 
+#include "base/Json.h"
+
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QThreadPool>
@@ -18,7 +18,7 @@ Q_LOGGING_CATEGORY(iconLog, "com.tolva.ui.icons")
 struct Set {
     QString file = Phosphor::defaultFile();
     bool loaded = false;
-    QHash<QString, QString> paths;
+    QHash<QString, QByteArray> paths;
     QStringList names;
     std::map<QString, Icon> parsed;
     int parses = 0;
@@ -30,30 +30,37 @@ Set& set()
     return state;
 }
 
-// The table, or nothing when any value is not a string or the top is not an object.
-std::optional<QHash<QString, QString>> decode(const QByteArray& bytes, QString& problem)
+// The table, or nothing when any value is not a string or the top is not an
+// object. The outlines stay in UTF-8 until an icon is parsed.
+std::optional<QHash<QString, QByteArray>> decode(const QByteArray& bytes, QString& problem)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        problem = error.errorString();
-        return std::nullopt;
-    }
-    if (!document.isObject()) {
-        problem = u"the top level is not an object"_s;
-        return std::nullopt;
-    }
-    const QJsonObject object = document.object();
-    QHash<QString, QString> paths;
-    paths.reserve(object.size());
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString()) {
-            problem = u"the value of \"%1\" is not a string"_s.arg(it.key());
+    try {
+        const json::Document document(bytes);
+        const json::Value root = document.root();
+        if (!root.isObject()) {
+            problem = u"the top level is not an object"_s;
             return std::nullopt;
         }
-        paths.insert(it.key(), it.value().toString());
+        QHash<QString, QByteArray> paths;
+        std::optional<QString> wrong;
+        document.forEachMember(root, [&](const QString& name, quint32 node) {
+            if (wrong)
+                return;
+            if (!json::Value(document, node, nullptr).isString()) {
+                wrong = name;
+                return;
+            }
+            paths.insert(name, document.textBytes(node).toByteArray());
+        });
+        if (wrong) {
+            problem = u"the value of \"%1\" is not a string"_s.arg(*wrong);
+            return std::nullopt;
+        }
+        return paths;
+    } catch (const json::DecodeError& error) {
+        problem = error.message();
+        return std::nullopt;
     }
-    return paths;
 }
 
 Set& loaded()
@@ -97,7 +104,7 @@ std::optional<Icon> Phosphor::icon(const std::optional<QString>& name)
     if (path == s.paths.constEnd())
         return std::nullopt;
     ++s.parses;
-    return s.parsed.emplace(*name, Icon(QStringView(*path), 256)).first->second;
+    return s.parsed.emplace(*name, Icon(QByteArrayView(*path), 256)).first->second;
 }
 
 void Phosphor::readAhead()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +155,12 @@ int TolvaFont::nearestInstance(double weight)
             best = candidate;
     }
     return best;
+}
+
+void TolvaFont::readAhead()
+{
+    // The database fills itself under its own lock on first use, from any thread.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 }
 
 bool TolvaFont::hasFraunces()

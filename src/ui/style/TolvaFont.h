@@ -42,6 +42,11 @@ public:
     /// The weight of the static instance nearest to `weight`.
     static int nearestInstance(double weight);
 
+    /// Starts filling the system's font database on the thread pool (the
+    /// desktop's font configuration read and its fonts listed), so that the
+    /// window's first text waits for it at most as long as the read has left.
+    static void readAhead();
+
     /// Whether the display face was found and registered.
     static bool hasFraunces();
     /// How often the face's files were registered with the font database.

@@ -4,6 +4,8 @@
 #include "ui/icons/SystemSymbol.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,10 +33,10 @@ QString useSet(const QTemporaryDir& dir, const QByteArray& json)
 
 QByteArray setOf(const QStringList& names)
 {
-    QByteArray json = "{";
+    QJsonObject set;
     for (const QString& name : names)
-        json += (json.size() > 1 ? "," : "") + ("\"" + name.toUtf8() + "\":\"" + square + "\"");
-    return json + "}";
+        set.insert(name, QString::fromLatin1(square));
+    return QJsonDocument(set).toJson(QJsonDocument::Compact);
 }
 
 const QStringList someNames { u"heart"_s, u"calendar"_s, u"calendar-dots"_s, u"calendar-heart"_s, u"calendar-star"_s,
@@ -143,6 +145,7 @@ private Q_SLOTS:
         QTest::newRow("top is an array") << QByteArray("[\"heart\"]") << true;
         QTest::newRow("a number among strings") << QByteArray("{\"heart\":\"M0,0Z\",\"flag\":3}") << true;
         QTest::newRow("null value") << QByteArray("{\"heart\":null}") << true;
+        QTest::newRow("a raw control character") << QByteArray("{\"tab\tname\":\"M0,0Z\"}") << true;
     }
 
     void brokenFiles()
