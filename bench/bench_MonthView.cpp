@@ -182,7 +182,9 @@ void MonthItemsScale(benchmark::State& state)
     state.counters["ratio"] = smallMedian > 0 ? benchstats::percentile(largeMicros, 0.5) / smallMedian : 0;
     benchstats::report(state, largeMicros);
 }
-BENCHMARK(MonthItemsScale)->Unit(benchmark::kMicrosecond);
+// Forty pairs: the ratio of two medians of the ten or so pairs half a second
+// gives moves with the machine's pace from run to run.
+BENCHMARK(MonthItemsScale)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

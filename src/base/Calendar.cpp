@@ -199,25 +199,23 @@ QDateTime Calendar::startOfDay(const QDateTime& instant) const
 QDateTime Calendar::startOfDay(QDate date) const
 {
     // Reading a phrase asks for the same few day starts on every keystroke,
-    // and each is worked out from the zone's rules: the last ones are kept.
+    // and the views for the days of their items; each is worked out from the
+    // zone's rules, so the day starts are kept, one place per day number (a
+    // year's days each have their own).
     struct Start {
-        QByteArray zone;
+        QTimeZone zone;
         qint64 day = 0;
         QDateTime start;
     };
-    constexpr std::size_t kept = 16;
+    constexpr std::size_t kept = 512;
     thread_local std::array<Start, kept> starts;
-    thread_local std::size_t next = 0;
-    const QByteArray id = zone.id();
     const qint64 day = date.toJulianDay();
-    for (const Start& known : starts)
-        if (known.day == day && known.start.isValid() && known.zone == id)
-            return known.start;
+    Start& place = starts[std::size_t(day) % kept];
+    if (place.day == day && place.start.isValid() && place.zone == zone)
+        return place.start;
     const QDateTime start = date.startOfDay(zone).toUTC();
-    if (start.isValid() && !id.isEmpty()) {
-        starts[next] = { id, day, start };
-        next = (next + 1) % kept;
-    }
+    if (start.isValid() && zone.isValid())
+        place = { zone, day, start };
     return start;
 }
 

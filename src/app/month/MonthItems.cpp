@@ -49,21 +49,23 @@ namespace {
 
 } // namespace
 
-std::vector<Item> buildItems(const QList<CalendarEvent>& events, const Calendar& calendar, bool showStructures,
+Items buildItems(const QList<CalendarEvent>& events, const Calendar& calendar, bool showStructures,
     const std::function<RGB(const CalendarEvent&)>& color)
 {
-    QHash<QString, RGB> colours;
-    std::vector<Item> items;
+    // By (colour text, calendar), without making a text of the two per event.
+    QHash<std::pair<QString, QString>, RGB> colours;
+    Items made { events, {} };
+    std::vector<Item>& items = made.list;
     items.reserve(std::size_t(events.size()));
-    for (const CalendarEvent& event : events) {
+    for (const CalendarEvent& event : std::as_const(made.events)) {
         if (event.availability.value_or(false) && !showStructures)
             continue;
-        const QString colourKey = event.color.value_or(QString()) + u'|' + event.calendarId;
+        const std::pair<QString, QString> colourKey { event.color.value_or(QString()), event.calendarId };
         auto found = colours.constFind(colourKey);
         if (found == colours.constEnd())
             found = colours.insert(colourKey, color(event));
         Item item;
-        item.event = event;
+        item.event = &event;
         item.rgb = *found;
         if (event.allDay) {
             const auto [first, after] = allDayRange(event, calendar);
@@ -77,12 +79,14 @@ std::vector<Item> buildItems(const QList<CalendarEvent>& events, const Calendar&
             item.hi = event.end;
             item.key = CalendarModel::eventKey(event);
         }
+        if (item.lo.isValid() && item.hi.isValid())
+            item.span = std::pair { item.lo.toMSecsSinceEpoch(), item.hi.toMSecsSinceEpoch() };
         items.push_back(std::move(item));
     }
-    return items;
+    return made;
 }
 
-std::vector<Item> buildItems(const CalendarModel& model)
+Items buildItems(const CalendarModel& model)
 {
     return buildItems(model.visibleEvents(), model.calendar(), model.overlay().structureEventsShown(),
         [&model](const CalendarEvent& event) { return model.calendars().color(event); });
@@ -142,7 +146,7 @@ qint64 MonthWeeks::week(const QDateTime& date) const
     return days >= 0 ? days / 7 : -((-days + 6) / 7);
 }
 
-void MonthWeeks::setItems(std::vector<Item> items)
+void MonthWeeks::setItems(Items items)
 {
     m_items = std::move(items);
     file();
@@ -158,16 +162,15 @@ void MonthWeeks::file()
     m_weeks.clear();
     m_buckets.clear();
     m_unfiled.clear();
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const Item& item = m_items[i];
-        if (!item.lo.isValid() || !item.hi.isValid()) {
+    for (std::size_t i = 0; i < m_items.list.size(); ++i) {
+        const Item& item = m_items.list[i];
+        if (!item.span) {
             m_unfiled.push_back(int(i));
             continue;
         }
         // The day test below lists an item on a day that holds both ends even
         // when they are in the wrong order, so both orders are filed.
-        const qint64 lo = item.lo.toMSecsSinceEpoch();
-        const qint64 hi = item.hi.toMSecsSinceEpoch();
+        const auto [lo, hi] = *item.span;
         const qint64 first = bucket(std::min(lo, hi));
         const qint64 last = bucket(std::max(lo, hi));
         if (last - first >= maxBucketsPerItem) {
@@ -199,8 +202,25 @@ MonthWeeks::Week& MonthWeeks::cached(qint64 week)
     if (const auto found = m_weeks.find(week); found != m_weeks.end())
         return found->second;
     const DayBounds d = days(week);
+    // The bounds in milliseconds, when all are valid: the same order as the
+    // instants', compared without asking each instant for it again.
+    std::optional<std::array<qint64, 8>> dm;
+    if (std::all_of(d.cbegin(), d.cend(), [](const QDateTime& bound) { return bound.isValid(); })) {
+        dm.emplace();
+        for (std::size_t i = 0; i < 8; ++i)
+            (*dm)[i] = d[i].toMSecsSinceEpoch();
+    }
     DayLists lists;
     const auto add = [&](const Item& item) {
+        if (item.span && dm) {
+            const auto [lo, hi] = *item.span;
+            if (!(lo < (*dm)[7] && hi > (*dm)[0]))
+                return;
+            for (std::size_t i = 0; i < 7; ++i)
+                if (lo < (*dm)[i + 1] && hi > (*dm)[i])
+                    lists[i].append(Entry { &item });
+            return;
+        }
         if (!(item.lo < d[7] && item.hi > d[0]))
             return;
         for (std::size_t i = 0; i < 7; ++i)
@@ -209,17 +229,21 @@ MonthWeeks::Week& MonthWeeks::cached(qint64 week)
     };
     if (d[0].isValid() && d[7].isValid()) {
         for (const int i : candidates(d[0].toMSecsSinceEpoch(), d[7].toMSecsSinceEpoch()))
-            add(m_items[std::size_t(i)]);
+            add(m_items.list[std::size_t(i)]);
     } else {
-        for (const Item& item : m_items)
+        for (const Item& item : m_items.list)
             add(item);
     }
     for (QList<Entry>& list : lists) {
         const auto timed = std::stable_partition(list.begin(), list.end(), [](const Entry& e) { return e.allDay(); });
         std::stable_sort(list.begin(), timed,
             [](const Entry& a, const Entry& b) { return codePointLess(a.event().title, b.event().title); });
-        std::stable_sort(
-            timed, list.end(), [](const Entry& a, const Entry& b) { return a.event().start < b.event().start; });
+        // A timed item starts at its event's start: the two orders agree.
+        std::stable_sort(timed, list.end(), [](const Entry& a, const Entry& b) {
+            if (a.item->span && b.item->span)
+                return a.item->span->first < b.item->span->first;
+            return a.event().start < b.event().start;
+        });
     }
     if (int(m_weeks.size()) > maxCachedWeeks)
         m_weeks.clear();

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -30,10 +31,13 @@ inline constexpr double listTop = 24;
 struct Item {
     /// "d:<calendar>:<event>" for all-day events, the model's event key otherwise.
     QString key;
-    CalendarEvent event;
+    /// The event, in the list the items were made from (`Items::events`).
+    const CalendarEvent* event = nullptr;
     bool allDay = false;
     QDateTime lo; ///< inclusive
     QDateTime hi; ///< exclusive
+    /// `lo` and `hi` in milliseconds since the epoch, when both are valid.
+    std::optional<std::pair<qint64, qint64>> span;
     RGB rgb;
 };
 
@@ -42,7 +46,7 @@ struct Entry {
     const Item* item = nullptr;
 
     const QString& key() const { return item->key; }
-    const CalendarEvent& event() const { return item->event; }
+    const CalendarEvent& event() const { return *item->event; }
     bool allDay() const { return item->allDay; }
     const RGB& rgb() const { return item->rgb; }
 };
@@ -66,12 +70,20 @@ struct EntryLook {
 /// look alike paint the same row.
 using WeekLook = std::array<std::vector<EntryLook>, 7>;
 
+/// Items and the events they point at: a shared copy of the list they were
+/// made from, never changed, so each item's event stays where it is for as
+/// long as any copy of the list lives.
+struct Items {
+    QList<CalendarEvent> events;
+    std::vector<Item> list;
+};
+
 /// The items of `events` in their order: availability events only while
 /// `showStructures`; colours asked of `color` once per (colour text, calendar).
-std::vector<Item> buildItems(const QList<CalendarEvent>& events, const Calendar& calendar, bool showStructures,
+Items buildItems(const QList<CalendarEvent>& events, const Calendar& calendar, bool showStructures,
     const std::function<RGB(const CalendarEvent&)>& color);
 /// The items of the model's visible events.
-std::vector<Item> buildItems(const CalendarModel& model);
+Items buildItems(const CalendarModel& model);
 
 /// How many of `count` entries a cell of `height` lists: all when they fit,
 /// else one line fewer than fit, that line going to "n more".
@@ -99,9 +111,9 @@ public:
     /// The week that holds `date`.
     qint64 week(const QDateTime& date) const;
 
-    const std::vector<Item>& items() const { return m_items; }
+    const std::vector<Item>& items() const { return m_items.list; }
     /// New items; every day list made from the old ones is dropped.
-    void setItems(std::vector<Item> items);
+    void setItems(Items items);
     /// The seven day lists of a week, in display order: all-day entries by
     /// title (code point order), then timed ones by start; made once per week
     /// from the items that can touch it (see `setItems`), not from all of them.
@@ -132,7 +144,7 @@ private:
     QDateTime m_ref;
     QDate m_refDate;
     qint64 m_refMsecs = 0;
-    std::vector<Item> m_items;
+    Items m_items;
     /// Item positions by the buckets their spans reach, each list in item order.
     std::unordered_map<qint64, std::vector<int>> m_buckets;
     /// Items with a span too long (or an invalid end) to file by bucket.

@@ -18,6 +18,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <memory>
 
 using namespace monthview;
 
@@ -178,13 +179,29 @@ private Q_SLOTS:
         int asked = 0;
         const QList<CalendarEvent> events { timed(u"a"_s, u"A"_s, at(2026, 12, 16, 9), at(2026, 12, 16, 10)),
             timed(u"b"_s, u"B"_s, at(2026, 12, 16, 11), at(2026, 12, 16, 12)) };
-        const std::vector<Item> items = buildItems(events, mondayCalendar(), false, [&asked](const CalendarEvent&) {
+        const Items made = buildItems(events, mondayCalendar(), false, [&asked](const CalendarEvent&) {
             ++asked;
             return asked == 1 ? RGB::black() : RGB::white();
         });
+        const std::vector<Item>& items = made.list;
         QCOMPARE(asked, 1);
         QCOMPARE(items[1].rgb, RGB::black());
         QCOMPARE(items[0].key, CalendarModel::eventKey(events[0]));
+    }
+
+    // The items keep the events they were made from: a later change or end of
+    // the list they came from changes nothing listed.
+    void itemsKeepTheirEvents()
+    {
+        const QDate day(2026, 12, 16);
+        auto source = std::make_unique<QList<CalendarEvent>>(
+            QList<CalendarEvent> { timed(u"a"_s, u"A"_s, at(2026, 12, 16, 9), at(2026, 12, 16, 10)),
+                allDay(u"d"_s, u"Day"_s, day, day.addDays(1)) });
+        MonthWeeks weeks = weeksOf(*source);
+        (*source)[0].title = u"changed"_s;
+        source->clear();
+        source.reset();
+        QCOMPARE(titlesOn(weeks, day), (QStringList { u"Day"_s, u"A"_s }));
     }
 
     // All-day entries by title (case-sensitive code point order), then timed ones by start.
