@@ -204,6 +204,32 @@ private Q_SLOTS:
         QCOMPARE(titlesOn(weeks, day), (QStringList { u"Day"_s, u"A"_s }));
     }
 
+    // Spans with a missing end or their ends in the wrong order are listed as
+    // the instants compare, beside ordinary ones and in start order with them.
+    void oddSpans_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList around { u"eight"_s, u"noon"_s };
+        QTest::newRow("no end") << at(2026, 12, 16, 10) << QDateTime() << around;
+        QTest::newRow("ends swapped within the day")
+            << at(2026, 12, 16, 11) << at(2026, 12, 16, 10) << QStringList { u"eight"_s, u"odd"_s, u"noon"_s };
+        QTest::newRow("ends swapped across days") << at(2026, 12, 17, 10) << at(2026, 12, 16, 10) << around;
+        QTest::newRow("ordinary") << at(2026, 12, 16, 9) << at(2026, 12, 16, 10)
+                                  << QStringList { u"eight"_s, u"odd"_s, u"noon"_s };
+    }
+
+    void oddSpans()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(QStringList, titles);
+        MonthWeeks weeks = weeksOf({ timed(u"n"_s, u"noon"_s, at(2026, 12, 16, 12), at(2026, 12, 16, 13)),
+            timed(u"o"_s, u"odd"_s, start, end), timed(u"e"_s, u"eight"_s, at(2026, 12, 16, 8), at(2026, 12, 16, 9)) });
+        QCOMPARE(titlesOn(weeks, QDate(2026, 12, 16)), titles);
+    }
+
     // All-day entries by title (case-sensitive code point order), then timed ones by start.
     void dayOrder()
     {
