@@ -5,6 +5,7 @@
 // event changes.
 
 #include "TestMain.h"
+#include "base/Clock.h"
 
 #include "canvas/CalendarCanvas.h"
 #include "canvas/CanvasAccessible.h"
@@ -84,6 +85,9 @@ class TestCanvasAccessible : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CalendarCanvas> canvas;
+    // The first scroll follows the time of day: at midday the week's events
+    // are all in view, whenever the suite runs.
+    ManualClock wallClock { QDateTime(QDate(2026, 12, 14), QTime(12, 0)) };
 
     CalendarCanvas& make(const GridSnapshot& first)
     {
@@ -101,7 +105,10 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         FrameClock::shared().setManual(true);
+        Clock::install(&wallClock);
     }
+
+    void cleanupTestCase() { Clock::install(nullptr); }
 
     void cleanup() { canvas.reset(); }
 
