@@ -229,7 +229,17 @@ struct Scene {
             wheel(QPoint(), QPoint(0, 120 * towardEarlier), Qt::NoScrollPhase, QPointF(4, canvas().height() / 2.0));
             QTest::qWait(60);
         }
-        QTest::qWait(300); // the scroll settles
+        // The scroll settles: the minute stays put for a tenth of a second
+        // (on a loaded machine its last frames come later than on a quiet one).
+        double seen = at(tuesday, minute).y();
+        QElapsedTimer settling;
+        settling.start();
+        for (QTest::qWait(300); settling.elapsed() < 3'000; QTest::qWait(100)) {
+            const double now = at(tuesday, minute).y();
+            if (now == seen)
+                break;
+            seen = now;
+        }
         return placed();
     }
 
