@@ -131,6 +131,7 @@ struct Drawing {
     QColor colour;
     double opacity = 1;
     QRect clip;
+    QRect reach; // the pixels it may change: its area within its clip, set as it is published
 };
 
 // The notes of a preparing pass in order, in blocks that stay in place as
@@ -148,6 +149,7 @@ public:
     /// A new note at the end; those before it are whole and published.
     Drawing& add()
     {
+        seal();
         if (m_published)
             m_published->store(m_count, std::memory_order_release);
         const std::size_t block = m_count / NoteBlock::size;
@@ -158,6 +160,7 @@ public:
     /// Every note written is whole and published.
     void publishAll()
     {
+        seal();
         if (m_published)
             m_published->store(m_count, std::memory_order_release);
     }
@@ -173,13 +176,28 @@ public:
     /// Lets go of what the notes hold (pictures), keeping their room.
     void clear()
     {
-        for (std::size_t i = 0; i < m_count; ++i)
-            m_blocks[i / NoteBlock::size]->notes[i % NoteBlock::size] = Drawing {};
+        for (std::size_t i = 0; i < m_count; ++i) {
+            Drawing& note = m_blocks[i / NoteBlock::size]->notes[i % NoteBlock::size];
+            note.image = QImage();
+            note.runs.reset();
+        }
         m_count = 0;
+        m_sealed = 0;
         m_published = nullptr;
     }
 
 private:
+    // The last note is written whole: what it may change is worked out once
+    // for every band to test its rows against.
+    void seal()
+    {
+        if (m_sealed == m_count)
+            return;
+        Drawing& note = m_blocks[(m_count - 1) / NoteBlock::size]->notes[(m_count - 1) % NoteBlock::size];
+        note.reach = note.clip & (note.kind == Drawing::Fill ? note.rect : QRect(note.at, note.image.size()));
+        m_sealed = m_count;
+    }
+
     void grow()
     {
         m_blocks.push_back(std::make_unique<NoteBlock>());
@@ -189,6 +207,7 @@ private:
 
     std::vector<std::unique_ptr<NoteBlock>> m_blocks;
     std::size_t m_count = 0;
+    std::size_t m_sealed = 0;
     std::atomic<std::size_t>* m_published = nullptr;
 };
 PassNotes drawings;
@@ -1020,6 +1039,9 @@ public:
     // Draws a note within a piece's rows.
     void draw(const Drawing& drawing, const QRect& rows)
     {
+        // Most notes lie in other rows (a piece spans the whole width).
+        if (drawing.reach.isEmpty() || drawing.reach.bottom() < rows.top() || drawing.reach.top() > rows.bottom())
+            return;
         const QRect within = drawing.clip & rows;
         const QRect area = drawing.kind == Drawing::Fill ? drawing.rect : QRect(drawing.at, drawing.image.size());
         if (!within.intersects(area))
