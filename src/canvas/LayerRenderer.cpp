@@ -172,7 +172,6 @@ public:
             grow();
         return m_blocks.front().get();
     }
-    std::size_t count() const { return m_count; }
     /// Lets go of what the notes hold (pictures), keeping their room.
     void clear()
     {
