@@ -379,6 +379,76 @@ private Q_SLOTS:
         QCOMPARE(none.findChild<QLabel*>()->text(), u"No participants"_s);
     }
 
+    // The participants row is built again when anything of a guest it shows
+    // changes, and only then: its key follows every address, name, answer and flag.
+    void participantsKeyFollowsTheGuests_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("nothing") << 0 << false;
+        QTest::newRow("an address") << 1 << true;
+        QTest::newRow("a name") << 2 << true;
+        QTest::newRow("an answer") << 3 << true;
+        QTest::newRow("the user's own line") << 4 << true;
+        QTest::newRow("the organiser") << 5 << true;
+        QTest::newRow("optional") << 6 << true;
+        QTest::newRow("a guest more") << 7 << true;
+        QTest::newRow("a name moved to the next guest") << 8 << true;
+    }
+    void participantsKeyFollowsTheGuests()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, rebuilt);
+        CalendarModel model;
+        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        open(model, { event });
+        auto card = cardFor(model, event,
+            { { u"attendees"_s,
+                QJsonArray { guest(u"a@x.com"_s, { { u"name"_s, u"Ann"_s } }),
+                    guest(u"b@x.com"_s, { { u"responseStatus"_s, u"accepted"_s } }) } } });
+        const auto keyOf = [&](const EventDetail& detail) {
+            for (const InspectorView::DetailRow& row : card->details(detail))
+                if (row.name == u"participants"_s)
+                    return row.key;
+            return QString();
+        };
+        const EventDetail before = *card->detail();
+        QCOMPARE(before.attendees.size(), 2);
+        EventDetail after = before;
+        EventDetail::Attendee& second = after.attendees[1];
+        switch (change) {
+        case 1:
+            second.email = u"c@x.com"_s;
+            break;
+        case 2:
+            second.name = u"Bea"_s;
+            break;
+        case 3:
+            second.response = u"declined"_s;
+            break;
+        case 4:
+            second.isSelf = true;
+            break;
+        case 5:
+            second.organizer = true;
+            break;
+        case 6:
+            second.optional = true;
+            break;
+        case 7:
+            after.attendees.append(EventDetail::Attendee { .email = u"d@x.com"_s });
+            break;
+        case 8:
+            second.name = after.attendees[0].name;
+            after.attendees[0].name.reset();
+            break;
+        default:
+            break;
+        }
+        QVERIFY(!keyOf(before).isEmpty());
+        QCOMPARE(keyOf(after) != keyOf(before), rebuilt);
+    }
+
     // Going offline disables the participants row's poll button.
     void pollButtonOffline()
     {
