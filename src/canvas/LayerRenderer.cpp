@@ -125,13 +125,91 @@ struct Drawing {
     enum Kind { Picture, Contents, Fill };
     Kind kind = Picture;
     QImage image; // a picture or contents
+    std::shared_ptr<const PictureRuns> runs; // contents' runs, if they are drawn straight
     QPoint at; // its top left pixel
     QRect rect; // a fill's
     QColor colour;
     double opacity = 1;
     QRect clip;
+    QRect reach; // the pixels it may change: its area within its clip, set as it is published
 };
-std::vector<Drawing> drawings;
+
+// The notes of a preparing pass in order, in blocks that stay in place as
+// the pass adds more (and are kept from frame to frame): the bands may draw
+// the notes written so far while the pass goes on writing the next ones.
+struct NoteBlock {
+    static constexpr std::size_t size = 64;
+    std::array<Drawing, size> notes;
+    // Set before any note in the next block is published, never changed after.
+    const NoteBlock* next = nullptr;
+};
+
+class PassNotes {
+public:
+    /// A new note at the end; those before it are whole and published.
+    Drawing& add()
+    {
+        seal();
+        if (m_published)
+            m_published->store(m_count, std::memory_order_release);
+        const std::size_t block = m_count / NoteBlock::size;
+        if (block == m_blocks.size())
+            grow();
+        return m_blocks[block]->notes[m_count++ % NoteBlock::size];
+    }
+    /// Every note written is whole and published.
+    void publishAll()
+    {
+        seal();
+        if (m_published)
+            m_published->store(m_count, std::memory_order_release);
+    }
+    /// Notes are published to `count` as they are written (null: not).
+    void publishTo(std::atomic<std::size_t>* count) { m_published = count; }
+    const NoteBlock* first()
+    {
+        if (m_blocks.empty())
+            grow();
+        return m_blocks.front().get();
+    }
+    /// Lets go of what the notes hold (pictures), keeping their room.
+    void clear()
+    {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            Drawing& note = m_blocks[i / NoteBlock::size]->notes[i % NoteBlock::size];
+            note.image = QImage();
+            note.runs.reset();
+        }
+        m_count = 0;
+        m_sealed = 0;
+        m_published = nullptr;
+    }
+
+private:
+    // The last note is written whole: what it may change is worked out once
+    // for every band to test its rows against.
+    void seal()
+    {
+        if (m_sealed == m_count)
+            return;
+        Drawing& note = m_blocks[(m_count - 1) / NoteBlock::size]->notes[(m_count - 1) % NoteBlock::size];
+        note.reach = note.clip & (note.kind == Drawing::Fill ? note.rect : QRect(note.at, note.image.size()));
+        m_sealed = m_count;
+    }
+
+    void grow()
+    {
+        m_blocks.push_back(std::make_unique<NoteBlock>());
+        if (m_blocks.size() > 1)
+            m_blocks[m_blocks.size() - 2]->next = m_blocks.back().get();
+    }
+
+    std::vector<std::unique_ptr<NoteBlock>> m_blocks;
+    std::size_t m_count = 0;
+    std::size_t m_sealed = 0;
+    std::atomic<std::size_t>* m_published = nullptr;
+};
+PassNotes drawings;
 // The clip of the preparing pass where the drawings are noted.
 QRect drawingClip;
 // Whether the preparing pass met what it cannot note (a path, a tile, a text
@@ -319,24 +397,12 @@ void loseDirectClip(const QPainter& painter)
         directTarget.clipKnown = false;
 }
 
-std::unordered_map<qint64, PictureRuns>& keptRuns()
+// The runs of a kept image, worked out once for each image (by its cache
+// key), on the UI thread: a band drawing them holds them in its note, as the
+// kept ones may be dropped while it draws.
+const std::shared_ptr<const PictureRuns>& keptRunsOf(const QImage& image)
 {
-    static std::unordered_map<qint64, PictureRuns> kept;
-    return kept;
-}
-
-// The runs kept of an image, if any: read by the bands of a frame, which keep none.
-const PictureRuns* foundRunsOf(const QImage& image)
-{
-    const auto& kept = keptRuns();
-    const auto found = kept.find(image.cacheKey());
-    return found == kept.end() ? nullptr : &found->second;
-}
-
-// The runs of a kept image, worked out once for each image (by its cache key).
-const PictureRuns& keptRunsOf(const QImage& image)
-{
-    auto& kept = keptRuns();
+    static std::unordered_map<qint64, std::shared_ptr<const PictureRuns>> kept;
     static qsizetype keptBytes = 0;
     if (const auto found = kept.find(image.cacheKey()); found != kept.end())
         return found->second;
@@ -345,8 +411,8 @@ const PictureRuns& keptRunsOf(const QImage& image)
         kept.clear();
         keptBytes = 0;
     }
-    const PictureRuns& runs = kept.emplace(image.cacheKey(), PictureRuns(image)).first->second;
-    keptBytes += runs.bytes();
+    const auto& runs = kept.emplace(image.cacheKey(), std::make_shared<const PictureRuns>(image)).first->second;
+    keptBytes += runs->bytes();
     return runs;
 }
 
@@ -364,7 +430,7 @@ bool drawDirect(const QPainter& painter, const QImage& image, QPointF at)
         return false;
     const QRect drawn = *area & directTarget.clip;
     if (!drawn.isEmpty())
-        keptRunsOf(image).draw(image, directTarget.bits, directTarget.stride, area->topLeft(), drawn);
+        keptRunsOf(image)->draw(image, directTarget.bits, directTarget.stride, area->topLeft(), drawn);
     return true;
 }
 
@@ -372,7 +438,7 @@ bool drawDirect(const QPainter& painter, const QImage& image, QPointF at)
 void drawPicture(QPainter& painter, const Layer::SubtreePicture& kept, QPoint whole, double ratio)
 {
     if (preparing()) {
-        Drawing& drawing = drawings.emplace_back();
+        Drawing& drawing = drawings.add();
         drawing.kind = Drawing::Picture;
         drawing.image = kept.image;
         drawing.at = whole + kept.offset;
@@ -719,7 +785,7 @@ void prepareBody(QPainter& painter, const Layer& layer, const Layer::Presentatio
     if (p.fillColor.isValid() && p.fillColor.alpha() > 0) {
         if (!rectangular || !pixels)
             return refuseBands();
-        Drawing& drawing = drawings.emplace_back();
+        Drawing& drawing = drawings.add();
         drawing.kind = Drawing::Fill;
         drawing.rect = *pixels;
         drawing.colour = p.fillColor;
@@ -740,10 +806,10 @@ void prepareBody(QPainter& painter, const Layer& layer, const Layer::Presentatio
         if (!image.isNull()) {
             if (!placed || image.format() != QImage::Format_ARGB32_Premultiplied)
                 return refuseBands();
-            keptRunsOf(image);
-            Drawing& drawing = drawings.emplace_back();
+            Drawing& drawing = drawings.add();
             drawing.kind = Drawing::Contents;
             drawing.image = image;
+            drawing.runs = keptRunsOf(image);
             drawing.at = placed->topLeft();
             drawing.clip = drawingClip;
         }
@@ -923,95 +989,227 @@ QThreadPool& bandThreads()
     return *pool;
 }
 
-// A frame's bands: what the preparing pass noted, handed to the threads.
+// A frame's bands: the frame's pixels, its rows in pieces, and the notes as
+// the preparing pass publishes them.
 struct Bands {
-    std::vector<Drawing> drawings;
+    enum State { Preparing, Noted, GivenUp };
+    const NoteBlock* notes = nullptr; // the first block
+    std::atomic<std::size_t> published { 0 }; // notes written whole, in order
     uchar* bits = nullptr;
     int width = 0, height = 0;
     qsizetype stride = 0;
     QImage::Format format = QImage::Format_Invalid;
     double ratio = 1;
     QPainter::RenderHints hints;
+    QRect area; // the device pixels the paint may draw on
     // The frame's rows in more pieces than threads, each taken by the next
-    // thread free: the UI thread joins after the notes are taken.
+    // thread free: the UI thread joins after the notes are written. While
+    // they are, a band thread holds at most `heldShare` pieces and draws the
+    // notes published so far into them.
     std::vector<QRect> pieces;
+    std::size_t heldShare = 0;
     std::atomic<std::size_t> next { 0 };
-    std::atomic<int> state { 0 }; // 0: being prepared, 1: ready, 2: given up
-    QSemaphore ready;
-    QSemaphore done; // a piece drawn
+    std::atomic<int> state { Preparing };
+    QSemaphore ready; // one for each band thread, once the state is no longer Preparing
+    QSemaphore done; // a piece drawn, or left when the notes are given up
+};
+
+// Whether the first note fills every pixel the paint may draw on opaquely.
+// Only then are notes drawn before the preparing pass has finished: if the
+// pass gives up, the tree is painted again on one thread, whose first drawing
+// is that ground, over all that the bands drew.
+bool opaqueGround(const Bands& bands)
+{
+    const Drawing& first = bands.notes->notes[0];
+    return first.kind == Drawing::Fill && first.opacity >= 1 && first.colour.alpha() == 255
+        && (first.rect & first.clip).contains(bands.area);
+}
+
+// A band thread's painter over the frame's pixels, begun when it first draws.
+class BandPainter {
+public:
+    explicit BandPainter(const Bands& bands)
+        : m_bands(bands)
+    {
+    }
+    BandPainter(const BandPainter&) = delete;
+    BandPainter& operator=(const BandPainter&) = delete;
+
+    // Draws a note within a piece's rows.
+    void draw(const Drawing& drawing, const QRect& rows)
+    {
+        // Most notes lie in other rows (a piece spans the whole width).
+        if (drawing.reach.isEmpty() || drawing.reach.bottom() < rows.top() || drawing.reach.top() > rows.bottom())
+            return;
+        const QRect within = drawing.clip & rows;
+        const QRect area = drawing.kind == Drawing::Fill ? drawing.rect : QRect(drawing.at, drawing.image.size());
+        if (!within.intersects(area))
+            return;
+        const double ratio = m_bands.ratio;
+        switch (drawing.kind) {
+        case Drawing::Fill:
+            clipTo(within, area);
+            m_painter->setOpacity(drawing.opacity);
+            m_painter->fillRect(
+                QRectF(QPointF(drawing.rect.topLeft()) / ratio, QSizeF(drawing.rect.size()) / ratio), drawing.colour);
+            break;
+        case Drawing::Contents:
+            if (drawing.runs && m_bands.format == QImage::Format_ARGB32_Premultiplied) {
+                drawing.runs->draw(drawing.image, m_bands.bits, m_bands.stride, drawing.at, area & within);
+                break;
+            }
+            [[fallthrough]];
+        case Drawing::Picture:
+            clipTo(within, area);
+            m_painter->setOpacity(1); // a picture holds its opacity; contents are noted only at full opacity
+            m_painter->drawImage(QPointF(drawing.at) / ratio, drawing.image);
+            break;
+        }
+    }
+    void end()
+    {
+        if (m_painter)
+            m_painter->end();
+    }
+
+private:
+    // A drawing inside its clip is drawn unclipped.
+    void clipTo(const QRect& within, const QRect& area)
+    {
+        if (!m_painter) {
+            m_view = QImage(m_bands.bits, m_bands.width, m_bands.height, m_bands.stride, m_bands.format);
+            m_view.setDevicePixelRatio(m_bands.ratio);
+            m_painter.emplace(&m_view);
+            m_painter->setRenderHints(m_bands.hints);
+        }
+        if (within.contains(area)) {
+            if (m_clipping)
+                m_painter->setClipping(false);
+            m_clipping = false;
+            return;
+        }
+        if (within != m_clip || !m_clipping) {
+            const double ratio = m_bands.ratio;
+            m_painter->setClipRect(QRectF(QPointF(within.topLeft()) / ratio, QSizeF(within.size()) / ratio));
+        }
+        m_clip = within;
+        m_clipping = true;
+    }
+
+    const Bands& m_bands;
+    QImage m_view;
+    std::optional<QPainter> m_painter;
+    QRect m_clip;
+    bool m_clipping = false;
+};
+
+// A piece of rows taken by a thread, and how many of the notes it has drawn there.
+struct BandPiece {
+    QRect rows;
+    const NoteBlock* block = nullptr; // that of the next note
+    std::size_t drawn = 0;
+
+    void drawUpTo(BandPainter& painter, std::size_t published)
+    {
+        for (; drawn < published; ++drawn) {
+            if (drawn > 0 && drawn % NoteBlock::size == 0)
+                block = block->next;
+            painter.draw(block->notes[drawn % NoteBlock::size], rows);
+        }
+    }
 };
 
 // Draws the notes into the frame's pixels, a piece of rows (device pixels)
-// at a time, as long as pieces are left. A thread that comes when none are
-// left (the UI thread drew them while it waited to be scheduled) draws
-// nothing and touches no pixel.
-void drawBands(Bands& bands)
+// at a time, as long as pieces are left. A band thread (`meanwhile`) that
+// comes while the notes are being written takes up to its share of pieces and
+// draws into them what is published, as it is; one that comes when no piece
+// is left (the UI thread drew them while it waited to be scheduled) draws
+// nothing and touches no pixel or note.
+void drawBands(Bands& bands, bool meanwhile)
 {
-    std::size_t piece = bands.next++;
-    if (piece >= bands.pieces.size())
-        return;
-    QImage view(bands.bits, bands.width, bands.height, bands.stride, bands.format);
-    view.setDevicePixelRatio(bands.ratio);
-    QPainter painter(&view);
-    painter.setRenderHints(bands.hints);
-    // A drawing inside its clip is drawn unclipped.
-    QRect clip;
-    bool clipping = false;
-    const auto clipTo = [&](const QRect& within, const QRect& area) {
-        if (within.contains(area)) {
-            if (clipping)
-                painter.setClipping(false);
-            clipping = false;
-            return;
-        }
-        if (within != clip || !clipping)
-            painter.setClipRect(QRectF(QPointF(within.topLeft()) / bands.ratio, QSizeF(within.size()) / bands.ratio));
-        clip = within;
-        clipping = true;
+    BandPainter painter(bands);
+    std::array<BandPiece, piecesPerBand> held;
+    std::size_t heldCount = 0;
+    // The piece before is told as done; the last once the painter has ended.
+    bool owed = false;
+    const auto finished = [&] {
+        if (owed)
+            bands.done.release();
+        owed = true;
     };
-    const bool straight = bands.format == QImage::Format_ARGB32_Premultiplied;
-    int drawn = 0;
-    for (; piece < bands.pieces.size(); piece = bands.next++) {
-        const QRect& rows = bands.pieces[piece];
-        for (const Drawing& drawing : bands.drawings) {
-            const QRect within = drawing.clip & rows;
-            const QRect area = drawing.kind == Drawing::Fill ? drawing.rect : QRect(drawing.at, drawing.image.size());
-            if (!within.intersects(area))
-                continue;
-            switch (drawing.kind) {
-            case Drawing::Fill:
-                clipTo(within, area);
-                painter.setOpacity(drawing.opacity);
-                painter.fillRect(
-                    QRectF(QPointF(drawing.rect.topLeft()) / bands.ratio, QSizeF(drawing.rect.size()) / bands.ratio),
-                    drawing.colour);
-                break;
-            case Drawing::Contents:
-                if (const PictureRuns* runs = foundRunsOf(drawing.image); runs && straight) {
-                    runs->draw(drawing.image, bands.bits, bands.stride, drawing.at, area & within);
-                    break;
+    if (meanwhile) {
+        // The notes take a fraction of a frame: waited for awake, then asleep.
+        constexpr auto patience = std::chrono::milliseconds(4);
+        auto until = std::chrono::steady_clock::now() + patience;
+        bool ground = true; // whether the notes may be drawn as they come
+        bool piecesLeft = true;
+        bool asleep = false;
+        while (bands.state.load(std::memory_order_acquire) == Bands::Preparing) {
+            const std::size_t published = bands.published.load(std::memory_order_acquire);
+            bool drew = false;
+            if (ground && published > 0) {
+                for (std::size_t i = 0; i < heldCount; ++i) {
+                    if (held[i].drawn < published) {
+                        held[i].drawUpTo(painter, published);
+                        drew = true;
+                    }
                 }
-                [[fallthrough]];
-            case Drawing::Picture:
-                clipTo(within, area);
-                painter.setOpacity(1); // a picture holds its opacity; contents are noted only at full opacity
-                painter.drawImage(QPointF(drawing.at) / bands.ratio, drawing.image);
+                if (!drew && piecesLeft && heldCount < bands.heldShare) {
+                    // A piece held keeps the notes in place until it is done.
+                    const std::size_t piece = bands.next++;
+                    if (piece >= bands.pieces.size()) {
+                        piecesLeft = false;
+                    } else {
+                        held[heldCount++] = BandPiece { bands.pieces[piece], bands.notes, 0 };
+                        if (heldCount == 1)
+                            ground = opaqueGround(bands);
+                        if (ground)
+                            held[heldCount - 1].drawUpTo(painter, published);
+                        drew = true;
+                    }
+                }
+            }
+            if (drew) {
+                until = std::chrono::steady_clock::now() + patience;
+                continue;
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                bands.ready.acquire();
+                asleep = true;
                 break;
             }
+            QThread::yieldCurrentThread();
         }
-        // The piece before is told as done; the last once the painter has ended.
-        if (drawn++ > 0)
-            bands.done.release();
+        if (!asleep)
+            bands.ready.acquire();
+        if (bands.state.load(std::memory_order_acquire) == Bands::GivenUp) {
+            // What was drawn is painted over on one thread.
+            painter.end();
+            bands.done.release(int(heldCount));
+            return;
+        }
+    }
+    const std::size_t total = bands.published.load(std::memory_order_acquire);
+    for (std::size_t i = 0; i < heldCount; ++i) {
+        held[i].drawUpTo(painter, total);
+        finished();
+    }
+    for (std::size_t piece = bands.next++; piece < bands.pieces.size(); piece = bands.next++) {
+        BandPiece rows { bands.pieces[piece], bands.notes, 0 };
+        rows.drawUpTo(painter, total);
+        finished();
     }
     painter.end();
-    bands.done.release();
+    if (owed)
+        bands.done.release();
 }
 
 // Paints the tree in bands of rows on more than one thread when the painter
 // draws into an image and the area is large: the preparing pass on this
 // thread notes what the paint draws, and each band draws the notes within its
-// rows through a painter of its own on the same pixels. False, having drawn
-// nothing, when the paint is to be one.
+// rows through a painter of its own on the same pixels, as they are published
+// when the tree's ground covers the area opaquely. False, having drawn
+// nothing that shows, when the paint is to be one.
 bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
 {
     if (!picturesKept || PaintPass::mode() != PaintPass::Paint || picturesUnderWay > 0
@@ -1055,32 +1253,35 @@ bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
 
     auto bands = std::make_shared<Bands>();
     const int pieces = count * piecesPerBand;
+    bands->pieces.reserve(std::size_t(pieces));
     for (int i = 0; i < pieces; ++i) {
         const int top = area.top() + int(qint64(area.height()) * i / pieces);
         const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / pieces);
         bands->pieces.emplace_back(area.left(), top, area.width(), bottom - top);
     }
-    // The threads wake while the notes are taken, unless this tree's last
-    // notes were given up.
+    bands->heldShare = std::size_t(piecesPerBand);
+    bands->notes = drawings.first();
+    bands->bits = const_cast<uchar*>(image->constBits());
+    bands->width = image->width();
+    bands->height = image->height();
+    bands->stride = image->bytesPerLine();
+    bands->format = image->format();
+    bands->ratio = ratio;
+    bands->hints = painter.renderHints() | QPainter::Antialiasing;
+    bands->area = area;
     const auto startThreads = [&] {
-        for (int i = 1; i < count; ++i) {
-            bandThreads().start([bands] {
-                // The notes take a fraction of a frame: waited for awake, then asleep.
-                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
-                while (bands->state.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < until)
-                    QThread::yieldCurrentThread();
-                bands->ready.acquire();
-                if (bands->state.load(std::memory_order_acquire) == 1)
-                    drawBands(*bands);
-            });
-        }
+        for (int i = 1; i < count; ++i)
+            bandThreads().start([bands] { drawBands(*bands, true); });
     };
+    // The threads wake while the notes are written, and draw them as they
+    // come, unless this tree's last notes were given up.
     const bool early = refusedRoot != &root;
-    if (early)
+    if (early) {
+        drawings.publishTo(&bands->published);
         startThreads();
+    }
 
     bandsRefused = false;
-    drawings.clear();
     drawingClip = area;
     {
         const PaintPass::Scope prepare(PaintPass::Prepare);
@@ -1090,33 +1291,28 @@ bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
     bandsRefused = false;
     refusedRoot = refused ? &root : nullptr;
     if (refused) {
-        drawings.clear();
         if (early) {
-            bands->state.store(2, std::memory_order_release);
+            // The band threads stop; what they drew is painted over.
+            bands->state.store(Bands::GivenUp, std::memory_order_release);
             bands->ready.release(count - 1);
+            const std::size_t taken = std::min(bands->next.exchange(bands->pieces.size()), bands->pieces.size());
+            bands->done.acquire(int(taken));
         }
+        drawings.clear();
         return false;
     }
     ++bandFrames;
-    bands->drawings = std::move(drawings);
-    drawings.clear();
-    bands->bits = const_cast<uchar*>(image->constBits());
-    bands->width = image->width();
-    bands->height = image->height();
-    bands->stride = image->bytesPerLine();
-    bands->format = image->format();
-    bands->ratio = ratio;
-    bands->hints = painter.renderHints() | QPainter::Antialiasing;
+    drawings.publishTo(&bands->published);
+    drawings.publishAll();
     if (!early)
         startThreads();
-    bands->state.store(1, std::memory_order_release);
+    bands->state.store(Bands::Noted, std::memory_order_release);
     bands->ready.release(count - 1);
-    drawBands(*bands);
+    drawBands(*bands, false);
     // What the other threads took is waited for; what they did not, the UI thread drew.
     bands->done.acquire(int(bands->pieces.size()));
-    // Every piece is drawn: the notes' room is kept for the next frame (a
-    // thread that comes later reads no note).
-    drawings = std::move(bands->drawings);
+    // Every piece is drawn: the notes let go of their pictures and keep their
+    // room for the next frame (a thread that comes later reads no note).
     drawings.clear();
     return true;
 }

@@ -358,6 +358,49 @@ private Q_SLOTS:
         QCOMPARE(LayerRenderer::framesInBands() - before, 3);
     }
 
+    // The bands draw the notes as the preparing pass writes them, each only
+    // what is written whole, in order: frame after frame of a busy area comes
+    // out as on one thread, pixel for pixel, with pictures made again in the
+    // pass, frames given up at their last layer after the bands have drawn
+    // into them (painted again on one thread), and a ground that is not opaque
+    // (the bands then wait for the whole pass).
+    void bandsDrawNotesAsTheyCome_data()
+    {
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QColor>("ground");
+        QTest::newRow("two bands") << 2 << 1.0 << QColor(250, 250, 246);
+        QTest::newRow("four bands, twice as dense") << 4 << 2.0 << QColor(250, 250, 246);
+        QTest::newRow("a translucent ground") << 3 << 1.0 << QColor(250, 250, 246, 120);
+    }
+    void bandsDrawNotesAsTheyCome()
+    {
+        QFETCH(int, bands);
+        QFETCH(double, ratio);
+        QFETCH(QColor, ground);
+        BandedWeek one(true);
+        BandedWeek banded(true);
+        for (BandedWeek* week : { &one, &banded })
+            week->root->setFillColor(ground);
+        const int before = LayerRenderer::framesInBands();
+        constexpr int frames = 30;
+        int givenUp = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            clock().advance(1);
+            // The layer the bands cannot draw comes last, every third frame.
+            const bool giveUp = frame % 3 == 1;
+            givenUp += giveUp ? 1 : 0;
+            for (BandedWeek* week : { &one, &banded }) {
+                week->root->sublayers().back()->setHidden(!giveUp);
+                for (std::size_t i = std::size_t(frame % 5); i < week->boxes.size(); i += 5)
+                    week->boxes[i]->setFillColor(QColor::fromHsv(int(frame * 37 + i * 11) % 360, 90, 240));
+            }
+            const QImage expected = bandedPaint(*one.root, ratio, 1);
+            QCOMPARE(bandedPaint(*banded.root, ratio, bands), expected);
+        }
+        QCOMPARE(LayerRenderer::framesInBands() - before, frames - givenUp);
+    }
+
     // A tree holding a layer class the renderer does not know (it may keep
     // anything as it draws) is painted on one thread, and as before.
     void foreignLayersPaintOnOneThread()

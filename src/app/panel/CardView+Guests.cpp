@@ -156,14 +156,34 @@ void InspectorView::pollFromEvent()
 
 QList<InspectorView::DetailRow> InspectorView::participantsRows(const EventDetail& detail)
 {
-    QStringList key { QString::number(editable()), QString::number(showsPollButton()),
-        QString::number(m_model && m_model->reach().offline()) };
-    for (const EventDetail::Attendee& guest : detail.attendees)
-        key.append(QStringList { guest.email, guest.name.value_or(QString()), guest.response.value_or(QString()),
-            QString::number(guest.isSelf.value_or(false)), QString::number(guest.organizer.value_or(false)),
-            QString::number(guest.optional.value_or(false)) }
-                       .join(u'\u001f'));
+    // What the row shows, written straight into one text (a long list of
+    // guests is keyed at every refresh): the card's three flags, then each
+    // guest's address, name, answer and flags, "|" between them.
+    const auto flag = [](bool on) { return on ? u'1' : u'0'; };
+    QString key;
+    key.reserve(8 + detail.attendees.size() * 48);
+    key += flag(editable());
+    key += u'|';
+    key += flag(showsPollButton());
+    key += u'|';
+    key += flag(m_model && m_model->reach().offline());
+    for (const EventDetail::Attendee& guest : detail.attendees) {
+        key += u'|';
+        key += guest.email;
+        key += u'\u001f';
+        if (guest.name)
+            key += *guest.name;
+        key += u'\u001f';
+        if (guest.response)
+            key += *guest.response;
+        key += u'\u001f';
+        key += flag(guest.isSelf.value_or(false));
+        key += u'\u001f';
+        key += flag(guest.organizer.value_or(false));
+        key += u'\u001f';
+        key += flag(guest.optional.value_or(false));
+    }
     QPointer<InspectorView> self(this);
-    return { { u"participants"_s, key.join(u'|'), DetailRow::Group::First,
+    return { { u"participants"_s, key, DetailRow::Group::First,
         [self, detail]() -> QWidget* { return self ? new GuestRows(*self, detail) : new QWidget(); } } };
 }

@@ -3,16 +3,15 @@
 #include <QPainter>
 
 FittedLabel::FittedLabel(const QString& text, Ink ink, QWidget* parent)
-    : QLabel(text, parent)
+    : LineLabel(text, parent)
     , m_ink(std::move(ink))
 {
-    setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
 QSize FittedLabel::minimumSizeHint() const
 {
-    return { 0, QLabel::minimumSizeHint().height() };
+    return { 0, LineLabel::minimumSizeHint().height() };
 }
 
 void FittedLabel::paintEvent(QPaintEvent*)

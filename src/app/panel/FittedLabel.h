@@ -4,13 +4,12 @@
 // or address ends in an ellipsis instead of widening the card. With an ink,
 // the colour is the palette token of the scheme it paints in.
 
+#include "app/panel/LineLabel.h"
 #include "ui/style/TolvaPalette.h"
-
-#include <QLabel>
 
 #include <functional>
 
-class FittedLabel : public QLabel {
+class FittedLabel : public LineLabel {
     Q_OBJECT
 
 public:

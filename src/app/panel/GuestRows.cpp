@@ -145,13 +145,15 @@ QFont GuestList::secondFont() const
 
 void GuestList::measure()
 {
-    const QFontMetricsF first(font());
-    const QFontMetricsF second(secondFont());
+    // A line is one or two lines of text high, at least an avatar.
+    const double first = QFontMetricsF(font()).height();
+    const double second = QFontMetricsF(secondFont()).height();
+    const double one = std::ceil(std::max<double>(avatar, first));
+    const double two = std::ceil(std::max<double>(avatar, first + second));
     double top = 0;
     for (Line& line : m_lines) {
         line.top = top;
-        line.height
-            = std::ceil(std::max<double>(avatar, first.height() + (line.second.isEmpty() ? 0 : second.height())));
+        line.height = line.second.isEmpty() ? one : two;
         top += line.height + spacing;
     }
     m_height = m_lines.isEmpty() ? 0 : top - spacing;

@@ -2,6 +2,7 @@
 
 #include "app/panel/CardRow.h"
 #include "app/panel/FittedLabel.h"
+#include "app/panel/LineLabel.h"
 #include "app/panel/PlainIconButton.h"
 #include "ui/controls/PanelGrab.h"
 #include "ui/style/TolvaPalette.h"
@@ -63,8 +64,7 @@ NotificationsRow::NotificationsRow(InspectorView& view, const EventDetail& detai
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
-        auto* text = new QLabel(InspectorView::reminderText(shown[i]), line);
-        text->setTextFormat(Qt::PlainText);
+        auto* text = new LineLabel(InspectorView::reminderText(shown[i]), line);
         m_lines.append(text->text());
         layout->addWidget(text, 0, Qt::AlignVCenter);
         layout->addStretch(1);

@@ -13,6 +13,7 @@
 #include "app/panel/DetailSection.h"
 #include "app/panel/EventCard.h"
 #include "app/panel/GuestRows.h"
+#include "app/panel/LineLabel.h"
 #include "app/panel/NotificationsRow.h"
 #include "app/panel/PanelIconButton.h"
 #include "app/panel/VideoRows.h"
@@ -378,6 +379,76 @@ private Q_SLOTS:
         QCOMPARE(none.findChild<QLabel*>()->text(), u"No participants"_s);
     }
 
+    // The participants row is built again when anything of a guest it shows
+    // changes, and only then: its key follows every address, name, answer and flag.
+    void participantsKeyFollowsTheGuests_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("nothing") << 0 << false;
+        QTest::newRow("an address") << 1 << true;
+        QTest::newRow("a name") << 2 << true;
+        QTest::newRow("an answer") << 3 << true;
+        QTest::newRow("the user's own line") << 4 << true;
+        QTest::newRow("the organiser") << 5 << true;
+        QTest::newRow("optional") << 6 << true;
+        QTest::newRow("a guest more") << 7 << true;
+        QTest::newRow("a name moved to the next guest") << 8 << true;
+    }
+    void participantsKeyFollowsTheGuests()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, rebuilt);
+        CalendarModel model;
+        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        open(model, { event });
+        auto card = cardFor(model, event,
+            { { u"attendees"_s,
+                QJsonArray { guest(u"a@x.com"_s, { { u"name"_s, u"Ann"_s } }),
+                    guest(u"b@x.com"_s, { { u"responseStatus"_s, u"accepted"_s } }) } } });
+        const auto keyOf = [&](const EventDetail& detail) {
+            for (const InspectorView::DetailRow& row : card->details(detail))
+                if (row.name == u"participants"_s)
+                    return row.key;
+            return QString();
+        };
+        const EventDetail before = *card->detail();
+        QCOMPARE(before.attendees.size(), 2);
+        EventDetail after = before;
+        EventDetail::Attendee& second = after.attendees[1];
+        switch (change) {
+        case 1:
+            second.email = u"c@x.com"_s;
+            break;
+        case 2:
+            second.name = u"Bea"_s;
+            break;
+        case 3:
+            second.response = u"declined"_s;
+            break;
+        case 4:
+            second.isSelf = true;
+            break;
+        case 5:
+            second.organizer = true;
+            break;
+        case 6:
+            second.optional = true;
+            break;
+        case 7:
+            after.attendees.append(EventDetail::Attendee { .email = u"d@x.com"_s });
+            break;
+        case 8:
+            second.name = after.attendees[0].name;
+            after.attendees[0].name.reset();
+            break;
+        default:
+            break;
+        }
+        QVERIFY(!keyOf(before).isEmpty());
+        QCOMPARE(keyOf(after) != keyOf(before), rebuilt);
+    }
+
     // Going offline disables the participants row's poll button.
     void pollButtonOffline()
     {
@@ -425,6 +496,63 @@ private Q_SLOTS:
         QFETCH(qint64, minutes);
         QFETCH(QString, text);
         QCOMPARE(InspectorView::reminderText(reminder(method, minutes)), text);
+    }
+
+    // A one-line label asks its layout for the sizes a plain QLabel of the
+    // same text and font asks for, measuring its text once; after a change of
+    // text or font it is measured again, and a label it cannot measure as one
+    // line (wrapped, mnemonic, tabbed) gets QLabel's own sizes.
+    void lineLabelsMeasureAsQLabel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QMargins>("margins");
+        QTest::addColumn<bool>("wrap");
+        QTest::addRow("a reminder") << u"30 minutes before (email)"_s << 0 << false << QMargins() << false;
+        QTest::addRow("small and bold") << u"Going?"_s << 10 << true << QMargins() << false;
+        QTest::addRow("empty") << QString() << 0 << false << QMargins() << false;
+        QTest::addRow("two lines") << u"First line\nsecond, longer line"_s << 13 << false << QMargins() << false;
+        QTest::addRow("accents and spaces") << u"  Réunion à l'étage  "_s << 12 << false << QMargins() << false;
+        QTest::addRow("margins") << u"1 day before"_s << 0 << false << QMargins(3, 1, 5, 2) << false;
+        QTest::addRow("a tab") << u"Left\tright"_s << 0 << false << QMargins() << false;
+        QTest::addRow("an ampersand") << u"Tea && cake"_s << 0 << false << QMargins() << false;
+        QTest::addRow("wrapped") << u"A longer text that may wrap over lines"_s << 0 << false << QMargins() << true;
+    }
+    void lineLabelsMeasureAsQLabel()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        QFETCH(QMargins, margins);
+        QFETCH(bool, wrap);
+        QLabel plain(text);
+        plain.setTextFormat(Qt::PlainText);
+        LineLabel line(text);
+        for (QLabel* label : { &plain, static_cast<QLabel*>(&line) }) {
+            if (pixels > 0) {
+                QFont font = label->font();
+                font.setPixelSize(pixels);
+                font.setBold(bold);
+                label->setFont(font);
+            }
+            label->setContentsMargins(margins);
+            label->setWordWrap(wrap);
+        }
+        QCOMPARE(line.sizeHint(), plain.sizeHint());
+        QCOMPARE(line.minimumSizeHint(), plain.minimumSizeHint());
+        // Another text, then a larger font: measured again.
+        for (QLabel* label : { &plain, static_cast<QLabel*>(&line) })
+            label->setText(text + u" and some more"_s);
+        QCOMPARE(line.sizeHint(), plain.sizeHint());
+        QCOMPARE(line.minimumSizeHint(), plain.minimumSizeHint());
+        for (QLabel* label : { &plain, static_cast<QLabel*>(&line) }) {
+            QFont font = label->font();
+            font.setPixelSize(22);
+            label->setFont(font);
+        }
+        QCOMPARE(line.sizeHint(), plain.sizeHint());
+        QCOMPARE(line.minimumSizeHint(), plain.minimumSizeHint());
     }
 
     // The shown list, the add menu with its dividers, and the "reminders" each choice sends.
