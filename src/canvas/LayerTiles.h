@@ -72,6 +72,9 @@ public:
     /// Whether bodies are painted from tiles (on by default; off draws them with path fills).
     static bool enabled();
     static void setEnabled(bool enabled);
+    /// Whether a tall tile's rows between its corners are drawn once and
+    /// repeated (on by default; off draws every row, for tests).
+    static void setRowsRepeated(bool repeated);
     /// Tiles drawn since the start (tests).
     static int tilesMade();
     /// What the tiles kept now hold, in bytes; never more than 16 MB.
