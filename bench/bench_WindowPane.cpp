@@ -92,8 +92,8 @@ void WindowSlideStep(benchmark::State& state)
     // make pictures a real slide never makes: the frame clock then steps one
     // frame (1/60 s) a frame. Under callgrind started with
     // --collect-atstart=no, only the measured part of each frame is counted,
-    // and the counts are written out after the first frame ("frame 0") and
-    // at the end.
+    // and the counts are written out after the first frame and at the end
+    // (after every frame with TOLVA_BENCH_DUMP set).
     const bool steppedClock = qEnvironmentVariableIsSet("TOLVA_BENCH_FRAME_CLOCK");
     // TOLVA_BENCH_DUMP set: each frame's sample (µs) and width printed to
     // standard error, one line a frame.
@@ -119,8 +119,8 @@ void WindowSlideStep(benchmark::State& state)
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
         if (steppedClock) {
             TOLVA_FRAME_COLLECT();
-            if (frame == 1)
-                TOLVA_FRAME_DUMP("frame 0");
+            if (frame == 1 || dump)
+                TOLVA_FRAME_DUMP("frame");
         }
         if (dump)
             std::fprintf(stderr, "slide %d events frame %d width %d: %.0f us\n", int(state.range(0)), frame - 1, width,

@@ -462,6 +462,11 @@ public:
 
     // Pools.
     QHash<QString, std::shared_ptr<BoxLayer>> pool;
+    /// The boxes in `pool` by key prefix ("e|", "b|", "m|"), and the passes of
+    /// layoutItems so far: a pass that placed all of its prefix's boxes lets
+    /// none go, and looks through none.
+    QHash<QString, qsizetype> pooledByPrefix;
+    quint64 itemPasses = 0;
     std::vector<std::shared_ptr<BoxLayer>> spareBoxes;
     /// The look a pooled box was last drawn with, and whether a quiet layout
     /// only moved it since (it is configured in full by the next layout).

@@ -51,7 +51,8 @@ enum class Kind : quint64 { Whole, Left, Middle, Right };
 
 // Everything a tile's pixels depend on, as words.
 struct Key {
-    std::array<quint64, 44> words {};
+    // Only the first `count` are set: a key is made three times a box and frame.
+    std::array<quint64, 44> words;
     std::size_t count = 0;
 
     void add(quint64 word)
@@ -272,11 +273,16 @@ void drawAt(QPainter& painter, const Placement& at, QPointF origin, const QImage
 
 bool LayerTiles::paint(QPainter& painter, const Body& body)
 {
+    return paint(painter, body, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+}
+
+bool LayerTiles::paint(QPainter& painter, const Body& body, double ratio)
+{
     Store& s = store();
     if (!s.enabled || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     Placement at;
-    at.ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    at.ratio = ratio;
     const QTransform toDevice = painter.deviceTransform();
     if (toDevice.type() > QTransform::TxScale || toDevice.m11() != at.ratio || toDevice.m22() != at.ratio)
         return false;
