@@ -51,8 +51,7 @@ enum class Kind : quint64 { Whole, Left, Middle, Right };
 
 // Everything a tile's pixels depend on, as words.
 struct Key {
-    // Only the first `count` are set: a key is made three times a box and frame.
-    std::array<quint64, 44> words;
+    std::array<quint64, 44> words {};
     std::size_t count = 0;
 
     void add(quint64 word)
