@@ -3,7 +3,6 @@
 #include "canvas/Layer.h"
 #include "canvas/PaintPass.h"
 
-#include <QHashFunctions>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -69,8 +68,19 @@ struct Key {
     }
 };
 
+// A multiply and shift per word: a key is looked up for each tile of each
+// box a frame, and a general hash of its bytes took some 300 instructions.
 struct KeyHash {
-    std::size_t operator()(const Key& key) const { return qHashBits(key.words.data(), key.count * sizeof(quint64)); }
+    std::size_t operator()(const Key& key) const
+    {
+        quint64 h = 0x9e3779b97f4a7c15ULL ^ quint64(key.count);
+        for (std::size_t i = 0; i < key.count; ++i) {
+            h ^= key.words[i];
+            h *= 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
+        }
+        return std::size_t(h);
+    }
 };
 
 struct Tile {
