@@ -1,6 +1,7 @@
 #include "canvas/CalendarCanvas.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +27,9 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
 {
     const QString prefix = prefixOf(container, *events, *blocks);
     const double ratio = scale();
+    // The snapshot's own lists keep their items in place until the next snapshot.
+    const QList<GridItem>* const outerItems
+        = std::exchange(snapshotItems, &items == &m_snapshot.events || &items == &m_snapshot.blocks ? &items : nullptr);
     // The boxes of this pass are marked with its number: every key seen ends
     // up in the pool with its own box. A pass that marks every box of its
     // prefix in the pool (a layout that only moves them) has none to let go.
@@ -124,6 +128,7 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
         insert(w.key, box);
         place(*box, w.key, *w.item, *w.target);
     }
+    snapshotItems = outerItems;
     for (std::shared_ptr<BoxLayer>& box : letGo) {
         if (int(spareBoxes.size()) >= maxSpareBoxes)
             break;
