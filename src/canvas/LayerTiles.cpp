@@ -157,10 +157,9 @@ void addParts(Key& key, const LayerTiles::Body& body)
 }
 
 // The rows of a tile where every shape it draws is cut by straight upright
-// edges only (below the top corners, above the bottom ones, within every
-// part that reaches into them): each row there comes out as the next. In the
-// tile's device rows, [first, end); empty when the body has no such rows or a
-// part only partly covers them.
+// edges only (below the top corners, above the bottom ones, and within the
+// corners of every part that reaches into them): each row there comes out as
+// the next. In the tile's device rows, [first, end); empty when there are none.
 std::pair<int, int> evenRows(const LayerTiles::Body& shape, double top, double ratio)
 {
     const double height = shape.size.height() * ratio;
@@ -177,9 +176,9 @@ std::pair<int, int> evenRows(const LayerTiles::Body& shape, double top, double r
         end = std::min(end, to - part.radius * ratio);
     }
     // A row of room either way, for the rounding of the edges' places.
-    const int from = int(std::ceil(first)) + 1;
-    const int to = int(std::floor(end)) - 1;
-    return to > from ? std::pair { from, to } : std::pair { 0, 0 };
+    const int firstRow = int(std::ceil(first)) + 1;
+    const int endRow = int(std::floor(end)) - 1;
+    return endRow > firstRow ? std::pair { firstRow, endRow } : std::pair { 0, 0 };
 }
 
 bool rowsRepeated = true;
@@ -187,10 +186,10 @@ bool rowsRepeated = true;
 // Draws a tile: `columns` device pixels wide, the body `width` device pixels
 // wide with its left edge `x` device pixels from the tile's left.
 //
-// A tall body's even rows (evenRows) are drawn two only: the body is drawn
-// that many whole device rows shorter, the parts below and across them moved
-// up or shortened by as many, and the second of the two rows is repeated into
-// the rows left out. Every row comes out as drawn at full height (each row's
+// Of a tall body's even rows (evenRows) only two are drawn: the body is
+// drawn shorter by the whole device rows left out, the parts below them moved
+// up and those across them shortened by as many, and the second of the two
+// rows is repeated into the rows left out. Every row comes out as drawn at full height (each row's
 // pixels depend only on the shapes within it), for a fraction of the
 // rasteriser's work down a tall box's edges.
 QImage makeTile(const Placement& at, const LayerTiles::Body& body, int columns, double x, double width, bool parts)
