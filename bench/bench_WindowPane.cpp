@@ -26,8 +26,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TOLVA_FRAME_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#define TOLVA_FRAME_DUMP(name) CALLGRIND_DUMP_STATS_AT(name)
+#else
+#define TOLVA_FRAME_COLLECT()
+#define TOLVA_FRAME_DUMP(name)
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -80,8 +90,14 @@ void WindowSlideStep(benchmark::State& state)
     // Under a profiler (TOLVA_BENCH_FRAME_CLOCK set) a frame takes many times
     // longer, and boxes that rest a quarter of a second on the clock would
     // make pictures a real slide never makes: the frame clock then steps one
-    // frame (1/60 s) a frame.
+    // frame (1/60 s) a frame. Under callgrind started with
+    // --collect-atstart=no, only the measured part of each frame is counted,
+    // and the counts are written out after the first frame and at the end
+    // (after every frame with TOLVA_BENCH_DUMP set).
     const bool steppedClock = qEnvironmentVariableIsSet("TOLVA_BENCH_FRAME_CLOCK");
+    // TOLVA_BENCH_DUMP set: each frame's sample (µs) and width printed to
+    // standard error, one line a frame.
+    const bool dump = qEnvironmentVariableIsSet("TOLVA_BENCH_DUMP");
     if (steppedClock)
         FrameClock::shared().setManual(true);
     for (auto _ : state) {
@@ -93,12 +109,22 @@ void WindowSlideStep(benchmark::State& state)
         ++frame;
         if (steppedClock)
             FrameClock::shared().advance(FrameClock::frameInterval);
+        if (steppedClock)
+            TOLVA_FRAME_COLLECT();
         QElapsedTimer timer;
         timer.start();
         window.resize(width, height);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.render(&picture, {}, QRegion(0, 0, width, height));
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        if (steppedClock) {
+            TOLVA_FRAME_COLLECT();
+            if (frame == 1 || dump)
+                TOLVA_FRAME_DUMP("frame");
+        }
+        if (dump)
+            std::fprintf(stderr, "slide %d events frame %d width %d: %.0f us\n", int(state.range(0)), frame - 1, width,
+                samples.back());
         benchmark::DoNotOptimize(picture.constBits());
         // What the frame queued (repaints of the real window) runs outside the measure.
         QCoreApplication::processEvents();

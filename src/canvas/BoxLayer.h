@@ -107,6 +107,11 @@ public:
     /// The text of the vote marks: "✓" per yes and "〜" per maybe (or stand-ins the fonts can show).
     static RichText voteMarks(int yes, int maybe, const QFont& font);
 
+    /// The number of the layout pass that last placed this box: its canvas's
+    /// own mark of which pooled boxes a pass left out.
+    quint64 layoutPass() const { return m_layoutPass; }
+    void setLayoutPass(quint64 pass) { m_layoutPass = pass; }
+
     const std::optional<CardLook>& cardLook() const { return m_cardLook; }
     /// The pattern filling the box, when it is striped.
     const QBrush* backgroundPattern() const { return m_pattern ? &*m_pattern : nullptr; }
@@ -146,4 +151,5 @@ private:
     std::optional<QBrush> m_stripes;
     std::optional<bool> m_stripesDark;
     std::optional<QBrush> m_pattern; // the background drawn now
+    quint64 m_layoutPass = 0;
 };

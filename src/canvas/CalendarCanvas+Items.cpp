@@ -1,6 +1,7 @@
 #include "canvas/CalendarCanvas.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -26,10 +27,26 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
 {
     const QString prefix = prefixOf(container, *events, *blocks);
     const double ratio = scale();
-    // The boxes of this pass, by address: every key seen ends up in the pool
-    // with its own box, and an address hashes far faster than a long key.
-    QSet<const BoxLayer*> seen;
-    seen.reserve(items.size());
+    // The snapshot's own lists keep their items in place until the next snapshot.
+    const QList<GridItem>* const outerItems
+        = std::exchange(snapshotItems, &items == &m_snapshot.events || &items == &m_snapshot.blocks ? &items : nullptr);
+    // The boxes of this pass are marked with its number: every key seen ends
+    // up in the pool with its own box. A pass that marks every box of its
+    // prefix in the pool (a layout that only moves them) has none to let go.
+    const quint64 pass = ++itemPasses;
+    qsizetype marked = 0;
+    const auto mark = [&](BoxLayer& box) {
+        if (box.layoutPass() != pass) {
+            box.setLayoutPass(pass);
+            ++marked;
+        }
+    };
+    qsizetype& pooled = pooledByPrefix[prefix];
+    const auto insert = [&](const QString& key, const std::shared_ptr<BoxLayer>& box) {
+        const qsizetype before = pool.size();
+        pool.insert(key, box);
+        pooled += pool.size() - before;
+    };
     // Items that found neither their box nor a spare one wait for the boxes
     // this pass lets go (a new week lets go of the old week's), so a new week
     // takes over the old boxes rather than making as many and dropping those.
@@ -57,7 +74,7 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
         key.append(item.key);
         const auto existing = pool.constFind(key);
         if (outOfDays(item.day) && existing != pool.constEnd()) {
-            seen.insert(existing->get());
+            mark(**existing);
             continue;
         }
         Layer& target = (&container == events.get() && isDraft(item) && (m_snapshot.blurOthers || m_snapshot.focus))
@@ -70,20 +87,20 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
             box = std::move(spareBoxes.back());
             spareBoxes.pop_back();
             target.addSublayer(box);
-            pool.insert(key, box);
+            insert(key, box);
         } else {
             waiting.push_back({ &item, std::move(key), &target });
             continue;
         }
-        seen.insert(box.get());
+        mark(*box);
         place(*box, key, item, target);
     }
     // The boxes let go leave their containers in one pass each, not one by one.
     std::vector<std::shared_ptr<BoxLayer>> letGo;
     QSet<const Layer*> gone;
     std::vector<Layer*> left;
-    for (auto it = pool.begin(); it != pool.end();) {
-        if (!seen.contains(it.value().get()) && it.key().startsWith(prefix)) {
+    for (auto it = pool.begin(); marked < pooled && it != pool.end();) {
+        if (it.value()->layoutPass() != pass && it.key().startsWith(prefix)) {
             if (Layer* super = it.value()->superlayer()) {
                 gone.insert(it.value().get());
                 if (std::find(left.begin(), left.end(), super) == left.end())
@@ -92,6 +109,7 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
             boxLooks.remove(it.key());
             letGo.push_back(std::move(it.value()));
             it = pool.erase(it);
+            --pooled;
         } else {
             ++it;
         }
@@ -107,9 +125,10 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
             box = BoxLayer::make();
         }
         w.target->addSublayer(box);
-        pool.insert(w.key, box);
+        insert(w.key, box);
         place(*box, w.key, *w.item, *w.target);
     }
+    snapshotItems = outerItems;
     for (std::shared_ptr<BoxLayer>& box : letGo) {
         if (int(spareBoxes.size()) >= maxSpareBoxes)
             break;

@@ -88,13 +88,39 @@ void CalendarCanvas::configureBox(
     const std::optional<double> indent = textIndent(item, frame);
     const bool isLifted = lifted(item);
     const bool hidden = held.leaving.contains(item.key);
-    BoxLook look
-        = BoxLook::of(s, frame, m_snapshot.dark, ratio, isLifted, indent, hovered, hidden, eventTextSize::current());
+    const EventTextSize textSize = eventTextSize::current();
     const bool quiet = quietLayout();
+    // Laid from an item of the snapshot's own lists, which stay put until the next snapshot.
+    const GridItem* const source = !moved && snapshotItems && &item >= snapshotItems->constData()
+            && &item < snapshotItems->constData() + snapshotItems->size()
+        ? &item
+        : nullptr;
 
     // One lookup finds the last look and whether the box was only moved since.
     auto old = boxLooks.find(key);
+    // While the window or a panel moves, the same item of the same snapshot,
+    // shown the same way, has the same look apart from its frame: it is not
+    // made again to be compared (a slide's frame lays out every box).
+    if (quiet && source && old != boxLooks.end() && old->source == source && old->snapshot == snapshots) {
+        BoxLook& last = old->look;
+        if (last.dark == m_snapshot.dark && last.scale == ratio && last.lifted == isLifted && last.indent == indent
+            && last.hovered == hovered && last.hidden == hidden && last.textSize == textSize) {
+            if (last.frame.x() == frame.x() && last.frame.y() == frame.y() && last.frame.width() == frame.width()
+                && last.frame.height() == frame.height())
+                return;
+            if (!isLifted) {
+                ++configuredBoxes;
+                box.follow(frame);
+                last.frame = frame;
+                old->followed = true;
+                return;
+            }
+        }
+    }
+    BoxLook look = BoxLook::of(s, frame, m_snapshot.dark, ratio, isLifted, indent, hovered, hidden, textSize);
     if (old != boxLooks.end()) {
+        old->source = source;
+        old->snapshot = snapshots;
         // An equal look is kept as the new one, so that the next comparison
         // finds the texts of the same snapshot and compares them by address.
         if (old->look == look) {
@@ -114,7 +140,7 @@ void CalendarCanvas::configureBox(
         old->look = std::move(look);
         old->followed = false;
     } else {
-        boxLooks.insert(key, LaidBox { std::move(look), false });
+        boxLooks.insert(key, LaidBox { std::move(look), false, source, snapshots });
     }
 
     ++configuredBoxes;

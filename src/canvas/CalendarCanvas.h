@@ -462,14 +462,29 @@ public:
 
     // Pools.
     QHash<QString, std::shared_ptr<BoxLayer>> pool;
+    /// The boxes in `pool` by key prefix ("e|", "b|", "m|"), and the passes of
+    /// layoutItems so far: a pass that placed all of its prefix's boxes lets
+    /// none go, and looks through none.
+    QHash<QString, qsizetype> pooledByPrefix;
+    quint64 itemPasses = 0;
     std::vector<std::shared_ptr<BoxLayer>> spareBoxes;
     /// The look a pooled box was last drawn with, and whether a quiet layout
     /// only moved it since (it is configured in full by the next layout).
+    /// `source`: the item it was laid from, when that lies in the snapshot's
+    /// own lists (their items stay put until the next snapshot, `snapshots`
+    /// counting them): the same item there has the same look apart from the
+    /// frame, which a quiet layout then finds without making the look again.
     struct LaidBox {
         BoxLook look;
         bool followed = false;
+        const GridItem* source = nullptr;
+        quint64 snapshot = 0;
     };
     QHash<QString, LaidBox> boxLooks;
+    /// The snapshot's list layoutItems is placing now, if it is one of the
+    /// snapshot's own (events, blocks); null otherwise.
+    const QList<GridItem>* snapshotItems = nullptr;
+    quint64 snapshots = 0;
     /// The keys of the boxes a quiet layout only moved (tests).
     QSet<QString> followedKeys() const;
     QHash<QString, std::shared_ptr<BoxLayer>> allDayPool;

@@ -548,10 +548,11 @@ QRectF Layer::paintedBounds() const
     // Kept until something in the subtree reports a change (markChanged).
     if (m_boundsKnown)
         return m_paintedBounds;
-    const Presentation p = presentation();
-    const QRectF own(QPointF(0, 0), p.frame.size());
+    // The frame alone, and the shadow's opacity only for a visible colour: a
+    // paint works out the bounds of every box resized since the last.
+    const QRectF own(QPointF(0, 0), presentationFrame().size());
     QRectF bounds = own.united(contentsBounds());
-    if (p.shadowOpacity > 0 && m_shadowColor.alpha() > 0) {
+    if (m_shadowColor.alpha() > 0 && std::get<double>(presentationValue(LayerKey::ShadowOpacity)) > 0) {
         const double pad = std::ceil(2 * m_shadowRadius) + 1;
         const QRectF shape = m_shadowPath ? m_shadowPath->boundingRect() : own;
         bounds |= shape.translated(m_shadowOffset).adjusted(-pad, -pad, pad, pad);
@@ -560,7 +561,7 @@ QRectF Layer::paintedBounds() const
         for (const auto& sub : m_sublayers) {
             const QRectF subBounds = sub->paintedBounds();
             if (!subBounds.isEmpty())
-                bounds |= subBounds.translated(sub->presentation().frame.topLeft());
+                bounds |= subBounds.translated(sub->presentationFrame().topLeft());
         }
     }
     m_paintedBounds = bounds;

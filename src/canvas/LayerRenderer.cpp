@@ -759,7 +759,7 @@ bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation
             return false;
         others.push_back(sub);
     }
-    if (!LayerTiles::paint(painter, body))
+    if (!LayerTiles::paint(painter, body, paintRatio))
         return false;
     for (const Layer* other : others)
         paintLayer(painter, *other, local);

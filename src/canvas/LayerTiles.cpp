@@ -3,7 +3,6 @@
 #include "canvas/Layer.h"
 #include "canvas/PaintPass.h"
 
-#include <QHashFunctions>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -68,8 +68,19 @@ struct Key {
     }
 };
 
+// A multiply and shift per word: a key is looked up for each tile of each
+// box a frame, and a general hash of its bytes took some 300 instructions.
 struct KeyHash {
-    std::size_t operator()(const Key& key) const { return qHashBits(key.words.data(), key.count * sizeof(quint64)); }
+    std::size_t operator()(const Key& key) const
+    {
+        quint64 h = 0x9e3779b97f4a7c15ULL ^ quint64(key.count);
+        for (std::size_t i = 0; i < key.count; ++i) {
+            h ^= key.words[i];
+            h *= 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
+        }
+        return std::size_t(h);
+    }
 };
 
 struct Tile {
@@ -145,8 +156,42 @@ void addParts(Key& key, const LayerTiles::Body& body)
     }
 }
 
+// The rows of a tile where every shape it draws is cut by straight upright
+// edges only (below the top corners, above the bottom ones, and within the
+// corners of every part that reaches into them): each row there comes out as
+// the next. In the tile's device rows, [first, end); empty when there are none.
+std::pair<int, int> evenRows(const LayerTiles::Body& shape, double top, double ratio)
+{
+    const double height = shape.size.height() * ratio;
+    const double reach = std::max(shape.radius, shape.borderWidth) * ratio;
+    double first = top + reach;
+    double end = top + height - reach;
+    for (std::size_t i = 0; i < shape.partCount; ++i) {
+        const LayerTiles::Part& part = shape.parts[i];
+        const double from = top + part.frame.top() * ratio;
+        const double to = top + part.frame.bottom() * ratio;
+        if (to <= first || from >= end)
+            continue; // wholly above or below them
+        first = std::max(first, from + part.radius * ratio);
+        end = std::min(end, to - part.radius * ratio);
+    }
+    // A row of room either way, for the rounding of the edges' places.
+    const int firstRow = int(std::ceil(first)) + 1;
+    const int endRow = int(std::floor(end)) - 1;
+    return endRow > firstRow ? std::pair { firstRow, endRow } : std::pair { 0, 0 };
+}
+
+bool rowsRepeated = true;
+
 // Draws a tile: `columns` device pixels wide, the body `width` device pixels
 // wide with its left edge `x` device pixels from the tile's left.
+//
+// Of a tall body's even rows (evenRows) only two are drawn: the body is
+// drawn shorter by the whole device rows left out, the parts below them moved
+// up and those across them shortened by as many, and the second of the two
+// rows is repeated into the rows left out. Every row comes out as drawn at full height (each row's
+// pixels depend only on the shapes within it), for a fraction of the
+// rasteriser's work down a tall box's edges.
 QImage makeTile(const Placement& at, const LayerTiles::Body& body, int columns, double x, double width, bool parts)
 {
     const qint64 row = floorSteps(at.top);
@@ -154,17 +199,48 @@ QImage makeTile(const Placement& at, const LayerTiles::Body& body, int columns, 
     QImage image(columns, rows, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(at.ratio);
     LayerTiles::Body shape = body;
     shape.size = QSizeF(width, double(at.bottom - at.top) / double(steps)) / at.ratio;
     if (!parts)
         shape.partCount = 0;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(at.opacity);
-    painter.translate(QPointF(x, double(at.top - row * steps) / double(steps)) / at.ratio);
-    LayerTiles::draw(painter, shape);
+    const double top = double(at.top - row * steps) / double(steps);
+    const auto [first, end] = rowsRepeated ? evenRows(shape, top, at.ratio) : std::pair { 0, 0 };
+    const int left = std::max(0, end - first - 2);
+    QImage drawn;
+    if (left == 0) {
+        drawn = std::move(image);
+    } else {
+        const double cut = double(left) / at.ratio;
+        const double below = (double(first) + 1 - top) / at.ratio; // shapes from here on are moved up
+        for (std::size_t i = 0; i < shape.partCount; ++i) {
+            QRectF& frame = shape.parts[i].frame;
+            if (frame.top() >= below)
+                frame.translate(0, -cut);
+            else if (frame.bottom() > below)
+                frame.setBottom(frame.bottom() - cut);
+        }
+        shape.size.setHeight(shape.size.height() - cut);
+        drawn = QImage(columns, rows - left, QImage::Format_ARGB32_Premultiplied);
+        if (drawn.isNull())
+            return drawn;
+    }
+    drawn.setDevicePixelRatio(at.ratio);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(at.opacity);
+        painter.translate(QPointF(x, top) / at.ratio);
+        LayerTiles::draw(painter, shape);
+    }
+    if (left == 0)
+        return drawn;
+    image.setDevicePixelRatio(at.ratio);
+    const std::size_t bytes = std::size_t(columns) * sizeof(QRgb);
+    for (int y = 0; y < rows; ++y) {
+        const int from = y <= first ? y : y <= first + left ? first + 1 : y - left;
+        std::memcpy(image.scanLine(y), drawn.constScanLine(from), bytes);
+    }
     return image;
 }
 
@@ -205,11 +281,16 @@ void drawAt(QPainter& painter, const Placement& at, QPointF origin, const QImage
 
 bool LayerTiles::paint(QPainter& painter, const Body& body)
 {
+    return paint(painter, body, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+}
+
+bool LayerTiles::paint(QPainter& painter, const Body& body, double ratio)
+{
     Store& s = store();
     if (!s.enabled || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     Placement at;
-    at.ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    at.ratio = ratio;
     const QTransform toDevice = painter.deviceTransform();
     if (toDevice.type() > QTransform::TxScale || toDevice.m11() != at.ratio || toDevice.m22() != at.ratio)
         return false;
@@ -399,6 +480,11 @@ bool LayerTiles::inside(const QRectF& frame, double r, int corners, const QRectF
         }
     }
     return true;
+}
+
+void LayerTiles::setRowsRepeated(bool repeated)
+{
+    rowsRepeated = repeated;
 }
 
 bool LayerTiles::enabled()

@@ -55,6 +55,9 @@ public:
     /// painted nothing, when the painter is rotated or sheared, scales other than
     /// to its device's pixels, composes other than over, or the body is too small.
     static bool paint(QPainter& painter, const Body& body);
+    /// The same, `ratio` being the painter's device's pixel ratio (read once
+    /// for a whole paint: a widget's answers through its screen).
+    static bool paint(QPainter& painter, const Body& body, double ratio);
     /// Paints `body` with path fills (what the tiles hold).
     static void draw(QPainter& painter, const Body& body);
 
@@ -72,6 +75,9 @@ public:
     /// Whether bodies are painted from tiles (on by default; off draws them with path fills).
     static bool enabled();
     static void setEnabled(bool enabled);
+    /// Whether a tall tile's rows between its corners are drawn once and
+    /// repeated (on by default; off draws every row, for tests).
+    static void setRowsRepeated(bool repeated);
     /// Tiles drawn since the start (tests).
     static int tilesMade();
     /// What the tiles kept now hold, in bytes; never more than 16 MB.

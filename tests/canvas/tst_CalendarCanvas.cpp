@@ -791,6 +791,40 @@ private Q_SLOTS:
             QVERIFY(c.spareBoxes[i]->title().contents().isNull());
     }
 
+    // Layouts that place every pooled box let none go; one after them still
+    // lets go of exactly the boxes whose items left, whatever came before (an
+    // item twice in a snapshot, boxes of blocks beside the events').
+    void boxesGoAfterLayoutsThatPlacedAll()
+    {
+        GridSnapshot s = week(0);
+        for (int i = 0; i < 6; ++i)
+            s.events.append(timedItem(u"g%1"_s.arg(i), i % 7, 60 * (i + 8), 60 * (i + 8) + 45));
+        s.blocks.append(timedItem(u"block"_s, 2, 600, 660));
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.pool.size(), 7);
+        c.apply(s, 0);
+        c.resize(c.width() - 40, c.height());
+        QCOMPARE(c.pool.size(), 7);
+        // One item twice and another gone: as many items as boxes of events.
+        GridSnapshot twice = s;
+        twice.events.append(twice.events.first());
+        twice.events.removeAt(2);
+        c.apply(twice, 0);
+        QCOMPARE(c.pool.size(), 6);
+        QVERIFY(!c.pool.contains(u"e|g2"_s));
+        QVERIFY(c.pool.contains(u"b|block"_s));
+        QCOMPARE(int(c.events->sublayers().size()), 5);
+        GridSnapshot fewer = s;
+        fewer.events.removeAt(4);
+        fewer.events.removeAt(2);
+        c.apply(fewer, 0);
+        QCOMPARE(c.pool.size(), 5);
+        QVERIFY(!c.pool.contains(u"e|g4"_s));
+        c.apply(s, 0);
+        QCOMPARE(c.pool.size(), 7);
+        QCOMPARE(int(c.events->sublayers().size()), 6);
+    }
+
     void identicalApplyConfiguresNothing()
     {
         CalendarCanvas& c = make(week(40));

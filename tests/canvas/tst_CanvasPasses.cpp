@@ -294,6 +294,31 @@ private Q_SLOTS:
         QVERIFY(c.followedKeys().contains(u"e|e1"_s));
     }
 
+    // Layouts while the window moves find a box's look changed with its item
+    // (a new snapshot, its list perhaps where the last one lay) or with the
+    // way it is shown (hovered), and lay it out anew.
+    void quietLayoutsSeeChangedLooks()
+    {
+        GridSnapshot s = canvasPassesWeek();
+        CalendarCanvas& c = make(s);
+        c.resize(856, 661);
+        QVERIFY(c.inLiveResize);
+        c.resize(870, 661);
+        QVERIFY(c.followedKeys().contains(u"e|e1"_s));
+        s.events[1].title = u"Moved on"_s;
+        c.apply(s, 0);
+        c.resize(880, 661);
+        QCOMPARE(c.boxLooks.value(u"e|e1"_s).look.title, u"Moved on"_s);
+        QCOMPARE(c.boxLooks.value(u"e|e1"_s).look.frame, c.frameOf(c.snapshot().events[1]));
+        QVERIFY(c.followedKeys().contains(u"e|e3"_s));
+        c.hoveredEvent = s.events[2].key;
+        c.configuredBoxes = 0;
+        c.resize(890, 661);
+        QVERIFY(c.boxLooks.value(u"e|e2"_s).look.hovered);
+        QVERIFY(!c.followedKeys().contains(u"e|e2"_s));
+        QCOMPARE(c.configuredBoxes, 12);
+    }
+
     // Boxes are reused across roles: a mark drawn in a box that showed other
     // items looks exactly like a mark in a fresh box.
     void reusedBoxLooksFresh_data()

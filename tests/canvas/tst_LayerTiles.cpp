@@ -140,6 +140,63 @@ private Q_SLOTS:
         QCOMPARE(LayerTiles::tilesMade(), made + 2);
     }
 
+    // A tall body's rows between its corners are drawn once and repeated:
+    // pixel for pixel what drawing every row gives, at any height, position
+    // within a pixel, density and opacity, with or without a border, with
+    // parts along the whole height or only part of it, and corners rounded on
+    // one end only.
+    void repeatedRowsMatchDrawnRows_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<int>("variant");
+        QTest::newRow("an hour") << QSizeF(96.3, 44.6) << QPointF(10.37, 9.81) << 1.0 << 1.0 << 0;
+        QTest::newRow("a morning") << QSizeF(71.45, 300.7) << QPointF(5.3, 7.45) << 1.0 << 1.0 << 0;
+        QTest::newRow("twice as dense") << QSizeF(71.45, 260.2) << QPointF(5.3, 7.45) << 2.0 << 1.0 << 0;
+        QTest::newRow("a fractional density") << QSizeF(150.7, 210.1) << QPointF(3.7, 4.1) << 1.5 << 1.0 << 0;
+        QTest::newRow("another fraction") << QSizeF(88.2, 190.45) << QPointF(2.13, 6.62) << 1.25 << 1.0 << 0;
+        QTest::newRow("faded") << QSizeF(80.2, 140) << QPointF(6.5, 6.25) << 1.0 << 0.45 << 0;
+        QTest::newRow("narrow") << QSizeF(9.3, 170.5) << QPointF(7.71, 3.3) << 2.0 << 1.0 << 0;
+        QTest::newRow("without a border") << QSizeF(96.3, 120.6) << QPointF(10.37, 9.81) << 1.0 << 1.0 << 1;
+        QTest::newRow("a part along the top") << QSizeF(96.3, 150.6) << QPointF(1.37, 2.81) << 1.0 << 1.0 << 2;
+        QTest::newRow("a part along the bottom") << QSizeF(96.3, 150.6) << QPointF(1.37, 2.81) << 2.0 << 1.0 << 3;
+        QTest::newRow("rounded on top only") << QSizeF(96.3, 150.6) << QPointF(1.37, 2.81) << 1.0 << 1.0 << 4;
+        QTest::newRow("a large radius") << QSizeF(60.3, 100.6) << QPointF(1.37, 2.81) << 1.5 << 1.0 << 5;
+    }
+    void repeatedRowsMatchDrawnRows()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(QPointF, at);
+        QFETCH(double, ratio);
+        QFETCH(double, opacity);
+        QFETCH(int, variant);
+        LayerTiles::Body body = eventBody(size, variant == 5 ? 24 : 6);
+        if (variant == 1)
+            body.borderWidth = 0;
+        if (variant == 2 || variant == 3) {
+            LayerTiles::Part& band = body.parts[body.partCount++];
+            band.frame = variant == 2 ? QRectF(6, 3.3, size.width() - 12, 20.4)
+                                      : QRectF(6, size.height() - 30.7, size.width() - 12, 24.1);
+            band.radius = 3;
+            band.corners = Layer::AllCorners;
+            band.colour = QColor(250, 200, 40, 180);
+        }
+        if (variant == 4)
+            body.corners = Layer::TopLeft | Layer::TopRight;
+        const int before = LayerTiles::tilesMade();
+        const QImage repeated = paint(body, at, ratio, opacity, true);
+        QVERIFY(!repeated.isNull());
+        QVERIFY(LayerTiles::tilesMade() > before);
+        LayerTiles::clear();
+        LayerTiles::setRowsRepeated(false);
+        const QImage drawn = paint(body, at, ratio, opacity, true);
+        LayerTiles::setRowsRepeated(true);
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(repeated, drawn);
+    }
+
     // Tiles stay within their budget however many bodies come, the least
     // recently used going first: the body painted last keeps its tiles.
     void tilesStayWithinABudget()
