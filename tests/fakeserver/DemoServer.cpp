@@ -1284,9 +1284,25 @@ QString DemoServer::listedBookingId()
     return kListedBookingId;
 }
 
+void DemoServer::addSecondVisit(QDate today)
+{
+    const QDate thursday = today.addDays(4 - today.dayOfWeek());
+    const QJsonObject booking = m_workspaces->addBooking(u"room4"_s,
+        QJsonObject { { u"start"_s, isoUtc(localAt(thursday, 10 * 60)) },
+            { u"end"_s, isoUtc(localAt(thursday, 11 * 60)) }, { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s },
+            { u"mine"_s, true } });
+    m_secondBookingId = booking.value(u"id"_s).toString();
+    addBookingEvent(m_secondBookingId, u"harbour-bookings"_s, u"Room 4 booking - Demo"_s, thursday, 10 * 60, 11 * 60,
+        QJsonObject { { u"resourceId"_s, u"room4"_s }, { u"workspaceId"_s, u"harbour"_s },
+            { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s }, { u"held"_s, true } });
+    addTimed(u"client-visit-2"_s, u"work"_s, u"Client visit"_s, thursday, 10 * 60, 11 * 60);
+    m_events.last().insert(u"resourceLink"_s, QString(u"room4/"_s + m_secondBookingId));
+}
+
 void DemoServer::removeBookingQuestions()
 {
-    const QStringList ids { u"client-visit"_s, u"client-chat"_s, m_linkedBookingId, kListedBookingId };
+    const QStringList ids { u"client-visit"_s, u"client-chat"_s, m_linkedBookingId, kListedBookingId,
+        u"client-visit-2"_s, m_secondBookingId };
     m_events.removeIf([&](const QJsonObject& event) {
         const QString id = event.value(u"eventId"_s).toString();
         return !id.isEmpty() && ids.contains(id);
@@ -1294,6 +1310,9 @@ void DemoServer::removeBookingQuestions()
     if (!m_linkedBookingId.isEmpty())
         m_workspaces->removeBooking(u"room4"_s, m_linkedBookingId);
     m_linkedBookingId.clear();
+    if (!m_secondBookingId.isEmpty())
+        m_workspaces->removeBooking(u"room4"_s, m_secondBookingId);
+    m_secondBookingId.clear();
     m_attendees.remove(u"client-chat"_s);
     m_bookings->removeBooking(kListedBookingId);
     setRoomHoursStatus(u"live"_s);

@@ -102,8 +102,14 @@ public:
     void addBookingQuestions(QDate today);
     /// Takes them away again (also the booking); events already deleted stay gone.
     void removeBookingQuestions();
+    /// Adds the week's second "Client visit" (Thursday, 10:00–11:00), linked
+    /// to a Room 4 booking of its own made for the user in the same state: the
+    /// two visits' booking rows show the same. Taken away with the others.
+    void addSecondVisit(QDate today);
     /// The Room 4 booking behind "Client visit", once added.
     QString linkedBookingId() const { return m_linkedBookingId; }
+    /// The Room 4 booking behind the second "Client visit", once added.
+    QString secondBookingId() const { return m_secondBookingId; }
     /// The page booking listed as an event, once added.
     static QString listedBookingId();
 
@@ -206,6 +212,7 @@ private:
     /// Attendee lists of events' details, by event id (the rest answer none).
     QHash<QString, QJsonArray> m_attendees;
     QString m_linkedBookingId;
+    QString m_secondBookingId;
     // settings
     QJsonObject m_icloud;
     QString m_icloudPassword;

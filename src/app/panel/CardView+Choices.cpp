@@ -118,7 +118,7 @@ std::pair<QList<InspectorView::MenuItem>, QList<InspectorView::MenuItem>> Inspec
     const QSet<QString> hiddenIds = m_model->preferences().sidebarHidden();
     QList<MenuItem> shown;
     QList<MenuItem> hidden;
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     for (const CalendarInfo& option : row.options) {
         const std::optional<QString> from = row.currentId;
         MenuItem item { option.summary, row.currentId == option.id, [self, id = option.id, from] {

@@ -117,7 +117,7 @@ QList<InspectorView::DetailRow> InspectorView::details(const EventDetail& detail
         add({ locationRow(detail) }, Group::First);
     }
     rows.append(dividerRow(u"divider"_s));
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     rows.append(descriptionRow(detail, [self] {
         if (self)
             self->saveNotes();
@@ -135,7 +135,7 @@ QList<InspectorView::DetailRow> InspectorView::details(const EventDetail& detail
 
 InspectorView::DetailRow InspectorView::dividerRow(const QString& name)
 {
-    return { name, QString(), DetailRow::Group::Middle, [] { return new Hairline(); } };
+    return { name, QString(), DetailRow::Group::Middle, [] { return new Hairline(); }, true };
 }
 
 // ---- Resource booking ----
@@ -149,7 +149,7 @@ InspectorView::DetailRow InspectorView::bookingRow(const CalendarEvent& shown)
     const QString key = QStringList { resource.id, resource.name, colour.hex(), booking.who.value_or(QString()),
         toString(booking.state), QString::number(bookable) }
                             .join(u'|');
-    QPointer<CalendarModel> model(m_model);
+    const ShownCard self = shownCard();
     return { u"booking"_s, key, DetailRow::Group::First, [=] {
                 auto* content = new QWidget();
                 auto* stack = new QVBoxLayout(content);
@@ -169,9 +169,12 @@ InspectorView::DetailRow InspectorView::bookingRow(const CalendarEvent& shown)
                         states.append({ int(state), bookingState::title(state) });
                     auto* choice = new TolvaSegmented(states, int(booking.state));
                     choice->setObjectName(u"bookingState"_s);
-                    QObject::connect(choice, &TolvaSegmented::chosen, choice, [model, shown](const QVariant& value) {
-                        if (model)
-                            BookingCommands::setState(*model, BookingState(value.toInt()), shown);
+                    // The state is set on the event the card shows when it is chosen.
+                    QObject::connect(choice, &TolvaSegmented::chosen, choice, [self](const QVariant& value) {
+                        if (!self)
+                            return;
+                        if (const std::optional<CalendarEvent> event = self->event())
+                            BookingCommands::setState(self->model(), BookingState(value.toInt()), *event);
                     });
                     stack->addWidget(choice);
                 } else {
@@ -194,7 +197,7 @@ InspectorView::DetailRow InspectorView::locationRow(const std::optional<EventDet
                     return new InspectorRow(Icon::mapPin(), text);
                 } };
     }
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     // Another event gets a field of its own.
     return { u"location"_s, u"edit|"_s + m_selection.key, DetailRow::Group::First, [self] {
                 auto* field = new ::LocationField(
@@ -308,7 +311,7 @@ InspectorView::DetailRow InspectorView::descriptionRow(
                     return new InspectorRow(Icon::textAlignLeft(), text);
                 } };
     }
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     return { u"description"_s, u"edit|"_s + m_selection.key, DetailRow::Group::Middle, [self, onSave] {
                 auto* field = new DescriptionField(
                     self->notes(),
@@ -338,7 +341,7 @@ InspectorView::DetailRow InspectorView::freeBusyRow(const EventDetail& detail)
 {
     const bool free = detail.free;
     const QString visibility = detail.visibility == u"confidential"_s ? u"private"_s : detail.visibility;
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     return { u"freeBusy"_s, QStringList { QString::number(free), visibility }.join(u'|'), DetailRow::Group::Last,
         [self, free, visibility] {
             auto* content = new QWidget();

@@ -138,32 +138,28 @@ void InspectorView::appear()
 
 void InspectorView::setSelection(const Selection& selection)
 {
-    const bool newKey = selection.key != m_selection.key;
-    // A location or description typed for the event shown so far is saved
-    // before the card moves on.
-    if (newKey && m_appeared) {
-        locationFieldGone();
-        saveNotes();
+    if (selection.key != m_selection.key) {
+        // Another item: nothing of the one shown so far is kept, not even
+        // the detail the card was made with.
+        retarget(selection, std::nullopt);
+        return;
     }
     m_selection = selection;
     mark(SelectionField);
-    if (!m_appeared)
-        return;
-    if (newKey) {
-        reset();
-        m_lastSpan = span();
-        startDetailTask();
-        return;
-    }
-    followSpan();
+    if (m_appeared)
+        followSpan();
 }
 
 void InspectorView::retarget(const Selection& selection, std::optional<EventDetail> initialDetail)
 {
-    if (selection.key == m_selection.key || !m_appeared) {
-        if (selection.key != m_selection.key)
-            m_initialDetail = std::move(initialDetail);
+    if (selection.key == m_selection.key) {
         setSelection(selection);
+        return;
+    }
+    if (!m_appeared) {
+        m_initialDetail = std::move(initialDetail);
+        m_selection = selection;
+        mark(SelectionField);
         return;
     }
     // What a closing card sends for the event shown so far: a typed title
@@ -178,8 +174,11 @@ void InspectorView::retarget(const Selection& selection, std::optional<EventDeta
     locationFieldGone();
     saveNotes();
     sendWaitingTimes();
-    // From here on the card is a new card's for the event.
+    // From here on the card is a new card's for the event: the rows made for
+    // the last one are built again, and what they still do reaches nothing.
     ++m_shownEvent;
+    m_locationFocused = false;
+    m_notesFocused = false;
     m_initialDetail = std::move(initialDetail);
     m_hoveredColour.reset();
     m_selection = selection;

@@ -32,6 +32,7 @@
 #include <optional>
 
 class QWidget;
+class ShownCard;
 
 class InspectorView : public QObject {
     Q_OBJECT
@@ -74,12 +75,17 @@ public:
     /// piece whose key is unchanged is kept, not built again), its group
     /// (the first and last groups are spaced apart from the others) and how
     /// its widget is built.
+    /// A row is built for the event the card shows: it is kept while its key
+    /// is unchanged and the card still shows that event, and its closures reach
+    /// the card through a `ShownCard`. A row that shows nothing of the event
+    /// (a divider) says so and is kept across events too.
     struct DetailRow {
         enum class Group { First, Middle, Last };
         QString name;
         QString key;
         Group group = Group::Middle;
         std::function<QWidget*()> build;
+        bool acrossEvents = false;
     };
 
     /// The calendar row as it is drawn now.
@@ -105,8 +111,8 @@ public:
     /// The card comes on screen: fills its fields, reads the video-call status
     /// once when the model has none, and starts the detail fetch for the key.
     void appear();
-    /// The host hands the card another selection: a new key resets the card
-    /// and fetches its detail; the same key only follows the item's span.
+    /// The host hands the card another selection: the same key only follows
+    /// the item's span; a new key is `retarget` without a detail in hand.
     void setSelection(const Selection& selection);
     /// The host hands a kept card another event, with the detail in hand for
     /// it: what the card leaves is saved or sent as when it closes, and the
@@ -116,6 +122,8 @@ public:
     /// Which of the events handed to the card in turn it shows: a request
     /// begun for one event touches the card only while it still shows that one.
     quint64 shownEvent() const { return m_shownEvent; }
+    /// The card for what is made for the event it shows now (see `ShownCard`).
+    ShownCard shownCard();
     /// The measured height; a change places the panel again on the next turn.
     void setHeight(double height);
 
@@ -500,3 +508,32 @@ private:
     bool m_flushQueued = false;
     bool m_fitQueued = false;
 };
+
+/// The card as the rows and closures made for one event reach it: the card
+/// while it still shows that event, else nothing, as if it had closed.
+/// Whatever outlives a change of event (a row on its way out, a menu still
+/// open, a question waiting for its answer) holds one, so nothing made for
+/// one event acts on the next.
+class ShownCard {
+public:
+    ShownCard() = default;
+    explicit ShownCard(InspectorView* card)
+        : m_card(card)
+        , m_shown(card ? card->shownEvent() : 0)
+    {
+    }
+
+    InspectorView* data() const { return m_card && m_card->shownEvent() == m_shown ? m_card.data() : nullptr; }
+    operator InspectorView*() const { return data(); }
+    InspectorView* operator->() const { return data(); }
+    InspectorView& operator*() const { return *data(); }
+
+private:
+    QPointer<InspectorView> m_card;
+    quint64 m_shown = 0;
+};
+
+inline ShownCard InspectorView::shownCard()
+{
+    return ShownCard(this);
+}
