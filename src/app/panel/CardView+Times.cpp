@@ -38,6 +38,13 @@ bool InspectorView::spansDays() const
     return calendar.dateOf(m_start) != calendar.dateOf(last);
 }
 
+std::pair<QDateTime, QDateTime> InspectorView::daySpan() const
+{
+    if (m_allDay)
+        return { m_start, lastDay() };
+    return { m_start, std::max(m_start, m_end.addSecs(-1)) };
+}
+
 QString InspectorView::durationText() const
 {
     const qint64 minutes = m_start.secsTo(m_end) / 60;

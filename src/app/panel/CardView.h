@@ -243,6 +243,10 @@ public:
     /// Midnight of an all-day card's last day; never before `start`.
     QDateTime lastDay() const;
     bool spansDays() const;
+    /// The days the day fields' month grids shade: from the start to the
+    /// last second before the end (an all-day card: its first to its last
+    /// day), both included; never backwards.
+    std::pair<QDateTime, QDateTime> daySpan() const;
     QString durationText() const;
     /// The read-only texts of the when rows, one per line (the zone line not included).
     QStringList readOnlyTimes() const;

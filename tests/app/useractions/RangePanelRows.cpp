@@ -357,6 +357,50 @@ void addRangePanelRows(const Row& row)
             QVERIFY(s.model().rangePanel().rangePanelShown());
         });
 
+    // A draft typed over the range and dropped with Escape (the range goes
+    // with it) leaves nothing typed behind: "New Event" from the time menu of
+    // the range picked again grows an empty title out of an unlit card.
+    row(
+        "a draft dropped with Escape leaves nothing typed for the next one",
+        [](Scene& s) {
+            const SteppedFrames back { false };
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
+            for (const char letter : { 'l', 'u', 'n', 'c', 'h' })
+                QTest::keyClick(s.window().windowHandle(), letter);
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
+            QTest::keyClick(s.titleField(), Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().drafting(), 3'000);
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
+            s.seen = QStringList { s.model().rangePanel().typed(),
+                s.model().rangePanel().newEventLit ? u"lit"_s : u"unlit"_s };
+            // The morph is stepped frame by frame from here on.
+            Motion::setReducedOverride(false);
+            FrameClock::shared().setManual(true);
+            QMenu* menu = rightClick(s, s.at(s.tuesday, 14 * 60 + 30));
+            QVERIFY(menu);
+            QAction* item = endtoend::withText(menu->actions(), u"New Event"_s);
+            QVERIFY(item);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        },
+        [](Scene& s) {
+            const SteppedFrames back;
+            QCOMPARE(s.seen, (QStringList { QString(), u"unlit"_s }));
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            RangePanel* panel = shown(s);
+            QVERIFY(panel);
+            QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);
+            QCOMPARE(panel->ghosts()->box().text, QString());
+            QVERIFY(!panel->ghosts()->card().from.lit);
+            QCoreApplication::processEvents();
+            FrameClock::shared().advance(2);
+            QTRY_COMPARE_WITH_TIMEOUT(panel->morphProgress(), std::nullopt, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
+            QCOMPARE(s.titleField()->toPlainText(), QString());
+        });
+
     // "Copy discrete slots as message" lists the page's slots inside the
     // range, with the link for that length after them.
     row(
