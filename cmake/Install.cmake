@@ -131,7 +131,7 @@ function(tolva_install_rules)
         set(TOLVA_FONT_NOTICE "\n- The Fraunces typeface (its static instances), built into the programs:\n\n${licence}\n")
     endif()
     configure_file(${resources}/copyright.in ${doc}/copyright @ONLY)
-    install(FILES ${doc}/copyright ${doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${doc}/copyright ${doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolva)
 endfunction()
 
 # tolva_gzip(<file>): writes <file>.gz beside it.
