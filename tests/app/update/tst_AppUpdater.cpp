@@ -262,6 +262,39 @@ private Q_SLOTS:
         QVERIFY(!request.hasHeader("cookie"));
     }
 
+    // A check still on its way when the checks are aimed at another server
+    // offers and withdraws nothing when its answer comes.
+    void aLateAnswerOfTheLastServerIsDropped_data()
+    {
+        QTest::addColumn<bool>("offering");
+        QTest::addRow("late release") << true;
+        QTest::addRow("late 404") << false;
+    }
+    void aLateAnswerOfTheLastServerIsDropped()
+    {
+        QFETCH(bool, offering);
+        QUrl other = m_server.origin();
+        other.setPath(u"/other"_s);
+        m_server.on(u"GET"_s, u"/other"_s + kUpdatePath,
+            offering ? FakeServer::Reply::empty(404)
+                     : FakeServer::Reply::json(QJsonDocument(manifest("other", 5)).toJson()));
+        if (offering)
+            serveManifest(manifest("first", 3));
+        else
+            m_server.on(u"GET"_s, kUpdatePath, FakeServer::Reply::empty(404));
+        m_server.holdNext(kUpdatePath);
+        m_updater->start(m_server.origin());
+        QTRY_COMPARE(m_server.held(), 1);
+        m_updater->start(other);
+        QTRY_COMPARE(m_server.requestsTo(u"/other"_s + kUpdatePath).size(), 1);
+        // The other server's answer lands first: a release when the first's late
+        // answer is a 404, none when it is a release.
+        QTRY_COMPARE(m_updater->latest().has_value(), !offering);
+        m_server.release();
+        QTest::qWait(200);
+        QCOMPARE(m_updater->latest().has_value(), !offering);
+    }
+
     void pollingChecksAgainAfterThirtySeconds()
     {
         offer(manifest("first", 3));
