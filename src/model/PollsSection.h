@@ -106,6 +106,10 @@ public:
     void cancelPollDraft();
     /// Closes (`open` false) or reopens a created poll, as an undoable step.
     void setPollOpen(const QString& id, bool open);
+    /// `setPollOpen`, answering whether the poll was closed or reopened:
+    /// false when the change was turned down (edits off, no connection) or
+    /// the server refused it.
+    QCoro::Task<bool> settingPollOpen(QString id, bool open);
     /// Opens the poll in the editor; opening a created poll throws an open draft away.
     void openPoll(const Poll& poll);
     /// Starts a new draft: a page poll when `page` and `of` are given, else a

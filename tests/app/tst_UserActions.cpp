@@ -1763,6 +1763,38 @@ void UserActionsTest::userActions_data()
             sharing::close(s);
         });
 
+    // Escape takes a question over the sharing panel down: the keyboard is
+    // the question's once it shows, and nothing is sent. A second Escape,
+    // with no question up, leaves the panel as it is.
+    row(
+        "Escape takes a question in the sharing panel down",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            sharing::choosePerson(4, u"Remove…"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
+            QTest::qWait(400);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && sharing::panel()->isAncestorOf(focus));
+            s.server->clearRequests();
+            s.key(Qt::Key_Escape);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY(!PeopleModal::shared().content());
+            QVERIFY(!sharing::modalButton(u"Remove"_s));
+            QVERIFY(sharing::panel());
+            s.key(Qt::Key_Escape);
+            s.settle();
+            QVERIFY(sharing::panel() && s.model().people().open());
+            QVERIFY(!PeopleModal::shared().content());
+            QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
+            QVERIFY(!s.demo->peopleServer().person(4).isEmpty());
+            QVERIFY(s.model().people().person(4));
+            QVERIFY(sharing::list() && !sharing::list()->rowRect(4).isEmpty());
+            sharing::close(s);
+        });
+
     // Removing a person asks in the panel first; "Remove" sends it.
     row(
         "remove a person from the sharing panel",
