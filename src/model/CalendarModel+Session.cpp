@@ -174,7 +174,7 @@ void CalendarModel::signOut()
     // own with a copy of the signed-out connection; signing out does not wait
     // for it, and a failing server does not stop it.
     if (current.session)
-        current.api().endSession();
+        m_scope.api().endSession();
     Connection::forget(current.origin);
 
     std::optional<Connection> next;

@@ -135,7 +135,7 @@ const std::optional<Connection>& ServerScope::connection() const
 
 AdminAPI ServerScope::api() const
 {
-    AdminAPI api = m_state->connection ? m_state->connection->api() : AdminAPI {};
+    AdminAPI api = m_state->connection ? m_state->connection->unscopedClient() : AdminAPI {};
     api.gate = m_state->gate;
     return api;
 }

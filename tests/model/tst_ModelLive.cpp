@@ -66,7 +66,7 @@ private:
         auto model = std::make_unique<CalendarModel>();
         model->setConnection(connectionTo(m_server));
         // The feed's poll, as the window runs it for the connection.
-        model->notifications().poll(connectionTo(m_server).api(), m_feedPoll);
+        model->notifications().poll(connectionTo(m_server).unscopedClient(), m_feedPoll);
         nettest::runVoid(model->load());
         settleRequests();
         m_server.clearRequests();

@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(keys.value(u"https://a.example"_s).toString(), u"admin-key"_s);
         QCOMPARE(keys.value(u"http://localhost:3000"_s).toString(), u"session:cookie"_s);
 
-        const AdminAPI api = Connection::saved()->api();
+        const AdminAPI api = Connection::saved()->unscopedClient();
         QCOMPARE(api, (AdminAPI { m_b, u"cookie"_s, true, false, {} }));
     }
 
