@@ -47,7 +47,7 @@ public:
 
     const Resource& resource() const { return m_resource; }
     /// Another resource: with another id the last one's rows go ("…" until
-    /// the answer) and its bookings are fetched at once once the list was shown.
+    /// the answer) and, in a list shown before, its bookings are fetched now.
     void setResource(const Resource& resource);
     /// The last answer; none until the first one came.
     const std::optional<QList<ResourceBooking>>& bookings() const { return m_bookings; }
