@@ -57,6 +57,10 @@ public:
     std::optional<Poll> pollDraft() const { return m_pollDraft; }
     /// Options that have started are disabled as the draft is stored.
     void setPollDraft(const std::optional<Poll>& draft);
+    /// Which of the drafts in turn is drafted: raised whenever a draft comes
+    /// where there was none. Every draft has the id `draftPoll()`; a view kept
+    /// for one draft tells the next by this.
+    quint64 pollDraftSerial() const { return m_pollDraftSerial; }
     std::optional<QUuid> pollDraftMark() const { return m_pollDraftMark; }
     void setPollDraftMark(const std::optional<QUuid>& mark) { m_pollDraftMark = mark; }
     bool pollDraftQuick() const { return m_pollDraftQuick; }
@@ -167,6 +171,7 @@ private:
     PollDraftRuns m_pollDraftRuns;
     NewPollQuestion* m_newPollQuestion = nullptr;
     std::optional<Poll> m_pollDraft;
+    quint64 m_pollDraftSerial = 0;
     std::optional<QUuid> m_pollDraftMark;
     bool m_pollDraftQuick = false;
     QList<EventRef> m_pollDraftSources;
