@@ -281,6 +281,11 @@ void PeopleSection::removePerson(qint64 userId)
         [this, userId, before, wasPicked] { putBack(userId, before, wasPicked); });
 }
 
+void PeopleSection::acceptPerson(qint64 userId)
+{
+    performPeople([userId](AdminAPI api) -> QCoro::Task<void> { co_await api.acceptPerson(userId); });
+}
+
 void PeopleSection::declinePerson(qint64 userId)
 {
     const QList<Person> before = people();
@@ -304,6 +309,18 @@ void PeopleSection::renameGroup(const QString& groupId, const QString& name)
                     g.name = before;
             });
         });
+}
+
+void PeopleSection::addToGroup(const QString& groupId, qint64 userId)
+{
+    performPeople(
+        [groupId, userId](AdminAPI api) -> QCoro::Task<void> { co_await api.addGroupMember(groupId, userId); });
+}
+
+void PeopleSection::removeFromGroup(const QString& groupId, qint64 userId)
+{
+    performPeople(
+        [groupId, userId](AdminAPI api) -> QCoro::Task<void> { co_await api.removeGroupMember(groupId, userId); });
 }
 
 void PeopleSection::leaveGroup(const QString& groupId)
