@@ -1879,6 +1879,7 @@ void UserActionsTest::userActions_data()
     useractions::addMembersRows(row);
     useractions::addWorkspaceSidebarRows(row);
     useractions::addLocationRows(row);
+    useractions::addTitleRowRows(row);
     // Last: they launch the application again.
     useractions::addLaunchRows(row);
 }
