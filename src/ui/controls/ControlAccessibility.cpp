@@ -80,6 +80,10 @@ public:
         if (button()->isCheckable()) {
             state.checkable = true;
             state.checked = button()->isChecked();
+        } else if (const QVariant checked = button()->property(kCheckedProperty); checked.isValid()) {
+            // A painted toggle (a lit segment) that is no checkable button.
+            state.checkable = true;
+            state.checked = checked.toBool();
         }
         state.pressed = button()->isDown();
         return state;
@@ -458,6 +462,7 @@ public:
         state.expanded = own.expanded;
         state.collapsed = own.collapsed;
         state.disabled = state.disabled || own.disabled;
+        state.invisible = state.invisible || own.invisible;
         return state;
     }
 

@@ -9,8 +9,9 @@ class QWidget;
 ///
 /// - The buttons (`TolvaAbstractButton`): a button, or a check box while
 ///   checkable; the name is the visible text, else the accessible name, the
-///   tool tip or the hover tip (`setTip`); pressed, checked and disabled
-///   states; "press" (or "toggle") clicks it.
+///   tool tip or the hover tip (`setTip`); pressed, checked (also a painted
+///   toggle's, from `setChecked`) and disabled states; "press" (or "toggle")
+///   clicks it.
 /// - `TolvaSegmented`: a group of radio buttons, one per segment, named by its
 ///   label, the selected one checked; "press" chooses it.
 /// - `TolvaMinutesSlider`: a slider over its stops, its value the minutes.
