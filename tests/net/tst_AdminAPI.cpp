@@ -86,6 +86,7 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
         AppProfile::resetForTesting({ u"tolva"_s }, {});
         QVERIFY(m_server.start());
         Clock::install(&m_clock);
@@ -99,6 +100,7 @@ private Q_SLOTS:
         GoogleActivity::resetForTesting();
         OfflineCache::resetForTesting();
         QDir(AppProfile::supportFolder()).removeRecursively();
+        QDir(AppProfile::cacheFolder()).removeRecursively();
         m_server.clearRequests();
         m_server.failAll(std::nullopt);
         m_server.onAdmin(u"GET"_s, u"overview"_s, Reply::json(R"({"timezone":"UTC","sites":[]})"));
