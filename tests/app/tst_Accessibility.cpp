@@ -32,6 +32,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspaceStore.h"
 #include "model/WorkspacesSection.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaTextField.h"
 
 #include <QAbstractButton>
@@ -382,16 +383,32 @@ void AccessibilityTest::scenes()
 
 namespace {
 
-QList<QPair<QObject*, QAccessible::State>>& stateChanges()
+// What the controls told a reader: each event's object, type and changed states.
+struct Told {
+    QObject* object;
+    QAccessible::Event type;
+    QAccessible::State changed;
+};
+
+QList<Told>& told()
 {
-    static QList<QPair<QObject*, QAccessible::State>> changes;
-    return changes;
+    static QList<Told> events;
+    return events;
 }
 
-void noteStateChange(QAccessibleEvent* event)
+void noteEvent(QAccessibleEvent* event)
 {
+    QAccessible::State changed;
     if (event->type() == QAccessible::StateChanged)
-        stateChanges().append({ event->object(), static_cast<QAccessibleStateChangeEvent*>(event)->changedStates() });
+        changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    told().append({ event->object(), event->type(), changed });
+}
+
+bool toldOf(QObject* object, QAccessible::Event type, bool checked = false)
+{
+    return std::any_of(told().begin(), told().end(), [&](const Told& event) {
+        return event.object == object && event.type == type && (!checked || event.changed.checked);
+    });
 }
 
 // The shown items of the tree named `name`.
@@ -426,23 +443,21 @@ void AccessibilityTest::viewSwitcherTellsTheCurrentView()
     // "Today" is a plain button.
     QVERIFY(!QAccessible::queryAccessibleInterface(buttons->todayButton())->state().checkable);
 
-    QAccessible::setActive(true);
-    stateChanges().clear();
-    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(noteStateChange);
-    const auto restore = qScopeGuard([before] { QAccessible::installUpdateHandler(before); });
+    told().clear();
+    controlaccessibility::setEventSinkForTesting(noteEvent);
+    const auto restore = qScopeGuard([] { controlaccessibility::setEventSinkForTesting(nullptr); });
     QTest::mouseClick(buttons->monthSegment(), Qt::LeftButton, {}, buttons->monthSegment()->rect().center());
     QTRY_VERIFY(model().month());
     QTRY_VERIFY(month->state().checked);
     QVERIFY(!days->state().checked);
-    const auto told = [](QObject* segment) {
-        return std::any_of(stateChanges().begin(), stateChanges().end(),
-            [segment](const auto& change) { return change.first == segment && change.second.checked; });
-    };
-    QVERIFY(told(buttons->monthSegment()));
-    QVERIFY(told(buttons->daySegment()));
+    QVERIFY(toldOf(buttons->monthSegment(), QAccessible::StateChanged, true));
+    QVERIFY(toldOf(buttons->daySegment(), QAccessible::StateChanged, true));
+    told().clear();
     model().setMonth(false);
     QTRY_VERIFY(days->state().checked);
     QVERIFY(!month->state().checked);
+    QVERIFY(toldOf(buttons->monthSegment(), QAccessible::StateChanged, true));
+    QVERIFY(toldOf(buttons->daySegment(), QAccessible::StateChanged, true));
 }
 
 // The veils over the chrome are buttons that close the page while one is
@@ -461,12 +476,23 @@ void AccessibilityTest::pageShieldsOnlyWhileAPageIsOpen()
     QTRY_VERIFY(model().fullScreen());
     QTest::qWait(600);
     named(window, name, found);
-    QVERIFY(found.size() >= 2);
+    // One over each piece of chrome the page leaves on screen (the sidebar goes).
+    QList<ChromeShield*> acting;
+    for (ChromeShield* shield : m_app->window().findChildren<ChromeShield*>())
+        if (shield->active() && shield->isVisible())
+            acting.append(shield);
+    QVERIFY(!acting.isEmpty());
+    QCOMPARE(found.size(), acting.size());
     for (QAccessibleInterface* shield : std::as_const(found))
         QCOMPARE(shield->role(), QAccessible::Button);
 
+    told().clear();
+    controlaccessibility::setEventSinkForTesting(noteEvent);
+    const auto restore = qScopeGuard([] { controlaccessibility::setEventSinkForTesting(nullptr); });
     QTest::keyClick(handle, Qt::Key_Escape);
     QTRY_VERIFY(!model().fullScreen());
+    for (ChromeShield* shield : std::as_const(acting))
+        QTRY_VERIFY(toldOf(shield, QAccessible::ObjectHide));
     // Gone for the reader as the page closes, and hidden once the tint has faded.
     QTRY_VERIFY([&] {
         QList<QAccessibleInterface*> left;

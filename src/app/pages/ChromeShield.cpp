@@ -85,9 +85,9 @@ void ChromeShield::setActive(bool active, const std::optional<Animation>& curve)
     } else {
         unsetCursor();
         // Gone from the reader's tree at once, though the tint may still fade.
-        if (QAccessible::isActive() && isVisible()) {
+        if (isVisible()) {
             QAccessibleEvent gone(this, QAccessible::ObjectHide);
-            QAccessible::updateAccessibility(&gone);
+            controlaccessibility::tell(&gone);
         }
         hideWhenClear();
     }

@@ -30,6 +30,12 @@ namespace {
 constexpr char kTipProperty[] = "tolvaTip";
 constexpr char kRoleProperty[] = "tolvaAccessibleRole";
 constexpr char kCheckedProperty[] = "tolvaAccessibleChecked";
+
+std::function<void(QAccessibleEvent*)>& eventSink()
+{
+    static std::function<void(QAccessibleEvent*)> sink;
+    return sink;
+}
 constexpr char kSelectedProperty[] = "tolvaAccessibleSelected";
 
 QString strippedText(QString text)
@@ -538,16 +544,29 @@ void setRole(QWidget* widget, int role)
         widget->setProperty(kRoleProperty, role);
 }
 
+void tell(QAccessibleEvent* event)
+{
+    if (eventSink())
+        eventSink()(event);
+    if (QAccessible::isActive())
+        QAccessible::updateAccessibility(event);
+}
+
+void setEventSinkForTesting(std::function<void(QAccessibleEvent*)> sink)
+{
+    eventSink() = std::move(sink);
+}
+
 void setChecked(QWidget* widget, bool checked)
 {
     if (!widget || widget->property(kCheckedProperty) == QVariant(checked))
         return;
     widget->setProperty(kCheckedProperty, checked);
-    if (QAccessible::isActive()) {
+    if (QAccessible::isActive() || eventSink()) {
         QAccessible::State changed;
         changed.checked = true;
         QAccessibleStateChangeEvent event(widget, changed);
-        QAccessible::updateAccessibility(&event);
+        tell(&event);
     }
 }
 
@@ -556,11 +575,11 @@ void setSelected(QWidget* widget, bool selected)
     if (!widget || widget->property(kSelectedProperty) == QVariant(selected))
         return;
     widget->setProperty(kSelectedProperty, selected);
-    if (QAccessible::isActive()) {
+    if (QAccessible::isActive() || eventSink()) {
         QAccessible::State changed;
         changed.selected = true;
         QAccessibleStateChangeEvent event(widget, changed);
-        QAccessible::updateAccessibility(&event);
+        tell(&event);
     }
 }
 
