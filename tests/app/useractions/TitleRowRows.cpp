@@ -9,6 +9,7 @@
 #include "app/chrome/StatusTag.h"
 #include "app/chrome/TopBar.h"
 #include "app/window/TitleBarSettings.h"
+#include "app/window/WindowChrome.h"
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowMenu.h"
 
@@ -26,8 +27,8 @@ namespace titlerow {
 
     /// Points spread over the empty part of the row, in the window's
     /// coordinates: from the leading cluster's end to the first piece of the
-    /// trailing one, at the top, the middle and the bottom of the row, and
-    /// over the title's own text.
+    /// trailing one, at the top (below the window's resize band), the middle
+    /// and the bottom of the row, and over the title's own text.
     QList<QPoint> emptyPoints(Scene& s)
     {
         TopBar* top = bar(s);
@@ -41,7 +42,8 @@ namespace titlerow {
         const double left = top->miniMonthControls()->geometry().right() + 3;
         QList<QPoint> points;
         constexpr int columns = 9;
-        for (const int y : { 3, int(TopBar::height / 2), int(TopBar::height) - 4 })
+        // The top edge's band below the window's edge resizes the window.
+        for (const int y : { WindowChrome::resizeBand + 1, int(TopBar::height / 2), int(TopBar::height) - 4 })
             for (int i = 0; i < columns; ++i)
                 points.append(top->mapTo(&s.window(), QPoint(int(left + (right - 3 - left) * i / (columns - 1)), y)));
         if (QWidget* title = top->titleWidget())
