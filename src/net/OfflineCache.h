@@ -14,7 +14,9 @@
 /// The copy on disk of one server's answers to cacheable GET requests, kept
 /// so the calendar stays readable while the server can't be reached.
 ///
-/// One folder per server in the support folder, one file per answer named
+/// One folder per server in the profile's cache folder (it is made again
+/// from the server; a copy in the support folder, where it was kept before,
+/// is moved there once), one file per answer named
 /// after the request's path and the SHA-256 of its sorted query. Writes and
 /// clearing run one at a time, in order, on the cache's own worker thread;
 /// every write replaces its file atomically, so a reader sees the old or the
@@ -68,6 +70,12 @@ public:
     /// The query as "k=v" pairs sorted by key in code-point order, joined by
     /// "&", unescaped.
     static QString queryText(const Query& query);
+
+    /// Moves the folder of an earlier copy `from` to `to`: at once when `to`
+    /// is not there yet, else every file `to` lacks, the earlier folder
+    /// removed once all of them are over. False (and the rest left where it
+    /// was) when a file could not be moved.
+    static bool moveEarlierCopy(const QString& from, const QString& to);
 
     /// Waits for every cache's writes and forgets them all. Tests only.
     static void resetForTesting();

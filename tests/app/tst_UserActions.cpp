@@ -22,6 +22,7 @@
 #include "app/chrome/WindowGround.h"
 #include "app/panel/PanelGrabStrip.h"
 
+#include <QRegularExpression>
 #include <QSlider>
 
 using namespace Qt::StringLiterals;
@@ -351,6 +352,8 @@ private:
 void UserActionsTest::initTestCase()
 {
     Scene& s = m_scene;
+    // The start fails no request twice either.
+    QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
     QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(endtoend::home().path()));
     maincontent::install();
     s.app = std::make_unique<OVCalendarApp>(LaunchOptions {});
@@ -392,6 +395,8 @@ void UserActionsTest::cleanupTestCase()
 void UserActionsTest::init()
 {
     Scene& s = m_scene;
+    // No request of the application is failed twice (Qt warns of it).
+    QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
     QVERIFY(s.app);
     // Back at the start: the first server, online, its demo week drawn, nothing selected.
     if (s.model().gridEdits().drafting())
@@ -1911,6 +1916,7 @@ void UserActionsTest::userActions_data()
     useractions::addMembersRows(row);
     useractions::addWorkspaceSidebarRows(row);
     useractions::addLocationRows(row);
+    useractions::addTitleRowRows(row);
     // Last: they launch the application again.
     useractions::addLaunchRows(row);
 }

@@ -185,6 +185,7 @@ private Q_SLOTS:
         m_environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_address);
         m_environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
         m_environment.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
+        m_environment.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
         m_environment.insert(u"HOME"_s, m_dir.path());
     }
 

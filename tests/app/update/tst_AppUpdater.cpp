@@ -411,6 +411,38 @@ private Q_SLOTS:
         QTest::newRow("a link inside") << with(
             goodRelease(), Entry::link(u"Tolva/lib/libtolva.so.1"_s, u"../lib/./libtolva.so"_s))
                                        << QString() << QString();
+        // Where each link leads is judged with all of them in place, beside
+        // the install folder too: "up" leaves the staging folder through "s".
+        QTest::newRow("a link out through a link beside the install")
+            << with(plus(goodRelease(), Entry::link(u"s"_s, u"."_s)), Entry::link(u"up"_s, u"s/.."_s)) << QString()
+            << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("a link out through a link in a folder beside the install") << with(
+            plus(plus(goodRelease(), Entry::folder(u"x"_s)), Entry::link(u"x/s"_s, u".."_s)),
+            Entry::link(u"up"_s, u"x/s/.."_s)) << QString() << u"The update couldn’t be unpacked."_s;
+        // The programs the install starts are plain files in a plain folder.
+        const auto programs = [&](const QStringList& dropped, const std::vector<Entry>& extra) {
+            std::vector<Entry> entries = goodRelease();
+            std::erase_if(entries, [&](const Entry& e) { return dropped.contains(e.name); });
+            entries.insert(entries.end(), extra.begin(), extra.end());
+            return releasekit::zip(entries);
+        };
+        const QByteArray script = "#!/bin/sh\n[ \"$1\" = --version ] && { echo 9.9; exit 0; }\n";
+        QTest::newRow("the program a link") << programs({ u"Tolva/bin/tolva"_s },
+            { Entry::file(u"Tolva/bin/real"_s, script, 0755), Entry::link(u"Tolva/bin/tolva"_s, u"real"_s) })
+                                            << QString() << u"The update isn’t a build of Tolva."_s;
+        QTest::newRow("the program a link to another folder") << programs({ u"Tolva/bin/tolva"_s },
+            { Entry::file(u"Tolva/lib/tolva"_s, script, 0755), Entry::link(u"Tolva/bin/tolva"_s, u"../lib/tolva"_s) })
+                                                              << QString() << u"The update isn’t a build of Tolva."_s;
+        QTest::newRow("the notifier a link")
+            << with(goodRelease(), Entry::link(u"Tolva/bin/tolva-notifier"_s, u"tolva"_s)) << QString()
+            << u"The update isn’t a build of Tolva."_s;
+        QTest::newRow("the programs' folder a link") << programs({ u"Tolva/bin"_s, u"Tolva/bin/tolva"_s },
+            { Entry::folder(u"Tolva/real"_s), Entry::file(u"Tolva/real/tolva"_s, script, 0755),
+                Entry::link(u"Tolva/bin"_s, u"real"_s) })
+                                                     << QString() << u"The update isn’t a build of Tolva."_s;
+        QTest::newRow("with its notifier")
+            << with(goodRelease(), Entry::file(u"Tolva/bin/tolva-notifier"_s, "#!/bin/sh\n", 0755)) << QString()
+            << QString();
         QTest::newRow("a program that doesn’t start") << with(releasekit::installFolder(u"Tolva"_s, id, kNewBuild),
             Entry::file(u"Tolva/bin/tolva"_s, "#!/bin/sh\nexit 3\n", 0755))
                                                       << QString() << u"The update isn’t a build of Tolva."_s;
