@@ -164,8 +164,13 @@ void AdminAPI::Cancel::cancel()
     // Aborting finishes a reply at once, and its request then leaves the
     // list: walk a copy.
     const QList<QNetworkReply*> replies = std::exchange(m_replies, {});
-    for (QNetworkReply* reply : replies)
-        reply->abort();
+    for (QNetworkReply* reply : replies) {
+        // An answer already on its way (the transport has queued its end)
+        // lands first: aborting such a reply would fail it a second time.
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        if (!reply->isFinished())
+            reply->abort();
+    }
 }
 
 void AdminAPI::Cancel::track(QNetworkReply* reply)
@@ -353,7 +358,8 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     if (api.gate)
         api.gate->check();
 
-    if (cancel && cancel->cancelled() && error == QNetworkReply::OperationCanceledError)
+    // A cancelled request fails as cancelled, whatever answer beat the cancel.
+    if (cancel && cancel->cancelled())
         throw NetworkError(NetworkError::Code::Cancelled, errorText);
     if (watch->timedOut || NetworkError::isSendFailure(error, statusAttribute.isValid())) {
         const NetworkError failure = watch->timedOut ? NetworkError(NetworkError::Code::TimedOut, errorText)

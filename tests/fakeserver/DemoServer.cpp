@@ -1254,16 +1254,7 @@ void DemoServer::addBookingQuestions(QDate today)
     setRoomHoursStatus(u"archived"_s);
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     const QDate wednesday = monday.addDays(2);
-    const QJsonObject booking = m_workspaces->addBooking(u"room4"_s,
-        QJsonObject { { u"start"_s, isoUtc(localAt(wednesday, 10 * 60)) },
-            { u"end"_s, isoUtc(localAt(wednesday, 11 * 60)) }, { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s },
-            { u"mine"_s, true } });
-    m_linkedBookingId = booking.value(u"id"_s).toString();
-    addBookingEvent(m_linkedBookingId, u"harbour-bookings"_s, u"Room 4 booking - Demo"_s, wednesday, 10 * 60, 11 * 60,
-        QJsonObject { { u"resourceId"_s, u"room4"_s }, { u"workspaceId"_s, u"harbour"_s },
-            { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s }, { u"held"_s, true } });
-    addTimed(u"client-visit"_s, u"work"_s, u"Client visit"_s, wednesday, 10 * 60, 11 * 60);
-    m_events.last().insert(u"resourceLink"_s, QString(u"room4/"_s + m_linkedBookingId));
+    m_linkedBookingId = addVisit(u"client-visit"_s, wednesday);
     addTimed(u"client-chat"_s, u"work"_s, u"Client chat"_s, monday.addDays(3), 11 * 60, 12 * 60);
     m_attendees.insert(u"client-chat"_s,
         QJsonArray { QJsonObject { { u"email"_s, m_account.email }, { u"name"_s, u"Demo"_s }, { u"self"_s, true } },
@@ -1286,17 +1277,21 @@ QString DemoServer::listedBookingId()
 
 void DemoServer::addSecondVisit(QDate today)
 {
-    const QDate thursday = today.addDays(4 - today.dayOfWeek());
+    m_secondBookingId = addVisit(u"client-visit-2"_s, today.addDays(4 - today.dayOfWeek()));
+}
+
+QString DemoServer::addVisit(const QString& eventId, QDate day)
+{
     const QJsonObject booking = m_workspaces->addBooking(u"room4"_s,
-        QJsonObject { { u"start"_s, isoUtc(localAt(thursday, 10 * 60)) },
-            { u"end"_s, isoUtc(localAt(thursday, 11 * 60)) }, { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s },
-            { u"mine"_s, true } });
-    m_secondBookingId = booking.value(u"id"_s).toString();
-    addBookingEvent(m_secondBookingId, u"harbour-bookings"_s, u"Room 4 booking - Demo"_s, thursday, 10 * 60, 11 * 60,
+        QJsonObject { { u"start"_s, isoUtc(localAt(day, 10 * 60)) }, { u"end"_s, isoUtc(localAt(day, 11 * 60)) },
+            { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s }, { u"mine"_s, true } });
+    const QString bookingId = booking.value(u"id"_s).toString();
+    addBookingEvent(bookingId, u"harbour-bookings"_s, u"Room 4 booking - Demo"_s, day, 10 * 60, 11 * 60,
         QJsonObject { { u"resourceId"_s, u"room4"_s }, { u"workspaceId"_s, u"harbour"_s },
             { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s }, { u"held"_s, true } });
-    addTimed(u"client-visit-2"_s, u"work"_s, u"Client visit"_s, thursday, 10 * 60, 11 * 60);
-    m_events.last().insert(u"resourceLink"_s, QString(u"room4/"_s + m_secondBookingId));
+    addTimed(eventId, u"work"_s, u"Client visit"_s, day, 10 * 60, 11 * 60);
+    m_events.last().insert(u"resourceLink"_s, QString(u"room4/"_s + bookingId));
+    return bookingId;
 }
 
 void DemoServer::removeBookingQuestions()

@@ -158,6 +158,10 @@ private:
     QJsonObject googleWithSettings() const;
     /// Notifications of every kind, three of them unread.
     void addNotifications();
+    /// "Client visit" (work, 10:00–11:00 of `day`) linked to a confirmed Room 4
+    /// booking of the user's, whose booking event stands held in the
+    /// workspace's bookings calendar; the booking's id.
+    QString addVisit(const QString& eventId, QDate day);
     void addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
         int toMinute, const QJsonObject& reference = {});
     QJsonObject overview() const;

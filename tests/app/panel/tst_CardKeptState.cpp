@@ -102,6 +102,26 @@ private:
         return panel && panel->isVisible() ? qobject_cast<InspectorCard*>(panel->content()) : nullptr;
     }
 
+    /// Events "a" (9:00) and "b" (11:00) of "Room sync" on the server, loaded:
+    /// the same room booked for the same person in the same state, as a
+    /// weekly room booking's two occurrences are, so their booking rows show
+    /// the same.
+    std::pair<CalendarEvent, CalendarEvent> stage(CalendarModel& model)
+    {
+        CalendarEvent a = timed(u"a"_s, 16, 9);
+        CalendarEvent b = timed(u"b"_s, 16, 11);
+        a.title = b.title = u"Room sync"_s;
+        for (CalendarEvent* each : { &a, &b }) {
+            workspacetest::book(*each, u"r1"_s, BookingState::Pencilled, u"Ann"_s);
+            each->resourceLink = u"r1/bk-"_s + each->eventId.value_or(QString());
+        }
+        open(model, { a, b });
+        model.workspaces().setWorkspaces(
+            { workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room 1"_s) }, u"Main St"_s) });
+        m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, keptStateDetail);
+        return { a, b };
+    }
+
     void select(CalendarModel& model, const CalendarEvent& event)
     {
         const int row = event.eventId == u"a"_s ? 200 : 320;
@@ -229,19 +249,7 @@ private Q_SLOTS:
         QFETCH(Edit, edit);
         QFETCH(Move, move);
         CalendarModel model;
-        CalendarEvent a = timed(u"a"_s, 16, 9);
-        CalendarEvent b = timed(u"b"_s, 16, 11);
-        a.title = b.title = u"Room sync"_s;
-        // The same room booked for the same person in the same state: a
-        // weekly room booking's two occurrences show the same booking row.
-        for (CalendarEvent* each : { &a, &b }) {
-            workspacetest::book(*each, u"r1"_s, BookingState::Pencilled, u"Ann"_s);
-            each->resourceLink = u"r1/bk-"_s + each->eventId.value_or(QString());
-        }
-        open(model, { a, b });
-        model.workspaces().setWorkspaces(
-            { workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room 1"_s) }, u"Main St"_s) });
-        m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, keptStateDetail);
+        const auto [a, b] = stage(model);
         m_server.onAdmin(u"GET"_s, u"resources/r1/availability"_s,
             FakeServer::Reply::json(R"({"resourceId":"r1","windows":[],"free":[)"
                                     R"({"start":"2026-01-01T00:00:00Z","end":"2028-01-01T00:00:00Z"}]})"));
@@ -369,16 +377,7 @@ private Q_SLOTS:
         QFETCH(Edit, edit);
         QFETCH(bool, closes);
         CalendarModel model;
-        CalendarEvent a = timed(u"a"_s, 16, 9);
-        CalendarEvent b = timed(u"b"_s, 16, 11);
-        for (CalendarEvent* each : { &a, &b }) {
-            workspacetest::book(*each, u"r1"_s, BookingState::Pencilled, u"Ann"_s);
-            each->resourceLink = u"r1/bk-"_s + each->eventId.value_or(QString());
-        }
-        open(model, { a, b });
-        model.workspaces().setWorkspaces(
-            { workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room 1"_s) }, u"Main St"_s) });
-        m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, keptStateDetail);
+        const auto [a, b] = stage(model);
         Inspector::shared().attach(m_window.get(), &model);
         select(model, a);
         QPointer<InspectorCard> card = waitForCard(u"a"_s);

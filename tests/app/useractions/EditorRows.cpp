@@ -58,6 +58,23 @@ namespace editorrows {
         return found;
     }
 
+    /// Opens "New availability" beside the availability heading and waits
+    /// for its card, the name field holding the keys; none when it can't.
+    NewAvailabilityModal* openNewAvailability(Scene& s)
+    {
+        ListAddButton* add = nullptr;
+        for (ListAddButton* each : s.window().findChildren<ListAddButton*>())
+            if (each->isVisible() && each->toolTip() == u"New availability"_s)
+                add = each;
+        if (!add)
+            return nullptr;
+        Scene::click(add);
+        NewAvailabilityModal* modal = nullptr;
+        if (!QTest::qWaitFor([&] { return (modal = modalContent<NewAvailabilityModal>()) != nullptr; }, 3'000))
+            return nullptr;
+        return QTest::qWaitFor([&] { return modal->nameField()->editor()->hasFocus(); }, 5'000) ? modal : nullptr;
+    }
+
     void closeEditor(Scene& s)
     {
         s.model().settingsDrafts().discardSettingsDraft();
@@ -192,15 +209,8 @@ void addEditorRows(const Row& row)
     row(
         "a New Availability card ends with a server switch",
         [](Scene& s) {
-            ListAddButton* add = nullptr;
-            for (ListAddButton* each : s.window().findChildren<ListAddButton*>())
-                if (each->isVisible() && each->toolTip() == u"New availability"_s)
-                    add = each;
-            QVERIFY(add);
-            Scene::click(add);
-            QTRY_VERIFY_WITH_TIMEOUT(modalContent<NewAvailabilityModal>(), 3'000);
-            NewAvailabilityModal* modal = modalContent<NewAvailabilityModal>();
-            QTRY_VERIFY(modal->nameField()->editor()->hasFocus());
+            NewAvailabilityModal* modal = openNewAvailability(s);
+            QVERIFY(modal);
             QTest::keyClicks(modal->nameField()->editor(), u"Office Hours"_s);
             s.seenObject = modal;
             s.server->clearRequests();
@@ -249,15 +259,8 @@ void addEditorRows(const Row& row)
     row(
         "new availability refused by the server",
         [](Scene& s) {
-            ListAddButton* add = nullptr;
-            for (ListAddButton* each : s.window().findChildren<ListAddButton*>())
-                if (each->isVisible() && each->toolTip() == u"New availability"_s)
-                    add = each;
-            QVERIFY(add);
-            Scene::click(add);
-            QTRY_VERIFY_WITH_TIMEOUT(modalContent<NewAvailabilityModal>(), 3'000);
-            NewAvailabilityModal* modal = modalContent<NewAvailabilityModal>();
-            QTRY_VERIFY(modal->nameField()->editor()->hasFocus());
+            NewAvailabilityModal* modal = openNewAvailability(s);
+            QVERIFY(modal);
             QTest::keyClicks(modal->nameField()->editor(), u"Office Hours"_s);
             QCOMPARE(modal->phraseField()->text(), u"office-hours"_s);
             s.server->failNextTo(u"POST"_s, u"/api/v1/admin/structures"_s,
