@@ -1,8 +1,11 @@
 #include "app/MainWindow.h"
 
+#include "app/WidgetWindowFrame.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +22,33 @@ QString MainWindow::title(const std::optional<QString>& profile)
     if (!profile)
         return u"Tolva"_s;
     return u"Tolva \u2013 "_s + *profile;
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    if (visible && !m_fitted) {
+        m_fitted = true;
+        fitToScreen();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void MainWindow::fitToScreen()
+{
+    QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect area = shownOn->availableGeometry();
+    if (area.isEmpty())
+        return;
+    const QSize fitted = size().boundedTo(area.size()).expandedTo(minimumSize());
+    if (fitted != size())
+        resize(fitted);
+    // A window the system places (or one that was placed already) stays where it is put.
+    if (!WidgetWindowFrame::placeableWindows() || testAttribute(Qt::WA_Moved))
+        return;
+    if (!area.contains(QRect(pos(), fitted)))
+        move(area.topLeft() + QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2));
 }
 
 MainWindow* MainWindow::find()

@@ -1021,6 +1021,29 @@ void UserActionsTest::userActions_data()
                 QVERIFY(made.value(u"url"_s).toString() != u"webcal://feeds.example.org/Moon.ics"_s);
         });
 
+    // An event's right-click menu is built apart from the canvas, yet takes
+    // the window's look in both schemes, as every other menu does.
+    row(
+        "an event's menu takes the window's look",
+        [](Scene& s) {
+            CalendarCanvas& canvas = s.canvas();
+            QVERIFY2(endtoend::wheelIntoView(canvas, u"review"_s, s.hour()), "the review is not in view");
+            const QPoint at = eventFrame(canvas, u"review"_s)->center().toPoint();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas.mapToGlobal(at));
+            QApplication::sendEvent(&canvas, &event);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY(endtoend::withText(menu->actions(), u"Delete"_s));
+            s.seenObject = menu;
+            s.pictureWithPopup(menu, u"end-to-end-actions-event-menu"_s);
+            QTest::keyClick(menu, Qt::Key_Escape);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.seenObject || !qobject_cast<QWidget*>(s.seenObject)->isVisible(), 3'000);
+            QVERIFY(!QApplication::activePopupWidget());
+        });
+
     // An event's menu of one server closes when the window moves to another:
     // none of its items can act on the next server's events.
     row(
