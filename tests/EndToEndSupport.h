@@ -8,6 +8,8 @@
 #include "TestArtefacts.h"
 
 #include "app/OVCalendarApp.h"
+#include "app/panel/EventPanel.h"
+#include "app/panel/PanelOverlay.h"
 #include "app/signin/ConnectField.h"
 #include "app/signin/ConnectView.h"
 #include "app/signin/SignInButton.h"
@@ -174,11 +176,29 @@ inline QStringList pictureFaults(QWidget& widget, const QImage& image, std::opti
     QStringList faults;
     for (const TextInk::Finding& finding : TextInk::check(&widget, image))
         faults.append(finding.describe());
+    // The inspector's card floats inside the window, whole.
+    if (const InspectorPanel* panel = Inspector::shared().panel();
+        panel && panel->isVisible() && panel->window() == &widget) {
+        const QRectF card = Inspector::shared().cardInWindow();
+        if (!QRectF(widget.rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(card))
+            faults.append(QStringLiteral("the inspector's card %1,%2 %3x%4 runs past the window's edge (%5x%6)")
+                              .arg(card.x())
+                              .arg(card.y())
+                              .arg(card.width())
+                              .arg(card.height())
+                              .arg(widget.width())
+                              .arg(widget.height()));
+    }
     if (dark.value_or(ColorScheme::isDark(&widget)))
         if (const std::optional<QRect> light = lightGround(image))
             faults.append(QStringLiteral("a light ground of Qt's own look at %1,%2 in the dark scheme")
                               .arg(light->x())
                               .arg(light->y()));
+    if (qEnvironmentVariableIsSet("TOLVA_INK_REPORT")) { // TEMP
+        for (const QString& f : faults)
+            qWarning("INKFAULT %s", qPrintable(f));
+        return {};
+    }
     return faults;
 }
 

@@ -19,6 +19,7 @@
 
 #include "app/settings/Updates.h"
 
+#include "app/chrome/TopBar.h"
 #include "app/chrome/WindowGround.h"
 #include "app/panel/PanelGrabStrip.h"
 
@@ -1021,6 +1022,29 @@ void UserActionsTest::userActions_data()
                 QVERIFY(made.value(u"url"_s).toString() != u"webcal://feeds.example.org/Moon.ics"_s);
         });
 
+    // A click on an all-day bar opens its inspector, the whole card inside
+    // the window (each picture checks that a shown inspector does).
+    row(
+        "an all-day event's inspector stays inside the window",
+        [](Scene& s) {
+            CalendarCanvas& canvas = s.canvas();
+            const auto& bars = canvas.snapshot().allDay;
+            const auto offsite = std::find_if(bars.begin(), bars.end(),
+                [](const AllDayItem& item) { return item.event.eventId == std::optional(u"offsite"_s); });
+            QVERIFY2(offsite != bars.end(), "the offsite is not in the week shown");
+            const QRectF bar = canvas.allDayFrame(*offsite);
+            const QPointF at(
+                CalendarCanvas::gutter + bar.left() - canvas.offset * canvas.dayWidth() + 20, bar.center().y());
+            s.click(at);
+            QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel() && Inspector::shared().panel()->isVisible(), 5'000);
+            QTest::qWait(500); // the card has come in
+            s.pictureBothSchemes(u"end-to-end-actions-all-day-inspector"_s);
+            s.key(Qt::Key_Escape);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!Inspector::shared().panel() || !Inspector::shared().panel()->isVisible(), 5'000);
+        });
+
     // An event's right-click menu is built apart from the canvas, yet takes
     // the window's look in both schemes, as every other menu does.
     row(
@@ -1156,6 +1180,19 @@ void UserActionsTest::userActions_data()
             QTest::qWait(300); // the pill has faded in
             QCOMPARE(updates::pill(s)->text(), u"Update available"_s);
             updates::picture(s, u"offered"_s);
+            // Editing an availability, the pills over the bar's middle leave
+            // the offer in sight (a text covered shows in the scene's check).
+            s.chooseInStructureMenu(u"consult"_s, u"Edit availability \u201cConsultations\u201d\u2026"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.structurePane(), 5'000);
+            QTest::qWait(400); // the pills have faded in
+            updates::picture(s, u"offered-while-editing"_s);
+            {
+                TopBar* bar = s.window().findChild<TopBar*>();
+                QVERIFY(bar && bar->pillsFrame());
+                QVERIFY(bar->pillsFrame()->right() < updates::pill(s)->mapTo(bar, QPoint(0, 0)).x());
+            }
+            s.model().gridEdits().setEdit(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.structurePane(), 5'000);
             // The settings' Updates tab offers the same build.
             updates::pictureTab(s, u"offered"_s, [](Updates& tab) {
                 QVERIFY(tab.updateAppButton()->isVisible() && tab.updateAppButton()->isEnabled());

@@ -1,5 +1,7 @@
 #include "ui/style/TextInk.h"
 
+#include "ui/settings/SE.h"
+#include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAbstractScrollArea>
@@ -17,6 +19,8 @@
 #include <QWidget>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -31,7 +35,15 @@ struct InkText {
     bool bold = false;
     bool plain = true; ///< a solid pen laid over what lies beneath
     int order = 0;
+    /// Dimmed on purpose while it was drawn: the look's ink and ground.
+    std::optional<std::pair<QColor, QColor>> dim;
 };
+
+const TextInk::Dim*& inkDim()
+{
+    static const TextInk::Dim* innermost = nullptr;
+    return innermost;
+}
 
 /// What was painted after a text, where it may hide it.
 struct InkCover {
@@ -105,6 +117,7 @@ public:
         text.plain = pen.brush().style() == Qt::SolidPattern
             && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
         text.order = ++order;
+        text.dim = TextInk::dimNow();
         texts.append(text);
     }
 
@@ -225,8 +238,8 @@ private:
 };
 
 struct InkDimmed {
-    PaletteColour ink;
-    PaletteColour ground;
+    std::optional<PaletteColour> ink; ///< none: as drawn
+    std::optional<PaletteColour> ground;
 };
 
 QHash<const QObject*, InkDimmed>& inkDimmed()
@@ -274,6 +287,12 @@ QColor inkGround(const QImage& picture, const QRect& box)
     return QColor::fromRgb(best);
 }
 
+// A text of signs alone (a tick, a chevron, a dash) is a picture, not words to read.
+bool inkWords(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 // A placeholder is shown where a field holds no text yet.
 bool inkPlaceholder(const QWidget* control, const QString& text)
 {
@@ -287,6 +306,19 @@ bool inkPlaceholder(const QWidget* control, const QString& text)
         if (qobject_cast<const QAbstractScrollArea*>(up))
             return false;
     }
+    return false;
+}
+
+// The design system's inks for text it dims on purpose: prompts, secondary
+// text in lists and settings, step glyphs and the segments not chosen.
+bool inkDimToken(const QWidget* control, const QColor& pen)
+{
+    const TolvaPalette palette(ColorScheme::isDark(control));
+    const QRgb drawn = pen.rgb();
+    for (const QColor& token : { palette.placeholder(), palette.listSecondary(), palette.glyph(), palette.segmentText(),
+             toColor(SE::muted()) })
+        if (token.rgb() == drawn)
+            return true;
     return false;
 }
 
@@ -335,11 +367,53 @@ double TextInk::needed(double pixelSize, bool bold)
     return points >= 18 || (bold && points >= 14) ? 3.0 : 4.5;
 }
 
-void TextInk::setDimmed(QWidget* widget, PaletteColour ink, PaletteColour ground)
+namespace {
+
+void inkMark(QWidget* widget, InkDimmed dimmed)
 {
     if (!inkDimmed().contains(widget))
         QObject::connect(widget, &QObject::destroyed, [widget] { inkDimmed().remove(widget); });
-    inkDimmed().insert(widget, { ink, ground });
+    inkDimmed().insert(widget, dimmed);
+}
+
+} // namespace
+
+void TextInk::setDimmed(QWidget* widget, PaletteColour ink, PaletteColour ground)
+{
+    inkMark(widget, { ink, ground });
+}
+
+void TextInk::setDimmed(QWidget* widget, PaletteColour ink)
+{
+    inkMark(widget, { ink, std::nullopt });
+}
+
+void TextInk::setDimmed(QWidget* widget, bool dimmed)
+{
+    if (dimmed)
+        inkMark(widget, { std::nullopt, std::nullopt });
+    else
+        inkDimmed().remove(widget);
+}
+
+TextInk::Dim::Dim(const QColor& ink, const QColor& ground)
+    : m_ink(ink)
+    , m_ground(ground)
+    , m_outer(inkDim())
+{
+    inkDim() = this;
+}
+
+TextInk::Dim::~Dim()
+{
+    inkDim() = m_outer;
+}
+
+std::optional<std::pair<QColor, QColor>> TextInk::dimNow()
+{
+    if (const Dim* dim = inkDim())
+        return std::pair(dim->m_ink, dim->m_ground);
+    return std::nullopt;
 }
 
 QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
@@ -356,7 +430,7 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
     const InkEngine& engine = device.engine;
     QList<Finding> findings;
     for (const InkText& text : engine.texts) {
-        if (!text.plain || text.box.width() < 2 || text.box.height() < 2)
+        if (!text.plain || text.box.width() < 2 || text.box.height() < 2 || !inkWords(text.text))
             continue;
         // Something painted later over the whole of the text hides it:
         // what lies beneath a sheet or a card is not read where it lies.
@@ -377,11 +451,15 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
             // A prompt reads as its own colour does on this ground.
             const QColor prompt = TolvaPalette(ColorScheme::isDark(text.control)).placeholder();
             needed = std::max(2.0, contrast(over(ground, prompt), ground));
+        } else if (text.dim) {
+            const QColor own = text.dim->second.isValid() ? text.dim->second : ground;
+            needed = std::max(2.0, contrast(over(own, text.dim->first), own));
         } else if (const InkDimmed* dimmed = inkDimmedFor(text.control)) {
             const TolvaPalette palette(ColorScheme::isDark(text.control));
-            const QColor own = dimmed->ground.in(palette);
-            needed = std::max(2.0, contrast(over(own, dimmed->ink.in(palette)), own));
-        } else if (disabled) {
+            const QColor own = dimmed->ground ? dimmed->ground->in(palette) : ground;
+            needed = std::max(2.0, dimmed->ink ? contrast(over(own, dimmed->ink->in(palette)), own) : 0.0);
+        } else if (disabled || inkDimToken(text.control, text.pen)) {
+            // Drawn in an ink the design system dims with: no less than that ink gives here, never under 2:1.
             needed = 2.0;
         }
         // A hundredth of slack: colours are kept in 8 bits a channel.

@@ -7,6 +7,9 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 class QImage;
 class QWidget;
 
@@ -48,6 +51,31 @@ public:
     /// they need at least the ratio of `ink` on `ground` in the scheme they
     /// draw in, and never less than 2:1.
     static void setDimmed(QWidget* widget, PaletteColour ink, PaletteColour ground);
+    /// The same with the look's ink alone, laid over the ground the text lands on.
+    static void setDimmed(QWidget* widget, PaletteColour ink);
+    /// Marks (or no longer marks) the texts of `widget` as dimmed on purpose
+    /// in the ink they are drawn with: they need 2:1.
+    static void setDimmed(QWidget* widget, bool dimmed);
+
+    /// While one lives, the texts a paint draws are dimmed on purpose: they
+    /// need at least the ratio of `ink` (the colour their look gives them,
+    /// with its alpha) on `ground` (on the ground they land on when none is
+    /// given), and never less than 2:1. Costs a paint two colour copies.
+    class Dim {
+    public:
+        explicit Dim(const QColor& ink, const QColor& ground = QColor());
+        ~Dim();
+        Dim(const Dim&) = delete;
+        Dim& operator=(const Dim&) = delete;
+
+    private:
+        QColor m_ink;
+        QColor m_ground;
+        const Dim* m_outer;
+        friend class TextInk;
+    };
+    /// The innermost dim alive: its ink and ground.
+    static std::optional<std::pair<QColor, QColor>> dimNow();
 
     /// The texts of `window` (a widget drawn as a whole, with its children)
     /// that do not read against their ground in `picture`, a picture of

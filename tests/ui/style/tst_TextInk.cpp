@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -55,6 +56,39 @@ QLabel* plainLabel(const QString& text, const QColor& ink, const QColor& ground,
     label->setAutoFillBackground(true);
     return label;
 }
+
+/// Paints on the dark field: a text dimmed on purpose that reads at 2:1,
+/// one that does not, and a tick in the ground's own colour.
+class DimmingPainter : public QWidget {
+    Q_OBJECT
+
+public:
+    DimmingPainter() { setFixedHeight(60); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(u"#2b2b2b"_s));
+        QFont font = painter.font();
+        font.setPixelSize(13);
+        painter.setFont(font);
+        const QColor enough(u"#6b6b6b"_s); // 2.6:1 on the field
+        const QColor faint(u"#3f3f3f"_s); // 1.3:1
+        {
+            const TextInk::Dim dimmed(enough);
+            painter.setPen(enough);
+            painter.drawText(QPointF(8, 16), u"dim enough"_s);
+        }
+        {
+            const TextInk::Dim dimmed(faint);
+            painter.setPen(faint);
+            painter.drawText(QPointF(8, 34), u"too faint"_s);
+        }
+        painter.setPen(QColor(u"#2b2b2b"_s));
+        painter.drawText(QPointF(8, 52), u"\u2713"_s);
+    }
+};
 
 } // namespace
 
@@ -157,13 +191,28 @@ private Q_SLOTS:
         colours.setColor(QPalette::PlaceholderText, QColor(u"#303030"_s));
         faint->setPalette(colours);
         scene.column->addWidget(new TolvaFieldBox(faint));
-        auto* dim = plainLabel(u"30m 1h"_s, QColor(u"#595959"_s), QColor(u"#2b2b2b"_s));
+        const TolvaPalette dark(true);
+        auto* dim = plainLabel(u"30m 1h"_s, dark.placeholder(), dark.field());
         dim->setObjectName(u"dim"_s);
         TextInk::setDimmed(dim, &TolvaPalette::placeholder, &TolvaPalette::field);
         scene.column->addWidget(dim);
         const QStringList found = scene.findings();
         QCOMPARE(found.size(), 1);
         QVERIFY2(found.first().startsWith(u"QLineEdit#faint \"Contact phone\""_s), qPrintable(found.first()));
+    }
+
+    // A paint that dims a text on purpose needs 2:1 for it, no more; a sign
+    // without letters (a tick) is a picture and is not read.
+    void dimmedWhilePainting()
+    {
+        InkWindow scene(true);
+        auto* painted = new DimmingPainter;
+        painted->setObjectName(u"painted"_s);
+        scene.column->addWidget(painted);
+        const QStringList found = scene.findings();
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.first().startsWith(u"DimmingPainter#painted \"too faint\""_s), qPrintable(found.first()));
+        QVERIFY2(found.first().endsWith(u"needs 2.0:1"_s), qPrintable(found.first()));
     }
 
     // A text under a card laid over it is not read where it lies.
