@@ -139,7 +139,7 @@ inline bool varied(const QImage& image)
 /// own widgets have (a menu, a list, a field of Qt's look): a block of
 /// `side` by `side` pixels, none of them darker than #c0c0c0 nor of a
 /// colour (the design system's light grounds belong to the light scheme).
-inline std::optional<QRect> lightGround(const QImage& picture, int side = 24)
+inline std::optional<QRect> lightGround(const QImage& picture, int side = 16)
 {
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     const int w = pixels.width();
@@ -194,11 +194,6 @@ inline QStringList pictureFaults(QWidget& widget, const QImage& image, std::opti
             faults.append(QStringLiteral("a light ground of Qt's own look at %1,%2 in the dark scheme")
                               .arg(light->x())
                               .arg(light->y()));
-    if (qEnvironmentVariableIsSet("TOLVA_INK_REPORT")) { // TEMP
-        for (const QString& f : faults)
-            qWarning("INKFAULT %s", qPrintable(f));
-        return {};
-    }
     return faults;
 }
 

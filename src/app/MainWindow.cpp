@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -41,14 +42,24 @@ void MainWindow::fitToScreen()
     const QRect area = shownOn->availableGeometry();
     if (area.isEmpty())
         return;
-    const QSize fitted = size().boundedTo(area.size()).expandedTo(minimumSize());
+    // A window with the system's frame keeps room for it (where the system
+    // tells its size before the window shows).
+    QMargins frame;
+    if (!windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        create();
+        if (QWindow* handle = windowHandle())
+            frame = handle->frameMargins();
+    }
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize fitted = size().boundedTo(room).expandedTo(minimumSize());
     if (fitted != size())
         resize(fitted);
     // A window the system places (or one that was placed already) stays where it is put.
     if (!WidgetWindowFrame::placeableWindows() || testAttribute(Qt::WA_Moved))
         return;
-    if (!area.contains(QRect(pos(), fitted)))
-        move(area.topLeft() + QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2));
+    const QRect whole(pos(), fitted.grownBy(frame));
+    if (!area.contains(whole))
+        move(area.topLeft() + QPoint((area.width() - whole.width()) / 2, (area.height() - whole.height()) / 2));
 }
 
 MainWindow* MainWindow::find()

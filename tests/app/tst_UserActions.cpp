@@ -1041,9 +1041,7 @@ void UserActionsTest::userActions_data()
             s.pictureBothSchemes(u"end-to-end-actions-all-day-inspector"_s);
             s.key(Qt::Key_Escape);
         },
-        [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(!Inspector::shared().panel() || !Inspector::shared().panel()->isVisible(), 5'000);
-        });
+        [](Scene& s) { QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().selection(), 5'000); });
 
     // An event's right-click menu is built apart from the canvas, yet takes
     // the window's look in both schemes, as every other menu does.

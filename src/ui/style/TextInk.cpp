@@ -336,8 +336,9 @@ const InkDimmed* inkDimmedFor(const QWidget* control)
 
 QString TextInk::Finding::describe() const
 {
-    return QStringLiteral("%1 \"%2\": %3 on %4 is %5:1, needs %6:1")
-        .arg(where, text, ink.name(), ground.name(), QString::number(ratio, 'f', 2), QString::number(needed, 'f', 1));
+    return QStringLiteral("%1 \"%2\" at %7,%8: %3 on %4 is %5:1, needs %6:1")
+        .arg(where, text, ink.name(), ground.name(), QString::number(ratio, 'f', 2), QString::number(needed, 'f', 1),
+            QString::number(box.x()), QString::number(box.y()));
 }
 
 double TextInk::luminance(const QColor& colour)
@@ -465,7 +466,7 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
         // A hundredth of slack: colours are kept in 8 bits a channel.
         if (ratio + 0.01 >= needed)
             continue;
-        findings.append({ inkWhere(text.control), text.text, ink, ground, ratio, needed });
+        findings.append({ inkWhere(text.control), text.text, ink, ground, ratio, needed, text.box.toAlignedRect() });
     }
     return findings;
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -34,6 +35,8 @@ public:
         QColor ground;
         double ratio = 0;
         double needed = 0;
+        /// Where the text lies in the window.
+        QRect box;
         /// One line for a failure message.
         QString describe() const;
     };
