@@ -1178,8 +1178,11 @@ void UserActionsTest::userActions_data()
             QTest::qWait(300); // the pill has faded in
             QCOMPARE(updates::pill(s)->text(), u"Update available"_s);
             updates::picture(s, u"offered"_s);
-            // Editing an availability, the pills over the bar's middle leave
-            // the offer in sight (a text covered shows in the scene's check).
+            // Editing an availability in a window too narrow for the pills to
+            // stand in the bar's middle, they leave the offer in sight (a text
+            // they cover shows in the picture's check).
+            const QSize wide = s.window().size();
+            s.window().resize(1300, wide.height());
             s.chooseInStructureMenu(u"consult"_s, u"Edit availability \u201cConsultations\u201d\u2026"_s);
             QTRY_VERIFY_WITH_TIMEOUT(s.structurePane(), 5'000);
             QTest::qWait(400); // the pills have faded in
@@ -1191,6 +1194,7 @@ void UserActionsTest::userActions_data()
             }
             s.model().gridEdits().setEdit(std::nullopt);
             QTRY_VERIFY_WITH_TIMEOUT(!s.structurePane(), 5'000);
+            s.window().resize(wide);
             // The settings' Updates tab offers the same build.
             updates::pictureTab(s, u"offered"_s, [](Updates& tab) {
                 QVERIFY(tab.updateAppButton()->isVisible() && tab.updateAppButton()->isEnabled());
