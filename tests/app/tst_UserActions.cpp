@@ -19,6 +19,7 @@
 
 #include "app/settings/Updates.h"
 
+#include "app/chrome/TopBar.h"
 #include "app/chrome/WindowGround.h"
 #include "app/panel/PanelGrabStrip.h"
 
@@ -1026,6 +1027,50 @@ void UserActionsTest::userActions_data()
                 QVERIFY(made.value(u"url"_s).toString() != u"webcal://feeds.example.org/Moon.ics"_s);
         });
 
+    // A click on an all-day bar opens its inspector, the whole card inside
+    // the window (each picture checks that a shown inspector does).
+    row(
+        "an all-day event's inspector stays inside the window",
+        [](Scene& s) {
+            CalendarCanvas& canvas = s.canvas();
+            const auto& bars = canvas.snapshot().allDay;
+            const auto offsite = std::find_if(bars.begin(), bars.end(),
+                [](const AllDayItem& item) { return item.event.eventId == std::optional(u"offsite"_s); });
+            QVERIFY2(offsite != bars.end(), "the offsite is not in the week shown");
+            const QRectF bar = canvas.allDayFrame(*offsite);
+            const QPointF at(
+                CalendarCanvas::gutter + bar.left() - canvas.offset * canvas.dayWidth() + 20, bar.center().y());
+            s.click(at);
+            QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel() && Inspector::shared().panel()->isVisible(), 5'000);
+            QTest::qWait(500); // the card has come in
+            s.pictureBothSchemes(u"end-to-end-actions-all-day-inspector"_s);
+            s.key(Qt::Key_Escape);
+        },
+        [](Scene& s) { QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().selection(), 5'000); });
+
+    // An event's right-click menu is built apart from the canvas, yet takes
+    // the window's look in both schemes, as every other menu does.
+    row(
+        "an event's menu takes the window's look",
+        [](Scene& s) {
+            CalendarCanvas& canvas = s.canvas();
+            QVERIFY2(endtoend::wheelIntoView(canvas, u"review"_s, s.hour()), "the review is not in view");
+            const QPoint at = eventFrame(canvas, u"review"_s)->center().toPoint();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas.mapToGlobal(at));
+            QApplication::sendEvent(&canvas, &event);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY(endtoend::withText(menu->actions(), u"Delete"_s));
+            s.seenObject = menu;
+            s.pictureWithPopup(menu, u"end-to-end-actions-event-menu"_s);
+            QTest::keyClick(menu, Qt::Key_Escape);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.seenObject || !qobject_cast<QWidget*>(s.seenObject)->isVisible(), 3'000);
+            QVERIFY(!QApplication::activePopupWidget());
+        });
+
     // An event's menu of one server closes when the window moves to another:
     // none of its items can act on the next server's events.
     row(
@@ -1138,6 +1183,23 @@ void UserActionsTest::userActions_data()
             QTest::qWait(300); // the pill has faded in
             QCOMPARE(updates::pill(s)->text(), u"Update available"_s);
             updates::picture(s, u"offered"_s);
+            // Editing an availability in a window too narrow for the pills to
+            // stand in the bar's middle, they leave the offer in sight (a text
+            // they cover shows in the picture's check).
+            const QSize wide = s.window().size();
+            s.window().resize(1300, wide.height());
+            s.chooseInStructureMenu(u"consult"_s, u"Edit availability \u201cConsultations\u201d\u2026"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.structurePane(), 5'000);
+            QTest::qWait(400); // the pills have faded in
+            updates::picture(s, u"offered-while-editing"_s);
+            {
+                TopBar* bar = s.window().findChild<TopBar*>();
+                QVERIFY(bar && bar->pillsFrame());
+                QVERIFY(bar->pillsFrame()->right() < updates::pill(s)->mapTo(bar, QPoint(0, 0)).x());
+            }
+            s.model().gridEdits().setEdit(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.structurePane(), 5'000);
+            s.window().resize(wide);
             // The settings' Updates tab offers the same build.
             updates::pictureTab(s, u"offered"_s, [](Updates& tab) {
                 QVERIFY(tab.updateAppButton()->isVisible() && tab.updateAppButton()->isEnabled());

@@ -399,6 +399,7 @@ void TopBar::layoutTrailing()
     placeRight(m_cloud, m_cloudFade->shown() || m_cloud->isVisibleTo(this));
     placeRight(m_offline, m_offlineFade->shown() || m_offline->isVisibleTo(this));
     placeRight(m_lapse, m_lapseFade->shown() || m_lapse->isVisibleTo(this));
+    m_tagsStart = right + 10;
     // The title takes what is left before the row's spacing and the flexible space of at least 10.
     const double titleWidth = std::max(0.0, right - 20 - left);
     m_under->setGeometry(QRectF(left, 0, titleWidth, height).toRect());
@@ -407,7 +408,14 @@ void TopBar::layoutTrailing()
 void TopBar::layoutPills()
 {
     const QSize size = m_pills->sizeHint();
-    const QRectF frame((width() - size.width()) / 2.0, (height - size.height()) / 2.0, size.width(), size.height());
+    QRectF frame((width() - size.width()) / 2.0, (height - size.height()) / 2.0, size.width(), size.height());
+    // Centred over the bar, unless they would then lie over the tags of the
+    // trailing cluster (the update pill, the offline tag): then they end the
+    // cluster's spacing before the first of them. The title beneath them
+    // fades out under them wherever they stand.
+    const double clear = m_tagsStart - 10;
+    if (frame.right() > clear)
+        frame.moveRight(std::max(clear, m_leadingEnd + frame.width()));
     m_pills->setGeometry(frame.toRect());
     m_pills->raise();
     m_pillsFrame = m_pillsFade->shown() ? std::optional<QRectF>(QRectF(m_pills->geometry())) : std::nullopt;

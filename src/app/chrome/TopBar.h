@@ -151,5 +151,7 @@ private:
     QPointer<QWidget> m_window;
     double m_leadingStart = 0;
     double m_leadingEnd = 0;
+    /// Where the trailing cluster's tags (before the view buttons) begin.
+    double m_tagsStart = 0;
     std::optional<QRectF> m_pillsFrame;
 };

@@ -661,9 +661,10 @@ QWidget* InspectorCard::calendarPicker()
         auto* button = new QPushButton(row.name, this);
         button->setObjectName(u"calendar"_s);
         QColor fill = toColor(row.colour, 0.34);
-        button->setStyleSheet(
-            u"QPushButton { background: %1; border: none; border-radius: 6px; padding: 4px 10px; text-align: left; }"_s
-                .arg(fill.name(QColor::HexArgb)));
+        // A widget with a style sheet takes no ink from its parent: the card's is named.
+        button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 6px; "
+                              u"padding: 4px 10px; text-align: left; }"_s.arg(
+                                  fill.name(QColor::HexArgb), TolvaPalette::of(this).header1().name(QColor::HexArgb)));
         QPointer<InspectorView> view(m_view);
         connect(button, &QPushButton::clicked, button, [view, button] {
             if (!view)

@@ -4,6 +4,7 @@
 #include "app/panel/CardRow.h"
 #include "app/panel/CreatePollButton.h"
 #include "app/panel/FittedLabel.h"
+#include "ui/controls/TolvaLineEdit.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
@@ -415,12 +416,12 @@ GuestRows::GuestRows(InspectorView& view, const EventDetail& detail, QWidget* pa
 
 QWidget* GuestRows::addLine()
 {
-    m_add = new QLineEdit(m_view->guest(), this);
+    // The design system's one-line editor: clear, in the card's ink, its
+    // prompt in the scheme's (a style sheet would cut it off from both).
+    m_add = new TolvaLineEdit(u"Add participants"_s, this);
+    m_add->setText(m_view->guest());
     m_add->setObjectName(u"addGuests"_s);
-    m_add->setFrame(false);
-    m_add->setPlaceholderText(u"Add participants"_s);
     m_add->setAccessibleName(u"Add participants"_s);
-    m_add->setStyleSheet(u"QLineEdit { background: transparent; }"_s);
     const ShownCard card = m_view;
     QLineEdit* field = m_add;
     connect(field, &QLineEdit::textEdited, field, [card](const QString& typed) {

@@ -204,7 +204,7 @@ PollSettings::PollSettings(CalendarModel& model, const Poll& poll, QWidget* pare
     m_deadlineField->setAccessibleName(u"Closes"_s);
     m_autoClose->addWidget(m_deadlineField);
     m_errorLabel = new TolvaLabel(
-        QString(), TolvaFont::label(), [](const TolvaPalette&) { return toColor(Theme::danger()); },
+        QString(), TolvaFont::label(), [](const TolvaPalette& palette) { return dangerText(palette.dark()); },
         TolvaLabel::Lines::Wrapped);
     m_errorLabel->hide();
     m_autoClose->addWidget(m_errorLabel);

@@ -11,6 +11,7 @@
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QEvent>
@@ -275,7 +276,10 @@ void RangeChoices::rebuild(bool force)
         small.setPixelSize(12);
         small.setWeight(QFont::DemiBold);
         within->setFontStyle(small);
-        within->setInk([](const TolvaPalette&) { return QColor(0x8a, 0x8a, 0x8a); });
+        const QColor grey(0x8a, 0x8a, 0x8a);
+        within->setInk([grey](const TolvaPalette&) { return grey; });
+        // The heading of the slot rows is dimmed on purpose.
+        TextInk::setDimmed(within, grey);
         column->addWidget(within);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(3);

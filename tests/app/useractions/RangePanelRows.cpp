@@ -140,30 +140,6 @@ namespace rangepanel {
         return out;
     }
 
-    /// Pictures the window with the open menu over it where it pops up, in
-    /// both schemes, as `name` + "-dark.png" and "-light.png".
-    void pictureWithMenu(Scene& s, QMenu* menu, const QString& name)
-    {
-        QWidget& window = s.window();
-        const std::optional<bool> before = ColorScheme::isDark(&window);
-        for (const bool dark : { true, false }) {
-            ColorScheme::setDark(&window, dark);
-            ColorScheme::setDark(menu, dark);
-            QTest::qWait(400);
-            QImage picture = window.grab().toImage();
-            QPainter painter(&picture);
-            painter.drawImage(
-                menu->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0)), menu->grab().toImage());
-            painter.end();
-            const QString file = name + (dark ? u"-dark.png"_s : u"-light.png"_s);
-            QVERIFY2(Artefacts::keep(picture, file), qPrintable(u"cannot write "_s + file));
-            QVERIFY2(endtoend::varied(picture), qPrintable(u"the picture is all one colour: "_s + file));
-        }
-        ColorScheme::setDark(&window, before);
-        ColorScheme::setDark(menu, std::nullopt);
-        QTest::qWait(100);
-    }
-
 } // namespace rangepanel
 
 void addRangePanelRows(const Row& row)
@@ -337,7 +313,7 @@ void addRangePanelRows(const Row& row)
             QMenu* menu = rightClick(s, s.at(s.tuesday, 14 * 60 + 30));
             QVERIFY(menu);
             s.seen = entries(*menu);
-            pictureWithMenu(s, menu, u"range-panel-time-menu"_s);
+            s.pictureWithPopup(menu, u"range-panel-time-menu"_s);
             QAction* item = endtoend::withText(menu->actions(), u"New Event"_s);
             QVERIFY(item);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
