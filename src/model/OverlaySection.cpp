@@ -71,17 +71,19 @@ void OverlaySection::setHoverStructures(const std::optional<QSet<QString>>& ids)
 
 std::optional<QString> OverlaySection::lastPickedStructure() const
 {
-    return core().defaults().string(u"lastPickedStructure"_s);
+    const std::optional<QString> key = core().savedKey(SavedState::Setting::LastPickedStructure);
+    return key ? core().defaults().string(*key) : std::nullopt;
 }
 
 void OverlaySection::setLastPickedStructure(const std::optional<QString>& id)
 {
-    if (id == lastPickedStructure())
+    const std::optional<QString> key = core().savedKey(SavedState::Setting::LastPickedStructure);
+    if (!key || id == lastPickedStructure())
         return;
     if (id)
-        core().defaults().set(u"lastPickedStructure"_s, *id);
+        core().defaults().set(*key, *id);
     else
-        core().defaults().remove(u"lastPickedStructure"_s);
+        core().defaults().remove(*key);
     mark(ModelField::LastPickedStructure);
 }
 

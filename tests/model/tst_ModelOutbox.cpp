@@ -125,23 +125,30 @@ private Q_SLOTS:
         QCOMPARE(seen, what);
     }
 
-    // The outbox's name: one per server, its scheme and port told apart
-    // unless https on its default port.
+    // The outbox's name: one per account of a server, the server's scheme
+    // and port told apart unless https on its default port.
     void outboxName_data()
     {
         QTest::addColumn<QUrl>("origin");
+        QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("name");
-        QTest::newRow("https") << QUrl(u"https://a.example"_s) << u"outbox-a.example.json"_s;
-        QTest::newRow("https on 443") << QUrl(u"https://a.example:443"_s) << u"outbox-a.example.json"_s;
-        QTest::newRow("https on 8443") << QUrl(u"https://a.example:8443"_s) << u"outbox-a.example-https-8443.json"_s;
-        QTest::newRow("http") << QUrl(u"http://127.0.0.1:1234"_s) << u"outbox-127.0.0.1-http-1234.json"_s;
-        QTest::newRow("no host") << QUrl(u"file:///srv/x"_s) << u"outbox-file:___srv_x.json"_s;
+        const QString user = u"u:7"_s;
+        QTest::newRow("https") << QUrl(u"https://a.example"_s) << user << u"outbox-a.example@u-7.json"_s;
+        QTest::newRow("https on 443") << QUrl(u"https://a.example:443"_s) << user << u"outbox-a.example@u-7.json"_s;
+        QTest::newRow("https on 8443") << QUrl(u"https://a.example:8443"_s) << user
+                                       << u"outbox-a.example-https-8443@u-7.json"_s;
+        QTest::newRow("http") << QUrl(u"http://127.0.0.1:1234"_s) << user << u"outbox-127.0.0.1-http-1234@u-7.json"_s;
+        QTest::newRow("no host") << QUrl(u"file:///srv/x"_s) << user << u"outbox-file:___srv_x@u-7.json"_s;
+        QTest::newRow("a key's own") << QUrl(u"https://a.example"_s) << Account::keyIdentity(u"k1"_s)
+                                     << u"outbox-a.example@"_s + Account::keyIdentity(u"k1"_s).replace(u':', u'-')
+                + u".json"_s;
     }
     void outboxName()
     {
         QFETCH(QUrl, origin);
+        QFETCH(QString, account);
         QFETCH(QString, name);
-        QCOMPARE(EditQueueSection::outboxName(origin), name);
+        QCOMPARE(EditQueueSection::outboxName(Account { origin, account }), name);
     }
 
     // Two servers on one host keep their own outboxes.
