@@ -37,9 +37,11 @@ void CalendarModel::startUp()
     m_month = m_defaults.boolean(u"monthView"_s).value_or(false);
     m_anchor = startOfDay(Clock::shared().now());
     m_hourHeight = storedNumber(m_defaults, u"hourHeight"_s).value_or(48);
+    m_gridEdits->restoreLastStructure();
     m_pastBefore = Clock::shared().now();
     m_firstWeekday = tolvaFirstWeekday();
     m_preferences->readStored();
+    calendars().restoreActiveCalendar();
 
     // 2. The saved connection, through the property: resets the model for
     //    that server, reads the picks kept for its account and asks for the

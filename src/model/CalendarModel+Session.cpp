@@ -197,11 +197,11 @@ void CalendarModel::signOut()
     setConnection(next);
 }
 
-std::optional<QString> CalendarModel::savedKey(SavedState::Setting setting) const
+QString CalendarModel::savedKey(SavedState::Setting setting) const
 {
     const std::optional<Account> account = m_scope.account();
     if (!account)
-        return std::nullopt;
+        return SavedState::formerKey(setting, QUrl());
     Defaults defaults = m_defaults;
     return SavedState::claim(setting, *account, defaults);
 }

@@ -141,9 +141,10 @@ public:
 
     Defaults& defaults() { return m_defaults; }
     /// The settings key of `setting` for the current account
-    /// (`SavedState::claim`: a value kept before accounts becomes its own);
-    /// none while signed out.
-    std::optional<QString> savedKey(SavedState::Setting setting) const;
+    /// (`SavedState::claim`: a value kept before accounts becomes its own).
+    /// While signed out, the key of before accounts, which the next account
+    /// to use it takes.
+    QString savedKey(SavedState::Setting setting) const;
 
     void setWindow(WindowRequests* window) { m_window = window; }
     void setQuestions(Questions* questions) { m_questions = questions; }

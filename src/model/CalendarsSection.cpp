@@ -65,8 +65,8 @@ void CalendarsSection::setActiveCalendar(const std::optional<QString>& id)
 
 void CalendarsSection::restoreActiveCalendar()
 {
-    const std::optional<QString> key = core().savedKey(SavedState::Setting::ActiveCalendar);
-    store(m_activeCalendar, key ? core().defaults().string(*key) : std::nullopt, ModelField::ActiveCalendar);
+    const QString key = core().savedKey(SavedState::Setting::ActiveCalendar);
+    store(m_activeCalendar, core().defaults().string(key), ModelField::ActiveCalendar);
 }
 
 // A temporary pick (an availability or bookings calendar) never reaches the
@@ -82,12 +82,11 @@ void CalendarsSection::activeCalendarChanged(const std::optional<QString>& old)
         return;
     }
     core().overlay().setCalendarRevert(std::nullopt);
-    if (const std::optional<QString> key = core().savedKey(SavedState::Setting::ActiveCalendar)) {
-        if (m_activeCalendar)
-            core().defaults().set(*key, *m_activeCalendar);
-        else
-            core().defaults().remove(*key);
-    }
+    const QString key = core().savedKey(SavedState::Setting::ActiveCalendar);
+    if (m_activeCalendar)
+        core().defaults().set(key, *m_activeCalendar);
+    else
+        core().defaults().remove(key);
     if (old && !core().overlay().picksForAWhile(old))
         core().overlay().setPreviousCalendar(old);
 }

@@ -41,18 +41,17 @@ void GridEditsSection::editChanged(const std::optional<EditState>& old)
 void GridEditsSection::setLastStructureId(const std::optional<QString>& id)
 {
     store(m_lastStructureId, id, Field::LastStructureId);
-    if (const std::optional<QString> key = core().savedKey(SavedState::Setting::LastStructure)) {
-        if (m_lastStructureId)
-            core().defaults().set(*key, *m_lastStructureId);
-        else
-            core().defaults().remove(*key);
-    }
+    const QString key = core().savedKey(SavedState::Setting::LastStructure);
+    if (m_lastStructureId)
+        core().defaults().set(key, *m_lastStructureId);
+    else
+        core().defaults().remove(key);
 }
 
 void GridEditsSection::restoreLastStructure()
 {
-    const std::optional<QString> key = core().savedKey(SavedState::Setting::LastStructure);
-    store(m_lastStructureId, key ? core().defaults().string(*key) : std::nullopt, Field::LastStructureId);
+    const QString key = core().savedKey(SavedState::Setting::LastStructure);
+    store(m_lastStructureId, core().defaults().string(key), Field::LastStructureId);
 }
 
 void GridEditsSection::setMarkToolbar(const std::optional<QRectF>& rect)

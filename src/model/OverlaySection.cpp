@@ -71,19 +71,18 @@ void OverlaySection::setHoverStructures(const std::optional<QSet<QString>>& ids)
 
 std::optional<QString> OverlaySection::lastPickedStructure() const
 {
-    const std::optional<QString> key = core().savedKey(SavedState::Setting::LastPickedStructure);
-    return key ? core().defaults().string(*key) : std::nullopt;
+    return core().defaults().string(core().savedKey(SavedState::Setting::LastPickedStructure));
 }
 
 void OverlaySection::setLastPickedStructure(const std::optional<QString>& id)
 {
-    const std::optional<QString> key = core().savedKey(SavedState::Setting::LastPickedStructure);
-    if (!key || id == lastPickedStructure())
+    if (id == lastPickedStructure())
         return;
+    const QString key = core().savedKey(SavedState::Setting::LastPickedStructure);
     if (id)
-        core().defaults().set(*key, *id);
+        core().defaults().set(key, *id);
     else
-        core().defaults().remove(*key);
+        core().defaults().remove(key);
     mark(ModelField::LastPickedStructure);
 }
 

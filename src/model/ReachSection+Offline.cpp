@@ -218,11 +218,9 @@ void ReachSection::readYearAhead()
     const std::optional<Connection> connection = model.connection();
     if (!connection || offline())
         return;
-    const std::optional<QString> key = model.savedKey(SavedState::Setting::YearReadAt);
-    if (!key)
-        return;
+    const QString key = model.savedKey(SavedState::Setting::YearReadAt);
     const QDateTime now = Clock::shared().now();
-    if (const std::optional<QDateTime> last = AppProfile::defaults().date(*key);
+    if (const std::optional<QDateTime> last = AppProfile::defaults().date(key);
         last && last->secsTo(now) < yearReadSpacing.count())
         return;
     const QDateTime local = now.toLocalTime();
@@ -238,7 +236,7 @@ void ReachSection::readYearAhead()
     // asks only for the days around it.
     const std::optional<std::pair<QString, QString>> loaded = model.range();
     const QList<YearAhead::Days> pieces = YearAhead::pieces({ from, to }, loaded.value_or(YearAhead::Days {}));
-    offlineRead::readYear(api, pieces, ids, *key);
+    offlineRead::readYear(api, pieces, ids, key);
 }
 
 void ReachSection::watchForServer()
