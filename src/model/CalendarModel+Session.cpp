@@ -152,6 +152,9 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // back to say so: its busy marks are cleared here.
     setRefreshing(false);
     m_preferences->reset();
+    // The display preferences kept here are the next account's own, not the
+    // old one's: nothing of them is shown or sent for another account.
+    m_preferences->takeAccountValues(m_scope.account());
     m_notifications->reset();
 
     // Work begun for the old server and not yet sent goes with it: the own
@@ -248,6 +251,7 @@ void CalendarModel::accountNamed(const ServerScope& begun, qint64 userId)
     if (after == before || !before.byKey())
         return;
     SavedState::move(before, after, m_defaults);
+    m_preferences->accountRenamed(before, after);
     OfflineCache::of(connection.origin).rename(before.id, after.id);
     m_editQueue->outboxRenamed(formerOutbox);
     readAccountPicks();

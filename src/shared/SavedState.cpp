@@ -23,15 +23,16 @@ struct SettingName {
     bool perServer;
 };
 
-const std::array<SettingName, 6>& settingNames()
+const std::array<SettingName, 7>& settingNames()
 {
-    static const std::array<SettingName, 6> names { {
+    static const std::array<SettingName, 7> names { {
         { SavedState::Setting::YearReadAt, u"yearReadAt"_s, true },
         { SavedState::Setting::NotifiedUpTo, u"notifiedUpTo"_s, true },
         { SavedState::Setting::ActiveCalendar, u"activeCalendar"_s, false },
         { SavedState::Setting::ImportCalendar, u"importCalendar"_s, false },
         { SavedState::Setting::LastStructure, u"lastStructure"_s, false },
         { SavedState::Setting::LastPickedStructure, u"lastPickedStructure"_s, false },
+        { SavedState::Setting::DisplayPrefs, u"displayPrefs"_s, false },
     } };
     return names;
 }
@@ -139,9 +140,14 @@ bool namesAnAccount(const QString& cacheFileName)
     return cacheFileName.startsWith(u'@');
 }
 
+QString accountText(const Account& account)
+{
+    return account.origin.toString() + u'#' + account.id;
+}
+
 QString key(Setting setting, const Account& account)
 {
-    return nameOf(setting).name + u'.' + account.origin.toString() + u'#' + account.id;
+    return nameOf(setting).name + u'.' + accountText(account);
 }
 
 QString formerKey(Setting setting, const QUrl& origin)

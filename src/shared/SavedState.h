@@ -81,9 +81,15 @@ enum class Setting {
     LastStructure,
     /// The structure last picked for the overlay (once per profile before).
     LastPickedStructure,
+    /// The display preferences kept with the server, of an account while
+    /// another's are the profile's (the profile's own keys hold the current
+    /// account's; before accounts, they held the last server's).
+    DisplayPrefs,
 };
 
-/// The key of `setting` for `account`: "<name>.<origin>#<account id>".
+/// The text that names an account in the profile's settings: "<origin>#<account id>".
+QString accountText(const Account& account);
+/// The key of `setting` for `account`: "<name>." + `accountText`.
 QString key(Setting setting, const Account& account);
 /// Where `setting` was kept before accounts: "<name>.<origin>" or "<name>".
 QString formerKey(Setting setting, const QUrl& origin);
