@@ -275,7 +275,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         setLoadedRange(key);
         setError(std::nullopt);
         if (!reach().offline())
-            reach().readYearAhead();
+            reach().readYearAhead(*window);
         else
             reach().watchForServer();
         liveUpdates().followChanges();

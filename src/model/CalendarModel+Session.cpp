@@ -11,6 +11,7 @@
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
+#include "model/RemindersSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -65,6 +66,9 @@ void CalendarModel::leaveServer()
         && (queue.pendingRepeat() || !queue.queuedEdits().isEmpty() || !queue.sendingEdits().isEmpty()))
         m_editQueue->restoreOutbox();
     m_editQueue->sendPending();
+    // The reminders of this server's events are not the next one's.
+    if (m_connection)
+        m_reminders->withdrawReminders();
     // Display preferences waiting to go to this server go there now, with
     // the values of this moment, before the next server's values replace them.
     m_preferences->flushDisplayPrefs();
@@ -183,7 +187,7 @@ void CalendarModel::signOut()
     // own with a copy of the signed-out connection; signing out does not wait
     // for it, and a failing server does not stop it.
     if (current.session)
-        current.api().endSession();
+        m_scope.api().endSession();
     Connection::forget(current.origin);
     // What was kept for offline reading is the signed-out account's, whether
     // another server follows or none.

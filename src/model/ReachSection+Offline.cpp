@@ -212,7 +212,7 @@ QCoro::Task<void> ReachSection::showKept(std::pair<QString, QString> range)
     Perf::note(u"launch: %1 events shown from what was kept"_s.arg(events.size()));
 }
 
-void ReachSection::readYearAhead()
+void ReachSection::readYearAhead(const std::pair<QString, QString>& loaded)
 {
     CalendarModel& model = core();
     const std::optional<Connection> connection = model.connection();
@@ -233,9 +233,9 @@ void ReachSection::readYearAhead()
     AdminAPI api = model.scope().api();
     api.serverOnly = true;
     // The load that has just landed kept its window's answers: the year read
-    // asks only for the days around it.
-    const std::optional<std::pair<QString, QString>> loaded = model.range();
-    const QList<YearAhead::Days> pieces = YearAhead::pieces({ from, to }, loaded.value_or(YearAhead::Days {}));
+    // asks only for the days around it. The model's window may have moved
+    // on while that load was away; the days it read are its own.
+    const QList<YearAhead::Days> pieces = YearAhead::pieces({ from, to }, loaded);
     offlineRead::readYear(api, pieces, ids, key);
 }
 

@@ -148,7 +148,7 @@ bool ServerScope::firstAskForKey() const
 
 AdminAPI ServerScope::api() const
 {
-    AdminAPI api = m_state->connection ? m_state->connection->api() : AdminAPI {};
+    AdminAPI api = m_state->connection ? m_state->connection->unscopedClient() : AdminAPI {};
     api.gate = m_state->gate;
     return api;
 }

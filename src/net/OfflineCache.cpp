@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -55,12 +56,40 @@ OfflineCache& OfflineCache::of(const QUrl& origin)
 }
 
 OfflineCache::OfflineCache(const QUrl& origin)
-    : m_dir(AppProfile::supportFolder() + u'/' + folderName(origin))
+    : m_dir(AppProfile::cacheFolder() + u'/' + folderName(origin))
 {
     m_queue.setMaxThreadCount(1);
     m_queue.setObjectName(u"tolva.offline-cache"_s);
     m_queue.setThreadPriority(QThread::LowPriority);
+    moveEarlierCopy(AppProfile::supportFolder() + u'/' + folderName(origin), m_dir);
     QDir().mkpath(m_dir);
+}
+
+bool OfflineCache::moveEarlierCopy(const QString& from, const QString& to)
+{
+    // A link there is not the program's own folder: it is left alone.
+    const QFileInfo earlier(from);
+    if (!earlier.isDir() || earlier.isSymLink())
+        return true;
+    QDir().mkpath(QFileInfo(to).path());
+    if (!QFileInfo::exists(to) && QDir().rename(from, to))
+        return true;
+    // Another file system, or answers kept here already (which are newer):
+    // file by file, and the earlier folder goes only once all of it is over.
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    bool moved = true;
+    for (const QString& name : source.entryList(QDir::Files | QDir::Hidden)) {
+        const QString target = to + u'/' + name;
+        if (QFileInfo::exists(target))
+            continue;
+        if (!QFile::rename(source.filePath(name), target))
+            moved = false;
+    }
+    if (moved)
+        QDir(from).removeRecursively();
+    return moved;
 }
 
 OfflineCache::~OfflineCache()

@@ -14,12 +14,14 @@
 /// The copy on disk of one server's answers to cacheable GET requests, kept
 /// so the calendar stays readable while the server can't be reached.
 ///
-/// One folder per server in the support folder, one file per answer and
-/// account (`Account`): the account's prefix (`SavedState::cachePrefix`),
-/// then a name after the request's path and the SHA-256 of its sorted query.
-/// An account reads and clears only its own files; the files of before
-/// accounts, which have no prefix, are taken by the first account that
-/// `claimUnnamed` is called for. Writes and
+/// One folder per server in the profile's cache folder (it is made again
+/// from the server; a copy in the support folder, where it was kept before,
+/// is moved there once), one file per answer and account (`Account`): the
+/// account's prefix (`SavedState::cachePrefix`), then a name after the
+/// request's path and the SHA-256 of its sorted query. An account reads and
+/// clears only its own files; the files of before accounts, which have no
+/// prefix, are taken by the first account that `claimUnnamed` is called for.
+/// Writes and
 /// clearing run one at a time, in order, on the cache's own worker thread;
 /// every write replaces its file atomically, so a reader sees the old or the
 /// new answer, never a part. The cache is best effort: file-system failures
@@ -80,6 +82,12 @@ public:
     /// The query as "k=v" pairs sorted by key in code-point order, joined by
     /// "&", unescaped.
     static QString queryText(const Query& query);
+
+    /// Moves the folder of an earlier copy `from` to `to`: at once when `to`
+    /// is not there yet, else every file `to` lacks, the earlier folder
+    /// removed once all of them are over. False (and the rest left where it
+    /// was) when a file could not be moved.
+    static bool moveEarlierCopy(const QString& from, const QString& to);
 
     /// Waits for every cache's writes and forgets them all. Tests only.
     static void resetForTesting();

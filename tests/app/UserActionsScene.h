@@ -609,6 +609,7 @@ void addWorkspacePageRows(const Row& row);
 void addMembersRows(const Row& row);
 void addWorkspaceSidebarRows(const Row& row);
 void addLocationRows(const Row& row);
+void addTitleRowRows(const Row& row);
 void addLaunchRows(const Row& row);
 
 } // namespace useractions

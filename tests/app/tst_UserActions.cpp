@@ -22,6 +22,7 @@
 #include "app/chrome/WindowGround.h"
 #include "app/panel/PanelGrabStrip.h"
 
+#include <QRegularExpression>
 #include <QSlider>
 
 using namespace Qt::StringLiterals;
@@ -351,6 +352,8 @@ private:
 void UserActionsTest::initTestCase()
 {
     Scene& s = m_scene;
+    // The start fails no request twice either.
+    QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
     QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(endtoend::home().path()));
     maincontent::install();
     s.app = std::make_unique<OVCalendarApp>(LaunchOptions {});
@@ -392,6 +395,8 @@ void UserActionsTest::cleanupTestCase()
 void UserActionsTest::init()
 {
     Scene& s = m_scene;
+    // No request of the application is failed twice (Qt warns of it).
+    QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
     QVERIFY(s.app);
     // Back at the start: the first server, online, its demo week drawn, nothing selected.
     if (s.model().gridEdits().drafting())
@@ -1813,6 +1818,38 @@ void UserActionsTest::userActions_data()
             sharing::close(s);
         });
 
+    // Escape takes a question over the sharing panel down: the keyboard is
+    // the question's once it shows, and nothing is sent. A second Escape,
+    // with no question up, leaves the panel as it is.
+    row(
+        "Escape takes a question in the sharing panel down",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            sharing::choosePerson(4, u"Remove…"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
+            QTest::qWait(400);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && sharing::panel()->isAncestorOf(focus));
+            s.server->clearRequests();
+            s.key(Qt::Key_Escape);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY(!PeopleModal::shared().content());
+            QVERIFY(!sharing::modalButton(u"Remove"_s));
+            QVERIFY(sharing::panel());
+            s.key(Qt::Key_Escape);
+            s.settle();
+            QVERIFY(sharing::panel() && s.model().people().open());
+            QVERIFY(!PeopleModal::shared().content());
+            QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
+            QVERIFY(!s.demo->peopleServer().person(4).isEmpty());
+            QVERIFY(s.model().people().person(4));
+            QVERIFY(sharing::list() && !sharing::list()->rowRect(4).isEmpty());
+            sharing::close(s);
+        });
+
     // Removing a person asks in the panel first; "Remove" sends it.
     row(
         "remove a person from the sharing panel",
@@ -1929,6 +1966,7 @@ void UserActionsTest::userActions_data()
     useractions::addMembersRows(row);
     useractions::addWorkspaceSidebarRows(row);
     useractions::addLocationRows(row);
+    useractions::addTitleRowRows(row);
     // Last: they launch the application again.
     useractions::addLaunchRows(row);
 }

@@ -293,6 +293,39 @@ private Q_SLOTS:
         QVERIFY(!AppProfile::defaults().date(yearKey()));
     }
 
+    // The year read leaves out the days the landed load read, also when the
+    // load window has moved on while that load was away.
+    void yearReadSkipsTheLoadsOwnWindow()
+    {
+        AppProfile::defaults().remove(yearKey());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const std::pair<QString, QString> window = *model.range();
+        const QString events = FakeServer::adminPath(u"week-events"_s);
+        m_server.clearRequests();
+        m_server.holdNext(events);
+        const auto call = nettest::startVoid(model.load());
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(events) == 1; }));
+        // The view goes four months on before the answer lands: the window follows it.
+        model.setAnchor(model.anchor().addDays(120));
+        const std::pair<QString, QString> moved = *model.range();
+        QVERIFY(moved != window);
+        m_server.release(events);
+        QVERIFY(nettest::pumpUntil([&] { return call->outcome->done; }));
+        QTRY_VERIFY(AppProfile::defaults().date(yearKey()));
+        const QString to = CalendarModel::dayKey(m_env.clock->now().toLocalTime().addMonths(6));
+        const QList<YearAhead::Days> expected = YearAhead::pieces({ yearFrom(), to }, window);
+        QVERIFY(expected != YearAhead::pieces({ yearFrom(), to }, moved));
+        QList<YearAhead::Days> read;
+        for (const FakeServer::Request& request : m_server.requestsTo(events)) {
+            const YearAhead::Days days { request.query().value(u"from"_s), request.query().value(u"to"_s) };
+            if (days != window)
+                read.append(days);
+        }
+        std::sort(read.begin(), read.end());
+        QCOMPARE(read, expected);
+    }
+
     // ---- Links ----
 
     // A day link moves the view to the day that holds the moment.

@@ -201,7 +201,7 @@ private Q_SLOTS:
 
         // Another server's values are read, not overwritten by this machine's.
         model.setConnection(connectionTo(m_other));
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_other).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_other).unscopedClient()));
         QCOMPARE(puts(m_other).size(), 0);
         QCOMPARE(gets(m_other), 1);
         QCOMPARE(model.preferences().hiddenCalendars(), (QSet<QString> { u"c3"_s }));
@@ -212,7 +212,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         model.setConnection(connectionTo(m_server));
         QCOMPARE(model.preferences().hiddenCalendars(), (QSet<QString> { u"mine"_s }));
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(gets(m_server), 0);
         sendWaiting(model);
         QCOMPARE(puts(m_server).size(), 1);
@@ -221,7 +221,7 @@ private Q_SLOTS:
         // The load the connection change started (it reads the preferences too) ends first.
         QVERIFY(nettest::pumpUntil([&] { return !model.loading(); }));
         m_server.clearRequests();
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(gets(m_server), 1);
     }
 
@@ -268,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(!model.preferences().displayPrefsUnsent(accountOn(m_other)));
         QCOMPARE(model.preferences().hiddenStructures(), QSet<QString> { u"s1"_s });
         model.setConnection(connectionTo(m_server));
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(gets(m_server), 0);
         sendWaiting(model);
         QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"hiddenStructures"_s)), QStringList { u"s1"_s });
@@ -288,7 +288,7 @@ private Q_SLOTS:
                 sent.isEmpty() ? QByteArray("{\"prefs\":null}") : QByteArray("{\"prefs\":") + sent.last().body + '}');
         });
         model.setConnection(connectionTo(m_server));
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QVERIFY(model.preferences().displayPrefsSending());
         sendWaiting(model);
         QCOMPARE(puts(m_server).size(), 1);
@@ -328,7 +328,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         const qint64 version = model.preferences().styleVersion();
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(model.preferences().hiddenCalendars(), (QSet<QString> { u"c3"_s }));
         QCOMPARE(model.preferences().calendarOrder(), (QStringList { u"c1"_s, u"c2"_s }));
         QVERIFY(!m_env.settings().contains(u"bookingsMarquee.r9"_s));
@@ -340,7 +340,7 @@ private Q_SLOTS:
         m_env.clock->advance(2s);
         QCOMPARE(puts(m_server).size(), 0);
         // Equal records change nothing.
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(model.preferences().styleVersion(), version + 1);
     }
 

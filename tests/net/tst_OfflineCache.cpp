@@ -32,6 +32,7 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
         AppProfile::resetForTesting({ u"tolva"_s }, {});
     }
 
@@ -39,6 +40,15 @@ private Q_SLOTS:
     {
         OfflineCache::resetForTesting();
         QDir(AppProfile::supportFolder()).removeRecursively();
+        QDir(AppProfile::cacheFolder()).removeRecursively();
+    }
+
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     // The file of an answer: path with "~", "__", 20 hex digits of the
@@ -108,14 +118,85 @@ private Q_SLOTS:
         QCOMPARE(OfflineCache::folderName(QUrl(origin)), folder);
     }
 
-    // One instance per origin text, its folder in the support folder.
+    // One instance per origin text, its folder in the profile's cache folder
+    // (XDG_CACHE_HOME), not among the data that can't be made again.
     void instances()
     {
         OfflineCache& a = OfflineCache::of(QUrl(u"http://localhost:3000"_s));
         QCOMPARE(&OfflineCache::of(QUrl(u"http://localhost:3000"_s)), &a);
         QVERIFY(&OfflineCache::of(QUrl(u"http://localhost:4000"_s)) != &a);
-        QCOMPARE(a.dir(), AppProfile::supportFolder() + u"/cache-localhost-http-3000"_s);
+        QCOMPARE(a.dir(), AppProfile::cacheFolder() + u"/cache-localhost-http-3000"_s);
+        QCOMPARE(AppProfile::cacheFolder(), m_home.filePath(u"cache/Tolva"_s));
         QVERIFY(QFileInfo(a.dir()).isDir());
+        QVERIFY(!QFileInfo::exists(AppProfile::supportFolder() + u"/cache-localhost-http-3000"_s));
+    }
+
+    // A copy kept in the support folder by an earlier build is read on from
+    // the cache folder: moved once, whole, and the old folder is gone; a later
+    // start finds nothing to move. Answers kept in the new place already win.
+    void earlierCopyMovesOnce_data()
+    {
+        QTest::addColumn<bool>("newerThere");
+        QTest::newRow("only the earlier copy") << false;
+        QTest::newRow("answers in both places") << true;
+    }
+
+    void earlierCopyMovesOnce()
+    {
+        QFETCH(bool, newerThere);
+        const QUrl origin(u"https://moved.example"_s);
+        const QString earlier = AppProfile::supportFolder() + u'/' + OfflineCache::folderName(origin);
+        const QString overview = OfflineCache::fileName(u"overview"_s, {});
+        const QString week = OfflineCache::fileName(u"week-events"_s, { { u"from"_s, u"1"_s } });
+        write(earlier + u'/' + overview, "earlier overview");
+        write(earlier + u'/' + week, "earlier week");
+        const QString later = AppProfile::cacheFolder() + u'/' + OfflineCache::folderName(origin);
+        if (newerThere)
+            write(later + u'/' + overview, "newer overview");
+        // The outbox beside it stays where it is.
+        write(AppProfile::supportFolder() + u"/outbox-moved.example.json"_s, "[]");
+
+        OfflineCache& cache = OfflineCache::of(origin);
+        QCOMPARE(cache.dir(), later);
+        // Answers of before accounts, moved, are the first account's.
+        cache.claimUnnamed(kAda);
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}),
+            std::optional<QByteArray>(newerThere ? "newer overview" : "earlier overview"));
+        QCOMPARE(
+            cache.kept(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }), std::optional<QByteArray>("earlier week"));
+        QCOMPARE(cache.all(kAda, u"week-events"_s), QList<QByteArray> { "earlier week" });
+        QVERIFY(!QFileInfo::exists(earlier));
+        QVERIFY(QFileInfo::exists(AppProfile::supportFolder() + u"/outbox-moved.example.json"_s));
+
+        // The next start: nothing in the old place, the copy stays.
+        OfflineCache::resetForTesting();
+        QCOMPARE(OfflineCache::of(origin).kept(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }),
+            std::optional<QByteArray>("earlier week"));
+        QVERIFY(!QFileInfo::exists(earlier));
+    }
+
+    // A file that can't be moved keeps the earlier folder, and the file in
+    // it; a link in the old place is not followed.
+    void earlierCopyKeptWhenAFileStays()
+    {
+        const QString earlier = m_home.filePath(u"earlier"_s);
+        const QString later = m_home.filePath(u"later"_s);
+        write(earlier + u"/a.json"_s, "a");
+        // The new place can't take files: a file stands there.
+        write(later, "in the way");
+        QVERIFY(!OfflineCache::moveEarlierCopy(earlier, later));
+        QVERIFY(QFileInfo::exists(earlier + u"/a.json"_s));
+        QVERIFY(QFileInfo(later).isFile());
+
+        QFile::remove(later);
+        write(later + u"/b.json"_s, "b");
+        QDir(earlier).removeRecursively();
+        QVERIFY(QFile::link(later, earlier));
+        const QString elsewhere = m_home.filePath(u"elsewhere"_s);
+        QVERIFY(OfflineCache::moveEarlierCopy(earlier, elsewhere));
+        QVERIFY(QFileInfo::exists(later + u"/b.json"_s));
+        QVERIFY(QFileInfo(earlier).isSymLink());
+        QVERIFY(!QFileInfo::exists(elsewhere));
     }
 
     // Kept answers read back byte for byte, per query.

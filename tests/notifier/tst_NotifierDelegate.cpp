@@ -379,6 +379,42 @@ private Q_SLOTS:
         QVERIFY(!delegate->stream()->ended());
     }
 
+    // The stream and the reads follow the saved connection: another key
+    // saved while the stream runs (the same server, another account) takes
+    // the stream and the reads there and the last one's reminders away; a
+    // forgotten connection stops the stream.
+    void followsTheSavedConnection()
+    {
+        const QString settings = m_dir.filePath(u"tolva%1.conf"_s.arg(m_run));
+        const auto delegate = make({ settings });
+        delegate->start();
+        QTRY_COMPARE(reads(kLive), 1);
+        QTRY_VERIFY(eventsReadNow(1));
+        NotificationRequest reminder;
+        reminder.identifier = TolvaNotify::reminderPrefix() + u"first"_s;
+        reminder.title = u"First account's"_s;
+        reminder.trigger = m_start.addDays(1);
+        m_center->add(reminder);
+        QTRY_COMPARE(m_center->pending().size(), 1);
+        const auto save = [&](const QByteArray& text) {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+
+        m_saved = NotifierServer { m_server.origin(), u"another-k3y"_s, false };
+        save("[General]\nserverURL=another\n");
+        QTRY_COMPARE(reads(kLive), 2);
+        QCOMPARE(m_server.requestsTo(kLive).last().header("authorization"), "Bearer another-k3y"_ba);
+        QTRY_VERIFY(m_center->pending().isEmpty());
+        QTRY_COMPARE(reads(kFeed), 2);
+        QCOMPARE(m_server.requestsTo(kFeed).last().header("authorization"), "Bearer another-k3y"_ba);
+
+        m_saved.reset();
+        save("[General]\n");
+        QTRY_VERIFY(!delegate->stream()->running());
+    }
+
     void sleepStopsTheStream()
     {
         const auto delegate = make();

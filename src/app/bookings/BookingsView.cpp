@@ -334,7 +334,14 @@ void BookingsView::syncFromFinder()
 
 void BookingsView::showDetail(const std::optional<ManagedBooking>& booking)
 {
-    const std::optional<QString> id = booking ? std::optional(booking->id()) : std::nullopt;
+    // The detail is kept only for the booking it was made for: a resource
+    // booking is addressed by its resource too, which its id leaves out.
+    std::optional<QString> id;
+    if (booking) {
+        id = booking->id();
+        if (const ResourceBooking* resource = booking->resource())
+            *id += u'@' + resource->resourceId.value_or(QString());
+    }
     if (id == m_detailId && (m_detail || !id))
         return;
     m_detailId = id;

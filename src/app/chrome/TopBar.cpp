@@ -22,12 +22,16 @@
 #include "app/window/WindowDragArea.h"
 #include "net/GoogleActivity.h"
 #include "net/ServerReach.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaBackPill.h"
 #include "ui/style/ColorScheme.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +127,9 @@ TopBar::TopBar(CalendarModel& model, QWidget* parent)
 {
     setFixedHeight(int(height));
     ViewEnvironment::setModel(this, &model);
+    // The bar takes the presses its pieces leave, as the window's title row.
+    controlaccessibility::setRole(this, QAccessible::ToolBar);
+    setAccessibleName(QCoreApplication::translate("TopBar", "Toolbar"));
     m_sidebarGroup->addWidget(new ToolbarButton(model, sidebarLook(), [this] {
         if (m_model)
             m_model->setSidebarShown(!m_model->sidebarShown());
@@ -302,6 +309,18 @@ bool TopBar::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TopBar::mousePressEvent(QMouseEvent* event)
+{
+    if (!WindowDragArea::press(this, event, m_drag->clicks()))
+        QWidget::mousePressEvent(event);
+}
+
+void TopBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!WindowDragArea::doublePress(this, event))
+        QWidget::mouseDoubleClickEvent(event);
 }
 
 void TopBar::resizeEvent(QResizeEvent* event)

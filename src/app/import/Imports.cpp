@@ -1,5 +1,6 @@
 #include "app/import/Imports.h"
 
+#include "platform/DesktopFileChooser.h"
 #include "shared/AppProfile.h"
 
 #include <QDesktopServices>
@@ -194,6 +195,8 @@ QFileDialog* Imports::chooseFile(QWidget* parent)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // The desktop's chooser where the portal offers it, else Qt's own.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, !DesktopFileChooser::platformDialogs());
     // Files named ".ics", and whatever else the desktop calls a calendar file.
     QStringList patterns { u"*.ics"_s };
     for (const QString& glob : QMimeDatabase().mimeTypeForName(kCalendarType).globPatterns())

@@ -247,7 +247,7 @@ void InspectorView::locationFieldGone()
 void InspectorView::saveLocation(const std::optional<Resource>& resource)
 {
     const std::optional<EventRef> eventRef = ref();
-    if (!eventRef || !m_model || !m_model->event(*eventRef))
+    if (!eventRef || !m_model || m_scope.ended() || !m_model->event(*eventRef))
         return;
     const std::optional<LinkedBooking> linked = m_model->bookings().linkedBooking(*eventRef);
     const std::optional<QString> linkedId = linked ? std::optional(linked->resource.id) : std::nullopt;
@@ -257,13 +257,14 @@ void InspectorView::saveLocation(const std::optional<Resource>& resource)
             { u"resource"_s, chosenId ? QJsonValue(*chosenId) : QJsonValue(QJsonValue::Null) } });
         return;
     }
-    askAndSaveLocation(m_model, this, m_shownEvent, *eventRef, resource, m_location, m_detail);
+    askAndSaveLocation(m_model, this, m_shownEvent, *eventRef, resource, m_location, m_detail, m_scope);
 }
 
 // The booking questions come first; the text kept when they were asked is
 // what is saved. A card closed meanwhile still saves, without its local copy.
 QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> model, QPointer<InspectorView> card,
-    quint64 shown, EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail)
+    quint64 shown, EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail,
+    ServerScope scope)
 {
     if (!model)
         co_return;
@@ -282,7 +283,8 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
             card->setLocation(card->m_detail ? card->m_detail->location : QString());
         co_return;
     }
-    if (!model)
+    // Answered on a server the model has left: the text goes nowhere.
+    if (!model || scope.ended())
         co_return;
     const QJsonObject props { { u"location"_s, kept },
         { u"resource"_s, resource ? QJsonValue(resource->id) : QJsonValue(QJsonValue::Null) } };

@@ -34,6 +34,7 @@ InspectorView::InspectorView(
     CalendarModel& model, Selection selection, std::optional<EventDetail> initialDetail, QObject* parent)
     : QObject(parent)
     , m_model(&model)
+    , m_scope(ServerScope::of(&model))
     , m_selection(std::move(selection))
     , m_initialDetail(std::move(initialDetail))
 {
@@ -55,6 +56,8 @@ void InspectorView::sendWaitingTimes()
     const PendingTimes pending = *std::exchange(m_timesSave, std::nullopt);
     // The quiet moment's waiter finds nothing left to send.
     ++m_timesGeneration;
+    if (pending.scope.ended())
+        return;
     const std::optional<QString> zoneId = m_zoneChanged ? std::optional(QString::fromUtf8(m_zone.id())) : std::nullopt;
     sendTimes(m_model, nullptr, pending, zoneId);
 }
@@ -177,6 +180,7 @@ void InspectorView::retarget(const Selection& selection, std::optional<EventDeta
     // From here on the card is a new card's for the event: the rows made for
     // the last one are built again, and what they still do reaches nothing.
     ++m_shownEvent;
+    m_scope = ServerScope::of(m_model);
     m_locationFocused = false;
     m_notesFocused = false;
     m_initialDetail = std::move(initialDetail);
@@ -560,6 +564,8 @@ QCoro::Task<void> InspectorView::loadDetail()
 
 void InspectorView::deleteEvent()
 {
+    if (m_scope.ended())
+        return;
     if (const std::optional<EventRef> eventRef = ref())
         m_model->gridEdits().deleteEvent(*eventRef);
 }
@@ -577,19 +583,18 @@ void InspectorView::saveTitle()
     }
     const QString trimmed = m_title.trimmed();
     const std::optional<EventRef> eventRef = ref();
-    if (restricted() || !eventRef || trimmed.isEmpty())
+    if (restricted() || !eventRef || trimmed.isEmpty() || m_scope.ended())
         return;
     const QString current = m_detail ? m_detail->title : originalTitle();
     if (trimmed == current)
         return;
     QPointer<InspectorView> self(this);
-    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QString text) -> QCoro::Task<void> {
-        if (card)
-            co_await card->flushTimes();
-        if (!model)
+    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QString text,
+        ServerScope scope) -> QCoro::Task<void> {
+        if (!co_await readyAfterTimes(model, card, scope))
             co_return;
         co_await model->gridEdits().changeEvent(ref, text);
         if (card)
             co_await card->loadDetail();
-    }(m_model, self, *eventRef, trimmed);
+    }(m_model, self, *eventRef, trimmed, m_scope);
 }

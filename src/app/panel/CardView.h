@@ -8,6 +8,7 @@
 #include "model/DraftPreview.h"
 #include "model/DraftReading.h"
 #include "model/Selection.h"
+#include "model/ServerScope.h"
 #include "phrase/RepeatRule.h"
 #include "phrase/TextRange.h"
 #include "records/CalendarEvent.h"
@@ -122,6 +123,10 @@ public:
     /// Which of the events handed to the card in turn it shows: a request
     /// begun for one event touches the card only while it still shows that one.
     quint64 shownEvent() const { return m_shownEvent; }
+    /// The server scope the shown item belongs to: the one current when it
+    /// was handed to the card. Once it has ended (another server or account,
+    /// a sign-out) the card sends nothing more, whatever still waits.
+    const ServerScope& scope() const { return m_scope; }
     /// The card for what is made for the event it shows now (see `ShownCard`).
     ShownCard shownCard();
     /// The measured height; a change places the panel again on the next turn.
@@ -243,6 +248,10 @@ public:
     /// Midnight of an all-day card's last day; never before `start`.
     QDateTime lastDay() const;
     bool spansDays() const;
+    /// The days the day fields' month grids shade: from the start to the
+    /// last second before the end (an all-day card: its first to its last
+    /// day), both included; never backwards.
+    std::pair<QDateTime, QDateTime> daySpan() const;
     QString durationText() const;
     /// The read-only texts of the when rows, one per line (the zone line not included).
     QStringList readOnlyTimes() const;
@@ -407,6 +416,8 @@ private:
         Times times;
         /// The event's times before the burst, put back when the save is refused.
         Times before;
+        /// The scope the times were set in; nothing goes out once it has ended.
+        ServerScope scope;
     };
 
     void mark(Field field);
@@ -417,6 +428,11 @@ private:
     /// Sends a waiting times save now; awaitable, so a later change of the
     /// same event cannot land before it.
     QCoro::Task<void> flushTimes();
+    /// Sends a waiting times save of `card` first, then whether a change
+    /// begun in `scope` may still go out: the model is there and the scope
+    /// has not ended.
+    static QCoro::Task<bool> readyAfterTimes(
+        QPointer<CalendarModel> model, QPointer<InspectorView> card, ServerScope scope);
     static QCoro::Task<void> sendTimes(QPointer<CalendarModel> model, QPointer<InspectorView> card,
         PendingTimes pending, std::optional<QString> zoneId);
     QCoro::Task<void> waitAndSendTimes(quint64 generation);
@@ -431,7 +447,8 @@ private:
     DetailRow freeBusyRow(const EventDetail& detail);
     static DetailRow dividerRow(const QString& name);
     static QCoro::Task<void> askAndSaveLocation(QPointer<CalendarModel> model, QPointer<InspectorView> card,
-        quint64 shown, EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail);
+        quint64 shown, EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail,
+        ServerScope scope);
 
     // A save: the shown fields before it and as it wrote them, put back when
     // the model refuses the change.
@@ -467,6 +484,7 @@ private:
     quint64 m_placeLookup = 0;
 
     QPointer<CalendarModel> m_model;
+    ServerScope m_scope;
     Selection m_selection;
     std::optional<EventDetail> m_initialDetail;
     std::optional<EventDetail> m_detail;
@@ -510,7 +528,8 @@ private:
 };
 
 /// The card as the rows and closures made for one event reach it: the card
-/// while it still shows that event, else nothing, as if it had closed.
+/// while it still shows that event of a scope that has not ended, else
+/// nothing, as if it had closed.
 /// Whatever outlives a change of event (a row on its way out, a menu still
 /// open, a question waiting for its answer) holds one, so nothing made for
 /// one event acts on the next.
@@ -523,7 +542,10 @@ public:
     {
     }
 
-    InspectorView* data() const { return m_card && m_card->shownEvent() == m_shown ? m_card.data() : nullptr; }
+    InspectorView* data() const
+    {
+        return m_card && m_card->shownEvent() == m_shown && !m_card->scope().ended() ? m_card.data() : nullptr;
+    }
     operator InspectorView*() const { return data(); }
     InspectorView* operator->() const { return data(); }
     InspectorView& operator*() const { return *data(); }

@@ -517,7 +517,7 @@ QWidget* InspectorCard::whenRows()
     } else if (v.allDay()) {
         const Calendar calendar = Calendar::current();
         lines.append(whenLine({ WhenFields::day(
-                                    v.start(), calendar, WhenFields::Edge::Start,
+                                    v.start(), v.daySpan(), calendar, WhenFields::Edge::Start,
                                     [view](const QDateTime& d) {
                                         if (view)
                                             view->moveAllDay(d, std::nullopt);
@@ -525,7 +525,7 @@ QWidget* InspectorCard::whenRows()
                                     this),
             dash(),
             WhenFields::day(
-                v.lastDay(), calendar, WhenFields::Edge::End,
+                v.lastDay(), v.daySpan(), calendar, WhenFields::Edge::End,
                 [view](const QDateTime& d) {
                     if (view)
                         view->moveAllDay(std::nullopt, d);
@@ -535,7 +535,7 @@ QWidget* InspectorCard::whenRows()
     } else {
         const Calendar zoned = v.zoned();
         const auto startDay = WhenFields::day(
-            v.start(), zoned, v.spansDays() ? WhenFields::Edge::Start : WhenFields::Edge::Only,
+            v.start(), v.daySpan(), zoned, v.spansDays() ? WhenFields::Edge::Start : WhenFields::Edge::Only,
             [view](const QDateTime& d) {
                 if (view)
                     view->moveDay(d);
@@ -547,11 +547,15 @@ QWidget* InspectorCard::whenRows()
                 if (view)
                     view->typedStart(typed);
             },
+            [view](const QDateTime& start) {
+                if (view)
+                    view->setStart(start);
+            },
             this);
         if (v.spansDays()) {
             lines.append(whenLine({ startDay, startTime, dash(), allDaySwitch() }));
             lines.append(whenLine({ WhenFields::day(
-                                        v.end(), zoned, WhenFields::Edge::End,
+                                        v.end(), v.daySpan(), zoned, WhenFields::Edge::End,
                                         [view](const QDateTime& d) {
                                             if (view)
                                                 view->moveEndDay(d);

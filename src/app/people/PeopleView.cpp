@@ -335,11 +335,8 @@ struct PersonRowLook {
             QMenu* add = menu->addMenu(u"Add to Group"_s);
             for (const PeopleGroup& group : std::as_const(groups)) {
                 const QString groupId = group.id;
-                add->addAction(group.name, on, [target, groupId, userId] {
-                    target->people().performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
-                        co_await api.addGroupMember(groupId, userId);
-                    });
-                });
+                add->addAction(
+                    group.name, on, [target, groupId, userId] { target->people().addToGroup(groupId, userId); });
             }
         }
         menu->addSeparator();
@@ -708,11 +705,8 @@ protected:
             QMenu* add = menu->addMenu(u"Add"_s);
             for (const Person& person : std::as_const(candidates)) {
                 const qint64 userId = person.userId;
-                add->addAction(person.displayName(), this, [this, groupId, userId] {
-                    m_model.people().performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
-                        co_await api.addGroupMember(groupId, userId);
-                    });
-                });
+                add->addAction(person.displayName(), this,
+                    [this, groupId, userId] { m_model.people().addToGroup(groupId, userId); });
             }
         }
         QList<PeopleGroup::Member> removable;
@@ -729,11 +723,8 @@ protected:
                     // Removing someone else from a group is asked first.
                     CalendarModel* model = &m_model;
                     PeopleModal::shared().show(panelQuestion(u"Remove "_s + name + u" from “"_s + groupName + u"”?"_s,
-                        u"Remove"_s, TolvaButtonKind::destructive, [model, groupId, userId] {
-                            model->people().performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
-                                co_await api.removeGroupMember(groupId, userId);
-                            });
-                        }));
+                        u"Remove"_s, TolvaButtonKind::destructive,
+                        [model, groupId, userId] { model->people().removeFromGroup(groupId, userId); }));
                 });
             }
         }
@@ -999,9 +990,7 @@ void RequestRow::rebuildButtons()
     const qint64 id = m_person.userId;
     CalendarModel* model = &m_model;
     if (m_person.state == Person::State::incoming) {
-        m_buttons->addWidget(new RowButton(u"Accept"_s, [model, id] {
-            model->people().performPeople([id](AdminAPI api) -> QCoro::Task<void> { co_await api.acceptPerson(id); });
-        }));
+        m_buttons->addWidget(new RowButton(u"Accept"_s, [model, id] { model->people().acceptPerson(id); }));
         m_buttons->addWidget(new RowButton(u"Decline"_s, [this] { decline(); }));
     } else {
         m_buttons->addWidget(new RowButton(u"Cancel"_s, [this] { decline(); }));

@@ -161,6 +161,21 @@ void RangeChoices::setHidesNewEvent(bool hides)
         effect->setOpacity(hides ? 0 : 1);
 }
 
+void RangeChoices::forgetTyping()
+{
+    if (!m_model)
+        return;
+    m_model->rangePanel().setTyped({});
+    m_model->rangePanel().newEventLit = false;
+}
+
+void RangeChoices::reappear()
+{
+    // A list without rows is not shown: it forgets nothing.
+    if (m_shown)
+        forgetTyping();
+}
+
 void RangeChoices::rebuild(bool force)
 {
     if (!m_model)
@@ -190,10 +205,8 @@ void RangeChoices::rebuild(bool force)
         return;
     }
     if (!m_shown) {
-        // The list appears: what was typed for an earlier draft is gone.
         m_shown = true;
-        model.rangePanel().setTyped({});
-        model.rangePanel().newEventLit = false;
+        forgetTyping();
         startSearch();
     }
 

@@ -379,7 +379,7 @@ private Q_SLOTS:
     {
         auto model = connectedModel({ calendarInfo(u"birthdays"_s, u"reader"_s) });
         const QString text = invitation(kMe, u"inv2"_s, QString());
-        const AdminAPI api = connectionTo(m_server).api();
+        const AdminAPI api = connectionTo(m_server).unscopedClient();
         QCOMPARE(nettest::run(api.answerInvite(text, u"accepted"_s, u"work"_s)).failure(), u"value"_s);
         m_server.clearRequests();
         const QString log = fakeMail();

@@ -5,13 +5,18 @@
 #include "ImportTestSupport.h"
 #include "TestMain.h"
 #include "app/import/Imports.h"
+#include "platform/DesktopFileChooser.h"
 #include "shared/AppProfile.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +149,27 @@ private Q_SLOTS:
     }
 
     void cleanup() { qputenv("PATH", m_path); }
+
+    // The chooser is the platform's unless the portal's theme has no portal
+    // to show it (its dialog would never open): then Qt's own.
+    void chooserFallsBackToQt()
+    {
+        const auto reset = qScopeGuard([] { DesktopFileChooser::resetForTesting(); });
+        QPointer<QFileDialog> chosen = Imports::shared().chooseFile();
+        QVERIFY(chosen);
+        QVERIFY(!chosen->testOption(QFileDialog::DontUseNativeDialog));
+        chosen->close();
+        QTRY_VERIFY(!chosen);
+
+        DesktopFileChooser::preferPortal();
+        DesktopFileChooser::settle(QDBusConnection(u"no-bus"_s));
+        QPointer<QFileDialog> fallback = Imports::shared().chooseFile();
+        QVERIFY(fallback);
+        QVERIFY(fallback->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(fallback->windowTitle(), u"Import"_s);
+        fallback->close();
+        QTRY_VERIFY(!fallback);
+    }
 
     void classification_data()
     {

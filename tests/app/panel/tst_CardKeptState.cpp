@@ -349,6 +349,66 @@ private Q_SLOTS:
             break;
         }
     }
+
+    // What the card waits to send belongs to the server it was begun on: a
+    // change of server while it waits (the times' quiet moment, a typed text
+    // whose field has not let go) sends it nowhere, whether the card stays or
+    // closes after the change.
+    void waitingEditEndsWithItsServer_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("closes");
+        for (const Edit edit : { Edit::Title, Edit::Location, Edit::Description, Edit::Times })
+            for (const bool closes : { false, true })
+                QTest::addRow(
+                    "%s, card %s", QMetaEnum::fromType<Edit>().valueToKey(int(edit)), closes ? "closes" : "stays")
+                    << edit << closes;
+    }
+    void waitingEditEndsWithItsServer()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(bool, closes);
+        CalendarModel model;
+        CalendarEvent a = timed(u"a"_s, 16, 9);
+        CalendarEvent b = timed(u"b"_s, 16, 11);
+        for (CalendarEvent* each : { &a, &b }) {
+            workspacetest::book(*each, u"r1"_s, BookingState::Pencilled, u"Ann"_s);
+            each->resourceLink = u"r1/bk-"_s + each->eventId.value_or(QString());
+        }
+        open(model, { a, b });
+        model.workspaces().setWorkspaces(
+            { workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room 1"_s) }, u"Main St"_s) });
+        m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, keptStateDetail);
+        Inspector::shared().attach(m_window.get(), &model);
+        select(model, a);
+        QPointer<InspectorCard> card = waitForCard(u"a"_s);
+        QVERIFY(card);
+        if (edit == Edit::Times) {
+            card->view().typedStart(u"10:00"_s);
+            QVERIFY(card->view().timesSaveWaiting());
+        } else {
+            QWidget* field = fieldOf(*card, edit);
+            QVERIFY(field);
+            field->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(field, u" "_s + kTyped);
+        }
+
+        switchToOther(model);
+        m_server.clearRequests();
+        m_other.clearRequests();
+        // The field lets go, the card closes or stays, the quiet moment passes.
+        m_canvas->setFocus(Qt::MouseFocusReason);
+        if (closes)
+            model.gridEdits().setSelection(std::nullopt);
+        for (int i = 0; i < 4; ++i) {
+            m_env.clock->advance(2s);
+            ModelEnvironment::settle();
+            settleRequests(30);
+        }
+        for (const FakeServer* server : { &m_server, &m_other })
+            for (const FakeServer::Request& request : server->requests())
+                QVERIFY2(request.method == u"GET"_s, qPrintable(request.method + u' ' + request.path));
+    }
 };
 
 TOLVA_TEST_MAIN(TestCardKeptState)

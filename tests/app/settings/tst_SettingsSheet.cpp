@@ -227,7 +227,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->held(), 1);
         auto* other = new QLabel(u"Another question"_s);
         WindowModal::shared().show(
-            &model, [] {}, other);
+            ServerScope::of(&model), [] {}, other);
         QCOMPARE(m_server->release(), 1);
         QTRY_VERIFY(model.calendars().icloud() && model.calendars().icloud()->connected);
         ModelEnvironment::settle();
