@@ -248,12 +248,12 @@ void CalendarModel::accountNamed(const ServerScope& begun, qint64 userId)
         return;
     const Connection connection = *begun.connection();
     const Account before = *begun.account();
+    // Only the key's identity gives way to the user's: once named, the
+    // account of a scope stays, so nothing of it is ever saved as another's.
+    if (!before.byKey())
+        return;
     const QString formerOutbox = AppProfile::supportFolder() + u'/' + EditQueueSection::outboxName(before);
     const Account after = Account::remember(connection.origin, connection.key, userId, m_defaults);
-    // Only the key's identity gives way to the user's: a user named before
-    // is another account, whose things stay where they are.
-    if (after == before || !before.byKey())
-        return;
     SavedState::move(before, after, m_defaults);
     m_preferences->accountRenamed(before, after);
     OfflineCache::of(connection.origin).rename(before.id, after.id);

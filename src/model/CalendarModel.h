@@ -235,11 +235,12 @@ public:
     /// remembered for the key and it was not asked yet under this scope; its
     /// answer goes to `accountNamed`. Returns at once.
     void askWhoseKey(const ServerScope& begun);
-    /// The server says the key of `begun` is user `userId`'s. The answer is
-    /// remembered for the key; when the key's identity stood for the account
-    /// until now, it is the same account under the user's name, not another
-    /// scope: its outbox, offline copy and settings move to the user's names,
-    /// and what the user had saved under them before comes back.
+    /// The server says the key of `begun` is user `userId`'s. While the key's
+    /// identity stands for the account, the answer is remembered for the key,
+    /// and it is the same account under the user's name, not another scope:
+    /// its outbox, offline copy and settings move to the user's names, and
+    /// what the user had saved under them before comes back. An account
+    /// named already stays as it is.
     void accountNamed(const ServerScope& begun, qint64 userId);
 
     // ===== Navigation (CalendarModel+Navigation.cpp) =====

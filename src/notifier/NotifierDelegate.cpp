@@ -203,9 +203,12 @@ QCoro::Task<void> NotifierDelegate::connectedChanged(bool up)
 
 Account NotifierDelegate::accountOf(const NotifierServer& server) const
 {
-    // What the server said of the key is remembered in the application's settings.
-    if (m_seams.appDefaults)
+    // What the server said of the key is remembered in the application's
+    // settings, which the application may have written since the last look.
+    if (m_seams.appDefaults) {
+        m_seams.appDefaults->sync();
         return Account::of(server.origin, server.key, *m_seams.appDefaults);
+    }
     return Account { server.origin, Account::keyIdentity(server.key) };
 }
 
