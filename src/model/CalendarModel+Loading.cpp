@@ -166,8 +166,10 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     QList<Span> slots;
     try {
         if (!m_overview || m_overviewStale) {
-            // A full run: the server's lists with the overview.
+            // A full run: the server's lists with the overview, and, once
+            // per connection, whose the key is when that is not known yet.
             m_overviewStale = false;
+            askWhoseKey(begun);
             QCoro::Task<std::optional<QList<CalendarInfo>>> calendars = orNone(api.calendars());
             QCoro::Task<std::optional<QStringList>> order = orNone(api.structuresOrder());
             QCoro::Task<std::optional<QList<Poll>>> polls = orNone(api.polls());

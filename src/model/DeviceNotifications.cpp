@@ -71,7 +71,7 @@ QString DeviceNotifications::failedIdentifier(const std::optional<QString>& id)
     return u"ov.failed."_s + id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
-QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification> items, QString server)
+QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification> items, Account account)
 {
     if (!showsHere())
         co_return;
@@ -79,7 +79,7 @@ QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification> items, QS
     posted.reserve(items.size());
     for (const AppNotification& notification : std::as_const(items))
         posted.append(item(notification));
-    co_await TolvaNotify::show(posted, server);
+    co_await TolvaNotify::show(posted, account);
 }
 
 QCoro::Task<void> DeviceNotifications::notShownHere()

@@ -96,6 +96,8 @@ private:
     QCoro::Task<void> watchLoop(ModelTask task);
     struct KeptAhead {
         QUrl origin;
+        /// Whose kept copy was read (`AdminAPI::account`).
+        QString account;
         std::pair<QString, QString> range;
         quint64 generation = 0;
         QFuture<QList<CalendarEvent>> events;

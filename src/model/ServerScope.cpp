@@ -44,6 +44,7 @@ struct ServerScope::State {
     std::shared_ptr<ScopeGate> gate = ScopeGate::make();
     std::vector<std::unique_ptr<ScopedQuestions>> questions;
     std::vector<std::function<void()>> onEnd;
+    bool askedWhoseKey = false;
 };
 
 namespace {
@@ -131,6 +132,18 @@ void ServerScope::check() const
 const std::optional<Connection>& ServerScope::connection() const
 {
     return m_state->connection;
+}
+
+std::optional<Account> ServerScope::account() const
+{
+    if (!m_state->connection)
+        return std::nullopt;
+    return Account::of(m_state->connection->origin, m_state->connection->key);
+}
+
+bool ServerScope::firstAskForKey() const
+{
+    return !std::exchange(m_state->askedWhoseKey, true);
 }
 
 AdminAPI ServerScope::api() const

@@ -301,7 +301,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     // A kept-only client never touches the network or the shared state.
     if (api.keptOnly) {
         if (method == kGet && admin) {
-            if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
+            if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(api.account(), path, query))
                 co_return *kept;
         }
         throw NetworkError(NetworkError::Code::NotConnectedToInternet, u"Only the offline copy is read."_s);
@@ -368,7 +368,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
         if (unreachable(failure)) {
             ServerReach::shared().unreachable();
             if (fallBack) {
-                if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
+                if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(api.account(), path, query))
                     co_return *kept;
             }
         }
@@ -379,7 +379,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     if (isGateway(status)) {
         ServerReach::shared().unreachable();
         if (fallBack) {
-            if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
+            if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(api.account(), path, query))
                 co_return *kept;
         }
         throw APIError::unreachable();
@@ -389,7 +389,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
         // A cut-off or garbled answer is still returned (and fails where it
         // is read) but never replaces the copy kept for offline reading.
         if (cacheable && keepIf(bytes))
-            OfflineCache::of(api.origin).keep(path, query, bytes);
+            OfflineCache::of(api.origin).keep(api.account(), path, query, bytes);
         co_return bytes;
     }
     if (status == 401)

@@ -110,7 +110,7 @@ QCoro::Task<Listings> AdminAPI::listings(QString structure, QString from, QStrin
     }
     if (!unreachable(failure) || self.serverOnly)
         std::rethrow_exception(failure);
-    co_return mergeListings(OfflineCache::of(self.origin).all(path), day(from), day(to));
+    co_return mergeListings(OfflineCache::of(self.origin).all(self.account(), path), day(from), day(to));
 }
 
 QCoro::Task<QList<Span>> AdminAPI::pageSlots(

@@ -201,15 +201,31 @@ QCoro::Task<void> NotifierDelegate::connectedChanged(bool up)
     co_await readFeedThenEvents(kAfterConnecting);
 }
 
-void NotifierDelegate::takeLaterMark(const QString& server)
+Account NotifierDelegate::accountOf(const NotifierServer& server) const
+{
+    // What the server said of the key is remembered in the application's
+    // settings, which the application may have written since the last look.
+    if (m_seams.appDefaults) {
+        m_seams.appDefaults->sync();
+        return Account::of(server.origin, server.key, *m_seams.appDefaults);
+    }
+    return Account { server.origin, Account::keyIdentity(server.key) };
+}
+
+void NotifierDelegate::takeLaterMark(const Account& account)
 {
     // When the helper takes over from the application, what the application
     // already showed is not shown again: the later of the two marks counts.
     if (!m_seams.defaults || !m_seams.appDefaults)
         return;
-    const QString key = TolvaNotify::shownKey(server);
+    const QString key = TolvaNotify::shownKey(account, *m_seams.defaults);
     m_seams.appDefaults->sync();
-    const std::optional<QDateTime> theirs = m_seams.appDefaults->date(key);
+    // The application's mark of before accounts is read where it lies: the
+    // application moves it itself.
+    const QString theirKey = m_seams.appDefaults->contains(key)
+        ? key
+        : SavedState::formerKey(SavedState::Setting::NotifiedUpTo, account.origin);
+    const std::optional<QDateTime> theirs = m_seams.appDefaults->date(theirKey);
     const std::optional<QDateTime> ours = m_seams.defaults->date(key);
     if (theirs && (!ours || *theirs > *ours))
         m_seams.defaults->set(key, *theirs);
@@ -231,9 +247,9 @@ QCoro::Task<void> NotifierDelegate::readFeed()
     }
     if (!self || !list || !self->m_seams.defaults)
         co_return;
-    const QString origin = server->origin.toString();
-    self->takeLaterMark(origin);
-    co_await TolvaNotify::show(list->notifications, origin, *self->m_seams.defaults, self->center(), self->clock());
+    const Account account = self->accountOf(*server);
+    self->takeLaterMark(account);
+    co_await TolvaNotify::show(list->notifications, account, *self->m_seams.defaults, self->center(), self->clock());
 }
 
 void NotifierDelegate::readEvents(std::chrono::milliseconds after)

@@ -2,6 +2,7 @@
 
 #include "notifier/NotifierServer.h"
 #include "shared/LiveNotice.h"
+#include "shared/SavedState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -107,7 +108,10 @@ private:
     QCoro::Task<void> readFeedThenEvents(std::chrono::milliseconds after);
     QCoro::Task<void> readReminders(quint64 generation);
     QCoro::Task<void> tellNotSent();
-    void takeLaterMark(const QString& server);
+    void takeLaterMark(const Account& account);
+    /// The account of the saved connection: the user the application was
+    /// told the key belongs to, else the key's identity.
+    Account accountOf(const NotifierServer& server) const;
     NotificationCenter& center() const;
     Clock& clock() const;
 

@@ -647,6 +647,56 @@ void UserActionsTest::userActions_data()
             QVERIFY(!s.otherDemo->event(u"dentist"_s).isEmpty());
         });
 
+    // An edit its server has not taken yet waits in its account's outbox:
+    // another account signed in on the same server never sends it; it goes,
+    // with its own key, once its account is back.
+    row(
+        "an unsent edit waits for its own account",
+        [](Scene& s) {
+            s.before = startOf(s.demo->event(u"planning"_s));
+            s.demo->allowKey(u"key-of-bo"_s);
+            s.demo->peopleServer().setMeFor(u"key-of-bo"_s, 2, u"bo"_s, u"Bo"_s);
+            // The server is busy for the send and the send before leaving.
+            s.server->failNextTo(u"PATCH"_s, kEventWrites, FakeServer::Reply::error(503, u"Busy"_s), 2);
+            s.clickEvent(u"planning"_s);
+            s.typeStart(u"15:00"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(kEventWrites).isEmpty(), 5'000);
+            QCOMPARE(s.model().scope().account()->id, u"u:1"_s);
+            // Signed in as someone else on the same server, as the connection
+            // screens do after a sign-in.
+            s.model().setConnection(Connection { s.server->origin(), u"key-of-bo"_s });
+            s.waitForLoad();
+        },
+        [](Scene& s) {
+            s.settle(EditQueueSection::editWait.count() + 1'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().scope().account()->id, u"u:2"_s, 5'000);
+            const auto sentWith = [&s](const QString& key) {
+                QList<FakeServer::Request> sent;
+                for (const FakeServer::Request& request : s.server->requestsTo(kEventWrites))
+                    if (request.header("authorization") == "Bearer " + key.toUtf8()
+                        || request.header("cookie") == "ov_admin=" + key.toUtf8())
+                        sent.append(request);
+                return sent;
+            };
+            QVERIFY2(sentWith(u"key-of-bo"_s).isEmpty(), qPrintable(describe(sentWith(u"key-of-bo"_s))));
+            QVERIFY(s.model().editQueue().queuedEdits().isEmpty());
+            QCOMPARE(startOf(s.demo->event(u"planning"_s)), s.before);
+
+            // The first account is back: its edit goes, with its key.
+            s.server->clearRequests();
+            s.model().setConnection(Connection::load(s.server->origin()));
+            s.waitForLoad();
+            QTRY_COMPARE_WITH_TIMEOUT(
+                startOf(s.demo->event(u"planning"_s)), QDateTime(s.tuesday.addDays(1), QTime(15, 0)), 20'000);
+            QVERIFY(!sentWith(s.model().connection()->key).isEmpty());
+            QVERIFY(sentWith(u"key-of-bo"_s).isEmpty());
+
+            // The demo's planning as it was.
+            s.clickEvent(u"planning"_s);
+            s.typeStart(s.before.toLocalTime().toString(u"HH:mm"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)), s.before, 10'000);
+        });
+
     // A start typed into the inspector reaches the server; Ctrl+Z puts the old times back there.
     row(
         "undo an inspector time change",

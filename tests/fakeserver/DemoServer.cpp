@@ -1023,6 +1023,9 @@ bool DemoServer::allowed(const FakeServer::Request& request) const
 {
     if (request.header("authorization") == "Bearer " + m_account.adminKey.toUtf8())
         return true;
+    for (const QString& key : m_otherKeys)
+        if (request.header("authorization") == "Bearer " + key.toUtf8())
+            return true;
     const QList<QByteArray> cookies = request.header("cookie").split(';');
     for (const QByteArray& cookie : cookies)
         if (cookie.trimmed() == "ov_admin=" + m_account.sessionToken.toUtf8())

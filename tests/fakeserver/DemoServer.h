@@ -53,6 +53,9 @@ public:
     explicit DemoServer(FakeServer& server, QDate today = QDate::currentDate(), QObject* parent = nullptr);
 
     const Account& account() const { return m_account; }
+    /// Lets another account in with its admin key `key`: it sees the same
+    /// demo (the people listing names its user, `PeopleServer::setMeFor`).
+    void allowKey(const QString& key) { m_otherKeys.append(key); }
     /// The events as the server lists them now, in order.
     QList<QJsonObject> events() const;
     /// The listed event with this id, or an empty object.
@@ -195,6 +198,7 @@ private:
     FakeServer& m_server;
     WorkspaceServer* m_workspaces = nullptr;
     BookingServer* m_bookings = nullptr;
+    QStringList m_otherKeys;
     PeopleServer* m_people = nullptr;
     NotificationServer* m_notifications = nullptr;
     Account m_account;

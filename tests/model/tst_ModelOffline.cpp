@@ -71,7 +71,10 @@ private:
                 reads.append(request);
         return reads;
     }
-    QString yearKey() const { return u"yearReadAt."_s + m_server.origin().toString(); }
+    QString yearKey() const
+    {
+        return SavedState::key(SavedState::Setting::YearReadAt, Account::of(m_server.origin(), u"k1"_s));
+    }
 
 private Q_SLOTS:
     // ---- Launch from kept answers ----
@@ -131,7 +134,8 @@ private Q_SLOTS:
             { u"end"_s, start.addSecs(3600).toUTC().toString(Qt::ISODate) }, { u"allDay"_s, false },
             { u"eventId"_s, u"later"_s } };
         OfflineCache& cache = OfflineCache::of(m_server.origin());
-        cache.keep(u"week-events"_s, { { u"from"_s, window.first }, { u"to"_s, window.second }, { u"all"_s, u"1"_s } },
+        cache.keep(Account::of(m_server.origin(), u"k1"_s).id, u"week-events"_s,
+            { { u"from"_s, window.first }, { u"to"_s, window.second }, { u"all"_s, u"1"_s } },
             QJsonDocument(QJsonObject { { u"events"_s, QJsonArray { event } } }).toJson());
         cache.waitForWrites();
         nettest::runVoid(model.reach().showKept(window));

@@ -83,7 +83,7 @@ struct EndpointFixture {
     void keep(const QString& path, const AdminAPI::Query& query, const QByteArray& bytes)
     {
         OfflineCache& cache = OfflineCache::of(server.origin());
-        cache.keep(path, query, bytes);
+        cache.keep(api().account(), path, query, bytes);
         cache.waitForWrites();
     }
 };

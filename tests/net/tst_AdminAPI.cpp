@@ -68,7 +68,7 @@ private:
 
     void keepCopy(const QString& path, const QByteArray& bytes, const AdminAPI::Query& query = {})
     {
-        cache().keep(path, query, bytes);
+        cache().keep(api().account(), path, query, bytes);
         cache().waitForWrites();
     }
 
@@ -228,7 +228,8 @@ private Q_SLOTS:
         QCOMPARE(result.failure(), u"value"_s);
         QCOMPARE(*result.value, reply.body);
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"calendars"_s, query), std::optional<QByteArray>(kept ? reply.body : good));
+        QCOMPARE(
+            cache().kept(api().account(), u"calendars"_s, query), std::optional<QByteArray>(kept ? reply.body : good));
     }
 
     // The overview with its raw structures is kept as a typed read is: a
@@ -251,7 +252,7 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"overview"_s, Reply::json(answer));
         QVERIFY(nettest::run(api().overviewWithRaw()).failure().startsWith(u"decode:"_s));
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"overview"_s, {}), std::optional<QByteArray>(good));
+        QCOMPARE(cache().kept(api().account(), u"overview"_s, {}), std::optional<QByteArray>(good));
         m_server.onAdmin(u"GET"_s, u"overview"_s, Reply::empty(503));
         const auto offline = nettest::run(api().overviewWithRaw());
         QCOMPARE(offline.failure(), u"value"_s);
@@ -283,7 +284,7 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"structures/workbench"_s, Reply::json(answer));
         QVERIFY(nettest::run(api().workbenchSnapshot(u"a"_s, u"b"_s)).failure().startsWith(u"decode:"_s));
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"structures/workbench"_s, query), std::optional<QByteArray>(good));
+        QCOMPARE(cache().kept(api().account(), u"structures/workbench"_s, query), std::optional<QByteArray>(good));
         m_server.onAdmin(u"GET"_s, u"structures/workbench"_s, Reply::empty(503));
         const auto offline = nettest::run(api().workbenchSnapshot(u"a"_s, u"b"_s));
         QCOMPARE(offline.failure(), u"value"_s);
@@ -299,14 +300,14 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json(good));
         QCOMPARE(nettest::run(api().get<Stamp>(u"stamp"_s)).failure(), u"value"_s);
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"stamp"_s, {}), std::optional<QByteArray>(good));
+        QCOMPARE(cache().kept(api().account(), u"stamp"_s, {}), std::optional<QByteArray>(good));
 
         m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json(R"({"at":5})"));
         QVERIFY(nettest::run(api().get<Stamp>(u"stamp"_s)).failure().startsWith(u"decode:at:"_s));
         m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json("{\"at\":\"2024-05-01T1"));
         QVERIFY(nettest::run(api().get<Stamp>(u"stamp"_s)).failure().startsWith(u"decode:"_s));
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"stamp"_s, {}), std::optional<QByteArray>(good));
+        QCOMPARE(cache().kept(api().account(), u"stamp"_s, {}), std::optional<QByteArray>(good));
 
         // While the server is away the last good answer still reads.
         m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::empty(503));
@@ -350,7 +351,7 @@ private Q_SLOTS:
         m_server.on(method, full, Reply::json(R"({"fresh":true})"));
         QCOMPARE(request(method, path, {}, std::nullopt, admin).failure(), u"value"_s);
         cache().waitForWrites();
-        QCOMPARE(cache().kept(path, {}).has_value(), cacheable);
+        QCOMPARE(cache().kept(api().account(), path, {}).has_value(), cacheable);
 
         // While the server is down, only a cacheable request reads the copy.
         keepCopy(path, "old");

@@ -17,6 +17,8 @@ class TestOfflineCache : public QObject {
 
 private:
     QTemporaryDir m_home;
+    const QString kAda = u"u:7"_s;
+    const QString kBo = u"u:8"_s;
 
     static QList<QByteArray> sorted(QList<QByteArray> list)
     {
@@ -156,16 +158,19 @@ private Q_SLOTS:
 
         OfflineCache& cache = OfflineCache::of(origin);
         QCOMPARE(cache.dir(), later);
-        QCOMPARE(cache.kept(u"overview"_s, {}),
+        // Answers of before accounts, moved, are the first account's.
+        cache.claimUnnamed(kAda);
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}),
             std::optional<QByteArray>(newerThere ? "newer overview" : "earlier overview"));
-        QCOMPARE(cache.kept(u"week-events"_s, { { u"from"_s, u"1"_s } }), std::optional<QByteArray>("earlier week"));
-        QCOMPARE(cache.all(u"week-events"_s), QList<QByteArray> { "earlier week" });
+        QCOMPARE(
+            cache.kept(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }), std::optional<QByteArray>("earlier week"));
+        QCOMPARE(cache.all(kAda, u"week-events"_s), QList<QByteArray> { "earlier week" });
         QVERIFY(!QFileInfo::exists(earlier));
         QVERIFY(QFileInfo::exists(AppProfile::supportFolder() + u"/outbox-moved.example.json"_s));
 
         // The next start: nothing in the old place, the copy stays.
         OfflineCache::resetForTesting();
-        QCOMPARE(OfflineCache::of(origin).kept(u"week-events"_s, { { u"from"_s, u"1"_s } }),
+        QCOMPARE(OfflineCache::of(origin).kept(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }),
             std::optional<QByteArray>("earlier week"));
         QVERIFY(!QFileInfo::exists(earlier));
     }
@@ -198,18 +203,20 @@ private Q_SLOTS:
     void keepAndRead()
     {
         OfflineCache& cache = OfflineCache::of(QUrl(u"https://a.example"_s));
-        QVERIFY(!cache.kept(u"week-events"_s, {}));
-        cache.keep(u"week-events"_s, { { u"from"_s, u"1"_s } }, "one");
-        cache.keep(u"week-events"_s, { { u"from"_s, u"2"_s } }, "two");
-        cache.keep(u"week-events"_s, { { u"from"_s, u"2"_s } }, "two again");
-        cache.keep(u"calendars"_s, {}, QByteArray());
-        cache.keep(u"week-events-old"_s, {}, "other path");
+        QVERIFY(!cache.kept(kAda, u"week-events"_s, {}));
+        cache.keep(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }, "one");
+        cache.keep(kAda, u"week-events"_s, { { u"from"_s, u"2"_s } }, "two");
+        cache.keep(kAda, u"week-events"_s, { { u"from"_s, u"2"_s } }, "two again");
+        cache.keep(kAda, u"calendars"_s, {}, QByteArray());
+        cache.keep(kAda, u"week-events-old"_s, {}, "other path");
         cache.waitForWrites();
-        QCOMPARE(cache.kept(u"week-events"_s, { { u"from"_s, u"1"_s } }), std::optional<QByteArray>("one"));
-        QCOMPARE(cache.kept(u"week-events"_s, { { u"from"_s, u"2"_s } }), std::optional<QByteArray>("two again"));
-        QCOMPARE(cache.kept(u"calendars"_s, {}), std::optional<QByteArray>(QByteArray()));
-        QCOMPARE(sorted(cache.all(u"week-events"_s)), (QList<QByteArray> { "one", "two again" }));
-        QVERIFY(cache.all(u"polls"_s).isEmpty());
+        QCOMPARE(cache.kept(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }), std::optional<QByteArray>("one"));
+        QCOMPARE(cache.kept(kAda, u"week-events"_s, { { u"from"_s, u"2"_s } }), std::optional<QByteArray>("two again"));
+        QCOMPARE(cache.kept(kAda, u"calendars"_s, {}), std::optional<QByteArray>(QByteArray()));
+        QCOMPARE(sorted(cache.all(kAda, u"week-events"_s)), (QList<QByteArray> { "one", "two again" }));
+        QVERIFY(cache.all(kAda, u"polls"_s).isEmpty());
+        // The account's prefix, then the answer's name.
+        QVERIFY(QFileInfo::exists(cache.dir() + u"/@u-7@"_s + OfflineCache::fileName(u"calendars"_s, {})));
     }
 
     // Two servers on one host keep apart.
@@ -217,23 +224,78 @@ private Q_SLOTS:
     {
         OfflineCache& three = OfflineCache::of(QUrl(u"http://localhost:3000"_s));
         OfflineCache& four = OfflineCache::of(QUrl(u"http://localhost:4000"_s));
-        three.keep(u"overview"_s, {}, "three");
+        three.keep(kAda, u"overview"_s, {}, "three");
         three.waitForWrites();
-        QVERIFY(!four.kept(u"overview"_s, {}));
-        QVERIFY(four.all(u"overview"_s).isEmpty());
+        QVERIFY(!four.kept(kAda, u"overview"_s, {}));
+        QVERIFY(four.all(kAda, u"overview"_s).isEmpty());
     }
 
-    // Clearing drops everything; a keep after it lands in the new folder.
+    // Two accounts of one server read only their own answers, and clearing
+    // one leaves the other's.
+    void accountsDoNotMix()
+    {
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://d.example"_s));
+        cache.keep(kAda, u"week-events"_s, {}, "ada's");
+        cache.keep(kBo, u"calendars"_s, {}, "bo's");
+        cache.waitForWrites();
+        QVERIFY(!cache.kept(kBo, u"week-events"_s, {}));
+        QVERIFY(cache.all(kBo, u"week-events"_s).isEmpty());
+        QCOMPARE(cache.all(kAda, u"week-events"_s), QList<QByteArray> { "ada's" });
+
+        cache.clear(kAda);
+        cache.waitForWrites();
+        QVERIFY(!cache.kept(kAda, u"week-events"_s, {}));
+        QCOMPARE(cache.kept(kBo, u"calendars"_s, {}), std::optional<QByteArray>("bo's"));
+    }
+
+    // Clearing drops every answer of the account; a keep after it lands.
     void clearThenKeep()
     {
         OfflineCache& cache = OfflineCache::of(QUrl(u"https://b.example"_s));
-        cache.keep(u"overview"_s, {}, "old");
-        cache.keep(u"calendars"_s, {}, "old");
-        cache.clear();
-        cache.keep(u"overview"_s, {}, "new");
+        cache.keep(kAda, u"overview"_s, {}, "old");
+        cache.keep(kAda, u"calendars"_s, {}, "old");
+        cache.clear(kAda);
+        cache.keep(kAda, u"overview"_s, {}, "new");
         cache.waitForWrites();
-        QCOMPARE(cache.kept(u"overview"_s, {}), std::optional<QByteArray>("new"));
-        QVERIFY(!cache.kept(u"calendars"_s, {}));
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}), std::optional<QByteArray>("new"));
+        QVERIFY(!cache.kept(kAda, u"calendars"_s, {}));
+    }
+
+    // The answers kept before accounts are the first claiming account's,
+    // and only its: a second claim finds none.
+    void unnamedAnswersClaimedOnce()
+    {
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://e.example"_s));
+        const QString file = cache.dir() + u'/' + OfflineCache::fileName(u"overview"_s, {});
+        {
+            QFile before(file);
+            QVERIFY(before.open(QIODevice::WriteOnly));
+            before.write("kept before");
+        }
+        cache.claimUnnamed(kAda);
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}), std::optional<QByteArray>("kept before"));
+        QVERIFY(!QFileInfo::exists(file));
+        cache.claimUnnamed(kBo);
+        QVERIFY(!cache.kept(kBo, u"overview"_s, {}));
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}), std::optional<QByteArray>("kept before"));
+    }
+
+    // A key's answers become its user's once the server named them: newer
+    // than the user's of the same request, they replace them.
+    void renamedToTheUser()
+    {
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://f.example"_s));
+        const QString byKey = u"k:0123456789abcdef"_s;
+        cache.keep(kAda, u"overview"_s, {}, "ada's older");
+        cache.keep(kAda, u"polls"_s, {}, "ada's polls");
+        cache.keep(byKey, u"overview"_s, {}, "the key's");
+        cache.keep(kBo, u"overview"_s, {}, "bo's");
+        cache.rename(byKey, kAda);
+        cache.waitForWrites();
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}), std::optional<QByteArray>("the key's"));
+        QCOMPARE(cache.kept(kAda, u"polls"_s, {}), std::optional<QByteArray>("ada's polls"));
+        QVERIFY(!cache.kept(byKey, u"overview"_s, {}));
+        QCOMPARE(cache.kept(kBo, u"overview"_s, {}), std::optional<QByteArray>("bo's"));
     }
 
     // The generation counts finished writes and clearings of every cache;
@@ -247,8 +309,8 @@ private Q_SLOTS:
         const std::optional<quint64> before = OfflineCache::generation();
         QVERIFY(before);
         QCOMPARE(OfflineCache::generation(), before);
-        one.keep(u"overview"_s, {}, "a");
-        other.clear();
+        one.keep(kAda, u"overview"_s, {}, "a");
+        other.clear(kAda);
         one.waitForWrites();
         other.waitForWrites();
         QCOMPARE(OfflineCache::generation(), std::optional<quint64>(*before + 2));
@@ -259,8 +321,8 @@ private Q_SLOTS:
     {
         OfflineCache& cache = OfflineCache::of(QUrl(u"https://c.example"_s));
         QDir(cache.dir()).removeRecursively();
-        QVERIFY(cache.all(u"week-events"_s).isEmpty());
-        QVERIFY(!cache.kept(u"week-events"_s, {}));
+        QVERIFY(cache.all(kAda, u"week-events"_s).isEmpty());
+        QVERIFY(!cache.kept(kAda, u"week-events"_s, {}));
     }
 };
 

@@ -72,6 +72,11 @@ private:
     }
 
     qsizetype reads(const QString& path) const { return m_server.requestsTo(path).size(); }
+    /// The mark of the saved connection's account, as the application names it.
+    QString markKey() const
+    {
+        return SavedState::key(SavedState::Setting::NotifiedUpTo, Account::of(m_server.origin(), u"k3y"_s, *m_app));
+    }
 
     // Lets the clock's due timers fire and what they started reach the server.
     void advance(std::chrono::milliseconds by)
@@ -229,7 +234,7 @@ private Q_SLOTS:
     void feedRefusedShowsNothing()
     {
         QFETCH(int, status);
-        m_own->set(TolvaNotify::shownKey(m_server.origin().toString()), m_start.addSecs(-3600));
+        m_own->set(markKey(), m_start.addSecs(-3600));
         m_server.onAdmin(u"GET"_s, u"notifications"_s, FakeServer::Reply::empty(status));
         const auto delegate = make();
         QCoro::waitFor(delegate->readFeed());
@@ -243,19 +248,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("appMarkMinutesAgo");
         QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("named"); // the application was told whose the key is
 
-        QTest::newRow("no marks: the first read only marks") << -1 << QStringList();
-        QTest::newRow("the application showed the older item") << 45 << QStringList { u"ov.n2"_s };
-        QTest::newRow("the application showed both") << 5 << QStringList();
+        QTest::newRow("no marks: the first read only marks") << -1 << QStringList() << false;
+        QTest::newRow("the application showed the older item") << 45 << QStringList { u"ov.n2"_s } << false;
+        QTest::newRow("the application showed both") << 5 << QStringList() << false;
+        QTest::newRow("the user's account showed the older item") << 45 << QStringList { u"ov.n2"_s } << true;
+        QTest::newRow("the user's account showed both") << 5 << QStringList() << true;
     }
     void takesTheLaterMark()
     {
         QFETCH(int, appMarkMinutesAgo);
         QFETCH(QStringList, shown);
+        QFETCH(bool, named);
+        if (named)
+            Account::remember(m_server.origin(), u"k3y"_s, 5, *m_app);
+        QCOMPARE(markKey().endsWith(u"#u:5"_s), named);
 
-        const QString server = m_server.origin().toString();
         if (appMarkMinutesAgo >= 0)
-            m_app->set(TolvaNotify::shownKey(server), m_start.addSecs(-60 * appMarkMinutesAgo));
+            m_app->set(markKey(), m_start.addSecs(-60 * appMarkMinutesAgo));
         m_server.onAdmin(u"GET"_s, u"notifications"_s,
             FakeServer::Reply::json(
                 feedBody({ feedItem(u"n1"_s, m_start.addSecs(-3600)), feedItem(u"n2"_s, m_start.addSecs(-1800)) })));
@@ -265,7 +276,7 @@ private Q_SLOTS:
         for (const NotificationRequest& request : m_center->delivered())
             identifiers << request.identifier;
         QCOMPARE(identifiers, shown);
-        QVERIFY(m_own->date(TolvaNotify::shownKey(server)).has_value());
+        QVERIFY(m_own->date(markKey()).has_value());
     }
 
     void answers_data()

@@ -166,7 +166,8 @@ private Q_SLOTS:
         app.set(u"serverURL"_s, origin);
         app.sync();
         Defaults helper = Defaults::atPath(config + u"/org.tolva.calendar.notifier.conf"_s);
-        helper.set(TolvaNotify::shownKey(origin), QDateTime::currentDateTimeUtc().addSecs(-3600));
+        helper.set(SavedState::key(SavedState::Setting::NotifiedUpTo, Account::of(QUrl(origin), u"k3y"_s, app)),
+            QDateTime::currentDateTimeUtc().addSecs(-3600));
         helper.sync();
         QVERIFY(KeysFile(data).write(origin, u"k3y"_s));
 

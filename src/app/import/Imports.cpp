@@ -29,7 +29,6 @@ Q_LOGGING_CATEGORY(lcImports, "com.tolva.app.imports")
 
 namespace {
 
-const QString kImportCalendar = u"importCalendar"_s;
 const QString kCalendarType = u"text/calendar"_s;
 const QString kWebcalType = u"x-scheme-handler/webcal"_s;
 
@@ -223,9 +222,14 @@ void Imports::setSubscriptionsShown(bool shown)
 
 // ---- The target calendar ----
 
-std::optional<QString> Imports::defaultCalendar(const QList<CalendarInfo>& calendars)
+std::optional<QString> Imports::defaultCalendar(
+    const std::optional<Account>& account, const QList<CalendarInfo>& calendars)
 {
-    if (const std::optional<QString> remembered = AppProfile::defaults().string(kImportCalendar))
+    const std::optional<QString> remembered = account
+        ? AppProfile::defaults().string(
+            SavedState::claim(SavedState::Setting::ImportCalendar, *account, AppProfile::defaults()))
+        : std::nullopt;
+    if (remembered)
         for (const CalendarInfo& calendar : calendars)
             if (calendar.id == *remembered)
                 return calendar.id;
@@ -237,9 +241,10 @@ std::optional<QString> Imports::defaultCalendar(const QList<CalendarInfo>& calen
     return std::nullopt;
 }
 
-void Imports::remember(const QString& calendarId)
+void Imports::remember(const Account& account, const QString& calendarId)
 {
-    AppProfile::defaults().set(kImportCalendar, calendarId);
+    AppProfile::defaults().set(
+        SavedState::claim(SavedState::Setting::ImportCalendar, account, AppProfile::defaults()), calendarId);
 }
 
 // ---- The default handler ----

@@ -139,9 +139,16 @@ void InspectorView::appear()
     startDetailTask();
 }
 
+bool InspectorView::showing(const Selection& selection) const
+{
+    // Two accounts of one server list their events under the same keys: an
+    // item of another scope is another item.
+    return selection.key == m_selection.key && m_scope == ServerScope::of(m_model);
+}
+
 void InspectorView::setSelection(const Selection& selection)
 {
-    if (selection.key != m_selection.key) {
+    if (!showing(selection)) {
         // Another item: nothing of the one shown so far is kept, not even
         // the detail the card was made with.
         retarget(selection, std::nullopt);
@@ -155,13 +162,14 @@ void InspectorView::setSelection(const Selection& selection)
 
 void InspectorView::retarget(const Selection& selection, std::optional<EventDetail> initialDetail)
 {
-    if (selection.key == m_selection.key) {
+    if (showing(selection)) {
         setSelection(selection);
         return;
     }
     if (!m_appeared) {
         m_initialDetail = std::move(initialDetail);
         m_selection = selection;
+        m_scope = ServerScope::of(m_model);
         mark(SelectionField);
         return;
     }
@@ -366,7 +374,10 @@ bool InspectorView::restricted() const
 
 bool InspectorView::editable() const
 {
-    if (m_model->reach().editsOff())
+    // A card left from a scope that has ended (the model moved to another
+    // server or account since) edits nothing: its fields' makers and
+    // closures reach the card only while that scope is on.
+    if (m_model->reach().editsOff() || m_scope.ended())
         return false;
     if (isDraft())
         return true;

@@ -112,13 +112,14 @@ public:
     /// The card comes on screen: fills its fields, reads the video-call status
     /// once when the model has none, and starts the detail fetch for the key.
     void appear();
-    /// The host hands the card another selection: the same key only follows
-    /// the item's span; a new key is `retarget` without a detail in hand.
+    /// The host hands the card another selection: the same key under the
+    /// same scope only follows the item's span; a new key, or the same key
+    /// of another server or account, is `retarget` without a detail in hand.
     void setSelection(const Selection& selection);
     /// The host hands a kept card another event, with the detail in hand for
     /// it: what the card leaves is saved or sent as when it closes, and the
-    /// card starts over for the event as a new card would. The same key is
-    /// `setSelection`.
+    /// card starts over for the event as a new card would. The same key
+    /// under the same scope is `setSelection`.
     void retarget(const Selection& selection, std::optional<EventDetail> initialDetail);
     /// Which of the events handed to the card in turn it shows: a request
     /// begun for one event touches the card only while it still shows that one.
@@ -129,6 +130,8 @@ public:
     const ServerScope& scope() const { return m_scope; }
     /// The card for what is made for the event it shows now (see `ShownCard`).
     ShownCard shownCard();
+    /// Whether `selection` is the item shown, under the model's scope.
+    bool showing(const Selection& selection) const;
     /// The measured height; a change places the panel again on the next turn.
     void setHeight(double height);
 

@@ -33,6 +33,8 @@ Q_DECLARE_METATYPE(Imports::UrlKind)
 
 namespace {
 
+const Account kAccount { QUrl(u"https://cal.example"_s), u"u:1"_s };
+
 CalendarInfo calendar(const QString& id, std::optional<bool> primary = std::nullopt)
 {
     return CalendarInfo { id, id.toUpper(), u"owner"_s, primary, std::nullopt };
@@ -137,6 +139,7 @@ private Q_SLOTS:
     {
         AppProfile::resetForTesting({ u"tolva"_s }, {});
         AppProfile::defaults().remove(u"importCalendar"_s);
+        AppProfile::defaults().remove(SavedState::key(SavedState::Setting::ImportCalendar, kAccount));
         Imports::shared().resetForTesting();
         QDir(m_bin.path()).removeRecursively();
         QDir().mkpath(m_bin.path());
@@ -385,9 +388,16 @@ private Q_SLOTS:
         QFETCH(QString, remembered);
         QFETCH(QString, chosen);
         if (!remembered.isNull())
-            Imports::remember(remembered);
-        QCOMPARE(Imports::defaultCalendar(calendars).value_or(QString()), chosen);
-        QCOMPARE(AppProfile::defaults().string(u"importCalendar"_s).value_or(QString()), remembered);
+            Imports::remember(kAccount, remembered);
+        QCOMPARE(Imports::defaultCalendar(kAccount, calendars).value_or(QString()), chosen);
+        QCOMPARE(AppProfile::defaults()
+                     .string(SavedState::key(SavedState::Setting::ImportCalendar, kAccount))
+                     .value_or(QString()),
+            remembered);
+        // Another account of the server has a target of its own; none is
+        // remembered without one.
+        QCOMPARE(Imports::defaultCalendar(Account { kAccount.origin, u"u:2"_s }, calendars),
+            Imports::defaultCalendar(std::nullopt, calendars));
     }
 
     void makeDefault_data()

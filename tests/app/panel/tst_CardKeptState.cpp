@@ -408,6 +408,53 @@ private Q_SLOTS:
             for (const FakeServer::Request& request : server->requests())
                 QVERIFY2(request.method == u"GET"_s, qPrintable(request.method + u' ' + request.path));
     }
+
+    // Two accounts of one server list their events under the same keys: the
+    // card handed the same event after a change of account starts over for
+    // it under the new scope, its fields made afresh and editable, and what
+    // is typed there goes with the new account's key.
+    void sameEventOfAnotherAccountIsAnotherItem()
+    {
+        CalendarModel model;
+        CalendarEvent a = timed(u"a"_s, 16, 9);
+        workspacetest::book(a, u"r1"_s, BookingState::Pencilled, u"Ann"_s);
+        a.resourceLink = u"r1/bk-a"_s;
+        const QList<Workspace> workspaces { workspacetest::workspace(
+            { workspacetest::resource(u"r1"_s, u"Room 1"_s) }, u"Main St"_s) };
+        open(model, { a });
+        model.workspaces().setWorkspaces(workspaces);
+        m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, keptStateDetail);
+        Inspector::shared().attach(m_window.get(), &model);
+        select(model, a);
+        QPointer<InspectorCard> card = waitForCard(u"a"_s);
+        QVERIFY(card);
+        const quint64 first = card->view().shownEvent();
+        const QPointer<QWidget> firstTitle = titleField(*card);
+        QVERIFY(firstTitle);
+
+        const Connection other = otherAccountOf(m_server);
+        switchTo(model, other);
+        model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#111111"_s, u"Work"_s) });
+        model.setEvents({ a });
+        model.workspaces().setWorkspaces(workspaces);
+        m_server.clearRequests();
+        select(model, a);
+        card = waitForCard(u"a"_s);
+        QVERIFY(card);
+        QVERIFY(card->view().shownEvent() > first);
+        QVERIFY(card->view().scope() == model.scope());
+        QVERIFY(titleField(*card) && titleField(*card) != firstTitle.data());
+        QVERIFY(locationField(*card));
+
+        titleField(*card)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(titleField(*card), u" "_s + kTyped);
+        m_canvas->setFocus(Qt::MouseFocusReason);
+        sendQueued(model, [&] { return !carriedTyped().isEmpty(); });
+        QCOMPARE(carriedTyped(), QStringList { u"a"_s });
+        for (const FakeServer::Request& request : m_server.requests())
+            if (request.method != u"GET"_s)
+                QCOMPARE(request.header("authorization"), "Bearer " + other.key.toUtf8());
+    }
 };
 
 TOLVA_TEST_MAIN(TestCardKeptState)

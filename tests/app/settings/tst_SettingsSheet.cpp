@@ -172,7 +172,9 @@ private Q_SLOTS:
         QVERIFY(!setting.error());
         model.setConnection(demoConnection());
         setting.change(false);
-        QCOMPARE(marks(), QStringList { u"notifiedUpTo."_s + m_server->origin().toString() });
+        const Connection demo = demoConnection();
+        QCOMPARE(marks(),
+            QStringList { SavedState::key(SavedState::Setting::NotifiedUpTo, Account::of(demo.origin, demo.key)) });
     }
 
     // The password goes as typed; a refusal keeps the modal with its text.
