@@ -14,6 +14,7 @@
 #include "model/ServerScope.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 #include "net/ServerReach.h"
 
@@ -445,6 +446,47 @@ private Q_SLOTS:
         QVERIFY(m_server.requestsTo(admin(u"icloud"_s)).isEmpty());
         QVERIFY(!ServerReach::shared().offline());
         m_server.failAll(std::nullopt);
+    }
+
+    // What a call awaited under a scope came to: its answer, its failure
+    // told as the user reads it (and shown as the model's error when
+    // reported), or, once the scope ended while it was out, nothing at all.
+    void triedSaysWhatCameOfACall()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        settleRequests(30);
+        const ServerScope first = model.scope();
+
+        auto answered = nettest::start(tried(first, first.api().icloudStatus()));
+        QVERIFY(nettest::pumpUntil([&] { return answered->outcome->done; }));
+        QVERIFY(answered->outcome->value && answered->outcome->value->ok());
+        QVERIFY(answered->outcome->value->failure().isEmpty());
+
+        m_server.failAll(FakeServer::Reply::error(422, u"Not now"_s));
+        auto failed = nettest::start(reported(first, first.api().icloudStatus()));
+        QVERIFY(nettest::pumpUntil([&] { return failed->outcome->done; }));
+        QVERIFY(failed->outcome->value && !*failed->outcome->value);
+        QCOMPARE(model.error(), std::optional(u"Not now"_s));
+        m_server.failAll(std::nullopt);
+        model.setError(std::nullopt);
+
+        m_server.holdNext(admin(u"icloud"_s));
+        auto ended = nettest::start(reported(first, first.api().icloudStatus()));
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(admin(u"icloud"_s)) == 1; }));
+        model.setConnection(connectionTo(m_other));
+        m_server.release(admin(u"icloud"_s));
+        QVERIFY(nettest::pumpUntil([&] { return ended->outcome->done; }));
+        QVERIFY(!ended->outcome->value);
+        bool wentThrough = false;
+        try {
+            std::rethrow_exception(ended->outcome->error);
+        } catch (const ScopeEnded&) {
+            wentThrough = true;
+        } catch (...) {
+        }
+        QVERIFY(wentThrough);
+        QCOMPARE(model.error(), std::nullopt);
     }
 
     // A question asked under a scope is taken down when the scope ends, and
