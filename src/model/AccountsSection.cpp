@@ -5,6 +5,7 @@
 #include "model/CalendarsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 
 #include "net/APIError.h"
 
@@ -16,21 +17,7 @@ namespace {
 
 QCoro::Task<void> openZoomPage(ServerScope begun)
 {
-    std::optional<QUrl> address;
-    std::exception_ptr failure;
-    try {
-        address = co_await begun.api().zoomConnect();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
-        co_return;
-    if (failure) {
-        begun->setError(CalendarModel::failureText(failure));
-        co_return;
-    }
+    const std::optional<QUrl> address = (co_await reported(begun, begun.api().zoomConnect())).value_or(std::nullopt);
     // The address comes from the server: only a web page goes to the browser.
     if (address && CalendarModel::openable(*address))
         begun->openAddress(*address);
@@ -65,25 +52,9 @@ QCoro::Task<void> AccountsSection::reloadGoogle()
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
     const AdminAPI api = begun.api();
-    std::optional<GoogleStatus> status;
-    try {
-        status = co_await api.googleStatus();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
-    if (begun.ended())
-        co_return;
-    self->calendars().setGoogle(status);
-    std::optional<QList<CalendarInfo>> calendars;
-    try {
-        calendars = co_await api.calendars();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
-    if (begun.ended())
-        co_return;
+    // A read that fails leaves none.
+    self->calendars().setGoogle((co_await tried(begun, api.googleStatus())).take());
+    const std::optional<QList<CalendarInfo>> calendars = (co_await tried(begun, api.calendars())).take();
     if (calendars)
         self->calendars().setCalendarInfos(*calendars);
     self->preferences().dropUndodgeable();
@@ -95,15 +66,7 @@ QCoro::Task<void> AccountsSection::reloadICloud()
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    std::optional<ICloudStatus> status;
-    try {
-        status = co_await begun.api().icloudStatus();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
-    if (!begun.ended())
-        self->calendars().setICloud(status);
+    self->calendars().setICloud((co_await tried(begun, begun.api().icloudStatus())).take());
 }
 
 QCoro::Task<void> AccountsSection::readZoom()
@@ -112,16 +75,8 @@ QCoro::Task<void> AccountsSection::readZoom()
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    AdminAPI::ZoomStatus status;
-    try {
-        status = co_await begun.api().zoomStatus();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
-    }
-    if (!begun.ended())
-        self->accounts().setVideoCallStatus(status);
+    if (const Tried<AdminAPI::ZoomStatus> status = co_await tried(begun, begun.api().zoomStatus()))
+        self->accounts().setVideoCallStatus(*status);
 }
 
 QCoro::Task<void> AccountsSection::connectICloud(QString username, QString password)

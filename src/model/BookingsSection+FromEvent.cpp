@@ -11,6 +11,7 @@
 #include "model/ServerScope.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 
 #include <QLoggingCategory>
 
@@ -136,16 +137,9 @@ void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString
 QCoro::Task<void> BookingsSection::fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref)
 {
     const ServerScope begun = ServerScope::of(model);
-    std::optional<EventDetail> detail;
-    try {
-        detail = co_await api.eventDetail(ref);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        // The form stays with the event's title and span; the owner types the rest.
-        co_return;
-    }
-    if (begun.ended())
+    const Tried<EventDetail> detail = co_await tried(begun, api.eventDetail(ref));
+    // On failure the form stays with the event's title and span; the owner types the rest.
+    if (!detail)
         co_return;
     std::optional<OwnBooking> booking = begun->gridEdits().ownBooking();
     // A late answer for a booking that has ended or moved to another event changes nothing.
@@ -250,19 +244,11 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     const std::optional<QDateTime> end = booking->chosen->end;
     qCDebug(lcBookFromEvent) << "booking" << booking->page.slug << "for" << name << email << "and" << attendees.size()
                              << "guests";
-    try {
-        co_await api.book(booking->page.slug, booking->length, booking->chosen->start, end, name, email, givenPhone,
-            givenNotes, givenPlace, attendees);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        // The form stays as it was, to be corrected and sent again.
-        if (!begun.ended())
-            begun->setError(CalendarModel::failureText(std::current_exception()));
+    // On failure the form stays as it was, to be corrected and sent again.
+    if (!co_await reported(begun,
+            api.book(booking->page.slug, booking->length, booking->chosen->start, end, name, email, givenPhone,
+                givenNotes, givenPlace, attendees)))
         co_return false;
-    }
-    if (begun.ended())
-        co_return true;
     begun->defaults().set(kLastBookedPage, pageIdOf(booking->structureId, booking->page));
     begun->gridEdits().setOwnBooking(std::nullopt);
     // The booking takes the event's place; the ordinary deletion still asks

@@ -14,6 +14,7 @@
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
 #include "model/RemindersSection.h"
+#include "model/Tried.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -46,16 +47,8 @@ QCoro::Task<void> refreshPageSlots(
     ServerScope begun, QString structure, QString page, QString from, QString to, std::optional<Length> length)
 {
     const AdminAPI api = begun.api();
-    QList<Span> slots;
-    try {
-        slots = co_await api.pageSlots(structure, page, from, to, length);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
-    }
-    if (!begun.ended())
-        begun->structures().setPageSlots(slots);
+    if (const Tried<QList<Span>> slots = co_await tried(begun, api.pageSlots(structure, page, from, to, length)))
+        begun->structures().setPageSlots(*slots);
 }
 
 } // namespace

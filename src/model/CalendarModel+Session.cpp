@@ -14,6 +14,7 @@
 #include "model/RemindersSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -228,17 +229,10 @@ void CalendarModel::askWhoseKey(const ServerScope& begun)
     AdminAPI api = begun.api();
     api.serverOnly = true;
     [](ServerScope scope, AdminAPI client) -> QCoro::Task<void> {
-        std::optional<PeopleMe> me;
-        try {
-            me = (co_await client.people()).me;
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // Not now: the key's identity stands for the account meanwhile.
-            co_return;
-        }
-        if (me && !scope.ended())
-            scope->accountNamed(scope, me->userId);
+        // On failure, not now: the key's identity stands for the account meanwhile.
+        const Tried<PeopleList> listed = co_await tried(scope, client.people());
+        if (listed && listed->me)
+            scope->accountNamed(scope, listed->me->userId);
     }(begun, api);
 }
 

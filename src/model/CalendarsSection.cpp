@@ -7,6 +7,7 @@
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
 #include <QPointer>
@@ -270,33 +271,20 @@ QCoro::Task<void> CalendarsSection::sendCalendarChange(
     AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color)
 {
     QPointer<CalendarModel> self(&core());
-    std::exception_ptr failure;
-    try {
-        const QList<CalendarInfo> answer = co_await api.changeCalendar(id, name, color);
-        if (!self)
-            co_return;
-        setCalendarInfos(answer);
+    // The scope `api` was taken from: nothing has been awaited yet.
+    const ServerScope begun = core().scope();
+    const Tried<QList<CalendarInfo>> answer = co_await tried(begun, api.changeCalendar(id, name, color));
+    if (answer) {
+        setCalendarInfos(*answer);
         if (color) {
             self->setLoadedRange(std::nullopt);
             co_await self->load();
         }
         co_return;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    self->setError(CalendarModel::failureText(failure));
-    try {
-        const QList<CalendarInfo> listed = co_await api.calendars();
-        if (self)
-            setCalendarInfos(listed);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (self)
-            mark(ModelField::CalendarInfos);
-    }
+    self->setError(answer.failure());
+    if (const Tried<QList<CalendarInfo>> listed = co_await tried(begun, api.calendars()))
+        setCalendarInfos(*listed);
+    else
+        mark(ModelField::CalendarInfos);
 }

@@ -8,6 +8,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
+#include "model/Tried.h"
 #include "platform/NotifierControl.h"
 #include "shared/NotificationCenter.h"
 #include "shared/TolvaNotify.h"
@@ -146,28 +147,16 @@ QCoro::Task<void> DeviceNotifications::answer(
         co_return;
     }
     const AdminAPI api = scope.api();
-    bool sent = false;
-    try {
-        // Named: a defaulted argument inside the await is destroyed twice by GCC 12.
-        const AdminAPI::Query query;
-        co_await api.send(call.method, call.path, call.body, query);
-        sent = true;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
-    if (!sent) {
+    // Named: a defaulted argument inside the await is destroyed twice by GCC 12.
+    const AdminAPI::Query query;
+    if (!co_await tried(scope, api.send(call.method, call.path, call.body, query))) {
         co_await postFailure(id);
         co_return;
     }
     if (id) {
-        try {
-            const std::optional<QStringList> ids = QStringList { *id };
-            co_await api.markNotificationsRead(ids);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-        }
+        // A mark that fails is let go: the answer itself went through.
+        const std::optional<QStringList> ids = QStringList { *id };
+        co_await tried(scope, api.markNotificationsRead(ids));
     }
     const QPointer<CalendarModel> model = m_model;
     // The window shows the answer when it shows that server.

@@ -6,6 +6,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/ReachSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
@@ -174,16 +175,8 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
                 QJsonObject { { u"startDate"_s, CalendarModel::dayKey(copy.start) },
                     { u"endDate"_s, CalendarModel::dayKey(copy.end) } });
         if (copy.source) {
-            std::optional<EventDetail> detail;
-            try {
-                detail = co_await api.eventDetail(*copy.source);
-            } catch (const ScopeEnded&) {
-                throw;
-            } catch (...) {
-                // Without its detail the copy is made without place and notes.
-            }
-            if (begun.ended())
-                co_return;
+            // Without its detail the copy is made without place and notes.
+            const Tried<EventDetail> detail = co_await tried(begun, api.eventDetail(*copy.source));
             if (detail && !detail->location.isEmpty())
                 props.insert(u"location"_s, detail->location);
             if (detail && !detail->description.isEmpty())
@@ -200,19 +193,14 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
                 }
             }
         }
-        std::optional<EventRef> made;
-        try {
-            made = co_await api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = CalendarModel::failureText(std::current_exception());
-            if (!begun.ended())
-                endPlaceholder(*self, placeholders[i], copy);
+        const Tried<std::optional<EventRef>> added = co_await tried(
+            begun, api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props));
+        if (!added) {
+            failure = added.failure();
+            endPlaceholder(*self, placeholders[i], copy);
             continue;
         }
-        if (begun.ended())
-            co_return;
+        const std::optional<EventRef>& made = *added;
         self->editQueue().madeAs(placeholders[i], made);
         if (made)
             steps.append(self->undoHistory().deleteStep(

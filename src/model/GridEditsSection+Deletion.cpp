@@ -6,6 +6,7 @@
 #include "model/EditQueueSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
@@ -107,16 +108,8 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
         co_return; // a repeating event's deletion is not undone
     if (loaded && core().connection()) {
         const AdminAPI api = core().scope().api();
-        std::optional<EventDetail> detail;
-        try {
-            detail = co_await api.eventDetail(ref);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // The snapshot is made from the loaded event alone.
-        }
-        if (begun.ended())
-            co_return;
+        // Without the detail the snapshot is made from the loaded event alone.
+        const std::optional<EventDetail> detail = (co_await tried(begun, api.eventDetail(ref))).take();
         core().undoHistory().record(
             core().undoHistory().createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {

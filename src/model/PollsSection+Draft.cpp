@@ -9,6 +9,7 @@
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include <QPointer>
@@ -290,7 +291,8 @@ QCoro::Task<void> PollsSection::loadDraftSlots()
     if (m_pollDraftQuick || !m_pollDraft || !m_pollDraft->page || !core().connection())
         co_return;
     const QString page = *m_pollDraft->page;
-    const AdminAPI api = core().scope().api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = begun.api();
     const std::optional<std::pair<QString, QString>> range = core().viewRange();
     if (!range)
         co_return;
@@ -313,21 +315,15 @@ QCoro::Task<void> PollsSection::loadDraftSlots()
     // newest may decide the slot times, whatever order the answers come in.
     const quint64 load = m_pollDraftRuns.beginSlotLoad();
     QPointer<CalendarModel> self(&core());
-    QList<Span> slots;
-    try {
-        slots = co_await api.pageSlots(owner->id, live->stableId(), range->first, range->second, asked);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
-    }
-    if (!self || !self->polls().m_pollDraftRuns.newestSlotLoad(load))
+    const Tried<QList<Span>> slots
+        = co_await tried(begun, api.pageSlots(owner->id, live->stableId(), range->first, range->second, asked));
+    if (!slots || !self->polls().m_pollDraftRuns.newestSlotLoad(load))
         co_return;
     const std::optional<QString> pageNow = self->polls().m_pollDraft ? self->polls().m_pollDraft->page : std::nullopt;
     if (pageNow != page)
         co_return;
 
-    self->polls().applyDraftSlots(slots);
+    self->polls().applyDraftSlots(*slots);
 }
 
 void PollsSection::applyDraftSlots(const QList<Span>& slots)

@@ -4,12 +4,13 @@
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "model/ReachSection.h"
+#include "model/ServerScope.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include "base/IsoDate.h"
 
 #include <QJsonArray>
-#include <QPointer>
 #include <QUuid>
 
 #include <algorithm>
@@ -30,27 +31,18 @@ QString timesName(const QString& action)
 
 /// Sends one change of a server poll's times. Its undo step is recorded only
 /// once the server has accepted the change: a refused change has nothing to undo.
-QCoro::Task<void> sendPollTimes(QPointer<CalendarModel> model, AdminAPI api, QString pollId, QString action,
-    QStringList ids, std::optional<UndoStep> step)
+QCoro::Task<void> sendPollTimes(
+    ServerScope begun, QString pollId, QString action, QStringList ids, std::optional<UndoStep> step)
 {
     const QJsonObject body { { action, QJsonArray::fromStringList(ids) } };
-    Poll changed;
-    try {
-        changed = co_await api.changePollTimes(pollId, body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-        co_return;
-    }
-    if (!model)
+    const std::optional<Poll> changed = co_await reported(begun, begun.api().changePollTimes(pollId, body));
+    if (!changed)
         co_return;
     if (step)
-        model->undoHistory().record(*step);
-    model->polls().replacePoll(changed);
+        begun->undoHistory().record(*step);
+    begun->polls().replacePoll(*changed);
     if (action == kRemove)
-        model->gridEdits().setSelectedOptions({});
+        begun->gridEdits().setSelectedOptions({});
 }
 
 /// A fresh option id: `prefix` and a new UUID in upper-case canonical form.
@@ -73,95 +65,66 @@ QJsonObject movedTimeBody(const QString& id, const QDateTime& start, const QDate
 
 /// Adds a time to a created poll; its "Add Time" step, which removes exactly
 /// the time the server made, is recorded once the server has answered.
-QCoro::Task<void> sendAddedTime(
-    QPointer<CalendarModel> model, AdminAPI api, Poll poll, QDateTime start, std::optional<QDateTime> end)
+QCoro::Task<void> sendAddedTime(ServerScope begun, Poll poll, QDateTime start, std::optional<QDateTime> end)
 {
     const QJsonValue added = end && !poll.isQuick()
         ? QJsonValue(QJsonObject { { u"start"_s, isoText(start) }, { u"end"_s, isoText(*end) } })
         : QJsonValue(isoText(start));
     const QJsonObject body { { u"add"_s, QJsonArray { added } } };
-    Poll answered;
-    try {
-        answered = co_await api.changePollTimes(poll.id, body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-        co_return;
-    }
-    if (!model)
+    const std::optional<Poll> answered = co_await reported(begun, begun.api().changePollTimes(poll.id, body));
+    if (!answered)
         co_return;
     QSet<QString> before;
     for (const Poll::Option& option : std::as_const(poll.options))
         before.insert(option.optionId);
-    for (const Poll::Option& option : std::as_const(answered.options)) {
+    for (const Poll::Option& option : std::as_const(answered->options)) {
         if (before.contains(option.optionId))
             continue;
-        model->undoHistory().record(
-            model->undoHistory().pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
+        begun->undoHistory().record(
+            begun->undoHistory().pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
         break;
     }
-    model->polls().replacePoll(answered);
+    begun->polls().replacePoll(*answered);
 }
 
 /// Moves a time of a created poll. Its step is recorded only once the server
 /// has taken the move: a refused move has nothing to undo. The drop shown
 /// meanwhile goes either way.
-QCoro::Task<void> sendMovedTime(QPointer<CalendarModel> model, AdminAPI api, QString pollId, QString id,
-    CalendarModel::Times from, CalendarModel::Times to, std::optional<QString> stepName, bool dropping, bool reloading)
+QCoro::Task<void> sendMovedTime(ServerScope begun, QString pollId, QString id, CalendarModel::Times from,
+    CalendarModel::Times to, std::optional<QString> stepName, bool dropping, bool reloading)
 {
     const QJsonObject body = movedTimeBody(id, to.first, to.second);
-    std::optional<Poll> answered;
-    try {
-        answered = co_await api.changePollTimes(pollId, body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-    }
-    if (!model)
-        co_return;
+    const std::optional<Poll> answered = co_await reported(begun, begun.api().changePollTimes(pollId, body));
     if (answered) {
         if (stepName)
-            model->undoHistory().record(model->undoHistory().pollTimeMoveStep(pollId, id, from, to, *stepName));
-        model->polls().replacePoll(*answered);
+            begun->undoHistory().record(begun->undoHistory().pollTimeMoveStep(pollId, id, from, to, *stepName));
+        begun->polls().replacePoll(*answered);
     }
     if (dropping) {
-        QHash<QString, Span> dropped = model->gridEdits().dropped();
+        QHash<QString, Span> dropped = begun->gridEdits().dropped();
         dropped.remove(id);
-        model->gridEdits().setDropped(dropped);
+        begun->gridEdits().setDropped(dropped);
     }
     if (reloading)
-        co_await model->reload();
+        co_await begun->reload();
 }
 
-QCoro::Task<void> sendPopulate(QPointer<CalendarModel> model, AdminAPI api, Poll poll)
+QCoro::Task<void> sendPopulate(ServerScope begun, Poll poll)
 {
     QSet<QString> before;
     for (const Poll::Option& option : std::as_const(poll.options))
         before.insert(option.optionId);
     const QJsonObject body { { u"populate"_s, true } };
-    Poll filled;
-    try {
-        filled = co_await api.changePollTimes(poll.id, body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-        co_return;
-    }
-    if (!model)
+    const std::optional<Poll> filled = co_await reported(begun, begun.api().changePollTimes(poll.id, body));
+    if (!filled)
         co_return;
     QStringList added;
-    for (const Poll::Option& option : std::as_const(filled.options))
+    for (const Poll::Option& option : std::as_const(filled->options))
         if (!before.contains(option.optionId))
             added.append(option.optionId);
     if (!added.isEmpty())
-        model->undoHistory().record(model->undoHistory().pollFillStep(poll.id, added));
-    model->polls().replacePoll(filled);
+        begun->undoHistory().record(begun->undoHistory().pollFillStep(poll.id, added));
+    begun->polls().replacePoll(*filled);
 }
 
 } // namespace
@@ -202,7 +165,7 @@ void PollsSection::changeSelected(const QString& action)
     const QSet<QString> selectedOptions = core().gridEdits().selectedOptions();
     if (!poll || selectedOptions.isEmpty() || !core().connection())
         return;
-    const AdminAPI api = core().scope().api();
+    const ServerScope begun = core().scope();
 
     if (poll->id == PollsSection::draftPoll()) {
         core().undoHistory().recordDraft(timesName(action));
@@ -244,7 +207,7 @@ void PollsSection::changeSelected(const QString& action)
         if (!changing.isEmpty())
             step = core().undoHistory().pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
     }
-    sendPollTimes(&core(), api, poll->id, action, ids, step);
+    sendPollTimes(begun, poll->id, action, ids, step);
 }
 
 void PollsSection::populatePoll()
@@ -254,7 +217,7 @@ void PollsSection::populatePoll()
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    sendPopulate(&core(), core().scope().api(), *poll);
+    sendPopulate(core().scope(), *poll);
 }
 
 void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDateTime>& end)
@@ -266,7 +229,7 @@ void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDate
         return;
     if (poll->id != PollsSection::draftPoll()) {
         // Nothing changes here before the server answers.
-        sendAddedTime(&core(), core().scope().api(), *poll, start, end);
+        sendAddedTime(core().scope(), *poll, start, end);
         return;
     }
     const auto sameStart = [&](const Poll::Option& option) { return option.start == start; };
@@ -324,7 +287,7 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
         QHash<QString, Span> dropped = core().gridEdits().dropped();
         dropped.insert(id, Span { start, end });
         core().gridEdits().setDropped(dropped);
-        sendMovedTime(&core(), core().scope().api(), poll->id, id, from, { start, end }, name, true, false);
+        sendMovedTime(core().scope(), poll->id, id, from, { start, end }, name, true, false);
         return;
     }
     Poll draft = *poll;
@@ -371,6 +334,5 @@ void PollsSection::moveHeldTime(const EventRef& ref, const QDateTime& start, con
             core().setEvents(events);
             break;
         }
-    sendMovedTime(
-        &core(), core().scope().api(), pollId, ref.eventId, *from, { start, end }, u"Move Time"_s, false, true);
+    sendMovedTime(core().scope(), pollId, ref.eventId, *from, { start, end }, u"Move Time"_s, false, true);
 }

@@ -19,6 +19,7 @@
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/YearAhead.h"
 #include "net/OfflineCache.h"
 #include "shared/AppProfile.h"
@@ -259,15 +260,8 @@ QCoro::Task<void> ReachSection::watchLoop(ModelTask task)
         const ServerScope begun = self->scope();
         AdminAPI api = begun.api();
         api.serverOnly = true;
-        bool answered = false;
-        try {
-            co_await api.overview();
-            answered = true;
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-        }
-        if (!self || task.isCancelled() || begun.ended())
+        const bool answered = (co_await tried(begun, api.overview())).ok();
+        if (!self || task.isCancelled())
             co_return;
         if (!answered)
             continue;

@@ -7,6 +7,7 @@
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -45,21 +46,14 @@ void recordSaved(CalendarModel& model, const QList<UndoStep>& steps)
 QCoro::Task<void> savePoll(QPointer<CalendarModel> model, ServerScope begun, Poll poll, Poll applied, QJsonObject body,
     std::function<void()> refused)
 {
-    try {
-        co_await model->undoHistory().savePollSettings(poll, body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (begun.ended())
-            co_return;
-        model->setError(CalendarModel::failureText(std::current_exception()));
-        // The poll shows what the server kept, unless a newer answer is in place.
-        const QList<Poll> polls = model->polls().list();
-        for (const Poll& shown : polls)
-            if (shown.id == poll.id && shown == applied)
-                model->polls().replacePoll(poll);
-        refused();
-    }
+    if (co_await reported(begun, model->undoHistory().savePollSettings(poll, body)))
+        co_return;
+    // The poll shows what the server kept, unless a newer answer is in place.
+    const QList<Poll> polls = model->polls().list();
+    for (const Poll& shown : polls)
+        if (shown.id == poll.id && shown == applied)
+            model->polls().replacePoll(poll);
+    refused();
 }
 
 /// Gives the draft back when `update` failed on the server it began on; a

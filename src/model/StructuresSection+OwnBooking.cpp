@@ -9,6 +9,7 @@
 
 #include "base/IsoDate.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -81,18 +82,10 @@ QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email,
     qCDebug(lcOwnBooking) << "booking" << slug << "at" << isoText(start) << "for" << name << email << phone;
     const std::optional<QString> givenPhone = phone.isEmpty() ? std::nullopt : std::optional(phone);
     const std::optional<QString> givenNotes = notes.isEmpty() ? std::nullopt : std::optional(notes);
-    try {
-        co_await api.book(slug, booking->length, start, std::nullopt, name, email, givenPhone, givenNotes);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        // The booking and the form stay as they are, to be corrected and sent again.
-        if (!begun.ended())
-            begun->setError(CalendarModel::failureText(std::current_exception()));
+    // On failure the booking and the form stay as they are, to be corrected and sent again.
+    if (!co_await reported(
+            begun, api.book(slug, booking->length, start, std::nullopt, name, email, givenPhone, givenNotes)))
         co_return false;
-    }
-    if (begun.ended())
-        co_return true;
     begun->gridEdits().setOwnBooking(std::nullopt);
     begun->showToast(u"Booked"_s);
     co_await begun->editQueue().sendQueued();
@@ -124,22 +117,12 @@ QCoro::Task<void> StructuresSection::loadBookingSlots()
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    QList<Span> slots;
-    std::exception_ptr failure;
-    try {
-        slots = co_await begun.api().pageSlots(
-            booking->structureId, booking->page.stableId(), view->first, view->second, booking->length);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
+    const std::optional<QList<Span>> answer = co_await reported(begun,
+        begun.api().pageSlots(
+            booking->structureId, booking->page.stableId(), view->first, view->second, booking->length));
+    if (!answer)
         co_return;
-    if (failure) {
-        self->setError(CalendarModel::failureText(failure));
-        co_return;
-    }
+    const QList<Span>& slots = *answer;
     // An answer for a booking that has ended or changed page or length is
     // dropped, as is one for a booking since taken over by an event, whose
     // span is the event's and needs no slot.

@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/PeeksSection.h"
 #include "model/ReachSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include "model/ServerScope.h"
@@ -94,29 +95,24 @@ QCoro::Task<void> countInTurn(QPointer<CalendarModel> model, ServerScope begun, 
     const AdminAPI api = begun.api();
     while (counting->next < counting->pages.size() && !counting->stopped()) {
         const AdminPage page = counting->pages.at(counting->next++);
-        std::optional<SlotCount> count;
-        try {
-            const QList<Span> times = co_await api.bookableTimes(page.slug, counting->from, counting->to, std::nullopt);
-            count = SlotCount { int(times.size()), std::nullopt };
-            for (const Span& time : times) {
-                const int minutes = int(time.start.secsTo(time.end) / 60);
-                if (!count->lengths)
-                    count->lengths = SlotCount::Lengths { minutes, minutes };
-                count->lengths->lo = std::min(count->lengths->lo, minutes);
-                count->lengths->hi = std::max(count->lengths->hi, minutes);
-            }
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // A page whose count failed keeps the one it had.
-        }
-        if (begun.ended() || counting->stopped())
+        const Tried<QList<Span>> times
+            = co_await tried(begun, api.bookableTimes(page.slug, counting->from, counting->to, std::nullopt));
+        if (counting->stopped())
             co_return;
-        if (count) {
-            QHash<QString, SlotCount> counts = model->structures().slotCounts();
-            counts.insert(page.slug, *count);
-            model->structures().setSlotCounts(counts);
+        // A page whose count failed keeps the one it had.
+        if (!times)
+            continue;
+        SlotCount count { int(times->size()), std::nullopt };
+        for (const Span& time : *times) {
+            const int minutes = int(time.start.secsTo(time.end) / 60);
+            if (!count.lengths)
+                count.lengths = SlotCount::Lengths { minutes, minutes };
+            count.lengths->lo = std::min(count.lengths->lo, minutes);
+            count.lengths->hi = std::max(count.lengths->hi, minutes);
         }
+        QHash<QString, SlotCount> counts = model->structures().slotCounts();
+        counts.insert(page.slug, count);
+        model->structures().setSlotCounts(counts);
     }
 }
 
@@ -255,18 +251,15 @@ void StructuresSection::previewPage(
         return;
     [](QPointer<CalendarModel> model, ServerScope begun, int epoch, AdminPage page, QString structureId,
         std::optional<Length> length, std::pair<QString, QString> view, QString key) -> QCoro::Task<void> {
-        QList<Span> slots;
-        try {
-            slots = co_await begun.api().pageSlots(structureId, page.stableId(), view.first, view.second, length);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // The empty preview stays; nothing is kept.
+        const Tried<QList<Span>> answer = co_await tried(
+            begun, begun.api().pageSlots(structureId, page.stableId(), view.first, view.second, length));
+        // On failure the empty preview stays; nothing is kept.
+        if (!answer)
             co_return;
-        }
         // An answer asked before the kept answers were forgotten may be stale.
-        if (begun.ended() || model->structures().previewEpoch() != epoch)
+        if (model->structures().previewEpoch() != epoch)
             co_return;
+        const QList<Span>& slots = *answer;
         model->peeks().peekSlots().insert(key, slots);
         const std::optional<PeekPreview> shown = model->peeks().peekPreview();
         if (shown && shown->kind == PeekPreview::Kind::Page && shown->structureId == structureId

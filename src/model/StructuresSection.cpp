@@ -9,6 +9,7 @@
 #include "model/OverlaySection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
@@ -297,20 +298,12 @@ QCoro::Task<bool> StructuresSection::sendStructure(QString id, QJsonObject body,
     }
 
     const AdminAPI api = begun.api();
-    try {
-        if (renameEvents)
-            co_await api.patchStructureRenamingEvents(id, request);
-        else
-            co_await api.patchStructure(id, request);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended())
-            begun->undoHistory().stepFailed(CalendarModel::failureText(std::current_exception()));
+    QCoro::Task<void> patch
+        = renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
+    if (const Tried<void> outcome = co_await tried(begun, std::move(patch)); !outcome) {
+        begun->undoHistory().stepFailed(outcome.failure());
         co_return false;
     }
-    if (begun.ended())
-        co_return false;
     if (renameEvents) {
         // The renamed events are read with the whole range.
         co_await begun->reload();
@@ -415,14 +408,6 @@ QCoro::Task<void> StructuresSection::loadPrivateLinks()
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    QList<PrivateLink> links;
-    try {
-        links = co_await begun.api().privateLinks();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
-    }
-    if (!begun.ended())
-        self->structures().setPrivateLinks(links);
+    if (const Tried<QList<PrivateLink>> links = co_await tried(begun, begun.api().privateLinks()))
+        self->structures().setPrivateLinks(*links);
 }

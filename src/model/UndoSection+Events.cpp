@@ -2,6 +2,7 @@
 // again, all-day and timed, calendar, repetition) and the earlier values of a
 // change's properties.
 #include "model/GridEditsSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include "model/CalendarModel.h"
@@ -78,19 +79,12 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
     // moved to another meanwhile; nothing of it shows there.
     if (!guard)
         co_return std::nullopt;
-    std::optional<EventRef> made;
-    try {
-        made = co_await api.addEvent(
-            snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended())
-            guard->setError(CalendarModel::failureText(std::current_exception()));
+    const std::optional<std::optional<EventRef>> added = co_await reported(begun,
+        api.addEvent(
+            snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props));
+    if (!added)
         co_return std::nullopt;
-    }
-    if (begun.ended())
-        co_return std::nullopt;
+    const std::optional<EventRef> made = *added;
     guard->editQueue().madeAs(placeholder, made, snapshot.recurrence && !snapshot.recurrence->isEmpty());
     co_await guard->reloadAfterEdit(true);
     if (begun.ended() || !made)

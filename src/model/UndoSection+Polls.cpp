@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 
 #include "base/IsoDate.h"
 #include "model/PollsSection.h"
@@ -43,24 +44,14 @@ QSet<QString> optionIds(const CalendarModel& model, const QString& pollId)
 /// which becomes the error text.
 QCoro::Task<std::optional<Poll>> changeTimes(CalendarModel& model, QString pollId, QJsonObject body)
 {
-    QPointer<CalendarModel> guard(&model);
     const ServerScope begun = ServerScope::of(&model);
     if (!begun.connection())
         co_return std::nullopt;
     const AdminAPI api = begun.api();
-    try {
-        const Poll poll = co_await api.changePollTimes(pollId, body);
-        if (!guard)
-            co_return std::nullopt;
-        guard->polls().replacePoll(poll);
-        co_return poll;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (guard)
-            guard->setError(CalendarModel::failureText(std::current_exception()));
-        co_return std::nullopt;
-    }
+    const std::optional<Poll> poll = co_await reported(begun, api.changePollTimes(pollId, body));
+    if (poll)
+        begun->polls().replacePoll(*poll);
+    co_return poll;
 }
 
 QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString id, QJsonObject raw)
@@ -80,23 +71,14 @@ QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString 
 
 QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollId, QJsonObject set, QJsonObject back)
 {
-    QPointer<CalendarModel> guard(&model);
     const ServerScope begun = ServerScope::of(&model);
     if (!begun.connection())
         co_return std::nullopt;
     const AdminAPI api = begun.api();
-    try {
-        const Poll poll = co_await api.savePoll(pollId, set);
-        if (!guard)
-            co_return std::nullopt;
-        guard->polls().replacePoll(poll);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (guard)
-            guard->setError(CalendarModel::failureText(std::current_exception()));
+    const std::optional<Poll> poll = co_await reported(begun, api.savePoll(pollId, set));
+    if (!poll)
         co_return std::nullopt;
-    }
+    begun->polls().replacePoll(*poll);
     co_await begun.run(begun->refreshStructures());
     co_return begun->undoHistory().pollStep(pollId, back, set);
 }

@@ -10,6 +10,7 @@
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 
 #include "base/Clock.h"
 #include "net/AdminAPI.h"
@@ -139,12 +140,8 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
     this->setSnapshotKey(key);
     const std::shared_ptr<Workbench> bench = this->bench;
 
-    QByteArray snapshot;
-    try {
-        snapshot = co_await api.workbenchSnapshot(from, to);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    const Tried<QByteArray> snapshot = co_await tried(begun, api.workbenchSnapshot(from, to));
+    if (!snapshot) {
         if (still() && this->snapshotKey == key)
             this->setSnapshotKey(std::nullopt);
         co_return;
@@ -152,7 +149,7 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
     if (!still() || this->bench != bench)
         co_return;
     try {
-        co_await bench->open(snapshot);
+        co_await bench->open(*snapshot);
     } catch (const Workbench::Failure& failure) {
         if (!self)
             co_return;

@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 
 WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings)
     : WorkspaceStore(std::move(settings))
@@ -32,23 +33,12 @@ QCoro::Task<bool> WorkspacesSection::runWorkspaces(std::function<QCoro::Task<voi
         co_return false;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::exception_ptr failure;
-    try {
-        co_await operation(api);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // A command that outlived its connection reports and reloads nothing:
     // the store now holds another server's workspaces.
-    if (begun.ended())
-        co_return false;
-    if (failure)
-        core().setError(CalendarModel::failureText(failure));
+    const bool done = co_await reported(begun, operation(api));
     const std::optional<std::pair<QString, QString>> range = core().range();
     co_await load(api, range);
-    co_return !failure;
+    co_return done;
 }
 
 QCoro::Task<void> WorkspacesSection::reloadWorkspaces()

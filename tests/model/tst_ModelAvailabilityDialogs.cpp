@@ -9,6 +9,7 @@
 #include "model/GridEditsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 #include "net/ServerReach.h"
 
@@ -493,16 +494,21 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs.shown, asked ? QStringList() : QStringList { u"new availability"_s });
     }
 
-    // Creating the calendars, then the dialog; a failure is told and nothing opens.
+    // Creating the calendars, then the dialog; a failure is told and nothing
+    // opens, nor does anything once the model has moved to another server
+    // while the calendars were read again.
     void createCalendarsThenDialog_data()
     {
         QTest::addColumn<bool>("fails");
-        QTest::newRow("created") << false;
-        QTest::newRow("failed") << true;
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("created") << false << false;
+        QTest::newRow("failed") << true << false;
+        QTest::newRow("moved to another server meanwhile") << false << true;
     }
     void createCalendarsThenDialog()
     {
         QFETCH(bool, fails);
+        QFETCH(bool, moved);
         CalendarModel model;
         ScriptedQuestions questions;
         questions.answers = { u"Create calendars"_s, u"OK"_s };
@@ -512,6 +518,20 @@ private Q_SLOTS:
         if (fails)
             m_server.failNextTo(u"POST"_s, FakeServer::adminPath(u"google/create-calendars"_s),
                 FakeServer::Reply::error(500, u"No calendar access."_s));
+        if (moved) {
+            // The reload after the calendars were made is held until the model left.
+            const QString reload = FakeServer::adminPath(u"overview"_s);
+            m_server.holdNext(reload);
+            model.structures().askNewStructure(false, {});
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(reload) == 1; }));
+            model.setConnection(connectionTo(m_other));
+            m_server.release(reload);
+            settleRequests();
+            QCOMPARE(sent(u"POST"_s, u"google/create-calendars"_s).size(), 1);
+            QCOMPARE(m_dialogs.shown, QStringList());
+            QCOMPARE(questions.asked.size(), 1);
+            return;
+        }
         model.structures().askNewStructure(false, {});
         QVERIFY(nettest::pumpUntil([&] { return !m_dialogs.shown.isEmpty() || questions.asked.size() == 2; }));
         QCOMPARE(sent(u"POST"_s, u"google/create-calendars"_s).size(), 1);
