@@ -8,6 +8,7 @@
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
 #include "base/QuotedText.h"
@@ -341,6 +342,28 @@ void PeopleSection::leaveGroup(const QString& groupId)
             restored.insert(pill);
             setPills(restored);
         });
+}
+
+QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString login)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<Person> call = api.requestPerson(login);
+    const Tried<Person> sent = co_await tried(begun, std::move(call));
+    if (!sent)
+        co_return Tried<void>::failed(sent.failure());
+    begun->people().reloadPeople();
+    co_return Tried<void>::answered();
+}
+
+QCoro::Task<Tried<void>> PeopleSection::createGroup(ServerScope begun, QString name, PeopleGroup::Shares shares)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<PeopleGroup> call = api.createGroup(name, shares);
+    const Tried<PeopleGroup> made = co_await tried(begun, std::move(call));
+    if (!made)
+        co_return Tried<void>::failed(made.failure());
+    begun->people().reloadPeople();
+    co_return Tried<void>::answered();
 }
 
 void PeopleSection::copyGroupInvite(const QString& groupId)
