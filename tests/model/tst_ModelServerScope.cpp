@@ -334,6 +334,13 @@ private Q_SLOTS:
             { u"references/AB12CD"_s }, {}, nothingFound);
         // The import sheets' commands.
         const QString ics = u"BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"_s;
+        rows("calendars for an import",
+            [](CalendarModel& m) {
+                // The model lists no calendars, so the sheet asks the server for them.
+                m.calendars().setCalendarInfos({});
+                m.imports().calendars(m.scope());
+            },
+            { u"google/calendars"_s });
         rows("read a calendar file", [ics](CalendarModel& m) { m.imports().readFile(m.scope(), ics); },
             { u"calendar-import/read"_s });
         rows("import a calendar file", [ics](CalendarModel& m) { m.imports().importFile(m.scope(), ics, u"work"_s); },
