@@ -5,6 +5,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
+#include "model/ImportSection.h"
 #include "model/LinksSection.h"
 #include "model/LiveSection.h"
 #include "model/MonthViewSection.h"
@@ -120,6 +121,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_undo(std::make_unique<UndoSection>(*this))
     , m_editQueue(std::make_unique<EditQueueSection>(*this))
     , m_liveUpdates(std::make_unique<LiveSection>(*this))
+    , m_imports(std::make_unique<ImportSection>(*this))
 {
     m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();

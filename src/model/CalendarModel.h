@@ -46,6 +46,7 @@
 //   undoHistory()     undo and redo, the undo steps            UndoSection
 //   editQueue()       queued edits, sending, the outbox        EditQueueSection
 //   liveUpdates()     the live stream and change feed          LiveSection
+//   imports()         calendar files and subscriptions         ImportSection
 //
 // A tracked property, of the core or of a section, has a getter, a setter and
 // a field in `Changes`; setters store, mark the field when the value really
@@ -200,6 +201,7 @@ public:
     const EditQueueSection& editQueue() const { return *m_editQueue; }
     LiveSection& liveUpdates() { return *m_liveUpdates; }
     const LiveSection& liveUpdates() const { return *m_liveUpdates; }
+    ImportSection& imports() { return *m_imports; }
 
     // ===== Start-up, launch state, minute timer (CalendarModel+Launch.cpp) =====
 
@@ -691,6 +693,7 @@ private:
     std::unique_ptr<UndoSection> m_undo;
     std::unique_ptr<EditQueueSection> m_editQueue;
     std::unique_ptr<LiveSection> m_liveUpdates;
+    std::unique_ptr<ImportSection> m_imports;
 };
 
 template <typename T> T CalendarModel::store(T& member, const T& value, Field field)

@@ -8,6 +8,7 @@ class BookingsSection;
 class CalendarsSection;
 class EditQueueSection;
 class GridEditsSection;
+class ImportSection;
 class LinksSection;
 class LiveSection;
 class MonthViewSection;

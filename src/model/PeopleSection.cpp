@@ -316,6 +316,28 @@ void PeopleSection::leaveGroup(const QString& groupId)
         });
 }
 
+QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString login)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<Person> call = api.requestPerson(login);
+    const Tried<Person> sent = co_await tried(begun, std::move(call));
+    if (!sent)
+        co_return Tried<void>::failed(sent.failure());
+    begun->people().reloadPeople();
+    co_return Tried<void>::answered();
+}
+
+QCoro::Task<Tried<void>> PeopleSection::createGroup(ServerScope begun, QString name, PeopleGroup::Shares shares)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<PeopleGroup> call = api.createGroup(name, shares);
+    const Tried<PeopleGroup> made = co_await tried(begun, std::move(call));
+    if (!made)
+        co_return Tried<void>::failed(made.failure());
+    begun->people().reloadPeople();
+    co_return Tried<void>::answered();
+}
+
 void PeopleSection::copyGroupInvite(const QString& groupId)
 {
     if (!core().connection())

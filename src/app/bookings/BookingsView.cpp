@@ -181,13 +181,6 @@ void BookingsView::attach()
     syncChoices();
 }
 
-std::optional<AdminAPI> BookingsView::api() const
-{
-    if (!m_model || !m_model->connection())
-        return std::nullopt;
-    return m_model->scope().api();
-}
-
 void BookingsView::showEvent(QShowEvent* event)
 {
     QStackedWidget::showEvent(event);
@@ -227,7 +220,7 @@ void BookingsView::scheduleLoad()
 
 void BookingsView::loadNow()
 {
-    m_finder.load(api());
+    m_finder.load(ServerScope::of(m_model));
 }
 
 void BookingsView::submitSearch()
@@ -241,7 +234,7 @@ void BookingsView::openReference()
     if (!looksLikeReference(text))
         return;
     QPointer<BookingsView> self(this);
-    QCoro::Task<bool> lookup = m_finder.open(text, api());
+    QCoro::Task<bool> lookup = m_finder.open(text, ServerScope::of(m_model));
     [](QCoro::Task<bool> lookup, QPointer<BookingsView> self) -> QCoro::Task<void> {
         const bool found = co_await std::move(lookup);
         if (!self)
