@@ -98,9 +98,28 @@ QCoro::Task<void> BookingFinder::load(ServerScope begun)
             [](const ManagedBooking& a, const ManagedBooking& b) { return a.start() < b.start(); });
         m_found = merged;
         m_error.reset();
+        keepFor(begun);
     }
     m_loading = false;
     Q_EMIT changed();
+}
+
+void BookingFinder::keepFor(const ServerScope& begun)
+{
+    if (m_listScope && *m_listScope == begun)
+        return;
+    m_listScope = begun;
+    const QPointer<BookingFinder> self(this);
+    begun.whenEnded([self, begun] {
+        // What was found is the ended server's: nothing of it stays on show.
+        if (!self || !self->m_listScope || !(*self->m_listScope == begun))
+            return;
+        self->m_listScope.reset();
+        self->m_found.clear();
+        self->m_opened.reset();
+        self->m_error.reset();
+        Q_EMIT self->changed();
+    });
 }
 
 QCoro::Task<bool> BookingFinder::open(QString reference, ServerScope begun)
@@ -120,6 +139,7 @@ QCoro::Task<bool> BookingFinder::open(QString reference, ServerScope begun)
     }
     if (!*found)
         co_return false;
+    keepFor(begun);
     setOpened(*found);
     co_return true;
 }

@@ -17,7 +17,8 @@
 /// first), whether a search runs, the booking open in the detail and the last
 /// failure. It keeps no connection: each call is handed the scope the user
 /// acted in, and asks nothing of a scope without a connection; an answer
-/// that comes once that scope ended is dropped.
+/// that comes once that scope ended is dropped, and what was found and
+/// opened goes when the scope it was found in ends.
 ///
 /// Main thread only; `changed` follows every change of a property. Loads may
 /// overlap (a debounced one and a reload after a change): each takes a token,
@@ -57,6 +58,8 @@ Q_SIGNALS:
 
 private:
     void setLoading(bool loading);
+    /// What is found and opened is `begun`'s from now on, and goes when it ends.
+    void keepFor(const ServerScope& begun);
 
     BookingFilter m_filter;
     QList<ManagedBooking> m_found;
@@ -64,6 +67,7 @@ private:
     std::optional<ManagedBooking> m_opened;
     std::optional<QString> m_error;
     quint64 m_loadToken = 0;
+    std::optional<ServerScope> m_listScope;
 };
 
 /// Whether a typed text has the form of a booking reference: a letter, up to

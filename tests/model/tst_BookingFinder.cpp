@@ -1,9 +1,11 @@
 #include "TestMain.h"
+
 #include "model/BookingFinder.h"
 #include "model/CalendarModel.h"
 
 #include "net/EndpointSupport.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -195,6 +197,26 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return lookup->outcome->done; }));
         QVERIFY(!finder.opened());
         QVERIFY(!finder.error());
+    }
+
+    // What was found and opened belongs to the scope it was found in: when
+    // that scope ends (another server or account) none of it stays on show;
+    // the end of another scope leaves it.
+    void listGoesWithItsScope()
+    {
+        BookingFinder finder;
+        const ServerScope found = api();
+        finish(finder.load(found));
+        QVERIFY(!finder.found().isEmpty());
+        const ServerScope other = api();
+        other.end();
+        QVERIFY(!finder.found().isEmpty());
+        finder.setOpened(finder.found().first());
+        QSignalSpy changed(&finder, &BookingFinder::changed);
+        found.end();
+        QVERIFY(finder.found().isEmpty());
+        QVERIFY(!finder.opened());
+        QCOMPARE(changed.size(), 1);
     }
 
     // A failed search keeps the last list; the page search failing asks no

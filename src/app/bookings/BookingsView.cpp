@@ -174,6 +174,11 @@ void BookingsView::attach()
         // Names of places follow the loaded workspaces and structures.
         m_list->setBookings(m_listed, m_places);
     });
+    // Another server or account is searched afresh: the finder dropped the last one's list.
+    m_model->observe(this, F::Connection, [this] {
+        if (isVisible())
+            scheduleLoad();
+    });
     m_model->observe(this, F::BookingToShow, [this] {
         if (isVisible())
             takeUpBookingToShow();
