@@ -23,7 +23,8 @@
 //     block that declares it (a parameter: in the function's body; a member
 //     `m_…`: in every file of its owner);
 //   - a name bound to a section, by its type (`const YSection& y`,
-//     `YSection* m_y`) or by the accessor it is set from
+//     `YSection* m_y`, the core's `std::unique_ptr<YSection> m_y`) or by the
+//     accessor it is set from
 //     (`auto& y = core().y();`): each `y.` or `y->` counts, and the accessor
 //     that set it counts once when the name is never used;
 //   - a static member, `YSection::f(…)`, inside a body (a definition at file
