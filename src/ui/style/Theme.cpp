@@ -1,6 +1,6 @@
 #include "ui/style/Theme.h"
 
-#include "ui/style/Color.h"
+#include "ui/style/RGBColor.h"
 
 #include "shared/AppProfile.h"
 
