@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 
 WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings)
     : WorkspaceStore(std::move(settings))
@@ -67,4 +68,12 @@ QCoro::Task<void> WorkspacesSection::reloadResources()
     if (begun.ended())
         co_return;
     co_await begun->workspaces().reloadWorkspaces();
+}
+
+QCoro::Task<std::optional<ResourceAvailability>> WorkspacesSection::readAvailability(
+    ServerScope begun, QString resourceId, QString from, QString to)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<ResourceAvailability> call = api.resourceAvailability(resourceId, from, to);
+    co_return (co_await tried(begun, std::move(call))).take();
 }
