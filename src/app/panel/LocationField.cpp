@@ -609,9 +609,9 @@ void LocationField::setSpan(const std::optional<Span>& span)
     m_states.clear();
     cancelReadings();
     m_spanWaiting = true;
-    // The reading after the pause asks the server the span changed on. The timer stays
-    // until the next change replaces it: a timer is not destroyed from
-    // inside its own call.
+    // The reading after the pause asks the server the span changed on. The
+    // timer stays until the next change replaces it: a timer is not
+    // destroyed from inside its own call.
     m_spanTimer = Clock::shared().schedule(spanPause, [this, begun = ServerScope::of(m_model)] {
         m_spanWaiting = false;
         startReading(begun);
