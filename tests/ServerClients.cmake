@@ -3,9 +3,15 @@
 # and the sign-in screens (`src/app/signin/`) may take a connection's unscoped
 # client or build a client of their own; everything else asks its scope
 # (`ServerScope::api`), so nothing begun on one server or account is sent to
-# another.
+# another. The views (`src/app/`, the sign-in screens aside) go further: they
+# reach the server only through the model's sections, whose commands take the
+# scope the view took when the user acted; none of them calls `api()` on a
+# scope or takes an `AdminAPI` (its nested types, `AdminAPI::ZoomStatus`, are
+# only records).
 # cmake -DROOT=<source folder> -P ServerClients.cmake
 file(GLOB_RECURSE sources "${ROOT}/src/*.cpp" "${ROOT}/src/*.h")
+# The views of these folders are still being moved onto their sections.
+set(viewsBeingMoved "/src/app/bookings/" "/src/app/import/" "/src/app/people/")
 set(failures "")
 foreach(source IN LISTS sources)
     if(source MATCHES "/src/net/" OR source MATCHES "/src/app/signin/" OR source MATCHES "/ServerScope\\.cpp$")
@@ -18,6 +24,23 @@ foreach(source IN LISTS sources)
     endif()
     if(text MATCHES "AdminAPI[ ]?{" OR text MATCHES "AdminAPI[ ]*\\([^)]")
         list(APPEND found "a client of its own")
+    endif()
+    set(view FALSE)
+    if(source MATCHES "/src/app/")
+        set(view TRUE)
+        foreach(folder IN LISTS viewsBeingMoved)
+            if(source MATCHES "${folder}")
+                set(view FALSE)
+            endif()
+        endforeach()
+    endif()
+    if(view)
+        if(text MATCHES "(\\.|->)api\\(\\)")
+            list(APPEND found "a view calling api()")
+        endif()
+        if(text MATCHES "AdminAPI[ \t]*[A-Za-z_&*>),]")
+            list(APPEND found "a view taking an AdminAPI")
+        endif()
     endif()
     if(found)
         file(RELATIVE_PATH shown "${ROOT}" "${source}")

@@ -84,12 +84,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     , m_connectionTasks(
           // The notification feed is polled per connection while the window is open.
           [this](const std::optional<Connection>& connection, ModelTask task) {
-              // Through the connection's scope: a late answer of the last
-              // server changes nothing of the next one's feed.
-              std::optional<AdminAPI> api;
-              if (connection && m_model->connection() == connection)
-                  api = m_model->scope().api();
-              m_model->notifications().poll(api, task);
+              m_model->notifications().pollConnection(connection, std::move(task));
           },
           [](const std::optional<QUrl>& origin) { AppUpdater::shared().start(origin); })
 {

@@ -6,6 +6,7 @@
 #include "model/PreferencesSection.h"
 #include "model/ServerScope.h"
 #include "model/Tried.h"
+#include "model/UndoSection.h"
 
 #include "net/APIError.h"
 
@@ -124,4 +125,42 @@ void AccountsSection::connectZoom()
         return;
     // Nobody waits for the task; it guards itself against the model going.
     openZoomPage(core().scope());
+}
+
+// ---- The account's own settings ----
+
+QCoro::Task<Tried<void>> AccountsSection::saveGoogleSettings(ServerScope begun, QJsonObject body)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<void> call = api.saveGoogleSettings(body);
+    Tried<void> saved = co_await tried(begun, std::move(call));
+    if (!saved)
+        co_return saved;
+    // What the server made of the settings, read while the scope lasts; the
+    // save itself is done either way.
+    co_await begun->accounts().reloadGoogle();
+    if (!begun.ended())
+        co_await begun->reload();
+    co_return saved;
+}
+
+QCoro::Task<Tried<void>> AccountsSection::setDisabledCalendars(ServerScope begun, QStringList ids)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<void> call = api.setDisabledCalendars(ids);
+    co_return co_await tried(begun, std::move(call));
+}
+
+QCoro::Task<bool> AccountsSection::saveBrand(ServerScope begun, QString name, QString email, QString phone)
+{
+    // Through the model's steps: its refresh on success, its error text on failure.
+    co_return co_await begun->undoHistory().performed(
+        begun, [name, email, phone](AdminAPI api) { return api.saveBrand(name, email, phone); });
+}
+
+void AccountsSection::signOutEveryone(const ServerScope& begun)
+{
+    if (begun.ended())
+        return;
+    begun->undoHistory().performed(begun, [](AdminAPI api) { return api.signOutEveryone(); });
 }

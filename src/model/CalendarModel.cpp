@@ -18,6 +18,7 @@
 #include "model/RangePanelSection.h"
 #include "model/ReachSection.h"
 #include "model/RemindersSection.h"
+#include "model/ServerAdminSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -114,6 +115,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_polls(std::make_unique<PollsSection>(*this))
     , m_accounts(std::make_unique<AccountsSection>(*this))
+    , m_serverAdmin(std::make_unique<ServerAdminSection>(*this))
     , m_reach(std::make_unique<ReachSection>(*this))
     , m_overlay(std::make_unique<OverlaySection>(*this))
     , m_peeks(std::make_unique<PeeksSection>(*this))

@@ -38,7 +38,8 @@
 //   gridEdits()       the edit state, selection, grid edits    GridEditsSection
 //   bookings()        bookings behind events                   BookingsSection
 //   polls()           polls and the poll draft                 PollsSection
-//   accounts()        Google, iCloud, the video call           AccountsSection
+//   accounts()        Google, iCloud, video call, my account   AccountsSection
+//   serverAdmin()     invite codes, the server's updates       ServerAdminSection
 //   reach()           the edits-off gate, offline start        ReachSection
 //   overlay()         the availability overlay and picks       OverlaySection
 //   peeks()           shown layers and peeks                   PeeksSection
@@ -185,6 +186,7 @@ public:
     const PollsSection& polls() const { return *m_polls; }
     AccountsSection& accounts() { return *m_accounts; }
     const AccountsSection& accounts() const { return *m_accounts; }
+    ServerAdminSection& serverAdmin() { return *m_serverAdmin; }
     ReachSection& reach() { return *m_reach; }
     const ReachSection& reach() const { return *m_reach; }
     OverlaySection& overlay() { return *m_overlay; }
@@ -524,6 +526,10 @@ public:
 
     /// Fetches an event's detail in the background, once.
     void readAhead(const EventRef& ref);
+    /// Reads an event's detail under `begun` (the scope of the card or
+    /// selection that wants it) into the detail cache: the detail, none when
+    /// the read failed. Throws `ScopeEnded` once the scope ended.
+    QCoro::Task<std::optional<EventDetail>> readDetail(ServerScope begun, EventRef ref);
     QHash<EventRef, EventDetail>& detailCache() { return m_detailCache; }
     QSet<EventRef>& detailAhead() { return m_detailAhead; }
 
@@ -686,6 +692,7 @@ private:
     std::unique_ptr<BookingsSection> m_bookings;
     std::unique_ptr<PollsSection> m_polls;
     std::unique_ptr<AccountsSection> m_accounts;
+    std::unique_ptr<ServerAdminSection> m_serverAdmin;
     std::unique_ptr<ReachSection> m_reach;
     std::unique_ptr<OverlaySection> m_overlay;
     std::unique_ptr<PeeksSection> m_peeks;

@@ -21,6 +21,7 @@ class PreferencesSection;
 class RangePanelSection;
 class ReachSection;
 class RemindersSection;
+class ServerAdminSection;
 class SettingsDraftsSection;
 class StructuresSection;
 class UndoSection;

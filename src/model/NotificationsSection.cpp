@@ -39,6 +39,14 @@ NotificationsSection::NotificationsSection(CalendarModel& core)
     onChanged = [this] { mark(ModelField::Notifications); };
 }
 
+void NotificationsSection::pollConnection(const std::optional<Connection>& connection, ModelTask task)
+{
+    std::optional<AdminAPI> api;
+    if (connection && core().connection() == connection)
+        api = core().scope().api();
+    poll(api, std::move(task));
+}
+
 std::optional<ResourceBooking> NotificationsSection::notifiedBooking(const AppNotification& notification) const
 {
     if (!namesResourceBooking(notification))

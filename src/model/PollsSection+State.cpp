@@ -92,6 +92,11 @@ QCoro::Task<bool> PollsSection::settingPollOpen(QString id, bool open)
     co_return co_await core().undoHistory().performing(name, action, back);
 }
 
+void PollsSection::deletePoll(const ServerScope& begun, const QString& id)
+{
+    core().undoHistory().performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
+}
+
 void PollsSection::openPoll(const Poll& poll)
 {
     core().setSheet(std::nullopt);

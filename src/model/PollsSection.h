@@ -27,6 +27,8 @@
 #include <optional>
 #include <utility>
 
+class ServerScope;
+
 /// Polls: the account's polls, the poll drafted on the calendar before it
 /// exists on the server (its state, its slots and its creation), the commands
 /// on a poll as a whole and on its times in the calendar pane, and the poll
@@ -114,6 +116,9 @@ public:
     /// false when the change was turned down (edits off, no connection) or
     /// the server refused it.
     QCoro::Task<bool> settingPollOpen(QString id, bool open);
+    /// Deletes a created poll for good, under `begun` (the scope of the
+    /// question the user answered); a failure is the model's error.
+    void deletePoll(const ServerScope& begun, const QString& id);
     /// Opens the poll in the editor; opening a created poll throws an open draft away.
     void openPoll(const Poll& poll);
     /// Starts a new draft: a page poll when `page` and `of` are given, else a

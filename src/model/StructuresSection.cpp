@@ -400,6 +400,18 @@ void StructuresSection::restoreStructure(const QString& id)
     core().undoHistory().perform(u"Restore"_s, restore, archive);
 }
 
+void StructuresSection::deleteArchived(const ServerScope& begun, const QString& id)
+{
+    core().undoHistory().performed(
+        begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+}
+
+void StructuresSection::deletePage(const ServerScope& begun, const QString& structureId, const QString& pageId)
+{
+    core().undoHistory().performed(begun,
+        [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
+}
+
 // ---- Private links ----
 
 QCoro::Task<void> StructuresSection::loadPrivateLinks()

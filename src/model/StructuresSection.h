@@ -27,6 +27,8 @@
 #include <functional>
 #include <optional>
 
+class ServerScope;
+
 /// Structures (availabilities) and their booking pages: the raw records and
 /// the structure list the model holds, the lines of saves and the age of page
 /// preview answers (`StructureSaves`), and the commands on them: saving,
@@ -123,6 +125,12 @@ public:
     void removeStructure(const QString& id, bool permanently);
     /// Restores an archived structure ("Restore", undoable).
     void restoreStructure(const QString& id);
+    /// Deletes an archived structure for good, under `begun` (the scope of
+    /// the question the user answered); a failure is the model's error.
+    void deleteArchived(const ServerScope& begun, const QString& id);
+    /// Deletes a booking page for good, under `begun`; a failure is the
+    /// model's error.
+    void deletePage(const ServerScope& begun, const QString& structureId, const QString& pageId);
     /// Applies a saved edit of structure `id` to the settings draft of that
     /// structure too, so the editor's unsaved values carry it.
     void carryIntoSettingsDraft(const QString& id, const RawEdit& change);

@@ -87,3 +87,18 @@ QCoro::Task<void> UndoSection::stepFailed(QString text)
     if (!begun.ended())
         self->setError(text);
 }
+
+QCoro::Task<bool> UndoSection::performed(ServerScope begun, ServerCall operation)
+{
+    if (!begun.connection() || !operation)
+        co_return false;
+    const AdminAPI api = begun.api();
+    QCoro::Task<void> call = operation(api);
+    const Tried<void> done = co_await tried(begun, std::move(call));
+    if (!done) {
+        begun->undoHistory().stepFailed(done.failure());
+        co_return false;
+    }
+    begun->refreshStructures();
+    co_return true;
+}

@@ -31,6 +31,8 @@
 /// A command records the step that reverses the change it has just made;
 /// undo and redo replay one step at a time in a task and stack what it gives
 /// back. Each event step finds its event through `current` when it runs.
+class ServerScope;
+
 class UndoSection final : public UndoHistory, private ModelSection {
 public:
     explicit UndoSection(CalendarModel& core);
@@ -123,6 +125,10 @@ public:
     /// refreshes the structures, a failure becomes the error text and then
     /// refreshes them too, so the views show the server's state again.
     void perform(const ServerCall& operation);
+    /// `perform(operation)` under `begun`, the scope the caller took when
+    /// the user acted, answering whether the call succeeded. The structures
+    /// are read again without waiting for them.
+    QCoro::Task<bool> performed(ServerScope begun, ServerCall operation);
     /// Shows a failed server step: its text as the error, the structures
     /// read again, and the text again once they are.
     QCoro::Task<void> stepFailed(QString text);

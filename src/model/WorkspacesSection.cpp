@@ -58,3 +58,11 @@ QCoro::Task<void> WorkspacesSection::reloadResources()
         co_return;
     co_await begun->workspaces().reloadWorkspaces();
 }
+
+QCoro::Task<std::optional<ResourceAvailability>> WorkspacesSection::readAvailability(
+    ServerScope begun, QString resourceId, QString from, QString to)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<ResourceAvailability> call = api.resourceAvailability(resourceId, from, to);
+    co_return (co_await tried(begun, std::move(call))).take();
+}

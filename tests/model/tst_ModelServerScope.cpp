@@ -9,6 +9,7 @@
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
+#include "model/ServerAdminSection.h"
 #include "model/UndoSection.h"
 
 #include "fakeserver/PeopleServer.h"
@@ -377,6 +378,56 @@ private Q_SLOTS:
         rows("sign out everyone",
             [](CalendarModel& m) { m.undoHistory().perform([](AdminAPI api) { return api.signOutEveryone(); }); },
             { u"access/sign-out-everyone"_s, u"overview"_s });
+        // The settings sheet's commands, each given the scope the user acted in.
+        rows("sign out everyone from the account settings",
+            [](CalendarModel& m) { m.accounts().signOutEveryone(m.scope()); },
+            { u"access/sign-out-everyone"_s, u"overview"_s });
+        rows("save the brand",
+            [](CalendarModel& m) { m.accounts().saveBrand(m.scope(), u"Harbour"_s, QString(), QString()); },
+            { u"brand"_s, u"overview"_s });
+        rows("save Google settings",
+            [](CalendarModel& m) { m.accounts().saveGoogleSettings(m.scope(), QJsonObject()); },
+            { u"google/settings"_s, u"google"_s, u"google/calendars"_s });
+        rows("leave calendars out",
+            [](CalendarModel& m) { m.accounts().setDisabledCalendars(m.scope(), { u"home"_s }); },
+            { u"google/disabled-calendars"_s });
+        rows("ask for instance administration", [](CalendarModel& m) { m.serverAdmin().isInstanceAdmin(m.scope()); },
+            { u"me"_s });
+        rows("read invite codes", [](CalendarModel& m) { m.serverAdmin().inviteCodes(m.scope()); },
+            { u"instance/invites"_s });
+        rows("create an invite code", [](CalendarModel& m) { m.serverAdmin().createInviteCode(m.scope()); },
+            { u"instance/invites"_s });
+        rows("revoke an invite code",
+            [](CalendarModel& m) { m.serverAdmin().revokeInviteCode(m.scope(), u"GUILD-4M8P"_s); },
+            { u"instance/invites/GUILD-4M8P"_s });
+        rows(
+            "read the server's software", [](CalendarModel& m) { m.serverAdmin().system(m.scope()); }, { u"system"_s });
+        rows("check for a server update", [](CalendarModel& m) { m.serverAdmin().checkForUpdate(m.scope()); },
+            { u"system/updates/check"_s });
+        rows("install a server update", [](CalendarModel& m) { m.serverAdmin().installUpdate(m.scope()); },
+            { u"system/updates/install"_s });
+        rows("delete an archived availability",
+            [](CalendarModel& m) { m.structures().deleteArchived(m.scope(), u"s1"_s); },
+            { u"structures/s1"_s, u"overview"_s });
+        rows("delete bookable slots", [](CalendarModel& m) { m.structures().deletePage(m.scope(), u"s1"_s, u"pg1"_s); },
+            { u"structures/s1/pages/pg1"_s, u"overview"_s });
+        rows("delete a poll", [](CalendarModel& m) { m.polls().deletePoll(m.scope(), u"p1"_s); },
+            { u"polls/p1"_s, u"overview"_s });
+        // The event card's and the location field's reads.
+        const EventRef shown { u"work"_s, u"a"_s };
+        rows(
+            "read an event's detail", [shown](CalendarModel& m) { m.readDetail(m.scope(), shown); },
+            { u"calendar-events/detail"_s }, {},
+            [shown](CalendarModel& m) { return !m.detailCache().contains(shown); });
+        rows("read a resource's availability",
+            [](CalendarModel& m) {
+                m.workspaces().readAvailability(m.scope(), u"room"_s, u"2026-12-18"_s, u"2026-12-19"_s);
+            },
+            { u"resources/room/availability"_s });
+        rows(
+            "poll the notifications",
+            [](CalendarModel& m) { m.notifications().pollConnection(m.connection(), ModelTask()); },
+            { u"notifications"_s }, {}, [](CalendarModel& m) { return m.notifications().items().isEmpty(); });
     }
     void commandEndsWithItsScope()
     {

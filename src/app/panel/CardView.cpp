@@ -9,7 +9,6 @@
 #include "base/Calendar.h"
 #include "grid/AllDayRange.h"
 #include "model/GridEditsSection.h"
-#include "net/AdminAPI.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -523,24 +522,16 @@ QCoro::Task<void> InspectorView::loadDetail()
     const std::optional<EventRef> eventRef = ref();
     if (!eventRef || !m_model)
         co_return;
-    const std::optional<Connection> connection = m_model->connection();
-    if (!connection)
+    // Read on the card's own server, into that server's cache.
+    const ServerScope begun = m_scope;
+    if (begun.ended() || !begun.connection())
         co_return;
-    const AdminAPI api = m_model->scope().api();
     const QString key = m_selection.key;
     QPointer<InspectorView> self(this);
     QPointer<CalendarModel> model(m_model);
-    std::optional<EventDetail> fetched;
-    try {
-        fetched = co_await api.eventDetail(*eventRef);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    const std::optional<EventDetail> fetched = co_await begun->readDetail(begun, *eventRef);
+    if (!fetched || !model)
         co_return;
-    }
-    if (!model)
-        co_return;
-    model->detailCache().insert(*eventRef, *fetched);
     // An answer for a selection the card no longer shows is not applied.
     if (!self || self->m_selection.key != key)
         co_return;

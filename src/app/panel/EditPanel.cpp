@@ -12,7 +12,6 @@
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
-#include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/SettingsEditor.h"
@@ -501,18 +500,20 @@ void EditPanel::deleteShown()
         return;
     }
     [](QPointer<CalendarModel> model, QString structureId, QString pageId, QString pageTitle) -> QCoro::Task<void> {
-        if (!model || !model->questions())
+        // Asked of the server shown now, and the page deleted there only.
+        const ServerScope begun = ServerScope::of(model);
+        Questions* questions = begun.questions();
+        if (!questions)
             co_return;
         const QString title = u"Delete Bookable Slots?"_s;
         const std::optional<QString> subtitle = u"\u201C"_s + pageTitle + u"\u201D"_s;
-        const bool confirmed = co_await model->questions()->askDelete(title, subtitle);
-        if (!confirmed || !model)
+        const bool confirmed = co_await questions->askDelete(title, subtitle);
+        if (!confirmed || begun.ended())
             co_return;
         // The editor closes at once; the server's answer only refreshes or reports.
-        model->settingsDrafts().discardSettingsDraft();
-        model->gridEdits().assignEdit(std::nullopt);
-        model->undoHistory().perform(
-            [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
+        begun->settingsDrafts().discardSettingsDraft();
+        begun->gridEdits().assignEdit(std::nullopt);
+        begun->structures().deletePage(begun, structureId, pageId);
     }(m_model, structure.id, m_shown->page->stableId(), m_shown->page->title);
 }
 

@@ -336,23 +336,16 @@ void Inspector::startFetch(const QString& key, const EventRef& ref)
         if (self)
             self->fetched(key, std::nullopt);
     });
-    [](QPointer<Inspector> self, QPointer<CalendarModel> model, AdminAPI api, QString key,
-        EventRef ref) -> QCoro::Task<void> {
-        std::optional<EventDetail> detail;
-        try {
-            detail = co_await api.eventDetail(ref);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // A failed request counts as no detail: the card reads it itself.
-            detail.reset();
-        }
-        // A late answer still fills the cache for the next opening.
-        if (detail && model)
-            model->detailCache().insert(ref, *detail);
+    // Read on the server of the selection; a late answer still fills its
+    // cache for the next opening, and a failed read counts as no detail (the
+    // card reads it itself).
+    [](QPointer<Inspector> self, ServerScope begun, QString key, EventRef ref) -> QCoro::Task<void> {
+        if (begun.ended())
+            co_return;
+        const std::optional<EventDetail> detail = co_await begun->readDetail(begun, ref);
         if (self)
             self->fetched(key, detail);
-    }(self, m_model, m_model->scope().api(), key, ref);
+    }(self, m_model->scope(), key, ref);
 }
 
 void Inspector::fetched(const QString& key, const std::optional<EventDetail>& detail)

@@ -330,6 +330,54 @@ private Q_SLOTS:
         QCOMPARE(props.last().value(u"location"_s).toString(), QString());
     }
 
+    // A reading of the rooms' availability asks only the server of the scope
+    // the change of span was made under, as that scope's account: a reading
+    // still waiting for its pause when the account changes asks nobody, and
+    // an answer on its way when it changes is dropped, also when the next
+    // account knows the same rooms.
+    void availabilityReadingKeepsItsScope_data()
+    {
+        QTest::addColumn<bool>("answerOut"); // else still in the pause
+        QTest::addRow("in the pause") << false;
+        QTest::addRow("answer on its way") << true;
+    }
+    void availabilityReadingKeepsItsScope()
+    {
+        QFETCH(bool, answerOut);
+        CalendarModel model;
+        CalendarEvent event = timed(u"a"_s, 16, 9);
+        open(model, { event });
+        rooms(model, event);
+        QWidget window;
+        auto* field = new LocationField(model, QString(), std::nullopt, {}, {}, &window);
+        const QString r1 = FakeServer::adminPath(u"resources/r1/availability"_s);
+        if (answerOut)
+            m_server.holdNext(r1);
+        field->setSpan(Span { at(16, 9), at(16, 10) });
+        if (answerOut) {
+            m_env.clock->advance(LocationField::spanPause);
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(r1) == 1; }));
+        }
+
+        // Another account of the same server, whose store lists the same rooms.
+        const Connection next = otherAccountOf(m_server);
+        model.setConnection(next);
+        rooms(model, event);
+        ModelEnvironment::settle();
+        if (answerOut)
+            m_server.release(r1);
+        m_env.clock->advance(LocationField::spanPause);
+        ModelEnvironment::settle();
+        settleRequests(30);
+
+        QVERIFY(field->states().isEmpty());
+        QVERIFY(!field->reading());
+        for (const FakeServer::Request& request : m_server.requests())
+            QVERIFY2(!(request.path.endsWith(u"/availability"_s)
+                         && request.header("authorization") == "Bearer " + next.key.toUtf8()),
+                qPrintable(request.path));
+    }
+
     // Which rows show, in order, by the kind of event.
     void order_data()
     {
