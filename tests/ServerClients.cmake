@@ -10,8 +10,6 @@
 # only records).
 # cmake -DROOT=<source folder> -P ServerClients.cmake
 file(GLOB_RECURSE sources "${ROOT}/src/*.cpp" "${ROOT}/src/*.h")
-# The views of these folders are still being moved onto their sections.
-set(viewsBeingMoved "/src/app/bookings/" "/src/app/import/" "/src/app/people/")
 set(failures "")
 foreach(source IN LISTS sources)
     if(source MATCHES "/src/net/" OR source MATCHES "/src/app/signin/" OR source MATCHES "/ServerScope\\.cpp$")
@@ -28,11 +26,6 @@ foreach(source IN LISTS sources)
     set(view FALSE)
     if(source MATCHES "/src/app/")
         set(view TRUE)
-        foreach(folder IN LISTS viewsBeingMoved)
-            if(source MATCHES "${folder}")
-                set(view FALSE)
-            endif()
-        endforeach()
     endif()
     if(view)
         if(text MATCHES "(\\.|->)api\\(\\)")
