@@ -149,7 +149,14 @@ void InviteCodes::create()
     refresh();
     [](QPointer<InviteCodes> self, ServerScope begun) -> QCoro::Task<void> {
         // The new code's link is copied on its server only.
-        const Tried<InviteCode> made = co_await begun->serverAdmin().createInviteCode(begun);
+        std::optional<Tried<InviteCode>> answer;
+        try {
+            answer = co_await begun->serverAdmin().createInviteCode(begun);
+        } catch (const ScopeEnded&) {
+            InviteCodes::freeAfterScope(self);
+            throw;
+        }
+        const Tried<InviteCode>& made = *answer;
         if (self)
             self->settle(made ? std::nullopt : std::optional(made.failure()));
     }(this, m_model->scope());
@@ -163,10 +170,26 @@ void InviteCodes::revoke(const QString& code)
     m_error.reset();
     refresh();
     [](QPointer<InviteCodes> self, ServerScope begun, QString code) -> QCoro::Task<void> {
-        const Tried<void> revoked = co_await begun->serverAdmin().revokeInviteCode(begun, code);
+        std::optional<Tried<void>> answer;
+        try {
+            answer = co_await begun->serverAdmin().revokeInviteCode(begun, code);
+        } catch (const ScopeEnded&) {
+            InviteCodes::freeAfterScope(self);
+            throw;
+        }
+        const Tried<void>& revoked = *answer;
         if (self)
             self->settle(revoked ? std::nullopt : std::optional(revoked.failure()));
     }(this, m_model->scope(), code);
+}
+
+void InviteCodes::freeAfterScope(QPointer<InviteCodes> self)
+{
+    // The server was left while the change was out: the next one's codes may be changed.
+    if (!self)
+        return;
+    self->m_busy = false;
+    self->refresh();
 }
 
 void InviteCodes::settle(const std::optional<QString>& failure)
