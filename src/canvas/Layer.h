@@ -211,6 +211,9 @@ public:
             notePicture();
         return m_picture;
     }
+    /// What is kept of this subtree, as it is (read by a paint from nothing,
+    /// which notes and changes nothing).
+    const SubtreePicture& keptPicture() const { return m_picture; }
     /// Lets go of the kept pictures of this subtree.
     void dropSubtreePictures() const;
     /// Tells the renderer that this subtree changes frame after frame from
@@ -330,4 +333,5 @@ private:
     mutable bool m_outlineKnown = false;
     mutable std::vector<const Layer*> m_shown; // valid while m_shownKnown
     mutable bool m_shownKnown = false;
+    mutable std::vector<const Layer*> m_freshShown; // a paint from nothing's own
 };

@@ -123,6 +123,15 @@ bool LayerView::repaintsWhole()
 
 void LayerView::paintEvent(QPaintEvent* event)
 {
+    if (PaintCheck::fresh()) {
+        // The paint check's paint from nothing: the view's state stays as it is.
+        const QImage fresh = freshPicture();
+        const double ratio = fresh.devicePixelRatio();
+        QPainter painter(this);
+        for (const QRect& area : event->region())
+            painter.drawImage(area, fresh, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+        return;
+    }
     ++m_paintCount;
     mergeGathered(event->region());
     const bool wasWhole = std::exchange(m_wholeMarked, false);
@@ -199,6 +208,43 @@ void LayerView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     for (const QRect& area : event->region())
         painter.drawImage(area, m_backing, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    if (PaintCheck::on())
+        checkBacking();
+}
+
+QImage LayerView::freshPicture() const
+{
+    const double ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    const PaintCheck::Fresh fresh;
+    QPainter painter(&image);
+    painter.setClipRect(rect());
+    LayerRenderer::render(*m_root, painter, QRectF(rect()));
+    return image;
+}
+
+void LayerView::checkBacking()
+{
+    const QRegion kept = QRegion(rect()) - m_stale;
+    if (kept.isEmpty() || m_backing.isNull())
+        return;
+    const QImage fresh = freshPicture();
+    const double ratio = fresh.devicePixelRatio();
+    QImage shown = m_backing.copy(QRect(QPoint(0, 0), fresh.size()));
+    shown.setDevicePixelRatio(ratio);
+    QRegion pixels;
+    for (const QRect& area : kept)
+        pixels += QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+    PaintCheck::compare(this, shown, fresh, QStringLiteral("paint"), false, pixels);
+}
+
+QString LayerView::partsIn(const QRegion& region) const
+{
+    return LayerRenderer::layersIn(*m_root, region);
 }
 
 bool LayerView::backdropShown() const

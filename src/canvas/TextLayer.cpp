@@ -3,6 +3,7 @@
 #include "canvas/Stagger.h"
 #include "canvas/TextSetter.h"
 #include "ui/style/FrameClock.h"
+#include "ui/style/PaintCheck.h"
 #include "ui/style/PanelSlide.h"
 
 #include <QFontDatabase>
@@ -210,6 +211,9 @@ bool TextLayer::needsDisplay() const
 
 void TextLayer::displayIfNeeded() const
 {
+    // A paint from nothing typesets what it draws and keeps nothing.
+    if (PaintCheck::fresh())
+        return;
     if (needsDisplay())
         display();
 }
@@ -227,6 +231,7 @@ void TextLayer::display() const
     }
     m_drawnString = m_string;
     m_drawnHeight = size.height();
+    m_drawnSize = size;
     render();
 }
 
@@ -241,18 +246,28 @@ void TextLayer::render() const
 
 void TextLayer::paint() const
 {
+    m_contents = typeset(frame().size());
+}
+
+QSizeF TextLayer::pictureSize() const
+{
     const QSizeF size = frame().size();
+    // While redraws are held, a layer whose text and height are unchanged shows
+    // the picture it has, of the width it was typeset at.
+    if (hold().held && !m_contents.isNull() && size.height() == m_drawnHeight && same(m_string, m_drawnString))
+        return m_drawnSize;
+    return size;
+}
+
+QImage TextLayer::typeset(QSizeF size) const
+{
     const double scale = m_contentsScale > 0 ? m_contentsScale : 1;
     const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
-    if (pixels.isEmpty()) {
-        m_contents = QImage();
-        return;
-    }
+    if (pixels.isEmpty())
+        return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
-        m_contents = QImage();
-        return;
-    }
+    if (image.isNull())
+        return {};
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     const RichText text = attributed();
@@ -277,7 +292,7 @@ void TextLayer::paint() const
             painter.fillRect(*band, fade);
         }
     }
-    m_contents = image;
+    return image;
 }
 
 std::optional<QRectF> TextLayer::fadeBand(
@@ -302,6 +317,12 @@ void TextLayer::setNeedsDisplay()
 
 void TextLayer::draw(QPainter& painter) const
 {
+    if (PaintCheck::fresh()) {
+        const QImage fresh = typeset(pictureSize());
+        if (!fresh.isNull())
+            painter.drawImage(QPointF(0, 0), fresh);
+        return;
+    }
     displayIfNeeded();
     if (!m_contents.isNull())
         painter.drawImage(QPointF(0, 0), m_contents);
@@ -309,6 +330,13 @@ void TextLayer::draw(QPainter& painter) const
 
 QRectF TextLayer::contentsBounds() const
 {
+    if (PaintCheck::fresh()) {
+        // Those of the picture a paint from nothing typesets.
+        const QSizeF size = pictureSize();
+        const double scale = m_contentsScale > 0 ? m_contentsScale : 1;
+        const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+        return pixels.isEmpty() ? QRectF() : QRectF(QPointF(0, 0), QSizeF(pixels) / scale);
+    }
     if (m_contents.isNull())
         return {};
     return QRectF(QPointF(0, 0), m_contents.deviceIndependentSize());

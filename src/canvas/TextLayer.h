@@ -109,6 +109,10 @@ private:
     void display() const;
     void render() const;
     void paint() const;
+    /// The size the picture shown now is typeset at.
+    QSizeF pictureSize() const;
+    /// The text typeset at `size` (null for an empty size).
+    QImage typeset(QSizeF size) const;
 
     TextValue m_string;
     bool m_wrapped = false;
@@ -126,5 +130,6 @@ private:
     mutable QSizeF m_displayedSize { -1, -1 }; // size at the last display, drawn or kept
     mutable TextValue m_drawnString;
     mutable double m_drawnHeight = -1;
+    mutable QSizeF m_drawnSize; // the size of the last picture typeset
     mutable QImage m_contents;
 };

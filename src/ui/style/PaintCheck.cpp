@@ -1,0 +1,364 @@
+#include "ui/style/PaintCheck.h"
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QEvent>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPixmap>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace paintcheck {
+bool freshPaint = false;
+} // namespace paintcheck
+
+namespace {
+
+Q_LOGGING_CATEGORY(paintCheckLog, "com.tolva.paintcheck")
+
+bool checkOn = qEnvironmentVariableIntValue("TOLVA_PAINT_CHECK") == 1;
+// A window being checked: what its check paints is no frame of its own.
+bool checking = false;
+
+QList<PaintCheck::Finding>& findings()
+{
+    static QList<PaintCheck::Finding> found;
+    return found;
+}
+
+std::function<void(const PaintCheck::Finding&)>& failure()
+{
+    static std::function<void(const PaintCheck::Finding&)> hook;
+    return hook;
+}
+
+// The top-level widget a window shows, if any.
+QWidget* widgetOf(const QWindow* window)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == window)
+            return top;
+    }
+    return nullptr;
+}
+
+// Follows every frame of every window: a frame is painted and flushed while
+// its window handles an update request or an exposure, and checked at once,
+// before anything else can change what it shows.
+class FrameWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (checking || !checkOn)
+            return false;
+        QWidget* window = nullptr;
+        switch (event->type()) {
+        case QEvent::UpdateRequest:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                window = static_cast<QWidget*>(watched);
+            else if (watched->isWindowType())
+                window = widgetOf(static_cast<QWindow*>(watched));
+            break;
+        case QEvent::Expose:
+            if (watched->isWindowType())
+                window = widgetOf(static_cast<QWindow*>(watched));
+            break;
+        default:
+            break;
+        }
+        if (!window)
+            return false;
+        // The frame first (QObject::event is public, the widget's override runs),
+        // then the check of what it left.
+        checking = true;
+        watched->event(event);
+        checking = false;
+        if (window->isVisible())
+            PaintCheck::checkWindow(window);
+        return true;
+    }
+};
+
+void install()
+{
+    static FrameWatch* watch = nullptr;
+    if (watch || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    watch = new FrameWatch;
+    watch->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watch);
+}
+
+void installWhenAsked()
+{
+    if (checkOn)
+        install();
+}
+
+Q_COREAPP_STARTUP_FUNCTION(installWhenAsked)
+
+QString widgetName(const QWidget* widget)
+{
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        name += u'#' + widget->objectName();
+    return name;
+}
+
+// The widget and up to two named ancestors, nearest first.
+QString whereOf(const QWidget* widget)
+{
+    QString where = widgetName(widget);
+    int named = 0;
+    for (const QWidget* up = widget->parentWidget(); up && named < 2; up = up->parentWidget()) {
+        if (up->objectName().isEmpty() && !up->isWindow())
+            continue;
+        where += QStringLiteral(" in ") + widgetName(up);
+        ++named;
+    }
+    return where;
+}
+
+// Gives each part of `region` (in `widget`'s coordinates) to the deepest
+// visible widget that shows it: children later in the stacking order first.
+void attribute(const QWidget* widget, QRegion region, std::vector<std::pair<const QWidget*, QRegion>>& out)
+{
+    const QObjectList& children = widget->children();
+    for (auto it = children.rbegin(); it != children.rend() && !region.isEmpty(); ++it) {
+        if (!(*it)->isWidgetType())
+            continue;
+        const auto* child = static_cast<const QWidget*>(*it);
+        if (child->isWindow() || !child->isVisible())
+            continue;
+        const QRegion part = region & child->geometry();
+        if (part.isEmpty())
+            continue;
+        attribute(child, part.translated(-child->pos()), out);
+        region -= part;
+    }
+    if (!region.isEmpty())
+        out.emplace_back(widget, region);
+}
+
+// A region of device pixels in points, every pixel it touches included.
+QRegion toPoints(const QRegion& pixels, double ratio)
+{
+    if (ratio == 1)
+        return pixels;
+    QRegion points;
+    for (const QRect& rect : pixels) {
+        const int left = int(std::floor(rect.left() / ratio));
+        const int top = int(std::floor(rect.top() / ratio));
+        const int right = int(std::ceil((rect.right() + 1) / ratio));
+        const int bottom = int(std::ceil((rect.bottom() + 1) / ratio));
+        points += QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+    return points;
+}
+
+QRegion toPixels(const QRegion& points, double ratio)
+{
+    if (ratio == 1)
+        return points;
+    QRegion pixels;
+    for (const QRect& rect : points)
+        pixels += QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
+    return pixels;
+}
+
+qint64 areaOf(const QRegion& region)
+{
+    qint64 area = 0;
+    for (const QRect& rect : region)
+        area += qint64(rect.width()) * rect.height();
+    return area;
+}
+
+} // namespace
+
+bool PaintCheck::on()
+{
+    return checkOn;
+}
+
+void PaintCheck::setOn(bool on)
+{
+    checkOn = on;
+    if (on)
+        install();
+}
+
+PaintCheck::Fresh::Fresh()
+    : m_before(std::exchange(paintcheck::freshPaint, true))
+{
+}
+
+PaintCheck::Fresh::~Fresh()
+{
+    paintcheck::freshPaint = m_before;
+}
+
+QString PaintCheck::Finding::describe() const
+{
+    QString line = QStringLiteral("%1: %2 differs from a paint from nothing at %3,%4 %5×%6 (%7 pixels, by up to %8)")
+                       .arg(where, what)
+                       .arg(region.x())
+                       .arg(region.y())
+                       .arg(region.width())
+                       .arg(region.height())
+                       .arg(pixels)
+                       .arg(largest);
+    if (!parts.isEmpty())
+        line += QStringLiteral("; ") + parts;
+    return line;
+}
+
+QRegion PaintCheck::difference(const QImage& shownImage, const QImage& freshImage, int* largest)
+{
+    if (largest)
+        *largest = 0;
+    if (shownImage.size() != freshImage.size())
+        return QRegion(QRect(QPoint(0, 0), shownImage.size().expandedTo(freshImage.size())));
+    const auto premultiplied = [](const QImage& image) {
+        return image.format() == QImage::Format_ARGB32_Premultiplied
+            ? image
+            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage a = premultiplied(shownImage);
+    const QImage b = premultiplied(freshImage);
+    std::vector<QRect> runs;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        int x = 0;
+        while (x < a.width()) {
+            if (left[x] == right[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < a.width() && left[x] != right[x]) {
+                const QRgb p = left[x];
+                const QRgb q = right[x];
+                most = std::max({ most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
+                ++x;
+            }
+            runs.emplace_back(from, y, x - from, 1);
+        }
+    }
+    if (largest)
+        *largest = most;
+    QRegion region;
+    if (!runs.empty())
+        region.setRects(runs.data(), int(runs.size()));
+    return region;
+}
+
+int PaintCheck::compare(const QWidget* widget, const QImage& shown, const QImage& fresh, const QString& what, bool deep,
+    const QRegion& within)
+{
+    int largest = 0;
+    QRegion differs = difference(shown, fresh, &largest);
+    if (!within.isEmpty())
+        differs &= within;
+    if (differs.isEmpty())
+        return 0;
+    const double ratio = shown.devicePixelRatio() > 0 ? shown.devicePixelRatio() : 1.0;
+    const QRegion points = toPoints(differs, ratio);
+    std::vector<std::pair<const QWidget*, QRegion>> owners;
+    if (deep)
+        attribute(widget, points, owners);
+    else
+        owners.emplace_back(widget, points);
+    int count = 0;
+    for (const auto& [owner, part] : owners) {
+        Finding finding;
+        finding.where = whereOf(owner);
+        if (const auto* parts = dynamic_cast<const Parts*>(owner))
+            finding.parts = parts->partsIn(part);
+        finding.what = what;
+        finding.region = part.boundingRect();
+        const QPoint offset = owner->mapTo(widget->window(), QPoint()) - widget->mapTo(widget->window(), QPoint());
+        finding.pixels = int(areaOf(differs & toPixels(part.translated(offset), ratio)));
+        finding.largest = largest;
+        report(finding);
+        ++count;
+    }
+    return count;
+}
+
+int PaintCheck::checkWindow(QWidget* window)
+{
+    if (!window || !window->isWindow() || !window->isVisible() || window->size().isEmpty())
+        return 0;
+    QBackingStore* store = window->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device)
+        return 0;
+    QImage shown;
+    if (device->devType() == QInternal::Image)
+        shown = *static_cast<QImage*>(device);
+    else if (device->devType() == QInternal::Pixmap)
+        shown = static_cast<QPixmap*>(device)->toImage();
+    if (shown.isNull())
+        return 0;
+    const double ratio = window->devicePixelRatioF();
+    const QSize pixels = (QSizeF(window->size()) * ratio).toSize();
+    // The store may be larger than the window (room to grow).
+    if (shown.size() != pixels)
+        shown = shown.copy(QRect(QPoint(0, 0), pixels));
+    shown.setDevicePixelRatio(ratio);
+    QImage fresh(pixels, QImage::Format_ARGB32_Premultiplied);
+    fresh.setDevicePixelRatio(ratio);
+    fresh.fill(Qt::transparent);
+    {
+        const bool before = std::exchange(checking, true);
+        const Fresh scope;
+        window->render(&fresh, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        checking = before;
+    }
+    return compare(window, shown, fresh, QStringLiteral("frame"));
+}
+
+void PaintCheck::report(const Finding& finding)
+{
+    QList<Finding>& found = findings();
+    for (const Finding& known : std::as_const(found)) {
+        if (known.where == finding.where && known.parts == finding.parts && known.region == finding.region
+            && known.what == finding.what)
+            return;
+    }
+    qCWarning(paintCheckLog).noquote() << "paint check:" << finding.describe();
+    if (found.size() < 500)
+        found.append(finding);
+    if (failure())
+        failure()(finding);
+}
+
+void PaintCheck::setFailure(std::function<void(const Finding&)> hook)
+{
+    failure() = std::move(hook);
+}
+
+QList<PaintCheck::Finding> PaintCheck::take()
+{
+    QList<Finding> taken;
+    taken.swap(findings());
+    return taken;
+}
+
+QString PaintCheck::describe(const QList<Finding>& list)
+{
+    QStringList lines;
+    for (const Finding& finding : list)
+        lines.append(finding.describe());
+    return lines.join(u'\n');
+}
