@@ -19,6 +19,7 @@
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "shared/AppProfile.h"
+#include "ui/style/PaintCheck.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -123,6 +124,10 @@ inline bool varied(const QImage& image)
 /// is a failure, whose reason comes back (empty when all went well).
 inline QString keepPicture(QWidget& widget, const QString& name)
 {
+    // A scene pictured is what its frames left on screen, and that is the
+    // scene painted from nothing (a finding fails the test under the check).
+    if (PaintCheck::on())
+        PaintCheck::checkWindow(widget.window());
     const QImage image = widget.grab().toImage();
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         return QStringLiteral("the picture of %1 is empty").arg(name);

@@ -14,6 +14,11 @@ namespace painttest {
 inline void turnOn()
 {
     PaintCheck::setOn(true);
+    // A run that looks for every fault at once (TOLVA_PAINT_CHECK_LOG_ONLY=1) logs what it finds and goes on.
+    if (qEnvironmentVariableIntValue("TOLVA_PAINT_CHECK_LOG_ONLY") == 1) {
+        PaintCheck::setFailure(nullptr);
+        return;
+    }
     PaintCheck::setFailure([](const PaintCheck::Finding& finding) {
         QTest::qFail(qPrintable(QStringLiteral("paint check: ") + finding.describe()), __FILE__, __LINE__);
     });

@@ -211,9 +211,6 @@ public:
             notePicture();
         return m_picture;
     }
-    /// What is kept of this subtree, as it is (read by a paint from nothing,
-    /// which notes and changes nothing).
-    const SubtreePicture& keptPicture() const { return m_picture; }
     /// Lets go of the kept pictures of this subtree.
     void dropSubtreePictures() const;
     /// Tells the renderer that this subtree changes frame after frame from

@@ -551,25 +551,6 @@ QImage makePicture(const QPainter& painter, const Layer& layer, const Layer::Pre
     return image;
 }
 
-// A paint from nothing draws a subtree from a picture where the frame did
-// (a picture is kept of it), made anew and kept nowhere, and directly where
-// the frame drew it directly (it was changing, or none was made).
-bool paintFreshPicture(QPainter& painter, const Layer& layer, const Layer::Presentation& p, double opacity,
-    const QTransform& toDevice, const QRectF& bounds)
-{
-    if (layer.keptPicture().image.isNull())
-        return false;
-    const double ratio = paintRatio;
-    const QPointF device = toDevice.map(bounds.topLeft());
-    const QPoint whole(int(std::floor(device.x())), int(std::floor(device.y())));
-    QPoint offset;
-    const QImage image = makePicture(painter, layer, p, opacity, bounds, device - QPointF(whole), ratio, offset);
-    if (image.isNull())
-        return false;
-    drawPicture(painter, image, offset, whole, ratio);
-    return true;
-}
-
 // Paints the layer (all but its shadow) from the picture kept of its subtree,
 // making the picture first when there is none. `toDevice`: the layer's
 // coordinates to the device's; `opaqueAbove`: whether the superlayers are
@@ -581,7 +562,8 @@ bool paintFreshPicture(QPainter& painter, const Layer& layer, const Layer::Prese
 bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentation& p, double opacity,
     const QTransform& toDevice, bool opaqueAbove)
 {
-    if (!picturesKept || &layer == paintRoot || picturesUnderWay > 0
+    // A paint from nothing draws every layer directly, its way (PaintCheck::Way).
+    if (!picturesKept || PaintCheck::fresh() || &layer == paintRoot || picturesUnderWay > 0
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     // The opacity of the superlayers would apply to the picture as a whole,
@@ -596,8 +578,6 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
     if (bounds.isEmpty() || bounds.width() * bounds.height() * ratio * ratio > largestPicture
         || !worthKeeping(layer, p))
         return false;
-    if (PaintCheck::fresh())
-        return paintFreshPicture(painter, layer, p, opacity, toDevice, bounds);
 
     Layer::SubtreePicture& kept = layer.subtreePicture();
     QPointF device = toDevice.map(bounds.topLeft());
@@ -759,6 +739,9 @@ bool lookAnimating(const Layer& layer)
 bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
 {
     if (picturesUnderWay > 0 || !fillAndBorderOnly(layer) || lookAnimating(layer))
+        return false;
+    // A paint from nothing as kept pictures hold the bodies draws their paths.
+    if (PaintCheck::fresh() && PaintCheck::way() == PaintCheck::Way::AsPictures)
         return false;
     const QSizeF size = p.frame.size();
     if (size.isEmpty())
@@ -1406,20 +1389,23 @@ void LayerRenderer::render(const Layer& root, QImage& image)
     if (image.isNull())
         return;
     const bool check = PaintCheck::on() && !PaintCheck::fresh();
-    QImage fresh = check ? image.copy() : QImage();
+    const QImage before = check ? image.copy() : QImage();
     {
         QPainter painter(&image);
         render(root, painter, QRectF(image.rect()));
     }
     if (!check)
         return;
-    {
-        const PaintCheck::Fresh scope;
+    const auto paint = [&](PaintCheck::Way way) {
+        QImage fresh = before.copy();
+        const PaintCheck::Fresh scope(way);
         QPainter painter(&fresh);
         render(root, painter, QRectF(fresh.rect()));
-    }
+        return fresh;
+    };
     int largest = 0;
-    const QRegion differs = PaintCheck::difference(image, fresh, &largest);
+    const QRegion differs
+        = PaintCheck::difference(image, paint(PaintCheck::Way::Direct), paint(PaintCheck::Way::AsPictures), &largest);
     if (differs.isEmpty())
         return;
     PaintCheck::Finding finding;

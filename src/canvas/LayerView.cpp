@@ -125,7 +125,7 @@ void LayerView::paintEvent(QPaintEvent* event)
 {
     if (PaintCheck::fresh()) {
         // The paint check's paint from nothing: the view's state stays as it is.
-        const QImage fresh = freshPicture();
+        const QImage fresh = freshPicture(PaintCheck::way());
         const double ratio = fresh.devicePixelRatio();
         QPainter painter(this);
         for (const QRect& area : event->region())
@@ -208,11 +208,12 @@ void LayerView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     for (const QRect& area : event->region())
         painter.drawImage(area, m_backing, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-    if (PaintCheck::on())
+    // Within a window's checked frame the window's check holds it.
+    if (PaintCheck::on() && !PaintCheck::inCheckedFrame())
         checkBacking();
 }
 
-QImage LayerView::freshPicture() const
+QImage LayerView::freshPicture(PaintCheck::Way way) const
 {
     const double ratio = devicePixelRatioF();
     QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -220,7 +221,7 @@ QImage LayerView::freshPicture() const
         return image;
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    const PaintCheck::Fresh fresh;
+    const PaintCheck::Fresh fresh(way);
     QPainter painter(&image);
     painter.setClipRect(rect());
     LayerRenderer::render(*m_root, painter, QRectF(rect()));
@@ -232,14 +233,15 @@ void LayerView::checkBacking()
     const QRegion kept = QRegion(rect()) - m_stale;
     if (kept.isEmpty() || m_backing.isNull())
         return;
-    const QImage fresh = freshPicture();
+    const QImage fresh = freshPicture(PaintCheck::Way::Direct);
+    const QImage alternative = freshPicture(PaintCheck::Way::AsPictures);
     const double ratio = fresh.devicePixelRatio();
     QImage shown = m_backing.copy(QRect(QPoint(0, 0), fresh.size()));
     shown.setDevicePixelRatio(ratio);
     QRegion pixels;
     for (const QRect& area : kept)
         pixels += QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
-    PaintCheck::compare(this, shown, fresh, QStringLiteral("paint"), false, pixels);
+    PaintCheck::compare(this, shown, fresh, alternative, QStringLiteral("paint"), false, pixels);
 }
 
 QString LayerView::partsIn(const QRegion& region) const

@@ -39,8 +39,9 @@ public:
     bool repaintsWhole() override;
 
     /// The tree painted from nothing (no kept picture, tile, typeset text or
-    /// painted bounds read or written) at the view's size and pixel ratio.
-    QImage freshPicture() const;
+    /// painted bounds read or written) at the view's size and pixel ratio,
+    /// every layer drawn `way`.
+    QImage freshPicture(PaintCheck::Way way) const;
     /// The deepest named layers whose painted bounds meet `region` (the view's coordinates).
     QString partsIn(const QRegion& region) const override;
 

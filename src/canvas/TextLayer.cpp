@@ -224,14 +224,16 @@ void TextLayer::display() const
     m_needsDisplay = false;
     m_displayedSize = size;
     Hold& h = hold();
-    if (h.held && !m_contents.isNull() && size.height() == m_drawnHeight && same(m_string, m_drawnString)) {
+    if (keepsHeldPicture()) {
         const auto self = std::static_pointer_cast<TextLayer>(std::const_pointer_cast<Layer>(shared_from_this()));
         h.pending.insert(self);
+        // Bounds worked out before the hold began were those of a new picture.
+        if (pictureBounds(size, m_contentsScale) != QRectF(QPointF(0, 0), m_contents.deviceIndependentSize()))
+            contentsChanged();
         return;
     }
     m_drawnString = m_string;
     m_drawnHeight = size.height();
-    m_drawnSize = size;
     render();
 }
 
@@ -246,22 +248,36 @@ void TextLayer::render() const
 
 void TextLayer::paint() const
 {
-    m_contents = typeset(frame().size());
+    m_drawnSetting = settingNow(frame().size());
+    m_contents = typeset(m_drawnSetting);
 }
 
-QSizeF TextLayer::pictureSize() const
+TextLayer::Setting TextLayer::settingNow(QSizeF size) const
 {
-    const QSizeF size = frame().size();
+    Setting setting;
+    setting.text = attributed();
+    setting.size = size;
+    setting.scale = m_contentsScale > 0 ? m_contentsScale : 1;
+    setting.wrap = m_wrapped && !m_clips;
+    setting.alignment = m_alignment;
+    setting.lineHeight = m_lineHeight;
+    setting.keepsParagraphs = m_keepsParagraphs;
+    return setting;
+}
+
+TextLayer::Setting TextLayer::settingShown() const
+{
     // While redraws are held, a layer whose text and height are unchanged shows
-    // the picture it has, of the width it was typeset at.
-    if (hold().held && !m_contents.isNull() && size.height() == m_drawnHeight && same(m_string, m_drawnString))
-        return m_drawnSize;
-    return size;
+    // the picture it has: as it was typeset, at the width it was typeset at.
+    if (keepsHeldPicture())
+        return m_drawnSetting;
+    return settingNow(frame().size());
 }
 
-QImage TextLayer::typeset(QSizeF size) const
+QImage TextLayer::typeset(const Setting& setting)
 {
-    const double scale = m_contentsScale > 0 ? m_contentsScale : 1;
+    const QSizeF size = setting.size;
+    const double scale = setting.scale;
     const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
     if (pixels.isEmpty())
         return {};
@@ -270,20 +286,19 @@ QImage TextLayer::typeset(QSizeF size) const
         return {};
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
-    const RichText text = attributed();
-    if (!text.isEmpty()) {
+    if (!setting.text.isEmpty()) {
         TextStyle style;
-        style.wrap = m_wrapped && !m_clips;
-        style.align = align(m_alignment);
-        style.lineHeight = m_lineHeight;
-        style.keepsParagraphs = m_keepsParagraphs;
-        const TextSetter setter(text, style, size.width());
+        style.wrap = setting.wrap;
+        style.align = align(setting.alignment);
+        style.lineHeight = setting.lineHeight;
+        style.keepsParagraphs = setting.keepsParagraphs;
+        const TextSetter setter(setting.text, style, size.width());
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         setter.draw(painter);
 
-        if (const auto band = fadeBand(size, setter.size(), style.wrap, m_lineHeight)) {
+        if (const auto band = fadeBand(size, setter.size(), style.wrap, setting.lineHeight)) {
             QLinearGradient fade(QPointF(size.width() - fadeWidth, 0), QPointF(size.width(), 0));
             fade.setColorAt(0, QColor(0, 0, 0, 0));
             fade.setColorAt(1, QColor(0, 0, 0, 255));
@@ -318,7 +333,7 @@ void TextLayer::setNeedsDisplay()
 void TextLayer::draw(QPainter& painter) const
 {
     if (PaintCheck::fresh()) {
-        const QImage fresh = typeset(pictureSize());
+        const QImage fresh = typeset(settingShown());
         if (!fresh.isNull())
             painter.drawImage(QPointF(0, 0), fresh);
         return;
@@ -330,16 +345,31 @@ void TextLayer::draw(QPainter& painter) const
 
 QRectF TextLayer::contentsBounds() const
 {
+    // Those of the picture the next paint draws, whether or not it has been
+    // typeset yet: a paint decides from them (a box's tiles, its clip, what
+    // meets the area painted) before it typesets the texts it draws.
     if (PaintCheck::fresh()) {
-        // Those of the picture a paint from nothing typesets.
-        const QSizeF size = pictureSize();
-        const double scale = m_contentsScale > 0 ? m_contentsScale : 1;
-        const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
-        return pixels.isEmpty() ? QRectF() : QRectF(QPointF(0, 0), QSizeF(pixels) / scale);
+        const Setting shown = settingShown();
+        return pictureBounds(shown.size, shown.scale);
     }
+    if (needsDisplay() && !keepsHeldPicture())
+        return pictureBounds(frame().size(), m_contentsScale);
     if (m_contents.isNull())
         return {};
     return QRectF(QPointF(0, 0), m_contents.deviceIndependentSize());
+}
+
+QRectF TextLayer::pictureBounds(QSizeF size, double contentsScale)
+{
+    const double scale = contentsScale > 0 ? contentsScale : 1;
+    const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+    return pixels.isEmpty() ? QRectF() : QRectF(QPointF(0, 0), QSizeF(pixels) / scale);
+}
+
+bool TextLayer::keepsHeldPicture() const
+{
+    return hold().held && !m_contents.isNull() && frame().size().height() == m_drawnHeight
+        && same(m_string, m_drawnString);
 }
 
 QString TextLayer::dumpText() const

@@ -69,6 +69,7 @@
 #include "ui/settings/SESelect.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
+#include "ui/style/PaintCheck.h"
 #include "ui/style/TextFit.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -547,6 +548,9 @@ struct Scene {
         // A scene is what stands once its animations are over.
         if (!FrameClock::shared().isManual())
             static_cast<void>(QTest::qWaitFor([] { return !FrameClock::shared().animating(); }, 1'500));
+        // What the frames left on screen is the scene painted from nothing (before the repaint below).
+        if (PaintCheck::on())
+            PaintCheck::checkWindows();
         TextFit::setWatching(true);
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible())

@@ -6,6 +6,7 @@
 // the servers. A second demo server stands for another server the user has
 // signed in to, so a switch of server can be watched from the far side.
 
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "UserActionsScene.h"
 #include "model/EditQueueSection.h"
@@ -350,6 +351,10 @@ private:
 
 void UserActionsTest::initTestCase()
 {
+    // Every scene the window shows (the first included) and every paint of
+    // the canvas equal the same state painted from nothing.
+    painttest::turnOn();
+    PaintCheck::setEveryFrame(false);
     Scene& s = m_scene;
     QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(endtoend::home().path()));
     maincontent::install();

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "base/Clock.h"
 #include "base/Perf.h"
@@ -103,7 +104,11 @@ class TestCalendarCanvas : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(calendarCanvasBerlin.isValid()); }
+    void initTestCase()
+    {
+        painttest::turnOn();
+        QVERIFY(calendarCanvasBerlin.isValid());
+    }
 
     void init()
     {

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/Layer.h"
 #include "canvas/LayerRenderer.h"
@@ -46,7 +47,8 @@ public:
     static std::shared_ptr<CountingLayer> make() { return std::shared_ptr<CountingLayer>(new CountingLayer); }
     void draw(QPainter& painter) const override
     {
-        ++draws;
+        if (!PaintCheck::fresh()) // not the paint check's paint from nothing
+            ++draws;
         painter.fillRect(QRectF(2, 2, 6, 6), Qt::magenta);
     }
     mutable int draws = 0;
@@ -76,6 +78,8 @@ class TestLayerView : public QObject {
     };
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         FrameClock::shared().setManual(true);

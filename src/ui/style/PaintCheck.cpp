@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 #include <QWindow>
@@ -16,6 +18,7 @@
 
 namespace paintcheck {
 bool freshPaint = false;
+bool freshAsPictures = false;
 } // namespace paintcheck
 
 namespace {
@@ -23,6 +26,9 @@ namespace {
 Q_LOGGING_CATEGORY(paintCheckLog, "com.tolva.paintcheck")
 
 bool checkOn = qEnvironmentVariableIntValue("TOLVA_PAINT_CHECK") == 1;
+bool everyFrame = true;
+// A frame being painted for its window's check.
+bool framing = false;
 // A window being checked: what its check paints is no frame of its own.
 bool checking = false;
 
@@ -48,6 +54,29 @@ QWidget* widgetOf(const QWindow* window)
     return nullptr;
 }
 
+// Widgets shown since their last paint and the part of them not painted yet:
+// Qt posts the paint of a widget it shows (an update-later event), which may
+// come after the next frame of its window; until it has, that part is left
+// out of the frame's check.
+std::vector<std::pair<QPointer<QWidget>, QRegion>>& unpainted()
+{
+    static std::vector<std::pair<QPointer<QWidget>, QRegion>> widgets;
+    return widgets;
+}
+
+// What of `window` (its coordinates) is still to be painted by Qt's posted paints.
+QRegion unpaintedIn(const QWidget* window)
+{
+    QRegion region;
+    auto& widgets = unpainted();
+    std::erase_if(widgets, [](const auto& entry) { return !entry.first || !entry.first->isVisible(); });
+    for (const auto& [widget, left] : widgets) {
+        if (widget->window() == window)
+            region += left.translated(widget->mapTo(window, QPoint()));
+    }
+    return region;
+}
+
 // Follows every frame of every window: a frame is painted and flushed while
 // its window handles an update request or an exposure, and checked at once,
 // before anything else can change what it shows.
@@ -59,14 +88,31 @@ public:
             return false;
         QWidget* window = nullptr;
         switch (event->type()) {
+        case QEvent::Show:
+            if (watched->isWidgetType() && !static_cast<QWidget*>(watched)->isWindow()) {
+                auto* widget = static_cast<QWidget*>(watched);
+                unpainted().emplace_back(widget, QRegion(widget->rect()));
+            }
+            return false;
+        case QEvent::Paint:
+            if (!unpainted().empty() && watched->isWidgetType()) {
+                for (auto& [widget, left] : unpainted()) {
+                    if (widget == watched)
+                        left -= static_cast<QPaintEvent*>(event)->region();
+                }
+                std::erase_if(unpainted(), [](const auto& entry) { return entry.second.isEmpty(); });
+            }
+            return false;
         case QEvent::UpdateRequest:
+            if (framing || !everyFrame)
+                return false;
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
                 window = static_cast<QWidget*>(watched);
             else if (watched->isWindowType())
                 window = widgetOf(static_cast<QWindow*>(watched));
             break;
         case QEvent::Expose:
-            if (watched->isWindowType())
+            if (!framing && everyFrame && watched->isWindowType())
                 window = widgetOf(static_cast<QWindow*>(watched));
             break;
         default:
@@ -76,9 +122,9 @@ public:
             return false;
         // The frame first (QObject::event is public, the widget's override runs),
         // then the check of what it left.
-        checking = true;
+        framing = true;
         watched->event(event);
-        checking = false;
+        framing = false;
         if (window->isVisible())
             PaintCheck::checkWindow(window);
         return true;
@@ -127,6 +173,8 @@ QString whereOf(const QWidget* widget)
 
 // Gives each part of `region` (in `widget`'s coordinates) to the deepest
 // visible widget that shows it: children later in the stacking order first.
+// A see-through decoration over its parent (transparent for the mouse: the
+// window's corner mask) is passed over, for what lies below it.
 void attribute(const QWidget* widget, QRegion region, std::vector<std::pair<const QWidget*, QRegion>>& out)
 {
     const QObjectList& children = widget->children();
@@ -134,7 +182,7 @@ void attribute(const QWidget* widget, QRegion region, std::vector<std::pair<cons
         if (!(*it)->isWidgetType())
             continue;
         const auto* child = static_cast<const QWidget*>(*it);
-        if (child->isWindow() || !child->isVisible())
+        if (child->isWindow() || !child->isVisible() || child->testAttribute(Qt::WA_TransparentForMouseEvents))
             continue;
         const QRegion part = region & child->geometry();
         if (part.isEmpty())
@@ -187,6 +235,26 @@ bool PaintCheck::on()
     return checkOn;
 }
 
+void PaintCheck::setEveryFrame(bool every)
+{
+    everyFrame = every;
+}
+
+bool PaintCheck::inCheckedFrame()
+{
+    return framing;
+}
+
+int PaintCheck::checkWindows()
+{
+    int found = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible())
+            found += checkWindow(top);
+    }
+    return found;
+}
+
 void PaintCheck::setOn(bool on)
 {
     checkOn = on;
@@ -194,14 +262,16 @@ void PaintCheck::setOn(bool on)
         install();
 }
 
-PaintCheck::Fresh::Fresh()
+PaintCheck::Fresh::Fresh(Way way)
     : m_before(std::exchange(paintcheck::freshPaint, true))
+    , m_beforeWay(std::exchange(paintcheck::freshAsPictures, way == Way::AsPictures))
 {
 }
 
 PaintCheck::Fresh::~Fresh()
 {
     paintcheck::freshPaint = m_before;
+    paintcheck::freshAsPictures = m_beforeWay;
 }
 
 QString PaintCheck::Finding::describe() const
@@ -219,11 +289,25 @@ QString PaintCheck::Finding::describe() const
     return line;
 }
 
-QRegion PaintCheck::difference(const QImage& shownImage, const QImage& freshImage, int* largest)
+namespace {
+
+// How far two pixels are apart: the largest difference of a channel.
+int apart(QRgb p, QRgb q)
+{
+    if (p == q)
+        return 0;
+    return std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+        std::abs(qAlpha(p) - qAlpha(q)) });
+}
+
+} // namespace
+
+QRegion PaintCheck::difference(
+    const QImage& shownImage, const QImage& freshImage, const QImage& other, int* largest, const QRegion& within)
 {
     if (largest)
         *largest = 0;
-    if (shownImage.size() != freshImage.size())
+    if (shownImage.size() != freshImage.size() || (!other.isNull() && other.size() != shownImage.size()))
         return QRegion(QRect(QPoint(0, 0), shownImage.size().expandedTo(freshImage.size())));
     const auto premultiplied = [](const QImage& image) {
         return image.format() == QImage::Format_ARGB32_Premultiplied
@@ -232,46 +316,76 @@ QRegion PaintCheck::difference(const QImage& shownImage, const QImage& freshImag
     };
     const QImage a = premultiplied(shownImage);
     const QImage b = premultiplied(freshImage);
+    const QImage c = other.isNull() ? b : premultiplied(other);
     std::vector<QRect> runs;
     int most = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        int x = 0;
-        while (x < a.width()) {
-            if (left[x] == right[x]) {
-                ++x;
-                continue;
+    const QRegion area = within.isEmpty() ? QRegion(a.rect()) : within & a.rect();
+    for (const QRect& part : area) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const auto* shown = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* fresh = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            const auto* alternative = reinterpret_cast<const QRgb*>(c.constScanLine(y));
+            int x = part.left();
+            const int end = part.right() + 1;
+            while (x < end) {
+                const int from = x;
+                while (x < end) {
+                    const int by = std::min(apart(shown[x], fresh[x]), apart(shown[x], alternative[x]));
+                    if (by <= rounding)
+                        break;
+                    most = std::max(most, by);
+                    ++x;
+                }
+                if (x == from) {
+                    ++x;
+                    continue;
+                }
+                runs.emplace_back(from, y, x - from, 1);
             }
-            const int from = x;
-            while (x < a.width() && left[x] != right[x]) {
-                const QRgb p = left[x];
-                const QRgb q = right[x];
-                most = std::max({ most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
-                ++x;
-            }
-            runs.emplace_back(from, y, x - from, 1);
         }
     }
     if (largest)
         *largest = most;
+    // The runs of each part are in order, but the parts' rows interleave.
+    std::sort(runs.begin(), runs.end(),
+        [](const QRect& l, const QRect& r) { return l.top() != r.top() ? l.top() < r.top() : l.left() < r.left(); });
     QRegion region;
     if (!runs.empty())
         region.setRects(runs.data(), int(runs.size()));
     return region;
 }
 
-int PaintCheck::compare(const QWidget* widget, const QImage& shown, const QImage& fresh, const QString& what, bool deep,
-    const QRegion& within)
+int PaintCheck::compare(const QWidget* widget, const QImage& shown, const QImage& fresh, const QImage& alternative,
+    const QString& what, bool deep, const QRegion& within)
 {
     int largest = 0;
-    QRegion differs = difference(shown, fresh, &largest);
-    if (!within.isEmpty())
-        differs &= within;
+    QRegion differs = difference(shown, fresh, alternative, &largest, within);
     if (differs.isEmpty())
         return 0;
     const double ratio = shown.devicePixelRatio() > 0 ? shown.devicePixelRatio() : 1.0;
+    // Both pictures of a difference can be kept for a look (TOLVA_PAINT_CHECK_PICTURES: a folder).
+    static const QString pictures = qEnvironmentVariable("TOLVA_PAINT_CHECK_PICTURES");
+    if (!pictures.isEmpty()) {
+        static int kept = 0;
+        if (kept < 200) {
+            const QString stem
+                = QStringLiteral("%1/%2-%3").arg(pictures).arg(++kept, 3, 10, QLatin1Char('0')).arg(what);
+            // What was not compared is shown as the fresh paint has it.
+            QImage compared = shown.copy();
+            if (!within.isEmpty()) {
+                QPainter painter(&compared);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                QImage plain = fresh;
+                plain.setDevicePixelRatio(1);
+                painter.setClipRegion(QRegion(compared.rect()) - within);
+                painter.drawImage(0, 0, plain);
+            }
+            compared.save(stem + QStringLiteral("-shown.png"));
+            fresh.save(stem + QStringLiteral("-fresh.png"));
+            if (!alternative.isNull())
+                alternative.save(stem + QStringLiteral("-fresh-as-pictures.png"));
+        }
+    }
     const QRegion points = toPoints(differs, ratio);
     std::vector<std::pair<const QWidget*, QRegion>> owners;
     if (deep)
@@ -316,16 +430,24 @@ int PaintCheck::checkWindow(QWidget* window)
     if (shown.size() != pixels)
         shown = shown.copy(QRect(QPoint(0, 0), pixels));
     shown.setDevicePixelRatio(ratio);
-    QImage fresh(pixels, QImage::Format_ARGB32_Premultiplied);
-    fresh.setDevicePixelRatio(ratio);
-    fresh.fill(Qt::transparent);
-    {
+    const auto paint = [&](Way way) {
+        QImage fresh(pixels, QImage::Format_ARGB32_Premultiplied);
+        fresh.setDevicePixelRatio(ratio);
+        fresh.fill(Qt::transparent);
         const bool before = std::exchange(checking, true);
-        const Fresh scope;
+        const Fresh scope(way);
         window->render(&fresh, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
         checking = before;
-    }
-    return compare(window, shown, fresh, QStringLiteral("frame"));
+        return fresh;
+    };
+    const QImage fresh = paint(Way::Direct);
+    const QImage alternative = paint(Way::AsPictures);
+    // What Qt is still to paint of widgets it has just shown is no part of this frame.
+    QRegion within(QRect(QPoint(0, 0), pixels));
+    within -= toPixels(unpaintedIn(window), ratio);
+    if (within.isEmpty())
+        return 0;
+    return compare(window, shown, fresh, alternative, QStringLiteral("frame"), true, within);
 }
 
 void PaintCheck::report(const Finding& finding)

@@ -15,6 +15,8 @@ namespace paintcheck {
 /// Set while a paint from nothing is under way (PaintCheck::Fresh); read on
 /// every paint, so it is a plain flag rather than a call.
 extern bool freshPaint;
+/// Whether that paint draws rounded bodies as kept pictures hold them.
+extern bool freshAsPictures;
 } // namespace paintcheck
 
 /// A test switch that holds every frame to a paint from nothing. While it is
@@ -37,21 +39,37 @@ public:
     PaintCheck() = delete;
 
     static bool on();
-    /// Turns the check on or off; on, every frame of every window is checked.
+    /// Turns the check on or off; on, every frame of every window is checked
+    /// (unless frames are left to `checkWindows`).
     static void setOn(bool on);
+    /// Whether each frame of every window is checked as it is shown (on by
+    /// default); off, windows are checked when asked (`checkWindows`), and a
+    /// layer view still checks each of its paints.
+    static void setEveryFrame(bool every);
+    /// Whether the frame of a window is being checked now: a layer view's
+    /// paint within it is checked with the window's.
+    static bool inCheckedFrame();
 
     /// Whether the paint under way is one from nothing.
     static bool fresh() { return paintcheck::freshPaint; }
-    /// A paint from nothing for as long as it lives.
+    /// The two ways a layer may be drawn: directly, a rounded body from
+    /// tiles (a layer moving, changing, or just shown), or as kept pictures
+    /// hold it, its body by its outline's path (a layer at rest). A frame
+    /// holds layers drawn either way, so a pixel of it is sound when it is
+    /// what a paint from nothing draws in one of them.
+    enum class Way { Direct, AsPictures };
+    static Way way() { return paintcheck::freshAsPictures ? Way::AsPictures : Way::Direct; }
+    /// A paint from nothing, drawn that way, for as long as it lives.
     class Fresh {
     public:
-        Fresh();
+        explicit Fresh(Way way = Way::Direct);
         ~Fresh();
         Fresh(const Fresh&) = delete;
         Fresh& operator=(const Fresh&) = delete;
 
     private:
         bool m_before;
+        bool m_beforeWay;
     };
 
     /// What a view names of its parts in a region of it (its own
@@ -80,16 +98,29 @@ public:
     /// Checks `window` (a top-level widget) now: what its backing store
     /// holds against a paint of it from nothing. Returns the number of findings.
     static int checkWindow(QWidget* window);
-    /// Compares two pictures of `widget` of its size at the same pixel ratio:
-    /// `shown` what it left, `fresh` its paint from nothing, within `within`
-    /// (device pixels; empty: all). The differing pixels are reported as
-    /// findings of the deepest visible widgets under them (`widget` itself
-    /// when `deep` is false). Returns the number of findings.
-    static int compare(const QWidget* widget, const QImage& shown, const QImage& fresh, const QString& what,
-        bool deep = true, const QRegion& within = {});
-    /// The region (device pixels) where two pictures of the same size differ,
-    /// and the largest difference of a channel there.
-    static QRegion difference(const QImage& shown, const QImage& fresh, int* largest = nullptr);
+    /// Checks every visible top-level window now.
+    static int checkWindows();
+    /// Compares pictures of `widget` of its size at the same pixel ratio:
+    /// `shown` what it left, `fresh` and `alternative` its paints from
+    /// nothing drawn in the two ways (a null alternative: one way only),
+    /// within `within` (device pixels; empty: all). The pixels that differ
+    /// from both are reported as findings of the deepest visible widgets
+    /// under them (`widget` itself when `deep` is false). Returns the number
+    /// of findings.
+    static int compare(const QWidget* widget, const QImage& shown, const QImage& fresh, const QImage& alternative,
+        const QString& what, bool deep = true, const QRegion& within = {});
+    /// What two pixels may differ by and count as the same: a translucent
+    /// subtree kept as a picture is blended once where painted directly each
+    /// of its drawings is, and antialiased edges drawn from tiles are placed
+    /// to an eighth of a pixel; such pixels round apart by up to this much in
+    /// a channel. A stale or missing part differs by far more.
+    static constexpr int rounding = 8;
+    /// The region (device pixels, within `within`; empty: all) where `shown`
+    /// differs (by more than `rounding`) from `fresh` and from `alternative`
+    /// (when not null), all of the same size, and the largest difference of
+    /// a channel there.
+    static QRegion difference(const QImage& shown, const QImage& fresh, const QImage& alternative = {},
+        int* largest = nullptr, const QRegion& within = {});
 
     /// Keeps a finding (each once), logs it, and hands it to the failure
     /// hook if one is set (a test suite fails the test under way there).

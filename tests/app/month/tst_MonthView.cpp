@@ -1,6 +1,7 @@
 // The month view: its items and day lists, snapped geometry, row refresh and
 // painting, scrolling on a stepped clock, following the host, and the pointer.
 #include "ModelTestSupport.h"
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 
 #include "app/month/MonthCanvas.h"
@@ -117,6 +118,8 @@ protected:
     void step(double seconds) { FrameClock::shared().advance(seconds); }
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void cleanupTestCase()
     {
         FrameClock::shared().setManual(false);
