@@ -127,7 +127,7 @@ inline QString keepPicture(QWidget& widget, const QString& name)
     // A scene pictured is what its frames left on screen, and that is the
     // scene painted from nothing (a finding fails the test under the check).
     if (PaintCheck::on())
-        PaintCheck::checkWindow(widget.window());
+        PaintCheck::checkWindows();
     const QImage image = widget.grab().toImage();
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         return QStringLiteral("the picture of %1 is empty").arg(name);

@@ -562,9 +562,11 @@ QImage makePicture(const QPainter& painter, const Layer& layer, const Layer::Pre
 bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentation& p, double opacity,
     const QTransform& toDevice, bool opaqueAbove)
 {
-    // A paint from nothing draws every layer directly, its way (PaintCheck::Way).
-    if (!picturesKept || PaintCheck::fresh() || &layer == paintRoot || picturesUnderWay > 0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    // A paint from nothing draws its way (PaintCheck::Way): every layer
+    // directly, or every subtree that may be kept from a picture made for it.
+    const bool fresh = PaintCheck::fresh();
+    if (!picturesKept || (fresh && PaintCheck::way() == PaintCheck::Way::Direct) || &layer == paintRoot
+        || picturesUnderWay > 0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     // The opacity of the superlayers would apply to the picture as a whole,
     // not to each drawing in it.
@@ -578,6 +580,18 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
     if (bounds.isEmpty() || bounds.width() * bounds.height() * ratio * ratio > largestPicture
         || !worthKeeping(layer, p))
         return false;
+    if (fresh) {
+        if (!keepable(layer))
+            return false;
+        const QPointF device = toDevice.map(bounds.topLeft());
+        const QPoint whole(int(std::floor(device.x())), int(std::floor(device.y())));
+        QPoint offset;
+        const QImage image = makePicture(painter, layer, p, opacity, bounds, device - QPointF(whole), ratio, offset);
+        if (image.isNull())
+            return false;
+        drawPicture(painter, image, offset, whole, ratio);
+        return true;
+    }
 
     Layer::SubtreePicture& kept = layer.subtreePicture();
     QPointF device = toDevice.map(bounds.topLeft());
@@ -739,9 +753,6 @@ bool lookAnimating(const Layer& layer)
 bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
 {
     if (picturesUnderWay > 0 || !fillAndBorderOnly(layer) || lookAnimating(layer))
-        return false;
-    // A paint from nothing as kept pictures hold the bodies draws their paths.
-    if (PaintCheck::fresh() && PaintCheck::way() == PaintCheck::Way::AsPictures)
         return false;
     const QSizeF size = p.frame.size();
     if (size.isEmpty())

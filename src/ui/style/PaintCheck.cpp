@@ -247,6 +247,11 @@ bool PaintCheck::inCheckedFrame()
 
 int PaintCheck::checkWindows()
 {
+    // The frames already asked for come first (the paints and the merges of
+    // what changed are posted): what is on screen is behind the state only by
+    // a frame that is due, and that is no fault. Timers (the frame clock's
+    // animations) do not run meanwhile.
+    QCoreApplication::sendPostedEvents();
     int found = 0;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->isVisible())

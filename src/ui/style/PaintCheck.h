@@ -53,10 +53,10 @@ public:
     /// Whether the paint under way is one from nothing.
     static bool fresh() { return paintcheck::freshPaint; }
     /// The two ways a layer may be drawn: directly, a rounded body from
-    /// tiles (a layer moving, changing, or just shown), or as kept pictures
-    /// hold it, its body by its outline's path (a layer at rest). A frame
-    /// holds layers drawn either way, so a pixel of it is sound when it is
-    /// what a paint from nothing draws in one of them.
+    /// tiles (a layer moving, changing, or just shown), or from a picture of
+    /// its subtree, bodies by their outlines' paths (a layer at rest). A
+    /// frame holds layers drawn either way, so a pixel of it is sound when it
+    /// is what a paint from nothing draws in one of them.
     enum class Way { Direct, AsPictures };
     static Way way() { return paintcheck::freshAsPictures ? Way::AsPictures : Way::Direct; }
     /// A paint from nothing, drawn that way, for as long as it lives.
@@ -98,7 +98,7 @@ public:
     /// Checks `window` (a top-level widget) now: what its backing store
     /// holds against a paint of it from nothing. Returns the number of findings.
     static int checkWindow(QWidget* window);
-    /// Checks every visible top-level window now.
+    /// Checks every visible top-level window once the frames already asked for are shown.
     static int checkWindows();
     /// Compares pictures of `widget` of its size at the same pixel ratio:
     /// `shown` what it left, `fresh` and `alternative` its paints from
