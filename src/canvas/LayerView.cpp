@@ -111,7 +111,7 @@ bool LayerView::repaintsWhole()
         return true;
     // A view of another size than its last picture draws all of it again; a
     // hidden one is painted whole when it is shown.
-    if (isVisible() && size() == m_backingSize)
+    if (isVisible() && size() == m_backingSize && !m_resizedSincePaint)
         return false;
     m_wholeMarked = true;
     m_gathered.clear();
@@ -142,7 +142,10 @@ void LayerView::paintEvent(QPaintEvent* event)
     // drawn straight into the window. Through the backing it would be
     // cleared, drawn and copied whole each frame. The backing stays stale,
     // drawn again by the next paint that needs it.
-    const bool resized = m_backingSize.isValid() && m_backingSize != size();
+    // Resized since, even back to the size it had: what changed meanwhile
+    // was marked within the sizes between, not in the parts they lacked.
+    const bool resized = m_backingSize.isValid() && (m_backingSize != size() || m_resizedSincePaint);
+    m_resizedSincePaint = false;
     if (resized && (QRegion(rect()) - event->region()).isEmpty() && !backdropShown()) {
         m_backingSize = size();
         m_stale = QRegion(rect());
@@ -166,7 +169,7 @@ void LayerView::paintEvent(QPaintEvent* event)
         m_backing.fill(Qt::transparent);
         m_stale = QRegion(rect());
     }
-    if (m_backingSize != size()) {
+    if (m_backingSize != size() || resized) {
         m_backingSize = size();
         m_stale = QRegion(rect());
     }
@@ -259,6 +262,8 @@ bool LayerView::backdropShown() const
 
 void LayerView::resizeEvent(QResizeEvent* event)
 {
+    if (event->size() != event->oldSize())
+        m_resizedSincePaint = true;
     Transaction transaction;
     transaction.setDisableActions(true);
     m_root->setFrame(QRectF(QPointF(0, 0), QSizeF(event->size())));

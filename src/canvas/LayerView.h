@@ -64,6 +64,7 @@ private:
     QImage m_backing; // the last picture: backdrops read what lies below them, unchanged parts are copied
     QRegion m_stale; // what changed since the backing was drawn
     QSize m_backingSize; // the view's size when the backing was last drawn
+    bool m_resizedSincePaint = false; // resized since the last paint (perhaps back to m_backingSize)
     int m_paintCount = 0;
     QRegion m_lastPainted;
     QRegion m_pending;

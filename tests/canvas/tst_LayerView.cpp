@@ -312,6 +312,28 @@ private Q_SLOTS:
         QCOMPARE(picture.pixel(20, 20), picture.pixel(215, 5));
     }
 
+    // A view narrowed, changed and widened back to the size of its last paint
+    // before it paints again (a panel in and out between two frames) draws
+    // all of it: the part it lacked while narrow was never marked. The root
+    // takes another colour meanwhile, as a new scheme gives it.
+    void viewBackAtItsSizeIsDrawnWhole()
+    {
+        Fixture f;
+        f.view.rootLayer()->setFillColor(Qt::white);
+        f.paint();
+        f.view.resize(120, 200);
+        f.view.rootLayer()->setFillColor(Qt::darkGray);
+        f.view.resize(200, 200);
+        f.paint();
+        QImage picture(200, 200, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::magenta);
+        f.view.render(&picture);
+        CHECK_PIXEL(picture, 60, 100, QColor(Qt::darkGray));
+        CHECK_PIXEL(picture, 180, 100, QColor(Qt::darkGray));
+        const QList<PaintCheck::Finding> found = PaintCheck::take();
+        QVERIFY2(found.isEmpty(), qPrintable(PaintCheck::describe(found)));
+    }
+
     void renderIntoImage()
     {
         auto root = box(QRectF(0, 0, 100, 100), Qt::white);
