@@ -464,7 +464,12 @@ void drawPicture(QPainter& painter, const QImage& image, QPoint offset, QPoint w
     const double before = painter.opacity();
     painter.setWorldTransform(QTransform());
     painter.setOpacity(1); // the layer's own opacity is in the picture
-    painter.drawImage(QPointF(whole + offset) / ratio, image);
+    // Without a world transform the painter still maps to its device: a
+    // widget painted straight into its window lies at its place in the
+    // window (the painter's redirection), which `whole`, in device pixels,
+    // holds already.
+    const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
+    painter.drawImage((QPointF(whole + offset) - origin) / ratio, image);
     painter.setOpacity(before);
     painter.setWorldTransform(world);
 }
