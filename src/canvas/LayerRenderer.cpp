@@ -570,7 +570,7 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
     // A paint from nothing draws its way (PaintCheck::Way): every layer
     // directly, or every subtree that may be kept from a picture made for it.
     const bool fresh = PaintCheck::fresh();
-    if (!picturesKept || (fresh && PaintCheck::way() == PaintCheck::Way::Direct) || &layer == paintRoot
+    if (!picturesKept || (fresh && PaintCheck::way() != PaintCheck::Way::AsPictures) || &layer == paintRoot
         || picturesUnderWay > 0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     // The opacity of the superlayers would apply to the picture as a whole,
@@ -758,6 +758,8 @@ bool lookAnimating(const Layer& layer)
 bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
 {
     if (picturesUnderWay > 0 || !fillAndBorderOnly(layer) || lookAnimating(layer))
+        return false;
+    if (PaintCheck::fresh() && PaintCheck::way() == PaintCheck::Way::DirectByPaths)
         return false;
     const QSizeF size = p.frame.size();
     if (size.isEmpty())
@@ -1419,9 +1421,11 @@ void LayerRenderer::render(const Layer& root, QImage& image)
         render(root, painter, QRectF(fresh.rect()));
         return fresh;
     };
+    QList<QImage> fresh;
+    for (const PaintCheck::Way way : PaintCheck::ways)
+        fresh.append(paint(way));
     int largest = 0;
-    const QRegion differs
-        = PaintCheck::difference(image, paint(PaintCheck::Way::Direct), paint(PaintCheck::Way::AsPictures), &largest);
+    const QRegion differs = PaintCheck::difference(image, fresh, &largest);
     if (differs.isEmpty())
         return;
     PaintCheck::Finding finding;

@@ -236,15 +236,16 @@ void LayerView::checkBacking()
     const QRegion kept = QRegion(rect()) - m_stale;
     if (kept.isEmpty() || m_backing.isNull())
         return;
-    const QImage fresh = freshPicture(PaintCheck::Way::Direct);
-    const QImage alternative = freshPicture(PaintCheck::Way::AsPictures);
-    const double ratio = fresh.devicePixelRatio();
-    QImage shown = m_backing.copy(QRect(QPoint(0, 0), fresh.size()));
+    QList<QImage> fresh;
+    for (const PaintCheck::Way way : PaintCheck::ways)
+        fresh.append(freshPicture(way));
+    const double ratio = fresh.first().devicePixelRatio();
+    QImage shown = m_backing.copy(QRect(QPoint(0, 0), fresh.first().size()));
     shown.setDevicePixelRatio(ratio);
     QRegion pixels;
     for (const QRect& area : kept)
         pixels += QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
-    PaintCheck::compare(this, shown, fresh, alternative, QStringLiteral("paint"), false, pixels);
+    PaintCheck::compare(this, shown, fresh, QStringLiteral("paint"), false, pixels);
 }
 
 QString LayerView::partsIn(const QRegion& region) const

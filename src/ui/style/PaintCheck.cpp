@@ -18,7 +18,7 @@
 
 namespace paintcheck {
 bool freshPaint = false;
-bool freshAsPictures = false;
+int freshWay = 0;
 } // namespace paintcheck
 
 namespace {
@@ -269,14 +269,14 @@ void PaintCheck::setOn(bool on)
 
 PaintCheck::Fresh::Fresh(Way way)
     : m_before(std::exchange(paintcheck::freshPaint, true))
-    , m_beforeWay(std::exchange(paintcheck::freshAsPictures, way == Way::AsPictures))
+    , m_beforeWay(std::exchange(paintcheck::freshWay, int(way)))
 {
 }
 
 PaintCheck::Fresh::~Fresh()
 {
     paintcheck::freshPaint = m_before;
-    paintcheck::freshAsPictures = m_beforeWay;
+    paintcheck::freshWay = m_beforeWay;
 }
 
 QString PaintCheck::Finding::describe() const
@@ -308,34 +308,41 @@ int apart(QRgb p, QRgb q)
 } // namespace
 
 QRegion PaintCheck::difference(
-    const QImage& shownImage, const QImage& freshImage, const QImage& other, int* largest, const QRegion& within)
+    const QImage& shownImage, const QList<QImage>& freshImages, int* largest, const QRegion& within)
 {
     if (largest)
         *largest = 0;
-    if (shownImage.size() != freshImage.size() || (!other.isNull() && other.size() != shownImage.size()))
-        return QRegion(QRect(QPoint(0, 0), shownImage.size().expandedTo(freshImage.size())));
     const auto premultiplied = [](const QImage& image) {
         return image.format() == QImage::Format_ARGB32_Premultiplied
             ? image
             : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
     const QImage a = premultiplied(shownImage);
-    const QImage b = premultiplied(freshImage);
-    const QImage c = other.isNull() ? b : premultiplied(other);
+    std::vector<QImage> fresh;
+    for (const QImage& image : freshImages) {
+        if (image.size() != a.size())
+            return QRegion(a.rect());
+        fresh.push_back(premultiplied(image));
+    }
+    if (fresh.empty())
+        return {};
     std::vector<QRect> runs;
     int most = 0;
+    std::vector<const QRgb*> rows(fresh.size());
     const QRegion area = within.isEmpty() ? QRegion(a.rect()) : within & a.rect();
     for (const QRect& part : area) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
             const auto* shown = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-            const auto* fresh = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-            const auto* alternative = reinterpret_cast<const QRgb*>(c.constScanLine(y));
+            for (std::size_t i = 0; i < fresh.size(); ++i)
+                rows[i] = reinterpret_cast<const QRgb*>(fresh[i].constScanLine(y));
             int x = part.left();
             const int end = part.right() + 1;
             while (x < end) {
                 const int from = x;
                 while (x < end) {
-                    const int by = std::min(apart(shown[x], fresh[x]), apart(shown[x], alternative[x]));
+                    int by = 256;
+                    for (const QRgb* row : rows)
+                        by = std::min(by, apart(shown[x], row[x]));
                     if (by <= rounding)
                         break;
                     most = std::max(most, by);
@@ -360,11 +367,11 @@ QRegion PaintCheck::difference(
     return region;
 }
 
-int PaintCheck::compare(const QWidget* widget, const QImage& shown, const QImage& fresh, const QImage& alternative,
-    const QString& what, bool deep, const QRegion& within)
+int PaintCheck::compare(const QWidget* widget, const QImage& shown, const QList<QImage>& fresh, const QString& what,
+    bool deep, const QRegion& within)
 {
     int largest = 0;
-    QRegion differs = difference(shown, fresh, alternative, &largest, within);
+    QRegion differs = difference(shown, fresh, &largest, within);
     if (differs.isEmpty())
         return 0;
     const double ratio = shown.devicePixelRatio() > 0 ? shown.devicePixelRatio() : 1.0;
@@ -377,18 +384,17 @@ int PaintCheck::compare(const QWidget* widget, const QImage& shown, const QImage
                 = QStringLiteral("%1/%2-%3").arg(pictures).arg(++kept, 3, 10, QLatin1Char('0')).arg(what);
             // What was not compared is shown as the fresh paint has it.
             QImage compared = shown.copy();
-            if (!within.isEmpty()) {
+            if (!within.isEmpty() && !fresh.isEmpty()) {
                 QPainter painter(&compared);
                 painter.setCompositionMode(QPainter::CompositionMode_Source);
-                QImage plain = fresh;
+                QImage plain = fresh.first();
                 plain.setDevicePixelRatio(1);
                 painter.setClipRegion(QRegion(compared.rect()) - within);
                 painter.drawImage(0, 0, plain);
             }
             compared.save(stem + QStringLiteral("-shown.png"));
-            fresh.save(stem + QStringLiteral("-fresh.png"));
-            if (!alternative.isNull())
-                alternative.save(stem + QStringLiteral("-fresh-as-pictures.png"));
+            for (qsizetype i = 0; i < fresh.size(); ++i)
+                fresh[i].save(stem + QStringLiteral("-fresh-%1.png").arg(i));
         }
     }
     const QRegion points = toPoints(differs, ratio);
@@ -445,14 +451,15 @@ int PaintCheck::checkWindow(QWidget* window)
         checking = before;
         return fresh;
     };
-    const QImage fresh = paint(Way::Direct);
-    const QImage alternative = paint(Way::AsPictures);
+    QList<QImage> fresh;
+    for (const Way way : ways)
+        fresh.append(paint(way));
     // What Qt is still to paint of widgets it has just shown is no part of this frame.
     QRegion within(QRect(QPoint(0, 0), pixels));
     within -= toPixels(unpaintedIn(window), ratio);
     if (within.isEmpty())
         return 0;
-    return compare(window, shown, fresh, alternative, QStringLiteral("frame"), true, within);
+    return compare(window, shown, fresh, QStringLiteral("frame"), true, within);
 }
 
 void PaintCheck::report(const Finding& finding)

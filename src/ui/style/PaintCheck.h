@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class QImage;
@@ -15,8 +16,8 @@ namespace paintcheck {
 /// Set while a paint from nothing is under way (PaintCheck::Fresh); read on
 /// every paint, so it is a plain flag rather than a call.
 extern bool freshPaint;
-/// Whether that paint draws rounded bodies as kept pictures hold them.
-extern bool freshAsPictures;
+/// The way that paint draws (PaintCheck::Way).
+extern int freshWay;
 } // namespace paintcheck
 
 /// A test switch that holds every frame to a paint from nothing. While it is
@@ -52,13 +53,14 @@ public:
 
     /// Whether the paint under way is one from nothing.
     static bool fresh() { return paintcheck::freshPaint; }
-    /// The two ways a layer may be drawn: directly, a rounded body from
-    /// tiles (a layer moving, changing, or just shown), or from a picture of
-    /// its subtree, bodies by their outlines' paths (a layer at rest). A
-    /// frame holds layers drawn either way, so a pixel of it is sound when it
-    /// is what a paint from nothing draws in one of them.
-    enum class Way { Direct, AsPictures };
-    static Way way() { return paintcheck::freshAsPictures ? Way::AsPictures : Way::Direct; }
+    /// The ways a layer may be drawn: directly, a rounded body from tiles (a
+    /// layer moving, or just shown); directly, a body by its outline's path
+    /// (a layer whose looks animate); or from a picture of its subtree (a
+    /// layer at rest). A frame holds layers drawn each way, so a pixel of it
+    /// is sound when it is what a paint from nothing draws in one of them.
+    enum class Way { Direct, DirectByPaths, AsPictures };
+    static constexpr std::array<Way, 3> ways { Way::Direct, Way::DirectByPaths, Way::AsPictures };
+    static Way way() { return Way(paintcheck::freshWay); }
     /// A paint from nothing, drawn that way, for as long as it lives.
     class Fresh {
     public:
@@ -69,7 +71,7 @@ public:
 
     private:
         bool m_before;
-        bool m_beforeWay;
+        int m_beforeWay;
     };
 
     /// What a view names of its parts in a region of it (its own
@@ -101,14 +103,13 @@ public:
     /// Checks every visible top-level window once the frames already asked for are shown.
     static int checkWindows();
     /// Compares pictures of `widget` of its size at the same pixel ratio:
-    /// `shown` what it left, `fresh` and `alternative` its paints from
-    /// nothing drawn in the two ways (a null alternative: one way only),
-    /// within `within` (device pixels; empty: all). The pixels that differ
-    /// from both are reported as findings of the deepest visible widgets
-    /// under them (`widget` itself when `deep` is false). Returns the number
-    /// of findings.
-    static int compare(const QWidget* widget, const QImage& shown, const QImage& fresh, const QImage& alternative,
-        const QString& what, bool deep = true, const QRegion& within = {});
+    /// `shown` what it left, `fresh` its paints from nothing in the ways it
+    /// may be drawn, within `within` (device pixels; empty: all). The pixels
+    /// that differ from every one are reported as findings of the deepest
+    /// visible widgets under them (`widget` itself when `deep` is false).
+    /// Returns the number of findings.
+    static int compare(const QWidget* widget, const QImage& shown, const QList<QImage>& fresh, const QString& what,
+        bool deep = true, const QRegion& within = {});
     /// What two pixels may differ by and count as the same: a translucent
     /// subtree kept as a picture is blended once where painted directly each
     /// of its drawings is, and antialiased edges drawn from tiles are placed
@@ -116,11 +117,10 @@ public:
     /// a channel. A stale or missing part differs by far more.
     static constexpr int rounding = 8;
     /// The region (device pixels, within `within`; empty: all) where `shown`
-    /// differs (by more than `rounding`) from `fresh` and from `alternative`
-    /// (when not null), all of the same size, and the largest difference of
-    /// a channel there.
-    static QRegion difference(const QImage& shown, const QImage& fresh, const QImage& alternative = {},
-        int* largest = nullptr, const QRegion& within = {});
+    /// differs (by more than `rounding`) from every picture of `fresh`, all
+    /// of the same size, and the largest difference of a channel there.
+    static QRegion difference(
+        const QImage& shown, const QList<QImage>& fresh, int* largest = nullptr, const QRegion& within = {});
 
     /// Keeps a finding (each once), logs it, and hands it to the failure
     /// hook if one is set (a test suite fails the test under way there).
