@@ -254,8 +254,13 @@ int PaintCheck::checkWindows()
     QCoreApplication::sendPostedEvents();
     int found = 0;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible())
-            found += checkWindow(top);
+        if (!top->isVisible())
+            continue;
+        // A frame asked for through the window's update timer is drawn now:
+        // the window paints what is marked for it, nothing else.
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(top, &request);
+        found += checkWindow(top);
     }
     return found;
 }
