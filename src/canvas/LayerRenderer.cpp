@@ -1406,7 +1406,7 @@ void LayerRenderer::render(const Layer& root, QImage& image)
 {
     if (image.isNull())
         return;
-    const bool check = PaintCheck::on() && !PaintCheck::fresh();
+    const bool check = PaintCheck::on() && PaintCheck::everyFrame() && !PaintCheck::fresh();
     const QImage before = check ? image.copy() : QImage();
     {
         QPainter painter(&image);

@@ -212,14 +212,20 @@ void LayerView::paintEvent(QPaintEvent* event)
     for (const QRect& area : event->region())
         painter.drawImage(area, m_backing, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     // Within a window's checked frame the window's check holds it.
-    if (PaintCheck::on() && !PaintCheck::inCheckedFrame())
+    if (PaintCheck::on() && PaintCheck::everyFrame() && !PaintCheck::inCheckedFrame())
         checkBacking();
 }
 
 QImage LayerView::freshPicture(PaintCheck::Way way) const
 {
     const double ratio = devicePixelRatioF();
-    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    // As large as the backing, which has room to grow: Qt's dashes are laid
+    // out within the device's bounds, so a picture of another size may place
+    // a dash a little apart.
+    QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (!m_backing.isNull() && m_backing.devicePixelRatio() == ratio)
+        pixels = pixels.expandedTo(m_backing.size());
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
     image.setDevicePixelRatio(ratio);
@@ -241,6 +247,7 @@ void LayerView::checkBacking()
         fresh.append(freshPicture(way));
     const double ratio = fresh.first().devicePixelRatio();
     QImage shown = m_backing.copy(QRect(QPoint(0, 0), fresh.first().size()));
+    // The parts of the pictures outside the view are left out (`pixels`).
     shown.setDevicePixelRatio(ratio);
     QRegion pixels;
     for (const QRect& area : kept)

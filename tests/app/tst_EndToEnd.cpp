@@ -60,8 +60,8 @@ private:
 
 void EndToEndTest::initTestCase()
 {
-    // Every scene the window shows (the first included) and every paint of
-    // the canvas equal the same state painted from nothing.
+    // Every scene the window shows (the first included) is the same state
+    // painted from nothing: checked as it is pictured.
     painttest::turnOn();
     PaintCheck::setEveryFrame(false);
     QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(home().path()));

@@ -351,8 +351,8 @@ private:
 
 void UserActionsTest::initTestCase()
 {
-    // Every scene the window shows (the first included) and every paint of
-    // the canvas equal the same state painted from nothing.
+    // Every scene the window shows (the first included) is the same state
+    // painted from nothing: checked as it settles and as it is pictured.
     painttest::turnOn();
     PaintCheck::setEveryFrame(false);
     Scene& s = m_scene;

@@ -26,7 +26,7 @@ namespace {
 Q_LOGGING_CATEGORY(paintCheckLog, "com.tolva.paintcheck")
 
 bool checkOn = qEnvironmentVariableIntValue("TOLVA_PAINT_CHECK") == 1;
-bool everyFrame = true;
+bool checkEveryFrame = true;
 // A frame being painted for its window's check.
 bool framing = false;
 // A window being checked: what its check paints is no frame of its own.
@@ -104,7 +104,7 @@ public:
             }
             return false;
         case QEvent::UpdateRequest:
-            if (framing || !everyFrame)
+            if (framing || !checkEveryFrame)
                 return false;
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
                 window = static_cast<QWidget*>(watched);
@@ -112,7 +112,7 @@ public:
                 window = widgetOf(static_cast<QWindow*>(watched));
             break;
         case QEvent::Expose:
-            if (!framing && everyFrame && watched->isWindowType())
+            if (!framing && checkEveryFrame && watched->isWindowType())
                 window = widgetOf(static_cast<QWindow*>(watched));
             break;
         default:
@@ -237,7 +237,12 @@ bool PaintCheck::on()
 
 void PaintCheck::setEveryFrame(bool every)
 {
-    everyFrame = every;
+    checkEveryFrame = every;
+}
+
+bool PaintCheck::everyFrame()
+{
+    return checkEveryFrame;
 }
 
 bool PaintCheck::inCheckedFrame()

@@ -43,10 +43,12 @@ public:
     /// Turns the check on or off; on, every frame of every window is checked
     /// (unless frames are left to `checkWindows`).
     static void setOn(bool on);
-    /// Whether each frame of every window is checked as it is shown (on by
-    /// default); off, windows are checked when asked (`checkWindows`), and a
-    /// layer view still checks each of its paints.
+    /// Whether each frame of every window, each paint of a layer view and each
+    /// render of a layer tree is checked as it happens (on by default); off,
+    /// only when asked (`checkWindows`: the end-to-end suites' scenes, whose
+    /// timing a check of every frame would change).
     static void setEveryFrame(bool every);
+    static bool everyFrame();
     /// Whether the frame of a window is being checked now: a layer view's
     /// paint within it is checked with the window's.
     static bool inCheckedFrame();
