@@ -1381,10 +1381,14 @@ void UserActionsTest::userActions_data()
             }
             send(QEvent::MouseButtonRelease, 50, Qt::LeftButton, Qt::NoButton);
             const QStringList expected { ids.at(1), ids.at(0), ids.at(2), ids.at(3) };
-            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(u"/api/v1/admin/structures-order"_s).isEmpty(), 5'000);
-            const QJsonObject sent
-                = QJsonDocument::fromJson(s.server->requestsTo(u"/api/v1/admin/structures-order"_s).first().body)
-                      .object();
+            // The order written (the order may also be read meanwhile).
+            const auto written = [&s] {
+                QList<FakeServer::Request> puts = s.server->requestsTo(u"/api/v1/admin/structures-order"_s);
+                puts.removeIf([](const FakeServer::Request& r) { return r.method != u"PUT"_s; });
+                return puts;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(!written().isEmpty(), 5'000);
+            const QJsonObject sent = QJsonDocument::fromJson(written().first().body).object();
             QCOMPARE(sent.value(u"order"_s).toVariant().toStringList(), expected);
 
             // Rename the last one in place.
