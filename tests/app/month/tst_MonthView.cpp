@@ -94,6 +94,10 @@ class MonthViewTest : public ModelSuite {
     Q_OBJECT
 
 protected:
+    // Every frame and every render of a tree equals the same state painted
+    // from nothing (here, not in an initTestCase of the suite's own, which
+    // would take the place of the one that gives the suite a home of its own).
+    void setUpSuite() override { painttest::turnOn(); }
     void setUpTest() override
     {
         Motion::setReducedOverride(false);
@@ -118,8 +122,6 @@ protected:
     void step(double seconds) { FrameClock::shared().advance(seconds); }
 
 private Q_SLOTS:
-    // Every frame and every render of a tree equals the same state painted from nothing.
-    void initTestCase() { painttest::turnOn(); }
     void cleanupTestCase()
     {
         FrameClock::shared().setManual(false);
