@@ -21,6 +21,7 @@
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "shared/AppProfile.h"
+#include "ui/style/PaintCheck.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TextInk.h"
 
@@ -203,6 +204,10 @@ inline QStringList pictureFaults(QWidget& widget, const QImage& image, std::opti
 /// ground of Qt's own look (pictureFaults).
 inline QString keepPicture(QWidget& widget, const QString& name)
 {
+    // A scene pictured is what its frames left on screen, and that is the
+    // scene painted from nothing (a finding fails the test under the check).
+    if (PaintCheck::on())
+        PaintCheck::checkWindows();
     const QImage image = widget.grab().toImage();
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         return QStringLiteral("the picture of %1 is empty").arg(name);

@@ -2,6 +2,7 @@
 
 #include "ui/style/Animator.h"
 #include "ui/style/Motion.h"
+#include "ui/style/PaintCheck.h"
 
 #include <QPainter>
 
@@ -431,16 +432,20 @@ std::vector<std::shared_ptr<Layer>> Layer::sublayersInPaintOrder() const
 
 const std::vector<const Layer*>& Layer::shownSublayers() const
 {
-    if (m_shownKnown)
+    const bool fresh = PaintCheck::fresh();
+    if (m_shownKnown && !fresh)
         return m_shown;
-    m_shown.clear();
+    // A paint from nothing works them out in a list of its own.
+    std::vector<const Layer*>& shown = fresh ? m_freshShown : m_shown;
+    shown.clear();
     for (const auto& sub : m_sublayers) {
         if (!sub->m_hidden)
-            m_shown.push_back(sub.get());
+            shown.push_back(sub.get());
     }
-    std::stable_sort(m_shown.begin(), m_shown.end(), [](const Layer* a, const Layer* b) { return a->m_z < b->m_z; });
-    m_shownKnown = true;
-    return m_shown;
+    std::stable_sort(shown.begin(), shown.end(), [](const Layer* a, const Layer* b) { return a->m_z < b->m_z; });
+    if (!fresh)
+        m_shownKnown = true;
+    return shown;
 }
 
 std::shared_ptr<Layer> Layer::find(const QString& name)
@@ -474,7 +479,8 @@ std::pair<QImage, QPointF> Layer::contentsImage(double devicePixelRatio) const
     const QRectF bounds = QRectF(QPointF(0, 0), presentation().frame.size()).united(contentsBounds());
     const QRectF aligned = bounds.toAlignedRect();
     const QSize pixels = (aligned.size() * devicePixelRatio).toSize();
-    if (m_contentsCache.isNull() || m_contentsCache.size() != pixels
+    const bool fresh = PaintCheck::fresh();
+    if (fresh || m_contentsCache.isNull() || m_contentsCache.size() != pixels
         || m_contentsCache.devicePixelRatio() != devicePixelRatio || m_contentsOrigin != aligned.topLeft()) {
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
@@ -486,6 +492,8 @@ std::pair<QImage, QPointF> Layer::contentsImage(double devicePixelRatio) const
         painter.translate(-aligned.topLeft());
         draw(painter);
         painter.end();
+        if (fresh)
+            return { image, aligned.topLeft() };
         m_contentsCache = image;
         m_contentsOrigin = aligned.topLeft();
     }
@@ -495,6 +503,8 @@ std::pair<QImage, QPointF> Layer::contentsImage(double devicePixelRatio) const
 QPainterPath Layer::outline() const
 {
     // Kept until the layer changes (markChanged): the same path is filled frame after frame.
+    if (PaintCheck::fresh())
+        return makeOutline();
     if (!m_outlineKnown) {
         m_outline = makeOutline();
         m_outlineKnown = true;
@@ -545,8 +555,12 @@ QRectF Layer::paintedBounds() const
 {
     if (m_hidden)
         return {};
-    // Kept until something in the subtree reports a change (markChanged).
-    if (m_boundsKnown)
+    // Kept until something in the subtree reports a change (markChanged);
+    // a paint from nothing works them out again and keeps nothing. (The flag
+    // is read here and again below rather than kept: so the test of kept
+    // bounds stays in the part of this call its callers inline, and a layer
+    // whose bounds are kept costs them no call.)
+    if (m_boundsKnown && !PaintCheck::fresh())
         return m_paintedBounds;
     // The frame alone, and the shadow's opacity only for a visible colour: a
     // paint works out the bounds of every box resized since the last.
@@ -564,6 +578,8 @@ QRectF Layer::paintedBounds() const
                 bounds |= subBounds.translated(sub->presentationFrame().topLeft());
         }
     }
+    if (PaintCheck::fresh())
+        return bounds;
     m_paintedBounds = bounds;
     m_boundsKnown = true;
     return bounds;
@@ -687,7 +703,8 @@ std::pair<QImage, QPointF> Layer::shadowImage() const
                             .arg(m_shadowRadius)
                             .arg(m_shadowColor.rgba())
                             .arg(shape.elementCount());
-    if (m_shadowCache.key != key || m_shadowCache.image.isNull()) {
+    const bool fresh = PaintCheck::fresh();
+    if (fresh || m_shadowCache.key != key || m_shadowCache.image.isNull()) {
         QImage image(QSize(int(std::ceil(bounds.width() + 2 * pad)), int(std::ceil(bounds.height() + 2 * pad))),
             QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -699,6 +716,8 @@ std::pair<QImage, QPointF> Layer::shadowImage() const
             painter.end();
             boxBlur(image, blur);
         }
+        if (fresh)
+            return { image, bounds.topLeft() - QPointF(pad, pad) + m_shadowOffset };
         m_shadowCache = { image, bounds.topLeft() - QPointF(pad, pad), key };
     }
     return { m_shadowCache.image, m_shadowCache.origin + m_shadowOffset };

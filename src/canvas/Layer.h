@@ -330,4 +330,5 @@ private:
     mutable bool m_outlineKnown = false;
     mutable std::vector<const Layer*> m_shown; // valid while m_shownKnown
     mutable bool m_shownKnown = false;
+    mutable std::vector<const Layer*> m_freshShown; // a paint from nothing's own
 };

@@ -14,6 +14,7 @@
 #include "canvas/StaggerShapeLayer.h"
 #include "canvas/TextLayer.h"
 #include "ui/style/FrameClock.h"
+#include "ui/style/PaintCheck.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -21,7 +22,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRegion>
 #include <QSemaphore>
+#include <QStringList>
 #include <QThread>
 #include <QThreadPool>
 
@@ -93,6 +96,13 @@ const QPainterPath& clippedOutline(const QPainterPath& outer, const QSizeF& oute
     static std::map<Key, QPainterPath> kept;
     const Key key { outerSize.width(), outerSize.height(), outerRadius, sp.frame.x(), sp.frame.y(), sp.frame.width(),
         sp.frame.height(), sp.cornerRadius, outerCorners, sub.maskedCorners() };
+    if (PaintCheck::fresh()) {
+        // A paint from nothing keeps nothing: the path is made for this fill alone.
+        static QPainterPath fresh;
+        fresh = sub.outline().translated(sp.frame.topLeft()).intersected(outer);
+        fresh.translate(-sp.frame.topLeft());
+        return fresh;
+    }
     if (const auto found = kept.find(key); found != kept.end())
         return found->second;
     if (kept.size() >= 512)
@@ -429,19 +439,24 @@ bool drawDirect(const QPainter& painter, const QImage& image, QPointF at)
     if (!area)
         return false;
     const QRect drawn = *area & directTarget.clip;
-    if (!drawn.isEmpty())
+    if (drawn.isEmpty())
+        return true;
+    if (PaintCheck::fresh())
+        PictureRuns(image).draw(image, directTarget.bits, directTarget.stride, area->topLeft(), drawn);
+    else
         keptRunsOf(image)->draw(image, directTarget.bits, directTarget.stride, area->topLeft(), drawn);
     return true;
 }
 
-// Draws a kept picture at whole device pixels; `whole`: the device pixel of the painted bounds.
-void drawPicture(QPainter& painter, const Layer::SubtreePicture& kept, QPoint whole, double ratio)
+// Draws a picture of a subtree at whole device pixels; `whole`: the device
+// pixel of the painted bounds, `offset`: the picture's from it.
+void drawPicture(QPainter& painter, const QImage& image, QPoint offset, QPoint whole, double ratio)
 {
     if (preparing()) {
         Drawing& drawing = drawings.add();
         drawing.kind = Drawing::Picture;
-        drawing.image = kept.image;
-        drawing.at = whole + kept.offset;
+        drawing.image = image;
+        drawing.at = whole + offset;
         drawing.clip = drawingClip;
         return;
     }
@@ -449,9 +464,19 @@ void drawPicture(QPainter& painter, const Layer::SubtreePicture& kept, QPoint wh
     const double before = painter.opacity();
     painter.setWorldTransform(QTransform());
     painter.setOpacity(1); // the layer's own opacity is in the picture
-    painter.drawImage(QPointF(whole + kept.offset) / ratio, kept.image);
+    // Without a world transform the painter still maps to its device: a
+    // widget painted straight into its window lies at its place in the
+    // window (the painter's redirection), which `whole`, in device pixels,
+    // holds already.
+    const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
+    painter.drawImage((QPointF(whole + offset) - origin) / ratio, image);
     painter.setOpacity(before);
     painter.setWorldTransform(world);
+}
+
+void drawPicture(QPainter& painter, const Layer::SubtreePicture& kept, QPoint whole, double ratio)
+{
+    drawPicture(painter, kept.image, kept.offset, whole, ratio);
 }
 
 // The pictures made, oldest first, so that together they stay within a budget
@@ -497,6 +522,40 @@ void count(const Layer& layer, const QImage& image)
     }
 }
 
+// A picture of the subtree (all but the layer's shadow) whose painted bounds
+// `bounds` lie at `fraction` within a device pixel, and in `offset` the
+// picture's top left device pixel from theirs. It covers what the subtree
+// draws: an outline's column is as tall as the day, its dashes only as tall
+// as the outline.
+QImage makePicture(const QPainter& painter, const Layer& layer, const Layer::Presentation& p, double opacity,
+    const QRectF& bounds, QPointF fraction, double ratio, QPoint& offset)
+{
+    QRectF area = inkBounds(layer).intersected(bounds);
+    if (area.isEmpty())
+        area = QRectF(bounds.topLeft(), QSizeF(0, 0));
+    const QPointF from = (area.topLeft() - bounds.topLeft()) * ratio + fraction;
+    offset = QPoint(int(std::floor(from.x())), int(std::floor(from.y())));
+    const QPointF to = (area.bottomRight() - bounds.topLeft()) * ratio + fraction;
+    QImage image(std::max(1, int(std::ceil(to.x())) - offset.x()), std::max(1, int(std::ceil(to.y())) - offset.y()),
+        QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        // A preparing pass draws the pictures it makes.
+        const PaintPass::Scope drawing(PaintPass::Paint);
+        QPainter picture(&image);
+        picture.setRenderHints(painter.renderHints());
+        picture.translate((fraction - QPointF(offset)) / ratio - bounds.topLeft());
+        picture.setOpacity(opacity);
+        ++picturesUnderWay;
+        paintBody(picture, layer, p, bounds);
+        --picturesUnderWay;
+    }
+    return image;
+}
+
 // Paints the layer (all but its shadow) from the picture kept of its subtree,
 // making the picture first when there is none. `toDevice`: the layer's
 // coordinates to the device's; `opaqueAbove`: whether the superlayers are
@@ -508,8 +567,11 @@ void count(const Layer& layer, const QImage& image)
 bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentation& p, double opacity,
     const QTransform& toDevice, bool opaqueAbove)
 {
-    if (!picturesKept || &layer == paintRoot || picturesUnderWay > 0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    // A paint from nothing draws its way (PaintCheck::Way): every layer
+    // directly, or every subtree that may be kept from a picture made for it.
+    const bool fresh = PaintCheck::fresh();
+    if (!picturesKept || (fresh && PaintCheck::way() != PaintCheck::Way::AsPictures) || &layer == paintRoot
+        || picturesUnderWay > 0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     // The opacity of the superlayers would apply to the picture as a whole,
     // not to each drawing in it.
@@ -523,6 +585,18 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
     if (bounds.isEmpty() || bounds.width() * bounds.height() * ratio * ratio > largestPicture
         || !worthKeeping(layer, p))
         return false;
+    if (fresh) {
+        if (!keepable(layer))
+            return false;
+        const QPointF device = toDevice.map(bounds.topLeft());
+        const QPoint whole(int(std::floor(device.x())), int(std::floor(device.y())));
+        QPoint offset;
+        const QImage image = makePicture(painter, layer, p, opacity, bounds, device - QPointF(whole), ratio, offset);
+        if (image.isNull())
+            return false;
+        drawPicture(painter, image, offset, whole, ratio);
+        return true;
+    }
 
     Layer::SubtreePicture& kept = layer.subtreePicture();
     QPointF device = toDevice.map(bounds.topLeft());
@@ -567,31 +641,10 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
             if (bounds.isEmpty() || bounds.width() * bounds.height() * ratio * ratio > largestPicture)
                 return false;
         }
-        // The picture covers what the subtree draws: an outline's column is
-        // as tall as the day, its dashes only as tall as the outline.
-        QRectF area = inkBounds(layer).intersected(bounds);
-        if (area.isEmpty())
-            area = QRectF(bounds.topLeft(), QSizeF(0, 0));
-        const QPointF from = (area.topLeft() - bounds.topLeft()) * ratio + fraction;
-        const QPoint offset(int(std::floor(from.x())), int(std::floor(from.y())));
-        const QPointF to = (area.bottomRight() - bounds.topLeft()) * ratio + fraction;
-        QImage image(std::max(1, int(std::ceil(to.x())) - offset.x()), std::max(1, int(std::ceil(to.y())) - offset.y()),
-            QImage::Format_ARGB32_Premultiplied);
+        QPoint offset;
+        QImage image = makePicture(painter, layer, p, opacity, bounds, fraction, ratio, offset);
         if (image.isNull())
             return false;
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        {
-            // A preparing pass draws the pictures it makes.
-            const PaintPass::Scope drawing(PaintPass::Paint);
-            QPainter picture(&image);
-            picture.setRenderHints(painter.renderHints());
-            picture.translate((fraction - QPointF(offset)) / ratio - bounds.topLeft());
-            picture.setOpacity(opacity);
-            ++picturesUnderWay;
-            paintBody(picture, layer, p, bounds);
-            --picturesUnderWay;
-        }
         // Drawing the texts told the tree nothing new about this subtree.
         kept.stale = false;
         kept.image = std::move(image);
@@ -705,6 +758,8 @@ bool lookAnimating(const Layer& layer)
 bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
 {
     if (picturesUnderWay > 0 || !fillAndBorderOnly(layer) || lookAnimating(layer))
+        return false;
+    if (PaintCheck::fresh() && PaintCheck::way() == PaintCheck::Way::DirectByPaths)
         return false;
     const QSizeF size = p.frame.size();
     if (size.isEmpty())
@@ -1212,7 +1267,8 @@ void drawBands(Bands& bands, bool meanwhile)
 // nothing that shows, when the paint is to be one.
 bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
 {
-    if (!picturesKept || PaintPass::mode() != PaintPass::Paint || picturesUnderWay > 0
+    // A paint from nothing is one thread's: the bands draw what the pass made and kept.
+    if (!picturesKept || PaintCheck::fresh() || PaintPass::mode() != PaintPass::Paint || picturesUnderWay > 0
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const int wanted = bandsAsked > 0 ? bandsAsked : std::min(QThread::idealThreadCount(), 4);
@@ -1350,6 +1406,76 @@ void LayerRenderer::render(const Layer& root, QImage& image)
 {
     if (image.isNull())
         return;
-    QPainter painter(&image);
-    render(root, painter, QRectF(image.rect()));
+    const bool check = PaintCheck::on() && PaintCheck::everyFrame() && !PaintCheck::fresh();
+    const QImage before = check ? image.copy() : QImage();
+    {
+        QPainter painter(&image);
+        render(root, painter, QRectF(image.rect()));
+    }
+    if (!check)
+        return;
+    const auto paint = [&](PaintCheck::Way way) {
+        QImage fresh = before.copy();
+        const PaintCheck::Fresh scope(way);
+        QPainter painter(&fresh);
+        render(root, painter, QRectF(fresh.rect()));
+        return fresh;
+    };
+    QList<QImage> fresh;
+    for (const PaintCheck::Way way : PaintCheck::ways)
+        fresh.append(paint(way));
+    int largest = 0;
+    const QRegion differs = PaintCheck::difference(image, fresh, &largest);
+    if (differs.isEmpty())
+        return;
+    PaintCheck::Finding finding;
+    finding.where = QStringLiteral("layer tree ") + (root.name().isEmpty() ? QStringLiteral("(unnamed)") : root.name());
+    finding.parts = layersIn(root, differs);
+    finding.what = QStringLiteral("render");
+    finding.region = differs.boundingRect();
+    for (const QRect& rect : differs)
+        finding.pixels += rect.width() * rect.height();
+    finding.largest = largest;
+    PaintCheck::report(finding);
+}
+
+namespace {
+
+// Adds the deepest named layers of `layer`'s subtree whose painted bounds
+// meet `region` within `clip` (root coordinates); true when any was added.
+bool namedLayersIn(const Layer& layer, QPointF origin, QRectF clip, const QRegion& region, QStringList& names)
+{
+    if (layer.isHidden() || layer.presentation().opacity <= 0)
+        return false;
+    const QPointF at = origin + layer.presentation().frame.topLeft();
+    const QRectF bounds = layer.paintedBounds().translated(at) & clip;
+    if (bounds.isEmpty() || !region.intersects(bounds.toAlignedRect()))
+        return false;
+    if (layer.masksToBounds())
+        clip &= QRectF(at, layer.presentation().frame.size());
+    bool added = false;
+    for (const Layer* sub : layer.shownSublayers())
+        added |= namedLayersIn(*sub, at, clip, region, names);
+    if (added || layer.name().isEmpty())
+        return added;
+    names.append(layer.name());
+    return true;
+}
+
+} // namespace
+
+QString LayerRenderer::layersIn(const Layer& root, const QRegion& region)
+{
+    // The bounds as a paint from nothing finds them, not as kept.
+    const PaintCheck::Fresh fresh;
+    QStringList names;
+    const QRectF everything(-1e9, -1e9, 2e9, 2e9);
+    namedLayersIn(root, QPointF(), everything, region, names);
+    if (names.isEmpty())
+        return {};
+    constexpr qsizetype shown = 8;
+    QString parts = QStringLiteral("layers ") + names.mid(0, shown).join(QStringLiteral(", "));
+    if (names.size() > shown)
+        parts += QStringLiteral(" and %1 more").arg(names.size() - shown);
+    return parts;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QRectF>
+#include <QString>
 #include <QtGlobal>
 
 class Layer;
 class QImage;
 class QPainter;
+class QRegion;
 
 /// Paints a layer tree with QPainter, in z order: shadows from cached blurred
 /// images, fills, contents, sublayers, borders; even-odd masks and clipping to
@@ -22,7 +24,12 @@ public:
 
     static void render(const Layer& root, QPainter& painter, const QRectF& dirty);
     /// Paints the tree over the image (root coordinates are the image's pixels).
+    /// Under the paint check the result is compared with the tree painted
+    /// from nothing over the image as it was; a difference is a finding.
     static void render(const Layer& root, QImage& image);
+    /// The deepest named layers whose painted bounds meet `region` (root
+    /// coordinates), for a paint check's finding; empty for none.
+    static QString layersIn(const Layer& root, const QRegion& region);
 
     /// A large area painted into an image is painted in bands of rows, one
     /// thread each, when every layer over it is drawn from a kept picture, a

@@ -2,6 +2,7 @@
 
 #include "canvas/Layer.h"
 #include "canvas/PaintPass.h"
+#include "ui/style/PaintCheck.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -247,6 +248,9 @@ QImage makeTile(const Placement& at, const LayerTiles::Body& body, int columns, 
 // The tile of that key, drawn by `make` when none is kept; null when it could not be.
 template <typename Make> QImage tile(const Key& key, Make&& make)
 {
+    // A paint from nothing draws its tiles for itself and keeps none.
+    if (PaintCheck::fresh())
+        return make();
     Store& s = store();
     if (const auto found = s.tiles.find(key); found != s.tiles.end()) {
         s.ages.splice(s.ages.end(), s.ages, found->second.age);

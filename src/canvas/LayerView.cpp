@@ -111,7 +111,7 @@ bool LayerView::repaintsWhole()
         return true;
     // A view of another size than its last picture draws all of it again; a
     // hidden one is painted whole when it is shown.
-    if (isVisible() && size() == m_backingSize)
+    if (isVisible() && size() == m_backingSize && !m_resizedSincePaint)
         return false;
     m_wholeMarked = true;
     m_gathered.clear();
@@ -123,6 +123,15 @@ bool LayerView::repaintsWhole()
 
 void LayerView::paintEvent(QPaintEvent* event)
 {
+    if (PaintCheck::fresh()) {
+        // The paint check's paint from nothing: the view's state stays as it is.
+        const QImage fresh = freshPicture(PaintCheck::way());
+        const double ratio = fresh.devicePixelRatio();
+        QPainter painter(this);
+        for (const QRect& area : event->region())
+            painter.drawImage(area, fresh, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+        return;
+    }
     ++m_paintCount;
     mergeGathered(event->region());
     const bool wasWhole = std::exchange(m_wholeMarked, false);
@@ -133,7 +142,10 @@ void LayerView::paintEvent(QPaintEvent* event)
     // drawn straight into the window. Through the backing it would be
     // cleared, drawn and copied whole each frame. The backing stays stale,
     // drawn again by the next paint that needs it.
-    const bool resized = m_backingSize.isValid() && m_backingSize != size();
+    // Resized since, even back to the size it had: what changed meanwhile
+    // was marked within the sizes between, not in the parts they lacked.
+    const bool resized = m_backingSize.isValid() && (m_backingSize != size() || m_resizedSincePaint);
+    m_resizedSincePaint = false;
     if (resized && (QRegion(rect()) - event->region()).isEmpty() && !backdropShown()) {
         m_backingSize = size();
         m_stale = QRegion(rect());
@@ -157,7 +169,7 @@ void LayerView::paintEvent(QPaintEvent* event)
         m_backing.fill(Qt::transparent);
         m_stale = QRegion(rect());
     }
-    if (m_backingSize != size()) {
+    if (m_backingSize != size() || resized) {
         m_backingSize = size();
         m_stale = QRegion(rect());
     }
@@ -199,6 +211,53 @@ void LayerView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     for (const QRect& area : event->region())
         painter.drawImage(area, m_backing, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    // Within a window's checked frame the window's check holds it.
+    if (PaintCheck::on() && PaintCheck::everyFrame() && !PaintCheck::inCheckedFrame())
+        checkBacking();
+}
+
+QImage LayerView::freshPicture(PaintCheck::Way way) const
+{
+    const double ratio = devicePixelRatioF();
+    // As large as the backing, which has room to grow: Qt's dashes are laid
+    // out within the device's bounds, so a picture of another size may place
+    // a dash a little apart.
+    QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (!m_backing.isNull() && m_backing.devicePixelRatio() == ratio)
+        pixels = pixels.expandedTo(m_backing.size());
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    const PaintCheck::Fresh fresh(way);
+    QPainter painter(&image);
+    painter.setClipRect(rect());
+    LayerRenderer::render(*m_root, painter, QRectF(rect()));
+    return image;
+}
+
+void LayerView::checkBacking()
+{
+    const QRegion kept = QRegion(rect()) - m_stale;
+    if (kept.isEmpty() || m_backing.isNull())
+        return;
+    QList<QImage> fresh;
+    for (const PaintCheck::Way way : PaintCheck::ways)
+        fresh.append(freshPicture(way));
+    const double ratio = fresh.first().devicePixelRatio();
+    QImage shown = m_backing.copy(QRect(QPoint(0, 0), fresh.first().size()));
+    // The parts of the pictures outside the view are left out (`pixels`).
+    shown.setDevicePixelRatio(ratio);
+    QRegion pixels;
+    for (const QRect& area : kept)
+        pixels += QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+    PaintCheck::compare(this, shown, fresh, QStringLiteral("paint"), false, pixels);
+}
+
+QString LayerView::partsIn(const QRegion& region) const
+{
+    return LayerRenderer::layersIn(*m_root, region);
 }
 
 bool LayerView::backdropShown() const
@@ -211,6 +270,8 @@ bool LayerView::backdropShown() const
 
 void LayerView::resizeEvent(QResizeEvent* event)
 {
+    if (event->size() != event->oldSize())
+        m_resizedSincePaint = true;
     Transaction transaction;
     transaction.setDisableActions(true);
     m_root->setFrame(QRectF(QPointF(0, 0), QSizeF(event->size())));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/Layer.h"
+#include "ui/style/PaintCheck.h"
 
 #include <QImage>
 #include <QRegion>
@@ -11,7 +12,7 @@
 
 /// A widget showing a layer tree. The root layer follows the widget's size; a
 /// change in the tree repaints only the areas it marked (old and new bounds).
-class LayerView : public QWidget, public LayerHost {
+class LayerView : public QWidget, public LayerHost, public PaintCheck::Parts {
     Q_OBJECT
 
 public:
@@ -37,11 +38,21 @@ public:
     /// marked once, and the changes in between report no areas of their own.
     bool repaintsWhole() override;
 
+    /// The tree painted from nothing (no kept picture, tile, typeset text or
+    /// painted bounds read or written) at the view's size and pixel ratio,
+    /// every layer drawn `way`.
+    QImage freshPicture(PaintCheck::Way way) const;
+    /// The deepest named layers whose painted bounds meet `region` (the view's coordinates).
+    QString partsIn(const QRegion& region) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Under the paint check: what the backing holds that is not stale,
+    /// against the tree painted from nothing.
+    void checkBacking();
     /// Whether a backdrop that blurs what lies below it is shown.
     bool backdropShown() const;
     /// Merges the areas gathered since into what is to be painted, and asks
@@ -53,6 +64,7 @@ private:
     QImage m_backing; // the last picture: backdrops read what lies below them, unchanged parts are copied
     QRegion m_stale; // what changed since the backing was drawn
     QSize m_backingSize; // the view's size when the backing was last drawn
+    bool m_resizedSincePaint = false; // resized since the last paint (perhaps back to m_backingSize)
     int m_paintCount = 0;
     QRegion m_lastPainted;
     QRegion m_pending;

@@ -3,6 +3,7 @@
 #include "canvas/Stagger.h"
 #include "canvas/TextSetter.h"
 #include "ui/style/FrameClock.h"
+#include "ui/style/PaintCheck.h"
 #include "ui/style/PanelSlide.h"
 
 #include <QFontDatabase>
@@ -210,6 +211,9 @@ bool TextLayer::needsDisplay() const
 
 void TextLayer::displayIfNeeded() const
 {
+    // A paint from nothing typesets what it draws and keeps nothing.
+    if (PaintCheck::fresh())
+        return;
     if (needsDisplay())
         display();
 }
@@ -220,9 +224,12 @@ void TextLayer::display() const
     m_needsDisplay = false;
     m_displayedSize = size;
     Hold& h = hold();
-    if (h.held && !m_contents.isNull() && size.height() == m_drawnHeight && same(m_string, m_drawnString)) {
+    if (keepsHeldPicture()) {
         const auto self = std::static_pointer_cast<TextLayer>(std::const_pointer_cast<Layer>(shared_from_this()));
         h.pending.insert(self);
+        // Bounds worked out before the hold began were those of a new picture.
+        if (pictureBounds(size, m_contentsScale) != QRectF(QPointF(0, 0), m_contents.deviceIndependentSize()))
+            contentsChanged();
         return;
     }
     m_drawnString = m_string;
@@ -241,34 +248,57 @@ void TextLayer::render() const
 
 void TextLayer::paint() const
 {
-    const QSizeF size = frame().size();
-    const double scale = m_contentsScale > 0 ? m_contentsScale : 1;
+    m_drawnSetting = settingNow(frame().size());
+    m_contents = typeset(m_drawnSetting);
+}
+
+TextLayer::Setting TextLayer::settingNow(QSizeF size) const
+{
+    Setting setting;
+    setting.text = attributed();
+    setting.size = size;
+    setting.scale = m_contentsScale > 0 ? m_contentsScale : 1;
+    setting.wrap = m_wrapped && !m_clips;
+    setting.alignment = m_alignment;
+    setting.lineHeight = m_lineHeight;
+    setting.keepsParagraphs = m_keepsParagraphs;
+    return setting;
+}
+
+TextLayer::Setting TextLayer::settingShown() const
+{
+    // While redraws are held, a layer whose text and height are unchanged shows
+    // the picture it has: as it was typeset, at the width it was typeset at.
+    if (keepsHeldPicture())
+        return m_drawnSetting;
+    return settingNow(frame().size());
+}
+
+QImage TextLayer::typeset(const Setting& setting)
+{
+    const QSizeF size = setting.size;
+    const double scale = setting.scale;
     const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
-    if (pixels.isEmpty()) {
-        m_contents = QImage();
-        return;
-    }
+    if (pixels.isEmpty())
+        return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
-        m_contents = QImage();
-        return;
-    }
+    if (image.isNull())
+        return {};
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
-    const RichText text = attributed();
-    if (!text.isEmpty()) {
+    if (!setting.text.isEmpty()) {
         TextStyle style;
-        style.wrap = m_wrapped && !m_clips;
-        style.align = align(m_alignment);
-        style.lineHeight = m_lineHeight;
-        style.keepsParagraphs = m_keepsParagraphs;
-        const TextSetter setter(text, style, size.width());
+        style.wrap = setting.wrap;
+        style.align = align(setting.alignment);
+        style.lineHeight = setting.lineHeight;
+        style.keepsParagraphs = setting.keepsParagraphs;
+        const TextSetter setter(setting.text, style, size.width());
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         setter.draw(painter);
 
-        if (const auto band = fadeBand(size, setter.size(), style.wrap, m_lineHeight)) {
+        if (const auto band = fadeBand(size, setter.size(), style.wrap, setting.lineHeight)) {
             QLinearGradient fade(QPointF(size.width() - fadeWidth, 0), QPointF(size.width(), 0));
             fade.setColorAt(0, QColor(0, 0, 0, 0));
             fade.setColorAt(1, QColor(0, 0, 0, 255));
@@ -277,7 +307,7 @@ void TextLayer::paint() const
             painter.fillRect(*band, fade);
         }
     }
-    m_contents = image;
+    return image;
 }
 
 std::optional<QRectF> TextLayer::fadeBand(
@@ -302,6 +332,12 @@ void TextLayer::setNeedsDisplay()
 
 void TextLayer::draw(QPainter& painter) const
 {
+    if (PaintCheck::fresh()) {
+        const QImage fresh = typeset(settingShown());
+        if (!fresh.isNull())
+            painter.drawImage(QPointF(0, 0), fresh);
+        return;
+    }
     displayIfNeeded();
     if (!m_contents.isNull())
         painter.drawImage(QPointF(0, 0), m_contents);
@@ -309,9 +345,31 @@ void TextLayer::draw(QPainter& painter) const
 
 QRectF TextLayer::contentsBounds() const
 {
+    // Those of the picture the next paint draws, whether or not it has been
+    // typeset yet: a paint decides from them (a box's tiles, its clip, what
+    // meets the area painted) before it typesets the texts it draws.
+    if (PaintCheck::fresh()) {
+        const Setting shown = settingShown();
+        return pictureBounds(shown.size, shown.scale);
+    }
+    if (needsDisplay() && !keepsHeldPicture())
+        return pictureBounds(frame().size(), m_contentsScale);
     if (m_contents.isNull())
         return {};
     return QRectF(QPointF(0, 0), m_contents.deviceIndependentSize());
+}
+
+QRectF TextLayer::pictureBounds(QSizeF size, double contentsScale)
+{
+    const double scale = contentsScale > 0 ? contentsScale : 1;
+    const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+    return pixels.isEmpty() ? QRectF() : QRectF(QPointF(0, 0), QSizeF(pixels) / scale);
+}
+
+bool TextLayer::keepsHeldPicture() const
+{
+    return hold().held && !m_contents.isNull() && frame().size().height() == m_drawnHeight
+        && same(m_string, m_drawnString);
 }
 
 QString TextLayer::dumpText() const

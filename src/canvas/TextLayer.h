@@ -109,6 +109,27 @@ private:
     void display() const;
     void render() const;
     void paint() const;
+    /// What a picture is typeset from.
+    struct Setting {
+        RichText text;
+        QSizeF size;
+        double scale = 1;
+        bool wrap = false;
+        Alignment alignment = Alignment::Natural;
+        std::optional<double> lineHeight;
+        bool keepsParagraphs = false;
+    };
+    /// The layer's text as it is now, at `size`.
+    Setting settingNow(QSizeF size) const;
+    /// What the picture shown now is typeset from (a held picture: as it was).
+    Setting settingShown() const;
+    /// A picture of the text (null for an empty size).
+    static QImage typeset(const Setting& setting);
+    /// What a picture of the text at `size` covers.
+    static QRectF pictureBounds(QSizeF size, double contentsScale);
+    /// Whether the next display keeps the picture it has (redraws are held,
+    /// and its text and height are unchanged).
+    bool keepsHeldPicture() const;
 
     TextValue m_string;
     bool m_wrapped = false;
@@ -126,5 +147,6 @@ private:
     mutable QSizeF m_displayedSize { -1, -1 }; // size at the last display, drawn or kept
     mutable TextValue m_drawnString;
     mutable double m_drawnHeight = -1;
+    mutable Setting m_drawnSetting; // what the last picture was typeset from
     mutable QImage m_contents;
 };

@@ -69,6 +69,7 @@
 #include "ui/settings/SESelect.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
+#include "ui/style/PaintCheck.h"
 #include "ui/style/TextFit.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -410,7 +411,8 @@ struct Scene {
     /// it where it pops up, in the dark and in the light scheme of the
     /// window, as `name` + "-dark.png" and "-light.png". The popup follows
     /// the window's scheme by itself; the texts of both must read, and the
-    /// dark picture shows no ground of Qt's own look.
+    /// dark picture shows no ground of Qt's own look, and what the frames
+    /// left on screen is the scene painted from nothing.
     void pictureWithPopup(QWidget* popup, const QString& name)
     {
         QWidget& shown = window();
@@ -418,6 +420,10 @@ struct Scene {
         for (const bool dark : { true, false }) {
             ColorScheme::setDark(&shown, dark);
             QTest::qWait(400);
+            // What the frames left on screen, the popup's included, is the
+            // scene painted from nothing (a finding fails the test under the check).
+            if (PaintCheck::on())
+                PaintCheck::checkWindows();
             const QImage under = shown.grab().toImage();
             const QImage over = popup->grab().toImage();
             QImage picture = under;
@@ -577,6 +583,9 @@ struct Scene {
         // A scene is what stands once its animations are over.
         if (!FrameClock::shared().isManual())
             static_cast<void>(QTest::qWaitFor([] { return !FrameClock::shared().animating(); }, 1'500));
+        // What the frames left on screen is the scene painted from nothing (before the repaint below).
+        if (PaintCheck::on())
+            PaintCheck::checkWindows();
         TextFit::setWatching(true);
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible())

@@ -4,6 +4,7 @@
 // and back. Runs in real time in a home of its own, without a session bus.
 
 #include "EndToEndSupport.h"
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 
 #include "app/MainContent.h"
@@ -59,6 +60,10 @@ private:
 
 void EndToEndTest::initTestCase()
 {
+    // Every scene the window shows (the first included) is the same state
+    // painted from nothing: checked as it is pictured.
+    painttest::turnOn();
+    PaintCheck::setEveryFrame(false);
     QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(home().path()));
     maincontent::install();
     m_app = std::make_unique<OVCalendarApp>(LaunchOptions {});

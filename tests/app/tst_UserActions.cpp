@@ -6,6 +6,7 @@
 // the servers. A second demo server stands for another server the user has
 // signed in to, so a switch of server can be watched from the far side.
 
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "UserActionsScene.h"
 #include "model/EditQueueSection.h"
@@ -352,6 +353,10 @@ private:
 
 void UserActionsTest::initTestCase()
 {
+    // Every scene the window shows (the first included) is the same state
+    // painted from nothing: checked as it settles and as it is pictured.
+    painttest::turnOn();
+    PaintCheck::setEveryFrame(false);
     Scene& s = m_scene;
     // The start fails no request twice either.
     QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
@@ -1493,10 +1498,14 @@ void UserActionsTest::userActions_data()
             }
             send(QEvent::MouseButtonRelease, 50, Qt::LeftButton, Qt::NoButton);
             const QStringList expected { ids.at(1), ids.at(0), ids.at(2), ids.at(3) };
-            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(u"/api/v1/admin/structures-order"_s).isEmpty(), 5'000);
-            const QJsonObject sent
-                = QJsonDocument::fromJson(s.server->requestsTo(u"/api/v1/admin/structures-order"_s).first().body)
-                      .object();
+            // The order written (the order may also be read meanwhile).
+            const auto written = [&s] {
+                QList<FakeServer::Request> puts = s.server->requestsTo(u"/api/v1/admin/structures-order"_s);
+                puts.removeIf([](const FakeServer::Request& r) { return r.method != u"PUT"_s; });
+                return puts;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(!written().isEmpty(), 5'000);
+            const QJsonObject sent = QJsonDocument::fromJson(written().first().body).object();
             QCOMPARE(sent.value(u"order"_s).toVariant().toStringList(), expected);
 
             // Rename the last one in place.

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/BoxLook.h"
 #include "grid/GridItem.h"
@@ -37,6 +38,8 @@ class TestBoxLook : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     // Every field the configuration reads changes the look, the card flag and the shade under it included.
     void fieldsThatReconfigure_data()
     {

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "base/Clock.h"
 #include "base/Perf.h"
@@ -103,7 +104,11 @@ class TestCalendarCanvas : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(calendarCanvasBerlin.isValid()); }
+    void initTestCase()
+    {
+        painttest::turnOn();
+        QVERIFY(calendarCanvasBerlin.isValid());
+    }
 
     void init()
     {
@@ -148,6 +153,48 @@ private Q_SLOTS:
                 u"now"_s, u"emblems"_s, u"ghost"_s }));
         // The all-day band lies over the body and the gutter.
         QCOMPARE(fresh.rootLayer()->sublayersInPaintOrder().back()->name(), u"allDayLine"_s);
+    }
+
+    // A week beside a sidebar, as the window shows it: its first frames, a
+    // panel narrowing it frame by frame (painted straight into the window)
+    // and widening it back, and a new week. Every frame the window shows is
+    // the week painted from nothing (its hour labels, dates and bars, drawn
+    // from kept pictures, in the gutter, the header and their days).
+    void framesBesideASidebar()
+    {
+        QWidget window;
+        window.resize(1100, 760);
+        auto* sidebar = new QWidget(&window);
+        sidebar->setGeometry(0, 0, 272, 760);
+        sidebar->setAutoFillBackground(true);
+        auto* canvasInWindow = new CalendarCanvas(&window);
+        canvasInWindow->setGeometry(272, 46, 800, 700);
+        canvasInWindow->apply(week(12), 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto frame = [&] {
+            QCoreApplication::processEvents();
+            QCOMPARE(PaintCheck::checkWindow(&window), 0);
+        };
+        frame();
+        clock().advance(1); // at rest: the gutter, dates and bars are drawn from their pictures
+        canvasInWindow->update();
+        frame();
+        for (int width = 790; width >= 700; width -= 15) {
+            canvasInWindow->resize(width, 700);
+            clock().advance(1.0 / 60);
+            frame();
+        }
+        canvasInWindow->resize(800, 700);
+        clock().advance(1);
+        frame();
+        GridSnapshot next = week(12);
+        next.first = monday.addDays(7);
+        canvasInWindow->apply(next, 1);
+        clock().advance(1);
+        frame();
+        const QList<PaintCheck::Finding> found = PaintCheck::take();
+        QVERIFY2(found.isEmpty(), qPrintable(PaintCheck::describe(found)));
     }
 
     void keptMinuteRestores()

@@ -4,6 +4,7 @@
 // and pressed to select them; and a focus change announced when the selected
 // event changes.
 
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "base/Clock.h"
 
@@ -103,6 +104,7 @@ class TestCanvasAccessible : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        painttest::turnOn();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         FrameClock::shared().setManual(true);
         Clock::install(&wallClock);

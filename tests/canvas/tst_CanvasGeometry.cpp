@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/CanvasGeometry.h"
 
@@ -24,7 +25,11 @@ class TestCanvasGeometry : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(berlin.isValid()); }
+    void initTestCase()
+    {
+        painttest::turnOn();
+        QVERIFY(berlin.isValid());
+    }
 
     void wallClock_data()
     {

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "base/Clock.h"
 #include "base/TimeText.h"
@@ -201,7 +202,11 @@ class TestCanvasInteraction : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(canvasInteractionBerlin.isValid()); }
+    void initTestCase()
+    {
+        painttest::turnOn();
+        QVERIFY(canvasInteractionBerlin.isValid());
+    }
 
     void init()
     {

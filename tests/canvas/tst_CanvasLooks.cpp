@@ -1,4 +1,5 @@
 #include "GalleryCanvas.h"
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 
 #include "canvas/Layer.h"
@@ -22,6 +23,8 @@ class TestCanvasLooks : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         FrameClock::shared().setManual(true);

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
@@ -177,6 +178,8 @@ class TestCanvasPasses : public QObject {
     }
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         clock().setManual(true);

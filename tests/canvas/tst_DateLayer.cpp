@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/DateLayer.h"
 #include "canvas/TextLayer.h"
@@ -25,6 +26,8 @@ class TestDateLayer : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         FrameClock::shared().setManual(true);

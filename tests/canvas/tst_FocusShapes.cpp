@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/FocusShapes.h"
 #include "grid/GridItem.h"
@@ -31,6 +32,8 @@ class TestFocusShapes : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void blockSelected()
     {
         const QList<GridItem> blocks { focusShapesBlock(600, 660, true), focusShapesBlock(700, 760) };

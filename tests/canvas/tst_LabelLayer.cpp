@@ -1,4 +1,5 @@
 #include "CanvasTestItems.h"
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/BoxLayer.h"
 #include "canvas/LabelLayer.h"
@@ -37,6 +38,8 @@ class TestLabelLayer : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         FrameClock::shared().setManual(true);

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/Layer.h"
 #include "canvas/LayerRenderer.h"
@@ -52,6 +53,8 @@ class TestLayer : public QObject {
     FrameClock& clock() { return FrameClock::shared(); }
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         clock().setManual(true);

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/BoxLayer.h"
 #include "canvas/Layer.h"
@@ -101,7 +102,8 @@ public:
     }
     void draw(QPainter& painter) const override
     {
-        ++draws;
+        if (!PaintCheck::fresh()) // not the paint check's paint from nothing
+            ++draws;
         painter.fillRect(QRectF(2, 2, 6, 6), colour);
     }
     mutable int draws = 0;
@@ -213,6 +215,8 @@ class TestLayerRenderer : public QObject {
     FrameClock& clock() { return FrameClock::shared(); }
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         clock().setManual(true);

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/LayerSpares.h"
 
@@ -9,6 +10,8 @@ class TestLayerSpares : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void sparesByGroup()
     {
         const QHash<QString, QString> groups { { u"a"_s, u"s|1"_s }, { u"b"_s, u"s|1"_s }, { u"c"_s, u"t|2"_s } };

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/Layer.h"
 #include "canvas/LayerRenderer.h"
@@ -8,9 +9,11 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QTest>
 
 #include <cmath>
@@ -46,7 +49,8 @@ public:
     static std::shared_ptr<CountingLayer> make() { return std::shared_ptr<CountingLayer>(new CountingLayer); }
     void draw(QPainter& painter) const override
     {
-        ++draws;
+        if (!PaintCheck::fresh()) // not the paint check's paint from nothing
+            ++draws;
         painter.fillRect(QRectF(2, 2, 6, 6), Qt::magenta);
     }
     mutable int draws = 0;
@@ -76,6 +80,8 @@ class TestLayerView : public QObject {
     };
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         FrameClock::shared().setManual(true);
@@ -306,6 +312,90 @@ private Q_SLOTS:
         f.view.render(&picture);
         CHECK_PIXEL(picture, 160, 160, QColor(Qt::blue));
         QCOMPARE(picture.pixel(20, 20), picture.pixel(215, 5));
+    }
+
+    // A view narrowed, changed and widened back to the size of its last paint
+    // before it paints again (a panel in and out between two frames) draws
+    // all of it: the part it lacked while narrow was never marked. The root
+    // takes another colour meanwhile, as a new scheme gives it.
+    void viewBackAtItsSizeIsDrawnWhole()
+    {
+        Fixture f;
+        f.view.rootLayer()->setFillColor(Qt::white);
+        f.paint();
+        f.view.resize(120, 200);
+        f.view.rootLayer()->setFillColor(Qt::darkGray);
+        f.view.resize(200, 200);
+        f.paint();
+        QImage picture(200, 200, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::magenta);
+        f.view.render(&picture);
+        CHECK_PIXEL(picture, 60, 100, QColor(Qt::darkGray));
+        CHECK_PIXEL(picture, 180, 100, QColor(Qt::darkGray));
+        const QList<PaintCheck::Finding> found = PaintCheck::take();
+        QVERIFY2(found.isEmpty(), qPrintable(PaintCheck::describe(found)));
+    }
+
+    // A view resized since its last paint draws its tree straight into the
+    // device it is painted on; rendered with its window through a painter (a
+    // picture of the window taken under a modal), at its place in the window.
+    void resizedViewRenderedWithItsWindow()
+    {
+        // Large enough to be painted in bands of rows.
+        QWidget window;
+        window.resize(900, 700);
+        auto* view = new LayerView(&window);
+        view->setGeometry(100, 40, 600, 500);
+        view->rootLayer()->setFillColor(Qt::white);
+        view->rootLayer()->addSublayer(box(QRectF(10, 10, 20, 20), Qt::red));
+        view->rootLayer()->addSublayer(box(QRectF(300, 400, 20, 20), Qt::blue));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        view->resize(620, 500);
+        QImage picture(900, 700, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::black);
+        {
+            QPainter painter(&picture);
+            window.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        CHECK_PIXEL(picture, 115, 55, QColor(Qt::red));
+        CHECK_PIXEL(picture, 405, 445, QColor(Qt::blue));
+        CHECK_PIXEL(picture, 215, 95, QColor(Qt::white));
+        CHECK_PIXEL(picture, 705, 845 - 400, QColor(Qt::white));
+        CHECK_PIXEL(picture, 5, 5, QColor(Qt::black));
+    }
+
+    // A view resized since its last paint draws its tree straight into its
+    // window, where it lies away from the window's corner: a subtree drawn
+    // from its kept picture lands at its place, not as far again from it
+    // (a canvas beside the sidebar drew its hour labels' picture into a day
+    // column). What the window shows is what the tree painted from nothing shows.
+    void keptPicturesPaintedStraightIntoTheWindow()
+    {
+        QWidget window;
+        window.resize(400, 300);
+        auto* view = new LayerView(&window);
+        view->setGeometry(120, 30, 220, 200);
+        view->rootLayer()->setFillColor(Qt::white);
+        auto card = box(QRectF(10, 10, 40, 30), Qt::red);
+        card->setCornerRadius(6);
+        view->rootLayer()->addSublayer(card);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FrameClock::shared().advance(1); // the card rests: it is drawn from its picture
+        view->update();
+        QCoreApplication::processEvents();
+        QVERIFY(!card->subtreePicture().image.isNull());
+        view->resize(230, 200);
+        view->repaint();
+        QVERIFY(!card->subtreePicture().image.isNull());
+        const QImage shown = window.backingStore()->paintDevice()->devType() == QInternal::Image
+            ? *static_cast<QImage*>(window.backingStore()->paintDevice())
+            : static_cast<QPixmap*>(window.backingStore()->paintDevice())->toImage();
+        CHECK_PIXEL(shown, 120 + 30, 30 + 25, QColor(Qt::red));
+        CHECK_PIXEL(shown, 240 + 30, 60 + 25, QColor(Qt::white));
+        QCOMPARE(PaintCheck::checkWindow(&window), 0);
     }
 
     void renderIntoImage()

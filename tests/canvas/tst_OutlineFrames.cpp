@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/Layer.h"
 #include "canvas/OutlineFrames.h"
@@ -32,6 +33,8 @@ class TestOutlineFrames : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void outlineFrame_data()
     {
         QTest::addColumn<GridOutline>("outline");

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/BoxLayer.h"
 #include "canvas/LayerRenderer.h"
@@ -44,6 +45,8 @@ class TestOutlineLayer : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         FrameClock::shared().setManual(true);

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/PictureRuns.h"
 
@@ -77,6 +78,8 @@ class TestPictureRuns : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     // Drawn straight into an image, a picture gives the pixels QPainter's
     // source over gives, wherever it lies and whatever the clip.
     void drawsAsThePainterDoes_data()

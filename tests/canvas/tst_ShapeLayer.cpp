@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/ShapeLayer.h"
 
@@ -52,6 +53,8 @@ class TestShapeLayer : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     // Lines drawn by the layer come out as the painter strokes them, pixel
     // for pixel: on whole device pixels (filled as rectangles) and off them,
     // where lines cross or a line is slanted, at any density.

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/Layer.h"
 #include "canvas/Stagger.h"
@@ -23,6 +24,8 @@ class TestStagger : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         FrameClock::shared().setManual(true);

@@ -1,3 +1,4 @@
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "canvas/RichText.h"
 #include "canvas/TextLayer.h"
@@ -56,6 +57,8 @@ class TestTextLayer : public QObject {
     FrameClock& clock() { return FrameClock::shared(); }
 
 private Q_SLOTS:
+    // Every frame and every render of a tree equals the same state painted from nothing.
+    void initTestCase() { painttest::turnOn(); }
     void init()
     {
         clock().setManual(true);

@@ -2,7 +2,10 @@
 #include "app/month/MonthCanvas.h"
 
 #include "base/Clock.h"
+#include "ui/style/Color.h"
+#include "ui/style/PaintCheck.h"
 #include "ui/style/PanelSlide.h"
+#include "ui/style/Theme.h"
 
 #include <QPainter>
 
@@ -114,6 +117,41 @@ void MonthCanvas::display(WeekRow& row, const MonthLook& look)
     rowPainter.setFadeScratch(&m_fadeLayer);
     rowPainter.paint(painter, days(row.week), entries(row.week), size);
     ++m_repaints;
+}
+
+void MonthCanvas::paintFresh()
+{
+    // The paint check's paint from nothing: each row painted anew, from day
+    // lists made again from the view's items, at the size and density its
+    // bitmap was painted for (a row stretched through a slide is painted at
+    // its old size and stretched), with text lines and scratch of its own;
+    // nothing the view keeps is read or written.
+    QPainter painter(this);
+    painter.fillRect(rect(), toColor(Theme::surface(m_dark)));
+    const MonthLook current = look();
+    MonthTextLines lines;
+    monthview::MonthWeeks weeks = m_weeks.withoutLists();
+    for (const auto& [week, row] : m_rows) {
+        if (row.hidden || row.image.isNull() || !row.key)
+            continue;
+        const QSizeF size = row.key->size;
+        const double ratio = row.key->scale;
+        QImage image(row.image.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter rowPainter(&image);
+            rowPainter.setRenderHint(QPainter::TextAntialiasing);
+            MonthPainter(current, lines).paint(rowPainter, weeks.days(row.week), weeks.entries(row.week), size);
+        }
+        if (image.deviceIndependentSize() == row.frame.size())
+            painter.drawImage(row.frame.topLeft(), image);
+        else
+            painter.drawImage(row.frame, image);
+    }
+    const QColor band = toColor(m_dark ? Theme::inkDark() : Theme::ink(), 0.1);
+    for (const QRectF& rect : m_bandRects)
+        painter.fillRect(rect, band);
 }
 
 const std::array<QDateTime, 7>& MonthCanvas::months(qint64 week)

@@ -9,6 +9,7 @@
 #include "net/ServerReach.h"
 #include "ui/style/Color.h"
 #include "ui/style/Motion.h"
+#include "ui/style/PaintCheck.h"
 #include "ui/style/PanelSlide.h"
 #include "ui/style/Theme.h"
 
@@ -236,6 +237,10 @@ void MonthCanvas::hideEvent(QHideEvent* event)
 
 void MonthCanvas::paintEvent(QPaintEvent*)
 {
+    if (PaintCheck::fresh()) {
+        paintFresh();
+        return;
+    }
     // A move to a screen of another pixel ratio repaints every row.
     if (scale() != m_lastScale) {
         m_lastScale = scale();

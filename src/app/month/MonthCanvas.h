@@ -157,6 +157,8 @@ private:
     void trackRange();
     void refresh(WeekRow& row, qint64 week);
     void display(WeekRow& row, const MonthLook& look);
+    /// The rows painted from nothing (the paint check).
+    void paintFresh();
     MonthLook look() const;
     void tick(double now);
     void scrolled();

@@ -122,6 +122,13 @@ public:
     /// can keep the look it was painted with after the items change.
     const std::shared_ptr<const WeekLook>& look(qint64 week);
     int cachedWeeks() const { return int(m_weeks.size()); }
+    /// The same weeks and items without a day list made (a paint from nothing makes its own).
+    MonthWeeks withoutLists() const
+    {
+        MonthWeeks copy = *this;
+        copy.m_weeks.clear();
+        return copy;
+    }
 
     /// An item reaching over more buckets (weeks of 7 × 24 hours) than this is
     /// checked for every week instead of being filed in each bucket.

@@ -158,8 +158,12 @@ void RangeChoices::setHidesNewEvent(bool hides)
     m_hidesNewEvent = hides;
     if (!m_newEvent)
         return;
-    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_newEvent->graphicsEffect()))
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_newEvent->graphicsEffect())) {
         effect->setOpacity(hides ? 0 : 1);
+        // Shown, the card is painted as it is rather than through the
+        // effect's picture of it, which its caret's blink did not always reach.
+        effect->setEnabled(hides);
+    }
 }
 
 void RangeChoices::forgetTyping()
@@ -224,6 +228,7 @@ void RangeChoices::rebuild(bool force)
     auto* newEvent = new RangeCard(model, rows->newEvent, 14, true, inner, this);
     auto* opacity = new QGraphicsOpacityEffect(newEvent);
     opacity->setOpacity(m_hidesNewEvent ? 0 : 1);
+    opacity->setEnabled(m_hidesNewEvent);
     newEvent->setGraphicsEffect(opacity);
     m_newEvent = newEvent;
     m_label = title;

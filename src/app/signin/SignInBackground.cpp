@@ -75,7 +75,11 @@ void SignInBackground::enlarge(const QImage& picture, QImage& shown, QSizeF size
 
 void SignInBackground::paintEvent(QPaintEvent*)
 {
-    if (m_picture.isNull() || m_shown.isNull() || m_shown.devicePixelRatio() != devicePixelRatioF())
+    // A picture of another size (the view resized since the last frame of the
+    // mesh) would leave the rest of the view unpainted under an opaque paint.
+    const double ratio = devicePixelRatioF();
+    const QSize pixels(std::max(1, int(std::ceil(width() * ratio))), std::max(1, int(std::ceil(height() * ratio))));
+    if (m_picture.isNull() || m_shown.isNull() || m_shown.devicePixelRatio() != ratio || m_shown.size() != pixels)
         renderNow();
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_shown);

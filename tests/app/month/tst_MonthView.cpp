@@ -1,6 +1,7 @@
 // The month view: its items and day lists, snapped geometry, row refresh and
 // painting, scrolling on a stepped clock, following the host, and the pointer.
 #include "ModelTestSupport.h"
+#include "PaintCheckSupport.h"
 #include "TestMain.h"
 
 #include "app/month/MonthCanvas.h"
@@ -93,6 +94,10 @@ class MonthViewTest : public ModelSuite {
     Q_OBJECT
 
 protected:
+    // Every frame and every render of a tree equals the same state painted
+    // from nothing (here, not in an initTestCase of the suite's own, which
+    // would take the place of the one that gives the suite a home of its own).
+    void setUpSuite() override { painttest::turnOn(); }
     void setUpTest() override
     {
         Motion::setReducedOverride(false);
