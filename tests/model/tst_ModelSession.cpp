@@ -436,6 +436,41 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests().size(), logouts()); // nothing else goes to the old server
     }
 
+    // What the server said of a key goes with the key: signing in on its
+    // server with another key, or signing out; the names of the keys still
+    // saved stay, on that server and others. The signed-out account's kept
+    // answers go as that account's, named.
+    void forgottenKeysUser()
+    {
+        const QUrl a = m_server.origin();
+        QVERIFY(connectionOf(kB, u"key-b"_s).save());
+        QVERIFY(connectionOf(a, u"key-a"_s).save());
+        Account::remember(a, u"key-a"_s, 7, AppProfile::defaults());
+        Account::remember(kB, u"key-b"_s, 8, AppProfile::defaults());
+        CalendarModel model;
+        QCOMPARE(model.connection()->key, u"key-a"_s);
+
+        const Connection again = connectionOf(a, u"key-a2"_s);
+        QVERIFY(again.save());
+        model.setConnection(again);
+        QVERIFY(Account::of(a, u"key-a"_s).byKey());
+        QCOMPARE(Account::of(kB, u"key-b"_s).id, u"u:8"_s);
+        Account::remember(a, u"key-a2"_s, 9, AppProfile::defaults());
+
+        model.useServer(kB);
+        model.useServer(a);
+        QCOMPARE(Account::of(a, u"key-a2"_s).id, u"u:9"_s);
+        QCOMPARE(Account::of(kB, u"key-b"_s).id, u"u:8"_s);
+
+        OfflineCache::of(a).keep(u"u:9"_s, u"overview"_s, {}, "{}");
+        OfflineCache::of(a).waitForWrites();
+        model.signOut();
+        QVERIFY(Account::of(a, u"key-a2"_s).byKey());
+        QCOMPARE(Account::of(kB, u"key-b"_s).id, u"u:8"_s);
+        OfflineCache::of(a).waitForWrites();
+        QVERIFY(!OfflineCache::of(a).kept(u"u:9"_s, u"overview"_s, {}));
+    }
+
     void signOutWithoutConnection()
     {
         CalendarModel model;
