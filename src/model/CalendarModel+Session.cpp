@@ -230,6 +230,8 @@ void CalendarModel::readAccountPicks()
 {
     calendars().restoreActiveCalendar();
     m_gridEdits->restoreLastStructure();
+    m_rangePanel->readSlotsPick(savedKey(SavedState::Setting::RangeSlotsPick));
+    m_workspaces->readShownBookings(savedKey(SavedState::Setting::ShownBookings));
 }
 
 void CalendarModel::askWhoseKey(const ServerScope& begun)

@@ -23,9 +23,9 @@ struct SettingName {
     bool perServer;
 };
 
-const std::array<SettingName, 10>& settingNames()
+const std::array<SettingName, 12>& settingNames()
 {
-    static const std::array<SettingName, 10> names { {
+    static const std::array<SettingName, 12> names { {
         { SavedState::Setting::YearReadAt, u"yearReadAt"_s, true },
         { SavedState::Setting::NotifiedUpTo, u"notifiedUpTo"_s, true },
         { SavedState::Setting::ActiveCalendar, u"activeCalendar"_s, false },
@@ -36,6 +36,8 @@ const std::array<SettingName, 10>& settingNames()
         { SavedState::Setting::SyncedAt, u"syncedAt"_s, true },
         { SavedState::Setting::LastBookedPage, u"lastBookedPage"_s, false },
         { SavedState::Setting::KeptTimes, u"keptTimes"_s, false },
+        { SavedState::Setting::RangeSlotsPick, u"rangeSlotsPick"_s, false },
+        { SavedState::Setting::ShownBookings, u"shownBookings"_s, false },
     } };
     return names;
 }

@@ -96,6 +96,10 @@ enum class Setting {
     LastBookedPage,
     /// The times kept for events made all-day (once per profile before).
     KeptTimes,
+    /// The slots page picked in the range panel (once per profile before).
+    RangeSlotsPick,
+    /// The resources whose bookings are shown (once per profile before).
+    ShownBookings,
 };
 
 /// The text that names an account in the profile's settings: "<origin>#<account id>".

@@ -7,6 +7,7 @@
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
+#include "model/RangePanelSection.h"
 #include "model/UndoSection.h"
 
 #include "model/OutboxWriter.h"
@@ -469,6 +470,37 @@ private Q_SLOTS:
         QCOMPARE(Account::of(kB, u"key-b"_s).id, u"u:8"_s);
         OfflineCache::of(a).waitForWrites();
         QVERIFY(!OfflineCache::of(a).kept(u"u:9"_s, u"overview"_s, {}));
+    }
+
+    // The range panel's slots page and the resources whose bookings are shown
+    // are the account's: another account of the server starts without the
+    // last one's, and each gets its own back; the first account takes what
+    // was kept before accounts.
+    void picksOfTheAccount()
+    {
+        const RangeSlotsPick before { u"s1"_s, u"p1"_s, Length::whole() };
+        const RangeSlotsPick other { u"s2"_s, u"p2"_s, Length::ofMinutes(30) };
+        m_env.settings().set(RangePanelState::pickKey, before.toJson());
+        m_env.settings().set(u"shownBookings"_s, QStringList { u"room1"_s });
+        CalendarModel model;
+        model.setConnection(connectionOf(kA, u"key-1"_s));
+        QCOMPARE(model.rangePanel().slotsPick(), std::optional(before));
+        QCOMPARE(model.workspaces().shownBookings(), QSet<QString> { u"room1"_s });
+        QVERIFY(!m_env.settings().contains(RangePanelState::pickKey));
+        QVERIFY(!m_env.settings().contains(u"shownBookings"_s));
+
+        model.setConnection(connectionOf(kA, u"key-2"_s));
+        QVERIFY(!model.rangePanel().slotsPick());
+        QVERIFY(model.workspaces().shownBookings().isEmpty());
+        model.rangePanel().setRangeSlotsPick(other);
+        model.workspaces().setShownBookings({ u"room2"_s });
+
+        model.setConnection(connectionOf(kA, u"key-1"_s));
+        QCOMPARE(model.rangePanel().slotsPick(), std::optional(before));
+        QCOMPARE(model.workspaces().shownBookings(), QSet<QString> { u"room1"_s });
+        model.setConnection(connectionOf(kA, u"key-2"_s));
+        QCOMPARE(model.rangePanel().slotsPick(), std::optional(other));
+        QCOMPARE(model.workspaces().shownBookings(), QSet<QString> { u"room2"_s });
     }
 
     void signOutWithoutConnection()

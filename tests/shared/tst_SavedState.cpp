@@ -88,6 +88,8 @@ private Q_SLOTS:
         QTest::newRow("last answer, per server") << SavedState::Setting::SyncedAt << u"syncedAt.https://cal.example"_s;
         QTest::newRow("last booked page, per profile") << SavedState::Setting::LastBookedPage << u"lastBookedPage"_s;
         QTest::newRow("kept times, per profile") << SavedState::Setting::KeptTimes << u"keptTimes"_s;
+        QTest::newRow("slots pick, per profile") << SavedState::Setting::RangeSlotsPick << u"rangeSlotsPick"_s;
+        QTest::newRow("shown bookings, per profile") << SavedState::Setting::ShownBookings << u"shownBookings"_s;
     }
     void formerValueClaimedOnce()
     {
