@@ -107,7 +107,7 @@ void InspectorDetailRows(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         DetailSection section;
-        section.setRows(view.details(*view.detail()));
+        section.setRows(view.details(*view.detail()), view.shownEvent());
         section.resize(width, section.heightForWidth(width));
         image.fill(Qt::transparent);
         QPainter painter(&image);

@@ -104,12 +104,13 @@ void ShowKeptLaunch(benchmark::State& state)
     const Environment environment;
     const QUrl origin(u"https://kept.example.com"_s);
     OfflineCache& cache = OfflineCache::of(origin);
+    const QString account = Account::of(origin, u"k"_s).id;
     QFile overview(QStringLiteral(TOLVA_FIXTURES) + u"/overview.json"_s);
     if (!overview.open(QIODevice::ReadOnly)) {
         state.SkipWithError("no overview fixture");
         return;
     }
-    cache.keep(u"overview"_s, {}, overview.readAll());
+    cache.keep(account, u"overview"_s, {}, overview.readAll());
     for (int file = 0; file < 50; ++file) {
         QJsonArray events;
         for (int i = file * 200; i < (file + 1) * 200; ++i)
@@ -117,7 +118,7 @@ void ShowKeptLaunch(benchmark::State& state)
         // 50 answers of different windows, as 50 loads keep them.
         const AdminAPI::Query query { { u"from"_s, kStart.date().addDays(file).toString(Qt::ISODate) },
             { u"to"_s, kStart.date().addDays(file + 365).toString(Qt::ISODate) }, { u"all"_s, u"1"_s } };
-        cache.keep(u"week-events"_s, query,
+        cache.keep(account, u"week-events"_s, query,
             QJsonDocument(QJsonObject { { u"events"_s, events } }).toJson(QJsonDocument::Compact));
     }
     cache.waitForWrites();

@@ -90,7 +90,7 @@ void ModalOpenFrame(benchmark::State& state)
         timer.start();
         if (step == 0 || step == entry)
             WindowModal::shared().show(
-                &model, [] {}, card(frame / cycle + (step == entry)));
+                ServerScope::of(&model), [] {}, card(frame / cycle + (step == entry)));
         clock.advance(FrameClock::frameInterval);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.render(&picture);

@@ -166,9 +166,10 @@ struct Home {
         standard.sync();
 
         OfflineCache& cache = OfflineCache::of(QUrl(kServer));
-        cache.keep(u"overview"_s, {},
+        const QString account = Account::of(QUrl(kServer), u"k"_s).id;
+        cache.keep(account, u"overview"_s, {},
             R"({"timezone":"Europe/Berlin","siteUrl":"http://127.0.0.1","brand":{"name":"Bench"},"sites":[]})");
-        cache.keep(u"google/calendars"_s, {},
+        cache.keep(account, u"google/calendars"_s, {},
             R"({"calendars":[{"id":"work","summary":"Work","accessRole":"owner","primary":true,)"
             R"("backgroundColor":"#3366ff"},{"id":"home","summary":"Home","accessRole":"owner",)"
             R"("backgroundColor":"#33aa66"}]})");
@@ -178,7 +179,7 @@ struct Home {
                 list.append(event);
             const OfflineCache::Query query { { u"from"_s, week.monday.toString(Qt::ISODate) },
                 { u"to"_s, week.monday.addDays(7).toString(Qt::ISODate) }, { u"all"_s, u"1"_s } };
-            cache.keep(u"week-events"_s, query,
+            cache.keep(account, u"week-events"_s, query,
                 QJsonDocument(QJsonObject { { u"events"_s, list } }).toJson(QJsonDocument::Compact));
         }
         cache.waitForWrites();

@@ -11,6 +11,14 @@ if(TOLVA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
         CCACHE_HASHDIR=1
         ${TOLVA_CCACHE})
 endif()
+# clang writes the modification time of every header it read into a
+# precompiled header and refuses the header once one of them has another time
+# (a reinstalled Qt, a fresh checkout), so a precompiled header that the cache
+# hands back would fail the build. Without the times the cache can keep it;
+# the sloppiness above already leaves the headers' times out of the hash.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 
 # Warnings for the project's own code; third-party headers come in as system
 # includes through their imported targets, so they never trip -Werror.

@@ -8,6 +8,8 @@
 #   share/applications/tolva.desktop
 #   share/icons/hicolor/scalable/apps/tolva.svg, .../256x256/apps/tolva.png
 #   share/metainfo/org.tolva.calendar.metainfo.xml
+#   share/man/man1/tolva.1.gz, .../tolva-notifier.1.gz
+#   share/doc/tolva/copyright, .../changelog.gz   (what Debian asks of a package)
 #
 # An install like this has no identity file, so the self-updater never
 # replaces it in place: it opens the release page instead.
@@ -106,6 +108,65 @@ function(tolva_install_rules)
         ${PROJECT_BINARY_DIR}/share/metainfo/org.tolva.calendar.metainfo.xml @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/share/metainfo/org.tolva.calendar.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+    # The manual pages and the package's changelog, compressed as Debian asks
+    # (the most, without the file's name and time).
+    find_program(TOLVA_GZIP gzip REQUIRED)
+    tolva_changelog_date(${TOLVA_RELEASE_DAY} TOLVA_CHANGELOG_DATE)
+    foreach(page tolva.1 tolva-notifier.1)
+        configure_file(${resources}/${page}.in ${PROJECT_BINARY_DIR}/share/man/man1/${page} @ONLY)
+        tolva_gzip(${PROJECT_BINARY_DIR}/share/man/man1/${page})
+        install(FILES ${PROJECT_BINARY_DIR}/share/man/man1/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endforeach()
+    set(doc ${PROJECT_BINARY_DIR}/share/doc/tolva)
+    configure_file(${resources}/changelog.in ${doc}/changelog @ONLY)
+    tolva_gzip(${doc}/changelog)
+    # The licences of what the programs hold of others' work: the heading
+    # face only where it was fetched and built in.
+    set(TOLVA_FONT_NOTICE)
+    file(GLOB fonts ${TOLVA_ASSETS_DIR}/fonts/Fraunces-*.ttf)
+    if(fonts AND EXISTS ${TOLVA_ASSETS_DIR}/fonts/OFL.txt)
+        file(READ ${TOLVA_ASSETS_DIR}/fonts/OFL.txt licence)
+        string(STRIP "${licence}" licence)
+        set(TOLVA_FONT_NOTICE "\n- The Fraunces typeface (its static instances), built into the programs:\n\n${licence}\n")
+    endif()
+    configure_file(${resources}/copyright.in ${doc}/copyright @ONLY)
+    install(FILES ${doc}/copyright ${doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolva)
+endfunction()
+
+# tolva_gzip(<file>): writes <file>.gz beside it.
+function(tolva_gzip file)
+    execute_process(COMMAND ${TOLVA_GZIP} -9 -n -k -f ${file} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "Could not compress ${file}")
+    endif()
+endfunction()
+
+# tolva_changelog_date(<YYYY-MM-DD> <variable>): the day as a changelog dates
+# it ("Thu, 19 Dec 2024 00:00:00 +0000").
+function(tolva_changelog_date day variable)
+    string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" matched "${day}")
+    set(y ${CMAKE_MATCH_1})
+    math(EXPR m "${CMAKE_MATCH_2}")
+    math(EXPR d "${CMAKE_MATCH_3}")
+    # The weekday by Zeller's congruence (January and February count as the
+    # 13th and 14th months of the year before).
+    set(zm ${m})
+    set(zy ${y})
+    if(m LESS 3)
+        math(EXPR zm "${m} + 12")
+        math(EXPR zy "${y} - 1")
+    endif()
+    math(EXPR weekday "(${d} + (13 * (${zm} + 1)) / 5 + ${zy} + ${zy} / 4 - ${zy} / 100 + ${zy} / 400) % 7")
+    set(weekdays Sat Sun Mon Tue Wed Thu Fri)
+    list(GET weekdays ${weekday} name)
+    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    math(EXPR month_index "${m} - 1")
+    list(GET months ${month_index} month)
+    if(d LESS 10)
+        set(d "0${d}")
+    endif()
+    set(${variable} "${name}, ${d} ${month} ${y} 00:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
 # The Debian package. Its run-time dependencies come from dpkg-shlibdeps,
@@ -114,8 +175,13 @@ set(CPACK_PACKAGE_NAME tolva)
 set(CPACK_PACKAGE_VENDOR "The Tolva developers")
 set(CPACK_PACKAGE_CONTACT "The Tolva developers <tolva@tolva.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calendars, bookings and availability")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A desktop calendar for an account on an Orvanta booking and availability server: your Google and iCloud\n calendars, when you can be booked, and the bookings that come in.")
+# The lines of the long description (CPack puts a space before each) stay
+# within Debian's 80 columns.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "A desktop calendar for an account on an Orvanta booking and availability\n"
+    "server: your Google and iCloud calendars, when you can be booked, and the\n"
+    "bookings that come in. A helper posts desktop notifications for reminders\n"
+    "and new bookings, also while the window is closed.")
 if(TOLVA_HOMEPAGE)
     set(CPACK_PACKAGE_HOMEPAGE_URL ${TOLVA_HOMEPAGE})
 endif()
@@ -127,6 +193,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
-# Loaded at run time rather than linked: the keyring's secret service.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsecret-1-0")
+# Loaded at run time rather than linked, so dpkg-shlibdeps cannot see them:
+# Qt's Wayland platform (a Wayland session's own window, not XWayland's) and
+# the XDG desktop portal's platform theme (the desktop's file chooser); the
+# keyring's secret service, and the portal the theme asks, which a desktop
+# brings with its own chooser.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, qt6-xdgdesktopportal-platformtheme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsecret-1-0, xdg-desktop-portal")
 include(CPack)

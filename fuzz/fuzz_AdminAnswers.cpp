@@ -256,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const AdminAPI& api = keptClient();
     OfflineCache& cache = OfflineCache::of(api.origin);
     for (const AnswerRead& read : endpoint.reads)
-        cache.keep(read.path, read.query, answer);
+        cache.keep(api.account(), read.path, read.query, answer);
     cache.waitForWrites();
 
     const std::exception_ptr failure = fuzz::runToEnd(endpoint.call(api));

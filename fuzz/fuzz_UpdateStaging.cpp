@@ -4,7 +4,8 @@
 // run and staged beside a throwaway install folder. Beyond not crashing:
 // nothing beside the install folder changes but for the one staging folder;
 // a failure leaves no staging folder; a staged folder holds its identity and
-// program, and every link in it resolves inside it.
+// program, a plain file, and every link in it resolves inside it, as every
+// link of the whole staging folder resolves inside that.
 
 #include "app/update/UpdateStaging.h"
 
@@ -83,10 +84,9 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-void checkStaged(const QString& folder)
+// Whether every link below `folder` resolves inside it (or nowhere).
+bool linksInside(const QString& folder)
 {
-    if (!QFileInfo(folder + QStringLiteral("/identity.json")).isFile())
-        fuzz::broken("a staged folder without its identity");
     const QString top = QFileInfo(folder).canonicalFilePath();
     const QString inside = top + u'/';
     QDirIterator links(
@@ -97,10 +97,24 @@ void checkStaged(const QString& folder)
             continue;
         const QString target = links.fileInfo().canonicalFilePath();
         if (!target.isEmpty() && target != top && !target.startsWith(inside))
-            fuzz::broken("a staged link resolves outside the install folder");
+            return false;
         if (links.fileInfo().symLinkTarget().isEmpty())
             fuzz::broken("a staged link without a target");
     }
+    return true;
+}
+
+void checkStaged(const QString& folder)
+{
+    if (!QFileInfo(folder + QStringLiteral("/identity.json")).isFile())
+        fuzz::broken("a staged folder without its identity");
+    for (const QString& program : { QStringLiteral("/bin"), QStringLiteral("/bin/tolva") })
+        if (QFileInfo(folder + program).isSymLink())
+            fuzz::broken("a staged program is reached through a link");
+    if (!linksInside(folder))
+        fuzz::broken("a staged link resolves outside the install folder");
+    if (!linksInside(QFileInfo(folder).path()))
+        fuzz::broken("a staged link resolves outside the staging folder");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "TestArtefacts.h"
 
 #include "app/OVCalendarApp.h"
+#include "app/panel/EventPanel.h"
+#include "app/panel/PanelOverlay.h"
 #include "app/signin/ConnectField.h"
 #include "app/signin/ConnectView.h"
 #include "app/signin/SignInButton.h"
@@ -20,6 +22,8 @@
 #include "model/CalendarModel.h"
 #include "shared/AppProfile.h"
 #include "ui/style/PaintCheck.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,6 +40,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace endtoend {
 
@@ -80,6 +85,17 @@ inline void useOwnHome()
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath(QStringLiteral("no-bus")).toUtf8());
     qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    // Headless, the window shows on a screen of a desktop's size (the
+    // offscreen platform's own is 800 by 600, smaller than the default window).
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QString config = folder.filePath(QStringLiteral("screen.json"));
+        QFile screen(config);
+        if (screen.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            screen.write(R"({"screens": [{"name": "offscreen", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screen.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toUtf8());
+    }
     AppProfile::setBundleId(AppProfile::mainBundleId());
     // As the program does: the page previews are web views, which share GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -120,8 +136,72 @@ inline bool varied(const QImage& image)
     return false;
 }
 
+/// Where a picture of the dark scheme shows a light grey ground, as Qt's
+/// own widgets have (a menu, a list, a field of Qt's look): a block of
+/// `side` by `side` pixels, none of them darker than #c0c0c0 nor of a
+/// colour (the design system's light grounds belong to the light scheme).
+inline std::optional<QRect> lightGround(const QImage& picture, int side = 16)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = pixels.width();
+    const int h = pixels.height();
+    if (w < side || h < side)
+        return std::nullopt;
+    // Summed areas of the light grey pixels: a block is light when it holds side² of them.
+    std::vector<int> sums(size_t(w + 1) * size_t(h + 1), 0);
+    const auto at = [&](int x, int y) -> int& { return sums[size_t(y) * size_t(w + 1) + size_t(x)]; };
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        int row = 0;
+        for (int x = 0; x < w; ++x) {
+            const int r = qRed(line[x]);
+            const int g = qGreen(line[x]);
+            const int b = qBlue(line[x]);
+            const int low = std::min({ r, g, b });
+            row += low >= 0xc0 && std::max({ r, g, b }) - low <= 16 ? 1 : 0;
+            at(x + 1, y + 1) = at(x + 1, y) + row;
+        }
+    }
+    for (int y = side; y <= h; ++y)
+        for (int x = side; x <= w; ++x)
+            if (at(x, y) - at(x - side, y) - at(x, y - side) + at(x - side, y - side) == side * side)
+                return QRect(x - side, y - side, side, side);
+    return std::nullopt;
+}
+
+/// What a kept picture of `widget` shows wrong: texts that do not read
+/// against their ground (TextInk), and in the dark scheme a light ground
+/// of Qt's own look. Empty when all is well.
+inline QStringList pictureFaults(QWidget& widget, const QImage& image, std::optional<bool> dark = std::nullopt)
+{
+    QStringList faults;
+    for (const TextInk::Finding& finding : TextInk::check(&widget, image))
+        faults.append(finding.describe());
+    // The inspector's card floats inside the window, whole.
+    if (const InspectorPanel* panel = Inspector::shared().panel();
+        panel && panel->isVisible() && panel->window() == &widget) {
+        const QRectF card = Inspector::shared().cardInWindow();
+        if (!QRectF(widget.rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(card))
+            faults.append(QStringLiteral("the inspector's card %1,%2 %3x%4 runs past the window's edge (%5x%6)")
+                              .arg(card.x())
+                              .arg(card.y())
+                              .arg(card.width())
+                              .arg(card.height())
+                              .arg(widget.width())
+                              .arg(widget.height()));
+    }
+    if (dark.value_or(ColorScheme::isDark(&widget)))
+        if (const std::optional<QRect> light = lightGround(image))
+            faults.append(QStringLiteral("a light ground of Qt's own look at %1,%2 in the dark scheme")
+                              .arg(light->x())
+                              .arg(light->y()));
+    return faults;
+}
+
 /// Saves a picture of `widget`; an empty picture, or one of a single colour,
-/// is a failure, whose reason comes back (empty when all went well).
+/// is a failure, whose reason comes back (empty when all went well), and so
+/// is a text in it that cannot be read or, in the dark scheme, a light
+/// ground of Qt's own look (pictureFaults).
 inline QString keepPicture(QWidget& widget, const QString& name)
 {
     // A scene pictured is what its frames left on screen, and that is the
@@ -133,7 +213,10 @@ inline QString keepPicture(QWidget& widget, const QString& name)
         return QStringLiteral("the picture of %1 is empty").arg(name);
     if (!Artefacts::keep(image, name))
         return QStringLiteral("cannot write %1").arg(name);
-    return varied(image) ? QString() : QStringLiteral("the picture %1 is all one colour").arg(name);
+    if (!varied(image))
+        return QStringLiteral("the picture %1 is all one colour").arg(name);
+    const QStringList faults = pictureFaults(widget, image);
+    return faults.isEmpty() ? QString() : name + QStringLiteral(":\n  ") + faults.join(QStringLiteral("\n  "));
 }
 
 /// Signs in to the demo account at `server` through the window's sign-in

@@ -265,7 +265,7 @@ void CalendarCommands::buildFileMenu()
     add(menu, u"Import\u2026"_s, {}, [this] { run(m_targets.importFile); });
     add(menu, u"Calendar Subscriptions\u2026"_s, {}, [this] { run(m_targets.subscriptions); });
     menu->addSeparator();
-    add(menu, u"Open Profile\u2026"_s, {}, [this] { ProfileLauncher::ask(m_model.questions()); });
+    add(menu, u"Open Profile\u2026"_s, {}, [this] { ProfileLauncher::ask(ServerScope::of(&m_model)); });
 }
 
 // ---- Edit ----

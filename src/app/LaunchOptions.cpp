@@ -42,6 +42,8 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& 
                 }
             } else if (argument == u"--help"_s || argument == u"-h"_s || argument == u"-help"_s) {
                 options.help = true;
+            } else if (argument == u"--version"_s || argument == u"-v"_s) {
+                options.version = true;
             } else if (argument == u"--timings"_s) {
                 options.timings = true;
             } else {

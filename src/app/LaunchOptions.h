@@ -22,7 +22,10 @@ struct LaunchOptions {
     QList<QUrl> items;
     /// Options this program does not know and links it does not open, as given.
     QStringList unknown;
+    /// "--help" (or "-h", "-help"), and "--version" (or "-v"): the program
+    /// answers and ends, before it needs a display.
     bool help = false;
+    bool version = false;
     /// "--timings": the timing log ("com.tolva.perf") is written to the terminal.
     bool timings = false;
 

@@ -1,9 +1,13 @@
 #include "app/MainWindow.h"
 
+#include "app/WidgetWindowFrame.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +23,43 @@ QString MainWindow::title(const std::optional<QString>& profile)
     if (!profile)
         return u"Tolva"_s;
     return u"Tolva \u2013 "_s + *profile;
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    if (visible && !m_fitted) {
+        m_fitted = true;
+        fitToScreen();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void MainWindow::fitToScreen()
+{
+    QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect area = shownOn->availableGeometry();
+    if (area.isEmpty())
+        return;
+    // A window with the system's frame keeps room for it (where the system
+    // tells its size before the window shows).
+    QMargins frame;
+    if (!windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        create();
+        if (QWindow* handle = windowHandle())
+            frame = handle->frameMargins();
+    }
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize fitted = size().boundedTo(room).expandedTo(minimumSize());
+    if (fitted != size())
+        resize(fitted);
+    // A window the system places (or one that was placed already) stays where it is put.
+    if (!WidgetWindowFrame::placeableWindows() || testAttribute(Qt::WA_Moved))
+        return;
+    const QRect whole(pos(), fitted.grownBy(frame));
+    if (!area.contains(whole))
+        move(area.topLeft() + QPoint((area.width() - whole.width()) / 2, (area.height() - whole.height()) / 2));
 }
 
 MainWindow* MainWindow::find()

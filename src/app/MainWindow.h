@@ -27,6 +27,10 @@ public:
     void setQuitting(bool quitting) { m_quitting = quitting; }
     /// Whether the content is up: shown and not closed since.
     bool contentShown() const { return m_contentShown; }
+    /// The first time the window shows, its size is the default one cut to
+    /// the screen's available area (and it is placed inside that area), so
+    /// that no part of it, its buttons included, lies off a small screen.
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     /// The window is shown for the first time, or again after it was closed.
@@ -44,8 +48,10 @@ protected:
 
 private:
     void reportOnScreen();
+    void fitToScreen();
 
     bool m_quitting = false;
     bool m_contentShown = false;
+    bool m_fitted = false;
     std::optional<bool> m_onScreen;
 };

@@ -76,16 +76,16 @@ void ProfileLauncher::open(const QString& typed, Questions* questions)
         tell(questions, error);
 }
 
-void ProfileLauncher::ask(Questions* questions)
+void ProfileLauncher::ask(const ServerScope& scope)
 {
-    [](Questions* questions) -> QCoro::Task<void> {
+    [](ServerScope scope) -> QCoro::Task<void> {
         const QString title = u"Open Profile"_s;
         const std::optional<QString> message = u"Another Tolva, with its own settings and sign-ins."_s;
         const QString placeholder = u"Profile name"_s;
         const QString confirm = u"Open"_s;
         const std::optional<QString> typed
-            = co_await WindowModal::shared().askText(title, message, placeholder, QString(), confirm);
+            = co_await WindowModal::shared().askText(scope, title, message, placeholder, QString(), confirm);
         if (typed)
-            open(*typed, questions);
-    }(questions);
+            open(*typed, scope.questions());
+    }(scope);
 }

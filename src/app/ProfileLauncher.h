@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ServerScope.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +23,7 @@ public:
 
     /// Asks for the profile's name in the window's modal ("Open Profile"),
     /// then opens it; Cancel, Escape or a click beside the card open nothing.
-    static void ask(Questions* questions);
+    static void ask(const ServerScope& scope);
     /// Starts an instance for the typed name, cleaned; the default profile
     /// when nothing is left or it is "default". A failure is told through
     /// `questions` (logged without them).

@@ -13,6 +13,7 @@
 #include "base/Version.h"
 #include "canvas/CanvasAccessible.h"
 #include "model/ModelHosts.h"
+#include "platform/DesktopFileChooser.h"
 #include "platform/FreedesktopNotificationCenter.h"
 #include "platform/SystemKeyring.h"
 #include "shared/AppProfile.h"
@@ -30,55 +31,40 @@
 #include <QSessionManager>
 
 #include <cstdio>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcEntry, "com.tolva.app.entry")
 
-namespace {
-
-// "--version" must answer without a display, so it is read before the
-// application object (which connects to the window system) exists.
-bool printVersionIfAsked(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
-            std::printf("%s %s\n", tolva::kDisplayName, tolva::kVersion);
-            return true;
-        }
-    }
-    return false;
-}
-
-// The file chooser is the desktop's own where it offers one: Qt takes it from
-// the platform theme, and the XDG desktop portal serves every desktop that
-// runs one. KDE's and GNOME's own themes are left to Qt's choice, since they
-// bring the desktop's dialogs themselves; without any, Qt draws its dialog in
-// the application's palette.
-void preferDesktopFileChooser()
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
-        return;
-    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper();
-    if (desktop.isEmpty() || desktop.contains(u"KDE"_s) || desktop.contains(u"GNOME"_s))
-        return;
-    qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
-}
-
-} // namespace
-
 int tolvaMain(int argc, char* argv[])
 {
-    if (printVersionIfAsked(argc, argv))
-        return 0;
+    // "--help" and "--version" answer without a display, so they are read
+    // before the application object (which connects to the window system)
+    // exists; Qt's own options are still in the arguments here, which
+    // changes neither answer.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        const LaunchOptions asked = LaunchOptions::parse(arguments, QDir::currentPath());
+        if (asked.version) {
+            std::printf("%s %s\n", tolva::kDisplayName, tolva::kVersion);
+            return 0;
+        }
+        if (asked.help) {
+            std::fputs(LaunchOptions::helpText().toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+    }
 
     AppProfile::setBundleId(AppProfile::mainBundleId());
     // No shared OpenGL context: the page preview and the Google window load
     // the web engine's plugin when they open (app/web/WebViews.h), and a start
     // of the calendar alone never brings up the OpenGL stack.
-    preferDesktopFileChooser();
+    // The file chooser is the desktop's where a portal offers one.
+    DesktopFileChooser::preferPortal();
     QApplication app(argc, argv);
+    DesktopFileChooser::settle(QDBusConnection::sessionBus());
     // Screen readers find the painted controls from the first window on.
     controlaccessibility::ensureInstalled();
     canvasaccessible::ensureInstalled();
@@ -86,13 +72,9 @@ int tolvaMain(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QString::fromLatin1(tolva::kDisplayName));
     QApplication::setApplicationVersion(QString::fromLatin1(tolva::kVersion));
     QApplication::setOrganizationName(u"Tolva"_s);
-    QGuiApplication::setDesktopFileName(u"tolva"_s);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(tolva::kDesktopEntry));
 
     const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments(), QDir::currentPath());
-    if (options.help) {
-        std::fputs(LaunchOptions::helpText().toLocal8Bit().constData(), stdout);
-        return 0;
-    }
     for (const QString& unknown : options.unknown)
         qCWarning(lcEntry) << "ignoring the unknown option" << unknown;
     if (options.timings)

@@ -38,6 +38,9 @@ struct RGB {
     static const RGB& fallback();
     /// The current-time line and today's marks.
     static const RGB& now();
+    /// The same red, deep enough that white text on it reads (4.5:1): the
+    /// ground of today's number and of the unread count.
+    static const RGB& nowUnderText();
 
     friend bool operator==(const RGB&, const RGB&) = default;
 };

@@ -416,7 +416,8 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
     apply(*m_votes, votes);
 }
 
-void BoxLayer::configureAllDay(const AllDayItem& item, const QRectF& frame, double scale, double shownLeft)
+void BoxLayer::configureAllDay(
+    const AllDayItem& item, const QRectF& frame, double scale, double shownLeft, double shownRight)
 {
     setFrame(frame);
     setZPosition(0);
@@ -454,8 +455,8 @@ void BoxLayer::configureAllDay(const AllDayItem& item, const QRectF& frame, doub
     title.shown = true;
     title.string = RichText(item.event.title, TextLayer::systemFont(11 + s, QFont::DemiBold), toColor(item.text));
     const double titleLeft = std::max(8.0, std::min(shownLeft - frame.x() + 8, frame.width() - 12));
-    title.frame
-        = QRectF(titleLeft, (frame.height() - 15 - s) / 2, std::max(0.0, frame.width() - titleLeft - 4), 15 + s);
+    const double titleRight = std::min(frame.width() - 4, shownRight - frame.x() - 4);
+    title.frame = QRectF(titleLeft, (frame.height() - 15 - s) / 2, std::max(0.0, titleRight - titleLeft), 15 + s);
     apply(*m_title, title);
     apply(*m_titleTail, hiddenText(scale));
     apply(*m_time, hiddenText(scale));

@@ -80,9 +80,13 @@ public:
     /// Draws an all-day item.
     /// An all-day bar; its title starts at `shownLeft` (the x of the first day
     /// in view, in the frame's coordinates) when the bar begins before it, so a
-    /// continuing event keeps its title on the days in view.
+    /// continuing event keeps its title on the days in view, and ends by
+    /// `shownRight` (the x where the days in view end) when the bar runs on
+    /// past it, so a title too long fades out where it can be seen instead of
+    /// being cut at the view's edge.
     void configureAllDay(const AllDayItem& item, const QRectF& frame, double scale,
-        double shownLeft = -std::numeric_limits<double>::infinity());
+        double shownLeft = -std::numeric_limits<double>::infinity(),
+        double shownRight = std::numeric_limits<double>::infinity());
     /// Moves a configured box, fitting its bar, outline, inner fill, choice mark,
     /// shadow and card parts to the new size; texts and colours stay.
     void follow(const QRectF& frame);

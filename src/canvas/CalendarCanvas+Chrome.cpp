@@ -138,8 +138,10 @@ void CalendarCanvas::layoutAllDay(bool /*dark*/)
             box->setName(u"allDay "_s + item.key);
             headerContent->addSublayer(box);
         }
-        // The first day in view, where a bar begun on an earlier day shows its title.
-        box->configureAllDay(item, allDayFrame(item), scale(), std::round(offset) * dayWidth());
+        // The first day in view, where a bar begun on an earlier day shows its
+        // title, and the end of the days in view, where a longer one fades.
+        const double shownLeft = std::round(offset) * dayWidth();
+        box->configureAllDay(item, allDayFrame(item), scale(), shownLeft, shownLeft + bodyWidth());
         box->setZPosition(0);
         if (held.leaving.contains(item.key))
             box->setOpacity(0);

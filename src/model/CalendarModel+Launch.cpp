@@ -44,7 +44,8 @@ void CalendarModel::startUp()
     calendars().restoreActiveCalendar();
 
     // 2. The saved connection, through the property: resets the model for
-    //    that server and asks for the first load.
+    //    that server, reads the picks kept for its account and asks for the
+    //    first load.
     setConnection(Connection::saved());
 
     // 3. The workspace editor coming or going moves the sidebar without a slide.

@@ -166,8 +166,10 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     QList<Span> slots;
     try {
         if (!m_overview || m_overviewStale) {
-            // A full run: the server's lists with the overview.
+            // A full run: the server's lists with the overview, and, once
+            // per connection, whose the key is when that is not known yet.
             m_overviewStale = false;
+            askWhoseKey(begun);
             QCoro::Task<std::optional<QList<CalendarInfo>>> calendars = orNone(api.calendars());
             QCoro::Task<std::optional<QStringList>> order = orNone(api.structuresOrder());
             QCoro::Task<std::optional<QList<Poll>>> polls = orNone(api.polls());
@@ -273,7 +275,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         setLoadedRange(key);
         setError(std::nullopt);
         if (!reach().offline())
-            reach().readYearAhead();
+            reach().readYearAhead(*window);
         else
             reach().watchForServer();
         liveUpdates().followChanges();

@@ -11,6 +11,7 @@
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
+#include "model/RemindersSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -18,6 +19,8 @@
 
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
+#include "shared/AppProfile.h"
+#include "shared/SavedState.h"
 
 void CalendarModel::setConnection(const std::optional<Connection>& connection)
 {
@@ -26,8 +29,13 @@ void CalendarModel::setConnection(const std::optional<Connection>& connection)
         // Everything begun on the old server ends with its scope: requests
         // not yet sent stay unsent, answers and questions still to come
         // resume nothing. The next server's commands begin in a new one.
+        // Another key on the same server is another scope too: it may be
+        // another account.
         const ServerScope old = std::exchange(m_scope, ServerScope::open(this, connection));
         old.end();
+        // The offline copy kept before accounts is the first account's to use it.
+        if (const std::optional<Account> account = m_scope.account())
+            OfflineCache::of(account->origin).claimUnnamed(account->id);
     }
     const std::optional<Connection> old = store(m_connection, connection, Field::Connection);
     // What the range panel learnt of free resources belongs to one server.
@@ -58,6 +66,9 @@ void CalendarModel::leaveServer()
         && (queue.pendingRepeat() || !queue.queuedEdits().isEmpty() || !queue.sendingEdits().isEmpty()))
         m_editQueue->restoreOutbox();
     m_editQueue->sendPending();
+    // The reminders of this server's events are not the next one's.
+    if (m_connection)
+        m_reminders->withdrawReminders();
     // Display preferences waiting to go to this server go there now, with
     // the values of this moment, before the next server's values replace them.
     m_preferences->flushDisplayPrefs();
@@ -87,7 +98,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     if (m_connection)
         ServerReach::shared().use(m_connection->origin);
     if (!m_connection && old)
-        OfflineCache::of(old->origin).clear();
+        OfflineCache::of(old->origin).clear(Account::of(old->origin, old->key, m_defaults).id);
 
     m_liveUpdates->stopLive(true);
     m_liveUpdates->reset();
@@ -99,6 +110,9 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // Undo steps name the old server's events; run against another server
     // they would change the wrong data.
     m_undo->reset();
+
+    // The picks kept for the next account replace the old one's.
+    readAccountPicks();
 
     // Picked structures are the old server's; the setters let go of what the
     // picks hold (the overlay week among them) before the overlay forgets them.
@@ -142,6 +156,9 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // back to say so: its busy marks are cleared here.
     setRefreshing(false);
     m_preferences->reset();
+    // The display preferences kept here are the next account's own, not the
+    // old one's: nothing of them is shown or sent for another account.
+    m_preferences->takeAccountValues(m_scope.account());
     m_notifications->reset();
 
     // Work begun for the old server and not yet sent goes with it: the own
@@ -170,8 +187,11 @@ void CalendarModel::signOut()
     // own with a copy of the signed-out connection; signing out does not wait
     // for it, and a failing server does not stop it.
     if (current.session)
-        current.api().endSession();
+        m_scope.api().endSession();
     Connection::forget(current.origin);
+    // What was kept for offline reading is the signed-out account's, whether
+    // another server follows or none.
+    OfflineCache::of(current.origin).clear(Account::of(current.origin, current.key, m_defaults).id);
 
     std::optional<Connection> next;
     const QList<QUrl> known = Connection::known();
@@ -182,4 +202,61 @@ void CalendarModel::signOut()
     if (next)
         next->choose();
     setConnection(next);
+}
+
+QString CalendarModel::savedKey(SavedState::Setting setting) const
+{
+    const std::optional<Account> account = m_scope.account();
+    if (!account)
+        return SavedState::formerKey(setting, QUrl());
+    Defaults defaults = m_defaults;
+    return SavedState::claim(setting, *account, defaults);
+}
+
+void CalendarModel::readAccountPicks()
+{
+    calendars().restoreActiveCalendar();
+    m_gridEdits->restoreLastStructure();
+}
+
+void CalendarModel::askWhoseKey(const ServerScope& begun)
+{
+    const std::optional<Account> account = begun.account();
+    if (!account || !account->byKey() || !begun.firstAskForKey())
+        return;
+    // The server itself: a kept answer would name whoever it was kept for.
+    AdminAPI api = begun.api();
+    api.serverOnly = true;
+    [](ServerScope scope, AdminAPI client) -> QCoro::Task<void> {
+        std::optional<PeopleMe> me;
+        try {
+            me = (co_await client.people()).me;
+        } catch (const ScopeEnded&) {
+            throw;
+        } catch (...) {
+            // Not now: the key's identity stands for the account meanwhile.
+            co_return;
+        }
+        if (me && !scope.ended())
+            scope->accountNamed(scope, me->userId);
+    }(begun, api);
+}
+
+void CalendarModel::accountNamed(const ServerScope& begun, qint64 userId)
+{
+    if (begun.ended() || !(begun == m_scope) || !begun.connection())
+        return;
+    const Connection connection = *begun.connection();
+    const Account before = *begun.account();
+    // Only the key's identity gives way to the user's: once named, the
+    // account of a scope stays, so nothing of it is ever saved as another's.
+    if (!before.byKey())
+        return;
+    const QString formerOutbox = AppProfile::supportFolder() + u'/' + EditQueueSection::outboxName(before);
+    const Account after = Account::remember(connection.origin, connection.key, userId, m_defaults);
+    SavedState::move(before, after, m_defaults);
+    m_preferences->accountRenamed(before, after);
+    OfflineCache::of(connection.origin).rename(before.id, after.id);
+    m_editQueue->outboxRenamed(formerOutbox);
+    readAccountPicks();
 }

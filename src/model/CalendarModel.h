@@ -140,6 +140,11 @@ public:
     void nextTurn(std::function<void()> action);
 
     Defaults& defaults() { return m_defaults; }
+    /// The settings key of `setting` for the current account
+    /// (`SavedState::claim`: a value kept before accounts becomes its own).
+    /// While signed out, the key of before accounts, which the next account
+    /// to use it takes.
+    QString savedKey(SavedState::Setting setting) const;
 
     void setWindow(WindowRequests* window) { m_window = window; }
     void setQuestions(Questions* questions) { m_questions = questions; }
@@ -223,8 +228,20 @@ public:
     QList<QUrl> servers() const;
     /// Switches to a known server when a key is stored for it.
     void useServer(const QUrl& server);
-    /// Ends the session and moves to the next known server, or to none.
+    /// Ends the session and moves to the next known server, or to none. The
+    /// signed-out account's offline copy goes with it.
     void signOut();
+    /// Asks the server under `begun` whose its key is, when nothing is
+    /// remembered for the key and it was not asked yet under this scope; its
+    /// answer goes to `accountNamed`. Returns at once.
+    void askWhoseKey(const ServerScope& begun);
+    /// The server says the key of `begun` is user `userId`'s. While the key's
+    /// identity stands for the account, the answer is remembered for the key,
+    /// and it is the same account under the user's name, not another scope:
+    /// its outbox, offline copy and settings move to the user's names, and
+    /// what the user had saved under them before comes back. An account
+    /// named already stays as it is.
+    void accountNamed(const ServerScope& begun, qint64 userId);
 
     // ===== Navigation (CalendarModel+Navigation.cpp) =====
 
@@ -530,6 +547,9 @@ private:
     /// Ends on the current server, while it is still current, what a change
     /// of connection would otherwise carry to the next one.
     void leaveServer();
+    /// Reads the picks kept for the current account (the active calendar,
+    /// the last structure), with change notices.
+    void readAccountPicks();
     // Change effects (each sees the old value)
     void connectionChanged(const std::optional<Connection>& old);
     void dayCountChanged(int old);

@@ -65,7 +65,8 @@ void CalendarsSection::setActiveCalendar(const std::optional<QString>& id)
 
 void CalendarsSection::restoreActiveCalendar()
 {
-    m_activeCalendar = core().defaults().string(u"activeCalendar"_s);
+    const QString key = core().savedKey(SavedState::Setting::ActiveCalendar);
+    store(m_activeCalendar, core().defaults().string(key), ModelField::ActiveCalendar);
 }
 
 // A temporary pick (an availability or bookings calendar) never reaches the
@@ -81,10 +82,11 @@ void CalendarsSection::activeCalendarChanged(const std::optional<QString>& old)
         return;
     }
     core().overlay().setCalendarRevert(std::nullopt);
+    const QString key = core().savedKey(SavedState::Setting::ActiveCalendar);
     if (m_activeCalendar)
-        core().defaults().set(u"activeCalendar"_s, *m_activeCalendar);
+        core().defaults().set(key, *m_activeCalendar);
     else
-        core().defaults().remove(u"activeCalendar"_s);
+        core().defaults().remove(key);
     if (old && !core().overlay().picksForAWhile(old))
         core().overlay().setPreviousCalendar(old);
 }

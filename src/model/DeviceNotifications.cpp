@@ -71,7 +71,7 @@ QString DeviceNotifications::failedIdentifier(const std::optional<QString>& id)
     return u"ov.failed."_s + id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
-QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification> items, QString server)
+QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification> items, Account account)
 {
     if (!showsHere())
         co_return;
@@ -79,7 +79,7 @@ QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification> items, QS
     posted.reserve(items.size());
     for (const AppNotification& notification : std::as_const(items))
         posted.append(item(notification));
-    co_await TolvaNotify::show(posted, server);
+    co_await TolvaNotify::show(posted, account);
 }
 
 QCoro::Task<void> DeviceNotifications::notShownHere()
@@ -127,19 +127,25 @@ QCoro::Task<void> DeviceNotifications::opened(std::optional<QString> id, std::op
 QCoro::Task<void> DeviceNotifications::answer(
     TolvaNotify::ServerCall call, std::optional<QString> id, std::optional<QUrl> server)
 {
-    // Only the server that sent it, with its own saved key.
+    // Only the server that sent it, with its own saved key: the model's scope
+    // while that server is current, else a scope of its own for the answer.
     std::optional<Connection> connection;
+    ServerScope scope;
     if (server) {
-        if (m_model && m_model->connection() && m_model->connection()->origin == *server)
+        if (m_model && m_model->connection() && m_model->connection()->origin == *server) {
             connection = m_model->connection();
-        else if (Connection::known().contains(*server))
+            scope = m_model->scope();
+        } else if (Connection::known().contains(*server)) {
             connection = Connection::load(*server);
+            if (connection && m_model)
+                scope = ServerScope::open(m_model, connection);
+        }
     }
-    if (!connection) {
+    if (!connection || scope.ended()) {
         co_await postFailure(id);
         co_return;
     }
-    const AdminAPI api = connection->api();
+    const AdminAPI api = scope.api();
     bool sent = false;
     try {
         // Named: a defaulted argument inside the await is destroyed twice by GCC 12.

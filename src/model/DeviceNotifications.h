@@ -38,10 +38,10 @@ public:
 
     /// Whether the application shows notifications itself: the helper is off.
     bool showsHere() const;
-    /// Hands one successful feed load over: posts what is fresh, withdraws
-    /// what was read or answered, moves the server's mark. Nothing while the
-    /// helper is on. `server` is the origin's text.
-    QCoro::Task<void> feedRead(QList<AppNotification> items, QString server);
+    /// Hands one successful feed load of `account` over: posts what is
+    /// fresh, withdraws what was read or answered, moves the account's mark.
+    /// Nothing while the helper is on.
+    QCoro::Task<void> feedRead(QList<AppNotification> items, Account account);
     /// Removes this profile's pending reminders: the helper posts them.
     QCoro::Task<void> notShownHere();
 

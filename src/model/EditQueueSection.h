@@ -10,6 +10,7 @@
 #include "records/EventRef.h"
 #include "records/Listings.h"
 #include "records/RepeatScope.h"
+#include "shared/SavedState.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -125,17 +126,25 @@ public:
 
     // ===== Outbox file (EditQueueSection+Outbox.cpp) =====
 
-    /// Writes the three edit lists to the current server's outbox, or removes
-    /// it when all are empty; only once the outbox has been read back.
+    /// Writes the three edit lists to the current account's outbox, or
+    /// removes it when all are empty; only once the outbox has been read back.
     void saveOutbox();
     /// Reads the outbox back once per connection: stuck edits replace the
-    /// stuck list, waiting ones go before the queue and are sent.
+    /// stuck list, waiting ones go before the queue and are sent. The
+    /// account's outboxes under former names (`SavedState::formerOutboxNames`)
+    /// are its own: renamed when it has none, else read after it and removed
+    /// once their edits are in its file.
     void restoreOutbox();
-    /// The current server's outbox file (creating the support folder); none
+    /// The server has named the user of the key whose outbox `former` the
+    /// lists were read from: the user's own outbox joins them (its stuck and
+    /// waiting edits go first, and the waiting ones are sent), the lists go
+    /// to the user's file and `former` is removed.
+    void outboxRenamed(const QString& former);
+    /// The current account's outbox file (creating the support folder); none
     /// without a connection.
     std::optional<QString> outboxFile() const;
-    /// "outbox-<server>.json": the host, with scheme and port unless https on its default port.
-    static QString outboxName(const QUrl& origin);
+    /// The outbox of `account` (`SavedState::outboxName`).
+    static QString outboxName(const Account& account);
 
     // ===== Pending repeat changes, kept times (EditQueueSection+PendingRepeat.cpp, +KeptTimes.cpp) =====
 

@@ -41,15 +41,17 @@ void GridEditsSection::editChanged(const std::optional<EditState>& old)
 void GridEditsSection::setLastStructureId(const std::optional<QString>& id)
 {
     store(m_lastStructureId, id, Field::LastStructureId);
+    const QString key = core().savedKey(SavedState::Setting::LastStructure);
     if (m_lastStructureId)
-        core().defaults().set(u"lastStructure"_s, *m_lastStructureId);
+        core().defaults().set(key, *m_lastStructureId);
     else
-        core().defaults().remove(u"lastStructure"_s);
+        core().defaults().remove(key);
 }
 
 void GridEditsSection::restoreLastStructure()
 {
-    m_lastStructureId = core().defaults().string(u"lastStructure"_s);
+    const QString key = core().savedKey(SavedState::Setting::LastStructure);
+    store(m_lastStructureId, core().defaults().string(key), Field::LastStructureId);
 }
 
 void GridEditsSection::setMarkToolbar(const std::optional<QRectF>& rect)

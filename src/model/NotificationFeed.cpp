@@ -179,7 +179,7 @@ QCoro::Task<void> NotificationFeed::load(bool refresh)
         if (!self)
             co_return;
         take(list);
-        co_await DeviceNotifications::shared().feedRead(m_items, api.origin.toString());
+        co_await DeviceNotifications::shared().feedRead(m_items, Account::of(api.origin, api.key));
         co_return;
     } catch (const ScopeEnded&) {
         throw;

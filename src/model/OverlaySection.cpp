@@ -71,17 +71,18 @@ void OverlaySection::setHoverStructures(const std::optional<QSet<QString>>& ids)
 
 std::optional<QString> OverlaySection::lastPickedStructure() const
 {
-    return core().defaults().string(u"lastPickedStructure"_s);
+    return core().defaults().string(core().savedKey(SavedState::Setting::LastPickedStructure));
 }
 
 void OverlaySection::setLastPickedStructure(const std::optional<QString>& id)
 {
     if (id == lastPickedStructure())
         return;
+    const QString key = core().savedKey(SavedState::Setting::LastPickedStructure);
     if (id)
-        core().defaults().set(u"lastPickedStructure"_s, *id);
+        core().defaults().set(key, *id);
     else
-        core().defaults().remove(u"lastPickedStructure"_s);
+        core().defaults().remove(key);
     mark(ModelField::LastPickedStructure);
 }
 

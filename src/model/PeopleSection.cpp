@@ -281,6 +281,11 @@ void PeopleSection::removePerson(qint64 userId)
         [this, userId, before, wasPicked] { putBack(userId, before, wasPicked); });
 }
 
+void PeopleSection::acceptPerson(qint64 userId)
+{
+    performPeople([userId](AdminAPI api) -> QCoro::Task<void> { co_await api.acceptPerson(userId); });
+}
+
 void PeopleSection::declinePerson(qint64 userId)
 {
     const QList<Person> before = people();
@@ -304,6 +309,18 @@ void PeopleSection::renameGroup(const QString& groupId, const QString& name)
                     g.name = before;
             });
         });
+}
+
+void PeopleSection::addToGroup(const QString& groupId, qint64 userId)
+{
+    performPeople(
+        [groupId, userId](AdminAPI api) -> QCoro::Task<void> { co_await api.addGroupMember(groupId, userId); });
+}
+
+void PeopleSection::removeFromGroup(const QString& groupId, qint64 userId)
+{
+    performPeople(
+        [groupId, userId](AdminAPI api) -> QCoro::Task<void> { co_await api.removeGroupMember(groupId, userId); });
 }
 
 void PeopleSection::leaveGroup(const QString& groupId)
@@ -382,7 +399,11 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
     if (!opened || begun.ended())
         co_return;
 
-    const AdminAPI api = target->api();
+    // The group's server is not the current one: the preview and the join go
+    // through a scope of their own, which ends with the current one.
+    const ServerScope visit = ServerScope::open(&core(), *target);
+    begun.whenEnded([visit] { visit.end(); });
+    const AdminAPI api = visit.api();
     std::optional<AdminAPI::GroupPreview> preview;
     std::exception_ptr failure;
     try {
@@ -424,10 +445,12 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
         if (!core().connection() || core().connection()->origin != target->origin)
             co_return;
     }
+    // The join goes through the scope of the server the model is on now.
     const ServerScope joining = core().scope();
+    const AdminAPI joiningApi = joining.api();
     std::optional<AdminAPI::GroupJoined> joined;
     try {
-        joined = co_await api.joinGroup(token);
+        joined = co_await joiningApi.joinGroup(token);
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {

@@ -44,15 +44,17 @@ public:
     void setPeopleKind(PeopleKind kind);
     /// The sharing panel opened or closed; opening reloads people with the settings.
     void peopleWindow(bool open);
-    /// Runs one server action, reports its failure, then reloads people.
-    /// `undo` puts back the action's own local change when the request fails.
-    void performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo = {});
     void setTags(const QStringList& tags, qint64 userId);
     void setShare(const PeopleShares& shares, qint64 userId);
     void removePerson(qint64 userId);
+    /// Accepts a request to the user.
+    void acceptPerson(qint64 userId);
     /// Declines a request to the user, or withdraws the user's own.
     void declinePerson(qint64 userId);
     void renameGroup(const QString& groupId, const QString& name);
+    /// Adds the person to the group, or takes them out of it.
+    void addToGroup(const QString& groupId, qint64 userId);
+    void removeFromGroup(const QString& groupId, qint64 userId);
     /// Leaves the group: the user is removed from it, its filter pill goes at once.
     void leaveGroup(const QString& groupId);
     /// Puts a new invitation link of the group on the clipboard.
@@ -68,4 +70,9 @@ public:
     std::optional<std::pair<QDateTime, QDateTime>> peopleRange();
     /// The status bar's reading of the people overlay; none while nobody is intersected.
     std::optional<IntersectionStatus> intersectionStatus() const;
+
+private:
+    /// Runs one server action, reports its failure, then reloads people.
+    /// `undo` puts back the action's own local change when the request fails.
+    void performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo = {});
 };

@@ -60,6 +60,21 @@ QJsonObject timesBody(const QString& key, const QJsonArray& values)
     return QJsonObject { { key, values } };
 }
 
+/// Says why "Create poll" made nothing, in the window's modal: it stays over
+/// whatever the window shows until the user has read it. Without questions
+/// installed the title goes to the toast.
+QCoro::Task<void> pollsTellNothingMade(QPointer<CalendarModel> model, QString title, QString message)
+{
+    if (!model)
+        co_return;
+    Questions* questions = model->questions();
+    if (!questions) {
+        model->showToast(title);
+        co_return;
+    }
+    co_await questions->tell(title, message);
+}
+
 } // namespace
 
 QCoro::Task<void> PollsSection::createPollDraft()
@@ -123,16 +138,23 @@ QCoro::Task<void> PollsSection::createPollDraft()
     } else {
         try {
             if (quick) {
-                if (future.isEmpty())
+                if (future.isEmpty()) {
+                    // Nothing to make; the user is told why and the draft stays.
+                    pollsTellNothingMade(self, u"The poll’s times have all passed"_s,
+                        u"Add a time that is still to come, then create the poll."_s);
                     co_return;
+                }
                 QList<Span> times;
                 for (const Poll::Option& option : future)
                     times.append(Span { option.start, option.end });
                 const QString title = copy.title;
                 working = co_await api.newQuickPoll(title, times);
             } else {
-                if (!copy.page)
+                if (!copy.page) {
+                    pollsTellNothingMade(self, u"The poll has no booking page"_s,
+                        u"Choose the booking page whose slots the poll offers, then create the poll."_s);
                     co_return;
+                }
                 const bool slotInside = std::any_of(future.cbegin(), future.cend(), [&](const Poll::Option& option) {
                     return !option.optionId.startsWith(u'm') && !outside.contains(option.optionId);
                 });
@@ -143,8 +165,8 @@ QCoro::Task<void> PollsSection::createPollDraft()
                     suggest = within;
                 } else if (within) {
                     if (own.isEmpty()) {
-                        // Nothing to make; the user is told why and the draft stays.
-                        core().showToast(u"No slots of the page in the picked ranges"_s);
+                        pollsTellNothingMade(self, u"No slots of the page in the picked ranges"_s,
+                            u"Pick ranges that hold slots of the page, or add times of your own, then create the poll."_s);
                         co_return;
                     }
                     populated = false;

@@ -62,6 +62,8 @@ QList<Poll::Option> handAdded(const QList<Poll::Option>& options)
 
 void PollsSection::setPollDraft(const std::optional<Poll>& draft)
 {
+    if (draft && !m_pollDraft)
+        ++m_pollDraftSerial;
     store(m_pollDraft, draft, ModelField::PollDraft);
     pollDraftChanged();
 }

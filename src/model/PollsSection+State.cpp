@@ -76,15 +76,20 @@ void PollsSection::cancelPollDraft()
 
 void PollsSection::setPollOpen(const QString& id, bool open)
 {
+    settingPollOpen(id, open);
+}
+
+QCoro::Task<bool> PollsSection::settingPollOpen(QString id, bool open)
+{
     if (core().reach().editsRefused())
-        return;
+        co_return false;
     const UndoSection::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
     const UndoSection::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
+    const QString name = open ? u"Reopen Poll"_s : u"Close Poll"_s;
+    const UndoSection::ServerCall action = open ? reopen : close;
+    const UndoSection::ServerCall back = open ? close : reopen;
     // The new status arrives with the refresh that follows a success.
-    if (open)
-        core().undoHistory().perform(u"Reopen Poll"_s, reopen, close);
-    else
-        core().undoHistory().perform(u"Close Poll"_s, close, reopen);
+    co_return co_await core().undoHistory().performing(name, action, back);
 }
 
 void PollsSection::openPoll(const Poll& poll)

@@ -57,6 +57,10 @@ public:
     std::optional<Poll> pollDraft() const { return m_pollDraft; }
     /// Options that have started are disabled as the draft is stored.
     void setPollDraft(const std::optional<Poll>& draft);
+    /// Which of the drafts in turn is drafted: raised whenever a draft comes
+    /// where there was none. Every draft has the id `draftPoll()`; a view kept
+    /// for one draft tells the next by this.
+    quint64 pollDraftSerial() const { return m_pollDraftSerial; }
     std::optional<QUuid> pollDraftMark() const { return m_pollDraftMark; }
     void setPollDraftMark(const std::optional<QUuid>& mark) { m_pollDraftMark = mark; }
     bool pollDraftQuick() const { return m_pollDraftQuick; }
@@ -106,6 +110,10 @@ public:
     void cancelPollDraft();
     /// Closes (`open` false) or reopens a created poll, as an undoable step.
     void setPollOpen(const QString& id, bool open);
+    /// `setPollOpen`, answering whether the poll was closed or reopened:
+    /// false when the change was turned down (edits off, no connection) or
+    /// the server refused it.
+    QCoro::Task<bool> settingPollOpen(QString id, bool open);
     /// Opens the poll in the editor; opening a created poll throws an open draft away.
     void openPoll(const Poll& poll);
     /// Starts a new draft: a page poll when `page` and `of` are given, else a
@@ -163,6 +171,7 @@ private:
     PollDraftRuns m_pollDraftRuns;
     NewPollQuestion* m_newPollQuestion = nullptr;
     std::optional<Poll> m_pollDraft;
+    quint64 m_pollDraftSerial = 0;
     std::optional<QUuid> m_pollDraftMark;
     bool m_pollDraftQuick = false;
     QList<EventRef> m_pollDraftSources;

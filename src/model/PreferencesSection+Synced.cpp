@@ -6,6 +6,8 @@
 #include "model/ServerScope.h"
 #include "model/WorkspacesSection.h"
 
+#include <QJsonDocument>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -13,6 +15,9 @@ namespace {
 
 constexpr auto kSendWait = 1s;
 const QString kUnsent = u"displayPrefsUnsent"_s;
+// The record key (`SavedState::Setting::DisplayPrefs`) of the account whose
+// values the profile's own keys hold.
+const QString kOwner = u"displayPrefsOwner"_s;
 const QString kSyncedDisplayPrefix = u"structureDisplay."_s;
 const QString kSyncedMarqueePrefix = u"bookingsMarquee."_s;
 
@@ -26,6 +31,12 @@ QStringList sorted(const QSet<QString>& ids)
 QSet<QString> asSet(const QStringList& ids)
 {
     return QSet<QString>(ids.cbegin(), ids.cend());
+}
+
+/// Whether two clients speak for one account: one server, one key.
+bool sameAccount(const AdminAPI& a, const AdminAPI& b)
+{
+    return a.origin == b.origin && a.key == b.key && a.session == b.session;
 }
 
 } // namespace
@@ -123,32 +134,86 @@ DisplayPrefs PreferencesSection::displayPrefs() const
     return prefs;
 }
 
-// The mark of a failed send belongs to the server it failed on: the values
-// of this machine are newer than that server's, not than every server's.
-bool PreferencesSection::displayPrefsUnsent(const QUrl& origin) const
+// The mark of a failed send belongs to the account it failed for: the values
+// of this machine are newer than that account's, not than every account's.
+// A mark from before the marks were kept per server counts for every account;
+// one from before they were kept per account is taken by the server's next
+// account to come (`takeAccountValues`).
+QStringList PreferencesSection::unsentMarks() const
 {
     const QVariant stored = m_defaults.value(kUnsent);
-    // A mark from before the marks were kept per server counts for any server.
-    if (m_defaults.boolean(kUnsent) == true)
-        return true;
-    const QStringList origins
-        = stored.typeId() == QMetaType::QString ? QStringList { stored.toString() } : stored.toStringList();
-    return origins.contains(origin.toString());
+    if (m_defaults.boolean(kUnsent) != std::nullopt)
+        return {};
+    return stored.typeId() == QMetaType::QString ? QStringList { stored.toString() } : stored.toStringList();
 }
 
-void PreferencesSection::setDisplayPrefsUnsent(const QUrl& origin, bool unsent)
+void PreferencesSection::setUnsentMarks(const QStringList& marks)
 {
-    const QVariant stored = m_defaults.value(kUnsent);
-    QStringList origins;
-    if (m_defaults.boolean(kUnsent) == std::nullopt)
-        origins = stored.typeId() == QMetaType::QString ? QStringList { stored.toString() } : stored.toStringList();
-    origins.removeAll(origin.toString());
-    if (unsent)
-        origins.append(origin.toString());
-    if (origins.isEmpty())
+    if (marks.isEmpty())
         m_defaults.remove(kUnsent);
     else
-        m_defaults.set(kUnsent, origins);
+        m_defaults.set(kUnsent, marks);
+}
+
+bool PreferencesSection::displayPrefsUnsent(const Account& account) const
+{
+    if (m_defaults.boolean(kUnsent) == true)
+        return true;
+    return unsentMarks().contains(SavedState::accountText(account));
+}
+
+void PreferencesSection::setDisplayPrefsUnsent(const Account& account, bool unsent)
+{
+    QStringList marks = unsentMarks();
+    marks.removeAll(SavedState::accountText(account));
+    if (unsent)
+        marks.append(SavedState::accountText(account));
+    setUnsentMarks(marks);
+}
+
+// ---- Per account ----
+
+void PreferencesSection::takeAccountValues(const std::optional<Account>& account)
+{
+    if (!account)
+        return;
+    QStringList marks = unsentMarks();
+    if (marks.removeAll(account->origin.toString()) > 0) {
+        marks.append(SavedState::accountText(*account));
+        setUnsentMarks(marks);
+    }
+    const QString own = SavedState::key(SavedState::Setting::DisplayPrefs, *account);
+    const std::optional<QString> owner = m_defaults.string(kOwner);
+    if (owner == own)
+        return;
+    m_defaults.set(kOwner, own);
+    // The values kept before accounts are the first account's.
+    if (!owner)
+        return;
+    m_defaults.set(*owner, QJsonDocument(displayPrefs().toJson()).toJson(QJsonDocument::Compact));
+    DisplayPrefs next;
+    if (m_defaults.contains(own)) {
+        try {
+            next = json::decode<DisplayPrefs>(m_defaults.value(own).toByteArray());
+        } catch (const json::DecodeError&) {
+            // A damaged record costs only itself: the account starts afresh.
+        }
+        m_defaults.remove(own);
+    }
+    applyDisplayPrefs(next);
+}
+
+void PreferencesSection::accountRenamed(const Account& before, const Account& after)
+{
+    QStringList marks = unsentMarks();
+    if (marks.removeAll(SavedState::accountText(before)) > 0) {
+        marks.append(SavedState::accountText(after));
+        setUnsentMarks(marks);
+    }
+    if (m_defaults.string(kOwner) != SavedState::key(SavedState::Setting::DisplayPrefs, before))
+        return;
+    m_defaults.set(kOwner, SavedState::key(SavedState::Setting::DisplayPrefs, after));
+    m_defaults.remove(SavedState::key(SavedState::Setting::DisplayPrefs, after));
 }
 
 // ---- Sending ----
@@ -158,9 +223,9 @@ void PreferencesSection::displayPrefsChanged()
     if (m_applyingDisplayPrefs || !core().connection())
         return;
     const AdminAPI api = core().scope().api();
-    // A send already under way to another server keeps going and writes its
-    // own server's mark; one to this server is outrun by the new one.
-    if (m_displayPrefsSend && m_displayPrefsSend->api.origin == api.origin)
+    // A send already under way for another account keeps going and writes
+    // its own account's mark; one for this account is outrun by the new one.
+    if (m_displayPrefsSend && sameAccount(m_displayPrefsSend->api, api))
         m_displayPrefsSend->task.cancel();
     const ModelTask task;
     m_displayPrefsSend = PrefsSend { task, api };
@@ -189,7 +254,7 @@ QCoro::Task<void> PreferencesSection::sendDisplayPrefs(ModelTask task, AdminAPI 
     }
     if (!alive || task.isCancelled())
         co_return;
-    setDisplayPrefsUnsent(api.origin, !sent);
+    setDisplayPrefsUnsent(Account::of(api.origin, api.key), !sent);
     if (m_displayPrefsSend && m_displayPrefsSend->task == task)
         m_displayPrefsSend.reset();
 }
@@ -207,10 +272,10 @@ QCoro::Task<void> PreferencesSection::flushDisplayPrefs()
 QCoro::Task<void> PreferencesSection::readDisplayPrefs(AdminAPI api)
 {
     QPointer<CalendarModel> alive(&core());
-    const auto sendingHere = [&] { return m_displayPrefsSend && m_displayPrefsSend->api.origin == api.origin; };
+    const auto sendingHere = [&] { return m_displayPrefsSend && sameAccount(m_displayPrefsSend->api, api); };
     if (sendingHere())
         co_return;
-    if (displayPrefsUnsent(api.origin)) {
+    if (displayPrefsUnsent(Account::of(api.origin, api.key))) {
         displayPrefsChanged();
         co_return;
     }
@@ -222,8 +287,9 @@ QCoro::Task<void> PreferencesSection::readDisplayPrefs(AdminAPI api)
     } catch (...) {
         co_return;
     }
-    // Another server's values never apply to this one's session.
-    if (!alive || !core().connection() || core().connection()->origin != api.origin)
+    // Another account's values never apply to this one's session.
+    if (!alive || !core().connection() || core().connection()->origin != api.origin
+        || core().connection()->key != api.key)
         co_return;
     if (!remote) {
         displayPrefsChanged();
@@ -232,22 +298,27 @@ QCoro::Task<void> PreferencesSection::readDisplayPrefs(AdminAPI api)
     if (sendingHere() || *remote == displayPrefs())
         co_return;
 
+    applyDisplayPrefs(*remote);
+}
+
+void PreferencesSection::applyDisplayPrefs(const DisplayPrefs& prefs)
+{
     m_applyingDisplayPrefs = true;
-    if (asSet(remote->hiddenCalendars) != m_hiddenCalendars)
-        setHiddenCalendars(asSet(remote->hiddenCalendars));
-    if (asSet(remote->sidebarHidden) != m_sidebarHidden)
-        setSidebarHidden(asSet(remote->sidebarHidden));
-    if (asSet(remote->hiddenStructures) != m_hiddenStructures)
-        setHiddenStructures(asSet(remote->hiddenStructures));
-    if (remote->calendarOrder != m_calendarOrder)
-        setCalendarOrder(remote->calendarOrder);
+    if (asSet(prefs.hiddenCalendars) != m_hiddenCalendars)
+        setHiddenCalendars(asSet(prefs.hiddenCalendars));
+    if (asSet(prefs.sidebarHidden) != m_sidebarHidden)
+        setSidebarHidden(asSet(prefs.sidebarHidden));
+    if (asSet(prefs.hiddenStructures) != m_hiddenStructures)
+        setHiddenStructures(asSet(prefs.hiddenStructures));
+    if (prefs.calendarOrder != m_calendarOrder)
+        setCalendarOrder(prefs.calendarOrder);
     Defaults& defaults = m_defaults;
     for (const QString& key : defaults.keys())
         if (key.startsWith(kSyncedDisplayPrefix) || key.startsWith(kSyncedMarqueePrefix))
             defaults.remove(key);
-    for (auto it = remote->structureDisplay.cbegin(); it != remote->structureDisplay.cend(); ++it)
+    for (auto it = prefs.structureDisplay.cbegin(); it != prefs.structureDisplay.cend(); ++it)
         defaults.set(kSyncedDisplayPrefix + it.key(), it.value());
-    for (auto it = remote->bookingsMarquee.cbegin(); it != remote->bookingsMarquee.cend(); ++it)
+    for (auto it = prefs.bookingsMarquee.cbegin(); it != prefs.bookingsMarquee.cend(); ++it)
         if (it.value())
             defaults.set(kSyncedMarqueePrefix + it.key(), true);
     bumpStyle();

@@ -43,7 +43,7 @@ PreferencesSection::~PreferencesSection()
     // A record still waiting (or on its way) when the model goes is not lost:
     // its server is marked, so the next read there sends this machine's values.
     if (m_displayPrefsSend)
-        setDisplayPrefsUnsent(m_displayPrefsSend->api.origin, true);
+        setDisplayPrefsUnsent(Account::of(m_displayPrefsSend->api.origin, m_displayPrefsSend->api.key), true);
 }
 
 // Initial values, read as the model is made; no change effect runs for them.

@@ -8,6 +8,7 @@
 #include "net/AdminAPI.h"
 #include "records/DisplayPrefs.h"
 #include "records/StructureSettings.h"
+#include "shared/SavedState.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
@@ -94,8 +95,18 @@ public:
     /// Sends a waiting record now rather than after its wait (at quit, and
     /// before the connection changes); finishes when it has been answered.
     QCoro::Task<void> flushDisplayPrefs();
-    /// Whether the last send of the record to `origin` failed.
-    bool displayPrefsUnsent(const QUrl& origin) const;
+    /// Whether the last send of the record of `account` failed.
+    bool displayPrefsUnsent(const Account& account) const;
+    /// The values kept here (the profile's own keys) are those of one account,
+    /// the current one: when `account` is another, the values kept here are
+    /// put aside under their account (`SavedState::Setting::DisplayPrefs`) and
+    /// `account`'s own (none on its first visit) take their place, shown at
+    /// once and sent nowhere. Values and a failed send's mark from before
+    /// accounts are the first account's. Nothing while signed out.
+    void takeAccountValues(const std::optional<Account>& account);
+    /// The server named the user of the key whose values are kept here: they
+    /// stay, as the user's, and replace what was put aside for the user.
+    void accountRenamed(const Account& before, const Account& after);
 
     // ---- The avoid-overlap setting ----
 
@@ -116,7 +127,11 @@ public:
 private:
     void syncedSetChanged(const QString& key, const QSet<QString>& ids);
     QCoro::Task<void> sendDisplayPrefs(ModelTask task, AdminAPI api);
-    void setDisplayPrefsUnsent(const QUrl& origin, bool unsent);
+    void setDisplayPrefsUnsent(const Account& account, bool unsent);
+    QStringList unsentMarks() const;
+    void setUnsentMarks(const QStringList& marks);
+    /// Replaces the values kept here by `prefs`, sending nothing.
+    void applyDisplayPrefs(const DisplayPrefs& prefs);
     QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
     void bumpStyle();
 

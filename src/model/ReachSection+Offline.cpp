@@ -22,6 +22,7 @@
 #include "model/YearAhead.h"
 #include "net/OfflineCache.h"
 #include "shared/AppProfile.h"
+#include "shared/SavedState.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -125,8 +126,9 @@ void ReachSection::readKeptAhead()
     const std::optional<std::pair<QString, QString>> window = model.range();
     if (!generation || !window)
         return;
-    m_keptAhead = KeptAhead { connection->origin, *window, *generation,
-        model.scope().api().kept().keptEvents(window->first, window->second) };
+    const AdminAPI kept = model.scope().api().kept();
+    m_keptAhead = KeptAhead { connection->origin, kept.account(), *window, *generation,
+        kept.keptEvents(window->first, window->second) };
 }
 
 QCoro::Task<void> ReachSection::showKept(std::pair<QString, QString> range)
@@ -169,8 +171,8 @@ QCoro::Task<void> ReachSection::showKept(std::pair<QString, QString> range)
     if (!on())
         co_return;
     QList<CalendarEvent> events;
-    if (ahead && ahead->origin == begun.connection()->origin && ahead->range == range
-        && OfflineCache::generation() == ahead->generation) {
+    if (ahead && ahead->origin == begun.connection()->origin && ahead->account == kept.account()
+        && ahead->range == range && OfflineCache::generation() == ahead->generation) {
         KeptAheadWait wait { *this, ahead->events };
         co_await wait;
         if (!on())
@@ -210,13 +212,13 @@ QCoro::Task<void> ReachSection::showKept(std::pair<QString, QString> range)
     Perf::note(u"launch: %1 events shown from what was kept"_s.arg(events.size()));
 }
 
-void ReachSection::readYearAhead()
+void ReachSection::readYearAhead(const std::pair<QString, QString>& loaded)
 {
     CalendarModel& model = core();
     const std::optional<Connection> connection = model.connection();
     if (!connection || offline())
         return;
-    const QString key = u"yearReadAt."_s + connection->origin.toString();
+    const QString key = model.savedKey(SavedState::Setting::YearReadAt);
     const QDateTime now = Clock::shared().now();
     if (const std::optional<QDateTime> last = AppProfile::defaults().date(key);
         last && last->secsTo(now) < yearReadSpacing.count())
@@ -231,9 +233,9 @@ void ReachSection::readYearAhead()
     AdminAPI api = model.scope().api();
     api.serverOnly = true;
     // The load that has just landed kept its window's answers: the year read
-    // asks only for the days around it.
-    const std::optional<std::pair<QString, QString>> loaded = model.range();
-    const QList<YearAhead::Days> pieces = YearAhead::pieces({ from, to }, loaded.value_or(YearAhead::Days {}));
+    // asks only for the days around it. The model's window may have moved
+    // on while that load was away; the days it read are its own.
+    const QList<YearAhead::Days> pieces = YearAhead::pieces({ from, to }, loaded);
     offlineRead::readYear(api, pieces, ids, key);
 }
 

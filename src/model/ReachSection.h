@@ -85,7 +85,10 @@ public:
     void watchForServer();
     /// Reads a year of events and live listings from the server into the
     /// kept answers, at most every 20 hours per server. Returns at once.
-    void readYearAhead();
+    /// `loaded` is the window (first day, day after the last) of the load
+    /// that has just landed: its answers are kept already, so its days are
+    /// not read again.
+    void readYearAhead(const std::pair<QString, QString>& loaded);
     static constexpr std::chrono::seconds watchEvery { 15 };
     static constexpr std::chrono::seconds yearReadSpacing { 72000 };
 
@@ -93,6 +96,8 @@ private:
     QCoro::Task<void> watchLoop(ModelTask task);
     struct KeptAhead {
         QUrl origin;
+        /// Whose kept copy was read (`AdminAPI::account`).
+        QString account;
         std::pair<QString, QString> range;
         quint64 generation = 0;
         QFuture<QList<CalendarEvent>> events;

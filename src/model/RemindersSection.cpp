@@ -40,6 +40,16 @@ void RemindersSection::scheduleReminders()
     rebuildReminders(task, core().scope().api());
 }
 
+void RemindersSection::withdrawReminders()
+{
+    const ModelTask task;
+    // The rebuild held before is cancelled with it.
+    core().liveUpdates().setRemindersWork(task);
+    // While the helper shows them, it follows the server itself.
+    if (DeviceNotifications::shared().showsHere())
+        applyReminders(task, QList<TolvaNotify::ReminderEvent> {});
+}
+
 QCoro::Task<void> RemindersSection::rebuildReminders(ModelTask task, AdminAPI api)
 {
     // The model owns this section: while the model lives, so does it.

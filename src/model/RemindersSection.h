@@ -23,6 +23,10 @@ public:
     /// replaces a waiting one) from the next 15 days of events; while the
     /// notifier helper is on, removes them instead. Returns at once.
     void scheduleReminders();
+    /// The reminders of the server and account being left go: a rebuild on
+    /// its way ends, and none of them stays scheduled here. The next server's
+    /// load schedules its own.
+    void withdrawReminders();
     static constexpr std::chrono::milliseconds remindersWait { 5000 };
     static constexpr int remindersDays = 15;
     /// What the reminders need of an event.

@@ -44,6 +44,7 @@ struct ServerScope::State {
     std::shared_ptr<ScopeGate> gate = ScopeGate::make();
     std::vector<std::unique_ptr<ScopedQuestions>> questions;
     std::vector<std::function<void()>> onEnd;
+    bool askedWhoseKey = false;
 };
 
 namespace {
@@ -133,9 +134,21 @@ const std::optional<Connection>& ServerScope::connection() const
     return m_state->connection;
 }
 
+std::optional<Account> ServerScope::account() const
+{
+    if (!m_state->connection)
+        return std::nullopt;
+    return Account::of(m_state->connection->origin, m_state->connection->key);
+}
+
+bool ServerScope::firstAskForKey() const
+{
+    return !std::exchange(m_state->askedWhoseKey, true);
+}
+
 AdminAPI ServerScope::api() const
 {
-    AdminAPI api = m_state->connection ? m_state->connection->api() : AdminAPI {};
+    AdminAPI api = m_state->connection ? m_state->connection->unscopedClient() : AdminAPI {};
     api.gate = m_state->gate;
     return api;
 }

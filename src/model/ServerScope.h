@@ -4,6 +4,7 @@
 #include "net/AdminAPI.h"
 #include "net/Connection.h"
 #include "net/ScopeGate.h"
+#include "shared/SavedState.h"
 
 #include <QCoroTask>
 
@@ -19,6 +20,10 @@ class CalendarModel;
 /// The model holds one scope per connection and ends it when the connection
 /// changes (sign-out included) or the model goes; a command takes the
 /// current one when it begins (`CalendarModel::scope()`) and uses only it.
+/// A connection is a server and a key, so another account on the same
+/// server (signing out and in as someone else) is another scope too; the
+/// scope names its account (`account()`), under which what is saved of the
+/// session on this machine is kept.
 ///
 /// Once ended, nothing of the command reaches the next server: requests made
 /// through `api()` are not sent, answers on their way and questions still up
@@ -49,6 +54,13 @@ public:
 
     /// The connection the scope began on; none while signed out.
     const std::optional<Connection>& connection() const;
+    /// Whose the scope's saved things are: the account of the connection's
+    /// key on its server (`Account::of`), read afresh, so that it is the
+    /// user's as soon as the server has named them. None while signed out.
+    std::optional<Account> account() const;
+    /// True on the first call only: the server is asked whose the key is at
+    /// most once per scope.
+    bool firstAskForKey() const;
     /// The client of the scope's server; sends nothing once the scope ended.
     /// Callers check `connection()` first: without one the client has no
     /// server and every request fails.

@@ -127,6 +127,12 @@ QCoro::Task<void> countInTurn(QPointer<CalendarModel> model, ServerScope begun, 
 void StructuresSection::setPage(
     const QString& structureId, const QString& pageId, const QString& key, bool value, const QString& name)
 {
+    settingPage(structureId, pageId, key, value, name);
+}
+
+QCoro::Task<bool> StructuresSection::settingPage(
+    QString structureId, QString pageId, QString key, bool value, QString name)
+{
     const ServerCall send = [structureId, pageId, key, value](AdminAPI api) -> QCoro::Task<void> {
         const QJsonObject body { { key, value } };
         co_await api.patchPage(structureId, pageId, body);
@@ -135,7 +141,7 @@ void StructuresSection::setPage(
         const QJsonObject body { { key, !value } };
         co_await api.patchPage(structureId, pageId, body);
     };
-    core().undoHistory().perform(name, send, back);
+    co_return co_await core().undoHistory().performing(name, send, back);
 }
 
 void StructuresSection::duplicatePage(const QString& structureId, const QString& pageId)

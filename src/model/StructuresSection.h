@@ -132,6 +132,9 @@ public:
     /// Sends one page change {key: value} as an undoable step named `name`. No gate.
     void setPage(
         const QString& structureId, const QString& pageId, const QString& key, bool value, const QString& name);
+    /// `setPage`, answering whether the server made the change: false without
+    /// a connection or when the server refused it.
+    QCoro::Task<bool> settingPage(QString structureId, QString pageId, QString key, bool value, QString name);
     /// Copies a page of the structure's record right after it, with a free
     /// slug and the title followed by " copy", and saves the record.
     void duplicatePage(const QString& structureId, const QString& pageId);

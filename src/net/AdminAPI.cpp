@@ -164,8 +164,13 @@ void AdminAPI::Cancel::cancel()
     // Aborting finishes a reply at once, and its request then leaves the
     // list: walk a copy.
     const QList<QNetworkReply*> replies = std::exchange(m_replies, {});
-    for (QNetworkReply* reply : replies)
-        reply->abort();
+    for (QNetworkReply* reply : replies) {
+        // An answer already on its way (the transport has queued its end)
+        // lands first: aborting such a reply would fail it a second time.
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        if (!reply->isFinished())
+            reply->abort();
+    }
 }
 
 void AdminAPI::Cancel::track(QNetworkReply* reply)
@@ -296,7 +301,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     // A kept-only client never touches the network or the shared state.
     if (api.keptOnly) {
         if (method == kGet && admin) {
-            if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
+            if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(api.account(), path, query))
                 co_return *kept;
         }
         throw NetworkError(NetworkError::Code::NotConnectedToInternet, u"Only the offline copy is read."_s);
@@ -353,7 +358,8 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     if (api.gate)
         api.gate->check();
 
-    if (cancel && cancel->cancelled() && error == QNetworkReply::OperationCanceledError)
+    // A cancelled request fails as cancelled, whatever answer beat the cancel.
+    if (cancel && cancel->cancelled())
         throw NetworkError(NetworkError::Code::Cancelled, errorText);
     if (watch->timedOut || NetworkError::isSendFailure(error, statusAttribute.isValid())) {
         const NetworkError failure = watch->timedOut ? NetworkError(NetworkError::Code::TimedOut, errorText)
@@ -362,7 +368,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
         if (unreachable(failure)) {
             ServerReach::shared().unreachable();
             if (fallBack) {
-                if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
+                if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(api.account(), path, query))
                     co_return *kept;
             }
         }
@@ -373,7 +379,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     if (isGateway(status)) {
         ServerReach::shared().unreachable();
         if (fallBack) {
-            if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
+            if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(api.account(), path, query))
                 co_return *kept;
         }
         throw APIError::unreachable();
@@ -383,7 +389,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
         // A cut-off or garbled answer is still returned (and fails where it
         // is read) but never replaces the copy kept for offline reading.
         if (cacheable && keepIf(bytes))
-            OfflineCache::of(api.origin).keep(path, query, bytes);
+            OfflineCache::of(api.origin).keep(api.account(), path, query, bytes);
         co_return bytes;
     }
     if (status == 401)

@@ -224,6 +224,9 @@ struct AdminAPI {
     static bool unreachable(const std::exception& failure);
     /// A copy that answers GETs from the offline copy alone.
     AdminAPI kept() const;
+    /// Whose offline copy this client reads and keeps: the account of its
+    /// key on its server (`Account::of`), read afresh on every call.
+    QString account() const;
 
     // --- Live stream (AdminAPI.cpp) ---
 

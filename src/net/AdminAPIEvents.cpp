@@ -105,6 +105,7 @@ struct EventKey {
 // the kept copy it shows first and as its load's fallback.
 struct KeptMerge {
     QString dir;
+    QString account;
     qint64 fromMs = 0;
     qint64 toMs = 0;
     quint64 generation = 0;
@@ -120,8 +121,9 @@ void forgetKeptMerge()
     lastKeptMerge.reset();
 }
 
-// Every kept answer of `origin` merged for [from, to). Safe from any thread.
-QList<CalendarEvent> mergedKept(const QUrl& origin, const QDateTime& from, const QDateTime& to)
+// Every answer of `origin` kept for `account` merged for [from, to). Safe
+// from any thread.
+QList<CalendarEvent> mergedKept(const QUrl& origin, const QString& account, const QDateTime& from, const QDateTime& to)
 {
     const OfflineCache& cache = OfflineCache::of(origin);
     const qint64 fromMs = from.toMSecsSinceEpoch();
@@ -131,15 +133,15 @@ QList<CalendarEvent> mergedKept(const QUrl& origin, const QDateTime& from, const
         const QMutexLocker lock(&keptMergeMutex);
         // Reused once: the pair of reads it is kept for.
         if (before && lastKeptMerge && lastKeptMerge->generation == *before && lastKeptMerge->dir == cache.dir()
-            && lastKeptMerge->fromMs == fromMs && lastKeptMerge->toMs == toMs)
+            && lastKeptMerge->account == account && lastKeptMerge->fromMs == fromMs && lastKeptMerge->toMs == toMs)
             return std::exchange(lastKeptMerge, std::nullopt)->events;
     }
-    QList<CalendarEvent> merged = AdminAPI::mergeEvents(cache.all(kWeekEvents), from, to);
+    QList<CalendarEvent> merged = AdminAPI::mergeEvents(cache.all(account, kWeekEvents), from, to);
     // Kept only when no cache wrote while the answers were read.
     const std::optional<quint64> after = OfflineCache::generation();
     const QMutexLocker lock(&keptMergeMutex);
     if (before && after == before)
-        lastKeptMerge = KeptMerge { cache.dir(), fromMs, toMs, *before, merged };
+        lastKeptMerge = KeptMerge { cache.dir(), account, fromMs, toMs, *before, merged };
     else
         lastKeptMerge.reset();
     return merged;
@@ -148,14 +150,14 @@ QList<CalendarEvent> mergedKept(const QUrl& origin, const QDateTime& from, const
 // The events a kept-only client reads for a query: the answer kept for the
 // query itself, else (unless the read must hear the server) every kept
 // answer merged for the range. Safe from any thread.
-QList<CalendarEvent> readKeptEvents(
-    const QUrl& origin, const AdminAPI::Query& query, const QDateTime& from, const QDateTime& to, bool serverOnly)
+QList<CalendarEvent> readKeptEvents(const QUrl& origin, const QString& account, const AdminAPI::Query& query,
+    const QDateTime& from, const QDateTime& to, bool serverOnly)
 {
-    if (const std::optional<QByteArray> kept = OfflineCache::of(origin).kept(kWeekEvents, query))
+    if (const std::optional<QByteArray> kept = OfflineCache::of(origin).kept(account, kWeekEvents, query))
         return AdminAPI::decode<EventList>(*kept).value;
     if (serverOnly)
         throw NetworkError(NetworkError::Code::NotConnectedToInternet, u"Only the offline copy is read."_s);
-    return mergedKept(origin, from, to);
+    return mergedKept(origin, account, from, to);
 }
 
 } // namespace
@@ -225,7 +227,7 @@ QCoro::Task<QList<CalendarEvent>> AdminAPI::events(QString from, QString to) con
         if (self.gate)
             self.gate->check();
         if (answered) {
-            OfflineCache::of(self.origin).keep(kWeekEvents, query, bytes);
+            OfflineCache::of(self.origin).keep(self.account(), kWeekEvents, query, bytes);
             // The server answered: a merge of the kept copy is of no more use.
             forgetKeptMerge();
         }
@@ -237,10 +239,11 @@ QCoro::Task<QList<CalendarEvent>> AdminAPI::events(QString from, QString to) con
     if (!unreachable(failure) || self.serverOnly)
         std::rethrow_exception(failure);
     const QUrl origin = self.origin;
+    const QString account = self.account();
     const QDateTime lo = day(from);
     const QDateTime hi = day(to);
     QFuture<QList<CalendarEvent>> merge
-        = offThread<QList<CalendarEvent>>([origin, lo, hi] { return mergedKept(origin, lo, hi); });
+        = offThread<QList<CalendarEvent>>([origin, account, lo, hi] { return mergedKept(origin, account, lo, hi); });
     QList<CalendarEvent> merged = co_await merge;
     if (self.gate)
         self.gate->check();
@@ -250,14 +253,16 @@ QCoro::Task<QList<CalendarEvent>> AdminAPI::events(QString from, QString to) con
 QFuture<QList<CalendarEvent>> AdminAPI::keptEvents(QString from, QString to) const
 {
     const QUrl origin = this->origin;
+    const QString account = this->account();
     const Query query { { u"from"_s, from }, { u"to"_s, to }, { u"all"_s, u"1"_s } };
     const QDateTime lo = day(from);
     const QDateTime hi = day(to);
     const bool mustHearServer = serverOnly;
     // Made here, so the worker only finds it.
     OfflineCache::of(origin);
-    return offThread<QList<CalendarEvent>>(
-        [origin, query, lo, hi, mustHearServer] { return readKeptEvents(origin, query, lo, hi, mustHearServer); });
+    return offThread<QList<CalendarEvent>>([origin, account, query, lo, hi, mustHearServer] {
+        return readKeptEvents(origin, account, query, lo, hi, mustHearServer);
+    });
 }
 
 QCoro::Task<EventDetail> AdminAPI::eventDetail(EventRef event) const

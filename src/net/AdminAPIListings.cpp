@@ -26,6 +26,16 @@ struct AvoidAnswer {
     }
 };
 
+// The workbench's snapshot is the script's to read: the host asks only that
+// it is the JSON object the script is handed, not another value.
+struct SnapshotAnswer {
+    static SnapshotAnswer decode(const json::Value& value)
+    {
+        static_cast<void>(json::Object(value));
+        return {};
+    }
+};
+
 struct PrefsAnswer {
     std::optional<DisplayPrefs> prefs;
 
@@ -100,7 +110,7 @@ QCoro::Task<Listings> AdminAPI::listings(QString structure, QString from, QStrin
     }
     if (!unreachable(failure) || self.serverOnly)
         std::rethrow_exception(failure);
-    co_return mergeListings(OfflineCache::of(self.origin).all(path), day(from), day(to));
+    co_return mergeListings(OfflineCache::of(self.origin).all(self.account(), path), day(from), day(to));
 }
 
 QCoro::Task<QList<Span>> AdminAPI::pageSlots(
@@ -154,5 +164,8 @@ QCoro::Task<QByteArray> AdminAPI::workbenchSnapshot(QString from, QString to) co
 {
     const AdminAPI self = *this;
     const Query query { { u"from"_s, from }, { u"to"_s, to } };
-    co_return co_await self.request(u"GET"_s, u"structures/workbench"_s, query, std::nullopt, true);
+    // Kept for offline reading only once it reads as a snapshot, as `get`;
+    // the script is handed the bytes as they came.
+    Read<SnapshotAnswer> read = co_await readAs<SnapshotAnswer>(self, u"structures/workbench"_s, query);
+    co_return std::move(read.bytes);
 }

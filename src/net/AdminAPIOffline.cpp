@@ -2,6 +2,8 @@
 
 #include "net/AdminAPI.h"
 
+#include "shared/SavedState.h"
+
 bool AdminAPI::unreachable(const std::exception& failure)
 {
     if (const auto* network = dynamic_cast<const NetworkError*>(&failure)) {
@@ -44,4 +46,9 @@ AdminAPI AdminAPI::kept() const
     AdminAPI copy = *this;
     copy.keptOnly = true;
     return copy;
+}
+
+QString AdminAPI::account() const
+{
+    return Account::of(origin, key).id;
 }

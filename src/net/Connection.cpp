@@ -37,7 +37,7 @@ std::optional<QUrl> parsedServerUrl(const QString& text)
 
 } // namespace
 
-AdminAPI Connection::api() const
+AdminAPI Connection::unscopedClient() const
 {
     return AdminAPI { origin, key, session, false, {} };
 }

@@ -22,8 +22,12 @@ struct Connection {
 
     bool operator==(const Connection&) const = default;
 
-    /// The client for this connection.
-    AdminAPI api() const;
+    /// A client for this connection that no server scope gates: for the
+    /// scope itself (`ServerScope::api`), the sign-in screens and tests.
+    /// Everything else reaches a server through a scope, so nothing begun on
+    /// one server or account is sent to another (a check of the suites,
+    /// `ServerClients.cmake`, keeps it so).
+    AdminAPI unscopedClient() const;
 
     /// The server the sign-in screens start from when nothing else is known.
     static QUrl defaultServer();

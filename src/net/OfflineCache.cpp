@@ -1,10 +1,12 @@
 #include "net/OfflineCache.h"
 
 #include "shared/AppProfile.h"
+#include "shared/SavedState.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -54,12 +56,40 @@ OfflineCache& OfflineCache::of(const QUrl& origin)
 }
 
 OfflineCache::OfflineCache(const QUrl& origin)
-    : m_dir(AppProfile::supportFolder() + u'/' + folderName(origin))
+    : m_dir(AppProfile::cacheFolder() + u'/' + folderName(origin))
 {
     m_queue.setMaxThreadCount(1);
     m_queue.setObjectName(u"tolva.offline-cache"_s);
     m_queue.setThreadPriority(QThread::LowPriority);
+    moveEarlierCopy(AppProfile::supportFolder() + u'/' + folderName(origin), m_dir);
     QDir().mkpath(m_dir);
+}
+
+bool OfflineCache::moveEarlierCopy(const QString& from, const QString& to)
+{
+    // A link there is not the program's own folder: it is left alone.
+    const QFileInfo earlier(from);
+    if (!earlier.isDir() || earlier.isSymLink())
+        return true;
+    QDir().mkpath(QFileInfo(to).path());
+    if (!QFileInfo::exists(to) && QDir().rename(from, to))
+        return true;
+    // Another file system, or answers kept here already (which are newer):
+    // file by file, and the earlier folder goes only once all of it is over.
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    bool moved = true;
+    for (const QString& name : source.entryList(QDir::Files | QDir::Hidden)) {
+        const QString target = to + u'/' + name;
+        if (QFileInfo::exists(target))
+            continue;
+        if (!QFile::rename(source.filePath(name), target))
+            moved = false;
+    }
+    if (moved)
+        QDir(from).removeRecursively();
+    return moved;
 }
 
 OfflineCache::~OfflineCache()
@@ -74,19 +104,7 @@ QString OfflineCache::folderName(const QUrl& origin)
 
 QString OfflineCache::serverName(const QUrl& origin)
 {
-    QString name = origin.host(QUrl::FullyEncoded);
-    if (name.isEmpty()) {
-        name = origin.toString();
-    } else {
-        const QString scheme = origin.scheme().toLower();
-        const bool defaultHttps = scheme == u"https"_s && (origin.port() == -1 || origin.port() == 443);
-        if (!defaultHttps) {
-            const int port = origin.port(scheme == u"https"_s ? 443 : 80);
-            name += u'-' + scheme + u'-' + QString::number(port);
-        }
-    }
-    name.replace(u'/', u'_');
-    return name;
+    return SavedState::serverName(origin);
 }
 
 QString OfflineCache::queryText(const Query& query)
@@ -113,9 +131,14 @@ QString OfflineCache::fileName(const QString& path, const Query& query)
     return pathPrefix(path) + QString::fromLatin1(digest.left(10).toHex()) + u".json"_s;
 }
 
-void OfflineCache::keep(const QString& path, const Query& query, const QByteArray& bytes)
+QString OfflineCache::filePath(const QString& account, const QString& path, const Query& query) const
 {
-    const QString file = m_dir + u'/' + fileName(path, query);
+    return m_dir + u'/' + SavedState::cachePrefix(account) + fileName(path, query);
+}
+
+void OfflineCache::keep(const QString& account, const QString& path, const Query& query, const QByteArray& bytes)
+{
+    const QString file = filePath(account, path, query);
     submit([file, bytes] {
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly))
@@ -147,17 +170,17 @@ std::optional<quint64> OfflineCache::generation()
     return done;
 }
 
-std::optional<QByteArray> OfflineCache::kept(const QString& path, const Query& query) const
+std::optional<QByteArray> OfflineCache::kept(const QString& account, const QString& path, const Query& query) const
 {
-    QFile file(m_dir + u'/' + fileName(path, query));
+    QFile file(filePath(account, path, query));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
 }
 
-QList<QByteArray> OfflineCache::all(const QString& path) const
+QList<QByteArray> OfflineCache::all(const QString& account, const QString& path) const
 {
-    const QString prefix = pathPrefix(path);
+    const QString prefix = SavedState::cachePrefix(account) + pathPrefix(path);
     QList<QByteArray> answers;
     const QDir dir(m_dir);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
@@ -171,12 +194,49 @@ QList<QByteArray> OfflineCache::all(const QString& path) const
     return answers;
 }
 
-void OfflineCache::clear()
+void OfflineCache::clear(const QString& account)
 {
     const QString dir = m_dir;
-    submit([dir] {
-        QDir(dir).removeRecursively();
+    const QString prefix = SavedState::cachePrefix(account);
+    submit([dir, prefix] {
+        QDir folder(dir);
+        for (const QString& name : folder.entryList({ prefix + u'*' }, QDir::Files | QDir::Hidden))
+            if (name.startsWith(prefix))
+                folder.remove(name);
         QDir().mkpath(dir);
+    });
+}
+
+void OfflineCache::claimUnnamed(const QString& account)
+{
+    // On the calling thread, so that the reads that follow find the files:
+    // the worker writes only files of an account, never these.
+    QDir folder(m_dir);
+    const QString prefix = SavedState::cachePrefix(account);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (SavedState::namesAnAccount(name))
+            continue;
+        if (!folder.exists(prefix + name))
+            folder.rename(name, prefix + name);
+    }
+}
+
+void OfflineCache::rename(const QString& from, const QString& to)
+{
+    const QString dir = m_dir;
+    const QString source = SavedState::cachePrefix(from);
+    const QString target = SavedState::cachePrefix(to);
+    if (source == target)
+        return;
+    submit([dir, source, target] {
+        QDir folder(dir);
+        for (const QString& name : folder.entryList({ source + u'*' }, QDir::Files | QDir::Hidden)) {
+            if (!name.startsWith(source))
+                continue;
+            const QString renamed = target + name.mid(source.size());
+            folder.remove(renamed);
+            folder.rename(name, renamed);
+        }
     });
 }
 

@@ -14,8 +14,14 @@
 /// The copy on disk of one server's answers to cacheable GET requests, kept
 /// so the calendar stays readable while the server can't be reached.
 ///
-/// One folder per server in the support folder, one file per answer named
-/// after the request's path and the SHA-256 of its sorted query. Writes and
+/// One folder per server in the profile's cache folder (it is made again
+/// from the server; a copy in the support folder, where it was kept before,
+/// is moved there once), one file per answer and account (`Account`): the
+/// account's prefix (`SavedState::cachePrefix`), then a name after the
+/// request's path and the SHA-256 of its sorted query. An account reads and
+/// clears only its own files; the files of before accounts, which have no
+/// prefix, are taken by the first account that `claimUnnamed` is called for.
+/// Writes and
 /// clearing run one at a time, in order, on the cache's own worker thread;
 /// every write replaces its file atomically, so a reader sees the old or the
 /// new answer, never a part. The cache is best effort: file-system failures
@@ -34,15 +40,24 @@ public:
 
     const QString& dir() const { return m_dir; }
 
-    /// Stores `bytes` as the answer of `path` and `query`; returns at once.
-    void keep(const QString& path, const Query& query, const QByteArray& bytes);
-    /// The answer last stored for `path` and `query`. Not ordered with
-    /// writes still waiting on the worker.
-    std::optional<QByteArray> kept(const QString& path, const Query& query) const;
-    /// Every stored answer of `path`, whatever its query, in no set order.
-    QList<QByteArray> all(const QString& path) const;
-    /// Drops every stored answer; returns at once.
-    void clear();
+    /// Stores `bytes` as `account`'s answer of `path` and `query`; returns
+    /// at once. `account` is an `Account::id`.
+    void keep(const QString& account, const QString& path, const Query& query, const QByteArray& bytes);
+    /// The answer last stored for `account`, `path` and `query`. Not ordered
+    /// with writes still waiting on the worker.
+    std::optional<QByteArray> kept(const QString& account, const QString& path, const Query& query) const;
+    /// Every answer of `path` stored for `account`, whatever its query, in no
+    /// set order.
+    QList<QByteArray> all(const QString& account, const QString& path) const;
+    /// Drops every answer stored for `account`; returns at once.
+    void clear(const QString& account);
+    /// Makes the answers stored before accounts `account`'s, at once: the
+    /// first call for a cache takes them, later ones find none.
+    void claimUnnamed(const QString& account);
+    /// Renames the answers of `from` as `to`'s (a key's identity once the
+    /// server named its user), replacing `to`'s of the same request; in
+    /// order with the writes, returns at once.
+    void rename(const QString& from, const QString& to);
 
     /// The count of writes and clearings finished so far by every cache of
     /// this process; none while one of them still waits on its worker. Two
@@ -58,16 +73,21 @@ public:
     /// its default port; other schemes and ports get their own folder, so two
     /// servers on one host never share answers.
     static QString folderName(const QUrl& origin);
-    /// The part of such a name that names the server: the percent-encoded host,
-    /// with "-<scheme>-<port>" unless https on its default port; the URL's text
-    /// without a host; every "/" as "_".
+    /// The part of such a name that names the server (`SavedState::serverName`).
     static QString serverName(const QUrl& origin);
-    /// The file name of one answer: path with "/" as "~", "__", the first 10
-    /// bytes of the SHA-256 of the sorted query text in hex, ".json".
+    /// The file name of one answer, after the account's prefix: path with "/"
+    /// as "~", "__", the first 10 bytes of the SHA-256 of the sorted query
+    /// text in hex, ".json".
     static QString fileName(const QString& path, const Query& query);
     /// The query as "k=v" pairs sorted by key in code-point order, joined by
     /// "&", unescaped.
     static QString queryText(const Query& query);
+
+    /// Moves the folder of an earlier copy `from` to `to`: at once when `to`
+    /// is not there yet, else every file `to` lacks, the earlier folder
+    /// removed once all of them are over. False (and the rest left where it
+    /// was) when a file could not be moved.
+    static bool moveEarlierCopy(const QString& from, const QString& to);
 
     /// Waits for every cache's writes and forgets them all. Tests only.
     static void resetForTesting();
@@ -75,6 +95,8 @@ public:
 private:
     explicit OfflineCache(const QUrl& origin);
     static QString pathPrefix(const QString& path);
+    /// The file of `account`'s answer of `path` and `query`.
+    QString filePath(const QString& account, const QString& path, const Query& query) const;
     /// Runs a write or a clearing on the worker, counted by `generation`.
     void submit(std::function<void()> work);
 

@@ -9,6 +9,7 @@
 #include "shared/NotificationCenter.h"
 #include "shared/TolvaNotify.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QJsonArray>
@@ -85,6 +86,7 @@ void NotifierDelegate::start()
             self->connectedChanged(up);
     };
     m_stream = std::make_unique<LiveStream>(source, onNotice, onConnected, clock());
+    m_following = identityOf(m_seams.server());
     m_stream->start();
 
     armFallback();
@@ -105,7 +107,14 @@ void NotifierDelegate::start()
             if (QFileInfo::exists(file))
                 m_watcher->addPath(file);
         }
-        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { connectionMayHaveChanged(); });
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+            // A file made (or written anew) since is watched from now on.
+            const QStringList watched = m_watcher->files();
+            for (const QString& file : std::as_const(m_seams.watchedFiles))
+                if (QFileInfo::exists(file) && !watched.contains(file))
+                    m_watcher->addPath(file);
+            connectionMayHaveChanged();
+        });
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { connectionMayHaveChanged(); });
     }
 
@@ -128,13 +137,42 @@ void NotifierDelegate::fallbackFired()
     readFeedThenEvents(std::chrono::milliseconds(0));
 }
 
+QString NotifierDelegate::identityOf(const std::optional<NotifierServer>& server)
+{
+    if (!server)
+        return {};
+    const QByteArray print
+        = QCryptographicHash::hash(server->key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return server->origin.toString() + u'|' + QString::fromLatin1(print);
+}
+
 void NotifierDelegate::connectionMayHaveChanged()
 {
-    if (!m_stream || !m_stream->ended() || !m_seams.server())
+    if (!m_stream)
         return;
-    qCDebug(lcNotifier) << "a connection is saved now: the live stream starts again";
+    const std::optional<NotifierServer> server = m_seams.server();
+    const QString identity = identityOf(server);
+    const bool another = identity != m_following;
+    if (!another && !(server && m_stream->ended()))
+        return;
+    m_following = identity;
     m_stream->stop(false);
+    if (another) {
+        // The reads waiting or running were the last connection's, and so
+        // were the reminders scheduled from them.
+        ++m_remindersGeneration;
+        m_remindersWait.reset();
+        m_connected = false;
+        TolvaNotify::clearReminders(center());
+    }
+    if (!server) {
+        qCDebug(lcNotifier) << "the connection was forgotten: the live stream stops";
+        return;
+    }
+    qCDebug(lcNotifier) << "a connection is saved now: the live stream starts on it";
     m_stream->start();
+    if (another)
+        readFeedThenEvents(std::chrono::milliseconds(0));
 }
 
 QCoro::Task<void> NotifierDelegate::readFeedThenEvents(std::chrono::milliseconds after)
@@ -163,15 +201,31 @@ QCoro::Task<void> NotifierDelegate::connectedChanged(bool up)
     co_await readFeedThenEvents(kAfterConnecting);
 }
 
-void NotifierDelegate::takeLaterMark(const QString& server)
+Account NotifierDelegate::accountOf(const NotifierServer& server) const
+{
+    // What the server said of the key is remembered in the application's
+    // settings, which the application may have written since the last look.
+    if (m_seams.appDefaults) {
+        m_seams.appDefaults->sync();
+        return Account::of(server.origin, server.key, *m_seams.appDefaults);
+    }
+    return Account { server.origin, Account::keyIdentity(server.key) };
+}
+
+void NotifierDelegate::takeLaterMark(const Account& account)
 {
     // When the helper takes over from the application, what the application
     // already showed is not shown again: the later of the two marks counts.
     if (!m_seams.defaults || !m_seams.appDefaults)
         return;
-    const QString key = TolvaNotify::shownKey(server);
+    const QString key = TolvaNotify::shownKey(account, *m_seams.defaults);
     m_seams.appDefaults->sync();
-    const std::optional<QDateTime> theirs = m_seams.appDefaults->date(key);
+    // The application's mark of before accounts is read where it lies: the
+    // application moves it itself.
+    const QString theirKey = m_seams.appDefaults->contains(key)
+        ? key
+        : SavedState::formerKey(SavedState::Setting::NotifiedUpTo, account.origin);
+    const std::optional<QDateTime> theirs = m_seams.appDefaults->date(theirKey);
     const std::optional<QDateTime> ours = m_seams.defaults->date(key);
     if (theirs && (!ours || *theirs > *ours))
         m_seams.defaults->set(key, *theirs);
@@ -193,9 +247,9 @@ QCoro::Task<void> NotifierDelegate::readFeed()
     }
     if (!self || !list || !self->m_seams.defaults)
         co_return;
-    const QString origin = server->origin.toString();
-    self->takeLaterMark(origin);
-    co_await TolvaNotify::show(list->notifications, origin, *self->m_seams.defaults, self->center(), self->clock());
+    const Account account = self->accountOf(*server);
+    self->takeLaterMark(account);
+    co_await TolvaNotify::show(list->notifications, account, *self->m_seams.defaults, self->center(), self->clock());
 }
 
 void NotifierDelegate::readEvents(std::chrono::milliseconds after)

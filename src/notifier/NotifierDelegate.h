@@ -2,6 +2,7 @@
 
 #include "notifier/NotifierServer.h"
 #include "shared/LiveNotice.h"
+#include "shared/SavedState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -85,9 +86,14 @@ public:
     /// its day or item, a button is sent to the server that sent it.
     QCoro::Task<void> answered(QString action, QVariantMap userInfo);
 
-    /// Starts the stream again when it ended for want of a connection and a
-    /// connection is saved now.
+    /// Follows the saved connection: starts the stream again when it ended
+    /// for want of one and one is saved now; when another server or key is
+    /// saved, or none, what the helper holds of the last one goes (its
+    /// stream, its waiting reads, its reminders) and the next one is read.
     void connectionMayHaveChanged();
+    /// The identity of a saved connection: its server and its key's
+    /// fingerprint (never the key); empty for none.
+    static QString identityOf(const std::optional<NotifierServer>& server);
 
     bool connected() const { return m_connected; }
     LiveStream* stream() const { return m_stream.get(); }
@@ -102,7 +108,10 @@ private:
     QCoro::Task<void> readFeedThenEvents(std::chrono::milliseconds after);
     QCoro::Task<void> readReminders(quint64 generation);
     QCoro::Task<void> tellNotSent();
-    void takeLaterMark(const QString& server);
+    void takeLaterMark(const Account& account);
+    /// The account of the saved connection: the user the application was
+    /// told the key belongs to, else the key's identity.
+    Account accountOf(const NotifierServer& server) const;
     NotificationCenter& center() const;
     Clock& clock() const;
 
@@ -112,5 +121,7 @@ private:
     std::unique_ptr<ClockTimer> m_remindersWait;
     quint64 m_remindersGeneration = 0;
     bool m_connected = false;
+    /// The connection the stream and the reads follow (`identityOf`).
+    QString m_following;
     QFileSystemWatcher* m_watcher = nullptr;
 };

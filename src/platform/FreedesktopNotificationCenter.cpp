@@ -1,5 +1,6 @@
 #include "platform/FreedesktopNotificationCenter.h"
 
+#include "base/Version.h"
 #include "shared/AppProfile.h"
 
 #include <QCoro/QCoroDBusPendingCall>
@@ -170,13 +171,18 @@ QCoro::Task<bool> FreedesktopNotificationCenter::deliver(NotificationRequest req
     QString body = request.body.value_or(QString());
     if (m_capabilities->contains(u"body-markup"_s))
         body = body.toHtmlEscaped();
-    QVariantMap hints { { u"urgency"_s, QVariant::fromValue<uchar>(1) } };
+    // The desktop entry ties the helper's notifications and the
+    // application's to Tolva (its name, icon and settings on the desktop).
+    QVariantMap hints {
+        { u"urgency"_s, QVariant::fromValue<uchar>(1) },
+        { u"desktop-entry"_s, QString::fromLatin1(tolva::kDesktopEntry) },
+    };
     if (!request.defaultSound)
         hints.insert(u"suppress-sound"_s, true);
 
     QDBusMessage call = methodCall(u"Notify"_s);
-    call << kAppName << m_shownIds.value(request.identifier, 0u) << QString() << request.title << body
-         << actionsFor(request) << hints << -1;
+    call << kAppName << m_shownIds.value(request.identifier, 0u) << QString::fromLatin1(tolva::kIconName)
+         << request.title << body << actionsFor(request) << hints << -1;
     const QDBusMessage reply = co_await m_bus.asyncCall(call, kCallTimeoutMs);
     if (!self)
         co_return false;

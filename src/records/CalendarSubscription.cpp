@@ -25,8 +25,11 @@ QString CalendarSubscription::title() const
     // Strict: an address with a space or another character a URL can't hold
     // is shown whole rather than guessed at.
     const QUrl address(url, QUrl::StrictMode);
+    // The host in its ASCII form, as the questions before a join show it: a
+    // look-alike letter from another script shows as "xn--…", never as the
+    // name it imitates.
     if (address.isValid() && !address.host().isEmpty())
-        return address.host();
+        return address.host(QUrl::EncodeUnicode);
     return url;
 }
 

@@ -151,9 +151,19 @@ QString AppProfile::keysFolder()
     return folder(u"Tolva"_s);
 }
 
+QString AppProfile::cacheFolder()
+{
+    return folder(QStandardPaths::GenericCacheLocation, experimental() ? u"Tolva (Experimental)"_s : u"Tolva"_s);
+}
+
 QString AppProfile::folder(const QString& name)
 {
-    QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return folder(QStandardPaths::GenericDataLocation, name);
+}
+
+QString AppProfile::folder(QStandardPaths::StandardLocation location, const QString& name)
+{
+    QString root = QStandardPaths::writableLocation(location);
     if (root.isEmpty())
         root = QDir::tempPath();
     return folder(root, name, AppProfile::name());

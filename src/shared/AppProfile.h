@@ -2,6 +2,7 @@
 
 #include "base/Defaults.h"
 
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -48,8 +49,13 @@ public:
     /// "profile-" + name.
     static QString scoped(const QString& text, const QString& separator = QStringLiteral("."));
 
+    /// The profile's folder in the user's data folder: what can't be made
+    /// again (the outbox, the notifications waiting to be shown).
     static QString supportFolder();
     static QString keysFolder();
+    /// The profile's folder in the user's cache folder, named as the support
+    /// folder: what is made again from the server (the offline copy of its answers).
+    static QString cacheFolder();
 
     // The rules behind the values above, for any input.
 
@@ -70,4 +76,5 @@ public:
 
 private:
     static QString folder(const QString& name);
+    static QString folder(QStandardPaths::StandardLocation location, const QString& name);
 };

@@ -144,9 +144,10 @@ void LiveStream::onHeaders()
     if (status >= 300 && status < 400)
         return; // followed by the client; the final answer comes next
     m_status = status;
-    // Only a 200 answer has a body worth reading.
-    if (status != 200)
-        endAttempt();
+    // Only a 200 answer has a body worth reading. Any other ends the attempt
+    // once it is over (`onFinished`), not here: Qt still has the answer's
+    // own failure to hand the reply, and a reply aborted before that is
+    // failed twice.
 }
 
 void LiveStream::onReadyRead()

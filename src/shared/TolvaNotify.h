@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "shared/NotificationCenter.h"
+#include "shared/SavedState.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -128,20 +129,23 @@ QVariantMap userInfo(const Item& item, const QString& server);
 /// The notification of one item, shown at once.
 NotificationRequest request(const Item& item, const QString& server);
 
-/// The setting that holds how far the items of `server` were shown.
-QString shownKey(const QString& server);
+/// The setting that holds how far the items of `account` were shown
+/// (`SavedState::key`), once a mark of its server from before accounts is
+/// moved there (`SavedState::claim`).
+QString shownKey(const Account& account, Defaults& defaults);
 
-/// Marks everything up to now as already shown for `server`.
-void markShown(const QString& server, Defaults& defaults, Clock& clock = Clock::system());
-void markShown(const QString& server);
+/// Marks everything up to now as already shown for `account`.
+void markShown(const Account& account, Defaults& defaults, Clock& clock = Clock::system());
+void markShown(const Account& account);
 
-/// Shows the items of a freshly read list that are new since the last call
-/// (at most the 8 newest, none older than 24 hours), withdraws those since
-/// read or answered, and moves the per-server mark. Returns how many the
-/// centre accepted. Never fails.
+/// Shows the items of a freshly read list of `account` that are new since
+/// the last call (at most the 8 newest, none older than 24 hours), withdraws
+/// those since read or answered, and moves the account's mark. The
+/// notifications name the account's server. Returns how many the centre
+/// accepted. Never fails.
 QCoro::Task<int> show(
-    QList<Item> items, QString server, Defaults& defaults, NotificationCenter& center, Clock& clock = Clock::system());
-QCoro::Task<int> show(QList<Item> items, QString server);
+    QList<Item> items, Account account, Defaults& defaults, NotificationCenter& center, Clock& clock = Clock::system());
+QCoro::Task<int> show(QList<Item> items, Account account);
 
 // ---- Event reminders
 

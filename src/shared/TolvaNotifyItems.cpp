@@ -32,9 +32,9 @@ namespace {
 
 } // namespace
 
-QString shownKey(const QString& server)
+QString shownKey(const Account& account, Defaults& defaults)
 {
-    return u"notifiedUpTo."_s + server;
+    return SavedState::claim(SavedState::Setting::NotifiedUpTo, account, defaults);
 }
 
 QVariantMap userInfo(const Item& item, const QString& server)
@@ -69,23 +69,25 @@ NotificationRequest request(const Item& item, const QString& server)
     return request;
 }
 
-void markShown(const QString& server, Defaults& defaults, Clock& clock)
+void markShown(const Account& account, Defaults& defaults, Clock& clock)
 {
-    defaults.set(shownKey(server), clock.now());
+    defaults.set(shownKey(account, defaults), clock.now());
 }
 
-void markShown(const QString& server)
+void markShown(const Account& account)
 {
-    markShown(server, AppProfile::defaults());
+    markShown(account, AppProfile::defaults());
 }
 
-QCoro::Task<int> show(QList<Item> items, QString server)
+QCoro::Task<int> show(QList<Item> items, Account account)
 {
-    co_return co_await show(std::move(items), std::move(server), AppProfile::defaults(), NotificationCenter::current());
+    co_return co_await show(
+        std::move(items), std::move(account), AppProfile::defaults(), NotificationCenter::current());
 }
 
-QCoro::Task<int> show(QList<Item> items, QString server, Defaults& defaults, NotificationCenter& center, Clock& clock)
+QCoro::Task<int> show(QList<Item> items, Account account, Defaults& defaults, NotificationCenter& center, Clock& clock)
 {
+    const QString server = account.origin.toString();
     std::optional<QDateTime> newest;
     QStringList settled;
     for (const Item& item : std::as_const(items)) {
@@ -97,7 +99,7 @@ QCoro::Task<int> show(QList<Item> items, QString server, Defaults& defaults, Not
     if (!settled.isEmpty())
         co_await center.removeDelivered(settled);
 
-    const QString key = shownKey(server);
+    const QString key = shownKey(account, defaults);
     const std::optional<QDateTime> mark = defaults.date(key);
     const QDateTime now = clock.now();
     if (!mark) {

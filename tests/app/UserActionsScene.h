@@ -82,6 +82,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -406,6 +407,35 @@ struct Scene {
         QTest::qWait(100);
     }
 
+    /// Keeps a picture of the window with the open `popup` (a menu) laid over
+    /// it where it pops up, in the dark and in the light scheme of the
+    /// window, as `name` + "-dark.png" and "-light.png". The popup follows
+    /// the window's scheme by itself; the texts of both must read, and the
+    /// dark picture shows no ground of Qt's own look.
+    void pictureWithPopup(QWidget* popup, const QString& name)
+    {
+        QWidget& shown = window();
+        const std::optional<bool> before = ColorScheme::isDark(&shown);
+        for (const bool dark : { true, false }) {
+            ColorScheme::setDark(&shown, dark);
+            QTest::qWait(400);
+            const QImage under = shown.grab().toImage();
+            const QImage over = popup->grab().toImage();
+            QImage picture = under;
+            QPainter painter(&picture);
+            painter.drawImage(popup->mapToGlobal(QPoint(0, 0)) - shown.mapToGlobal(QPoint(0, 0)), over);
+            painter.end();
+            const QString file = name + (dark ? u"-dark.png"_s : u"-light.png"_s);
+            QVERIFY2(Artefacts::keep(picture, file), qPrintable(u"cannot write "_s + file));
+            QVERIFY2(endtoend::varied(picture), qPrintable(u"the picture is all one colour: "_s + file));
+            const QStringList faults
+                = endtoend::pictureFaults(shown, under, dark) + endtoend::pictureFaults(*popup, over, dark);
+            QVERIFY2(faults.isEmpty(), qPrintable(file + u":\n  "_s + faults.join(u"\n  "_s)));
+        }
+        ColorScheme::setDark(&shown, before);
+        QTest::qWait(100);
+    }
+
     /// One wheel event at the middle of the canvas, through the window.
     void wheel(QPoint pixels, QPoint angle, Qt::ScrollPhase phase, std::optional<QPointF> over = std::nullopt)
     {
@@ -613,6 +643,7 @@ void addWorkspacePageRows(const Row& row);
 void addMembersRows(const Row& row);
 void addWorkspaceSidebarRows(const Row& row);
 void addLocationRows(const Row& row);
+void addTitleRowRows(const Row& row);
 void addLaunchRows(const Row& row);
 
 } // namespace useractions

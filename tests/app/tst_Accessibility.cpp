@@ -13,8 +13,10 @@
 #include "app/OVCalendarApp.h"
 #include "app/bookings/BookingDetailView.h"
 #include "app/bookings/BookingsView.h"
+#include "app/chrome/ViewButtons.h"
 #include "app/editor/PagePane.h"
 #include "app/editor/StructurePane.h"
+#include "app/pages/ChromeShield.h"
 #include "app/poll/PollSettings.h"
 #include "app/window/ContentView.h"
 #include "app/workspaces/NewResourceModal.h"
@@ -30,6 +32,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspaceStore.h"
 #include "model/WorkspacesSection.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaTextField.h"
 
 #include <QAbstractButton>
@@ -40,6 +43,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
@@ -197,6 +201,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void scenes_data();
     void scenes();
+    void viewSwitcherTellsTheCurrentView();
+    void pageShieldsOnlyWhileAPageIsOpen();
 
 private:
     CalendarModel& model() { return m_app->model(); }
@@ -373,6 +379,132 @@ void AccessibilityTest::scenes()
     check(QString::fromUtf8(QTest::currentDataTag()));
     leave(window, model());
     QTest::qWait(600);
+}
+
+namespace {
+
+// What the controls told a reader: each event's object, type and changed states.
+struct Told {
+    QObject* object;
+    QAccessible::Event type;
+    QAccessible::State changed;
+};
+
+QList<Told>& told()
+{
+    static QList<Told> events;
+    return events;
+}
+
+void noteEvent(QAccessibleEvent* event)
+{
+    QAccessible::State changed;
+    if (event->type() == QAccessible::StateChanged)
+        changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    told().append({ event->object(), event->type(), changed });
+}
+
+bool toldOf(QObject* object, QAccessible::Event type, bool checked = false)
+{
+    return std::any_of(told().begin(), told().end(), [&](const Told& event) {
+        return event.object == object && event.type == type && (!checked || event.changed.checked);
+    });
+}
+
+// The shown items of the tree named `name`.
+void named(QAccessibleInterface* item, const QString& name, QList<QAccessibleInterface*>& found, int depth = 0)
+{
+    if (!item || !item->isValid() || depth > 60 || item->state().invisible)
+        return;
+    if (auto* widget = qobject_cast<QWidget*>(item->object()); widget && !widget->isVisible())
+        return;
+    if (item->text(QAccessible::Name) == name)
+        found.append(item);
+    for (int i = 0; i < item->childCount(); ++i)
+        named(item->child(i), name, found, depth + 1);
+}
+
+} // namespace
+
+// The Month / day-count switcher tells a reader which view shows: the lit
+// segment is a checked toggle, the other an unchecked one, and a switch is
+// told as a change of their checked state.
+void AccessibilityTest::viewSwitcherTellsTheCurrentView()
+{
+    ViewButtons* buttons = shownIn<ViewButtons>(m_app->window());
+    QVERIFY(buttons);
+    QAccessibleInterface* month = QAccessible::queryAccessibleInterface(buttons->monthSegment());
+    QAccessibleInterface* days = QAccessible::queryAccessibleInterface(buttons->daySegment());
+    QVERIFY(month && days);
+    QVERIFY(!model().month());
+    QVERIFY(month->state().checkable && days->state().checkable);
+    QVERIFY(!month->state().checked);
+    QVERIFY(days->state().checked);
+    // "Today" is a plain button.
+    QVERIFY(!QAccessible::queryAccessibleInterface(buttons->todayButton())->state().checkable);
+
+    told().clear();
+    controlaccessibility::setEventSinkForTesting(noteEvent);
+    const auto restore = qScopeGuard([] { controlaccessibility::setEventSinkForTesting(nullptr); });
+    QTest::mouseClick(buttons->monthSegment(), Qt::LeftButton, {}, buttons->monthSegment()->rect().center());
+    QTRY_VERIFY(model().month());
+    QTRY_VERIFY(month->state().checked);
+    QVERIFY(!days->state().checked);
+    QVERIFY(toldOf(buttons->monthSegment(), QAccessible::StateChanged, true));
+    QVERIFY(toldOf(buttons->daySegment(), QAccessible::StateChanged, true));
+    told().clear();
+    model().setMonth(false);
+    QTRY_VERIFY(days->state().checked);
+    QVERIFY(!month->state().checked);
+    QVERIFY(toldOf(buttons->monthSegment(), QAccessible::StateChanged, true));
+    QVERIFY(toldOf(buttons->daySegment(), QAccessible::StateChanged, true));
+}
+
+// The veils over the chrome are buttons that close the page while one is
+// open; with no page they are nowhere in the tree.
+void AccessibilityTest::pageShieldsOnlyWhileAPageIsOpen()
+{
+    const QString name = u"Close the page"_s;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&m_app->window());
+    QVERIFY(!model().fullScreen());
+    QList<QAccessibleInterface*> found;
+    named(window, name, found);
+    QVERIFY2(found.isEmpty(), qPrintable(u"%1 shown while no page is open"_s.arg(found.size())));
+
+    QWindow* handle = m_app->window().windowHandle();
+    QTest::keyClick(handle, Qt::Key_Comma, Qt::ControlModifier);
+    QTRY_VERIFY(model().fullScreen());
+    QTest::qWait(600);
+    named(window, name, found);
+    // One over each piece of chrome the page leaves on screen (the sidebar goes).
+    QList<ChromeShield*> acting;
+    for (ChromeShield* shield : m_app->window().findChildren<ChromeShield*>())
+        if (shield->active() && shield->isVisible())
+            acting.append(shield);
+    QVERIFY(!acting.isEmpty());
+    QCOMPARE(found.size(), acting.size());
+    for (QAccessibleInterface* shield : std::as_const(found))
+        QCOMPARE(shield->role(), QAccessible::Button);
+
+    told().clear();
+    controlaccessibility::setEventSinkForTesting(noteEvent);
+    const auto restore = qScopeGuard([] { controlaccessibility::setEventSinkForTesting(nullptr); });
+    QTest::keyClick(handle, Qt::Key_Escape);
+    QTRY_VERIFY(!model().fullScreen());
+    for (ChromeShield* shield : std::as_const(acting))
+        QTRY_VERIFY(toldOf(shield, QAccessible::ObjectHide));
+    // Gone for the reader as the page closes, and hidden once the tint has faded.
+    QTRY_VERIFY([&] {
+        QList<QAccessibleInterface*> left;
+        named(window, name, left);
+        return left.isEmpty();
+    }());
+    QTRY_VERIFY([&] {
+        for (ChromeShield* shield : m_app->window().findChildren<ChromeShield*>())
+            if (shield->isVisible())
+                return false;
+        return true;
+    }());
 }
 
 TOLVA_TEST_MAIN(AccessibilityTest)

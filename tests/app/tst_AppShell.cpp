@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -104,6 +105,22 @@ private Q_SLOTS:
         m_app->showWindow();
         QVERIFY(window.isVisible());
         QVERIFY(m_app->connectionTasks().running());
+    }
+
+    // The first window takes its default size cut to the screen's available
+    // area (here the offscreen screen's, smaller than the default 1400 by
+    // 900), its frame included, and stands inside it: none of its buttons lies off screen.
+    void firstWindowFitsTheScreen()
+    {
+        MainWindow& window = m_app->window();
+        QVERIFY(window.isVisible());
+        const QRect area = window.screen()->availableGeometry();
+        QVERIFY2(area.width() < 1400 && area.height() < 900, "the screen holds the default size");
+        const QRect frame = window.frameGeometry();
+        QVERIFY2(area.contains(frame),
+            qPrintable(u"%1,%2 %3x%4"_s.arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        QVERIFY(window.width() >= area.width() - 8 || window.width() == 1400);
+        QVERIFY(window.height() >= area.height() - 8 || window.height() == 900);
     }
 
     // The key of every command, Ctrl standing for Command; all work with the

@@ -1,9 +1,12 @@
 #include "TestMain.h"
 #include "app/LaunchOptions.h"
 #include "app/MainWindow.h"
+#include "base/Version.h"
 #include "shared/AppProfile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
@@ -89,6 +92,54 @@ private Q_SLOTS:
         QCOMPARE(file.items.size(), 1);
     }
 
+    // "--help" and "--version" are read like the other options; after "--"
+    // they are file names.
+    void helpAndVersion()
+    {
+        const LaunchOptions help = LaunchOptions::parse({ u"tolva"_s, u"-profile"_s, u"w"_s, u"-h"_s }, u"/work"_s);
+        QVERIFY(help.help && !help.version && help.unknown.isEmpty());
+        const LaunchOptions version = LaunchOptions::parse({ u"tolva"_s, u"-v"_s }, u"/work"_s);
+        QVERIFY(version.version && !version.help && version.unknown.isEmpty());
+        const LaunchOptions files = LaunchOptions::parse({ u"tolva"_s, u"--"_s, u"--help"_s, u"--version"_s }, u"/"_s);
+        QVERIFY(!files.help && !files.version);
+        QCOMPARE(files.items.size(), 2);
+    }
+
+    // Both programs answer "--help" and "--version" from a terminal without
+    // a display: no platform named, no X or Wayland display, no session bus.
+    void answersWithoutDisplay_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("answer");
+        const QString tolva = QStringLiteral(TOLVA_PROGRAM);
+        const QString notifier = QStringLiteral(TOLVA_NOTIFIER_PROGRAM);
+        QTest::newRow("tolva --help") << tolva << u"--help"_s << u"Usage: tolva "_s;
+        QTest::newRow("tolva -h") << tolva << u"-h"_s << u"Usage: tolva "_s;
+        QTest::newRow("tolva --version") << tolva << u"--version"_s << u"Tolva "_s;
+        QTest::newRow("tolva-notifier --help") << notifier << u"--help"_s << u"Usage: "_s;
+        QTest::newRow("tolva-notifier --version") << notifier << u"--version"_s << u"tolva-notifier "_s;
+    }
+    void answersWithoutDisplay()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, option);
+        QFETCH(QString, answer);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name :
+            { u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"DBUS_SESSION_BUS_ADDRESS"_s })
+            environment.remove(name);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, { option });
+        QVERIFY2(process.waitForFinished(30000), qPrintable(process.errorString()));
+        const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+            qPrintable(
+                u"exit %1: %2"_s.arg(process.exitCode()).arg(QString::fromLocal8Bit(process.readAllStandardError()))));
+        QVERIFY2(out.startsWith(answer), qPrintable(out));
+    }
+
     void acceptable_data()
     {
         QTest::addColumn<QString>("url");
@@ -140,6 +191,9 @@ private Q_SLOTS:
             QVERIFY(LaunchOptions::acceptable(QUrl(scheme + u"://x.example/a"_s)));
         }
         QVERIFY(types.contains(u"text/calendar"_s));
+        // The name and icon the notifications give the desktop are the entry's.
+        QCOMPARE(QFileInfo(file.fileName()).completeBaseName(), QString::fromLatin1(tolva::kDesktopEntry));
+        QVERIFY(lines.contains(u"Icon="_s + QString::fromLatin1(tolva::kIconName)));
     }
 };
 

@@ -50,7 +50,8 @@ QCoro::Task<void> pagesEndToEndAskInto(std::shared_ptr<int> into)
     QList<ModalButton> buttons;
     buttons.append(ModalButton(u"Cancel"_s));
     buttons.append(ModalButton(u"Move"_s, ModalButtonKind::primary, true));
-    const std::optional<int> answer = co_await WindowModal::shared().ask(title, std::nullopt, message, false, buttons);
+    Questions& questions = WindowModal::shared();
+    const std::optional<int> answer = co_await questions.ask(title, std::nullopt, message, false, buttons);
     *into = answer.value_or(-1);
 }
 

@@ -196,6 +196,7 @@ private Q_SLOTS:
         environment.insert(u"XDG_RUNTIME_DIR"_s, m_folder.path());
         environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
         environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+        environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
         environment.insert(u"QT_LOGGING_RULES"_s, u"com.tolva.app*=true"_s);

@@ -20,9 +20,11 @@
 
 #include "app/settings/Updates.h"
 
+#include "app/chrome/TopBar.h"
 #include "app/chrome/WindowGround.h"
 #include "app/panel/PanelGrabStrip.h"
 
+#include <QRegularExpression>
 #include <QSlider>
 
 using namespace Qt::StringLiterals;
@@ -356,6 +358,8 @@ void UserActionsTest::initTestCase()
     painttest::turnOn();
     PaintCheck::setEveryFrame(false);
     Scene& s = m_scene;
+    // The start fails no request twice either.
+    QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
     QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(endtoend::home().path()));
     maincontent::install();
     s.app = std::make_unique<OVCalendarApp>(LaunchOptions {});
@@ -397,6 +401,8 @@ void UserActionsTest::cleanupTestCase()
 void UserActionsTest::init()
 {
     Scene& s = m_scene;
+    // No request of the application is failed twice (Qt warns of it).
+    QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
     QVERIFY(s.app);
     // Back at the start: the first server, online, its demo week drawn, nothing selected.
     if (s.model().gridEdits().drafting())
@@ -644,6 +650,56 @@ void UserActionsTest::userActions_data()
             s.settle(EditQueueSection::editWait.count() + 1'000);
             QVERIFY2(s.other->requestsTo(kEventWrites).isEmpty(), qPrintable(describe(writes(*s.other))));
             QVERIFY(!s.otherDemo->event(u"dentist"_s).isEmpty());
+        });
+
+    // An edit its server has not taken yet waits in its account's outbox:
+    // another account signed in on the same server never sends it; it goes,
+    // with its own key, once its account is back.
+    row(
+        "an unsent edit waits for its own account",
+        [](Scene& s) {
+            s.before = startOf(s.demo->event(u"planning"_s));
+            s.demo->allowKey(u"key-of-bo"_s);
+            s.demo->peopleServer().setMeFor(u"key-of-bo"_s, 2, u"bo"_s, u"Bo"_s);
+            // The server is busy for the send and the send before leaving.
+            s.server->failNextTo(u"PATCH"_s, kEventWrites, FakeServer::Reply::error(503, u"Busy"_s), 2);
+            s.clickEvent(u"planning"_s);
+            s.typeStart(u"15:00"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(kEventWrites).isEmpty(), 5'000);
+            QCOMPARE(s.model().scope().account()->id, u"u:1"_s);
+            // Signed in as someone else on the same server, as the connection
+            // screens do after a sign-in.
+            s.model().setConnection(Connection { s.server->origin(), u"key-of-bo"_s });
+            s.waitForLoad();
+        },
+        [](Scene& s) {
+            s.settle(EditQueueSection::editWait.count() + 1'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().scope().account()->id, u"u:2"_s, 5'000);
+            const auto sentWith = [&s](const QString& key) {
+                QList<FakeServer::Request> sent;
+                for (const FakeServer::Request& request : s.server->requestsTo(kEventWrites))
+                    if (request.header("authorization") == "Bearer " + key.toUtf8()
+                        || request.header("cookie") == "ov_admin=" + key.toUtf8())
+                        sent.append(request);
+                return sent;
+            };
+            QVERIFY2(sentWith(u"key-of-bo"_s).isEmpty(), qPrintable(describe(sentWith(u"key-of-bo"_s))));
+            QVERIFY(s.model().editQueue().queuedEdits().isEmpty());
+            QCOMPARE(startOf(s.demo->event(u"planning"_s)), s.before);
+
+            // The first account is back: its edit goes, with its key.
+            s.server->clearRequests();
+            s.model().setConnection(Connection::load(s.server->origin()));
+            s.waitForLoad();
+            QTRY_COMPARE_WITH_TIMEOUT(
+                startOf(s.demo->event(u"planning"_s)), QDateTime(s.tuesday.addDays(1), QTime(15, 0)), 20'000);
+            QVERIFY(!sentWith(s.model().connection()->key).isEmpty());
+            QVERIFY(sentWith(u"key-of-bo"_s).isEmpty());
+
+            // The demo's planning as it was.
+            s.clickEvent(u"planning"_s);
+            s.typeStart(s.before.toLocalTime().toString(u"HH:mm"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)), s.before, 10'000);
         });
 
     // A start typed into the inspector reaches the server; Ctrl+Z puts the old times back there.
@@ -1026,6 +1082,50 @@ void UserActionsTest::userActions_data()
                 QVERIFY(made.value(u"url"_s).toString() != u"webcal://feeds.example.org/Moon.ics"_s);
         });
 
+    // A click on an all-day bar opens its inspector, the whole card inside
+    // the window (each picture checks that a shown inspector does).
+    row(
+        "an all-day event's inspector stays inside the window",
+        [](Scene& s) {
+            CalendarCanvas& canvas = s.canvas();
+            const auto& bars = canvas.snapshot().allDay;
+            const auto offsite = std::find_if(bars.begin(), bars.end(),
+                [](const AllDayItem& item) { return item.event.eventId == std::optional(u"offsite"_s); });
+            QVERIFY2(offsite != bars.end(), "the offsite is not in the week shown");
+            const QRectF bar = canvas.allDayFrame(*offsite);
+            const QPointF at(
+                CalendarCanvas::gutter + bar.left() - canvas.offset * canvas.dayWidth() + 20, bar.center().y());
+            s.click(at);
+            QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel() && Inspector::shared().panel()->isVisible(), 5'000);
+            QTest::qWait(500); // the card has come in
+            s.pictureBothSchemes(u"end-to-end-actions-all-day-inspector"_s);
+            s.key(Qt::Key_Escape);
+        },
+        [](Scene& s) { QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().selection(), 5'000); });
+
+    // An event's right-click menu is built apart from the canvas, yet takes
+    // the window's look in both schemes, as every other menu does.
+    row(
+        "an event's menu takes the window's look",
+        [](Scene& s) {
+            CalendarCanvas& canvas = s.canvas();
+            QVERIFY2(endtoend::wheelIntoView(canvas, u"review"_s, s.hour()), "the review is not in view");
+            const QPoint at = eventFrame(canvas, u"review"_s)->center().toPoint();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas.mapToGlobal(at));
+            QApplication::sendEvent(&canvas, &event);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY(endtoend::withText(menu->actions(), u"Delete"_s));
+            s.seenObject = menu;
+            s.pictureWithPopup(menu, u"end-to-end-actions-event-menu"_s);
+            QTest::keyClick(menu, Qt::Key_Escape);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.seenObject || !qobject_cast<QWidget*>(s.seenObject)->isVisible(), 3'000);
+            QVERIFY(!QApplication::activePopupWidget());
+        });
+
     // An event's menu of one server closes when the window moves to another:
     // none of its items can act on the next server's events.
     row(
@@ -1138,6 +1238,23 @@ void UserActionsTest::userActions_data()
             QTest::qWait(300); // the pill has faded in
             QCOMPARE(updates::pill(s)->text(), u"Update available"_s);
             updates::picture(s, u"offered"_s);
+            // Editing an availability in a window too narrow for the pills to
+            // stand in the bar's middle, they leave the offer in sight (a text
+            // they cover shows in the picture's check).
+            const QSize wide = s.window().size();
+            s.window().resize(1300, wide.height());
+            s.chooseInStructureMenu(u"consult"_s, u"Edit availability \u201cConsultations\u201d\u2026"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.structurePane(), 5'000);
+            QTest::qWait(400); // the pills have faded in
+            updates::picture(s, u"offered-while-editing"_s);
+            {
+                TopBar* bar = s.window().findChild<TopBar*>();
+                QVERIFY(bar && bar->pillsFrame());
+                QVERIFY(bar->pillsFrame()->right() < updates::pill(s)->mapTo(bar, QPoint(0, 0)).x());
+            }
+            s.model().gridEdits().setEdit(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.structurePane(), 5'000);
+            s.window().resize(wide);
             // The settings' Updates tab offers the same build.
             updates::pictureTab(s, u"offered"_s, [](Updates& tab) {
                 QVERIFY(tab.updateAppButton()->isVisible() && tab.updateAppButton()->isEnabled());
@@ -1772,6 +1889,38 @@ void UserActionsTest::userActions_data()
             sharing::close(s);
         });
 
+    // Escape takes a question over the sharing panel down: the keyboard is
+    // the question's once it shows, and nothing is sent. A second Escape,
+    // with no question up, leaves the panel as it is.
+    row(
+        "Escape takes a question in the sharing panel down",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            sharing::choosePerson(4, u"Remove…"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
+            QTest::qWait(400);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && sharing::panel()->isAncestorOf(focus));
+            s.server->clearRequests();
+            s.key(Qt::Key_Escape);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY(!PeopleModal::shared().content());
+            QVERIFY(!sharing::modalButton(u"Remove"_s));
+            QVERIFY(sharing::panel());
+            s.key(Qt::Key_Escape);
+            s.settle();
+            QVERIFY(sharing::panel() && s.model().people().open());
+            QVERIFY(!PeopleModal::shared().content());
+            QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
+            QVERIFY(!s.demo->peopleServer().person(4).isEmpty());
+            QVERIFY(s.model().people().person(4));
+            QVERIFY(sharing::list() && !sharing::list()->rowRect(4).isEmpty());
+            sharing::close(s);
+        });
+
     // Removing a person asks in the panel first; "Remove" sends it.
     row(
         "remove a person from the sharing panel",
@@ -1888,6 +2037,7 @@ void UserActionsTest::userActions_data()
     useractions::addMembersRows(row);
     useractions::addWorkspaceSidebarRows(row);
     useractions::addLocationRows(row);
+    useractions::addTitleRowRows(row);
     // Last: they launch the application again.
     useractions::addLaunchRows(row);
 }

@@ -474,6 +474,34 @@ private Q_SLOTS:
         QVERIFY(box->time().isHidden());
     }
 
+    // A bar that runs on past the days in view ends its title there, 4 short of
+    // the edge, so a title too long fades out in sight; one that ends in view
+    // keeps its own end. A bar begun before the view starts its title in it.
+    void allDayTitleKeepsToTheDaysInView_data()
+    {
+        QTest::addColumn<double>("shownLeft");
+        QTest::addColumn<double>("shownRight");
+        QTest::addColumn<QRectF>("title");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("all in view") << -inf << inf << QRectF(8, 3, 288, 15);
+        QTest::newRow("runs on past the view") << -inf << 200.0 << QRectF(8, 3, 138, 15);
+        QTest::newRow("begun before the view") << 100.0 << inf << QRectF(58, 3, 238, 15);
+        QTest::newRow("both") << 100.0 << 200.0 << QRectF(58, 3, 88, 15);
+    }
+
+    void allDayTitleKeepsToTheDaysInView()
+    {
+        QFETCH(double, shownLeft);
+        QFETCH(double, shownRight);
+        eventTextSize::setCurrent(EventTextSize::Standard);
+        AllDayItem item;
+        item.event.title = u"Office closed (maintenance)"_s;
+        auto box = BoxLayer::make();
+        // The bar starts at 50 of the header's content and is 300 wide.
+        box->configureAllDay(item, QRectF(50, 0, 300, 21), 2, shownLeft, shownRight);
+        QTEST(box->title().frame(), "title");
+    }
+
     // The event text layout.
     void eventText_data()
     {

@@ -1023,6 +1023,9 @@ bool DemoServer::allowed(const FakeServer::Request& request) const
 {
     if (request.header("authorization") == "Bearer " + m_account.adminKey.toUtf8())
         return true;
+    for (const QString& key : m_otherKeys)
+        if (request.header("authorization") == "Bearer " + key.toUtf8())
+            return true;
     const QList<QByteArray> cookies = request.header("cookie").split(';');
     for (const QByteArray& cookie : cookies)
         if (cookie.trimmed() == "ov_admin=" + m_account.sessionToken.toUtf8())
@@ -1254,16 +1257,7 @@ void DemoServer::addBookingQuestions(QDate today)
     setRoomHoursStatus(u"archived"_s);
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     const QDate wednesday = monday.addDays(2);
-    const QJsonObject booking = m_workspaces->addBooking(u"room4"_s,
-        QJsonObject { { u"start"_s, isoUtc(localAt(wednesday, 10 * 60)) },
-            { u"end"_s, isoUtc(localAt(wednesday, 11 * 60)) }, { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s },
-            { u"mine"_s, true } });
-    m_linkedBookingId = booking.value(u"id"_s).toString();
-    addBookingEvent(m_linkedBookingId, u"harbour-bookings"_s, u"Room 4 booking - Demo"_s, wednesday, 10 * 60, 11 * 60,
-        QJsonObject { { u"resourceId"_s, u"room4"_s }, { u"workspaceId"_s, u"harbour"_s },
-            { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s }, { u"held"_s, true } });
-    addTimed(u"client-visit"_s, u"work"_s, u"Client visit"_s, wednesday, 10 * 60, 11 * 60);
-    m_events.last().insert(u"resourceLink"_s, QString(u"room4/"_s + m_linkedBookingId));
+    m_linkedBookingId = addVisit(u"client-visit"_s, wednesday);
     addTimed(u"client-chat"_s, u"work"_s, u"Client chat"_s, monday.addDays(3), 11 * 60, 12 * 60);
     m_attendees.insert(u"client-chat"_s,
         QJsonArray { QJsonObject { { u"email"_s, m_account.email }, { u"name"_s, u"Demo"_s }, { u"self"_s, true } },
@@ -1284,9 +1278,29 @@ QString DemoServer::listedBookingId()
     return kListedBookingId;
 }
 
+void DemoServer::addSecondVisit(QDate today)
+{
+    m_secondBookingId = addVisit(u"client-visit-2"_s, today.addDays(4 - today.dayOfWeek()));
+}
+
+QString DemoServer::addVisit(const QString& eventId, QDate day)
+{
+    const QJsonObject booking = m_workspaces->addBooking(u"room4"_s,
+        QJsonObject { { u"start"_s, isoUtc(localAt(day, 10 * 60)) }, { u"end"_s, isoUtc(localAt(day, 11 * 60)) },
+            { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s }, { u"mine"_s, true } });
+    const QString bookingId = booking.value(u"id"_s).toString();
+    addBookingEvent(bookingId, u"harbour-bookings"_s, u"Room 4 booking - Demo"_s, day, 10 * 60, 11 * 60,
+        QJsonObject { { u"resourceId"_s, u"room4"_s }, { u"workspaceId"_s, u"harbour"_s },
+            { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s }, { u"held"_s, true } });
+    addTimed(eventId, u"work"_s, u"Client visit"_s, day, 10 * 60, 11 * 60);
+    m_events.last().insert(u"resourceLink"_s, QString(u"room4/"_s + bookingId));
+    return bookingId;
+}
+
 void DemoServer::removeBookingQuestions()
 {
-    const QStringList ids { u"client-visit"_s, u"client-chat"_s, m_linkedBookingId, kListedBookingId };
+    const QStringList ids { u"client-visit"_s, u"client-chat"_s, m_linkedBookingId, kListedBookingId,
+        u"client-visit-2"_s, m_secondBookingId };
     m_events.removeIf([&](const QJsonObject& event) {
         const QString id = event.value(u"eventId"_s).toString();
         return !id.isEmpty() && ids.contains(id);
@@ -1294,6 +1308,9 @@ void DemoServer::removeBookingQuestions()
     if (!m_linkedBookingId.isEmpty())
         m_workspaces->removeBooking(u"room4"_s, m_linkedBookingId);
     m_linkedBookingId.clear();
+    if (!m_secondBookingId.isEmpty())
+        m_workspaces->removeBooking(u"room4"_s, m_secondBookingId);
+    m_secondBookingId.clear();
     m_attendees.remove(u"client-chat"_s);
     m_bookings->removeBooking(kListedBookingId);
     setRoomHoursStatus(u"live"_s);

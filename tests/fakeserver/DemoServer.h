@@ -53,6 +53,9 @@ public:
     explicit DemoServer(FakeServer& server, QDate today = QDate::currentDate(), QObject* parent = nullptr);
 
     const Account& account() const { return m_account; }
+    /// Lets another account in with its admin key `key`: it sees the same
+    /// demo (the people listing names its user, `PeopleServer::setMeFor`).
+    void allowKey(const QString& key) { m_otherKeys.append(key); }
     /// The events as the server lists them now, in order.
     QList<QJsonObject> events() const;
     /// The listed event with this id, or an empty object.
@@ -102,8 +105,14 @@ public:
     void addBookingQuestions(QDate today);
     /// Takes them away again (also the booking); events already deleted stay gone.
     void removeBookingQuestions();
+    /// Adds the week's second "Client visit" (Thursday, 10:00–11:00), linked
+    /// to a Room 4 booking of its own made for the user in the same state: the
+    /// two visits' booking rows show the same. Taken away with the others.
+    void addSecondVisit(QDate today);
     /// The Room 4 booking behind "Client visit", once added.
     QString linkedBookingId() const { return m_linkedBookingId; }
+    /// The Room 4 booking behind the second "Client visit", once added.
+    QString secondBookingId() const { return m_secondBookingId; }
     /// The page booking listed as an event, once added.
     static QString listedBookingId();
 
@@ -152,6 +161,10 @@ private:
     QJsonObject googleWithSettings() const;
     /// Notifications of every kind, three of them unread.
     void addNotifications();
+    /// "Client visit" (work, 10:00–11:00 of `day`) linked to a confirmed Room 4
+    /// booking of the user's, whose booking event stands held in the
+    /// workspace's bookings calendar; the booking's id.
+    QString addVisit(const QString& eventId, QDate day);
     void addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
         int toMinute, const QJsonObject& reference = {});
     QJsonObject overview() const;
@@ -185,6 +198,7 @@ private:
     FakeServer& m_server;
     WorkspaceServer* m_workspaces = nullptr;
     BookingServer* m_bookings = nullptr;
+    QStringList m_otherKeys;
     PeopleServer* m_people = nullptr;
     NotificationServer* m_notifications = nullptr;
     Account m_account;
@@ -206,6 +220,7 @@ private:
     /// Attendee lists of events' details, by event id (the rest answer none).
     QHash<QString, QJsonArray> m_attendees;
     QString m_linkedBookingId;
+    QString m_secondBookingId;
     // settings
     QJsonObject m_icloud;
     QString m_icloudPassword;

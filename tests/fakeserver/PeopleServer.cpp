@@ -86,8 +86,8 @@ PeopleServer::PeopleServer(FakeServer& server, QObject* parent)
             return self ? (self.data()->*member)(request) : peopleServerGone();
         });
     };
-    m_server.onAdmin(
-        u"GET"_s, u"people"_s, [self](const Request&) { return self ? self->list() : peopleServerGone(); });
+    m_server.onAdmin(u"GET"_s, u"people"_s,
+        [self](const Request& request) { return self ? self->list(request) : peopleServerGone(); });
     route(u"POST"_s, u"people/requests"_s, &PeopleServer::request);
     route(u"POST"_s, u"people/{id}/accept"_s, &PeopleServer::accept);
     route(u"POST"_s, u"people/{id}/decline"_s, &PeopleServer::decline);
@@ -112,6 +112,11 @@ PeopleServer::PeopleServer(FakeServer& server, QObject* parent)
 void PeopleServer::setMe(qint64 userId, const QString& username, const QString& name)
 {
     m_me = { { u"userId"_s, userId }, { u"username"_s, username }, { u"name"_s, name } };
+}
+
+void PeopleServer::setMeFor(const QString& key, qint64 userId, const QString& username, const QString& name)
+{
+    m_meByKey.insert(key, { { u"userId"_s, userId }, { u"username"_s, username }, { u"name"_s, name } });
 }
 
 void PeopleServer::addPerson(const QJsonObject& person)
@@ -196,8 +201,15 @@ void PeopleServer::setGroupIds()
 
 // ---- People ----
 
-FakeServer::Reply PeopleServer::list() const
+FakeServer::Reply PeopleServer::list(const Request& request) const
 {
+    // The key as the client sends it: a bearer token, or a session's cookie.
+    QString key = QString::fromUtf8(request.header("authorization"));
+    key = key.startsWith(u"Bearer "_s) ? key.mid(7) : QString();
+    const QString cookie = QString::fromUtf8(request.header("cookie"));
+    if (key.isEmpty() && cookie.startsWith(u"ov_admin="_s))
+        key = cookie.mid(9);
+    const QJsonObject me = m_meByKey.value(key, m_me);
     QStringList tags;
     for (const QJsonObject& person : m_people)
         for (const QJsonValue tag : person.value(u"tags"_s).toArray())
@@ -205,8 +217,8 @@ FakeServer::Reply PeopleServer::list() const
                 tags.append(tag.toString());
     QJsonObject answer { { u"people"_s, arrayOf(m_people) }, { u"groups"_s, arrayOf(m_groups) },
         { u"tags"_s, QJsonArray::fromStringList(tags) } };
-    if (!m_me.isEmpty())
-        answer.insert(u"me"_s, m_me);
+    if (!me.isEmpty())
+        answer.insert(u"me"_s, me);
     return FakeServer::Reply::json(compact(answer));
 }
 

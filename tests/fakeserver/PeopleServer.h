@@ -22,6 +22,9 @@ public:
 
     /// The signed-in user as the listing names them.
     void setMe(qint64 userId, const QString& username, const QString& name);
+    /// Another user, signed in with `key` (an admin key or a session's): the
+    /// listing asked for with that key names them instead.
+    void setMeFor(const QString& key, qint64 userId, const QString& username, const QString& name);
     /// A person as the listing shows them ("userId" at least).
     void addPerson(const QJsonObject& person);
     /// A user who is not connected yet and can be asked by user name or e-mail.
@@ -44,7 +47,7 @@ private:
     using Request = FakeServer::Request;
     using Reply = FakeServer::Reply;
 
-    Reply list() const;
+    Reply list(const Request& request) const;
     Reply request(const Request& request);
     Reply accept(const Request& request);
     Reply decline(const Request& request);
@@ -67,6 +70,7 @@ private:
 
     FakeServer& m_server;
     QJsonObject m_me;
+    QHash<QString, QJsonObject> m_meByKey;
     QList<QJsonObject> m_people;
     QList<QJsonObject> m_users;
     QList<QJsonObject> m_groups;

@@ -48,10 +48,14 @@ protected:
 
     /// Moves the model to `m_other` and lets that server's first load end,
     /// so that nothing it lists lands later in the test.
-    void switchToOther(CalendarModel& model)
+    void switchToOther(CalendarModel& model) { switchTo(model, connectionTo(m_other)); }
+    /// Another account of the first server: signed in with another key.
+    static Connection otherAccountOf(const FakeServer& server) { return Connection { server.origin(), u"k2"_s }; }
+    /// Moves the model to `connection` and lets its first load end.
+    void switchTo(CalendarModel& model, const Connection& connection)
     {
         const int loads = model.generation();
-        model.setConnection(connectionTo(m_other));
+        model.setConnection(connection);
         m_env.clock->advance(std::chrono::seconds(1));
         QVERIFY(nettest::pumpUntil([&] { return model.generation() > loads && !model.loading(); }));
         settleRequests(50);

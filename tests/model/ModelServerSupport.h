@@ -106,7 +106,9 @@ protected:
             server->serveCatalogue();
             // The year read ahead after a load is the offline suite's subject:
             // elsewhere it has just been done.
-            AppProfile::defaults().set(u"yearReadAt."_s + server->origin().toString(), m_env.clock->now());
+            AppProfile::defaults().set(
+                SavedState::key(SavedState::Setting::YearReadAt, Account::of(server->origin(), u"k1"_s)),
+                m_env.clock->now());
         }
     }
 

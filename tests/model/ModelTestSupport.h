@@ -110,6 +110,7 @@ public:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
     }
 
     /// Empty settings, a new launch and the clock at `start()`.
@@ -121,6 +122,7 @@ public:
         QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
         QDir(m_home.filePath(u"config"_s)).removeRecursively();
         QDir(m_home.filePath(u"data"_s)).removeRecursively();
+        QDir(m_home.filePath(u"cache"_s)).removeRecursively();
         KeyStore::install(nullptr);
         AppProfile::resetForTesting({ u"tolva"_s }, {});
         Connection::resetForTesting();

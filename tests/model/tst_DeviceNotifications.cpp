@@ -37,12 +37,18 @@ private:
     int m_raised = 0;
 
     QString server() const { return m_server.origin().toString(); }
+    /// The account of the model's connection to `origin`.
+    static Account accountOn(const QString& origin) { return Account::of(QUrl(origin), u"k1"_s); }
+    static QString markOf(const QString& origin)
+    {
+        return SavedState::key(SavedState::Setting::NotifiedUpTo, accountOn(origin));
+    }
     QDateTime now() const { return QDateTime::currentDateTimeUtc(); }
     // Posts `notification` as a fresh item of `from`'s feed.
     void post(const AppNotification& notification, const QString& from)
     {
-        AppProfile::defaults().set(u"notifiedUpTo."_s + from, notification.createdAt.addSecs(-60));
-        nettest::runVoid(DeviceNotifications::shared().feedRead({ notification }, from));
+        AppProfile::defaults().set(markOf(from), notification.createdAt.addSecs(-60));
+        nettest::runVoid(DeviceNotifications::shared().feedRead({ notification }, accountOn(from)));
         QVERIFY(m_center->delivered().size() >= 1);
     }
     QStringList deliveredIds() const
@@ -80,12 +86,12 @@ private Q_SLOTS:
     {
         QList<AppNotification> items;
         items.append(bookingRequest(u"old"_s, now().addSecs(-600)));
-        nettest::runVoid(DeviceNotifications::shared().feedRead(items, server()));
+        nettest::runVoid(DeviceNotifications::shared().feedRead(items, accountOn(server())));
         QVERIFY(m_center->delivered().isEmpty());
-        QCOMPARE(AppProfile::defaults().date(u"notifiedUpTo."_s + server()), items.first().createdAt);
+        QCOMPARE(AppProfile::defaults().date(markOf(server())), items.first().createdAt);
         for (int i = 0; i < 10; ++i)
             items.append(bookingRequest(u"n%1"_s.arg(i), now().addSecs(-500 + i)));
-        nettest::runVoid(DeviceNotifications::shared().feedRead(items, server()));
+        nettest::runVoid(DeviceNotifications::shared().feedRead(items, accountOn(server())));
         QCOMPARE(deliveredIds(),
             QStringList(
                 { u"ov.n2"_s, u"ov.n3"_s, u"ov.n4"_s, u"ov.n5"_s, u"ov.n6"_s, u"ov.n7"_s, u"ov.n8"_s, u"ov.n9"_s }));
@@ -101,8 +107,9 @@ private Q_SLOTS:
         entry.write("[Desktop Entry]\nType=Application\nExec=true\n");
         entry.close();
         QVERIFY(!DeviceNotifications::shared().showsHere());
-        AppProfile::defaults().set(u"notifiedUpTo."_s + server(), now().addSecs(-3600));
-        nettest::runVoid(DeviceNotifications::shared().feedRead({ bookingRequest(u"n1"_s, now()) }, server()));
+        AppProfile::defaults().set(markOf(server()), now().addSecs(-3600));
+        nettest::runVoid(
+            DeviceNotifications::shared().feedRead({ bookingRequest(u"n1"_s, now()) }, accountOn(server())));
         QVERIFY(m_center->calls().isEmpty() || !m_center->calls().join(u' ').contains(u"add"_s));
         entry.remove();
     }

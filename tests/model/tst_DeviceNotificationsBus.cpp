@@ -101,7 +101,7 @@ private Q_SLOTS:
         model.setConnection(connectionTo(m_server));
         DeviceNotifications::shared().start(&model);
         ModelTask poll;
-        model.notifications().poll(connectionTo(m_server).api(), poll);
+        model.notifications().poll(connectionTo(m_server).unscopedClient(), poll);
         const auto stopPolling = qScopeGuard([&] {
             poll.cancel();
             ModelEnvironment::settle();

@@ -78,7 +78,9 @@ private Q_SLOTS:
         model.gridEdits().setEditLength(Length::ofMinutes(30));
         model.gridEdits().setSelectedOptions({ u"o1"_s });
         model.gridEdits().setSelection(modelEditingEventSelection());
-        m_env.settings().remove(u"lastStructure"_s);
+        // Kept for the model's account.
+        const QString lastStructure = model.savedKey(SavedState::Setting::LastStructure);
+        m_env.settings().remove(lastStructure);
         m_env.clock->advance(600ms); // the load the length itself asked for
         const int loads = model.generation();
         model.gridEdits().assignEdit(hasEdit ? std::optional(to) : std::nullopt);
@@ -87,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(model.gridEdits().selectedOptions().isEmpty(), optionsReset);
         QCOMPARE(model.gridEdits().markToolbar().has_value(), false);
         QCOMPARE(!model.gridEdits().selection().has_value(), selectionReset);
-        QCOMPARE(m_env.settings().contains(u"lastStructure"_s), hasEdit);
+        QCOMPARE(m_env.settings().contains(lastStructure), hasEdit);
         m_env.clock->advance(600ms);
         QCOMPARE(model.generation() > loads, slotsReset);
     }

@@ -66,7 +66,7 @@ private:
         auto model = std::make_unique<CalendarModel>();
         model->setConnection(connectionTo(m_server));
         // The feed's poll, as the window runs it for the connection.
-        model->notifications().poll(connectionTo(m_server).api(), m_feedPoll);
+        model->notifications().poll(connectionTo(m_server).unscopedClient(), m_feedPoll);
         nettest::runVoid(model->load());
         settleRequests();
         m_server.clearRequests();
@@ -349,6 +349,39 @@ private Q_SLOTS:
         settleRequests();
         ModelEnvironment::settle();
         QCOMPARE(modelLiveTitlesOf(m_center->pending()), QStringList { u"Answer 2"_s });
+    }
+
+    // The reminders of a server the user leaves go with it, and a rebuild on
+    // its way when the user leaves schedules none of its events; a failed
+    // read of the next server puts none back.
+    void leavingAServerWithdrawsItsReminders_data()
+    {
+        QTest::addColumn<bool>("signsOut");
+        QTest::addRow("another server") << false;
+        QTest::addRow("sign-out") << true;
+    }
+    void leavingAServerWithdrawsItsReminders()
+    {
+        QFETCH(bool, signsOut);
+        const QDateTime soon = m_env.clock->now().addSecs(3600 * 6);
+        m_server.onAdmin(
+            u"GET"_s, u"week-events"_s, eventsAnswer(QJsonArray { reminderEvent(u"e1"_s, u"First's"_s, soon) }));
+        m_other.failAll(FakeServer::Reply::error(500, u"No."_s));
+        auto loaded = loadedModel();
+        CalendarModel& model = *loaded;
+        model.reminders().scheduleReminders();
+        m_env.clock->advance(RemindersSection::remindersWait);
+        QTRY_COMPARE(modelLiveTitlesOf(m_center->pending()), QStringList { u"First's"_s });
+        // A rebuild waits for its moment when the user leaves.
+        model.reminders().scheduleReminders();
+        model.setConnection(signsOut ? std::nullopt : std::optional(connectionTo(m_other)));
+        QTRY_VERIFY(m_center->pending().isEmpty());
+        for (int i = 0; i < 3; ++i) {
+            m_env.clock->advance(RemindersSection::remindersWait);
+            settleRequests();
+        }
+        QVERIFY(m_center->pending().isEmpty());
+        m_other.failAll(std::nullopt);
     }
 
     // A failed events request leaves the reminders scheduled before.

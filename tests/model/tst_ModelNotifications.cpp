@@ -67,7 +67,7 @@ class TestModelNotifications : public ServerModelSuite {
 private:
     std::unique_ptr<NotificationServer> m_notifications;
 
-    AdminAPI api() const { return connectionTo(m_server).api(); }
+    AdminAPI api() const { return connectionTo(m_server).unscopedClient(); }
     int listLoads() const { return int(m_server.requestsTo(kListPath).size()); }
     /// Three unread notifications: a booking request, a pending booking and an invitation.
     void serveThree()
@@ -373,7 +373,7 @@ private Q_SLOTS:
         feed.setBooking(bookingOf(u"b1"_s, BookingState::Pencilled));
         feed.poll(api(), ModelTask());
         QCOMPARE(feed.bookings().size(), 1);
-        feed.poll(connectionTo(m_other).api(), ModelTask());
+        feed.poll(connectionTo(m_other).unscopedClient(), ModelTask());
         QVERIFY(feed.bookings().isEmpty());
     }
 

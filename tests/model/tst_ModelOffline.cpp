@@ -71,7 +71,10 @@ private:
                 reads.append(request);
         return reads;
     }
-    QString yearKey() const { return u"yearReadAt."_s + m_server.origin().toString(); }
+    QString yearKey() const
+    {
+        return SavedState::key(SavedState::Setting::YearReadAt, Account::of(m_server.origin(), u"k1"_s));
+    }
 
 private Q_SLOTS:
     // ---- Launch from kept answers ----
@@ -131,7 +134,8 @@ private Q_SLOTS:
             { u"end"_s, start.addSecs(3600).toUTC().toString(Qt::ISODate) }, { u"allDay"_s, false },
             { u"eventId"_s, u"later"_s } };
         OfflineCache& cache = OfflineCache::of(m_server.origin());
-        cache.keep(u"week-events"_s, { { u"from"_s, window.first }, { u"to"_s, window.second }, { u"all"_s, u"1"_s } },
+        cache.keep(Account::of(m_server.origin(), u"k1"_s).id, u"week-events"_s,
+            { { u"from"_s, window.first }, { u"to"_s, window.second }, { u"all"_s, u"1"_s } },
             QJsonDocument(QJsonObject { { u"events"_s, QJsonArray { event } } }).toJson());
         cache.waitForWrites();
         nettest::runVoid(model.reach().showKept(window));
@@ -287,6 +291,39 @@ private Q_SLOTS:
         QTRY_COMPARE(yearReads().size(), 1);
         QTest::qWait(50);
         QVERIFY(!AppProfile::defaults().date(yearKey()));
+    }
+
+    // The year read leaves out the days the landed load read, also when the
+    // load window has moved on while that load was away.
+    void yearReadSkipsTheLoadsOwnWindow()
+    {
+        AppProfile::defaults().remove(yearKey());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const std::pair<QString, QString> window = *model.range();
+        const QString events = FakeServer::adminPath(u"week-events"_s);
+        m_server.clearRequests();
+        m_server.holdNext(events);
+        const auto call = nettest::startVoid(model.load());
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(events) == 1; }));
+        // The view goes four months on before the answer lands: the window follows it.
+        model.setAnchor(model.anchor().addDays(120));
+        const std::pair<QString, QString> moved = *model.range();
+        QVERIFY(moved != window);
+        m_server.release(events);
+        QVERIFY(nettest::pumpUntil([&] { return call->outcome->done; }));
+        QTRY_VERIFY(AppProfile::defaults().date(yearKey()));
+        const QString to = CalendarModel::dayKey(m_env.clock->now().toLocalTime().addMonths(6));
+        const QList<YearAhead::Days> expected = YearAhead::pieces({ yearFrom(), to }, window);
+        QVERIFY(expected != YearAhead::pieces({ yearFrom(), to }, moved));
+        QList<YearAhead::Days> read;
+        for (const FakeServer::Request& request : m_server.requestsTo(events)) {
+            const YearAhead::Days days { request.query().value(u"from"_s), request.query().value(u"to"_s) };
+            if (days != window)
+                read.append(days);
+        }
+        std::sort(read.begin(), read.end());
+        QCOMPARE(read, expected);
     }
 
     // ---- Links ----

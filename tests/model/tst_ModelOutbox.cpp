@@ -3,6 +3,8 @@
 #include "model/EditQueueSection.h"
 #include "model/OutboxWriter.h"
 
+#include "fakeserver/PeopleServer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -51,12 +53,21 @@ class TestModelOutbox : public ServerModelSuite {
     Q_OBJECT
 
 private:
-    QStringList sentTitles() const
+    /// The titles of the edits the server got, with `key` when given.
+    QStringList sentTitles(const QString& key = {}) const
     {
         QStringList titles;
         for (const FakeServer::Request& request : m_server.requestsTo(FakeServer::adminPath(u"calendar-events"_s)))
-            titles.append(QJsonDocument::fromJson(request.body).object().value(u"title"_s).toString());
+            if (key.isEmpty() || request.header("authorization") == "Bearer " + key.toUtf8())
+                titles.append(QJsonDocument::fromJson(request.body).object().value(u"title"_s).toString());
         return titles;
+    }
+    /// Moves `model` to the test server with `key` and lets its first load end.
+    void signInAs(CalendarModel& model, const QString& key)
+    {
+        model.setConnection(Connection { m_server.origin(), key });
+        nettest::runVoid(model.load());
+        settleRequests();
     }
 
 private Q_SLOTS:
@@ -125,23 +136,30 @@ private Q_SLOTS:
         QCOMPARE(seen, what);
     }
 
-    // The outbox's name: one per server, its scheme and port told apart
-    // unless https on its default port.
+    // The outbox's name: one per account of a server, the server's scheme
+    // and port told apart unless https on its default port.
     void outboxName_data()
     {
         QTest::addColumn<QUrl>("origin");
+        QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("name");
-        QTest::newRow("https") << QUrl(u"https://a.example"_s) << u"outbox-a.example.json"_s;
-        QTest::newRow("https on 443") << QUrl(u"https://a.example:443"_s) << u"outbox-a.example.json"_s;
-        QTest::newRow("https on 8443") << QUrl(u"https://a.example:8443"_s) << u"outbox-a.example-https-8443.json"_s;
-        QTest::newRow("http") << QUrl(u"http://127.0.0.1:1234"_s) << u"outbox-127.0.0.1-http-1234.json"_s;
-        QTest::newRow("no host") << QUrl(u"file:///srv/x"_s) << u"outbox-file:___srv_x.json"_s;
+        const QString user = u"u:7"_s;
+        QTest::newRow("https") << QUrl(u"https://a.example"_s) << user << u"outbox-a.example@u-7.json"_s;
+        QTest::newRow("https on 443") << QUrl(u"https://a.example:443"_s) << user << u"outbox-a.example@u-7.json"_s;
+        QTest::newRow("https on 8443") << QUrl(u"https://a.example:8443"_s) << user
+                                       << u"outbox-a.example-https-8443@u-7.json"_s;
+        QTest::newRow("http") << QUrl(u"http://127.0.0.1:1234"_s) << user << u"outbox-127.0.0.1-http-1234@u-7.json"_s;
+        QTest::newRow("no host") << QUrl(u"file:///srv/x"_s) << user << u"outbox-file:___srv_x@u-7.json"_s;
+        QTest::newRow("a key's own") << QUrl(u"https://a.example"_s) << Account::keyIdentity(u"k1"_s)
+                                     << u"outbox-a.example@"_s + Account::keyIdentity(u"k1"_s).replace(u':', u'-')
+                + u".json"_s;
     }
     void outboxName()
     {
         QFETCH(QUrl, origin);
+        QFETCH(QString, account);
         QFETCH(QString, name);
-        QCOMPARE(EditQueueSection::outboxName(origin), name);
+        QCOMPARE(EditQueueSection::outboxName(Account { origin, account }), name);
     }
 
     // Two servers on one host keep their own outboxes.
@@ -224,6 +242,106 @@ private Q_SLOTS:
         model.editQueue().restoreOutbox();
         QVERIFY(nettest::pumpUntil([&] { return sentTitles() == QStringList { u"Kept"_s }; }));
         QVERIFY(nettest::pumpUntil([&] { return !QFile::exists(*model.editQueue().outboxFile()); }));
+    }
+
+    // An edit left in the outbox under one account of the server is never
+    // sent with another account's key, and is sent once its account is back:
+    // with the same key, or with a new one once the server names its user.
+    void editWaitsForItsAccount_data()
+    {
+        QTest::addColumn<bool>("named"); // the server says whose the keys are
+        QTest::addColumn<QString>("backWith"); // the key the first account comes back with
+        QTest::newRow("named, same key") << true << u"key-ada"_s;
+        QTest::newRow("named, new key") << true << u"key-ada-again"_s;
+        QTest::newRow("not named, same key") << false << u"key-ada"_s;
+    }
+    void editWaitsForItsAccount()
+    {
+        QFETCH(bool, named);
+        QFETCH(QString, backWith);
+        std::optional<PeopleServer> people;
+        if (named) {
+            people.emplace(m_server);
+            people->setMeFor(u"key-ada"_s, 1, u"ada"_s, u"Ada"_s);
+            people->setMeFor(u"key-ada-again"_s, 1, u"ada"_s, u"Ada"_s);
+            people->setMeFor(u"key-bo"_s, 2, u"bo"_s, u"Bo"_s);
+        }
+        CalendarModel model;
+        signInAs(model, u"key-ada"_s);
+        QCOMPARE(model.scope().account()->id, named ? u"u:1"_s : Account::keyIdentity(u"key-ada"_s));
+        // The server can't be reached: the edit waits in the outbox.
+        m_server.failAll(FakeServer::Reply::drop());
+        model.editQueue().queueChange(refOf(u"a"_s), u"Ada's"_s, std::nullopt, std::nullopt, std::nullopt);
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(QFile::exists(*model.editQueue().outboxFile()));
+        model.setConnection(std::nullopt);
+        settleRequests();
+        m_server.failAll(std::nullopt);
+        m_server.clearRequests();
+
+        signInAs(model, u"key-bo"_s);
+        m_env.clock->advance(15s);
+        settleRequests();
+        QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        QCOMPARE(sentTitles(), QStringList());
+
+        signInAs(model, backWith);
+        QVERIFY(nettest::pumpUntil([&] { return sentTitles(backWith) == QStringList { u"Ada's"_s }; }));
+        QCOMPARE(sentTitles(u"key-bo"_s), QStringList());
+    }
+
+    // An outbox of the server from before outboxes were kept per account is
+    // the first account's to read it: renamed to its name and sent.
+    void serverOutboxTakenByTheAccount()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString former = AppProfile::supportFolder() + u'/' + SavedState::serverOutboxName(m_server.origin());
+        QDir().mkpath(AppProfile::supportFolder());
+        writeFile(former,
+            QJsonDocument(QJsonObject { { u"waiting"_s, QJsonArray { entry(titled(u"w"_s, u"Before"_s)) } },
+                              { u"stuck"_s, QJsonArray { entry(titled(u"s"_s, u"Refused"_s)) } } })
+                .toJson());
+        model.editQueue().restoreOutbox();
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().stuckEdits()), QStringList { u"Refused"_s });
+        QVERIFY(nettest::pumpUntil([&] { return sentTitles() == QStringList { u"Before"_s }; }));
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(!QFile::exists(former));
+        const QJsonObject own = QJsonDocument::fromJson(readFile(*model.editQueue().outboxFile())).object();
+        QCOMPARE(own.value(u"stuck"_s).toArray().size(), 1);
+    }
+
+    // The server names the user of a key whose outbox holds edits: they join
+    // the user's own outbox, whose edits go first, in one file.
+    void keyOutboxJoinsTheUsers()
+    {
+        const QString key = u"key-new"_s;
+        const Account user { m_server.origin(), u"u:1"_s };
+        const QString folder = AppProfile::supportFolder() + u'/';
+        QDir().mkpath(folder);
+        writeFile(folder + SavedState::outboxName(user),
+            QJsonDocument(QJsonObject { { u"waiting"_s, QJsonArray { entry(titled(u"o"_s, u"Older"_s)) } } }).toJson());
+        m_server.failAll(FakeServer::Reply::drop());
+        CalendarModel model;
+        model.setConnection(Connection { m_server.origin(), key });
+        const QString byKey = *model.editQueue().outboxFile();
+        model.editQueue().restoreOutbox();
+        model.editQueue().queueChange(refOf(u"n"_s), u"Newer"_s, std::nullopt, std::nullopt, std::nullopt);
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(QFile::exists(byKey));
+
+        model.accountNamed(model.scope(), 1);
+        QCOMPARE(model.scope().account(), std::optional(user));
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().queuedEdits()), (QStringList { u"Older"_s, u"Newer"_s }));
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(!QFile::exists(byKey));
+        QCOMPARE(QJsonDocument::fromJson(readFile(folder + SavedState::outboxName(user)))
+                     .object()
+                     .value(u"waiting"_s)
+                     .toArray()
+                     .size(),
+            2);
+        m_server.failAll(std::nullopt);
     }
 
     // An outbox that cannot be parsed is moved aside with its bytes, not deleted.

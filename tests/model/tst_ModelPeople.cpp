@@ -99,7 +99,7 @@ class TestModelPeople : public ServerModelSuite {
     Q_OBJECT
 
 private:
-    AdminAPI api() const { return connectionTo(m_server).api(); }
+    AdminAPI api() const { return connectionTo(m_server).unscopedClient(); }
     Defaults& settings() { return m_env.settings(); }
 
     /// Lets every request under way be answered: waits until neither server

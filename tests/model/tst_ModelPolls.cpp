@@ -804,6 +804,62 @@ private Q_SLOTS:
         }
     }
 
+    // A draft that makes no poll says why in the window's modal, sends
+    // nothing and stays; without questions installed the toast says it.
+    void createMakingNothingSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("quick, every time past") << u"past"_s << u"The poll’s times have all passed"_s;
+        QTest::newRow("page draft without a page") << u"no page"_s << u"The poll has no booking page"_s;
+        QTest::newRow("window, nothing inside") << u"nothing"_s << u"No slots of the page in the picked ranges"_s;
+    }
+    void createMakingNothingSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        for (const bool asking : { true, false }) {
+            CalendarModel model;
+            ScriptedQuestions questions;
+            questions.fallback = u"OK"_s;
+            if (asking)
+                model.setQuestions(&questions);
+            connectLoaded(model);
+            m_slots = { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } };
+            if (kind == u"past"_s) {
+                model.polls().startPoll(std::nullopt, { Span { modelPollsBerlin(16, 8), modelPollsBerlin(16, 9) } }, {},
+                    std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+            } else {
+                startPageDraft(model);
+                if (kind == u"no page"_s) {
+                    Poll draft = *model.polls().pollDraft();
+                    draft.page.reset();
+                    model.polls().setPollDraft(draft);
+                } else {
+                    model.polls().setPollDraftWithinRanges(
+                        { Span { modelPollsBerlin(17, 7), modelPollsBerlin(17, 8, 30) } });
+                    QVERIFY(nettest::pumpUntil([&] { return !model.polls().pollDraftOutside().isEmpty(); }));
+                }
+            }
+            quiet();
+            m_server.clearRequests();
+            nettest::runVoid(model.polls().createPollDraft());
+            quiet();
+            QVERIFY2(writes().isEmpty(), qPrintable(writes().join(u", "_s)));
+            QVERIFY(model.polls().pollDraft());
+            QVERIFY(!model.error());
+            if (asking) {
+                QCOMPARE(questions.asked.size(), 1);
+                QCOMPARE(questions.asked.first().title, told);
+                QVERIFY(!questions.asked.first().message.isEmpty());
+                QCOMPARE(questions.asked.first().buttons, QStringList { u"OK"_s });
+                QVERIFY(!model.toast());
+            } else {
+                QCOMPARE(model.toast(), std::optional(told));
+            }
+        }
+    }
+
     // The finish moves the draft's colour, opens the poll and deletes the source events.
     void createFinishes()
     {

@@ -26,6 +26,12 @@ int gets(const FakeServer& server)
     return int(server.requestsTo(kPrefsPath).size() - puts(server).size());
 }
 
+/// The account of the suite's connection to `server`.
+Account accountOn(const FakeServer& server)
+{
+    return Account::of(server.origin(), u"k1"_s);
+}
+
 QStringList listOf(const QJsonValue& value)
 {
     QStringList list;
@@ -179,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(puts(m_server).size(), 1);
         QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"hiddenCalendars"_s)),
             (QStringList { u"c1"_s, u"c2"_s, u"c3"_s }));
-        QVERIFY(!model.preferences().displayPrefsUnsent(m_server.origin()));
+        QVERIFY(!model.preferences().displayPrefsUnsent(accountOn(m_server)));
     }
 
     // A failed send marks only its own server; that server's next read sends instead of reading.
@@ -190,29 +196,32 @@ private Q_SLOTS:
         m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
         model.preferences().setHiddenCalendars({ u"mine"_s });
         sendWaiting(model);
-        QVERIFY(model.preferences().displayPrefsUnsent(m_server.origin()));
-        QVERIFY(!model.preferences().displayPrefsUnsent(m_other.origin()));
+        QVERIFY(model.preferences().displayPrefsUnsent(accountOn(m_server)));
+        QVERIFY(!model.preferences().displayPrefsUnsent(accountOn(m_other)));
 
         // Another server's values are read, not overwritten by this machine's.
         model.setConnection(connectionTo(m_other));
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_other).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_other).unscopedClient()));
         QCOMPARE(puts(m_other).size(), 0);
         QCOMPARE(gets(m_other), 1);
         QCOMPARE(model.preferences().hiddenCalendars(), (QSet<QString> { u"c3"_s }));
 
-        // Back on the first server, the marked values are sent rather than read.
+        // Back on the first server, its own marked values are sent rather
+        // than read: not the other server's, which were shown meanwhile.
         m_server.failAll(std::nullopt);
         m_server.clearRequests();
         model.setConnection(connectionTo(m_server));
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        QCOMPARE(model.preferences().hiddenCalendars(), (QSet<QString> { u"mine"_s }));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(gets(m_server), 0);
         sendWaiting(model);
         QCOMPARE(puts(m_server).size(), 1);
-        QVERIFY(!model.preferences().displayPrefsUnsent(m_server.origin()));
+        QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"hiddenCalendars"_s)), QStringList { u"mine"_s });
+        QVERIFY(!model.preferences().displayPrefsUnsent(accountOn(m_server)));
         // The load the connection change started (it reads the preferences too) ends first.
         QVERIFY(nettest::pumpUntil([&] { return !model.loading(); }));
         m_server.clearRequests();
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(gets(m_server), 1);
     }
 
@@ -255,11 +264,11 @@ private Q_SLOTS:
             model.preferences().setHiddenStructures({ u"s1"_s });
         }
         CalendarModel model;
-        QVERIFY(model.preferences().displayPrefsUnsent(m_server.origin()));
-        QVERIFY(!model.preferences().displayPrefsUnsent(m_other.origin()));
+        QVERIFY(model.preferences().displayPrefsUnsent(accountOn(m_server)));
+        QVERIFY(!model.preferences().displayPrefsUnsent(accountOn(m_other)));
         QCOMPARE(model.preferences().hiddenStructures(), QSet<QString> { u"s1"_s });
         model.setConnection(connectionTo(m_server));
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(gets(m_server), 0);
         sendWaiting(model);
         QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"hiddenStructures"_s)), QStringList { u"s1"_s });
@@ -279,10 +288,36 @@ private Q_SLOTS:
                 sent.isEmpty() ? QByteArray("{\"prefs\":null}") : QByteArray("{\"prefs\":") + sent.last().body + '}');
         });
         model.setConnection(connectionTo(m_server));
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QVERIFY(model.preferences().displayPrefsSending());
         sendWaiting(model);
         QCOMPARE(puts(m_server).size(), 1);
+    }
+
+    // Another account of the server starts from its own values, not the last
+    // account's: with no record on the server, it is sent its own, never the
+    // other's hidden calendars; the first account's come back with it.
+    void accountsKeepTheirOwnValues()
+    {
+        m_server.onAdmin(u"GET"_s, u"display-prefs"_s, FakeServer::Reply::json("{\"prefs\":null}"));
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.preferences().setHiddenCalendars({ u"ada-only"_s });
+        sendWaiting(model);
+        m_server.clearRequests();
+
+        const Connection other { m_server.origin(), u"k2"_s };
+        model.setConnection(other);
+        QVERIFY(model.preferences().hiddenCalendars().isEmpty());
+        nettest::runVoid(model.preferences().readDisplayPrefs(model.scope().api()));
+        sendWaiting(model);
+        QVERIFY(!puts(m_server).isEmpty());
+        for (const FakeServer::Request& put : puts(m_server))
+            QVERIFY2(!put.body.contains("ada-only"), put.body.constData());
+
+        model.setConnection(connectionTo(m_server));
+        QCOMPARE(model.preferences().hiddenCalendars(), QSet<QString> { u"ada-only"_s });
+        QCOMPARE(m_env.settings().value(u"hiddenCalendars"_s).toString(), u"ada-only"_s);
     }
 
     // The server's values replace this machine's wholesale, without sending them back.
@@ -293,7 +328,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         const qint64 version = model.preferences().styleVersion();
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(model.preferences().hiddenCalendars(), (QSet<QString> { u"c3"_s }));
         QCOMPARE(model.preferences().calendarOrder(), (QStringList { u"c1"_s, u"c2"_s }));
         QVERIFY(!m_env.settings().contains(u"bookingsMarquee.r9"_s));
@@ -305,7 +340,7 @@ private Q_SLOTS:
         m_env.clock->advance(2s);
         QCOMPARE(puts(m_server).size(), 0);
         // Equal records change nothing.
-        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(model.preferences().styleVersion(), version + 1);
     }
 
@@ -321,7 +356,7 @@ private Q_SLOTS:
         model.preferences().setHiddenCalendars({ u"a"_s, u"b"_s });
         sendWaiting(model);
         QCOMPARE(listOf(bodyOf(puts(m_server).last()).value(u"hiddenCalendars"_s)), (QStringList { u"a"_s, u"b"_s }));
-        QVERIFY(!model.preferences().displayPrefsUnsent(m_server.origin()));
+        QVERIFY(!model.preferences().displayPrefsUnsent(accountOn(m_server)));
     }
 };
 

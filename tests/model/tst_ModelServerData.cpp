@@ -89,10 +89,10 @@ private Q_SLOTS:
         model.setConnection(connection());
         QVERIFY(model.preferences().avoidOverlap().isAll());
         m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
-        nettest::runVoid(model.preferences().readAvoidOverlap(connection().api()));
+        nettest::runVoid(model.preferences().readAvoidOverlap(connection().unscopedClient()));
         QVERIFY(model.preferences().avoidOverlap().isAll());
         m_server.failAll(std::nullopt);
-        nettest::runVoid(model.preferences().readAvoidOverlap(connection().api()));
+        nettest::runVoid(model.preferences().readAvoidOverlap(connection().unscopedClient()));
         QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
     }
 

@@ -14,6 +14,7 @@
 #include "model/ServerScope.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 #include "net/ServerReach.h"
 
@@ -66,23 +67,37 @@ Q_DECLARE_METATYPE(ModelServerScopeCheck)
 
 /// Every command reaches its server through the scope it began in. Each row
 /// of the table runs one command against the first test server and moves
-/// the model to the second while the command waits for one of its answers
-/// (each of its awaits in turn); nothing of it may reach the second server:
-/// no request, no list, undo step, error or question.
+/// the model on while the command waits for one of its answers (each of its
+/// awaits in turn): to the second server, or to another account of the same
+/// server (signed in with another key). Nothing of it may reach the next
+/// server or account: no request, no list, undo step, error or question.
 class TestModelServerScope : public GridEditSuite {
     Q_OBJECT
 
 private:
     static QString admin(const QString& path) { return FakeServer::adminPath(path); }
 
-    /// The writes (anything but a GET) `server` received.
-    static QList<FakeServer::Request> writesTo(const FakeServer& server)
+    /// The writes (anything but a GET) `server` received, with `key` when given.
+    static QList<FakeServer::Request> writesTo(const FakeServer& server, const QString& key = {})
     {
         QList<FakeServer::Request> writes;
         for (const FakeServer::Request& request : server.requests())
-            if (request.method != u"GET"_s)
+            if (request.method != u"GET"_s && (key.isEmpty() || sentWith(request, key)))
                 writes.append(request);
         return writes;
+    }
+    static bool sentWith(const FakeServer::Request& request, const QString& key)
+    {
+        return request.header("authorization") == "Bearer " + key.toUtf8();
+    }
+    /// The requests to `path` sent with `key`.
+    static QList<FakeServer::Request> requestsWith(const FakeServer& server, const QString& path, const QString& key)
+    {
+        QList<FakeServer::Request> sent;
+        for (const FakeServer::Request& request : server.requestsTo(path))
+            if (sentWith(request, key))
+                sent.append(request);
+        return sent;
     }
 
     /// Lets timers run out and the answers that follow them arrive.
@@ -96,8 +111,9 @@ private:
     }
 
 private Q_SLOTS:
-    // One row per command and await: the command is stopped at `step`, the
-    // model moves to the other server, then the held answer is let go.
+    // One row per command, await and kind of switch: the command is stopped
+    // at `step`, the model moves to the other server or to another account
+    // of the same server, then the held answer is let go.
     void commandEndsWithItsScope_data()
     {
         QTest::addColumn<ModelServerScopeCommand>("command");
@@ -105,12 +121,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("step");
         QTest::addColumn<ModelServerScopeAnswers>("answers");
         QTest::addColumn<ModelServerScopeCheck>("clean");
+        QTest::addColumn<bool>("sameServer"); // else to the other server
 
         const auto rows = [](const char* name, ModelServerScopeCommand command, const QStringList& steps,
                               ModelServerScopeAnswers answers = {}, ModelServerScopeCheck clean = {}) {
             for (int step = 0; step < steps.size(); ++step)
-                QTest::addRow("%s, at %s", name, qPrintable(steps.at(step)))
-                    << command << steps << step << answers << clean;
+                for (const bool sameServer : { false, true })
+                    QTest::addRow("%s, at %s, %s", name, qPrintable(steps.at(step)),
+                        sameServer ? "same server, other account" : "other server")
+                        << command << steps << step << answers << clean << sameServer;
         };
         // The first server answers a calendar change with a list of its own.
         const ModelServerScopeAnswers oldCalendars = [](FakeServer& server) {
@@ -277,6 +296,7 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(ModelServerScopeAnswers, answers);
         QFETCH(ModelServerScopeCheck, clean);
+        QFETCH(bool, sameServer);
         const std::shared_ptr<QObject> kept = answers ? answers(m_server) : nullptr;
         CalendarModel model;
         open(model, {});
@@ -287,21 +307,27 @@ private Q_SLOTS:
         command(model);
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(held) == 1; }));
 
-        switchToOther(model);
-        m_other.clearRequests();
+        // The next scope: its server, and the key its account signs in with.
+        const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        const QString firstKey = connectionTo(m_server).key;
+        switchTo(model, next);
+        nextServer.clearRequests();
         m_server.release(held);
         runOut();
 
-        // The held answer was the first server's, and nothing of the command
-        // went to the second: not its request, nor the ones after it.
-        QVERIFY(m_server.requestsTo(held).size() >= 1);
-        QVERIFY2(writesTo(m_other).isEmpty(), qPrintable(writesTo(m_other).value(0).path));
+        // The held answer was the first account's, and nothing of the command
+        // went to the next one: not its request, nor the ones after it.
+        if (!sameServer)
+            QVERIFY(m_server.requestsTo(held).size() >= 1);
+        const QList<FakeServer::Request> nextWrites = writesTo(nextServer, next.key);
+        QVERIFY2(nextWrites.isEmpty(), qPrintable(nextWrites.value(0).path));
         for (qsizetype later = step + 1; later < steps.size(); ++later)
-            QVERIFY(m_server.requestsTo(admin(steps.at(later))).isEmpty());
-        // Nor into the model on the second server.
+            QVERIFY(requestsWith(m_server, admin(steps.at(later)), firstKey).isEmpty());
+        // Nor into the model of the next account.
         QVERIFY(model.undoHistory().undoStack().isEmpty());
         QVERIFY(!model.error());
-        QCOMPARE(model.connection(), std::optional(connectionTo(m_other)));
+        QCOMPARE(model.connection(), std::optional(next));
         if (clean)
             QVERIFY(clean(model));
     }
@@ -420,6 +446,47 @@ private Q_SLOTS:
         QVERIFY(m_server.requestsTo(admin(u"icloud"_s)).isEmpty());
         QVERIFY(!ServerReach::shared().offline());
         m_server.failAll(std::nullopt);
+    }
+
+    // What a call awaited under a scope came to: its answer, its failure
+    // told as the user reads it (and shown as the model's error when
+    // reported), or, once the scope ended while it was out, nothing at all.
+    void triedSaysWhatCameOfACall()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        settleRequests(30);
+        const ServerScope first = model.scope();
+
+        auto answered = nettest::start(tried(first, first.api().icloudStatus()));
+        QVERIFY(nettest::pumpUntil([&] { return answered->outcome->done; }));
+        QVERIFY(answered->outcome->value && answered->outcome->value->ok());
+        QVERIFY(answered->outcome->value->failure().isEmpty());
+
+        m_server.failAll(FakeServer::Reply::error(422, u"Not now"_s));
+        auto failed = nettest::start(reported(first, first.api().icloudStatus()));
+        QVERIFY(nettest::pumpUntil([&] { return failed->outcome->done; }));
+        QVERIFY(failed->outcome->value && !*failed->outcome->value);
+        QCOMPARE(model.error(), std::optional(u"Not now"_s));
+        m_server.failAll(std::nullopt);
+        model.setError(std::nullopt);
+
+        m_server.holdNext(admin(u"icloud"_s));
+        auto ended = nettest::start(reported(first, first.api().icloudStatus()));
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(admin(u"icloud"_s)) == 1; }));
+        model.setConnection(connectionTo(m_other));
+        m_server.release(admin(u"icloud"_s));
+        QVERIFY(nettest::pumpUntil([&] { return ended->outcome->done; }));
+        QVERIFY(!ended->outcome->value);
+        bool wentThrough = false;
+        try {
+            std::rethrow_exception(ended->outcome->error);
+        } catch (const ScopeEnded&) {
+            wentThrough = true;
+        } catch (...) {
+        }
+        QVERIFY(wentThrough);
+        QCOMPARE(model.error(), std::nullopt);
     }
 
     // A question asked under a scope is taken down when the scope ends, and

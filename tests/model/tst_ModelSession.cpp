@@ -113,15 +113,16 @@ class TestModelSession : public ServerModelSuite {
 private:
     int logouts() const { return int(m_server.requestsTo(u"/auth/logout"_s).size()); }
 
-    static void keepAnswer(const QUrl& origin)
+    /// Keeps an answer for the account of `key` on `origin`.
+    static void keepAnswer(const QUrl& origin, const QString& key = u"key"_s)
     {
-        OfflineCache::of(origin).keep(u"overview"_s, {}, "{}");
+        OfflineCache::of(origin).keep(Account::of(origin, key).id, u"overview"_s, {}, "{}");
         OfflineCache::of(origin).waitForWrites();
     }
-    static bool hasKept(const QUrl& origin)
+    static bool hasKept(const QUrl& origin, const QString& key = u"key"_s)
     {
         OfflineCache::of(origin).waitForWrites();
-        return OfflineCache::of(origin).kept(u"overview"_s, {}).has_value();
+        return OfflineCache::of(origin).kept(Account::of(origin, key).id, u"overview"_s, {}).has_value();
     }
 
 private Q_SLOTS:
@@ -248,7 +249,7 @@ private Q_SLOTS:
         CalendarModel model;
         if (fromA)
             model.setConnection(connectionTo(serverA));
-        const QString outboxA = EditQueueSection::outboxName(serverA.origin());
+        const QString outboxA = EditQueueSection::outboxName(Account::of(serverA.origin(), u"k1"_s));
         ModelTask hold;
         PendingRepeat held;
         held.ref = EventRef { u"work"_s, u"r1"_s };
@@ -375,6 +376,7 @@ private Q_SLOTS:
 
     // Signing out moves to the next known server with a key, or to none; a
     // browser session is ended on its server, an admin key sends nothing.
+    // The account's kept answers go with it, another account's stay.
     void signOut_data()
     {
         QTest::addColumn<bool>("session");
@@ -403,7 +405,8 @@ private Q_SLOTS:
         if (firstOtherKeyless)
             KeyStore::current().remove(savedOthers.first().toString());
         connectionOf(a, u"key-a"_s, session).save();
-        keepAnswer(a);
+        keepAnswer(a, u"key-a"_s);
+        keepAnswer(a, u"someone else's"_s);
         if (serverFails)
             m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
 
@@ -415,12 +418,12 @@ private Q_SLOTS:
         QVERIFY(!Connection::known().contains(a));
         if (next.isEmpty()) {
             QVERIFY(!model.connection());
-            QVERIFY(!hasKept(a)); // the last server's kept answers go with it
         } else {
             QCOMPARE(model.connection()->origin, next);
             QCOMPARE(m_env.settings().string(u"serverURL"_s), std::optional(next.toString()));
-            QVERIFY(hasKept(a));
         }
+        QVERIFY(!hasKept(a, u"key-a"_s));
+        QVERIFY(hasKept(a, u"someone else's"_s));
 
         if (session) {
             QVERIFY(nettest::pumpUntil([&] { return logouts() > 0; }));

@@ -348,7 +348,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        const AdminAPI api = connectionTo(m_server).api();
+        const AdminAPI api = connectionTo(m_server).unscopedClient();
         model.polls().replacePoll(
             *nettest::run(api.changePollTimes(u"p1"_s, QJsonObject { { u"populate"_s, true } })).value);
         model.gridEdits().setSelectedOptions({ u"o1"_s, u"x"_s });

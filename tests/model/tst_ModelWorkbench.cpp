@@ -434,7 +434,7 @@ private Q_SLOTS:
         QVERIFY(server.start());
         server.serveCatalogue();
         DemoServer demo(server, QDate(2026, 12, 16));
-        const AdminAPI api = Connection { server.origin(), demo.account().adminKey }.api();
+        const AdminAPI api = Connection { server.origin(), demo.account().adminKey }.unscopedClient();
         const auto script = nettest::run(api.workbenchScript());
         QVERIFY(script.value);
         const auto made = nettest::run(Workbench::make(*script.value));

@@ -100,7 +100,7 @@ class TestWorkspaceStore : public ServerModelSuite {
     Q_OBJECT
 
 private:
-    AdminAPI api() const { return connectionTo(m_server).api(); }
+    AdminAPI api() const { return connectionTo(m_server).unscopedClient(); }
     Defaults settings() const { return AppProfile::defaults(); }
 
     static void run(QCoro::Task<void> task) { QCOMPARE(nettest::runVoid(std::move(task)).failure(), u"value"_s); }

@@ -60,6 +60,7 @@ struct EndpointFixture {
             return false;
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
         AppProfile::resetForTesting({ QStringLiteral("tolva") }, {});
         Clock::install(&clock);
         return server.start();
@@ -71,6 +72,7 @@ struct EndpointFixture {
         GoogleActivity::resetForTesting();
         OfflineCache::resetForTesting();
         QDir(AppProfile::supportFolder()).removeRecursively();
+        QDir(AppProfile::cacheFolder()).removeRecursively();
         server.clearRequests();
         server.failAll(std::nullopt);
         server.serveCatalogue();
@@ -81,7 +83,7 @@ struct EndpointFixture {
     void keep(const QString& path, const AdminAPI::Query& query, const QByteArray& bytes)
     {
         OfflineCache& cache = OfflineCache::of(server.origin());
-        cache.keep(path, query, bytes);
+        cache.keep(api().account(), path, query, bytes);
         cache.waitForWrites();
     }
 };

@@ -68,7 +68,7 @@ private:
 
     void keepCopy(const QString& path, const QByteArray& bytes, const AdminAPI::Query& query = {})
     {
-        cache().keep(path, query, bytes);
+        cache().keep(api().account(), path, query, bytes);
         cache().waitForWrites();
     }
 
@@ -86,6 +86,7 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
         AppProfile::resetForTesting({ u"tolva"_s }, {});
         QVERIFY(m_server.start());
         Clock::install(&m_clock);
@@ -99,6 +100,7 @@ private Q_SLOTS:
         GoogleActivity::resetForTesting();
         OfflineCache::resetForTesting();
         QDir(AppProfile::supportFolder()).removeRecursively();
+        QDir(AppProfile::cacheFolder()).removeRecursively();
         m_server.clearRequests();
         m_server.failAll(std::nullopt);
         m_server.onAdmin(u"GET"_s, u"overview"_s, Reply::json(R"({"timezone":"UTC","sites":[]})"));
@@ -226,7 +228,8 @@ private Q_SLOTS:
         QCOMPARE(result.failure(), u"value"_s);
         QCOMPARE(*result.value, reply.body);
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"calendars"_s, query), std::optional<QByteArray>(kept ? reply.body : good));
+        QCOMPARE(
+            cache().kept(api().account(), u"calendars"_s, query), std::optional<QByteArray>(kept ? reply.body : good));
     }
 
     // The overview with its raw structures is kept as a typed read is: a
@@ -249,11 +252,43 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"overview"_s, Reply::json(answer));
         QVERIFY(nettest::run(api().overviewWithRaw()).failure().startsWith(u"decode:"_s));
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"overview"_s, {}), std::optional<QByteArray>(good));
+        QCOMPARE(cache().kept(api().account(), u"overview"_s, {}), std::optional<QByteArray>(good));
         m_server.onAdmin(u"GET"_s, u"overview"_s, Reply::empty(503));
         const auto offline = nettest::run(api().overviewWithRaw());
         QCOMPARE(offline.failure(), u"value"_s);
         QCOMPARE(offline.value->raw.keys(), QStringList { u"s1"_s });
+    }
+
+    // The workbench's snapshot is kept as the overview is: only an answer
+    // that is a snapshot (the JSON object the script is handed) replaces the
+    // copy; any other JSON fails the read and the good copy reads offline.
+    void workbenchSnapshotKeptOnceDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("a list") << QByteArray("[]");
+        QTest::newRow("a number") << QByteArray("5");
+        QTest::newRow("a text") << QByteArray(R"("maintenance")");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("cut off") << QByteArray(R"({"listings":[)");
+    }
+    void workbenchSnapshotKeptOnceDecoded()
+    {
+        QFETCH(QByteArray, answer);
+        const AdminAPI::Query query { { u"from"_s, u"a"_s }, { u"to"_s, u"b"_s } };
+        const QByteArray good = R"({"listings":[],"busy":[{"id":"e1"}]})";
+        m_server.onAdmin(u"GET"_s, u"structures/workbench"_s, Reply::json(good));
+        const auto first = nettest::run(api().workbenchSnapshot(u"a"_s, u"b"_s));
+        QCOMPARE(first.failure(), u"value"_s);
+        QCOMPARE(*first.value, good);
+        cache().waitForWrites();
+        m_server.onAdmin(u"GET"_s, u"structures/workbench"_s, Reply::json(answer));
+        QVERIFY(nettest::run(api().workbenchSnapshot(u"a"_s, u"b"_s)).failure().startsWith(u"decode:"_s));
+        cache().waitForWrites();
+        QCOMPARE(cache().kept(api().account(), u"structures/workbench"_s, query), std::optional<QByteArray>(good));
+        m_server.onAdmin(u"GET"_s, u"structures/workbench"_s, Reply::empty(503));
+        const auto offline = nettest::run(api().workbenchSnapshot(u"a"_s, u"b"_s));
+        QCOMPARE(offline.failure(), u"value"_s);
+        QCOMPARE(*offline.value, good);
     }
 
     // A typed read keeps its answer only once it decodes as the record: a
@@ -265,14 +300,14 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json(good));
         QCOMPARE(nettest::run(api().get<Stamp>(u"stamp"_s)).failure(), u"value"_s);
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"stamp"_s, {}), std::optional<QByteArray>(good));
+        QCOMPARE(cache().kept(api().account(), u"stamp"_s, {}), std::optional<QByteArray>(good));
 
         m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json(R"({"at":5})"));
         QVERIFY(nettest::run(api().get<Stamp>(u"stamp"_s)).failure().startsWith(u"decode:at:"_s));
         m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json("{\"at\":\"2024-05-01T1"));
         QVERIFY(nettest::run(api().get<Stamp>(u"stamp"_s)).failure().startsWith(u"decode:"_s));
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"stamp"_s, {}), std::optional<QByteArray>(good));
+        QCOMPARE(cache().kept(api().account(), u"stamp"_s, {}), std::optional<QByteArray>(good));
 
         // While the server is away the last good answer still reads.
         m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::empty(503));
@@ -316,7 +351,7 @@ private Q_SLOTS:
         m_server.on(method, full, Reply::json(R"({"fresh":true})"));
         QCOMPARE(request(method, path, {}, std::nullopt, admin).failure(), u"value"_s);
         cache().waitForWrites();
-        QCOMPARE(cache().kept(path, {}).has_value(), cacheable);
+        QCOMPARE(cache().kept(api().account(), path, {}).has_value(), cacheable);
 
         // While the server is down, only a cacheable request reads the copy.
         keepCopy(path, "old");

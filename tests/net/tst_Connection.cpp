@@ -76,6 +76,7 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
     }
 
     void init()
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(keys.value(u"https://a.example"_s).toString(), u"admin-key"_s);
         QCOMPARE(keys.value(u"http://localhost:3000"_s).toString(), u"session:cookie"_s);
 
-        const AdminAPI api = Connection::saved()->api();
+        const AdminAPI api = Connection::saved()->unscopedClient();
         QCOMPARE(api, (AdminAPI { m_b, u"cookie"_s, true, false, {} }));
     }
 

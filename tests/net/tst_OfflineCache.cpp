@@ -3,6 +3,7 @@
 #include "shared/AppProfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,8 @@ class TestOfflineCache : public QObject {
 
 private:
     QTemporaryDir m_home;
+    const QString kAda = u"u:7"_s;
+    const QString kBo = u"u:8"_s;
 
     static QList<QByteArray> sorted(QList<QByteArray> list)
     {
@@ -29,6 +32,7 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
         AppProfile::resetForTesting({ u"tolva"_s }, {});
     }
 
@@ -36,6 +40,15 @@ private Q_SLOTS:
     {
         OfflineCache::resetForTesting();
         QDir(AppProfile::supportFolder()).removeRecursively();
+        QDir(AppProfile::cacheFolder()).removeRecursively();
+    }
+
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     // The file of an answer: path with "~", "__", 20 hex digits of the
@@ -105,32 +118,105 @@ private Q_SLOTS:
         QCOMPARE(OfflineCache::folderName(QUrl(origin)), folder);
     }
 
-    // One instance per origin text, its folder in the support folder.
+    // One instance per origin text, its folder in the profile's cache folder
+    // (XDG_CACHE_HOME), not among the data that can't be made again.
     void instances()
     {
         OfflineCache& a = OfflineCache::of(QUrl(u"http://localhost:3000"_s));
         QCOMPARE(&OfflineCache::of(QUrl(u"http://localhost:3000"_s)), &a);
         QVERIFY(&OfflineCache::of(QUrl(u"http://localhost:4000"_s)) != &a);
-        QCOMPARE(a.dir(), AppProfile::supportFolder() + u"/cache-localhost-http-3000"_s);
+        QCOMPARE(a.dir(), AppProfile::cacheFolder() + u"/cache-localhost-http-3000"_s);
+        QCOMPARE(AppProfile::cacheFolder(), m_home.filePath(u"cache/Tolva"_s));
         QVERIFY(QFileInfo(a.dir()).isDir());
+        QVERIFY(!QFileInfo::exists(AppProfile::supportFolder() + u"/cache-localhost-http-3000"_s));
+    }
+
+    // A copy kept in the support folder by an earlier build is read on from
+    // the cache folder: moved once, whole, and the old folder is gone; a later
+    // start finds nothing to move. Answers kept in the new place already win.
+    void earlierCopyMovesOnce_data()
+    {
+        QTest::addColumn<bool>("newerThere");
+        QTest::newRow("only the earlier copy") << false;
+        QTest::newRow("answers in both places") << true;
+    }
+
+    void earlierCopyMovesOnce()
+    {
+        QFETCH(bool, newerThere);
+        const QUrl origin(u"https://moved.example"_s);
+        const QString earlier = AppProfile::supportFolder() + u'/' + OfflineCache::folderName(origin);
+        const QString overview = OfflineCache::fileName(u"overview"_s, {});
+        const QString week = OfflineCache::fileName(u"week-events"_s, { { u"from"_s, u"1"_s } });
+        write(earlier + u'/' + overview, "earlier overview");
+        write(earlier + u'/' + week, "earlier week");
+        const QString later = AppProfile::cacheFolder() + u'/' + OfflineCache::folderName(origin);
+        if (newerThere)
+            write(later + u'/' + overview, "newer overview");
+        // The outbox beside it stays where it is.
+        write(AppProfile::supportFolder() + u"/outbox-moved.example.json"_s, "[]");
+
+        OfflineCache& cache = OfflineCache::of(origin);
+        QCOMPARE(cache.dir(), later);
+        // Answers of before accounts, moved, are the first account's.
+        cache.claimUnnamed(kAda);
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}),
+            std::optional<QByteArray>(newerThere ? "newer overview" : "earlier overview"));
+        QCOMPARE(
+            cache.kept(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }), std::optional<QByteArray>("earlier week"));
+        QCOMPARE(cache.all(kAda, u"week-events"_s), QList<QByteArray> { "earlier week" });
+        QVERIFY(!QFileInfo::exists(earlier));
+        QVERIFY(QFileInfo::exists(AppProfile::supportFolder() + u"/outbox-moved.example.json"_s));
+
+        // The next start: nothing in the old place, the copy stays.
+        OfflineCache::resetForTesting();
+        QCOMPARE(OfflineCache::of(origin).kept(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }),
+            std::optional<QByteArray>("earlier week"));
+        QVERIFY(!QFileInfo::exists(earlier));
+    }
+
+    // A file that can't be moved keeps the earlier folder, and the file in
+    // it; a link in the old place is not followed.
+    void earlierCopyKeptWhenAFileStays()
+    {
+        const QString earlier = m_home.filePath(u"earlier"_s);
+        const QString later = m_home.filePath(u"later"_s);
+        write(earlier + u"/a.json"_s, "a");
+        // The new place can't take files: a file stands there.
+        write(later, "in the way");
+        QVERIFY(!OfflineCache::moveEarlierCopy(earlier, later));
+        QVERIFY(QFileInfo::exists(earlier + u"/a.json"_s));
+        QVERIFY(QFileInfo(later).isFile());
+
+        QFile::remove(later);
+        write(later + u"/b.json"_s, "b");
+        QDir(earlier).removeRecursively();
+        QVERIFY(QFile::link(later, earlier));
+        const QString elsewhere = m_home.filePath(u"elsewhere"_s);
+        QVERIFY(OfflineCache::moveEarlierCopy(earlier, elsewhere));
+        QVERIFY(QFileInfo::exists(later + u"/b.json"_s));
+        QVERIFY(QFileInfo(earlier).isSymLink());
+        QVERIFY(!QFileInfo::exists(elsewhere));
     }
 
     // Kept answers read back byte for byte, per query.
     void keepAndRead()
     {
         OfflineCache& cache = OfflineCache::of(QUrl(u"https://a.example"_s));
-        QVERIFY(!cache.kept(u"week-events"_s, {}));
-        cache.keep(u"week-events"_s, { { u"from"_s, u"1"_s } }, "one");
-        cache.keep(u"week-events"_s, { { u"from"_s, u"2"_s } }, "two");
-        cache.keep(u"week-events"_s, { { u"from"_s, u"2"_s } }, "two again");
-        cache.keep(u"calendars"_s, {}, QByteArray());
-        cache.keep(u"week-events-old"_s, {}, "other path");
+        QVERIFY(!cache.kept(kAda, u"week-events"_s, {}));
+        cache.keep(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }, "one");
+        cache.keep(kAda, u"week-events"_s, { { u"from"_s, u"2"_s } }, "two");
+        cache.keep(kAda, u"week-events"_s, { { u"from"_s, u"2"_s } }, "two again");
+        cache.keep(kAda, u"calendars"_s, {}, QByteArray());
+        cache.keep(kAda, u"week-events-old"_s, {}, "other path");
         cache.waitForWrites();
-        QCOMPARE(cache.kept(u"week-events"_s, { { u"from"_s, u"1"_s } }), std::optional<QByteArray>("one"));
-        QCOMPARE(cache.kept(u"week-events"_s, { { u"from"_s, u"2"_s } }), std::optional<QByteArray>("two again"));
-        QCOMPARE(cache.kept(u"calendars"_s, {}), std::optional<QByteArray>(QByteArray()));
-        QCOMPARE(sorted(cache.all(u"week-events"_s)), (QList<QByteArray> { "one", "two again" }));
-        QVERIFY(cache.all(u"polls"_s).isEmpty());
+        QCOMPARE(cache.kept(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }), std::optional<QByteArray>("one"));
+        QCOMPARE(cache.kept(kAda, u"week-events"_s, { { u"from"_s, u"2"_s } }), std::optional<QByteArray>("two again"));
+        QCOMPARE(cache.kept(kAda, u"calendars"_s, {}), std::optional<QByteArray>(QByteArray()));
+        QCOMPARE(sorted(cache.all(kAda, u"week-events"_s)), (QList<QByteArray> { "one", "two again" }));
+        QVERIFY(cache.all(kAda, u"polls"_s).isEmpty());
+        // The account's prefix, then the answer's name.
+        QVERIFY(QFileInfo::exists(cache.dir() + u"/@u-7@"_s + OfflineCache::fileName(u"calendars"_s, {})));
     }
 
     // Two servers on one host keep apart.
@@ -138,23 +224,78 @@ private Q_SLOTS:
     {
         OfflineCache& three = OfflineCache::of(QUrl(u"http://localhost:3000"_s));
         OfflineCache& four = OfflineCache::of(QUrl(u"http://localhost:4000"_s));
-        three.keep(u"overview"_s, {}, "three");
+        three.keep(kAda, u"overview"_s, {}, "three");
         three.waitForWrites();
-        QVERIFY(!four.kept(u"overview"_s, {}));
-        QVERIFY(four.all(u"overview"_s).isEmpty());
+        QVERIFY(!four.kept(kAda, u"overview"_s, {}));
+        QVERIFY(four.all(kAda, u"overview"_s).isEmpty());
     }
 
-    // Clearing drops everything; a keep after it lands in the new folder.
+    // Two accounts of one server read only their own answers, and clearing
+    // one leaves the other's.
+    void accountsDoNotMix()
+    {
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://d.example"_s));
+        cache.keep(kAda, u"week-events"_s, {}, "ada's");
+        cache.keep(kBo, u"calendars"_s, {}, "bo's");
+        cache.waitForWrites();
+        QVERIFY(!cache.kept(kBo, u"week-events"_s, {}));
+        QVERIFY(cache.all(kBo, u"week-events"_s).isEmpty());
+        QCOMPARE(cache.all(kAda, u"week-events"_s), QList<QByteArray> { "ada's" });
+
+        cache.clear(kAda);
+        cache.waitForWrites();
+        QVERIFY(!cache.kept(kAda, u"week-events"_s, {}));
+        QCOMPARE(cache.kept(kBo, u"calendars"_s, {}), std::optional<QByteArray>("bo's"));
+    }
+
+    // Clearing drops every answer of the account; a keep after it lands.
     void clearThenKeep()
     {
         OfflineCache& cache = OfflineCache::of(QUrl(u"https://b.example"_s));
-        cache.keep(u"overview"_s, {}, "old");
-        cache.keep(u"calendars"_s, {}, "old");
-        cache.clear();
-        cache.keep(u"overview"_s, {}, "new");
+        cache.keep(kAda, u"overview"_s, {}, "old");
+        cache.keep(kAda, u"calendars"_s, {}, "old");
+        cache.clear(kAda);
+        cache.keep(kAda, u"overview"_s, {}, "new");
         cache.waitForWrites();
-        QCOMPARE(cache.kept(u"overview"_s, {}), std::optional<QByteArray>("new"));
-        QVERIFY(!cache.kept(u"calendars"_s, {}));
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}), std::optional<QByteArray>("new"));
+        QVERIFY(!cache.kept(kAda, u"calendars"_s, {}));
+    }
+
+    // The answers kept before accounts are the first claiming account's,
+    // and only its: a second claim finds none.
+    void unnamedAnswersClaimedOnce()
+    {
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://e.example"_s));
+        const QString file = cache.dir() + u'/' + OfflineCache::fileName(u"overview"_s, {});
+        {
+            QFile before(file);
+            QVERIFY(before.open(QIODevice::WriteOnly));
+            before.write("kept before");
+        }
+        cache.claimUnnamed(kAda);
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}), std::optional<QByteArray>("kept before"));
+        QVERIFY(!QFileInfo::exists(file));
+        cache.claimUnnamed(kBo);
+        QVERIFY(!cache.kept(kBo, u"overview"_s, {}));
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}), std::optional<QByteArray>("kept before"));
+    }
+
+    // A key's answers become its user's once the server named them: newer
+    // than the user's of the same request, they replace them.
+    void renamedToTheUser()
+    {
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://f.example"_s));
+        const QString byKey = u"k:0123456789abcdef"_s;
+        cache.keep(kAda, u"overview"_s, {}, "ada's older");
+        cache.keep(kAda, u"polls"_s, {}, "ada's polls");
+        cache.keep(byKey, u"overview"_s, {}, "the key's");
+        cache.keep(kBo, u"overview"_s, {}, "bo's");
+        cache.rename(byKey, kAda);
+        cache.waitForWrites();
+        QCOMPARE(cache.kept(kAda, u"overview"_s, {}), std::optional<QByteArray>("the key's"));
+        QCOMPARE(cache.kept(kAda, u"polls"_s, {}), std::optional<QByteArray>("ada's polls"));
+        QVERIFY(!cache.kept(byKey, u"overview"_s, {}));
+        QCOMPARE(cache.kept(kBo, u"overview"_s, {}), std::optional<QByteArray>("bo's"));
     }
 
     // The generation counts finished writes and clearings of every cache;
@@ -168,8 +309,8 @@ private Q_SLOTS:
         const std::optional<quint64> before = OfflineCache::generation();
         QVERIFY(before);
         QCOMPARE(OfflineCache::generation(), before);
-        one.keep(u"overview"_s, {}, "a");
-        other.clear();
+        one.keep(kAda, u"overview"_s, {}, "a");
+        other.clear(kAda);
         one.waitForWrites();
         other.waitForWrites();
         QCOMPARE(OfflineCache::generation(), std::optional<quint64>(*before + 2));
@@ -180,8 +321,8 @@ private Q_SLOTS:
     {
         OfflineCache& cache = OfflineCache::of(QUrl(u"https://c.example"_s));
         QDir(cache.dir()).removeRecursively();
-        QVERIFY(cache.all(u"week-events"_s).isEmpty());
-        QVERIFY(!cache.kept(u"week-events"_s, {}));
+        QVERIFY(cache.all(kAda, u"week-events"_s).isEmpty());
+        QVERIFY(!cache.kept(kAda, u"week-events"_s, {}));
     }
 };
 

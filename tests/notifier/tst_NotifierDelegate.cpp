@@ -72,6 +72,11 @@ private:
     }
 
     qsizetype reads(const QString& path) const { return m_server.requestsTo(path).size(); }
+    /// The mark of the saved connection's account, as the application names it.
+    QString markKey() const
+    {
+        return SavedState::key(SavedState::Setting::NotifiedUpTo, Account::of(m_server.origin(), u"k3y"_s, *m_app));
+    }
 
     // Lets the clock's due timers fire and what they started reach the server.
     void advance(std::chrono::milliseconds by)
@@ -229,7 +234,7 @@ private Q_SLOTS:
     void feedRefusedShowsNothing()
     {
         QFETCH(int, status);
-        m_own->set(TolvaNotify::shownKey(m_server.origin().toString()), m_start.addSecs(-3600));
+        m_own->set(markKey(), m_start.addSecs(-3600));
         m_server.onAdmin(u"GET"_s, u"notifications"_s, FakeServer::Reply::empty(status));
         const auto delegate = make();
         QCoro::waitFor(delegate->readFeed());
@@ -243,19 +248,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("appMarkMinutesAgo");
         QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("named"); // the application was told whose the key is
 
-        QTest::newRow("no marks: the first read only marks") << -1 << QStringList();
-        QTest::newRow("the application showed the older item") << 45 << QStringList { u"ov.n2"_s };
-        QTest::newRow("the application showed both") << 5 << QStringList();
+        QTest::newRow("no marks: the first read only marks") << -1 << QStringList() << false;
+        QTest::newRow("the application showed the older item") << 45 << QStringList { u"ov.n2"_s } << false;
+        QTest::newRow("the application showed both") << 5 << QStringList() << false;
+        QTest::newRow("the user's account showed the older item") << 45 << QStringList { u"ov.n2"_s } << true;
+        QTest::newRow("the user's account showed both") << 5 << QStringList() << true;
     }
     void takesTheLaterMark()
     {
         QFETCH(int, appMarkMinutesAgo);
         QFETCH(QStringList, shown);
+        QFETCH(bool, named);
+        if (named)
+            Account::remember(m_server.origin(), u"k3y"_s, 5, *m_app);
+        QCOMPARE(markKey().endsWith(u"#u:5"_s), named);
 
-        const QString server = m_server.origin().toString();
         if (appMarkMinutesAgo >= 0)
-            m_app->set(TolvaNotify::shownKey(server), m_start.addSecs(-60 * appMarkMinutesAgo));
+            m_app->set(markKey(), m_start.addSecs(-60 * appMarkMinutesAgo));
         m_server.onAdmin(u"GET"_s, u"notifications"_s,
             FakeServer::Reply::json(
                 feedBody({ feedItem(u"n1"_s, m_start.addSecs(-3600)), feedItem(u"n2"_s, m_start.addSecs(-1800)) })));
@@ -265,7 +276,7 @@ private Q_SLOTS:
         for (const NotificationRequest& request : m_center->delivered())
             identifiers << request.identifier;
         QCOMPARE(identifiers, shown);
-        QVERIFY(m_own->date(TolvaNotify::shownKey(server)).has_value());
+        QVERIFY(m_own->date(markKey()).has_value());
     }
 
     void answers_data()
@@ -366,6 +377,42 @@ private Q_SLOTS:
         file.close();
         QTRY_COMPARE(reads(kLive), 1);
         QVERIFY(!delegate->stream()->ended());
+    }
+
+    // The stream and the reads follow the saved connection: another key
+    // saved while the stream runs (the same server, another account) takes
+    // the stream and the reads there and the last one's reminders away; a
+    // forgotten connection stops the stream.
+    void followsTheSavedConnection()
+    {
+        const QString settings = m_dir.filePath(u"tolva%1.conf"_s.arg(m_run));
+        const auto delegate = make({ settings });
+        delegate->start();
+        QTRY_COMPARE(reads(kLive), 1);
+        QTRY_VERIFY(eventsReadNow(1));
+        NotificationRequest reminder;
+        reminder.identifier = TolvaNotify::reminderPrefix() + u"first"_s;
+        reminder.title = u"First account's"_s;
+        reminder.trigger = m_start.addDays(1);
+        m_center->add(reminder);
+        QTRY_COMPARE(m_center->pending().size(), 1);
+        const auto save = [&](const QByteArray& text) {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+
+        m_saved = NotifierServer { m_server.origin(), u"another-k3y"_s, false };
+        save("[General]\nserverURL=another\n");
+        QTRY_COMPARE(reads(kLive), 2);
+        QCOMPARE(m_server.requestsTo(kLive).last().header("authorization"), "Bearer another-k3y"_ba);
+        QTRY_VERIFY(m_center->pending().isEmpty());
+        QTRY_COMPARE(reads(kFeed), 2);
+        QCOMPARE(m_server.requestsTo(kFeed).last().header("authorization"), "Bearer another-k3y"_ba);
+
+        m_saved.reset();
+        save("[General]\n");
+        QTRY_VERIFY(!delegate->stream()->running());
     }
 
     void sleepStopsTheStream()

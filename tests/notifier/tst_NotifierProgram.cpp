@@ -166,7 +166,8 @@ private Q_SLOTS:
         app.set(u"serverURL"_s, origin);
         app.sync();
         Defaults helper = Defaults::atPath(config + u"/org.tolva.calendar.notifier.conf"_s);
-        helper.set(TolvaNotify::shownKey(origin), QDateTime::currentDateTimeUtc().addSecs(-3600));
+        helper.set(SavedState::key(SavedState::Setting::NotifiedUpTo, Account::of(QUrl(origin), u"k3y"_s, app)),
+            QDateTime::currentDateTimeUtc().addSecs(-3600));
         helper.sync();
         QVERIFY(KeysFile(data).write(origin, u"k3y"_s));
 
@@ -185,6 +186,7 @@ private Q_SLOTS:
         m_environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_address);
         m_environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
         m_environment.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
+        m_environment.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
         m_environment.insert(u"HOME"_s, m_dir.path());
     }
 
@@ -336,6 +338,9 @@ private Q_SLOTS:
             stop(helper);
         QVERIFY(shown);
         QCOMPARE(m_service.shown.last().body, u"Friday, 14:00 to 15:00"_s);
+        // The helper's notifications are the application's on the desktop.
+        QCOMPARE(m_service.shown.last().hints.value(u"desktop-entry"_s), QVariant(u"tolva"_s));
+        QCOMPARE(m_service.shown.last().icon, u"tolva"_s);
         QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(name).value(), 10'000);
         QCOMPARE(bus->servicePid(name).value(), uint(helper.processId()));
 

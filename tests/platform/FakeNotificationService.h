@@ -17,6 +17,7 @@ public:
     struct Shown {
         QString appName;
         uint replacesId = 0;
+        QString icon;
         QString summary;
         QString body;
         QStringList actions;
@@ -36,13 +37,12 @@ public Q_SLOTS:
     Q_SCRIPTABLE uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
         const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
     {
-        Q_UNUSED(icon);
         Q_UNUSED(timeout);
         if (refuse) {
             sendErrorReply(QDBusError::AccessDenied, QStringLiteral("not now"));
             return 0;
         }
-        shown.append(Shown { appName, replacesId, summary, body, actions, hints });
+        shown.append(Shown { appName, replacesId, icon, summary, body, actions, hints });
         return replacesId != 0 ? replacesId : uint(shown.size()) + 100;
     }
 

@@ -75,6 +75,7 @@ private Q_SLOTS:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"HOME"_s, path(u"home"_s));
         environment.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
+        environment.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
         environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
         environment.insert(u"XDG_RUNTIME_DIR"_s, path(u"run"_s));
         environment.remove(u"GNOME_KEYRING_CONTROL"_s);
@@ -121,6 +122,7 @@ private Q_SLOTS:
         qunsetenv("KDE_SESSION_VERSION");
         qputenv("XDG_CONFIG_HOME", path(u"app-config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", path(u"app-data"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", path(u"app-cache"_s).toUtf8());
         AppProfile::resetForTesting({ u"tolva"_s }, {});
         Connection::resetForTesting();
 

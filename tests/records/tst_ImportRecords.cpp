@@ -219,6 +219,12 @@ private Q_SLOTS:
         QTest::newRow("null name") << QJsonValue(QJsonValue::Null) << u"https://x.org/h.ics"_s << u"x.org"_s;
         QTest::newRow("space") << QJsonValue() << u"https://x .org/h.ics"_s << u"https://x .org/h.ics"_s;
         QTest::newRow("no host") << QJsonValue() << u"feeds/h.ics"_s << u"feeds/h.ics"_s;
+        // A host of another script, or of two, reads in its ASCII form.
+        QTest::newRow("cyrillic o") << QJsonValue() << u"https://\u043Ervanta.de/cal.ics"_s << u"xn--rvanta-vqf.de"_s;
+        QTest::newRow("encoded already") << QJsonValue() << u"https://xn--rvanta-vqf.de/cal.ics"_s
+                                         << u"xn--rvanta-vqf.de"_s;
+        QTest::newRow("umlaut") << QJsonValue() << u"https://b\u00FCcher.example/cal.ics"_s
+                                << u"xn--bcher-kva.example"_s;
         QTest::newRow("empty url") << QJsonValue() << QString() << QString();
     }
 

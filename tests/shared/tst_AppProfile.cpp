@@ -31,6 +31,7 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
     }
 
     // The profile is the first "-profile" value, cleaned to [A-Za-z0-9_-]{1,40}.
@@ -107,6 +108,8 @@ private Q_SLOTS:
         const QString data = m_home.filePath(u"data"_s);
         QCOMPARE(AppProfile::supportFolder(), data + u"/Tolva"_s);
         QCOMPARE(AppProfile::keysFolder(), data + u"/Tolva"_s);
+        // What is made again from the server goes to the cache folder.
+        QCOMPARE(AppProfile::cacheFolder(), m_home.filePath(u"cache"_s) + u"/Tolva"_s);
         QCOMPARE(AppProfile::defaults().fileName(), m_home.filePath(u"config/Tolva/"_s) + main() + u".conf"_s);
         QVERIFY(!QFileInfo::exists(AppProfile::supportFolder())); // computing a folder creates none
         AppProfile::standardDefaults().set(u"OVState"_s, u"week"_s);
@@ -130,6 +133,7 @@ private Q_SLOTS:
         const QString data = m_home.filePath(u"data"_s);
         QCOMPARE(AppProfile::supportFolder(), data + u"/Tolva (Experimental)/Profiles/Work"_s);
         QCOMPARE(AppProfile::keysFolder(), data + u"/Tolva/Profiles/Work"_s);
+        QCOMPARE(AppProfile::cacheFolder(), m_home.filePath(u"cache"_s) + u"/Tolva (Experimental)/Profiles/Work"_s);
     }
 
     // A made identifier is an upper-case canonical UUID, kept across runs and

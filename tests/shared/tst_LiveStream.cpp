@@ -3,6 +3,7 @@
 
 #include "StreamPeer.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +54,9 @@ private:
 private Q_SLOTS:
     void init()
     {
+        // A reply aborted while Qt still has its failure to hand it is failed
+        // twice, and Qt says so: no attempt may end that way.
+        QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
         m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 5, 3), QTime(9, 0), Qt::UTC));
         m_reports.clear();
         m_notices.clear();

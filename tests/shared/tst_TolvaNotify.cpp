@@ -66,10 +66,12 @@ private:
 
     int show(const QList<Item>& items)
     {
-        return QCoro::waitFor(TolvaNotify::show(items, kServer, *m_defaults, *m_center, *m_clock));
+        return QCoro::waitFor(TolvaNotify::show(items, kAccount, *m_defaults, *m_center, *m_clock));
     }
 
-    std::optional<QDateTime> mark() const { return m_defaults->date(u"notifiedUpTo."_s + kServer); }
+    const Account kAccount { QUrl(kServer), u"u:1"_s };
+    QString markKey() const { return SavedState::key(SavedState::Setting::NotifiedUpTo, kAccount); }
+    std::optional<QDateTime> mark() const { return m_defaults->date(markKey()); }
 
 private Q_SLOTS:
     void init()
@@ -362,15 +364,33 @@ private Q_SLOTS:
     // A stored value that is not a date counts as no mark.
     void markNotADate()
     {
-        m_defaults->set(u"notifiedUpTo."_s + kServer, u"yesterday"_s);
+        m_defaults->set(markKey(), u"yesterday"_s);
         QCOMPARE(show({ item(u"a"_s, utc(3, 11, 0)) }), 0);
         QCOMPARE(mark(), std::optional<QDateTime>(utc(3, 11, 0)));
+    }
+
+    // The mark of the server from before marks were kept per account is the
+    // first account's to show its items: moved to it, and no other's.
+    void serverMarkTakenByTheAccount()
+    {
+        m_defaults->set(u"notifiedUpTo."_s + kServer, utc(3, 9, 0));
+        QCOMPARE(show({ item(u"a"_s, utc(3, 10, 0)), item(u"old"_s, utc(3, 8, 0)) }), 1);
+        QCOMPARE(mark(), std::optional<QDateTime>(utc(3, 10, 0)));
+        QVERIFY(!m_defaults->contains(u"notifiedUpTo."_s + kServer));
+
+        // Another account of the server starts from its own first look.
+        const Account other { QUrl(kServer), u"u:2"_s };
+        QCOMPARE(
+            QCoro::waitFor(TolvaNotify::show({ item(u"b"_s, utc(3, 11, 0)) }, other, *m_defaults, *m_center, *m_clock)),
+            0);
+        QCOMPARE(m_defaults->date(SavedState::key(SavedState::Setting::NotifiedUpTo, other)),
+            std::optional<QDateTime>(utc(3, 11, 0)));
     }
 
     // Ten fresh items: the 8 newest, oldest first; the 2 oldest never later.
     void eightNewest()
     {
-        TolvaNotify::markShown(kServer, *m_defaults, *m_clock);
+        TolvaNotify::markShown(kAccount, *m_defaults, *m_clock);
         m_clock->advance(std::chrono::hours(1));
         QList<Item> items;
         for (int i = 9; i >= 0; --i) // newest first, as the server lists them
@@ -387,7 +407,7 @@ private Q_SLOTS:
     // Strictly after the mark, unread, unanswered and within 24 hours.
     void whichAreFresh()
     {
-        m_defaults->set(u"notifiedUpTo."_s + kServer, utc(2, 11, 0));
+        m_defaults->set(markKey(), utc(2, 11, 0));
         Item atMark = item(u"atMark"_s, utc(2, 11, 0));
         Item oldButNew = item(u"old"_s, utc(2, 11, 30)); // after the mark, but more than 24 h ago
         Item answered = item(u"answered"_s, utc(3, 11, 0));
@@ -412,7 +432,7 @@ private Q_SLOTS:
     // A mark later than every item (just set by markShown) posts nothing.
     void markShownHoldsBack()
     {
-        TolvaNotify::markShown(kServer, *m_defaults, *m_clock);
+        TolvaNotify::markShown(kAccount, *m_defaults, *m_clock);
         QCOMPARE(show({ item(u"a"_s, utc(3, 11, 59)) }), 0);
         QCOMPARE(mark(), std::optional<QDateTime>(m_clock->now()));
         QCOMPARE(show({ item(u"a"_s, utc(3, 11, 59)), item(u"b"_s, utc(3, 12, 0, 1)) }), 1);
@@ -422,7 +442,7 @@ private Q_SLOTS:
     // is tried again; nothing newer is posted out of order.
     void refusedIsTriedAgain()
     {
-        m_defaults->set(u"notifiedUpTo."_s + kServer, utc(3, 9, 0));
+        m_defaults->set(markKey(), utc(3, 9, 0));
         const QList<Item> items { item(u"c"_s, utc(3, 10, 2)), item(u"b"_s, utc(3, 10, 1)),
             item(u"a"_s, utc(3, 10, 0)) };
         m_center->refuse({ u"ov.b"_s });

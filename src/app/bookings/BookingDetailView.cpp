@@ -466,7 +466,7 @@ void BookingDetailView::build()
 
     stack->addWidget(card);
     m_errorLine = new TolvaLabel(
-        {}, TolvaFont::label(), [](const TolvaPalette&) { return toColor(Theme::danger()); },
+        {}, TolvaFont::label(), [](const TolvaPalette& palette) { return dangerText(palette.dark()); },
         TolvaLabel::Lines::Wrapped);
     m_errorLine->hide();
     stack->addWidget(m_errorLine);

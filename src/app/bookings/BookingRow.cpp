@@ -107,12 +107,14 @@ void BookingRow::paint(
     // The marks at the trailing edge first: they are never cut.
     double right = inner.right();
     const TypesetCache::Line& shownState = texts.line(state, font);
-    painter.setPen(confirmed ? toColor(Theme::green()) : palette.listItem());
+    // The coloured marks in shades that read on the card.
+    const QColor ground = hover ? palette.cardHover() : palette.card();
+    painter.setPen(confirmed ? readableOn(toColor(Theme::green()), ground) : palette.listItem());
     TypesetCache::draw(painter, shownState, font, right - shownState.width, inner);
     right -= shownState.width + spacing;
     if (clash) {
         const TypesetCache::Line& mark = texts.line(u"Clash"_s, font);
-        painter.setPen(toColor(Theme::danger()));
+        painter.setPen(readableOn(toColor(Theme::danger()), ground));
         TypesetCache::draw(painter, mark, font, right - mark.width, inner);
         right -= mark.width + spacing;
     }

@@ -63,7 +63,7 @@ BookingsView::BookingsView(QWidget* parent)
     , m_page(new TolvaOptionsDropdown({ { u""_s, u"Any page"_s } }, u""_s))
     , m_resource(new TolvaOptionsDropdown({ { u""_s, u"Any resource"_s } }, u""_s))
     , m_state(new TolvaOptionsDropdown(stateOptions(), u""_s))
-    , m_error(bookingsLine({}, [](const TolvaPalette&) { return toColor(Theme::danger()); }))
+    , m_error(bookingsLine({}, [](const TolvaPalette& palette) { return dangerText(palette.dark()); }))
     , m_notFoundLine(bookingsLine(u"No booking has that reference"_s, [](const TolvaPalette& p) { return p.label(); }))
     , m_list(new BookingsList)
     , m_none(bookingsLine(u"None"_s, [](const TolvaPalette& p) { return p.label(); }))
@@ -334,7 +334,14 @@ void BookingsView::syncFromFinder()
 
 void BookingsView::showDetail(const std::optional<ManagedBooking>& booking)
 {
-    const std::optional<QString> id = booking ? std::optional(booking->id()) : std::nullopt;
+    // The detail is kept only for the booking it was made for: a resource
+    // booking is addressed by its resource too, which its id leaves out.
+    std::optional<QString> id;
+    if (booking) {
+        id = booking->id();
+        if (const ResourceBooking* resource = booking->resource())
+            *id += u'@' + resource->resourceId.value_or(QString());
+    }
     if (id == m_detailId && (m_detail || !id))
         return;
     m_detailId = id;

@@ -85,6 +85,7 @@ private:
     std::unique_ptr<ClockTimer> m_loadTimer;
     BookingPlaces m_places;
     QList<ManagedBooking> m_listed;
+    /// The booking the detail was made for: its id, and a resource booking's resource.
     std::optional<QString> m_detailId;
 
     QScrollArea* m_scroll;

@@ -164,9 +164,10 @@ CombinedPicks::CombinedPicks(CalendarModel& model, QWidget* parent)
     m_scroll->setWidgetResizable(false);
     m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    // Clear by filling nothing: a style sheet would cut the strip off from the
+    // window's palette, and its view would fill with the application's.
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
     m_strip->setAutoFillBackground(false);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(4);

@@ -22,12 +22,16 @@
 #include "app/window/WindowDragArea.h"
 #include "net/GoogleActivity.h"
 #include "net/ServerReach.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaBackPill.h"
 #include "ui/style/ColorScheme.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +127,9 @@ TopBar::TopBar(CalendarModel& model, QWidget* parent)
 {
     setFixedHeight(int(height));
     ViewEnvironment::setModel(this, &model);
+    // The bar takes the presses its pieces leave, as the window's title row.
+    controlaccessibility::setRole(this, QAccessible::ToolBar);
+    setAccessibleName(QCoreApplication::translate("TopBar", "Toolbar"));
     m_sidebarGroup->addWidget(new ToolbarButton(model, sidebarLook(), [this] {
         if (m_model)
             m_model->setSidebarShown(!m_model->sidebarShown());
@@ -304,6 +311,18 @@ bool TopBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TopBar::mousePressEvent(QMouseEvent* event)
+{
+    if (!WindowDragArea::press(this, event, m_drag->clicks()))
+        QWidget::mousePressEvent(event);
+}
+
+void TopBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!WindowDragArea::doublePress(this, event))
+        QWidget::mouseDoubleClickEvent(event);
+}
+
 void TopBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -380,6 +399,7 @@ void TopBar::layoutTrailing()
     placeRight(m_cloud, m_cloudFade->shown() || m_cloud->isVisibleTo(this));
     placeRight(m_offline, m_offlineFade->shown() || m_offline->isVisibleTo(this));
     placeRight(m_lapse, m_lapseFade->shown() || m_lapse->isVisibleTo(this));
+    m_tagsStart = right + 10;
     // The title takes what is left before the row's spacing and the flexible space of at least 10.
     const double titleWidth = std::max(0.0, right - 20 - left);
     m_under->setGeometry(QRectF(left, 0, titleWidth, height).toRect());
@@ -388,7 +408,14 @@ void TopBar::layoutTrailing()
 void TopBar::layoutPills()
 {
     const QSize size = m_pills->sizeHint();
-    const QRectF frame((width() - size.width()) / 2.0, (height - size.height()) / 2.0, size.width(), size.height());
+    QRectF frame((width() - size.width()) / 2.0, (height - size.height()) / 2.0, size.width(), size.height());
+    // Centred over the bar, unless they would then lie over the tags of the
+    // trailing cluster (the update pill, the offline tag): then they end the
+    // cluster's spacing before the first of them. The title beneath them
+    // fades out under them wherever they stand.
+    const double clear = m_tagsStart - 10;
+    if (frame.right() > clear)
+        frame.moveRight(std::max(clear, m_leadingEnd + frame.width()));
     m_pills->setGeometry(frame.toRect());
     m_pills->raise();
     m_pillsFrame = m_pillsFade->shown() ? std::optional<QRectF>(QRectF(m_pills->geometry())) : std::nullopt;

@@ -32,7 +32,10 @@ class WindowDragArea;
 /// sidebar), the mini-month controls at the sidebar's edge, the calendar
 /// title, the status tags, the refresh cloud, the update pill and the view
 /// switcher; while an editor is open, "Back" and the editing pill float in
-/// the middle. A drag on an empty part moves the window.
+/// the middle. Every empty part of the bar is its title row: a press that no
+/// control takes (on the ground, the title, a gap between pieces) moves the
+/// window, and a double click there does what the desktop says, as on the
+/// drag area beneath the pieces.
 class TopBar : public QWidget {
     Q_OBJECT
 
@@ -99,6 +102,10 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Presses the pieces over the drag area leave (the title and its slot,
+    // the gaps inside the clusters) come up to the bar.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void follow(CalendarModel::Changes changes, bool animated);
@@ -144,5 +151,7 @@ private:
     QPointer<QWidget> m_window;
     double m_leadingStart = 0;
     double m_leadingEnd = 0;
+    /// Where the trailing cluster's tags (before the view buttons) begin.
+    double m_tagsStart = 0;
     std::optional<QRectF> m_pillsFrame;
 };

@@ -2,6 +2,7 @@
 
 #include "app/chrome/EyeButton.h"
 #include "app/chrome/ToolbarButton.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
@@ -41,6 +42,9 @@ void SegmentButton::setTitle(const QString& title)
 
 void SegmentButton::setLit(bool lit)
 {
+    // A reader hears the lit segment as the checked one (the view shown);
+    // the state's change is told to it as it happens.
+    controlaccessibility::setChecked(this, lit);
     if (lit == m_lit)
         return;
     m_lit = lit;
@@ -78,8 +82,9 @@ void SegmentButton::paintEvent(QPaintEvent*)
     const bool dark = ColorScheme::isDark(this);
     const QColor ink = Theme::icon(dark);
     if (m_lit) {
+        // The chosen segment's ground stays dark enough for its ink to read (4.5:1).
         QColor lit = ink;
-        lit.setAlphaF(dark ? 0.26f : 0.16f);
+        lit.setAlphaF(dark ? 0.18f : 0.16f);
         painter.fillPath(ToolbarGroup::shapeFor(this), lit);
     }
     const QFont font = segmentFont();

@@ -17,6 +17,7 @@ class ToolbarButton;
 /// A text segment of a toolbar group ("Month", the day count, "Today"): 13
 /// medium in the chrome ink, the side inset left and right, 31 high, lit with
 /// the ink at 0.26 (dark) or 0.16 (light); an optional caret after the text.
+/// A segment that is ever lit reads as a toggle, checked while lit.
 class SegmentButton : public TolvaAbstractButton {
     Q_OBJECT
 

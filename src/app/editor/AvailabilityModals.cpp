@@ -11,13 +11,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// The window's questions on the model's scope of this moment: a question
+/// goes with the server it was asked about.
+Questions* scopedQuestions(const CalendarModel* model)
+{
+    return ServerScope::of(model).questionsOn(&WindowModal::shared());
+}
+
 QCoro::Task<void> askingCatchphrase(QPointer<CalendarModel> model, QString next,
     std::function<void(std::optional<bool>)> answer, std::function<void()> back)
 {
     const QString title = catchphrasemodal::title(next);
     const std::optional<QString> message = catchphrasemodal::message();
     const QList<ModalButton> buttons = catchphrasemodal::buttons();
-    const std::optional<int> index = co_await WindowModal::shared().ask(title, std::nullopt, message, false, buttons);
+    Questions* questions = scopedQuestions(model);
+    if (!questions)
+        co_return;
+    // Taken down with its server: the answer never comes.
+    const std::optional<int> index = co_await questions->ask(title, std::nullopt, message, false, buttons);
     // Replaced by another card: that card stays.
     if (!index && WindowModal::shared().isUp())
         co_return;
@@ -31,12 +42,16 @@ QCoro::Task<void> askingCatchphrase(QPointer<CalendarModel> model, QString next,
         back();
 }
 
-QCoro::Task<void> askingDelete(QString name, bool archivable, std::function<void(std::optional<bool>)> answer)
+QCoro::Task<void> askingDelete(
+    QPointer<CalendarModel> model, QString name, bool archivable, std::function<void(std::optional<bool>)> answer)
 {
     const QString title = deleteavailabilitymodal::title;
     const std::optional<QString> subtitle = deleteavailabilitymodal::subtitle(name);
     const QList<ModalButton> buttons = deleteavailabilitymodal::buttons(archivable);
-    const std::optional<int> index = co_await WindowModal::shared().ask(title, subtitle, std::nullopt, true, buttons);
+    Questions* questions = scopedQuestions(model);
+    if (!questions)
+        co_return;
+    const std::optional<int> index = co_await questions->ask(title, subtitle, std::nullopt, true, buttons);
     answer(deleteavailabilitymodal::answer(archivable, index));
 }
 
@@ -56,7 +71,8 @@ AvailabilityModals::AvailabilityModals(CalendarModel& model)
 void AvailabilityModals::showConfigure(ConfigureDraft draft, std::function<void(ConfigureDraft)> save)
 {
     if (m_model)
-        WindowModal::shared().show(m_model, availabilityHideModal, new ConfigureModal(draft, std::move(save)));
+        WindowModal::shared().show(
+            ServerScope::of(m_model), availabilityHideModal, new ConfigureModal(draft, std::move(save)));
 }
 
 void AvailabilityModals::showCatchphrase(
@@ -68,20 +84,21 @@ void AvailabilityModals::showCatchphrase(
 void AvailabilityModals::showDeleteAvailability(
     QString name, bool archivable, std::function<void(std::optional<bool>)> answer)
 {
-    askingDelete(name, archivable, std::move(answer));
+    askingDelete(m_model, name, archivable, std::move(answer));
 }
 
 void AvailabilityModals::showNewAvailability(bool manual, std::function<void(const Structure&)> made)
 {
     if (m_model)
-        WindowModal::shared().show(
-            m_model, availabilityHideModal, new NewAvailabilityModal(*m_model, manual, std::move(made)));
+        WindowModal::shared().show(ServerScope::of(m_model), availabilityHideModal,
+            new NewAvailabilityModal(*m_model, manual, std::move(made)));
 }
 
 void AvailabilityModals::showNewSlots(std::function<void(QString)> create)
 {
     if (m_model)
-        WindowModal::shared().show(m_model, availabilityHideModal, new NewSlotsModal(std::move(create)));
+        WindowModal::shared().show(
+            ServerScope::of(m_model), availabilityHideModal, new NewSlotsModal(std::move(create)));
 }
 
 void AvailabilityModals::hide()

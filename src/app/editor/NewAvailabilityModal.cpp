@@ -10,6 +10,7 @@
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/modal/TolvaModal.h"
+#include "ui/style/Color.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -61,8 +62,8 @@ NewAvailabilityModal::NewAvailabilityModal(CalendarModel& model, bool manual, Ma
     , m_nameField(new TolvaTextField(u"Name"_s))
     , m_phraseField(new TolvaTextField(QString()))
     , m_failureLabel(new TolvaLabel(
-          QString(), TolvaFont::label(), [](const TolvaPalette&) { return QColor(Qt::red); },
-          TolvaLabel::Lines::Wrapped))
+          QString(), TolvaFont::label(),
+          [](const TolvaPalette& palette) { return readableOn(Qt::red, palette.card()); }, TolvaLabel::Lines::Wrapped))
     , m_create(new TolvaButton(u"Create"_s, TolvaButtonKind::primary))
 {
     setObjectName(u"newAvailabilityModal"_s);

@@ -132,7 +132,7 @@ QCoro::Task<void> subscribing(
 {
     // The link as it came: the server reads "webcal" and "webcals" itself.
     co_await api.subscribe(url, calendarId);
-    Imports::remember(calendarId);
+    Imports::remember(Account::of(api.origin, api.key), calendarId);
     if (model)
         model->showToast(u"Subscribed"_s);
     dismiss();
@@ -143,7 +143,7 @@ QCoro::Task<void> answering(AdminAPI api, QString text, QString response, std::o
 {
     const AdminAPI::InvitationAnswer answer = co_await api.answerInvite(text, response, calendarId);
     if (calendarId)
-        Imports::remember(*calendarId);
+        Imports::remember(Account::of(api.origin, api.key), *calendarId);
     if (answer.reply)
         Imports::mailReply(answer.reply->to, answer.reply->ics, title);
     if (model)
@@ -328,7 +328,7 @@ QCoro::Task<void> OpenedView::load(QPointer<OpenedView> view)
     if (!view)
         co_return;
     view->m_calendars = calendars;
-    view->m_calendarId = Imports::defaultCalendar(calendars);
+    view->m_calendarId = Imports::defaultCalendar(model ? model->scope().account() : std::nullopt, calendars);
     view->m_loaded = true;
     view->sync();
     const auto* file = std::get_if<Opened::File>(&view->m_opened.kind);
@@ -683,7 +683,7 @@ void OpenedView::importFile()
             ImportResult result = co_await api.importIcs(text, calendarId);
             if (view)
                 view->setResult(std::move(result));
-            Imports::remember(calendarId);
+            Imports::remember(Account::of(api.origin, api.key), calendarId);
             if (model)
                 co_await model->refresh();
         }(api, text, calendarId, model, view);
@@ -774,7 +774,8 @@ QCoro::Task<void> SubscriptionsView::appear(QPointer<SubscriptionsView> view)
     if (!view)
         co_return;
     view->m_calendars = calendars;
-    view->m_calendarId = Imports::defaultCalendar(calendars);
+    view->m_calendarId
+        = Imports::defaultCalendar(view->m_model ? view->m_model->scope().account() : std::nullopt, calendars);
     view->sync();
     co_await load(view);
 }
@@ -865,7 +866,7 @@ void SubscriptionsView::subscribe()
         return
             [](AdminAPI api, QString link, QString calendarId, QPointer<SubscriptionsView> view) -> QCoro::Task<void> {
                 co_await api.subscribe(link, calendarId);
-                Imports::remember(calendarId);
+                Imports::remember(Account::of(api.origin, api.key), calendarId);
                 if (view)
                     view->setLink(QString());
             }(api, link, calendarId, view);

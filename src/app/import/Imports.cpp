@@ -1,5 +1,6 @@
 #include "app/import/Imports.h"
 
+#include "platform/DesktopFileChooser.h"
 #include "shared/AppProfile.h"
 
 #include <QDesktopServices>
@@ -28,7 +29,6 @@ Q_LOGGING_CATEGORY(lcImports, "com.tolva.app.imports")
 
 namespace {
 
-const QString kImportCalendar = u"importCalendar"_s;
 const QString kCalendarType = u"text/calendar"_s;
 const QString kWebcalType = u"x-scheme-handler/webcal"_s;
 
@@ -195,6 +195,8 @@ QFileDialog* Imports::chooseFile(QWidget* parent)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // The desktop's chooser where the portal offers it, else Qt's own.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, !DesktopFileChooser::platformDialogs());
     // Files named ".ics", and whatever else the desktop calls a calendar file.
     QStringList patterns { u"*.ics"_s };
     for (const QString& glob : QMimeDatabase().mimeTypeForName(kCalendarType).globPatterns())
@@ -220,9 +222,14 @@ void Imports::setSubscriptionsShown(bool shown)
 
 // ---- The target calendar ----
 
-std::optional<QString> Imports::defaultCalendar(const QList<CalendarInfo>& calendars)
+std::optional<QString> Imports::defaultCalendar(
+    const std::optional<Account>& account, const QList<CalendarInfo>& calendars)
 {
-    if (const std::optional<QString> remembered = AppProfile::defaults().string(kImportCalendar))
+    const std::optional<QString> remembered = account
+        ? AppProfile::defaults().string(
+            SavedState::claim(SavedState::Setting::ImportCalendar, *account, AppProfile::defaults()))
+        : std::nullopt;
+    if (remembered)
         for (const CalendarInfo& calendar : calendars)
             if (calendar.id == *remembered)
                 return calendar.id;
@@ -234,9 +241,10 @@ std::optional<QString> Imports::defaultCalendar(const QList<CalendarInfo>& calen
     return std::nullopt;
 }
 
-void Imports::remember(const QString& calendarId)
+void Imports::remember(const Account& account, const QString& calendarId)
 {
-    AppProfile::defaults().set(kImportCalendar, calendarId);
+    AppProfile::defaults().set(
+        SavedState::claim(SavedState::Setting::ImportCalendar, account, AppProfile::defaults()), calendarId);
 }
 
 // ---- The default handler ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/CalendarInfo.h"
+#include "shared/SavedState.h"
 
 #include <QList>
 #include <QObject>
@@ -103,12 +104,14 @@ public:
     bool subscriptionsShown() const { return m_subscriptionsShown; }
     void setSubscriptionsShown(bool shown);
 
-    /// The calendar to preselect among `calendars` (callers pass the
-    /// writable ones): the remembered one, else the first primary one, else
-    /// the first; none for an empty list.
-    static std::optional<QString> defaultCalendar(const QList<CalendarInfo>& calendars);
-    /// Remembers the target of a successful import, answer or subscription.
-    static void remember(const QString& calendarId);
+    /// The calendar to preselect among `calendars` of `account` (callers
+    /// pass the writable ones): the one remembered for the account, else the
+    /// first primary one, else the first; none for an empty list.
+    static std::optional<QString> defaultCalendar(
+        const std::optional<Account>& account, const QList<CalendarInfo>& calendars);
+    /// Remembers for `account` the target of a successful import, answer or
+    /// subscription.
+    static void remember(const Account& account, const QString& calendarId);
 
     /// The desktop entry that claims calendar files and links ("tolva.desktop").
     static QString desktopFile();

@@ -255,7 +255,24 @@ WindowModal::~WindowModal()
     delete m_picture.data();
 }
 
-bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget* content)
+bool WindowModal::show(const ServerScope& scope, std::function<void()> back, QWidget* content)
+{
+    if (scope.ended()) {
+        delete content;
+        return false;
+    }
+    if (!present(scope.model(), std::move(back), content))
+        return false;
+    // The card goes with its scope, unless another has replaced it by then.
+    QPointer<WindowModal> self = this;
+    scope.whenEnded([self, version = m_version] {
+        if (self && self->m_version == version)
+            self->hide();
+    });
+    return true;
+}
+
+bool WindowModal::present(CalendarModel* model, std::function<void()> back, QWidget* content)
 {
     if (!back)
         back = [] {};
@@ -452,7 +469,7 @@ QCoro::Task<std::optional<int>> WindowModal::ask(QString title, std::optional<QS
     };
     const double cardWidth = width(buttons, centred);
     auto* card = new AskCard(title, subtitle, message, centred, cardWidth, buttons, finish);
-    if (!show(
+    if (!present(
             nullptr, [finish] { finish(std::nullopt); }, card)) {
         delete question.data();
         co_return std::nullopt;
@@ -468,8 +485,8 @@ QCoro::Task<std::optional<int>> WindowModal::ask(QString title, std::optional<QS
     co_return answer;
 }
 
-QCoro::Task<std::optional<QString>> WindowModal::askText(
-    QString title, std::optional<QString> message, QString placeholder, QString text, QString confirm)
+QCoro::Task<std::optional<QString>> WindowModal::askText(ServerScope scope, QString title,
+    std::optional<QString> message, QString placeholder, QString text, QString confirm)
 {
     QPointer<ModalQuestion> question = new ModalQuestion;
     auto finish = [question](std::optional<int> index) {
@@ -486,7 +503,7 @@ QCoro::Task<std::optional<QString>> WindowModal::askText(
     };
     auto* card = new TextCard(title, message, field, confirm, answer);
     if (!show(
-            nullptr, [finish] { finish(std::nullopt); }, card)) {
+            scope, [finish] { finish(std::nullopt); }, card)) {
         delete question.data();
         co_return std::nullopt;
     }
@@ -498,7 +515,7 @@ QCoro::Task<std::optional<QString>> WindowModal::askText(
     }
     if (question)
         question->deleteLater();
-    if (chosen != 1)
+    if (chosen != 1 || scope.ended())
         co_return std::nullopt;
     co_return QString(*typed);
 }

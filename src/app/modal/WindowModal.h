@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelHosts.h"
+#include "model/ServerScope.h"
 
 #include <QList>
 #include <QObject>
@@ -27,7 +28,13 @@ class WindowPicture;
 /// It is also the model's `Questions`: `ask`, `tell` and `askDelete` show a
 /// question card and resume their caller with the answer; a question that is
 /// dismissed, replaced, hidden by anyone or never shown answers none.
-/// Main thread only.
+///
+/// Everything it shows belongs to one server scope: a card or a question is
+/// shown on the scope the user acted in and is taken down when that scope
+/// ends (another server or account, a sign-out), so nothing answered in it
+/// acts on the next server. Questions are asked through the scope
+/// (`ServerScope::questionsOn(&WindowModal::shared())`), which also makes an
+/// answer after the end throw `ScopeEnded`. Main thread only.
 class WindowModal : public QObject, public Questions {
     Q_OBJECT
 
@@ -38,11 +45,12 @@ public:
     /// Takes every modal down at once and forgets it (tests).
     static void resetShared();
 
-    /// Shows `content` (taking it over) as the modal, with `back` run for
-    /// Escape and a click on the dim. Replaces the content that is up, or on
-    /// its way out, with a cross-fade. False, and nothing shown (`content`
-    /// deleted), without a window "main".
-    bool show(CalendarModel* model, std::function<void()> back, QWidget* content);
+    /// Shows `content` (taking it over) as the modal of `scope`, with `back`
+    /// run for Escape and a click on the dim; the modal is taken down when
+    /// the scope ends. Replaces the content that is up, or on its way out,
+    /// with a cross-fade. False, and nothing shown (`content` deleted), for a
+    /// scope that has ended or without a window "main".
+    bool show(const ServerScope& scope, std::function<void()> back, QWidget* content);
     /// Takes the modal down (animated); safe at any time and repeatedly.
     void hide();
     /// Readies what the first modal over `window` needs (the picture of the
@@ -50,8 +58,6 @@ public:
     /// in time. The window calls it once shown.
     void prepare(QWidget* window);
 
-    QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle, std::optional<QString> message,
-        bool centred, QList<ModalButton> buttons) override;
     /// Takes the question card down, as `hide` does.
     void takeDown() override;
 
@@ -59,10 +65,11 @@ public:
     /// text field showing `placeholder` while empty and starting with `text`
     /// (all of it selected, so typing replaces it), and the buttons "Cancel"
     /// and `confirm`, the default, which Return in the field presses too. The
-    /// field has the keys from the start. The text as typed when confirmed;
-    /// none when cancelled, dismissed, replaced, or with no window "main".
-    QCoro::Task<std::optional<QString>> askText(
-        QString title, std::optional<QString> message, QString placeholder, QString text, QString confirm);
+    /// field has the keys from the start. The card belongs to `scope`. The
+    /// text as typed when confirmed; none when cancelled, dismissed, replaced,
+    /// taken down with its scope, or with no window "main".
+    QCoro::Task<std::optional<QString>> askText(ServerScope scope, QString title, std::optional<QString> message,
+        QString placeholder, QString text, QString confirm);
 
     /// The width of a question's card for its buttons: each title measured in
     /// the 13-point medium system font, rounded up, plus 20, at least 72;
@@ -105,6 +112,13 @@ public:
 private:
     friend class ModalQuestion;
     WindowModal();
+
+    /// Asked only through a scope (`ServerScope::questionsOn`).
+    QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle, std::optional<QString> message,
+        bool centred, QList<ModalButton> buttons) override;
+    /// Shows `content` whatever the scope (the scoped `show` and the questions,
+    /// which their scope takes down).
+    bool present(CalendarModel* model, std::function<void()> back, QWidget* content);
     ~WindowModal() override;
 
     void close();

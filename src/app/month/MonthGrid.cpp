@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Color.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 
 #include <QPainter>
@@ -51,10 +52,15 @@ void MonthGrid::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), toColor(Theme::surface(m_dark)));
     painter.setFont(MonthTextLines::font(MonthFontKind::Date));
-    painter.setPen(MonthLook::secondaryFor(m_dark));
+    // The weekday names are in the secondary ink, dimmed on purpose.
+    const QColor secondary = MonthLook::secondaryFor(m_dark);
+    painter.setPen(secondary);
     const QStringList names = weekdayNames();
     const double colW = width() / 7.0;
-    for (int i = 0; i < 7; ++i)
-        painter.drawText(QRectF(i * colW, 0, colW, headerHeight), Qt::AlignCenter, names[i]);
+    {
+        const TextInk::Dim dimmed(secondary);
+        for (int i = 0; i < 7; ++i)
+            painter.drawText(QRectF(i * colW, 0, colW, headerHeight), Qt::AlignCenter, names[i]);
+    }
     painter.fillRect(QRectF(0, headerHeight - 1, width(), 1), toColor(m_dark ? RGB::white() : RGB::black(), 0.1));
 }

@@ -157,7 +157,7 @@ void MonthPainter::paintCell(QPainter& painter, const QDateTime& day, const QLis
         const double radius = std::min(badge.width(), badge.height()) / 2;
         QPainterPath pill;
         pill.addRoundedRect(badge, radius, radius);
-        painter.fillPath(pill, toColor(RGB::now()));
+        painter.fillPath(pill, toColor(RGB::nowUnderText()));
     }
     QColor colour;
     if (isToday)

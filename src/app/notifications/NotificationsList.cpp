@@ -249,7 +249,7 @@ void NotificationsList::paintEvent(QPaintEvent*)
         const QFont font = listFont(11);
         const QFontMetricsF metrics(font);
         painter.setFont(font);
-        painter.setPen(toColor(Theme::danger()));
+        painter.setPen(dangerText(palette.dark()));
         for (int i = 0; i < m_errorLines.size(); ++i)
             painter.drawText(QPointF(kListErrorPadding,
                                  m_errorRect.top() + kListErrorPadding + i * metrics.lineSpacing() + metrics.ascent()),

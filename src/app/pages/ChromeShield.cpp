@@ -25,14 +25,39 @@ ChromeShield::ChromeShield(QWidget* chrome, Options options, std::function<void(
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setAttribute(Qt::WA_NoSystemBackground, true);
     // While a page is up, a press on the veiled chrome closes the page.
-    controlaccessibility::setRole(this, QAccessible::Button);
-    setAccessibleName(QCoreApplication::translate("ChromeShield", "Close the page"));
+    controlaccessibility::ensureInstalled();
     if (chrome) {
         chrome->installEventFilter(this);
         setGeometry(chrome->rect());
     }
-    raise();
-    show();
+    // Idle: out of the way of the pointer and out of the reader's tree.
+    hide();
+}
+
+QString ChromeShield::accessibleText() const
+{
+    return QCoreApplication::translate("ChromeShield", "Close the page");
+}
+
+QAccessible::State ChromeShield::accessibleState() const
+{
+    // While its tint fades out the shield still shows, but acts no more.
+    QAccessible::State state;
+    state.invisible = !m_active;
+    return state;
+}
+
+bool ChromeShield::accessiblePress()
+{
+    if (m_active && m_close)
+        m_close();
+    return true;
+}
+
+void ChromeShield::hideWhenClear()
+{
+    if (!m_active && m_tint.value() <= 0)
+        hide();
 }
 
 void ChromeShield::setActive(bool active, const std::optional<Animation>& curve)
@@ -44,8 +69,10 @@ void ChromeShield::setActive(bool active, const std::optional<Animation>& curve)
     if (curve) {
         QPointer<ChromeShield> self = this;
         m_tint.animateTo(tint, *curve, [self] {
-            if (self)
-                self->update();
+            if (!self)
+                return;
+            self->update();
+            self->hideWhenClear();
         });
     } else {
         m_tint.jumpTo(tint);
@@ -53,9 +80,16 @@ void ChromeShield::setActive(bool active, const std::optional<Animation>& curve)
     setAttribute(Qt::WA_TransparentForMouseEvents, !active);
     if (active) {
         setCursor(Qt::ArrowCursor);
+        show();
         raise();
     } else {
         unsetCursor();
+        // Gone from the reader's tree at once, though the tint may still fade.
+        if (isVisible()) {
+            QAccessibleEvent gone(this, QAccessible::ObjectHide);
+            controlaccessibility::tell(&gone);
+        }
+        hideWhenClear();
     }
     update();
 }

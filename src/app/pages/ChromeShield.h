@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/AccessibleControl.h"
 #include "ui/style/Animator.h"
 
 #include <QPointer>
@@ -17,8 +18,9 @@ class QAbstractScrollArea;
 /// with `drags`, or within `dragBand` of its top) follows the window's drag
 /// rule and closes the page only when released without moving; with
 /// `scrolls` the wheel still scrolls the chrome beneath. No context menu, and
-/// the arrow cursor. Without a page it is invisible and lets every event through.
-class ChromeShield : public QWidget {
+/// the arrow cursor. Without a page it is hidden (once its tint has faded) and
+/// lets every event through; a screen reader finds it only while it acts.
+class ChromeShield : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:
@@ -48,6 +50,12 @@ public:
     /// `windowPos` (in `root`'s window), leaving out `skip` and what it holds.
     static QAbstractScrollArea* scrollAreaAt(QWidget* root, const QPoint& windowPos, const QWidget* skip);
 
+    // A button "Close the page" while a page is open; nothing to a reader otherwise.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleText() const override;
+    QAccessible::State accessibleState() const override;
+    bool accessiblePress() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +67,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    /// Hides the shield once it no longer acts and its tint is gone.
+    void hideWhenClear();
+
     Options m_options;
     std::function<void()> m_close;
     bool m_active = false;

@@ -70,8 +70,9 @@ BarButton::Colors BarButton::colors(bool dark, bool danger, bool disabled, bool 
 {
     const auto& ds = Theme::darkScale();
     const auto& gray = Theme::gray();
+    // A disabled title is dimmed, yet no fainter than 2:1 on its face.
     if (disabled)
-        return { toColor(dark ? ds[3] : gray[5]), toColor(dark ? ds[6] : gray[2]), Qt::transparent };
+        return { toColor(dark ? ds[3] : gray[6]), toColor(dark ? ds[6] : gray[2]), Qt::transparent };
     if (danger)
         return { Qt::white, hover ? QColor(u"#d93800"_s) : toColor(Theme::danger()), Qt::transparent };
     const QColor text = dark ? toColor(ds[0]) : QColor(Qt::black);

@@ -56,7 +56,7 @@ void SelectionToolbar::ToolButton::paintEvent(QPaintEvent*)
     painter.setBrush(ground);
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
     painter.setFont(toolFont());
-    painter.setPen(m_danger ? toColor(Theme::danger()) : primary(this));
+    painter.setPen(m_danger ? dangerText(ColorScheme::isDark(this)) : primary(this));
     painter.drawText(QRectF(rect()).adjusted(8, 0, -8, 0), Qt::AlignCenter, text());
 }
 

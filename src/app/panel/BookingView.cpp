@@ -149,6 +149,10 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_when->setTextFormat(Qt::PlainText);
     m_when->setObjectName(u"when"_s);
     timeLayout->addWidget(m_when);
+    m_whenRange = new QLabel(time);
+    m_whenRange->setTextFormat(Qt::PlainText);
+    m_whenRange->setObjectName(u"whenRange"_s);
+    timeLayout->addWidget(m_whenRange);
     addRow(Icon::clock(), time, u"timeRow"_s);
 
     // The page's own place (a resource shows its colour's dot before its
@@ -393,11 +397,14 @@ void BookingView::sync()
     syncPage(*booking);
     if (booking->chosen) {
         const QDate day = booking->chosen->start.toLocalTime().date();
-        m_when->setText(QLocale().toString(day, QLocale::LongFormat) + u'\n'
-            + timeRange(booking->chosen->start, booking->chosen->end));
+        m_when->setText(QLocale().toString(day, QLocale::LongFormat));
+        m_whenRange->setText(timeRange(booking->chosen->start, booking->chosen->end));
     } else {
         m_when->setText(u"Pick a slot on the calendar"_s);
+        m_whenRange->clear();
     }
+    m_whenRange->setVisible(booking->chosen.has_value());
+    tint();
     m_location->setVisible(forEvent);
     m_location->setPlaceholderText(placeName(booking->page.bookTo));
     m_placeRow->setVisible(!forEvent);
@@ -414,6 +421,46 @@ void BookingView::sync()
     syncButtons();
     // Rows come and go with the booking: the panel follows after this layout pass.
     QTimer::singleShot(0, this, [] { Inspector::shared().fit(); });
+}
+
+void BookingView::tint()
+{
+    if (!m_whenRange)
+        return;
+    const TolvaPalette palette = TolvaPalette::of(this);
+    const auto ink = [](QLabel* label, const std::optional<QColor>& colour) {
+        if (!colour) {
+            // The form's own text colour.
+            if (label->testAttribute(Qt::WA_SetPalette))
+                label->setPalette(QPalette());
+            return;
+        }
+        if (label->testAttribute(Qt::WA_SetPalette) && label->palette().color(QPalette::WindowText) == *colour)
+            return;
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, *colour);
+        label->setPalette(colours);
+    };
+    ink(m_structure, palette.caption());
+    ink(m_lengthText, palette.caption());
+    ink(m_whenRange, palette.caption());
+    const bool chosen = m_model && m_model->gridEdits().ownBooking() && m_model->gridEdits().ownBooking()->chosen;
+    ink(m_when, chosen ? std::nullopt : std::optional(palette.placeholder()));
+}
+
+void BookingView::changeEvent(QEvent* event)
+{
+    // A switch of scheme reaches the form as a change of palette; a form
+    // placed in another panel may draw in another scheme.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        tint();
+    QWidget::changeEvent(event);
+}
+
+void BookingView::showEvent(QShowEvent* event)
+{
+    tint();
+    QWidget::showEvent(event);
 }
 
 void BookingView::syncButtons()

@@ -58,6 +58,8 @@ public:
     static std::optional<Length> lengthLabelled(const QList<Length>& lengths, const QString& label);
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -69,12 +71,17 @@ private:
     void nameChanged();
     void syncLength(const OwnBooking& booking);
     void syncPage(const OwnBooking& booking);
+    /// Gives the secondary and tertiary texts their inks in the scheme the form draws in.
+    void tint();
 
     QPointer<CalendarModel> m_model;
     QLabel* m_structureDot = nullptr;
     QLabel* m_structure = nullptr;
     QLabel* m_title = nullptr;
+    /// The chosen slot's day, or the word to pick one.
     QLabel* m_when = nullptr;
+    /// The chosen slot's times under its day.
+    QLabel* m_whenRange = nullptr;
     QWidget* m_lengthRow = nullptr;
     SESelect* m_lengthPick = nullptr;
     QLabel* m_lengthText = nullptr;

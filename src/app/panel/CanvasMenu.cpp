@@ -120,15 +120,11 @@ namespace {
                 // The event is the server's shown now: a change of server
                 // takes the question down and renames nothing on the next.
                 const ServerScope begun = ServerScope::of(weak);
-                begun.whenEnded([version = WindowModal::shared().version() + 1] {
-                    if (WindowModal::shared().version() == version)
-                        WindowModal::shared().hide();
-                });
                 const QString title = u"Rename Event"_s;
                 const QString placeholder = u"Title"_s;
                 const QString confirm = u"Rename"_s;
                 const std::optional<QString> typed
-                    = co_await WindowModal::shared().askText(title, std::nullopt, placeholder, old, confirm);
+                    = co_await WindowModal::shared().askText(begun, title, std::nullopt, placeholder, old, confirm);
                 const QString trimmed = typed.value_or(QString()).trimmed();
                 if (!begun.ended() && !trimmed.isEmpty() && trimmed != old)
                     begun->gridEdits().rename(ref, trimmed);

@@ -50,10 +50,8 @@ void InspectorView::setRule(const std::optional<RepeatRule>& rule)
     if (rule)
         lines.prepend(rule->line());
     [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref,
-        std::optional<RepeatRule> rule, QStringList kept, QStringList lines) -> QCoro::Task<void> {
-        if (card)
-            co_await card->flushTimes();
-        if (!model)
+        std::optional<RepeatRule> rule, QStringList kept, QStringList lines, ServerScope scope) -> QCoro::Task<void> {
+        if (!co_await readyAfterTimes(model, card, scope))
             co_return;
         const bool ok = co_await model->gridEdits().setRepeat(ref, rule, kept);
         if (ok && card && card->m_shownEvent == shown && card->m_detail) {
@@ -61,7 +59,7 @@ void InspectorView::setRule(const std::optional<RepeatRule>& rule)
             card->mark(RuleField);
             card->mark(DetailField);
         }
-    }(m_model, this, m_shownEvent, *eventRef, rule, kept, lines);
+    }(m_model, this, m_shownEvent, *eventRef, rule, kept, lines, m_scope);
 }
 
 // ---- Calendar ----
@@ -118,7 +116,7 @@ std::pair<QList<InspectorView::MenuItem>, QList<InspectorView::MenuItem>> Inspec
     const QSet<QString> hiddenIds = m_model->preferences().sidebarHidden();
     QList<MenuItem> shown;
     QList<MenuItem> hidden;
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     for (const CalendarInfo& option : row.options) {
         const std::optional<QString> from = row.currentId;
         MenuItem item { option.summary, row.currentId == option.id, [self, id = option.id, from] {
@@ -142,11 +140,9 @@ void InspectorView::moveTo(const QString& calendar, const std::optional<QString>
     const std::optional<EventRef> eventRef = ref();
     if (!eventRef)
         return;
-    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref,
-        QString calendar) -> QCoro::Task<void> {
-        if (card)
-            co_await card->flushTimes();
-        if (!model)
+    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QString calendar,
+        ServerScope scope) -> QCoro::Task<void> {
+        if (!co_await readyAfterTimes(model, card, scope))
             co_return;
         const QRectF rect = model->gridEdits().selection() ? model->gridEdits().selection()->rect : QRectF();
         const QJsonObject props { { u"calendarTo"_s, calendar } };
@@ -166,7 +162,7 @@ void InspectorView::moveTo(const QString& calendar, const std::optional<QString>
         } else if (const std::optional<Selection> current = model->gridEdits().selection()) {
             model->gridEdits().setSelection(*current);
         }
-    }(m_model, this, *eventRef, calendar);
+    }(m_model, this, *eventRef, calendar, m_scope);
 }
 
 // ---- Held poll slot ----

@@ -29,7 +29,7 @@ QList<InspectorView::Swatch> InspectorView::colourSwatches(const EventDetail& de
 {
     const QList<CalendarInfo> calendars = m_model ? m_model->calendars().calendarInfos() : QList<CalendarInfo> {};
     const std::optional<RGB> label = detail.colorId ? std::nullopt : RGB::fromHex(detail.labelColor);
-    QPointer<InspectorView> self(const_cast<InspectorView*>(this));
+    const ShownCard self(const_cast<InspectorView*>(this));
     QList<Swatch> swatches;
     swatches.append(
         { calendarColour(calendars, detail.calendarId), !detail.colorId && !label, u"Calendar colour"_s, [self] {
@@ -62,7 +62,7 @@ RGB InspectorView::draftCalendarColour() const
 
 QList<InspectorView::Swatch> InspectorView::draftSwatches() const
 {
-    QPointer<InspectorView> self(const_cast<InspectorView*>(this));
+    const ShownCard self(const_cast<InspectorView*>(this));
     QList<Swatch> swatches;
     swatches.append({ draftCalendarColour(), !m_draftColour, u"Calendar colour"_s, [self] {
                          if (self)
@@ -90,7 +90,7 @@ QList<InspectorView::DetailRow> InspectorView::colourRow(const EventDetail& deta
     QStringList key;
     for (const Swatch& swatch : swatches)
         key.append(swatch.colour.hex() + (swatch.on ? u"*"_s : QString()));
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     return { { u"colour"_s, key.join(u'|'), DetailRow::Group::Last, [self, swatches]() -> QWidget* {
                   if (!self)
                       return new QWidget();

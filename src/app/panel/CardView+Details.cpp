@@ -117,7 +117,7 @@ QList<InspectorView::DetailRow> InspectorView::details(const EventDetail& detail
         add({ locationRow(detail) }, Group::First);
     }
     rows.append(dividerRow(u"divider"_s));
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     rows.append(descriptionRow(detail, [self] {
         if (self)
             self->saveNotes();
@@ -135,7 +135,7 @@ QList<InspectorView::DetailRow> InspectorView::details(const EventDetail& detail
 
 InspectorView::DetailRow InspectorView::dividerRow(const QString& name)
 {
-    return { name, QString(), DetailRow::Group::Middle, [] { return new Hairline(); } };
+    return { name, QString(), DetailRow::Group::Middle, [] { return new Hairline(); }, true };
 }
 
 // ---- Resource booking ----
@@ -149,7 +149,7 @@ InspectorView::DetailRow InspectorView::bookingRow(const CalendarEvent& shown)
     const QString key = QStringList { resource.id, resource.name, colour.hex(), booking.who.value_or(QString()),
         toString(booking.state), QString::number(bookable) }
                             .join(u'|');
-    QPointer<CalendarModel> model(m_model);
+    const ShownCard self = shownCard();
     return { u"booking"_s, key, DetailRow::Group::First, [=] {
                 auto* content = new QWidget();
                 auto* stack = new QVBoxLayout(content);
@@ -169,9 +169,12 @@ InspectorView::DetailRow InspectorView::bookingRow(const CalendarEvent& shown)
                         states.append({ int(state), bookingState::title(state) });
                     auto* choice = new TolvaSegmented(states, int(booking.state));
                     choice->setObjectName(u"bookingState"_s);
-                    QObject::connect(choice, &TolvaSegmented::chosen, choice, [model, shown](const QVariant& value) {
-                        if (model)
-                            BookingCommands::setState(*model, BookingState(value.toInt()), shown);
+                    // The state is set on the event the card shows when it is chosen.
+                    QObject::connect(choice, &TolvaSegmented::chosen, choice, [self](const QVariant& value) {
+                        if (!self)
+                            return;
+                        if (const std::optional<CalendarEvent> event = self->event())
+                            BookingCommands::setState(self->model(), BookingState(value.toInt()), *event);
                     });
                     stack->addWidget(choice);
                 } else {
@@ -194,7 +197,7 @@ InspectorView::DetailRow InspectorView::locationRow(const std::optional<EventDet
                     return new InspectorRow(Icon::mapPin(), text);
                 } };
     }
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     // Another event gets a field of its own.
     return { u"location"_s, u"edit|"_s + m_selection.key, DetailRow::Group::First, [self] {
                 auto* field = new ::LocationField(
@@ -244,7 +247,7 @@ void InspectorView::locationFieldGone()
 void InspectorView::saveLocation(const std::optional<Resource>& resource)
 {
     const std::optional<EventRef> eventRef = ref();
-    if (!eventRef || !m_model || !m_model->event(*eventRef))
+    if (!eventRef || !m_model || m_scope.ended() || !m_model->event(*eventRef))
         return;
     const std::optional<LinkedBooking> linked = m_model->bookings().linkedBooking(*eventRef);
     const std::optional<QString> linkedId = linked ? std::optional(linked->resource.id) : std::nullopt;
@@ -254,13 +257,14 @@ void InspectorView::saveLocation(const std::optional<Resource>& resource)
             { u"resource"_s, chosenId ? QJsonValue(*chosenId) : QJsonValue(QJsonValue::Null) } });
         return;
     }
-    askAndSaveLocation(m_model, this, m_shownEvent, *eventRef, resource, m_location, m_detail);
+    askAndSaveLocation(m_model, this, m_shownEvent, *eventRef, resource, m_location, m_detail, m_scope);
 }
 
 // The booking questions come first; the text kept when they were asked is
 // what is saved. A card closed meanwhile still saves, without its local copy.
 QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> model, QPointer<InspectorView> card,
-    quint64 shown, EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail)
+    quint64 shown, EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail,
+    ServerScope scope)
 {
     if (!model)
         co_return;
@@ -279,7 +283,8 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
             card->setLocation(card->m_detail ? card->m_detail->location : QString());
         co_return;
     }
-    if (!model)
+    // Answered on a server the model has left: the text goes nowhere.
+    if (!model || scope.ended())
         co_return;
     const QJsonObject props { { u"location"_s, kept },
         { u"resource"_s, resource ? QJsonValue(resource->id) : QJsonValue(QJsonValue::Null) } };
@@ -308,7 +313,7 @@ InspectorView::DetailRow InspectorView::descriptionRow(
                     return new InspectorRow(Icon::textAlignLeft(), text);
                 } };
     }
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     return { u"description"_s, u"edit|"_s + m_selection.key, DetailRow::Group::Middle, [self, onSave] {
                 auto* field = new DescriptionField(
                     self->notes(),
@@ -338,7 +343,7 @@ InspectorView::DetailRow InspectorView::freeBusyRow(const EventDetail& detail)
 {
     const bool free = detail.free;
     const QString visibility = detail.visibility == u"confidential"_s ? u"private"_s : detail.visibility;
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     return { u"freeBusy"_s, QStringList { QString::number(free), visibility }.join(u'|'), DetailRow::Group::Last,
         [self, free, visibility] {
             auto* content = new QWidget();

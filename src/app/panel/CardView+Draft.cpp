@@ -35,7 +35,7 @@ QList<InspectorView::DetailRow> InspectorView::draftDetails()
 {
     using Group = DetailRow::Group;
     QList<DetailRow> rows;
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     const std::optional<EventPhrase>& read = phrase();
     const QStringList guests = read ? read->guests : QStringList {};
     if (!restricted()) {

@@ -183,7 +183,7 @@ QList<InspectorView::DetailRow> InspectorView::participantsRows(const EventDetai
         key += u'\u001f';
         key += flag(guest.optional.value_or(false));
     }
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     return { { u"participants"_s, key, DetailRow::Group::First,
         [self, detail]() -> QWidget* { return self ? new GuestRows(*self, detail) : new QWidget(); } } };
 }

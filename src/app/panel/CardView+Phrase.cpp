@@ -78,7 +78,7 @@ void InspectorView::lookUpTypedPlace()
 
 QCoro::Task<void> InspectorView::waitAndLookUp(quint64 generation, QString place)
 {
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     QPointer<CalendarModel> model(m_model);
     co_await ClockSleep(500ms);
     if (!self || !model || self->m_placeLookup != generation)

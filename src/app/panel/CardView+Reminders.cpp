@@ -60,7 +60,7 @@ void InspectorView::setReminders(const QList<EventDetail::Reminder>& reminders)
 QList<InspectorView::MenuItem> InspectorView::reminderMenu(const EventDetail& detail)
 {
     const QList<EventDetail::Reminder> shown = shownReminders(detail);
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     const auto adding = [&shown, self](const QString& method, qint64 minutes) -> std::function<void()> {
         QList<EventDetail::Reminder> list = shown;
         list.append(reminder(method, minutes));
@@ -93,7 +93,7 @@ QList<InspectorView::DetailRow> InspectorView::notificationsRow(const EventDetai
     QStringList key { QString::number(editable()), QString::number(detail.reminders.useDefault) };
     for (const EventDetail::Reminder& each : shownReminders(detail))
         key.append(each.method + u':' + QString::number(each.minutes));
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     return { { u"notifications"_s, key.join(u'|'), DetailRow::Group::Last,
         [self, detail]() -> QWidget* { return self ? new NotificationsRow(*self, detail) : new QWidget(); } } };
 }

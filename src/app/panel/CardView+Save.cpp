@@ -65,7 +65,7 @@ QString logText(const QJsonValue& value)
 void InspectorView::save(const QJsonObject& props, bool notify)
 {
     const std::optional<EventRef> eventRef = ref();
-    if (!eventRef || !m_model)
+    if (!eventRef || !m_model || m_scope.ended())
         return;
     // The place is the user's own: it goes to the timing log only at debug level.
     if (props.contains(u"location"_s)) {

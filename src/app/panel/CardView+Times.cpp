@@ -38,6 +38,13 @@ bool InspectorView::spansDays() const
     return calendar.dateOf(m_start) != calendar.dateOf(last);
 }
 
+std::pair<QDateTime, QDateTime> InspectorView::daySpan() const
+{
+    if (m_allDay)
+        return { m_start, lastDay() };
+    return { m_start, std::max(m_start, m_end.addSecs(-1)) };
+}
+
 QString InspectorView::durationText() const
 {
     const qint64 minutes = m_start.secsTo(m_end) / 60;
@@ -189,16 +196,14 @@ void InspectorView::moveAllDay(const std::optional<QDateTime>& first, const std:
         QJsonObject {
             { u"startDate"_s, CalendarModel::dayKey(from) }, { u"endDate"_s, CalendarModel::dayKey(newEnd) } } } };
     [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref, QJsonObject props,
-        Times set, Times before) -> QCoro::Task<void> {
-        if (card)
-            co_await card->flushTimes();
-        if (!model)
+        Times set, Times before, ServerScope scope) -> QCoro::Task<void> {
+        if (!co_await readyAfterTimes(model, card, scope))
             co_return;
         const bool ok = co_await model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
         // A refused move leaves the card on the days the server has.
         if (!ok && card && card->m_shownEvent == shown && card->m_start == set.start && card->m_end == set.end)
             card->setTimes(before.start, before.end);
-    }(m_model, this, m_shownEvent, *eventRef, props, Times { from, newEnd }, before);
+    }(m_model, this, m_shownEvent, *eventRef, props, Times { from, newEnd }, before, m_scope);
 }
 
 // ---- The times save ----
@@ -214,7 +219,7 @@ InspectorView::Times InspectorView::modelTimes(const EventRef& ref) const
 void InspectorView::saveTimes()
 {
     const std::optional<EventRef> eventRef = ref();
-    if (isDraft() || !eventRef)
+    if (isDraft() || !eventRef || m_scope.ended())
         return;
     const Times times { m_start, m_end };
     // The first change of a burst remembers where the event was.
@@ -229,7 +234,7 @@ void InspectorView::saveTimes()
             listing.start = times.start;
             listing.end = times.end;
         });
-    m_timesSave = PendingTimes { *eventRef, times, before };
+    m_timesSave = PendingTimes { *eventRef, times, before, m_scope };
     waitAndSendTimes(++m_timesGeneration);
 }
 
@@ -240,6 +245,14 @@ QCoro::Task<void> InspectorView::waitAndSendTimes(quint64 generation)
     if (!self || self->m_timesGeneration != generation || !self->m_timesSave)
         co_return;
     co_await self->flushTimes();
+}
+
+QCoro::Task<bool> InspectorView::readyAfterTimes(
+    QPointer<CalendarModel> model, QPointer<InspectorView> card, ServerScope scope)
+{
+    if (card)
+        co_await card->flushTimes();
+    co_return model && !scope.ended();
 }
 
 QCoro::Task<void> InspectorView::flushTimes()
@@ -254,9 +267,10 @@ QCoro::Task<void> InspectorView::flushTimes()
 QCoro::Task<void> InspectorView::sendTimes(
     QPointer<CalendarModel> model, QPointer<InspectorView> card, PendingTimes pending, std::optional<QString> zoneId)
 {
-    if (!model)
+    // The times were set on a server the model may have left meanwhile.
+    const ServerScope begun = pending.scope;
+    if (!model || begun.ended())
         co_return;
-    const ServerScope begun = ServerScope::of(model);
     bool ok = false;
     if (zoneId) {
         const QJsonObject props { { u"timeZone"_s, *zoneId } };
@@ -322,10 +336,8 @@ void InspectorView::setAllDay(bool on)
             QJsonObject {
                 { u"startDate"_s, CalendarModel::dayKey(first) }, { u"endDate"_s, CalendarModel::dayKey(newEnd) } } } };
         [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref, QJsonObject props,
-            std::function<void(InspectorView&)> back) -> QCoro::Task<void> {
-            if (card)
-                co_await card->flushTimes();
-            if (!model)
+            std::function<void(InspectorView&)> back, ServerScope scope) -> QCoro::Task<void> {
+            if (!co_await readyAfterTimes(model, card, scope))
                 co_return;
             const bool ok
                 = co_await model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
@@ -335,7 +347,7 @@ void InspectorView::setAllDay(bool on)
             if (!ok && card->m_allDay)
                 back(*card);
             co_await card->loadDetail();
-        }(m_model, this, m_shownEvent, *eventRef, props, putBack);
+        }(m_model, this, m_shownEvent, *eventRef, props, putBack, m_scope);
         return;
     }
 
@@ -362,11 +374,9 @@ void InspectorView::setAllDay(bool on)
     if (isDraft() || !eventRef)
         return;
     [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref,
-        std::function<void(InspectorView&)> back) -> QCoro::Task<void> {
-        if (card)
-            co_await card->flushTimes();
+        std::function<void(InspectorView&)> back, ServerScope scope) -> QCoro::Task<void> {
         // The times are the card's: a card closed or moved on to another event meanwhile sends none.
-        if (!model || !card || card->m_shownEvent != shown)
+        if (!co_await readyAfterTimes(model, card, scope) || !card || card->m_shownEvent != shown)
             co_return;
         const QJsonObject props { { u"timed"_s, true } };
         const QDateTime start = card->m_start;
@@ -377,5 +387,5 @@ void InspectorView::setAllDay(bool on)
         if (!ok && !card->m_allDay)
             back(*card);
         co_await card->loadDetail();
-    }(m_model, this, m_shownEvent, *eventRef, putBack);
+    }(m_model, this, m_shownEvent, *eventRef, putBack, m_scope);
 }

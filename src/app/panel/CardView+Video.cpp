@@ -48,7 +48,7 @@ QList<InspectorView::MenuItem> InspectorView::videoMenu()
     QList<MenuItem> items;
     if (!m_model)
         return items;
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     items.append({ u"Google Meet"_s, false, [self] {
                       if (self)
                           self->setVideo(VideoKind::meet, true);
@@ -109,7 +109,7 @@ QList<InspectorView::DetailRow> InspectorView::videoRows(const EventDetail& deta
         return {};
     const QString shown
         = link ? QStringList { key(link->kind), link->text, QString::number(editable()) }.join(u'|') : u"add"_s;
-    QPointer<InspectorView> self(this);
+    const ShownCard self = shownCard();
     return { { u"video"_s, shown, DetailRow::Group::First,
         [self, detail]() -> QWidget* { return self ? new VideoRows(*self, detail) : new QWidget(); } } };
 }

@@ -34,6 +34,7 @@ InspectorView::InspectorView(
     CalendarModel& model, Selection selection, std::optional<EventDetail> initialDetail, QObject* parent)
     : QObject(parent)
     , m_model(&model)
+    , m_scope(ServerScope::of(&model))
     , m_selection(std::move(selection))
     , m_initialDetail(std::move(initialDetail))
 {
@@ -55,6 +56,8 @@ void InspectorView::sendWaitingTimes()
     const PendingTimes pending = *std::exchange(m_timesSave, std::nullopt);
     // The quiet moment's waiter finds nothing left to send.
     ++m_timesGeneration;
+    if (pending.scope.ended())
+        return;
     const std::optional<QString> zoneId = m_zoneChanged ? std::optional(QString::fromUtf8(m_zone.id())) : std::nullopt;
     sendTimes(m_model, nullptr, pending, zoneId);
 }
@@ -136,34 +139,38 @@ void InspectorView::appear()
     startDetailTask();
 }
 
+bool InspectorView::showing(const Selection& selection) const
+{
+    // Two accounts of one server list their events under the same keys: an
+    // item of another scope is another item.
+    return selection.key == m_selection.key && m_scope == ServerScope::of(m_model);
+}
+
 void InspectorView::setSelection(const Selection& selection)
 {
-    const bool newKey = selection.key != m_selection.key;
-    // A location or description typed for the event shown so far is saved
-    // before the card moves on.
-    if (newKey && m_appeared) {
-        locationFieldGone();
-        saveNotes();
+    if (!showing(selection)) {
+        // Another item: nothing of the one shown so far is kept, not even
+        // the detail the card was made with.
+        retarget(selection, std::nullopt);
+        return;
     }
     m_selection = selection;
     mark(SelectionField);
-    if (!m_appeared)
-        return;
-    if (newKey) {
-        reset();
-        m_lastSpan = span();
-        startDetailTask();
-        return;
-    }
-    followSpan();
+    if (m_appeared)
+        followSpan();
 }
 
 void InspectorView::retarget(const Selection& selection, std::optional<EventDetail> initialDetail)
 {
-    if (selection.key == m_selection.key || !m_appeared) {
-        if (selection.key != m_selection.key)
-            m_initialDetail = std::move(initialDetail);
+    if (showing(selection)) {
         setSelection(selection);
+        return;
+    }
+    if (!m_appeared) {
+        m_initialDetail = std::move(initialDetail);
+        m_selection = selection;
+        m_scope = ServerScope::of(m_model);
+        mark(SelectionField);
         return;
     }
     // What a closing card sends for the event shown so far: a typed title
@@ -178,8 +185,12 @@ void InspectorView::retarget(const Selection& selection, std::optional<EventDeta
     locationFieldGone();
     saveNotes();
     sendWaitingTimes();
-    // From here on the card is a new card's for the event.
+    // From here on the card is a new card's for the event: the rows made for
+    // the last one are built again, and what they still do reaches nothing.
     ++m_shownEvent;
+    m_scope = ServerScope::of(m_model);
+    m_locationFocused = false;
+    m_notesFocused = false;
     m_initialDetail = std::move(initialDetail);
     m_hoveredColour.reset();
     m_selection = selection;
@@ -363,7 +374,10 @@ bool InspectorView::restricted() const
 
 bool InspectorView::editable() const
 {
-    if (m_model->reach().editsOff())
+    // A card left from a scope that has ended (the model moved to another
+    // server or account since) edits nothing: its fields' makers and
+    // closures reach the card only while that scope is on.
+    if (m_model->reach().editsOff() || m_scope.ended())
         return false;
     if (isDraft())
         return true;
@@ -561,6 +575,8 @@ QCoro::Task<void> InspectorView::loadDetail()
 
 void InspectorView::deleteEvent()
 {
+    if (m_scope.ended())
+        return;
     if (const std::optional<EventRef> eventRef = ref())
         m_model->gridEdits().deleteEvent(*eventRef);
 }
@@ -578,19 +594,18 @@ void InspectorView::saveTitle()
     }
     const QString trimmed = m_title.trimmed();
     const std::optional<EventRef> eventRef = ref();
-    if (restricted() || !eventRef || trimmed.isEmpty())
+    if (restricted() || !eventRef || trimmed.isEmpty() || m_scope.ended())
         return;
     const QString current = m_detail ? m_detail->title : originalTitle();
     if (trimmed == current)
         return;
     QPointer<InspectorView> self(this);
-    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QString text) -> QCoro::Task<void> {
-        if (card)
-            co_await card->flushTimes();
-        if (!model)
+    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QString text,
+        ServerScope scope) -> QCoro::Task<void> {
+        if (!co_await readyAfterTimes(model, card, scope))
             co_return;
         co_await model->gridEdits().changeEvent(ref, text);
         if (card)
             co_await card->loadDetail();
-    }(m_model, self, *eventRef, trimmed);
+    }(m_model, self, *eventRef, trimmed, m_scope);
 }

@@ -8,6 +8,7 @@
 #include "model/DraftPreview.h"
 #include "model/DraftReading.h"
 #include "model/Selection.h"
+#include "model/ServerScope.h"
 #include "phrase/RepeatRule.h"
 #include "phrase/TextRange.h"
 #include "records/CalendarEvent.h"
@@ -32,6 +33,7 @@
 #include <optional>
 
 class QWidget;
+class ShownCard;
 
 class InspectorView : public QObject {
     Q_OBJECT
@@ -74,12 +76,17 @@ public:
     /// piece whose key is unchanged is kept, not built again), its group
     /// (the first and last groups are spaced apart from the others) and how
     /// its widget is built.
+    /// A row is built for the event the card shows: it is kept while its key
+    /// is unchanged and the card still shows that event, and its closures reach
+    /// the card through a `ShownCard`. A row that shows nothing of the event
+    /// (a divider) says so and is kept across events too.
     struct DetailRow {
         enum class Group { First, Middle, Last };
         QString name;
         QString key;
         Group group = Group::Middle;
         std::function<QWidget*()> build;
+        bool acrossEvents = false;
     };
 
     /// The calendar row as it is drawn now.
@@ -105,17 +112,26 @@ public:
     /// The card comes on screen: fills its fields, reads the video-call status
     /// once when the model has none, and starts the detail fetch for the key.
     void appear();
-    /// The host hands the card another selection: a new key resets the card
-    /// and fetches its detail; the same key only follows the item's span.
+    /// The host hands the card another selection: the same key under the
+    /// same scope only follows the item's span; a new key, or the same key
+    /// of another server or account, is `retarget` without a detail in hand.
     void setSelection(const Selection& selection);
     /// The host hands a kept card another event, with the detail in hand for
     /// it: what the card leaves is saved or sent as when it closes, and the
-    /// card starts over for the event as a new card would. The same key is
-    /// `setSelection`.
+    /// card starts over for the event as a new card would. The same key
+    /// under the same scope is `setSelection`.
     void retarget(const Selection& selection, std::optional<EventDetail> initialDetail);
     /// Which of the events handed to the card in turn it shows: a request
     /// begun for one event touches the card only while it still shows that one.
     quint64 shownEvent() const { return m_shownEvent; }
+    /// The server scope the shown item belongs to: the one current when it
+    /// was handed to the card. Once it has ended (another server or account,
+    /// a sign-out) the card sends nothing more, whatever still waits.
+    const ServerScope& scope() const { return m_scope; }
+    /// The card for what is made for the event it shows now (see `ShownCard`).
+    ShownCard shownCard();
+    /// Whether `selection` is the item shown, under the model's scope.
+    bool showing(const Selection& selection) const;
     /// The measured height; a change places the panel again on the next turn.
     void setHeight(double height);
 
@@ -235,6 +251,10 @@ public:
     /// Midnight of an all-day card's last day; never before `start`.
     QDateTime lastDay() const;
     bool spansDays() const;
+    /// The days the day fields' month grids shade: from the start to the
+    /// last second before the end (an all-day card: its first to its last
+    /// day), both included; never backwards.
+    std::pair<QDateTime, QDateTime> daySpan() const;
     QString durationText() const;
     /// The read-only texts of the when rows, one per line (the zone line not included).
     QStringList readOnlyTimes() const;
@@ -399,6 +419,8 @@ private:
         Times times;
         /// The event's times before the burst, put back when the save is refused.
         Times before;
+        /// The scope the times were set in; nothing goes out once it has ended.
+        ServerScope scope;
     };
 
     void mark(Field field);
@@ -409,6 +431,11 @@ private:
     /// Sends a waiting times save now; awaitable, so a later change of the
     /// same event cannot land before it.
     QCoro::Task<void> flushTimes();
+    /// Sends a waiting times save of `card` first, then whether a change
+    /// begun in `scope` may still go out: the model is there and the scope
+    /// has not ended.
+    static QCoro::Task<bool> readyAfterTimes(
+        QPointer<CalendarModel> model, QPointer<InspectorView> card, ServerScope scope);
     static QCoro::Task<void> sendTimes(QPointer<CalendarModel> model, QPointer<InspectorView> card,
         PendingTimes pending, std::optional<QString> zoneId);
     QCoro::Task<void> waitAndSendTimes(quint64 generation);
@@ -423,7 +450,8 @@ private:
     DetailRow freeBusyRow(const EventDetail& detail);
     static DetailRow dividerRow(const QString& name);
     static QCoro::Task<void> askAndSaveLocation(QPointer<CalendarModel> model, QPointer<InspectorView> card,
-        quint64 shown, EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail);
+        quint64 shown, EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail,
+        ServerScope scope);
 
     // A save: the shown fields before it and as it wrote them, put back when
     // the model refuses the change.
@@ -459,6 +487,7 @@ private:
     quint64 m_placeLookup = 0;
 
     QPointer<CalendarModel> m_model;
+    ServerScope m_scope;
     Selection m_selection;
     std::optional<EventDetail> m_initialDetail;
     std::optional<EventDetail> m_detail;
@@ -500,3 +529,36 @@ private:
     bool m_flushQueued = false;
     bool m_fitQueued = false;
 };
+
+/// The card as the rows and closures made for one event reach it: the card
+/// while it still shows that event of a scope that has not ended, else
+/// nothing, as if it had closed.
+/// Whatever outlives a change of event (a row on its way out, a menu still
+/// open, a question waiting for its answer) holds one, so nothing made for
+/// one event acts on the next.
+class ShownCard {
+public:
+    ShownCard() = default;
+    explicit ShownCard(InspectorView* card)
+        : m_card(card)
+        , m_shown(card ? card->shownEvent() : 0)
+    {
+    }
+
+    InspectorView* data() const
+    {
+        return m_card && m_card->shownEvent() == m_shown && !m_card->scope().ended() ? m_card.data() : nullptr;
+    }
+    operator InspectorView*() const { return data(); }
+    InspectorView* operator->() const { return data(); }
+    InspectorView& operator*() const { return *data(); }
+
+private:
+    QPointer<InspectorView> m_card;
+    quint64 m_shown = 0;
+};
+
+inline ShownCard InspectorView::shownCard()
+{
+    return ShownCard(this);
+}

@@ -66,7 +66,7 @@ private:
     /// Shows or hides the tooltip for the card's `hoveredColour`.
     void followHover();
 
-    QPointer<InspectorView> m_view;
+    ShownCard m_view;
     QList<InspectorView::Swatch> m_swatches;
     std::optional<int> m_pressed;
     std::optional<QString> m_hovered;

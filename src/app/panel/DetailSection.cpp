@@ -1,5 +1,6 @@
 #include "app/panel/DetailSection.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 DetailSection::DetailSection(QWidget* parent)
@@ -10,7 +11,7 @@ DetailSection::DetailSection(QWidget* parent)
     m_layout->setSpacing(0);
 }
 
-void DetailSection::setRows(const QList<InspectorView::DetailRow>& rows)
+void DetailSection::setRows(const QList<InspectorView::DetailRow>& rows, quint64 shownEvent)
 {
     using Group = InspectorView::DetailRow::Group;
     QStringList order;
@@ -19,16 +20,17 @@ void DetailSection::setRows(const QList<InspectorView::DetailRow>& rows)
     for (const InspectorView::DetailRow& row : rows) {
         order.append(row.name);
         groups.append(row.group);
-        if (m_rows.contains(row.name) && m_keys.value(row.name) == row.key)
+        // A row made for another event is never kept: its fields hold what was
+        // typed there, its closures the event it was made for.
+        const QString key = row.acrossEvents ? row.key : QString::number(shownEvent) + u'|' + row.key;
+        if (m_rows.contains(row.name) && m_keys.value(row.name) == key)
             continue;
-        if (QWidget* old = m_rows.take(row.name)) {
-            old->hide();
-            old->deleteLater();
-        }
+        if (QWidget* old = m_rows.take(row.name))
+            retire(old);
         QWidget* built = row.build();
         built->setParent(this);
         m_rows.insert(row.name, built);
-        m_keys.insert(row.name, row.key);
+        m_keys.insert(row.name, key);
         ++m_builds[row.name];
         changed = true;
     }
@@ -36,8 +38,7 @@ void DetailSection::setRows(const QList<InspectorView::DetailRow>& rows)
         if (!order.contains(name)) {
             QWidget* old = m_rows.take(name);
             m_keys.remove(name);
-            old->hide();
-            old->deleteLater();
+            retire(old);
             changed = true;
         }
     if (!changed && order == m_order && groups == m_groups)
@@ -59,4 +60,15 @@ void DetailSection::setRows(const QList<InspectorView::DetailRow>& rows)
         m_layout->activate();
     m_order = order;
     m_groups = groups;
+}
+
+void DetailSection::retire(QWidget* row)
+{
+    // The focus a going row held stays with the card rather than passing on
+    // to the next field in the chain, which may be a new event's.
+    if (row->isAncestorOf(QApplication::focusWidget()))
+        if (QWidget* card = parentWidget())
+            card->setFocus(Qt::OtherFocusReason);
+    row->hide();
+    row->deleteLater();
 }

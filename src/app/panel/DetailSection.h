@@ -20,14 +20,19 @@ public:
 
     explicit DetailSection(QWidget* parent = nullptr);
 
-    /// Shows `rows` in their order, keeping every row whose key is unchanged.
-    void setRows(const QList<InspectorView::DetailRow>& rows);
+    /// Shows `rows` in their order, keeping every row whose key is unchanged
+    /// and, unless the row shows nothing of the event, that was built for the
+    /// same `shownEvent` of the card.
+    void setRows(const QList<InspectorView::DetailRow>& rows, quint64 shownEvent);
     QWidget* row(const QString& name) const { return m_rows.value(name); }
     QStringList order() const { return m_order; }
     /// How often the row was built.
     int builds(const QString& name) const { return m_builds.value(name); }
 
 private:
+    /// Takes a row off the section.
+    void retire(QWidget* row);
+
     QVBoxLayout* m_layout;
     QStringList m_order;
     QList<InspectorView::DetailRow::Group> m_groups;

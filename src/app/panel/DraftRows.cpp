@@ -39,7 +39,7 @@ QWidget* DraftRows::people(InspectorView& view, const QStringList& guests, bool 
     names->setParent(content);
     line->addWidget(names, 1, Qt::AlignTop);
     if (poll) {
-        QPointer<InspectorView> card(&view);
+        const ShownCard card = view.shownCard();
         auto* button = new CreatePollButton(view.model().reach().offline(), [card] {
             if (card)
                 card->draftPoll();
@@ -77,7 +77,7 @@ QWidget* DraftRows::freeBusy(InspectorView& view)
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(9);
-    QPointer<InspectorView> card(&view);
+    const ShownCard card = view.shownCard();
     auto* busy = new TolvaSegmented({ { false, u"Busy"_s }, { true, u"Free"_s } }, view.draftFree(), false, 20);
     busy->setObjectName(u"freeBusy"_s);
     busy->setFixedWidth(124);

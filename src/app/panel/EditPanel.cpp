@@ -255,6 +255,8 @@ std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
             out.poll = model.settingsDrafts().drafted(*poll);
     out.structureView = out.view == EditView::Structure && !out.poll && out.structure;
     out.isDraftPoll = out.poll && out.poll->id == PollsSection::draftPoll();
+    if (out.isDraftPoll)
+        out.draftSerial = model.polls().pollDraftSerial();
     return out;
 }
 
@@ -302,9 +304,13 @@ void EditPanel::buildHeader(const Shown& shown)
 {
     const bool back = !shown.poll && shown.page && shown.structure;
     const bool resource = !shown.poll && shown.structureView && shown.structure->resourceId;
-    const QString key = shown.poll ? u"poll"_s
-                                   : u"%1|%2|%3"_s.arg(title(shown), back ? u"back"_s : QString(),
-                                       resource ? *shown.structure->resourceId : QString());
+    // Back goes to the structure the header was made for: two of the same
+    // name give the same title, not the same header.
+    const QString key = shown.poll
+        ? u"poll"_s
+        : QStringList { shown.structure ? shown.structure->id : QString(), title(shown), back ? u"back"_s : QString(),
+              resource ? *shown.structure->resourceId : QString() }
+              .join(u'|');
     if (m_header && key == m_headerKey)
         return;
     m_headerKey = key;
@@ -361,10 +367,13 @@ void EditPanel::buildHeader(const Shown& shown)
 
 QString EditPanel::paneKey(const Shown& shown)
 {
+    // Every drafted poll has the same id; a page's id is its address among
+    // its structure's pages only.
     if (shown.poll)
-        return u"poll:"_s + shown.poll->id;
+        return u"poll:"_s + shown.poll->id
+            + (shown.isDraftPoll ? u':' + QString::number(shown.draftSerial) : QString());
     if (shown.structure && shown.page)
-        return u"page:"_s + shown.page->stableId();
+        return u"page:"_s + shown.structure->id + u':' + shown.page->stableId();
     if (shown.structure)
         return u"structure:"_s + shown.structure->id;
     return {};

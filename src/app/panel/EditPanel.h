@@ -50,10 +50,15 @@ public:
         bool structureView = false;
         /// A poll not yet created on the server.
         bool isDraftPoll = false;
+        /// Which draft a drafted poll is (`PollsSection::pollDraftSerial`).
+        quint64 draftSerial = 0;
     };
     static std::optional<Shown> shown(const CalendarModel& model);
-    /// Which editor shows `shown`: "poll:", "page:" or "structure:" and its id.
-    /// Hosts make a fresh editor for another key and keep it for the same one.
+    /// Which editor shows `shown`: "poll:" and the poll's id (a drafted poll's
+    /// with its draft's serial), "page:" and the structure's and the page's
+    /// ids, or "structure:" and its id. Hosts make a fresh editor for another
+    /// key and keep it for the same one: the key names the whole item the
+    /// editor was made for, as its view state and its rows hold it.
     static QString paneKey(const Shown& shown);
     /// The header's title: the structure's name, "/" and the page's title when a page is shown.
     static QString title(const Shown& shown);

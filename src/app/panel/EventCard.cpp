@@ -22,6 +22,7 @@
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -263,13 +264,12 @@ void InspectorCard::setSections(const QList<Section>& sections)
     bool rebuilt = false;
     for (const Section& section : sections) {
         order.append(section.name);
-        const QString key = section.key();
+        const QString key
+            = section.acrossEvents ? section.key() : QString::number(m_view->shownEvent()) + u'|' + section.key();
         if (m_sections.contains(section.name) && m_keys.value(section.name) == key)
             continue;
-        if (QWidget* old = m_sections.take(section.name)) {
-            old->hide();
-            old->deleteLater();
-        }
+        if (QWidget* old = m_sections.take(section.name))
+            retire(old);
         QWidget* built = section.build();
         m_sections.insert(section.name, built);
         m_keys.insert(section.name, key);
@@ -280,8 +280,7 @@ void InspectorCard::setSections(const QList<Section>& sections)
         if (!order.contains(name)) {
             QWidget* old = m_sections.take(name);
             m_keys.remove(name);
-            old->hide();
-            old->deleteLater();
+            retire(old);
             rebuilt = true;
         }
     // Lay the sections out in order, unless they are the ones laid out
@@ -305,12 +304,22 @@ void InspectorCard::setSections(const QList<Section>& sections)
     }
 }
 
+void InspectorCard::retire(QWidget* widget)
+{
+    // Hiding the focused field would pass the focus on down the chain, to a
+    // field that may be the next event's.
+    if (widget->isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+    widget->hide();
+    widget->deleteLater();
+}
+
 QList<InspectorCard::Section> InspectorCard::eventSections()
 {
     InspectorView& v = *m_view;
     QList<Section> sections;
     sections.append({ u"header"_s, [&v]() -> QString { return v.showsDelete() ? u"delete"_s : u"close"_s; },
-        [this] { return header(); } });
+        [this] { return header(); }, true });
     sections.append({ u"title"_s,
         [&v]() -> QString {
             if (v.restricted())
@@ -346,13 +355,13 @@ QList<InspectorCard::Section> InspectorCard::eventSections()
                 [this] { return availabilityRow(); } });
     // The section stays; its rows are built again one by one (`fillDetails`).
     if (v.detail() || v.isDraft())
-        sections.append({ u"details"_s, [] { return QString(); }, [this] { return detailSection(); } });
+        sections.append({ u"details"_s, [] { return QString(); }, [this] { return detailSection(); }, true });
     sections.append({ u"calendar"_s,
         [&v] {
             const InspectorView::CalendarRow row = v.calendarRow();
             return QStringList { row.name, row.colour.hex(), QString::number(row.canChoose) }.join(u'|');
         },
-        [this] { return calendarPicker(); } });
+        [this] { return calendarPicker(); }, true });
     return sections;
 }
 
@@ -415,7 +424,7 @@ QWidget* InspectorCard::titleField()
     field->setTextMargins(10, 8, 10, 8);
     field->setObjectName(u"title"_s);
     field->setAccessibleName(u"Title"_s);
-    QPointer<InspectorView> view(m_view);
+    const ShownCard view = m_view->shownCard();
     connect(field, &QLineEdit::textEdited, field, [view](const QString& typed) {
         if (view)
             view->setTitle(typed);
@@ -447,7 +456,7 @@ QWidget* InspectorCard::draftTitle()
     field->setAccessibleName(u"Title"_s);
     field->setText(m_view->title());
     field->setMarks(m_view->marks());
-    QPointer<InspectorView> view(m_view);
+    const ShownCard view = m_view->shownCard();
     connect(field, &PhraseField::textEdited, field, [view](const QString& typed) {
         if (view)
             view->setTitle(typed);
@@ -479,7 +488,7 @@ QWidget* InspectorCard::draftTitle()
 QWidget* InspectorCard::whenRows()
 {
     InspectorView& v = *m_view;
-    QPointer<InspectorView> view(m_view);
+    const ShownCard view = m_view->shownCard();
     QList<QWidget*> lines;
     const auto dash = [this] { return secondary(u"\u2013"_s, this); };
     // This desktop's text is wider than the card was drawn for: the pieces of a
@@ -508,7 +517,7 @@ QWidget* InspectorCard::whenRows()
     } else if (v.allDay()) {
         const Calendar calendar = Calendar::current();
         lines.append(whenLine({ WhenFields::day(
-                                    v.start(), calendar, WhenFields::Edge::Start,
+                                    v.start(), v.daySpan(), calendar, WhenFields::Edge::Start,
                                     [view](const QDateTime& d) {
                                         if (view)
                                             view->moveAllDay(d, std::nullopt);
@@ -516,7 +525,7 @@ QWidget* InspectorCard::whenRows()
                                     this),
             dash(),
             WhenFields::day(
-                v.lastDay(), calendar, WhenFields::Edge::End,
+                v.lastDay(), v.daySpan(), calendar, WhenFields::Edge::End,
                 [view](const QDateTime& d) {
                     if (view)
                         view->moveAllDay(std::nullopt, d);
@@ -526,7 +535,7 @@ QWidget* InspectorCard::whenRows()
     } else {
         const Calendar zoned = v.zoned();
         const auto startDay = WhenFields::day(
-            v.start(), zoned, v.spansDays() ? WhenFields::Edge::Start : WhenFields::Edge::Only,
+            v.start(), v.daySpan(), zoned, v.spansDays() ? WhenFields::Edge::Start : WhenFields::Edge::Only,
             [view](const QDateTime& d) {
                 if (view)
                     view->moveDay(d);
@@ -538,11 +547,15 @@ QWidget* InspectorCard::whenRows()
                 if (view)
                     view->typedStart(typed);
             },
+            [view](const QDateTime& start) {
+                if (view)
+                    view->setStart(start);
+            },
             this);
         if (v.spansDays()) {
             lines.append(whenLine({ startDay, startTime, dash(), allDaySwitch() }));
             lines.append(whenLine({ WhenFields::day(
-                                        v.end(), zoned, WhenFields::Edge::End,
+                                        v.end(), v.daySpan(), zoned, WhenFields::Edge::End,
                                         [view](const QDateTime& d) {
                                             if (view)
                                                 view->moveEndDay(d);
@@ -591,7 +604,7 @@ QWidget* InspectorCard::whenRows()
 
 QWidget* InspectorCard::repeatRow()
 {
-    QPointer<InspectorView> view(m_view);
+    const ShownCard view = m_view->shownCard();
     auto* box = new RepeatBox(m_view->start(), m_view->currentRule(), m_view->repeatDisabled(),
         [view](const std::optional<RepeatRule>& rule) {
             if (view)
@@ -633,9 +646,9 @@ void InspectorCard::fillDetails()
         return;
     InspectorView& v = *m_view;
     if (v.isDraft())
-        section->setRows(v.draftDetails());
+        section->setRows(v.draftDetails(), v.shownEvent());
     else if (v.detail())
-        section->setRows(v.details(*v.detail()));
+        section->setRows(v.details(*v.detail()), v.shownEvent());
 }
 
 QWidget* InspectorCard::calendarPicker()
@@ -648,9 +661,10 @@ QWidget* InspectorCard::calendarPicker()
         auto* button = new QPushButton(row.name, this);
         button->setObjectName(u"calendar"_s);
         QColor fill = toColor(row.colour, 0.34);
-        button->setStyleSheet(
-            u"QPushButton { background: %1; border: none; border-radius: 6px; padding: 4px 10px; text-align: left; }"_s
-                .arg(fill.name(QColor::HexArgb)));
+        // A widget with a style sheet takes no ink from its parent: the card's is named.
+        button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 6px; "
+                              u"padding: 4px 10px; text-align: left; }"_s.arg(
+                                  fill.name(QColor::HexArgb), TolvaPalette::of(this).header1().name(QColor::HexArgb)));
         QPointer<InspectorView> view(m_view);
         connect(button, &QPushButton::clicked, button, [view, button] {
             if (!view)
@@ -699,7 +713,7 @@ QWidget* InspectorCard::heldCard(const Poll& poll, const Poll::Option& option)
     auto* confirm = new QPushButton(u"Confirm time"_s, card);
     confirm->setObjectName(u"confirm"_s);
     confirm->setEnabled(m_view->canConfirm(option));
-    QPointer<InspectorView> view(m_view);
+    const ShownCard view = m_view->shownCard();
     connect(confirm, &QPushButton::clicked, confirm, [view, poll, option] {
         if (view)
             view->confirmTime(poll, option);

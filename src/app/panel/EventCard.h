@@ -43,14 +43,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    /// A section is built for the event the card shows, as a detail row is
+    /// (`InspectorView::DetailRow`); one that reaches the card only as it is
+    /// when used (the header, the calendar row, the details' frame) is kept
+    /// across events.
     struct Section {
         QString name;
         /// What the section shows, as text: equal texts need no new build.
         std::function<QString()> key;
         std::function<QWidget*()> build;
+        bool acrossEvents = false;
     };
 
     void setSections(const QList<Section>& sections);
+    /// Takes a section or row off the card; the focus it held stays with the card.
+    void retire(QWidget* widget);
     /// Gives the rows' plain texts and fields the ink of the card's scheme.
     void applyInk();
     QList<Section> eventSections();

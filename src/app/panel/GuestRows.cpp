@@ -4,6 +4,7 @@
 #include "app/panel/CardRow.h"
 #include "app/panel/CreatePollButton.h"
 #include "app/panel/FittedLabel.h"
+#include "ui/controls/TolvaLineEdit.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
@@ -366,7 +367,7 @@ GuestRows::GuestRows(InspectorView& view, const EventDetail& detail, QWidget* pa
         QList<bool> removable;
         for (const EventDetail::Attendee& guest : detail.attendees)
             removable.append(editable && !guest.isSelf.value_or(false));
-        QPointer<InspectorView> card(m_view);
+        const ShownCard card = m_view;
         m_list = new GuestList(
             detail.attendees, removable,
             [card](const QString& email) {
@@ -395,7 +396,7 @@ GuestRows::GuestRows(InspectorView& view, const EventDetail& detail, QWidget* pa
     guests->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(guests, 1);
     if (view.showsPollButton()) {
-        QPointer<InspectorView> card(&view);
+        const ShownCard card = view.shownCard();
         auto* poll = new CreatePollButton(view.model().reach().offline(), [card] {
             if (card)
                 card->pollFromEvent();
@@ -415,13 +416,13 @@ GuestRows::GuestRows(InspectorView& view, const EventDetail& detail, QWidget* pa
 
 QWidget* GuestRows::addLine()
 {
-    m_add = new QLineEdit(m_view->guest(), this);
+    // The design system's one-line editor: clear, in the card's ink, its
+    // prompt in the scheme's (a style sheet would cut it off from both).
+    m_add = new TolvaLineEdit(u"Add participants"_s, this);
+    m_add->setText(m_view->guest());
     m_add->setObjectName(u"addGuests"_s);
-    m_add->setFrame(false);
-    m_add->setPlaceholderText(u"Add participants"_s);
     m_add->setAccessibleName(u"Add participants"_s);
-    m_add->setStyleSheet(u"QLineEdit { background: transparent; }"_s);
-    QPointer<InspectorView> card(m_view);
+    const ShownCard card = m_view;
     QLineEdit* field = m_add;
     connect(field, &QLineEdit::textEdited, field, [card](const QString& typed) {
         if (card)
@@ -453,7 +454,7 @@ QWidget* GuestRows::answerLine(const EventDetail::Attendee& self)
     layout->addWidget(going, 0, Qt::AlignVCenter);
     const std::pair<QString, QString> answers[]
         = { { u"Yes"_s, u"accepted"_s }, { u"No"_s, u"declined"_s }, { u"Maybe"_s, u"tentative"_s } };
-    QPointer<InspectorView> card(m_view);
+    const ShownCard card = m_view;
     for (const auto& [label, value] : answers) {
         auto* chip = new AnswerChip(label, self.response == value, line);
         connect(chip, &QAbstractButton::clicked, chip, [card, value] {

@@ -108,7 +108,7 @@ private:
     QWidget* addLine();
     QWidget* answerLine(const EventDetail::Attendee& self);
 
-    QPointer<InspectorView> m_view;
+    ShownCard m_view;
     QLineEdit* m_add = nullptr;
     QList<AnswerChip*> m_chips;
     QWidget* m_poll = nullptr;

@@ -10,7 +10,9 @@
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
@@ -259,6 +261,7 @@ void LocationList::paintEvent(QPaintEvent* event)
                 const QColor ink = LocationField::stateColor(*state, dark);
                 const int tagWidth = tagMetrics.horizontalAdvance(label) + 12;
                 const QRectF tag(right - tagWidth, mid - 8, tagWidth, 16);
+                QColor under = TolvaPalette(dark).card();
                 if (*state == LocationField::ResourceState::partly) {
                     QColor edge = ink;
                     edge.setAlphaF(0.7);
@@ -271,9 +274,11 @@ void LocationList::paintEvent(QPaintEvent* event)
                     painter.setPen(Qt::NoPen);
                     painter.setBrush(fill);
                     painter.drawRoundedRect(tag, 8, 8);
+                    under = TextInk::over(under, fill);
                 }
                 painter.setFont(tagFont);
-                painter.setPen(ink);
+                // The state's word in the shade of its colour that reads on the tag.
+                painter.setPen(readableOn(ink, under));
                 painter.drawText(tag, Qt::AlignCenter, label);
                 right = int(tag.left()) - 8;
             }

@@ -58,7 +58,7 @@ NotificationsRow::NotificationsRow(InspectorView& view, const EventDetail& detai
         m_lines.append(u"No notifications"_s);
         column->addWidget(new FittedLabel(m_lines.last(), &TolvaPalette::placeholder, content));
     }
-    QPointer<InspectorView> card(&view);
+    const ShownCard card = view.shownCard();
     for (int i = 0; i < shown.size(); ++i) {
         auto* line = new QWidget(content);
         auto* layout = new QHBoxLayout(line);

@@ -26,7 +26,7 @@ public:
     QMenu* buildMenu();
 
 private:
-    QPointer<InspectorView> m_view;
+    ShownCard m_view;
     EventDetail m_detail;
     QStringList m_lines;
     QList<QWidget*> m_removes;

@@ -7,12 +7,15 @@
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +59,8 @@ private:
 };
 
 /// The sentence of the rule: the repeat menu's face, wrapping when long.
+/// Its labels carry their ink in style sheets, which take nothing from the
+/// parent: the ink is set again whenever the face's scheme may have changed.
 class RuleFace : public QWidget {
 public:
     explicit RuleFace(const std::pair<QString, QString>& texts, QWidget* parent = nullptr)
@@ -64,23 +69,46 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(11, 0, 8, 0);
         layout->setSpacing(3);
-        const bool dark = ColorScheme::isDark(this);
-        auto* main = new QLabel(texts.first, this);
-        main->setTextFormat(Qt::PlainText);
-        main->setWordWrap(true);
-        main->setStyleSheet(u"color: %1;"_s.arg(dark ? u"#bababa"_s : u"#6e6e6e"_s));
-        layout->addWidget(main);
+        m_main = new QLabel(texts.first, this);
+        m_main->setTextFormat(Qt::PlainText);
+        m_main->setWordWrap(true);
+        layout->addWidget(m_main);
         if (!texts.second.isEmpty()) {
-            auto* second = new QLabel(texts.second, this);
-            second->setTextFormat(Qt::PlainText);
-            QColor ink = TolvaPalette::of(this).placeholder();
-            ink.setAlphaF(0.65f);
-            second->setStyleSheet(u"color: %1;"_s.arg(ink.name(QColor::HexArgb)));
-            layout->addWidget(second);
+            m_second = new QLabel(texts.second, this);
+            m_second->setTextFormat(Qt::PlainText);
+            layout->addWidget(m_second);
         }
         layout->addStretch(1);
         setMinimumHeight(22);
+        applyInk();
     }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+            applyInk();
+    }
+
+private:
+    void applyInk()
+    {
+        const bool dark = ColorScheme::isDark(this);
+        if (m_inkedDark == dark)
+            return;
+        m_inkedDark = dark;
+        m_main->setStyleSheet(u"color: %1;"_s.arg(dark ? u"#bababa"_s : u"#6e6e6e"_s));
+        if (m_second) {
+            QColor ink = TolvaPalette(dark).placeholder();
+            ink.setAlphaF(0.65f);
+            m_second->setStyleSheet(u"color: %1;"_s.arg(ink.name(QColor::HexArgb)));
+        }
+    }
+
+    QLabel* m_main = nullptr;
+    QLabel* m_second = nullptr;
+    std::optional<bool> m_inkedDark;
 };
 
 } // namespace

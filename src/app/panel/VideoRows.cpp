@@ -36,7 +36,7 @@ QWidget* VideoRows::linkRow(const InspectorView::VideoLink& link, bool editable)
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    QPointer<InspectorView> card(m_view);
+    const ShownCard card = m_view;
     // Links are written by whoever made the event: only a web address gets a join button.
     if (InspectorView::joinable(link.url)) {
         auto* join = new TolvaButton(meet ? u"Join Google Meet"_s : u"Join Zoom"_s, TolvaButtonKind::primary, true);
@@ -87,7 +87,7 @@ QMenu* VideoRows::openMenu()
     for (const InspectorView::MenuItem& item : m_view->videoMenu())
         entries.append({ item.title, item.on, item.action });
     QMenu* menu = MenuAtPointer::show(entries, {}, this);
-    QPointer<InspectorView> card(m_view);
+    const ShownCard card = m_view;
     // After the chosen item has run: the next opening shows the server's Zoom state.
     connect(menu, &QMenu::aboutToHide, m_view, [card] {
         QMetaObject::invokeMethod(

@@ -29,7 +29,7 @@ private:
     QWidget* linkRow(const InspectorView::VideoLink& link, bool editable);
     QWidget* addRow();
 
-    QPointer<InspectorView> m_view;
+    ShownCard m_view;
     QWidget* m_row = nullptr;
     QWidget* m_join = nullptr;
     QWidget* m_add = nullptr;

@@ -8,8 +8,6 @@
 
 #include <QCoreApplication>
 
-using namespace Qt::StringLiterals;
-
 QString WhenFields::fieldName(bool time, Edge edge)
 {
     switch (edge) {
@@ -25,27 +23,21 @@ QString WhenFields::fieldName(bool time, Edge edge)
     return time ? QCoreApplication::translate("WhenFields", "Time") : QCoreApplication::translate("WhenFields", "Day");
 }
 
-QWidget* WhenFields::day(const QDateTime& day, const Calendar& calendar, Edge edge,
-    std::function<void(const QDateTime&)> pick, QWidget* parent)
+QWidget* WhenFields::day(const QDateTime& day, std::pair<QDateTime, QDateTime> days, const Calendar& calendar,
+    Edge edge, std::function<void(const QDateTime&)> pick, QWidget* parent)
 {
-    auto* field = new DayField(day, { day, day }, calendar, std::move(pick), parent);
+    auto* field = new DayField(day, std::move(days), calendar, std::move(pick), parent);
     controlaccessibility::labelWithin(field, fieldName(false, edge));
     return field;
 }
 
 QWidget* WhenFields::time(const QDateTime& time, const Calendar& calendar, Edge edge,
-    std::function<void(const QString&)> read, QWidget* parent)
+    std::function<void(const QString&)> read, std::function<void(const QDateTime&)> pick, QWidget* parent)
 {
     // Typed text previews in the list as the start it would make on this day.
     TimeField::Reading reading = [time, calendar](const QString& text) -> std::optional<QDateTime> {
         const std::optional<WhenTyping::TypedStart> typed = WhenTyping::start(text, time, calendar);
         return typed ? std::optional(typed->start) : std::nullopt;
-    };
-    // A time picked from the list reaches the card the way a typed one does,
-    // as an unambiguous 24-hour clock.
-    TimeField::Pick pick = [read, calendar](const QDateTime& picked) {
-        if (read)
-            read(calendar.timeOf(picked).toString(u"HH:mm"_s));
     };
     auto* field = new TimeField(time, TimeField::quarters(time, calendar), std::nullopt, calendar, std::move(reading),
         std::move(read), std::move(pick), parent);

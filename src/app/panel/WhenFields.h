@@ -21,12 +21,16 @@ namespace WhenFields {
 /// event within a day.
 enum class Edge { Start, End, Only };
 
-/// A day: shows `day` in `calendar`; a typed day is handed to `pick`.
-QWidget* day(const QDateTime& day, const Calendar& calendar, Edge edge, std::function<void(const QDateTime&)> pick,
-    QWidget* parent);
-/// A time of day: shows `time` in `calendar`; the typed text is handed to `read`.
+/// A day: shows `day` in `calendar`, its month grid shading `days` (the
+/// first and the last day of the event, both included); a typed or picked
+/// day is handed to `pick`.
+QWidget* day(const QDateTime& day, std::pair<QDateTime, QDateTime> days, const Calendar& calendar, Edge edge,
+    std::function<void(const QDateTime&)> pick, QWidget* parent);
+/// A time of day: shows `time` in `calendar`; the typed text is handed to
+/// `read`, a time picked from the list to `pick` as the instant it is (on a
+/// day whose clock goes back, the list holds an hour twice).
 QWidget* time(const QDateTime& time, const Calendar& calendar, Edge edge, std::function<void(const QString&)> read,
-    QWidget* parent);
+    std::function<void(const QDateTime&)> pick, QWidget* parent);
 /// The end time of a span within a day: the list offers the 96 times from 15
 /// minutes to 24 hours after `start`, each with its length; typed text
 /// previews as the end it would make. A picked time goes to `pick` as it is.

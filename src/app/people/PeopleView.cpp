@@ -10,6 +10,7 @@
 #include "model/PeopleStore.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -26,6 +27,7 @@
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TextFit.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
@@ -47,6 +49,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -293,8 +297,12 @@ struct PersonRowLook {
         ListCheckbox::paint(painter, box, picked, tint, true, toColor(peopleKind::tick(kind, light)));
         painter.setFont(systemFont(fontSize));
         const double left = area.right() + 8;
-        drawFadingText(painter, QRectF(left, row.top(), row.right() - left - 8, row.height()), name,
-            TolvaPalette::of(on).header1());
+        const QColor ink = TolvaPalette::of(on).header1();
+        // Someone who does not share this kind is dimmed on purpose.
+        std::optional<TextInk::Dim> dimmed;
+        if (!available(model, person))
+            dimmed.emplace(QColor::fromRgbF(ink.redF(), ink.greenF(), ink.blueF(), 0.4f));
+        drawFadingText(painter, QRectF(left, row.top(), row.right() - left - 8, row.height()), name, ink);
         painter.restore();
     }
 
@@ -335,11 +343,8 @@ struct PersonRowLook {
             QMenu* add = menu->addMenu(u"Add to Group"_s);
             for (const PeopleGroup& group : std::as_const(groups)) {
                 const QString groupId = group.id;
-                add->addAction(group.name, on, [target, groupId, userId] {
-                    target->people().performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
-                        co_await api.addGroupMember(groupId, userId);
-                    });
-                });
+                add->addAction(
+                    group.name, on, [target, groupId, userId] { target->people().addToGroup(groupId, userId); });
             }
         }
         menu->addSeparator();
@@ -506,9 +511,7 @@ public:
         m_failure->setTextFormat(Qt::PlainText);
         m_failure->setFont(systemFont(11));
         m_failure->setWordWrap(true);
-        QPalette danger = m_failure->palette();
-        danger.setColor(QPalette::WindowText, toColor(Theme::danger()));
-        m_failure->setPalette(danger);
+        inkFailure();
         m_failure->hide();
         m_button = new TolvaButton(action, TolvaButtonKind::primary);
         m_button->setParent(this);
@@ -545,7 +548,26 @@ public:
         run(QPointer<PeopleForm>(this), &m_model, m_model.scope().api(), text);
     }
 
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+            inkFailure();
+        QWidget::changeEvent(event);
+    }
+
 private:
+    /// The failure's ink, in the scheme the form draws in.
+    void inkFailure()
+    {
+        if (!m_failure)
+            return;
+        QPalette danger;
+        danger.setResolveMask(0);
+        danger.setColor(QPalette::WindowText, dangerText(ColorScheme::isDark(this)));
+        m_failure->setPalette(danger);
+    }
+
     static QCoro::Task<void> run(QPointer<PeopleForm> self, CalendarModel* model, AdminAPI api, QString text)
     {
         const Send send = self->m_send;
@@ -592,7 +614,7 @@ private:
     std::function<void()> m_done;
     QVBoxLayout* m_layout;
     TolvaLineEdit* m_field;
-    QLabel* m_failure;
+    QLabel* m_failure = nullptr;
     TolvaButton* m_button;
     QHBoxLayout* m_buttonRow;
     bool m_sending = false;
@@ -708,11 +730,8 @@ protected:
             QMenu* add = menu->addMenu(u"Add"_s);
             for (const Person& person : std::as_const(candidates)) {
                 const qint64 userId = person.userId;
-                add->addAction(person.displayName(), this, [this, groupId, userId] {
-                    m_model.people().performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
-                        co_await api.addGroupMember(groupId, userId);
-                    });
-                });
+                add->addAction(person.displayName(), this,
+                    [this, groupId, userId] { m_model.people().addToGroup(groupId, userId); });
             }
         }
         QList<PeopleGroup::Member> removable;
@@ -729,11 +748,8 @@ protected:
                     // Removing someone else from a group is asked first.
                     CalendarModel* model = &m_model;
                     PeopleModal::shared().show(panelQuestion(u"Remove "_s + name + u" from “"_s + groupName + u"”?"_s,
-                        u"Remove"_s, TolvaButtonKind::destructive, [model, groupId, userId] {
-                            model->people().performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
-                                co_await api.removeGroupMember(groupId, userId);
-                            });
-                        }));
+                        u"Remove"_s, TolvaButtonKind::destructive,
+                        [model, groupId, userId] { model->people().removeFromGroup(groupId, userId); }));
                 });
             }
         }
@@ -999,9 +1015,7 @@ void RequestRow::rebuildButtons()
     const qint64 id = m_person.userId;
     CalendarModel* model = &m_model;
     if (m_person.state == Person::State::incoming) {
-        m_buttons->addWidget(new RowButton(u"Accept"_s, [model, id] {
-            model->people().performPeople([id](AdminAPI api) -> QCoro::Task<void> { co_await api.acceptPerson(id); });
-        }));
+        m_buttons->addWidget(new RowButton(u"Accept"_s, [model, id] { model->people().acceptPerson(id); }));
         m_buttons->addWidget(new RowButton(u"Decline"_s, [this] { decline(); }));
     } else {
         m_buttons->addWidget(new RowButton(u"Cancel"_s, [this] { decline(); }));
@@ -1019,8 +1033,12 @@ void RequestRow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(systemFont(m_fontSize));
     QColor ink = TolvaPalette::of(this).header1();
-    if (m_person.state != Person::State::incoming)
+    // A request one made oneself waits: dimmed on purpose.
+    std::optional<TextInk::Dim> dimmed;
+    if (m_person.state != Person::State::incoming) {
         ink.setAlphaF(0.5);
+        dimmed.emplace(ink);
+    }
     int buttons = 0;
     for (int i = 0; i < m_buttons->count(); ++i)
         if (QWidget* widget = m_buttons->itemAt(i)->widget())
@@ -1316,9 +1334,10 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
     // The kind switch.
     auto* kindRow = new QHBoxLayout;
     kindRow->setContentsMargins(4, 8, 4, 0);
-    auto* kindLabel = new QLabel(u"Show availability outside work"_s, this);
-    kindLabel->setTextFormat(Qt::PlainText);
-    kindLabel->setFont(TolvaFont::label());
+    // Inked at each paint in the scheme it draws in.
+    auto* kindLabel = new TolvaLabel(
+        u"Show availability outside work"_s, TolvaFont::label(),
+        [](const TolvaPalette& palette) { return palette.label(); }, TolvaLabel::Lines::OneCut, this);
     kindRow->addWidget(kindLabel, 1);
     kindRow->addSpacing(8);
     m_switch = new TolvaSwitch(model.people().kind() != PeopleKind::work);
@@ -1334,9 +1353,6 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
         const bool alt = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
         m_model.people().setPeopleKind(alt ? PeopleKind::both : PeopleKind::nonWork);
     });
-    QPalette labelInk = kindLabel->palette();
-    labelInk.setColor(QPalette::WindowText, TolvaPalette::of(this).label());
-    kindLabel->setPalette(labelInk);
 
     model.observe(this, CalendarModel::Field::People, [this] { sync(); });
     sync();

@@ -28,7 +28,7 @@ void NewPollModal::ask(CalendarModel& model, const QString& title, int minutes, 
             create(name, chosen);
     });
     WindowModal::shared().show(
-        &model, [] { WindowModal::shared().hide(); }, modal);
+        ServerScope::of(&model), [] { WindowModal::shared().hide(); }, modal);
 }
 
 NewPollModal::NewPollModal(const QString& placeholder, const QString& name, int minutes, Create create, QWidget* parent)

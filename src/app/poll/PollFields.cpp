@@ -59,11 +59,8 @@ PollTitleField::PollTitleField(const QString& value, const QString& placeholder,
     m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_edit->document()->setDocumentMargin(0);
     m_edit->viewport()->setAutoFillBackground(false);
-    m_edit->setStyleSheet(u"QPlainTextEdit { background: transparent; }"_s);
     m_edit->installEventFilter(this);
-    QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::PlaceholderText, TolvaPalette::of(this).placeholder());
-    m_edit->setPalette(palette);
+    applyInk();
     m_box->setMinimumHeight(minHeight);
     showText(value);
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
@@ -78,6 +75,27 @@ PollTitleField::PollTitleField(const QString& value, const QString& placeholder,
     if (focus)
         QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->setFocus(Qt::OtherFocusReason); });
     fit();
+}
+
+void PollTitleField::applyInk()
+{
+    // No style sheet and no copy of the editor's whole palette: either would
+    // cut it off from the box's ink (a widget with a sheet inherits no
+    // palette; a copy freezes every role at the scheme it was made in).
+    QPalette colours;
+    colours.setResolveMask(0);
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::PlaceholderText, TolvaPalette::of(this).placeholder());
+    if (colours.color(QPalette::PlaceholderText) != m_edit->palette().color(QPalette::PlaceholderText)
+        || m_edit->palette().color(QPalette::Base) != QColor(Qt::transparent))
+        m_edit->setPalette(colours);
+}
+
+void PollTitleField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        applyInk();
 }
 
 void PollTitleField::setValue(const QString& value)

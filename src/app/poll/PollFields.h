@@ -43,8 +43,11 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// The editor's own roles: a clear ground and the prompt of the scheme; its ink comes from the box.
+    void applyInk();
     void fit();
     void showText(const QString& text);
 

@@ -4,6 +4,7 @@
 
 #include "app/editor/DateTimeField.h"
 #include "app/poll/PollFields.h"
+#include "base/Clock.h"
 #include "base/IsoDate.h"
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
@@ -158,7 +159,7 @@ PollSettings::PollSettings(CalendarModel& model, const Poll& poll, QWidget* pare
     const bool draft = poll.id == PollsSection::draftPoll();
     // Shown now: the poll's deadline, else a week from now.
     m_hasDeadline = poll.deadline.has_value();
-    m_deadline = poll.deadline.value_or(QDateTime::currentDateTime().addDays(7).toUTC());
+    m_deadline = poll.deadline.value_or(Clock::shared().now().addDays(7).toUTC());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -203,7 +204,7 @@ PollSettings::PollSettings(CalendarModel& model, const Poll& poll, QWidget* pare
     m_deadlineField->setAccessibleName(u"Closes"_s);
     m_autoClose->addWidget(m_deadlineField);
     m_errorLabel = new TolvaLabel(
-        QString(), TolvaFont::label(), [](const TolvaPalette&) { return toColor(Theme::danger()); },
+        QString(), TolvaFont::label(), [](const TolvaPalette& palette) { return dangerText(palette.dark()); },
         TolvaLabel::Lines::Wrapped);
     m_errorLabel->hide();
     m_autoClose->addWidget(m_errorLabel);

@@ -6,6 +6,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekAnchor.h"
 #include "app/sidebar/PopulatePeek.h"
+#include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
 #include "ui/controls/TolvaDropdown.h"
@@ -60,8 +61,8 @@ PopulateSlots::PopulateSlots(CalendarModel& model, QWidget* parent)
     , m_anchor(new PeekAnchor(m_button))
     , m_within(new SwitchRow(u"Within"_s, false, false, std::nullopt))
     , m_dates(new QWidget)
-    , m_start(new DateTimeField(QDateTime::currentDateTimeUtc()))
-    , m_end(new DateTimeField(QDateTime::currentDateTimeUtc()))
+    , m_start(new DateTimeField(Clock::shared().now()))
+    , m_end(new DateTimeField(Clock::shared().now()))
 {
     setObjectName(u"populateSlots"_s);
     auto* layout = new QVBoxLayout(this);
@@ -105,7 +106,7 @@ void PopulateSlots::refresh()
 {
     const std::optional<Span> within = m_model ? m_model->polls().pollDraftWithin() : std::nullopt;
     m_within->setOn(within.has_value());
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = Clock::shared().now();
     m_start->setDate(within ? within->start : now);
     m_end->setDate(within ? within->end : now);
     // Without a window the dates are off (drawn in the disabled look).
@@ -184,7 +185,7 @@ void PopulateSlots::setWithin(bool on)
         return;
     // The window covers exactly the days on screen.
     const QList<QDateTime> days = m_model->days();
-    const QDateTime start = days.isEmpty() ? QDateTime::currentDateTimeUtc() : days.constFirst();
+    const QDateTime start = days.isEmpty() ? Clock::shared().now() : days.constFirst();
     if (on)
         m_model->polls().setPollDraftWithin(Span { start, start.addDays(days.size()) });
     else

@@ -11,6 +11,7 @@
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QEvent>
@@ -165,6 +166,21 @@ void RangeChoices::setHidesNewEvent(bool hides)
     }
 }
 
+void RangeChoices::forgetTyping()
+{
+    if (!m_model)
+        return;
+    m_model->rangePanel().setTyped({});
+    m_model->rangePanel().newEventLit = false;
+}
+
+void RangeChoices::reappear()
+{
+    // A list without rows is not shown: it forgets nothing.
+    if (m_shown)
+        forgetTyping();
+}
+
 void RangeChoices::rebuild(bool force)
 {
     if (!m_model)
@@ -194,10 +210,8 @@ void RangeChoices::rebuild(bool force)
         return;
     }
     if (!m_shown) {
-        // The list appears: what was typed for an earlier draft is gone.
         m_shown = true;
-        model.rangePanel().setTyped({});
-        model.rangePanel().newEventLit = false;
+        forgetTyping();
         startSearch();
     }
 
@@ -267,7 +281,10 @@ void RangeChoices::rebuild(bool force)
         small.setPixelSize(12);
         small.setWeight(QFont::DemiBold);
         within->setFontStyle(small);
-        within->setInk([](const TolvaPalette&) { return QColor(0x8a, 0x8a, 0x8a); });
+        const QColor grey(0x8a, 0x8a, 0x8a);
+        within->setInk([grey](const TolvaPalette&) { return grey; });
+        // The heading of the slot rows is dimmed on purpose.
+        TextInk::setDimmed(within, grey);
         column->addWidget(within);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(3);

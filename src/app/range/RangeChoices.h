@@ -33,6 +33,10 @@ public:
     /// Writes the last measured frames of the "New Event" card, its label
     /// and its box into the panel's frames again (none before a measure).
     void putFrames();
+    /// The list shows again (the draft's editor over it went, its ranges
+    /// still picked): like a list that appears, it starts with nothing typed
+    /// and the "New Event" card not lit.
+    void reappear();
 
 Q_SIGNALS:
     /// The list's size may have changed.
@@ -45,6 +49,8 @@ protected:
 
 private:
     void rebuild(bool force);
+    /// What was typed for an earlier draft, and whether its card was lit, is gone.
+    void forgetTyping();
     void recordFrames();
     void startSearch();
     QCoro::Task<void> search(ModelTask task, QList<Span> ranges);

@@ -151,6 +151,7 @@ void RangePanel::follow()
         if (m_editor) {
             delete m_editor.data();
             m_editorKey.clear();
+            m_choices->reappear();
             m_choices->show();
             place();
             refit();

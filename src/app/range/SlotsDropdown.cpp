@@ -5,6 +5,7 @@
 #include "model/RangePanelSection.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/TextFit.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QFontMetricsF>
@@ -211,9 +212,11 @@ void SlotsDropdown::paintEvent(QPaintEvent*)
         const QString shown = metrics.elidedText(title, Qt::ElideRight, std::max(0, text.width() - lengthWidth));
         p.setPen(palette.fieldText());
         p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        // The length is dimmed on purpose, though no fainter than 2:1 on the page's tint.
         QColor faint = dark ? QColor(255, 255, 255) : QColor(0x2e, 0x2e, 0x2e);
-        faint.setAlphaF(dark ? 0.31f : 0.25f);
+        faint.setAlphaF(0.4f);
         p.setPen(faint);
+        const TextInk::Dim dimmed(faint);
         p.drawText(text.adjusted(metrics.horizontalAdvance(shown), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, length);
     } else {
         p.setPen(palette.placeholder());

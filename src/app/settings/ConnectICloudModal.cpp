@@ -85,7 +85,7 @@ ConnectICloudModal::ConnectICloudModal(CalendarModel& model, const QString& user
     : QWidget(parent)
     , m_model(&model)
     , m_username(new TolvaTextField(u"Apple ID"_s, username))
-    , m_password(new QLineEdit)
+    , m_password(new TolvaLineEdit(u"App-specific password"_s))
     , m_errorLine(new ErrorLine)
     , m_connect(new TolvaButton(u"Connect"_s, TolvaButtonKind::primary))
     , m_fields(new QWidget)
@@ -94,10 +94,6 @@ ConnectICloudModal::ConnectICloudModal(CalendarModel& model, const QString& user
     m_username->editor()->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhHiddenText | Qt::ImhNoPredictiveText);
-    m_password->setPlaceholderText(u"App-specific password"_s);
-    m_password->setFrame(false);
-    m_password->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_password->setStyleSheet(u"QLineEdit { background: transparent; border: none; }"_s);
     m_password->setObjectName(u"password"_s);
     auto* passwordBox = new TolvaFieldBox(m_password);
 

@@ -10,7 +10,7 @@
 ErrorLine::ErrorLine(const std::optional<QString>& text, QWidget* parent)
     : QWidget(parent)
     , m_label(new TolvaLabel(
-          QString(), TolvaFont::label(), [](const TolvaPalette&) { return toColor(Theme::danger()); },
+          QString(), TolvaFont::label(), [](const TolvaPalette& palette) { return dangerText(palette.dark()); },
           TolvaLabel::Lines::Wrapped))
 {
     auto* layout = new QVBoxLayout(this);

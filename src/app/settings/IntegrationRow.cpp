@@ -134,6 +134,6 @@ void ICloudRow::showConnect()
     if (!m_model)
         return;
     WindowModal::shared().show(
-        m_model, [] { WindowModal::shared().hide(); },
+        ServerScope::of(m_model), [] { WindowModal::shared().hide(); },
         new ConnectICloudModal(*m_model, m_icloud.username.value_or(QString())));
 }

@@ -32,8 +32,8 @@ void NotifierSetting::change(bool value)
 {
     // The application takes the notifications back from here on: what the
     // helper has shown so far is not posted a second time.
-    if (!value && m_model && m_model->connection())
-        TolvaNotify::markShown(m_model->connection()->origin.toString());
+    if (!value && m_model && m_model->scope().account())
+        TolvaNotify::markShown(*m_model->scope().account());
     try {
         NotifierControl::set(value);
         m_error.reset();

@@ -49,7 +49,8 @@ QSize ChipButton::sizeHint() const
 QColor ChipButton::ink() const
 {
     const TolvaPalette palette = TolvaPalette::of(this);
-    const QColor rest = m_color ? toColor(*m_color) : palette.listSecondary();
+    // A chip of a colour writes in the shade of it that reads on the card.
+    const QColor rest = m_color ? readableOn(toColor(*m_color), palette.card()) : palette.listSecondary();
     const QColor over = palette.header1();
     const double t = m_hover.value();
     if (t <= 0)

@@ -69,6 +69,21 @@ QCoro::Task<void> pagecardDelete(QPointer<CalendarModel> model, QString structur
         [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
 }
 
+/// Turns the page's slots on or off; a change the server did not make has
+/// the card show the page as the model holds it again, whatever the reload
+/// after the refusal brings.
+QCoro::Task<void> pagecardSwitch(
+    QPointer<PageCard> card, QPointer<CalendarModel> model, QString structureId, QString pageId, bool on)
+{
+    const QString key = u"off"_s;
+    const QString name = on ? u"Turn On Bookable Slots"_s : u"Turn Off Bookable Slots"_s;
+    bool made = false;
+    if (model)
+        made = co_await model->structures().settingPage(structureId, pageId, key, !on, name);
+    if (!made && card)
+        card->showStoredState();
+}
+
 /// The text of a length link's items: "whole slot", or the length's label.
 QString pagecardLengthName(const Length& length)
 {
@@ -95,11 +110,10 @@ PageCard::PageCard(CalendarModel& model, const Structure& structure, const Admin
         // A change the model turns down (edits off, no server) leaves the
         // switch showing the page as the model holds it.
         if (!m_model || m_model->reach().editsRefused() || !m_model->connection()) {
-            m_switch->setOn(!m_page.off.value_or(false));
+            showStoredState();
             return;
         }
-        m_model->structures().setPage(m_structure.id, m_page.stableId(), u"off"_s, !on,
-            on ? u"Turn On Bookable Slots"_s : u"Turn Off Bookable Slots"_s);
+        pagecardSwitch(this, m_model, m_structure.id, m_page.stableId(), on);
     });
     m_card->end()->addWidget(m_switch, 0, Qt::AlignVCenter);
     build();
@@ -114,6 +128,18 @@ void PageCard::setValues(const Structure& structure, const AdminPage& page, cons
     m_page = page;
     m_times = times;
     build();
+}
+
+void PageCard::showStoredState()
+{
+    // The model's own copy of the page, which may be newer than the card's.
+    AdminPage stored = m_page;
+    if (const std::optional<Structure> structure
+        = m_model ? m_model->structures().structure(m_structure.id) : std::nullopt)
+        for (const AdminPage& page : structure->pages)
+            if (page.stableId() == m_page.stableId())
+                stored = page;
+    m_switch->setOn(!stored.off.value_or(false));
 }
 
 void PageCard::build()

@@ -34,6 +34,8 @@ public:
     const AdminPage& page() const { return m_page; }
     LinkCard* card() const { return m_card; }
     TolvaSwitch* offSwitch() const { return m_switch; }
+    /// Sets the switch to the page's state as the model holds it.
+    void showStoredState();
 
     /// The card's menu: edit, availability, open and copy the link (one
     /// copy and one poll item per length link when there are two or more),

@@ -8,7 +8,6 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
-#include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "ui/controls/TolvaIconButton.h"
@@ -31,6 +30,18 @@ void pollcardClear(QHBoxLayout* layout, QWidget* keep = nullptr)
             continue;
         delete layout->takeAt(i)->widget();
     }
+}
+
+/// Closes or reopens the poll; a change that was not made (turned down, or
+/// refused by the server) has the card show the poll as the model holds it
+/// again, whatever the reload after the refusal brings.
+QCoro::Task<void> pollcardSwitch(QPointer<PollCard> card, QPointer<CalendarModel> model, QString pollId, bool on)
+{
+    bool made = false;
+    if (model)
+        made = co_await model->polls().settingPollOpen(pollId, on);
+    if (!made && card)
+        card->showStoredState();
 }
 
 QCoro::Task<void> pollcardDelete(QPointer<CalendarModel> model, QString pollId, QString pollTitle)
@@ -60,15 +71,8 @@ PollCard::PollCard(CalendarModel& model, const Poll& poll, bool inEditor, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_card);
     m_switch = new TolvaSwitch(poll.status == u"open"_s, TolvaSwitch::Size::standard, false);
-    connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) {
-        // A change the model turns down (edits off, no server) leaves the
-        // switch showing the poll as the model holds it.
-        const bool refused = !m_model || m_model->reach().editsOff() || !m_model->connection();
-        if (m_model)
-            m_model->polls().setPollOpen(m_poll.id, on);
-        if (refused)
-            m_switch->setOn(m_poll.status == u"open"_s);
-    });
+    connect(
+        m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) { pollcardSwitch(this, m_model, m_poll.id, on); });
     m_card->end()->addWidget(m_switch, 0, Qt::AlignVCenter);
     build();
 }
@@ -80,6 +84,17 @@ void PollCard::setPoll(const Poll& poll)
         return;
     m_poll = poll;
     build();
+}
+
+void PollCard::showStoredState()
+{
+    // The model's own copy of the poll, which may be newer than the card's.
+    Poll stored = m_poll;
+    if (m_model)
+        for (const Poll& poll : m_model->polls().list())
+            if (poll.id == m_poll.id)
+                stored = poll;
+    m_switch->setOn(stored.status == u"open"_s);
 }
 
 void PollCard::build()

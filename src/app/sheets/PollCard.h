@@ -24,6 +24,9 @@ public:
     LinkCard* card() const { return m_card; }
     TolvaSwitch* openSwitch() const { return m_switch; }
 
+    /// Sets the switch to the poll's state as the model holds it.
+    void showStoredState();
+
     /// Setup, the availability, open and copy the link, delete.
     static LinkMenu menu(CalendarModel& model, const Poll& poll);
     /// Asks "Delete Poll?" and deletes it only when "Delete" is pressed.

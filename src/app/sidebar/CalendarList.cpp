@@ -17,6 +17,7 @@
 #include "ui/list/ListKit.h"
 #include "ui/list/ListPrune.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -735,7 +736,11 @@ void HiddenFoldHeader::paintEvent(QPaintEvent*)
     const QString text = tr("Hidden from sidebar");
     const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
     const QRectF line(7, 0, width() - 7, height() - 4);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
+    {
+        // A heading in the chrome's secondary ink, dimmed on purpose.
+        const TextInk::Dim dimmed(ink);
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
     // The chevron points right while folded and down while open.
     const double side = std::max(4.0, m_fontSize - 5);
     const QPointF centre(7 + textWidth + 4 + side / 2, line.center().y());

@@ -12,12 +12,15 @@
 #include "ui/list/ListKit.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -167,12 +170,19 @@ void MiniMonth::paintEvent(QPaintEvent*)
         chevron(painter, upButton(), true, secondary);
         chevron(painter, downButton(), false, secondary);
     }
-    const double plain = Theme::lightChrome(dark) ? 0.2 : 0.45;
+    // The weekday letters are dimmed on purpose; on the light chrome no
+    // fainter than a 2:1 contrast with it (a third of the ink).
+    const double plain = Theme::lightChrome(dark) ? 0.3 : 0.45;
     painter.setFont(systemFont(m_fontSize - 2, QFont::Medium));
-    painter.setPen(listInk(dark, Theme::chromeInk(plain, 0.4, dark)));
-    for (int column = 0; column < 7 && column < m_labels.size(); ++column) {
-        const QRectF cell = cellRect(column);
-        painter.drawText(QRectF(cell.left(), top(), cell.width(), weekdayHeight), Qt::AlignCenter, m_labels[column]);
+    const QColor letters = listInk(dark, Theme::chromeInk(plain, 0.4, dark));
+    painter.setPen(letters);
+    {
+        const TextInk::Dim dimmed(letters);
+        for (int column = 0; column < 7 && column < m_labels.size(); ++column) {
+            const QRectF cell = cellRect(column);
+            painter.drawText(
+                QRectF(cell.left(), top(), cell.width(), weekdayHeight), Qt::AlignCenter, m_labels[column]);
+        }
     }
     const QColor bandColour = listInk(dark, Theme::chromeInk(0.07, 0.1, dark));
     const QFont plainDay = systemFont(m_fontSize, QFont::Medium);
@@ -193,13 +203,18 @@ void MiniMonth::paintEvent(QPaintEvent*)
         if (cell.today) {
             const double inset = (m_rowHeight - 24) / 2;
             painter.setPen(Qt::NoPen);
-            painter.setBrush(ovNow());
+            painter.setBrush(ovNowUnderText());
             painter.drawRoundedRect(frame.adjusted(2, inset, -2, -inset), 7, 7);
         }
         painter.setFont(cell.today ? todayDay : plainDay);
-        painter.setPen(cell.today ? QColor(Qt::white)
-                : cell.inMonth    ? listInk(dark, 0.85)
-                                  : listInk(dark, Theme::chromeInk(0.42, 0.5, dark)));
+        const QColor ink = cell.today ? QColor(Qt::white)
+            : cell.inMonth            ? listInk(dark, 0.85)
+                                      : listInk(dark, Theme::chromeInk(0.42, 0.5, dark));
+        painter.setPen(ink);
+        // The days of the months around are dimmed on purpose.
+        std::optional<TextInk::Dim> dimmed;
+        if (!cell.today && !cell.inMonth)
+            dimmed.emplace(ink);
         painter.drawText(frame, Qt::AlignCenter, QString::number(cell.day.day()));
     }
 }

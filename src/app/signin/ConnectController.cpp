@@ -517,7 +517,7 @@ void ConnectController::connectCalendar(const Connection& connection)
 QCoro::Task<void> ConnectController::runConnectCalendar(
     QPointer<ConnectController> self, Showing showing, Connection connection)
 {
-    const AdminAPI api = connection.api();
+    const AdminAPI api = connection.unscopedClient();
     QCoro::Task<QUrl> call = api.googleConnectURL();
     const StepOutcome<QUrl> url = co_await outcomeOf(std::move(call));
     if (!carriesOn(self, showing, url.failure))
@@ -546,7 +546,7 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
 {
     // The check must hear the server: a kept answer would let a new or
     // mistyped key through while the server is away.
-    AdminAPI api = connection.api();
+    AdminAPI api = connection.unscopedClient();
     api.serverOnly = true;
     QCoro::Task<Overview> call = api.overview();
     const StepOutcome<Overview> heard = co_await outcomeOf(std::move(call));

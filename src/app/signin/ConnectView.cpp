@@ -11,6 +11,7 @@
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/Animation.h"
 #include "ui/style/Color.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
@@ -120,7 +121,7 @@ ConnectView::ConnectView(CalendarModel* model, bool inSheet, QWidget* parent)
     m_buttonRow->setSpacing(7);
     formLayout->addLayout(m_buttonRow);
     m_error = new TolvaLabel(
-        QString(), TolvaFont::label(), [](const TolvaPalette&) { return toColor(Theme::danger()); },
+        QString(), TolvaFont::label(), [](const TolvaPalette& palette) { return dangerText(palette.dark()); },
         TolvaLabel::Lines::Wrapped, form);
     m_error->hide();
     formLayout->addWidget(m_error);
@@ -129,6 +130,8 @@ ConnectView::ConnectView(CalendarModel* model, bool inSheet, QWidget* parent)
     m_or = new TolvaLabel(
         u"or"_s, TolvaFont::label(), [](const TolvaPalette& palette) { return SignInPalette(palette.dark()).orLine(); },
         TolvaLabel::Lines::OneWhole, m_card);
+    // The word between the two ways in is dimmed on purpose, as the lines beside it.
+    TextInk::setDimmed(m_or, true);
     card->addWidget(m_or, 0, Qt::AlignHCenter);
     m_linkColumn = new QVBoxLayout;
     m_linkColumn->setSpacing(5);

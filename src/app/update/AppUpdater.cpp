@@ -254,7 +254,10 @@ QCoro::Task<void> AppUpdater::check()
     if (m_state.kind == State::Kind::Updating)
         co_return;
     const QString bundle = AppProfile::bundleId();
-    QNetworkRequest request(checkAddress(m_origin, channel(), bundle));
+    // The answer is the server's the check was aimed at: once the checks are
+    // aimed elsewhere, it offers and withdraws nothing.
+    const QUrl asked = m_origin;
+    QNetworkRequest request(checkAddress(asked, channel(), bundle));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(kCheckTimeoutMs);
@@ -271,7 +274,7 @@ QCoro::Task<void> AppUpdater::check()
     });
     co_await reply;
     reply->deleteLater();
-    if (!self)
+    if (!self || self->m_origin != asked)
         co_return;
     // Only an HTTP answer counts: 404 offers nothing, a whole 200 a release.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -1,6 +1,7 @@
 #include "app/update/UpdatePill.h"
 
 #include "app/update/AppUpdater.h"
+#include "ui/style/TextFit.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QEnterEvent>
@@ -78,8 +79,13 @@ void UpdatePill::paintEvent(QPaintEvent*)
     painter.fillPath(capsule, fill());
     painter.setFont(pillFont());
     painter.setPen(TolvaPalette::of(this).onAccent());
-    const QString shown = QFontMetricsF(pillFont()).elidedText(text(), Qt::ElideRight, frame.width() - 2 * padding);
-    painter.drawText(frame.adjusted(padding, 0, -padding, 0), Qt::AlignCenter | Qt::TextSingleLine, shown);
+    const QRectF line = frame.adjusted(padding, 0, -padding, 0);
+    const QString shown = QFontMetricsF(pillFont()).elidedText(text(), Qt::ElideRight, line.width());
+    if (TextFit::watching()) {
+        TextFit::checkLine(this, text(), pillFont(), line);
+        TextFit::checkUncovered(this, text(), line);
+    }
+    painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 
 void UpdatePill::enterEvent(QEnterEvent* event)

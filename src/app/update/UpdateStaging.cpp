@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,17 +189,53 @@ namespace {
         }
         if (archive_write_close(writer.handle) != ARCHIVE_OK)
             throw UpdateError::unpack();
+        // Each link's text was judged alone; with every link of the archive
+        // in place, where each one resolves is judged, through the others
+        // ("s" to "." beside "up" to "s/..", say): all stay in the folder.
+        if (!linksStayInside(root))
+            throw UpdateError::unpack();
     }
 
-    // Whether the program of the install folder `root` is a file inside it
-    // that starts and answers "--version".
+    // Whether `path` below `root` is a plain file reached through folders
+    // alone: no step of it a link.
+    bool plainFileInside(const QString& root, const QStringList& steps)
+    {
+        QString path = root;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            path += u'/' + steps.at(i);
+            struct stat info { };
+            if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+                return false;
+            const bool last = i == steps.size() - 1;
+            if (last ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode))
+                return false;
+        }
+        return true;
+    }
+
+    // Whether `path` below `root` names nothing at all, not even a link.
+    bool absentInside(const QString& root, const QString& path)
+    {
+        struct stat info { };
+        return ::lstat(QFile::encodeName(root + u'/' + path).constData(), &info) != 0 && errno == ENOENT;
+    }
+
+    // Whether the programs of the install folder `root` are its own: the
+    // application, and the notifier when there is one, plain executable
+    // files in a plain "bin" folder, and the application starts and answers
+    // "--version". A program reached through a link runs from the folder the
+    // link leads to, where what it looks for beside itself (its libraries,
+    // the notifier) is not: after the swap the install would not start.
     bool programRuns(const QString& root, int timeoutMs, bool start)
     {
-        const std::optional<QStringList> steps = resolveInside(root, {}, { u"bin"_s, u"tolva"_s });
-        if (!steps)
+        if (!plainFileInside(root, { u"bin"_s, u"tolva"_s }))
             return false;
-        const QFileInfo program(root + u'/' + steps->join(u'/'));
-        if (!program.isFile() || program.isSymLink() || !program.isExecutable())
+        if (!absentInside(root, u"bin/tolva-notifier"_s)
+            && !(plainFileInside(root, { u"bin"_s, u"tolva-notifier"_s })
+                && QFileInfo(root + u"/bin/tolva-notifier"_s).isExecutable()))
+            return false;
+        const QFileInfo program(root + u"/bin/tolva"_s);
+        if (!program.isExecutable())
             return false;
         if (!start)
             return true;

@@ -1,6 +1,7 @@
 #include "app/when/DayField.h"
 
 #include "app/when/MonthPicker.h"
+#include "base/Clock.h"
 #include "phrase/WhenTyping.h"
 
 using namespace Qt::StringLiterals;
@@ -29,13 +30,13 @@ DayField::DayField(
     , m_pick(std::move(pick))
 {
     setRead([this](const QString& typed) {
-        if (const std::optional<QDateTime> read = WhenTyping::day(typed, QDateTime::currentDateTimeUtc(), m_calendar)) {
+        if (const std::optional<QDateTime> read = WhenTyping::day(typed, Clock::shared().now(), m_calendar)) {
             const Pick pick = m_pick;
             pick(*read);
         }
     });
     setDrop([this](const QString& typed, const std::function<void()>& close, QWidget* current) -> QWidget* {
-        const std::optional<QDateTime> read = WhenTyping::day(typed, QDateTime::currentDateTimeUtc(), m_calendar);
+        const std::optional<QDateTime> read = WhenTyping::day(typed, Clock::shared().now(), m_calendar);
         MonthPicker::Pick pick = [this, close](const QDateTime& picked) {
             const Pick apply = m_pick;
             apply(picked);

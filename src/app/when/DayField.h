@@ -19,6 +19,8 @@ public:
     /// New inputs from the caller.
     void setDay(const QDateTime& day, std::pair<QDateTime, QDateTime> days, const Calendar& calendar);
     QDateTime day() const { return m_day; }
+    /// The span of days the month grid shades.
+    std::pair<QDateTime, QDateTime> days() const { return m_days; }
 
     /// The text of a day: abbreviated weekday, day, abbreviated month and
     /// year, ordered as `calendar`'s locale orders dates.

@@ -312,7 +312,7 @@ void ContentView::syncScreen()
         if (m_loadTask)
             m_loadTask->cancel();
         m_loadTask.reset();
-        m_loadOrigin.reset();
+        m_loadConnection.reset();
         if (m_main)
             m_main->hide();
         if (!m_signIn)
@@ -447,12 +447,14 @@ void ContentView::syncLoad()
 {
     if (!m_model || !m_model->connection())
         return;
-    const QUrl origin = m_model->connection()->origin;
-    if (m_loadOrigin == origin)
+    // Another account of the same server is a new session too: the change of
+    // connection emptied the model, which loads again.
+    const Connection connection = *m_model->connection();
+    if (m_loadConnection == connection)
         return;
     if (m_loadTask)
         m_loadTask->cancel();
-    m_loadOrigin = origin;
+    m_loadConnection = connection;
     m_loadTask = ModelTask();
     m_model->load(*m_loadTask);
 }

@@ -202,8 +202,8 @@ private:
     std::optional<bool> m_lastCompact;
     std::optional<bool> m_lastSidebarOut;
 
-    // The load keyed by the connected server.
-    std::optional<QUrl> m_loadOrigin;
+    // The load keyed by the connection: its server and its account's key.
+    std::optional<Connection> m_loadConnection;
     std::optional<ModelTask> m_loadTask;
 
     bool m_byHand = false;

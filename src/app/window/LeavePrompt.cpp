@@ -54,8 +54,15 @@ QCoro::Task<void> LeavePrompt::run(QPointer<LeavePrompt> self, QPointer<Calendar
     buttons.append(ModalButton(cancelTitle()));
     buttons.append(ModalButton(discardTitle()));
     buttons.append(ModalButton(saveTitle(), ModalButtonKind::primary, true));
-    const std::optional<int> answer
-        = co_await WindowModal::shared().ask(title, std::nullopt, std::nullopt, false, buttons);
+    // The unsaved changes are the current server's: its question goes with it.
+    Questions* questions = ServerScope::of(model).questionsOn(&WindowModal::shared());
+    std::optional<int> answer;
+    if (questions) {
+        try {
+            answer = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+        } catch (const ScopeEnded&) {
+        }
+    }
     if (self)
         self->m_asking = false;
     if (!model || !model->leaving())

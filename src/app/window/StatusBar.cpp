@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/PeopleSection.h"
 #include "ui/style/Color.h"
+#include "ui/style/TextInk.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -48,7 +49,11 @@ StatusPill::StatusPill(const QString& text, const RGB& rgb, bool light, QWidget*
 
 QColor StatusPill::textColor(const RGB& rgb)
 {
-    return rgb.luminance() > 0.6 ? QColor(Qt::black) : QColor(Qt::white);
+    // Black or white, whichever reads better on the pill's colour: a middle
+    // blue or orange takes black, which white on it would not match.
+    const QColor ground = toColor(rgb);
+    return TextInk::contrast(Qt::black, ground) > TextInk::contrast(Qt::white, ground) ? QColor(Qt::black)
+                                                                                       : QColor(Qt::white);
 }
 
 bool StatusPill::edged(const RGB& rgb, bool light)

@@ -2,6 +2,13 @@
 
 #include "ui/style/PortalSettings.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -55,11 +62,46 @@ TitleBarSettings::DoubleClick TitleBarSettings::doubleClickFrom(const QString& a
     return DoubleClick::ToggleMaximised;
 }
 
+bool TitleBarSettings::kdeSession()
+{
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':');
+    return std::any_of(desktops.cbegin(), desktops.cend(),
+        [](const QString& desktop) { return desktop.compare(u"KDE"_s, Qt::CaseInsensitive) == 0; });
+}
+
 TitleBarSettings::TitleBarSettings()
 {
+    m_kwin = kdeSession();
+    if (m_kwin) {
+        readKwin();
+        if (QCoreApplication::instance())
+            QDBusConnection::sessionBus().connect(
+                QString(), u"/KWin"_s, u"org.kde.KWin"_s, u"reloadConfig"_s, this, SLOT(readKwin()));
+    }
     new PortalSettings(
         wmGroup, { layoutKey, doubleClickKey },
         [this](const QString& key, const QVariant& value) { apply(key, value); }, this);
+}
+
+void TitleBarSettings::readKwin()
+{
+    if (m_fixed)
+        return;
+    // The system's files first, the user's last: a later key wins.
+    QStringList paths = QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation, u"kwinrc"_s);
+    std::reverse(paths.begin(), paths.end());
+    QList<QByteArray> files;
+    for (const QString& path : std::as_const(paths)) {
+        QFile file(path);
+        // A settings file is small; one that is not is no settings file.
+        if (file.open(QIODevice::ReadOnly) && file.size() < 1024 * 1024)
+            files.append(file.readAll());
+    }
+    const WindowButtonLayout layout = WindowButtonLayout::fromKwinrc(files);
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    Q_EMIT changed();
 }
 
 void TitleBarSettings::apply(const QString& key, const QVariant& value)
@@ -68,6 +110,9 @@ void TitleBarSettings::apply(const QString& key, const QVariant& value)
     if (m_fixed || value.typeId() != QMetaType::QString)
         return;
     if (key == layoutKey) {
+        // On KDE, GNOME's key (where a portal has one) is a copy at best.
+        if (m_kwin)
+            return;
         const WindowButtonLayout layout = WindowButtonLayout::parse(value.toString());
         if (layout == m_layout)
             return;

@@ -13,7 +13,13 @@
 /// "action-double-click-titlebar", what a double click on the title row does.
 /// Asked once without blocking, then followed through the portal's change
 /// signal; until an answer comes, and without a portal, the fallback layout
-/// and a double click that maximises. Main thread only.
+/// and a double click that maximises.
+///
+/// On KDE ("KDE" in XDG_CURRENT_DESKTOP) the layout is KWin's instead, read
+/// from its "kwinrc" files (WindowButtonLayout::fromKwinrc) at once and again
+/// whenever KWin is told to reload its settings (the signal "reloadConfig" of
+/// org.kde.KWin at /KWin on the session bus, which KDE's settings send). Main
+/// thread only.
 class TitleBarSettings : public QObject {
     Q_OBJECT
 
@@ -35,8 +41,14 @@ public:
     /// unknown text) maximises or restores.
     static DoubleClick doubleClickFrom(const QString& action);
 
+    /// Whether the session is KDE's, whose layout is KWin's.
+    static bool kdeSession();
+
 Q_SIGNALS:
     void changed();
+
+private Q_SLOTS:
+    void readKwin();
 
 private:
     TitleBarSettings();
@@ -45,4 +57,5 @@ private:
     WindowButtonLayout m_layout = WindowButtonLayout::fallback();
     DoubleClick m_doubleClick = DoubleClick::ToggleMaximised;
     bool m_fixed = false;
+    bool m_kwin = false;
 };

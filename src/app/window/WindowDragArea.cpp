@@ -1,6 +1,7 @@
 #include "app/window/WindowDragArea.h"
 
 #include "app/window/TitleBarSettings.h"
+#include "app/window/WindowMenu.h"
 #include "ui/controls/ControlAccessibility.h"
 
 #include <QAccessible>
@@ -150,34 +151,45 @@ void WindowDragArea::toggleMaximised(QWidget* window)
         window->showMaximized();
 }
 
-void WindowDragArea::mousePressEvent(QMouseEvent* event)
+bool WindowDragArea::press(QWidget* source, QMouseEvent* event, bool clicks)
 {
+    if (!source)
+        return false;
     if (event->button() == Qt::RightButton) {
         if (menuPopup())
             menuPopup()(event->globalPosition().toPoint());
         event->accept();
-        return;
+        return true;
     }
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
+    if (event->button() != Qt::LeftButton)
+        return false;
     event->accept();
-    const bool clicks = m_clicks;
-    drag(this, event->globalPosition(), [clicks] {
+    drag(source, event->globalPosition(), [clicks] {
         if (clicks)
             click();
     });
+    return true;
+}
+
+bool WindowDragArea::doublePress(QWidget* source, QMouseEvent* event)
+{
+    if (!source || event->button() != Qt::LeftButton)
+        return false;
+    event->accept();
+    doubleClicked(source->window(), event->globalPosition().toPoint());
+    return true;
+}
+
+void WindowDragArea::mousePressEvent(QMouseEvent* event)
+{
+    if (!press(this, event, m_clicks))
+        event->ignore();
 }
 
 void WindowDragArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (!doublePress(this, event))
         event->ignore();
-        return;
-    }
-    event->accept();
-    doubleClicked(window(), event->globalPosition().toPoint());
 }
 
 void WindowDragArea::doubleClicked(QWidget* window, const QPoint& globalAt)
@@ -196,8 +208,8 @@ void WindowDragArea::doubleClicked(QWidget* window, const QPoint& globalAt)
             native->lower();
         break;
     case TitleBarSettings::DoubleClick::Menu:
-        if (menuPopup())
-            menuPopup()(globalAt);
+        // The window manager's menu of the window, not the application's.
+        windowmenu::show(window, globalAt);
         break;
     case TitleBarSettings::DoubleClick::None:
         break;

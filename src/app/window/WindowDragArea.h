@@ -11,9 +11,9 @@ class QWindow;
 /// with the button down starts the system move; a release before that is a
 /// click, reported through the class-wide `clicked` (only when the area takes
 /// clicks). A double click does what the desktop's setting says
-/// (`TitleBarSettings`: maximise or restore by default); a right click opens the menus
-/// as a popup. Moves are left to the window system (on Wayland they cannot be
-/// seen), so a click is decided by the pointer alone.
+/// (`TitleBarSettings`: maximise or restore by default; "menu" opens the window
+/// manager's window menu, `windowmenu`); a right click opens the menus as a popup. Moves are left to the window system
+/// (on Wayland they cannot be seen), so a click is decided by the pointer alone.
 class WindowDragArea : public QWidget {
     Q_OBJECT
 
@@ -37,6 +37,13 @@ public:
     /// move; a release before that calls `unmoved`. Also for shields over the
     /// chrome that move the window.
     static void drag(QWidget* source, const QPointF& globalPress, std::function<void()> unmoved);
+    /// A press on `source` taken as one on the title row: a right click opens
+    /// the menus, a left press follows `drag` (a click reported with
+    /// `clicks`). False, and the event left alone, for any other button.
+    static bool press(QWidget* source, QMouseEvent* event, bool clicks);
+    /// A double click on `source` taken as one on the title row (the desktop's
+    /// action); false, and the event left alone, for any other button.
+    static bool doublePress(QWidget* source, QMouseEvent* event);
     /// Maximises the window, or restores it when maximised.
     static void toggleMaximised(QWidget* window);
     /// The desktop's double-click action on the title row, for `window`

@@ -148,9 +148,16 @@ void BookingsList::setResource(const Resource& resource)
 {
     const bool other = resource.id != m_resource.id;
     m_resource = resource;
+    if (!other)
+        return;
+    // Nothing of the last resource stays: its rows would act on its bookings
+    // through this one, and its answer still on the way is dropped.
+    m_bookings.reset();
+    ++m_fetch;
+    rebuild();
     // A new resource's list is fetched now when this one was asked for already;
     // otherwise the first showing fetches it.
-    if (other && m_loadedOnce)
+    if (m_loadedOnce)
         load();
 }
 

@@ -46,7 +46,8 @@ public:
     static QString startText(const QDateTime& start);
 
     const Resource& resource() const { return m_resource; }
-    /// Another resource: its bookings are fetched at once when its id differs.
+    /// Another resource: with another id the last one's rows go ("…" until
+    /// the answer) and, in a list shown before, its bookings are fetched now.
     void setResource(const Resource& resource);
     /// The last answer; none until the first one came.
     const std::optional<QList<ResourceBooking>>& bookings() const { return m_bookings; }

@@ -185,6 +185,10 @@ void MembersList::setSubject(const Workspace& workspace, std::optional<Resource>
     m_resource = std::move(resource);
     if (key() == was)
         return;
+    // What was typed and chosen for the last subject's next invitation is
+    // not this one's.
+    m_field->setText(QString());
+    setRole(MemberRole::Visitor);
     // Which rows count as the workspace's depends on the subject too.
     m_shown = Membership();
     rebuild();
@@ -242,9 +246,11 @@ void MembersList::invite()
     const MemberRole role = m_role;
     const QString workspaceId = m_workspace.id;
     const std::optional<QString> resourceId = this->resourceId();
+    const QString subject = key();
     QPointer<MembersList> self(this);
-    const auto send = [self, model = m_model, workspaceId, resourceId, text, role] {
-        if (self)
+    const auto send = [self, model = m_model, workspaceId, resourceId, subject, text, role] {
+        // The field emptied is the one typed in, not another subject's.
+        if (self && self->key() == subject)
             self->setEmail(QString());
         membersListInviting(model, workspaceId, resourceId, text, role, [self, text] {
             if (self)

@@ -47,8 +47,8 @@ public:
         QWidget* parent = nullptr);
 
     /// Shows another workspace or resource (or the same with new fields);
-    /// the membership is loaded again when the key changes. The field and
-    /// the chosen role stay.
+    /// the membership is loaded again when the key changes, and the invite
+    /// row starts afresh (an empty field, the visitor role).
     void setSubject(const Workspace& workspace, std::optional<Resource> resource);
     void setEditable(bool editable);
 

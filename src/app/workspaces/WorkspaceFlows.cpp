@@ -69,7 +69,7 @@ void WorkspaceFlows::present(const Flow& flow)
         form = new NewResourceModal(*m_model, flow.workspaceId, done);
     *finish = finishing(flow, form);
     QPointer<QWidget> shown(form);
-    if (!WindowModal::shared().show(m_model, done, form))
+    if (!WindowModal::shared().show(ServerScope::of(m_model), done, form))
         return;
     m_form = shown;
     m_finish = done;

@@ -5,7 +5,8 @@
 
 /// A painted widget that is one control (a list row, a fold header)
 /// implements this, and a screen reader hears it with its role, name and
-/// state as they are when asked. Its press clicks the middle of the widget
+/// state as they are when asked (an `invisible` state keeps it out of the
+/// reader's tree while it stays on screen). Its press clicks the middle of the widget
 /// unless `accessiblePress` does something of its own.
 class AccessibleControl {
 public:

@@ -17,7 +17,9 @@ Chip::Colours Chip::colours(const std::optional<RGB>& color, bool dark, bool fil
     if (filled)
         return { color ? QColor(Qt::white) : surface, toColor(base), toColor(base), false };
     const double outline = !dashed ? 0.3 : (color ? 0.6 : 0.26);
-    return { toColor(base, color ? 1.0 : 0.8), surface, toColor(base, outline), dashed };
+    // A chip of a colour writes in the shade of it that reads on the surface.
+    const QColor text = color ? readableOn(toColor(base), surface) : toColor(base, 0.8);
+    return { text, surface, toColor(base, outline), dashed };
 }
 
 Chip::Chip(const QString& text, std::optional<RGB> color, bool dashed, double size, bool hoverFill, QWidget* parent)

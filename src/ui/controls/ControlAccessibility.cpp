@@ -30,6 +30,12 @@ namespace {
 constexpr char kTipProperty[] = "tolvaTip";
 constexpr char kRoleProperty[] = "tolvaAccessibleRole";
 constexpr char kCheckedProperty[] = "tolvaAccessibleChecked";
+
+std::function<void(QAccessibleEvent*)>& eventSink()
+{
+    static std::function<void(QAccessibleEvent*)> sink;
+    return sink;
+}
 constexpr char kSelectedProperty[] = "tolvaAccessibleSelected";
 
 QString strippedText(QString text)
@@ -80,6 +86,10 @@ public:
         if (button()->isCheckable()) {
             state.checkable = true;
             state.checked = button()->isChecked();
+        } else if (const QVariant checked = button()->property(kCheckedProperty); checked.isValid()) {
+            // A painted toggle (a lit segment) that is no checkable button.
+            state.checkable = true;
+            state.checked = checked.toBool();
         }
         state.pressed = button()->isDown();
         return state;
@@ -458,6 +468,7 @@ public:
         state.expanded = own.expanded;
         state.collapsed = own.collapsed;
         state.disabled = state.disabled || own.disabled;
+        state.invisible = state.invisible || own.invisible;
         return state;
     }
 
@@ -533,16 +544,29 @@ void setRole(QWidget* widget, int role)
         widget->setProperty(kRoleProperty, role);
 }
 
+void tell(QAccessibleEvent* event)
+{
+    if (eventSink())
+        eventSink()(event);
+    if (QAccessible::isActive())
+        QAccessible::updateAccessibility(event);
+}
+
+void setEventSinkForTesting(std::function<void(QAccessibleEvent*)> sink)
+{
+    eventSink() = std::move(sink);
+}
+
 void setChecked(QWidget* widget, bool checked)
 {
     if (!widget || widget->property(kCheckedProperty) == QVariant(checked))
         return;
     widget->setProperty(kCheckedProperty, checked);
-    if (QAccessible::isActive()) {
+    if (QAccessible::isActive() || eventSink()) {
         QAccessible::State changed;
         changed.checked = true;
         QAccessibleStateChangeEvent event(widget, changed);
-        QAccessible::updateAccessibility(&event);
+        tell(&event);
     }
 }
 
@@ -551,11 +575,11 @@ void setSelected(QWidget* widget, bool selected)
     if (!widget || widget->property(kSelectedProperty) == QVariant(selected))
         return;
     widget->setProperty(kSelectedProperty, selected);
-    if (QAccessible::isActive()) {
+    if (QAccessible::isActive() || eventSink()) {
         QAccessible::State changed;
         changed.selected = true;
         QAccessibleStateChangeEvent event(widget, changed);
-        QAccessible::updateAccessibility(&event);
+        tell(&event);
     }
 }
 

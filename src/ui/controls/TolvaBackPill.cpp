@@ -34,6 +34,8 @@ QString word()
 
 } // namespace
 
+using namespace Qt::StringLiterals;
+
 TolvaBackPill::TolvaBackPill(QWidget* parent)
     : TolvaAbstractButton(parent)
 {
@@ -86,7 +88,9 @@ void TolvaBackPill::paintEvent(QPaintEvent*)
     painter.translate(-frame.center());
     const double radius = frame.height() / 2;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(toColor(Theme::red()));
+    // The window's red, deepened until the white title on it reads (4.5:1).
+    static const QColor ground(u"#cb4c45"_s);
+    painter.setBrush(ground);
     painter.drawRoundedRect(frame, radius, radius);
     painter.setBrush(QColor::fromRgbF(0, 0, 0, float(std::clamp(pressLayer(), 0.0, 1.0))));
     painter.drawRoundedRect(frame, radius, radius);

@@ -142,6 +142,9 @@ void TolvaButton::paintEvent(QPaintEvent*)
     PressedGround::paint(painter, frame, ground, m_pressed.value());
     painter.setPen(m_style.title(palette));
     painter.setFont(font());
+    // A disabled button fades its face alone: on the faded face its title
+    // still reads at 2:1 (a white title on the light primary would not, faded too).
+    painter.setOpacity(1.0);
     if (TextFit::watching()) {
         TextFit::checkLine(this, text(), painter.font(), frame);
         TextFit::checkUncovered(this, text(), frame);

@@ -62,7 +62,9 @@ void TolvaFieldBox::applyInk()
     if (m_inkedDark == dark)
         return;
     m_inkedDark = dark;
-    QPalette colours = palette();
+    // The ink roles alone: the others stay those of the window it sits in.
+    QPalette colours;
+    colours.setResolveMask(0);
     const QColor colour = ink();
     for (QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
         colours.setColor(role, colour);

@@ -36,7 +36,13 @@ void TolvaLineEdit::applyColours()
     if (m_colouredDark == dark)
         return;
     m_colouredDark = dark;
-    QPalette colours = palette();
+    // Only the two roles the editor owns are set: the ink comes from the box
+    // it sits in. (A copy of its whole palette would also set every other
+    // role, each frozen at the colour it had when the copy was made: for an
+    // editor not yet in its window, the application's palette, which is of
+    // the desktop's scheme, not of the window's.)
+    QPalette colours;
+    colours.setResolveMask(0);
     colours.setColor(QPalette::Base, Qt::transparent);
     colours.setColor(QPalette::PlaceholderText, TolvaPalette(dark).placeholder());
     setPalette(colours);

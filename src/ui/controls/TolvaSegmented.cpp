@@ -1,5 +1,6 @@
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/style/TextFit.h"
+#include "ui/style/TextInk.h"
 
 #include "ui/controls/ControlAccessibility.h"
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 TolvaSegmented::Look TolvaSegmented::look()
 {
@@ -210,8 +212,15 @@ void TolvaSegmented::paintEvent(QPaintEvent*)
         // While the indicator travels, a label takes the selected look as it arrives.
         const double on = selected ? std::max(0.0, 1 - std::abs(m_indicator.value() - i)) : 0.0;
         painter.save();
-        if (isUnavailable(i))
-            painter.setOpacity(painter.opacity() * 0.4);
+        // An unavailable segment is dimmed on purpose, yet no fainter than
+        // 2:1 on the track: the light track is pale, so it dims less there.
+        std::optional<TextInk::Dim> dimmed;
+        if (isUnavailable(i)) {
+            painter.setOpacity(painter.opacity() * (c.track.lightness() > 128 ? 0.75 : 0.45));
+            QColor ink = mix(c.text, c.selectedText, on);
+            ink.setAlphaF(float(ink.alphaF() * painter.opacity()));
+            dimmed.emplace(ink);
+        }
         painter.setFont(labelFont(on > 0.5));
         painter.setPen(mix(c.text, c.selectedText, on));
         TextFit::checkLine(this, m_options[i].label, painter.font(),

@@ -2,6 +2,7 @@
 
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -48,6 +49,8 @@ SwitchRow::SwitchRow(const QString& label, bool isOn, bool disabled, std::option
         },
         TolvaLabel::Lines::OneCut);
     row->addWidget(m_label, 1, Qt::AlignVCenter);
+    // A disabled row's label is dimmed on purpose.
+    TextInk::setDimmed(m_label, disabled);
     row->addSpacing(8);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
     // A reader hears the switch by the row's label.
@@ -76,5 +79,6 @@ void SwitchRow::setDisabled(bool disabled)
 {
     m_disabled = disabled;
     m_switch->setDisabled(disabled);
+    TextInk::setDimmed(m_label, disabled);
     m_label->update();
 }

@@ -5,6 +5,7 @@
 #include "ui/icons/SystemSymbol.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaFont.h"
 
@@ -78,6 +79,8 @@ void SectionHeading::paintEvent(QPaintEvent*)
     }
     painter.setFont(font);
     painter.setPen(ink);
+    // A heading is dimmed on purpose, as the chrome's secondary ink.
+    const TextInk::Dim dimmed(ink);
     painter.drawText(QRectF(x, line.top(), width() - x, line.height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
@@ -101,7 +104,9 @@ void ListHeading::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(systemFont(m_size, QFont::DemiBold));
-    painter.setPen(listInk(ColorScheme::isDark(this), 0.5));
+    const QColor ink = listInk(ColorScheme::isDark(this), 0.5);
+    painter.setPen(ink);
+    const TextInk::Dim dimmed(ink);
     painter.drawText(QRectF(8, 0, width() - 16, height() - 2), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
@@ -128,7 +133,8 @@ double ListSubheading::inkOpacity(bool selected, bool hovered, bool selectable, 
         return onMaterial ? 0.8 : 0.7;
     if (hovered && selectable)
         return onMaterial ? 0.58 : 0.45;
-    return onMaterial ? 0.4 : 0.26;
+    // At rest no fainter than a 2:1 contrast with the light chrome.
+    return onMaterial ? 0.4 : 0.3;
 }
 
 QAccessible::State ListSubheading::accessibleState() const
@@ -184,7 +190,9 @@ void ListSubheading::paintEvent(QPaintEvent*)
     const double opacity = inkOpacity(m_selected, m_hover, m_selectable, Theme::onMaterial(dark));
     const QFont font = TolvaFont::allSmallCaps(systemFont(m_fontSize - 4, QFont::Medium));
     painter.setFont(font);
-    painter.setPen(listInk(dark, opacity));
+    const QColor ink = listInk(dark, opacity);
+    painter.setPen(ink);
+    const TextInk::Dim dimmed(ink);
     const double room = width() - 7 - 8 - (m_accessory ? m_accessory->width() : 0);
     const QRectF box(7, 0, std::max(0.0, room), height() - 2);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, TolvaFont::allSmallCapsText(m_text));

@@ -7,6 +7,7 @@
 #include "ui/settings/SEPill.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -103,12 +104,14 @@ void SEMultiSelect::rebuild()
         auto* prompt = new TolvaLabel(
             m_placeholder, SEBox::font(),
             [](const TolvaPalette& palette) {
+                // A prompt, dimmed on purpose, no fainter than 2:1 on the box.
                 QColor faint = toColor(palette.dark() ? Theme::inkDark() : Theme::ink());
-                faint.setAlphaF(0.3f);
+                faint.setAlphaF(0.38f);
                 return faint;
             },
             TolvaLabel::Lines::OneCut, m_flowHolder);
         prompt->setObjectName(QStringLiteral("placeholder"));
+        TextInk::setDimmed(prompt, true);
         // The flow asks its whole width, and shortens it (cut off) where the box is narrower.
         prompt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         prompt->setFixedHeight(SEPill::height);

@@ -5,6 +5,7 @@
 #include "ui/settings/SEText.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaFont.h"
 
@@ -129,11 +130,13 @@ protected:
             return;
         const double subTop = moreTop();
         if (area.intersects(QRectF(0, subTop, width(), subheadingHeight()))) {
+            // The subheading's look, dimmed on purpose (as SESubheading draws it).
             QColor faint = dark ? QColor(Qt::white) : QColor(Qt::black);
-            faint.setAlphaF(0.26f);
+            faint.setAlphaF(0.3f);
             painter.save();
             painter.setFont(SESubheading::font());
             painter.setPen(faint);
+            const TextInk::Dim dimmed(faint);
             const QRectF line(side, subTop + subheadingAbove, width() - 2 * side, subheadingLine());
             painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                 painter.fontMetrics().elidedText(

@@ -4,6 +4,7 @@
 #include "ui/settings/SE.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/TolvaFont.h"
 
 #include <QFontDatabase>
@@ -51,10 +52,12 @@ QSize SESubheading::minimumSizeHint() const
 void SESubheading::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // Dimmed on purpose, yet no fainter than a 2:1 contrast with a white card.
     QColor ink = SE::primary(ColorScheme::isDark(this));
-    ink.setAlphaF(0.26f);
+    ink.setAlphaF(0.3f);
     painter.setPen(ink);
     painter.setFont(font());
+    const TextInk::Dim dimmed(ink);
     const QString text = TolvaFont::allSmallCapsText(m_text);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         painter.fontMetrics().elidedText(text, Qt::ElideRight, width()));

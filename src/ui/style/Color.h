@@ -10,6 +10,8 @@ QColor toColor(const RGB& colour, double alpha = 1.0);
 
 /// The current-time colour (`RGB::now()`) as a platform colour.
 const QColor& ovNow();
+/// `RGB::nowUnderText()`: the ground of white text in today's red.
+const QColor& ovNowUnderText();
 
 /// Parses a built-in hex literal; such literals always parse, so a failure is
 /// a programming error (asserted), with the fallback colour as the safe path.
@@ -18,3 +20,10 @@ RGB builtInColour(QStringView hex);
 /// The colour `t` of the way from `from` to `to`, alpha included, each channel
 /// blended linearly in sRGB; `t` is clamped to 0...1.
 QColor mix(const QColor& from, const QColor& to, double t);
+/// `ink`, or the nearest shade of it toward black (on a light ground) or
+/// white (on a dark one) whose contrast with the opaque `ground` is at least
+/// `ratio`: a coloured text (a state, an error) that reads on its ground.
+QColor readableOn(const QColor& ink, const QColor& ground, double ratio = 4.5);
+/// The ink of an error's or a clash's text: the danger colour in the shade
+/// that reads on a card of the scheme.
+QColor dangerText(bool dark);

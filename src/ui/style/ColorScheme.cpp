@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QList>
 #include <QPalette>
 #include <QPointer>
@@ -13,9 +14,26 @@ namespace {
 constexpr char darkProperty[] = "tolvaDark";
 constexpr char appDarkProperty[] = "tolvaAppDark";
 
+QHash<const QWidget*, QPointer<QWidget>>& openers()
+{
+    static QHash<const QWidget*, QPointer<QWidget>> all;
+    return all;
+}
+
+// The widget `widget` takes its scheme from: its parent, or for a window
+// made without one, the window it was opened over.
+const QWidget* above(const QWidget* widget)
+{
+    if (const QWidget* parent = widget->parentWidget())
+        return parent;
+    return ColorScheme::opener(widget);
+}
+
 std::optional<bool> inherited(const QWidget* widget, const char* name)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    // Openers could in principle point back down the chain; a bound ends the walk.
+    int steps = 0;
+    for (const QWidget* w = widget; w && steps < 256; w = above(w), ++steps) {
         const QVariant value = w->property(name);
         if (value.isValid())
             return value.toBool();
@@ -23,12 +41,19 @@ std::optional<bool> inherited(const QWidget* widget, const char* name)
     return std::nullopt;
 }
 
+void tellChange(QWidget* widget);
+
 void store(QWidget* widget, const char* name, std::optional<bool> value)
 {
     const QVariant stored = value ? QVariant(*value) : QVariant();
     if (widget->property(name) == stored)
         return;
     widget->setProperty(name, stored);
+    tellChange(widget);
+}
+
+void tellChange(QWidget* widget)
+{
     // Widgets that resolve their colours once (the canvas's layers, rows with
     // colours in style sheets) hear of the change as a palette change; the
     // rest just repaint. A widget may rebuild its children when told, so the
@@ -44,6 +69,14 @@ void store(QWidget* widget, const char* name, std::optional<bool> value)
         if (w)
             w->update();
     }
+    // Windows opened over this part of the tree follow it too.
+    QList<QPointer<QWidget>> following;
+    for (auto it = openers().cbegin(); it != openers().cend(); ++it)
+        if (it.value() && (it.value() == widget || widget->isAncestorOf(it.value())))
+            following.append(const_cast<QWidget*>(it.key()));
+    for (const QPointer<QWidget>& window : following)
+        if (window)
+            tellChange(window);
 }
 
 } // namespace
@@ -63,6 +96,20 @@ void ColorScheme::setDark(QWidget* widget, std::optional<bool> dark)
 std::optional<bool> ColorScheme::appDark(const QWidget* widget)
 {
     return inherited(widget, appDarkProperty);
+}
+
+void ColorScheme::setOpener(QWidget* window, QWidget* opener)
+{
+    if (!window || window == opener)
+        return;
+    if (!openers().contains(window))
+        QObject::connect(window, &QObject::destroyed, [window] { openers().remove(window); });
+    openers().insert(window, opener);
+}
+
+QWidget* ColorScheme::opener(const QWidget* window)
+{
+    return openers().value(window);
 }
 
 void ColorScheme::setAppDark(QWidget* widget, std::optional<bool> dark)

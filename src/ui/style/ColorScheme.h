@@ -7,7 +7,8 @@ class QWidget;
 /// The colour scheme a widget draws in, and the window's own scheme
 /// (`appDark`) for chrome that must follow the window rather than its own
 /// surroundings. Both are inherited down the widget tree like an environment
-/// value: the nearest ancestor that sets one decides.
+/// value: the nearest ancestor that sets one decides. A window made without
+/// a parent inherits from the window it was opened over (`setOpener`).
 class ColorScheme {
 public:
     ColorScheme() = delete;
@@ -17,6 +18,12 @@ public:
     static bool isDark(const QWidget* widget);
     /// Sets (or with nullopt clears) the scheme for `widget` and its children, and repaints them.
     static void setDark(QWidget* widget, std::optional<bool> dark);
+
+    /// Makes `window`, a window made without a parent (a menu built apart
+    /// from what it pops over), draw in the scheme of `opener` and follow
+    /// it when it changes, as if it were one of its children.
+    static void setOpener(QWidget* window, QWidget* opener);
+    static QWidget* opener(const QWidget* window);
 
     /// The window's scheme as set for this part of the tree; absent by default.
     static std::optional<bool> appDark(const QWidget* widget);

@@ -74,9 +74,11 @@ TolvaPalette::Tokens TolvaPalette::resolve(bool dark)
     tokens.valueLabel = pick(hex(u"#e6e6e6"), hex(u"#333333"));
     tokens.caption = pick(hex(u"#bababa"), hex(u"#6b6b6b"));
     tokens.fieldText = pick(hex(u"#e6e6e6"), hex(u"#2e2e2e"));
-    tokens.placeholder = pick(hex(u"#595959"), hex(u"#a6a6a6"));
+    // Prompts read at no less than 2:1 on every dark field, a focused one included.
+    tokens.placeholder = pick(hex(u"#737373"), hex(u"#a6a6a6"));
     tokens.listItem = pick(hex(u"#bababa"), hex(u"#4d4d4d"));
-    tokens.listSecondary = pick(hex(u"#595959"), hex(u"#8c8c8c"));
+    // Secondary list text reads at no less than 2:1 on the dark cards, at its opacity too.
+    tokens.listSecondary = pick(hex(u"#8c8c8c"), hex(u"#8c8c8c"));
     tokens.glyph = pick(hex(u"#595959"), hex(u"#a6a6a6"));
     return tokens;
 }

@@ -47,13 +47,34 @@ public:
         window->setProperty(kStylePalette, true);
     }
 
+    /// A popup made without a parent (a menu built apart from what it pops
+    /// over) draws in the scheme of the window it opens over: the one
+    /// active as it shows.
+    static void followOpener(QWidget* window, bool showing)
+    {
+        const Qt::WindowType kind = window->windowType();
+        if (!window->isWindow() || window->parentWidget() || (kind != Qt::Popup && kind != Qt::ToolTip))
+            return;
+        if (!showing && ColorScheme::opener(window))
+            return;
+        QWidget* over = QApplication::activePopupWidget();
+        if (!over || over == window)
+            over = QApplication::activeWindow();
+        if (over && over != window)
+            ColorScheme::setOpener(window, over);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
         if ((type == QEvent::Polish || type == QEvent::Show || type == QEvent::PaletteChange)
-            && watched->isWidgetType())
-            apply(static_cast<QWidget*>(watched));
+            && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (type != QEvent::PaletteChange)
+                followOpener(widget, type == QEvent::Show);
+            apply(widget);
+        }
         return false;
     }
 };

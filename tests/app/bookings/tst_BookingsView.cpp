@@ -506,6 +506,39 @@ private Q_SLOTS:
         QCOMPARE(detail->historyLines().first(), u"Confirmed · Demo"_s);
     }
 
+    // Bookings of two resources may share an id: the detail opened for the
+    // second is the second's own, and a change made there goes to it.
+    void detailOfEachResourcesBooking()
+    {
+        const QDate day(2026, 12, 19);
+        m_bookings->workspaces.addBooking(u"press"_s,
+            QJsonObject { { u"id"_s, u"r1"_s }, { u"who"_s, u"Ada"_s }, { u"start"_s, iso(localAt(day, 11)) },
+                { u"end"_s, iso(localAt(day, 12)) }, { u"state"_s, u"pencilled"_s } });
+        BookingsView* view = showManager();
+        loadNow(*view);
+        const auto open = [&](const QString& resource) -> BookingDetailView* {
+            for (const ManagedBooking& booking : view->finder().found())
+                if (booking.resource() && booking.resource()->id == u"r1"_s
+                    && booking.resource()->resourceId == resource)
+                    view->finder().setOpened(booking);
+            return view->detail();
+        };
+        BookingDetailView* first = open(u"room"_s);
+        QVERIFY(first);
+        QTRY_VERIFY(!first->history().isEmpty());
+        QCOMPARE(first->title(), u"Kai"_s);
+        BookingDetailView* second = open(u"press"_s);
+        QVERIFY(second);
+        QCOMPARE(second->booking().resource()->resourceId, std::optional(u"press"_s));
+        QCOMPARE(second->title(), u"Ada"_s);
+        second->saveNotes(u"Bring the key"_s);
+        QTRY_COMPARE(patches(u"resources/press/bookings/r1"_s), 1);
+        QCOMPARE(patches(u"resources/room/bookings/r1"_s), 0);
+        QTRY_COMPARE(
+            m_bookings->workspaces.booking(u"press"_s, u"r1"_s).value(u"notes"_s).toString(), u"Bring the key"_s);
+        QVERIFY(!m_bookings->workspaces.booking(u"room"_s, u"r1"_s).contains(u"notes"_s));
+    }
+
     // A clash id whose booking can't be read is left out; the others keep their order.
     void clashListSkipsFailures()
     {

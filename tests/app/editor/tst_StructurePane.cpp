@@ -20,9 +20,11 @@
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaStepper.h"
 #include "ui/controls/TolvaSwatches.h"
 #include "ui/controls/TolvaSwitch.h"
+#include "ui/controls/TolvaTextField.h"
 #include "ui/controls/TolvaValueField.h"
 #include "ui/fields/MenuField.h"
 #include "ui/fields/SwitchRow.h"
@@ -345,8 +347,9 @@ private Q_SLOTS:
         QVERIFY(field.checklist() && !field.settingsButton());
     }
 
-    // The column: nothing edited shows no pane; an archived page shows its structure; the
-    // same structure keeps its pane; Back leaves the editor.
+    // The column: nothing edited shows no pane; an archived page shows its structure; a
+    // page of another structure gets its own pane; the same structure keeps its pane;
+    // Back leaves the editor.
     void editColumn()
     {
         load(structureRecord(u"s1"_s, u"auto"_s));
@@ -361,7 +364,28 @@ private Q_SLOTS:
         QCOMPARE(column.paneKey(), u"structure:s1"_s);
         m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"intro"_s, std::nullopt });
         ModelEnvironment::settle();
-        QVERIFY(qobject_cast<PagePane*>(column.pane()));
+        auto* intro = qobject_cast<PagePane*>(column.pane());
+        QVERIFY(intro);
+        // The page of the same id in another availability gets a pane of its
+        // own: nothing typed on the first page shows or goes there.
+        Q_EMIT intro->passwordRow()->changed(true);
+        QTest::keyClicks(intro->passwordField()->editor(), u"first"_s);
+        QCOMPARE(intro->password(), u"first"_s);
+        const QJsonObject first = structureRecord(u"s1"_s, u"auto"_s);
+        const QJsonObject second = structureRecord(u"s2"_s, u"auto"_s);
+        m_model->structures().setRawStructures({ { u"s1"_s, first }, { u"s2"_s, second } });
+        Overview overview;
+        overview.sites = { json::decodeValue<Structure>(first), json::decodeValue<Structure>(second) };
+        m_model->setOverview(overview);
+        m_model->gridEdits().assignEdit(EditState { u"s2"_s, EditView::Page, u"intro"_s, std::nullopt });
+        ModelEnvironment::settle();
+        auto* other = qobject_cast<PagePane*>(column.pane());
+        QVERIFY(other);
+        QCOMPARE(other->structure().id, u"s2"_s);
+        QVERIFY(!other->passwordOn());
+        QVERIFY(other->password().isEmpty());
+        QCOMPARE(column.paneKey(), u"page:s2:intro"_s);
+        m_model->settingsDrafts().discardSettingsDraft();
         m_model->gridEdits().assignEdit(EditState { u"s1"_s });
         ModelEnvironment::settle();
         QPointer<QWidget> pane = column.pane();

@@ -104,7 +104,11 @@ class TestImportSheets : public ServerModelSuite {
         return texts;
     }
 
-    std::optional<QString> remembered() const { return AppProfile::defaults().string(u"importCalendar"_s); }
+    std::optional<QString> remembered() const
+    {
+        return AppProfile::defaults().string(
+            SavedState::key(SavedState::Setting::ImportCalendar, Account::of(m_server.origin(), u"k1"_s)));
+    }
 
     // A fake mail helper that records its arguments, one per line.
     QString fakeMail()
@@ -176,7 +180,8 @@ private Q_SLOTS:
         QCOMPARE(bodyOf(sent.first()).value(u"calendarId"_s).toString(), u"work"_s);
         QCOMPARE(model->toast(), std::optional(u"Subscribed"_s));
         QCOMPARE(remembered(), std::optional(u"work"_s));
-        QCOMPARE(Imports::defaultCalendar(writableCalendars(calendars())), std::optional(u"work"_s));
+        QCOMPARE(Imports::defaultCalendar(Account::of(m_server.origin(), u"k1"_s), writableCalendars(calendars())),
+            std::optional(u"work"_s));
     }
 
     // A refused subscription shows the server's words and keeps the sheet;
@@ -374,7 +379,7 @@ private Q_SLOTS:
     {
         auto model = connectedModel({ calendarInfo(u"birthdays"_s, u"reader"_s) });
         const QString text = invitation(kMe, u"inv2"_s, QString());
-        const AdminAPI api = connectionTo(m_server).api();
+        const AdminAPI api = connectionTo(m_server).unscopedClient();
         QCOMPARE(nettest::run(api.answerInvite(text, u"accepted"_s, u"work"_s)).failure(), u"value"_s);
         m_server.clearRequests();
         const QString log = fakeMail();

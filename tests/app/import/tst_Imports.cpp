@@ -5,13 +5,18 @@
 #include "ImportTestSupport.h"
 #include "TestMain.h"
 #include "app/import/Imports.h"
+#include "platform/DesktopFileChooser.h"
 #include "shared/AppProfile.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +32,8 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(Imports::UrlKind)
 
 namespace {
+
+const Account kAccount { QUrl(u"https://cal.example"_s), u"u:1"_s };
 
 CalendarInfo calendar(const QString& id, std::optional<bool> primary = std::nullopt)
 {
@@ -132,6 +139,7 @@ private Q_SLOTS:
     {
         AppProfile::resetForTesting({ u"tolva"_s }, {});
         AppProfile::defaults().remove(u"importCalendar"_s);
+        AppProfile::defaults().remove(SavedState::key(SavedState::Setting::ImportCalendar, kAccount));
         Imports::shared().resetForTesting();
         QDir(m_bin.path()).removeRecursively();
         QDir().mkpath(m_bin.path());
@@ -141,6 +149,27 @@ private Q_SLOTS:
     }
 
     void cleanup() { qputenv("PATH", m_path); }
+
+    // The chooser is the platform's unless the portal's theme has no portal
+    // to show it (its dialog would never open): then Qt's own.
+    void chooserFallsBackToQt()
+    {
+        const auto reset = qScopeGuard([] { DesktopFileChooser::resetForTesting(); });
+        QPointer<QFileDialog> chosen = Imports::shared().chooseFile();
+        QVERIFY(chosen);
+        QVERIFY(!chosen->testOption(QFileDialog::DontUseNativeDialog));
+        chosen->close();
+        QTRY_VERIFY(!chosen);
+
+        DesktopFileChooser::preferPortal();
+        DesktopFileChooser::settle(QDBusConnection(u"no-bus"_s));
+        QPointer<QFileDialog> fallback = Imports::shared().chooseFile();
+        QVERIFY(fallback);
+        QVERIFY(fallback->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(fallback->windowTitle(), u"Import"_s);
+        fallback->close();
+        QTRY_VERIFY(!fallback);
+    }
 
     void classification_data()
     {
@@ -359,9 +388,16 @@ private Q_SLOTS:
         QFETCH(QString, remembered);
         QFETCH(QString, chosen);
         if (!remembered.isNull())
-            Imports::remember(remembered);
-        QCOMPARE(Imports::defaultCalendar(calendars).value_or(QString()), chosen);
-        QCOMPARE(AppProfile::defaults().string(u"importCalendar"_s).value_or(QString()), remembered);
+            Imports::remember(kAccount, remembered);
+        QCOMPARE(Imports::defaultCalendar(kAccount, calendars).value_or(QString()), chosen);
+        QCOMPARE(AppProfile::defaults()
+                     .string(SavedState::key(SavedState::Setting::ImportCalendar, kAccount))
+                     .value_or(QString()),
+            remembered);
+        // Another account of the server has a target of its own; none is
+        // remembered without one.
+        QCOMPARE(Imports::defaultCalendar(Account { kAccount.origin, u"u:2"_s }, calendars),
+            Imports::defaultCalendar(std::nullopt, calendars));
     }
 
     void makeDefault_data()

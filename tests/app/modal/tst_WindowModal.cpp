@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "app/modal/WindowModal.h"
+#include "model/CalendarModel.h"
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/modal/TolvaModalMorph.h"
@@ -28,12 +29,30 @@ namespace {
 constexpr int unset = -2;
 constexpr int none = -1;
 
+/// The modal as the questions a scope asks through: its own behaviour, apart from any scope.
+Questions& asked()
+{
+    return WindowModal::shared();
+}
+
+/// The model the cards' scopes belong to, signed out.
+CalendarModel* scopesModel()
+{
+    static CalendarModel* model = new CalendarModel;
+    return model;
+}
+
+/// A live scope for the cards shown: the model's.
+ServerScope shownOn()
+{
+    return ServerScope::of(scopesModel());
+}
+
 // Asks and keeps the answer (-1 for none) so a test can act in between.
 QCoro::Task<void> windowModalAskInto(QList<ModalButton> buttons, std::shared_ptr<int> into, bool centred = false)
 {
     const QString title = u"Question"_s;
-    const std::optional<int> answer
-        = co_await WindowModal::shared().ask(title, std::nullopt, std::nullopt, centred, buttons);
+    const std::optional<int> answer = co_await asked().ask(title, std::nullopt, std::nullopt, centred, buttons);
     *into = answer.value_or(none);
 }
 
@@ -87,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(modal.state(), WindowModal::State::Closed);
         auto* label = new QLabel(u"Hi"_s);
         QVERIFY(modal.show(
-            nullptr, [] {}, label));
+            shownOn(), [] {}, label));
         QCOMPARE(modal.state(), WindowModal::State::Open);
         QCOMPARE(modal.overlay()->parentWidget(), m_window.get());
         QCOMPARE(modal.overlay()->geometry(), m_window->rect());
@@ -105,6 +124,42 @@ private Q_SLOTS:
         QVERIFY(!overlay);
     }
 
+    // A card and a text question belong to the scope they were shown on: the
+    // end of that scope takes them down (a card that replaced one stays), and
+    // an ended scope shows nothing.
+    void cardsGoWithTheirScope()
+    {
+        WindowModal& modal = WindowModal::shared();
+        const ServerScope first = ServerScope::open(scopesModel(), std::nullopt);
+        const ServerScope second = ServerScope::open(scopesModel(), std::nullopt);
+        QVERIFY(modal.show(
+            first, [] {}, new QLabel(u"One"_s)));
+        QVERIFY(modal.show(
+            second, [] {}, new QLabel(u"Two"_s)));
+        first.end();
+        QVERIFY(modal.isUp());
+        second.end();
+        QVERIFY(!modal.isUp());
+        QPointer<QLabel> late = new QLabel(u"Late"_s);
+        QVERIFY(!modal.show(
+            first, [] {}, late));
+        QVERIFY(!late);
+        FrameClock::shared().advance(1);
+
+        const ServerScope asking = ServerScope::open(scopesModel(), std::nullopt);
+        auto typed = std::make_shared<std::optional<std::optional<QString>>>();
+        [](ServerScope scope, std::shared_ptr<std::optional<std::optional<QString>>> into) -> QCoro::Task<void> {
+            *into = co_await WindowModal::shared().askText(
+                scope, u"Rename"_s, std::nullopt, u"Title"_s, u"Old"_s, u"Rename"_s);
+        }(asking, typed);
+        QVERIFY(modal.isUp());
+        asking.end();
+        settle();
+        QVERIFY(!modal.isUp());
+        QVERIFY(typed->has_value());
+        QCOMPARE(**typed, std::nullopt);
+    }
+
     // A show within the exit keeps the panel; a replacement raises the version by one
     // and runs the old content's dismissal once.
     void replaceAndReturn()
@@ -112,7 +167,7 @@ private Q_SLOTS:
         WindowModal& modal = WindowModal::shared();
         int backs = 0;
         modal.show(
-            nullptr, [&backs] { ++backs; }, new QLabel(u"One"_s));
+            shownOn(), [&backs] { ++backs; }, new QLabel(u"One"_s));
         QPointer<QWidget> overlay = modal.overlay();
         const int version = modal.version();
         modal.hide();
@@ -122,7 +177,7 @@ private Q_SLOTS:
         FrameClock::shared().advance(0.1);
         auto* two = new QLabel(u"Two"_s);
         modal.show(
-            nullptr, [&backs] { backs += 10; }, two);
+            shownOn(), [&backs] { backs += 10; }, two);
         QCOMPARE(modal.state(), WindowModal::State::Open);
         QCOMPARE(modal.overlay(), overlay.data());
         QCOMPARE(modal.version(), version + 1);
@@ -142,7 +197,7 @@ private Q_SLOTS:
         WindowModal& modal = WindowModal::shared();
         QPointer<QLabel> label = new QLabel;
         QVERIFY(!modal.show(
-            nullptr, [] {}, label));
+            shownOn(), [] {}, label));
         QVERIFY(!label);
         QCOMPARE(modal.state(), WindowModal::State::Closed);
         auto answer = std::make_shared<int>(unset);
@@ -195,7 +250,7 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         } else if (end == u"replace"_s) {
             modal.show(
-                nullptr, [] {}, new QLabel);
+                shownOn(), [] {}, new QLabel);
             QVERIFY(modal.isUp());
         }
         settle();
@@ -371,7 +426,7 @@ private Q_SLOTS:
                 ModalButton(u"Save"_s, ModalButtonKind::primary, true) };
             const QString title = u"Save new event?"_s;
             const QString message = u"The new event has not been saved yet."_s;
-            WindowModal::shared().ask(title, std::nullopt, message, false, buttons);
+            asked().ask(title, std::nullopt, message, false, buttons);
             FrameClock::shared().advance(1);
             settle();
             const QImage image = m_window->grab().toImage();

@@ -44,7 +44,7 @@ class TestNotificationViews : public ServerModelSuite {
 private:
     std::unique_ptr<NotificationServer> m_notifications;
 
-    AdminAPI api() const { return connectionTo(m_server).api(); }
+    AdminAPI api() const { return connectionTo(m_server).unscopedClient(); }
     /// Polls the test server until the feed lists `count` notifications.
     void poll(CalendarModel& model, int count)
     {

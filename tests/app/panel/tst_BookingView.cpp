@@ -7,10 +7,14 @@
 
 #include "app/panel/BookingView.h"
 #include "app/panel/CardRow.h"
+#include "base/TimeText.h"
 #include "ui/settings/SESelect.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -193,6 +197,60 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QVERIFY(form.confirmButton()->isVisibleTo(&form));
         QCOMPARE(shownRules(), 2);
+    }
+
+    // The availability's name, a lone length and the slot's times are
+    // secondary, the word to pick a slot tertiary, in the scheme the form
+    // draws in and after a switch of scheme.
+    void inks_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void inks()
+    {
+        QFETCH(bool, dark);
+        CalendarModel model;
+        OwnBooking booking = eventBooking();
+        booking.from.reset();
+        booking.chosen.reset();
+        booking.page.lengths = { Length::ofMinutes(45) };
+        booking.length = Length::ofMinutes(45);
+        model.gridEdits().setOwnBooking(booking);
+        QWidget panel;
+        ColorScheme::setDark(&panel, dark);
+        auto* form = new BookingView(model, &panel);
+        const auto ink = [form](const QString& name) {
+            return form->findChild<QLabel*>(name)->palette().color(QPalette::WindowText);
+        };
+        const auto check = [&](bool inDark, bool chosen) {
+            const TolvaPalette palette(inDark);
+            QCOMPARE(ink(u"structure"_s), palette.caption());
+            QCOMPARE(ink(u"length"_s), palette.caption());
+            QCOMPARE(ink(u"whenRange"_s), palette.caption());
+            QCOMPARE(ink(u"when"_s) == palette.placeholder(), !chosen);
+        };
+        check(dark, false);
+        QVERIFY(!form->findChild<QLabel*>(u"whenRange"_s)->isVisibleTo(form));
+
+        booking.chosen = Span { bookingViewAt(17, 9), bookingViewAt(17, 10) };
+        model.gridEdits().setOwnBooking(booking);
+        ModelEnvironment::settle();
+        check(dark, true);
+        QCOMPARE(ink(u"when"_s), form->palette().color(QPalette::WindowText));
+        QCOMPARE(form->findChild<QLabel*>(u"when"_s)->text(),
+            QLocale().toString(bookingViewAt(17, 9).date(), QLocale::LongFormat));
+        QCOMPARE(
+            form->findChild<QLabel*>(u"whenRange"_s)->text(), timeRange(bookingViewAt(17, 9), bookingViewAt(17, 10)));
+        QVERIFY(form->findChild<QLabel*>(u"whenRange"_s)->isVisibleTo(form));
+
+        ColorScheme::setDark(&panel, !dark);
+        check(!dark, true);
+        booking.chosen.reset();
+        model.gridEdits().setOwnBooking(booking);
+        ModelEnvironment::settle();
+        check(!dark, false);
     }
 
     // A page with several lengths offers them; the choice goes to the model,

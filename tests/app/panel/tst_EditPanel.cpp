@@ -6,21 +6,25 @@
 #include "TestMain.h"
 #include "model/GridEditsSection.h"
 
+#include "app/editor/DateTimeField.h"
 #include "app/editor/PagePane.h"
 #include "app/panel/EditPanel.h"
 #include "app/panel/EditorFrame.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
+#include "app/poll/PollSettings.h"
 #include "app/window/WindowGeometry.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/controls/TolvaValueField.h"
+#include "ui/fields/SwitchRow.h"
 
 #include <QJsonArray>
 #include <QLayout>
@@ -60,6 +64,19 @@ Poll pollOf(const QString& id, bool quick, int times)
 
 class TestEditPanel : public ServerModelSuite {
     Q_OBJECT
+
+public:
+    /// What the panel keeps of the first item shown before the next one of
+    /// the same look comes.
+    enum class Kept {
+        /// The header's Back, for two pages of structures with the same name.
+        Back,
+        /// A password typed on a page, for the page of the same id in another structure.
+        Password,
+        /// Auto-close switched on in a drafted poll, for the next drafted poll.
+        Deadline,
+    };
+    Q_ENUM(Kept)
 
 protected:
     void setUpTest() override
@@ -165,6 +182,94 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(m_model->workspaces().editing(), std::optional(WorkspaceStore::Editing::resource(u"r9"_s)));
         QVERIFY(!m_model->gridEdits().edit());
+    }
+
+    // The panel moves from one item to another that it would show alike (the
+    // same title, the same page id, the drafted poll's one id): what it keeps
+    // of the first does nothing on the second, which gets its own.
+    void keptPartsAreTheShownItems_data()
+    {
+        QTest::addColumn<Kept>("kept");
+        const QMetaEnum kinds = QMetaEnum::fromType<Kept>();
+        for (int i = 0; i < kinds.keyCount(); ++i)
+            QTest::newRow(kinds.key(i)) << Kept(kinds.value(i));
+    }
+    void keptPartsAreTheShownItems()
+    {
+        QFETCH(Kept, kept);
+        // Another availability of the same name, with a page of the same id and title.
+        Structure booked = structureOf(u"s1"_s, u"Consulting"_s);
+        booked.pages = { pageOf(u"p1"_s, u"Intro call"_s) };
+        Structure twin = structureOf(u"s3"_s, u"Consulting"_s);
+        twin.pages = { pageOf(u"p1"_s, u"Intro call"_s) };
+        Overview overview;
+        overview.sites = { booked, twin };
+        m_model->setOverview(overview);
+        const EditState draftEdit { u"s1"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() };
+        Poll first = pollOf(PollsSection::draftPoll(), true, 2);
+        if (kept == Kept::Deadline) {
+            m_model->polls().setPollDraft(first);
+            m_model->gridEdits().assignEdit(draftEdit);
+        } else {
+            m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        }
+        auto shown = panel();
+        QVERIFY(shown->editor());
+
+        // 1. Something of the first item.
+        if (kept == Kept::Password) {
+            auto* pane = qobject_cast<PagePane*>(shown->editor());
+            QVERIFY(pane);
+            Q_EMIT pane->passwordRow()->changed(true);
+            QTest::keyClicks(pane->passwordField()->editor(), u"first"_s);
+            QCOMPARE(pane->password(), u"first"_s);
+        } else if (kept == Kept::Deadline) {
+            auto* settings = qobject_cast<PollSettings*>(shown->editor());
+            QVERIFY(settings);
+            Q_EMIT settings->autoClose()->toggled(true);
+            QVERIFY(m_model->polls().pollDraft()->deadline);
+        }
+
+        // 2. The next item, shown alike.
+        if (kept == Kept::Deadline) {
+            // As a new draft begins: the old one goes, the new one comes.
+            m_model->polls().setPollDraft(std::nullopt);
+            m_model->polls().setPollDraft(pollOf(PollsSection::draftPoll(), true, 1));
+            m_model->gridEdits().assignEdit(draftEdit);
+        } else {
+            m_model->gridEdits().assignEdit(EditState { u"s3"_s, EditView::Page, u"p1"_s, std::nullopt });
+        }
+        ModelEnvironment::settle();
+        QVERIFY(shown->editor());
+
+        // 3. Acting on the panel acts on the item it shows.
+        switch (kept) {
+        case Kept::Back:
+            QTest::mouseClick(shown->headerButton(u"Back"_s), Qt::LeftButton);
+            ModelEnvironment::settle();
+            QCOMPARE(
+                m_model->gridEdits().edit(), (EditState { u"s3"_s, EditView::Structure, std::nullopt, std::nullopt }));
+            break;
+        case Kept::Password: {
+            auto* pane = qobject_cast<PagePane*>(shown->editor());
+            QVERIFY(pane);
+            QCOMPARE(pane->structure().id, u"s3"_s);
+            QVERIFY(!pane->passwordOn());
+            QVERIFY(pane->password().isEmpty());
+            QVERIFY(pane->passwordField()->editor()->text().isEmpty());
+            break;
+        }
+        case Kept::Deadline: {
+            auto* settings = qobject_cast<PollSettings*>(shown->editor());
+            QVERIFY(settings);
+            QVERIFY(!settings->hasDeadline());
+            QCOMPARE(settings->autoClose()->isOn(), std::optional(false));
+            // While auto-close is off a picked date stays in the pane.
+            Q_EMIT settings->deadlineField()->picked(ModelEnvironment::start().addDays(3));
+            QVERIFY(!m_model->polls().pollDraft()->deadline);
+            break;
+        }
+        }
     }
 
     // Save shows for a dirty page or saved poll, never on the structure's own

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,16 +45,17 @@ class TestInspectorCard : public GridEditSuite {
     Q_OBJECT
 
 private:
-    void answerDetail(const QString& id, bool canEdit)
+    void answerDetail(const QString& id, bool canEdit, const QString& zone = {})
     {
-        const QByteArray body
-            = u"{\"calendarId\":\"work\",\"eventId\":\"%1\",\"title\":\"%2\",\"description\":\"\","
-              u"\"location\":\"Room 2\",\"free\":false,\"visibility\":\"default\",\"allDay\":false,"
-              u"\"start\":\"2026-12-16T08:00:00Z\",\"end\":\"2026-12-16T09:00:00Z\","
-              u"\"recurrence\":[\"RRULE:FREQ=WEEKLY;BYDAY=WE\"],"
-              u"\"reminders\":{\"useDefault\":true,\"overrides\":[]},\"defaultReminders\":[],"
-              u"\"attendees\":[],\"canEdit\":%3}"_s.arg(id, id.toUpper(), canEdit ? u"true"_s : u"false"_s)
-                  .toUtf8();
+        QByteArray body = u"{\"calendarId\":\"work\",\"eventId\":\"%1\",\"title\":\"%2\",\"description\":\"\","
+                          u"\"location\":\"Room 2\",\"free\":false,\"visibility\":\"default\",\"allDay\":false,"
+                          u"\"start\":\"2026-12-16T08:00:00Z\",\"end\":\"2026-12-16T09:00:00Z\","
+                          u"\"recurrence\":[\"RRULE:FREQ=WEEKLY;BYDAY=WE\"],"
+                          u"\"reminders\":{\"useDefault\":true,\"overrides\":[]},\"defaultReminders\":[],"
+                          u"\"attendees\":[],\"canEdit\":%3}"_s.arg(id, id.toUpper(), canEdit ? u"true"_s : u"false"_s)
+                              .toUtf8();
+        if (!zone.isEmpty())
+            body.insert(body.size() - 1, u",\"timeZone\":\"%1\""_s.arg(zone).toUtf8());
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, FakeServer::Reply::json(body));
     }
 
@@ -350,6 +352,112 @@ private Q_SLOTS:
             timeNames.append(field->accessibleName());
         QCOMPARE(dayNames, days);
         QCOMPARE(timeNames, times);
+    }
+
+    // The month grid of every day field shades the event's days, from its
+    // start to the last second before its end; an all-day event's from its
+    // first to its last day.
+    void whenDaySpans_data()
+    {
+        QTest::addColumn<CalendarEvent>("event");
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("last");
+        const CalendarEvent hour = timed(u"a"_s, 16, 9);
+        QTest::newRow("within a day") << hour << at(16, 9) << at(16, 10).addSecs(-1);
+        // Monday to Wednesday midnight: the shaded days end on Tuesday.
+        QTest::newRow("over days to midnight")
+            << eventOf(u"A"_s, u"work"_s, at(14, 10), at(16, 0), false, u"a"_s) << at(14, 10) << at(16, 0).addSecs(-1);
+        QTest::newRow("over days") << eventOf(u"A"_s, u"work"_s, at(14, 22), at(17, 2), false, u"a"_s) << at(14, 22)
+                                   << at(17, 2).addSecs(-1);
+        QTest::newRow("no length") << eventOf(u"A"_s, u"work"_s, at(16, 9), at(16, 9), false, u"a"_s) << at(16, 9)
+                                   << at(16, 9);
+        CalendarEvent allDay = eventOf(u"A"_s, u"work"_s, at(16, 0), at(19, 0), false, u"a"_s);
+        allDay.allDay = true;
+        allDay.startDate = u"2026-12-16"_s;
+        allDay.endDate = u"2026-12-19"_s;
+        QTest::newRow("three whole days") << allDay << at(16, 0) << at(18, 0);
+    }
+
+    void whenDaySpans()
+    {
+        QFETCH(CalendarEvent, event);
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, last);
+        CalendarModel model;
+        open(model, { event });
+        answerDetail(u"a"_s, true);
+        model.gridEdits().setSelection(eventCardSelected(event));
+        InspectorCard card(new InspectorView(model, eventCardSelected(event)));
+        ModelEnvironment::settle();
+        const QList<DayField*> fields = card.section(u"when"_s)->findChildren<DayField*>();
+        QVERIFY(!fields.isEmpty());
+        for (const DayField* field : fields) {
+            QCOMPARE(field->days().first, first);
+            QCOMPARE(field->days().second, last);
+        }
+    }
+
+    // A time picked from the start's list is taken as the instant it is: on a
+    // day whose clock goes back, the hour that comes twice can be picked
+    // either time.
+    void startPickOnAFallBackDay_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QDateTime>("start"); // the event's start, midnight in its zone
+        QTest::addColumn<QDateTime>("picked"); // one of a twice-shown time
+        QTest::addColumn<int>("twin"); // rows to the other of the two
+        const QTimeZone berlin("Europe/Berlin");
+        const QTimeZone newYork("America/New_York");
+        const QDateTime berlinDay(QDate(2026, 10, 25), QTime(0, 0), berlin);
+        const QDateTime newYorkDay(QDate(2026, 11, 1), QTime(0, 0), newYork);
+        // 03:00 summer time goes back to 02:00: 02:30 comes in summer, then in winter time.
+        QTest::newRow("Berlin, first 02:30")
+            << u"Europe/Berlin"_s << berlinDay << QDateTime(QDate(2026, 10, 25), QTime(0, 30), QTimeZone::utc()) << 4;
+        QTest::newRow("Berlin, second 02:30")
+            << u"Europe/Berlin"_s << berlinDay << QDateTime(QDate(2026, 10, 25), QTime(1, 30), QTimeZone::utc()) << -4;
+        // 02:00 summer time goes back to 01:00: 01:30 comes twice.
+        QTest::newRow("New York, first 01:30") << u"America/New_York"_s << newYorkDay
+                                               << QDateTime(QDate(2026, 11, 1), QTime(5, 30), QTimeZone::utc()) << 4;
+        QTest::newRow("New York, second 01:30") << u"America/New_York"_s << newYorkDay
+                                                << QDateTime(QDate(2026, 11, 1), QTime(6, 30), QTimeZone::utc()) << -4;
+    }
+
+    void startPickOnAFallBackDay()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, picked);
+        QFETCH(int, twin);
+        const CalendarEvent event = eventOf(u"A"_s, u"work"_s, start, start.addSecs(1800), false, u"a"_s);
+        CalendarModel model;
+        open(model, { event });
+        answerDetail(u"a"_s, true, zone);
+        model.gridEdits().setSelection(eventCardSelected(event));
+        InspectorCard card(new InspectorView(model, eventCardSelected(event)));
+        QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
+        ModelEnvironment::settle();
+        QCOMPARE(card.view().zone().id(), zone.toUtf8());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        TimeField* field = nullptr;
+        for (TimeField* each : card.section(u"when"_s)->findChildren<TimeField*>())
+            if (each->accessibleName() == u"Start time"_s)
+                field = each;
+        QVERIFY(field);
+        field->editor()->setFocus();
+        QTRY_VERIFY(field->open());
+        auto* list = qobject_cast<TimeList*>(field->anchor()->content());
+        QVERIFY(list);
+        const qsizetype row = list->options().indexOf(picked);
+        QVERIFY(row > 0);
+        // The list shows the same clock time an hour apart.
+        const QTimeZone here(zone.toUtf8());
+        QCOMPARE(list->options().at(row + twin).toTimeZone(here).time(), picked.toTimeZone(here).time());
+        list->verticalScrollBar()->setValue(int(row) * DropRowList::rowHeight);
+        QVERIFY(list->viewport()->rect().contains(QPoint(20, list->rowTop(row) + 5)));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->rowTop(row) + 5));
+        QCOMPARE(card.view().start(), picked);
+        QCOMPARE(card.view().end(), picked.addSecs(1800));
     }
 
     void chips()

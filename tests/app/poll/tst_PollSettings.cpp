@@ -382,6 +382,26 @@ private Q_SLOTS:
         QVERIFY(!block.startField()->parentWidget()->isEnabled());
     }
 
+    // Without a window the dates read the application's clock, not the system's.
+    void datesWithoutAWindowFollowTheClock()
+    {
+        const QDateTime then(QDate(2031, 3, 4), QTime(10, 15), QTimeZone::utc());
+        m_env.clock->setNow(then);
+        CalendarModel model;
+        model.polls().startPoll(
+            std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        PopulateSlots block(model);
+        QCOMPARE(block.startField()->date(), then);
+        QCOMPARE(block.endField()->date(), then);
+        // Turned on and off again, later: the dates are the clock's new time.
+        block.setWithin(true);
+        QVERIFY(block.startField()->date() != then);
+        m_env.clock->advance(std::chrono::hours(2));
+        block.setWithin(false);
+        QCOMPARE(block.startField()->date(), then.addSecs(7200));
+        QCOMPARE(block.endField()->date(), then.addSecs(7200));
+    }
+
     // A page picked with no times of the draft's own rebuilds it at once; with
     // them, a dismissed question leaves the draft alone.
     void pickPage()

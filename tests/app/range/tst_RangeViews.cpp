@@ -779,6 +779,44 @@ private Q_SLOTS:
         closePanel(panel);
     }
 
+    // The choices come back when the draft's editor goes while a range is
+    // picked (one picked over the draft drops it): what was typed for that
+    // draft, and the lit card, are gone, so "New Event" from the range's time
+    // menu grows an empty title.
+    void choicesBackForgetTheTyping()
+    {
+        CalendarModel model;
+        Motion::setReducedOverride(false);
+        FrameClock::shared().setManual(true);
+        RangePanel* panel = showPanel(model);
+        model.rangePanel().setLit(u"new"_s);
+        model.rangePanel().typeOverRange(u"lunch"_s);
+        ModelEnvironment::settle();
+        QVERIFY(model.rangePanel().newEventLit);
+        FrameClock::shared().advance(2);
+        QVERIFY(panel->editor());
+        pick(model);
+        ModelEnvironment::settle();
+        QVERIFY(!model.gridEdits().drafting());
+        QVERIFY(!panel->editor());
+        QVERIFY(model.gridEdits().editRange());
+        QVERIFY(panel->choices()->isVisible());
+        QCOMPARE(model.rangePanel().typed(), QString());
+        QVERIFY(!model.rangePanel().newEventLit);
+
+        const std::optional<PickedRange> range = model.gridEdits().editRange();
+        const QList<TimeChoice> menu = model.rangePanel().timeChoices(range->start, range, false, {});
+        QVERIFY(!menu.isEmpty());
+        QCOMPARE(menu.first().title, u"New Event"_s);
+        menu.first().run();
+        ModelEnvironment::settle();
+        QVERIFY(model.gridEdits().drafting());
+        QCOMPARE(panel->morphProgress(), std::optional(0.0));
+        QCOMPARE(panel->ghosts()->box().text, QString());
+        QVERIFY(!panel->ghosts()->card().from.lit);
+        closePanel(panel);
+    }
+
     // A panel replaced by another (the range's other side, or shown again)
     // and deleted after it came leaves the frames of the one on screen.
     void replacedPanelLeavesTheMorph()

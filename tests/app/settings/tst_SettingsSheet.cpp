@@ -172,7 +172,9 @@ private Q_SLOTS:
         QVERIFY(!setting.error());
         model.setConnection(demoConnection());
         setting.change(false);
-        QCOMPARE(marks(), QStringList { u"notifiedUpTo."_s + m_server->origin().toString() });
+        const Connection demo = demoConnection();
+        QCOMPARE(marks(),
+            QStringList { SavedState::key(SavedState::Setting::NotifiedUpTo, Account::of(demo.origin, demo.key)) });
     }
 
     // The password goes as typed; a refusal keeps the modal with its text.
@@ -225,7 +227,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->held(), 1);
         auto* other = new QLabel(u"Another question"_s);
         WindowModal::shared().show(
-            &model, [] {}, other);
+            ServerScope::of(&model), [] {}, other);
         QCOMPARE(m_server->release(), 1);
         QTRY_VERIFY(model.calendars().icloud() && model.calendars().icloud()->connected);
         ModelEnvironment::settle();

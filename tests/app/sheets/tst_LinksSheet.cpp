@@ -423,21 +423,41 @@ private Q_SLOTS:
             QCOMPARE(bodyOf(writes().first()), body);
     }
 
-    void pageSwitchFallsBackWhenRefused()
+    void switchFallsBackWhenRefused_data()
     {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("page") << u"page"_s << u"PATCH"_s << kPage;
+        QTest::newRow("poll") << u"poll"_s << u"POST"_s << FakeServer::adminPath(u"polls/coffee/close"_s);
+    }
+    void switchFallsBackWhenRefused()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
         const AdminPage page = pageWith();
         const Structure structure = structureWith({ page });
-        fill({ structure });
-        auto* card = new PageCard(*m_model, structure, page, std::nullopt);
-        m_host->layout()->addWidget(card);
+        fill({ structure }, { pollWith(u"coffee"_s) });
+        TolvaSwitch* toggle = nullptr;
+        if (card == u"page"_s) {
+            auto* made = new PageCard(*m_model, structure, page, std::nullopt);
+            m_host->layout()->addWidget(made);
+            toggle = made->offSwitch();
+        } else {
+            auto* made = new PollCard(*m_model, pollWith(u"coffee"_s));
+            m_host->layout()->addWidget(made);
+            toggle = made->openSwitch();
+        }
         m_host->show();
-        m_server.failNextTo(u"PATCH"_s, kPage, FakeServer::Reply::error(500, u"The page cannot change now."_s));
-        QTest::mouseClick(card->offSwitch(), Qt::LeftButton, {}, card->offSwitch()->rect().center());
-        QVERIFY(!card->offSwitch()->isOn());
+        m_server.failNextTo(method, path, FakeServer::Reply::error(500, u"It cannot change now."_s));
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+        QVERIFY(!toggle->isOn());
         QTRY_VERIFY(m_model->error());
-        // The model gives the same page back: the switch shows its stored state again.
-        card->setValues(structure, page, std::nullopt);
-        QVERIFY(card->offSwitch()->isOn());
+        // Nobody hands the card its values again: it goes back to the state
+        // the model holds by itself.
+        QTRY_VERIFY(toggle->isOn());
+        QCOMPARE(m_server.requestsTo(path).size(), 1);
     }
 
     void offLookGreysTheCard()

@@ -320,9 +320,9 @@ private Q_SLOTS:
     {
         // An earlier connection left the server's overview on disk.
         const Connection earlier { m_server.origin(), u"k1"_s, false };
-        QCOMPARE(nettest::run(earlier.api().overview()).failure(), u"value"_s);
+        QCOMPARE(nettest::run(earlier.unscopedClient().overview()).failure(), u"value"_s);
         OfflineCache::of(m_server.origin()).waitForWrites();
-        QVERIFY(nettest::run(earlier.api().kept().overview()).value.has_value());
+        QVERIFY(nettest::run(earlier.unscopedClient().kept().overview()).value.has_value());
 
         m_server.failAll(FakeServer::Reply::drop());
         showAt(m_server);

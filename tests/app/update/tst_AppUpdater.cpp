@@ -262,6 +262,39 @@ private Q_SLOTS:
         QVERIFY(!request.hasHeader("cookie"));
     }
 
+    // A check still on its way when the checks are aimed at another server
+    // offers and withdraws nothing when its answer comes.
+    void aLateAnswerOfTheLastServerIsDropped_data()
+    {
+        QTest::addColumn<bool>("offering");
+        QTest::addRow("late release") << true;
+        QTest::addRow("late 404") << false;
+    }
+    void aLateAnswerOfTheLastServerIsDropped()
+    {
+        QFETCH(bool, offering);
+        QUrl other = m_server.origin();
+        other.setPath(u"/other"_s);
+        m_server.on(u"GET"_s, u"/other"_s + kUpdatePath,
+            offering ? FakeServer::Reply::empty(404)
+                     : FakeServer::Reply::json(QJsonDocument(manifest("other", 5)).toJson()));
+        if (offering)
+            serveManifest(manifest("first", 3));
+        else
+            m_server.on(u"GET"_s, kUpdatePath, FakeServer::Reply::empty(404));
+        m_server.holdNext(kUpdatePath);
+        m_updater->start(m_server.origin());
+        QTRY_COMPARE(m_server.held(), 1);
+        m_updater->start(other);
+        QTRY_COMPARE(m_server.requestsTo(u"/other"_s + kUpdatePath).size(), 1);
+        // The other server's answer lands first: a release when the first's late
+        // answer is a 404, none when it is a release.
+        QTRY_COMPARE(m_updater->latest().has_value(), !offering);
+        m_server.release();
+        QTest::qWait(200);
+        QCOMPARE(m_updater->latest().has_value(), !offering);
+    }
+
     void pollingChecksAgainAfterThirtySeconds()
     {
         offer(manifest("first", 3));
@@ -378,6 +411,38 @@ private Q_SLOTS:
         QTest::newRow("a link inside") << with(
             goodRelease(), Entry::link(u"Tolva/lib/libtolva.so.1"_s, u"../lib/./libtolva.so"_s))
                                        << QString() << QString();
+        // Where each link leads is judged with all of them in place, beside
+        // the install folder too: "up" leaves the staging folder through "s".
+        QTest::newRow("a link out through a link beside the install")
+            << with(plus(goodRelease(), Entry::link(u"s"_s, u"."_s)), Entry::link(u"up"_s, u"s/.."_s)) << QString()
+            << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("a link out through a link in a folder beside the install") << with(
+            plus(plus(goodRelease(), Entry::folder(u"x"_s)), Entry::link(u"x/s"_s, u".."_s)),
+            Entry::link(u"up"_s, u"x/s/.."_s)) << QString() << u"The update couldn’t be unpacked."_s;
+        // The programs the install starts are plain files in a plain folder.
+        const auto programs = [&](const QStringList& dropped, const std::vector<Entry>& extra) {
+            std::vector<Entry> entries = goodRelease();
+            std::erase_if(entries, [&](const Entry& e) { return dropped.contains(e.name); });
+            entries.insert(entries.end(), extra.begin(), extra.end());
+            return releasekit::zip(entries);
+        };
+        const QByteArray script = "#!/bin/sh\n[ \"$1\" = --version ] && { echo 9.9; exit 0; }\n";
+        QTest::newRow("the program a link") << programs({ u"Tolva/bin/tolva"_s },
+            { Entry::file(u"Tolva/bin/real"_s, script, 0755), Entry::link(u"Tolva/bin/tolva"_s, u"real"_s) })
+                                            << QString() << u"The update isn’t a build of Tolva."_s;
+        QTest::newRow("the program a link to another folder") << programs({ u"Tolva/bin/tolva"_s },
+            { Entry::file(u"Tolva/lib/tolva"_s, script, 0755), Entry::link(u"Tolva/bin/tolva"_s, u"../lib/tolva"_s) })
+                                                              << QString() << u"The update isn’t a build of Tolva."_s;
+        QTest::newRow("the notifier a link")
+            << with(goodRelease(), Entry::link(u"Tolva/bin/tolva-notifier"_s, u"tolva"_s)) << QString()
+            << u"The update isn’t a build of Tolva."_s;
+        QTest::newRow("the programs' folder a link") << programs({ u"Tolva/bin"_s, u"Tolva/bin/tolva"_s },
+            { Entry::folder(u"Tolva/real"_s), Entry::file(u"Tolva/real/tolva"_s, script, 0755),
+                Entry::link(u"Tolva/bin"_s, u"real"_s) })
+                                                     << QString() << u"The update isn’t a build of Tolva."_s;
+        QTest::newRow("with its notifier")
+            << with(goodRelease(), Entry::file(u"Tolva/bin/tolva-notifier"_s, "#!/bin/sh\n", 0755)) << QString()
+            << QString();
         QTest::newRow("a program that doesn’t start") << with(releasekit::installFolder(u"Tolva"_s, id, kNewBuild),
             Entry::file(u"Tolva/bin/tolva"_s, "#!/bin/sh\nexit 3\n", 0755))
                                                       << QString() << u"The update isn’t a build of Tolva."_s;

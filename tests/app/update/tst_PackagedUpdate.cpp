@@ -107,6 +107,7 @@ private Q_SLOTS:
         environment.insert(u"HOME"_s, dir.path());
         environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
         environment.insert(u"XDG_DATA_HOME"_s, dir.filePath(u"data"_s));
+        environment.insert(u"XDG_CACHE_HOME"_s, dir.filePath(u"cache"_s));
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
         runner.setProcessEnvironment(environment);

@@ -7,6 +7,9 @@
 #include "app/bookings/BookingsView.h"
 #include "app/panel/BookingView.h"
 #include "app/panel/CardRow.h"
+#include "app/panel/EventPanel.h"
+#include "app/panel/PanelOverlay.h"
+#include "ui/controls/TolvaSegmented.h"
 
 #include <QLabel>
 
@@ -343,6 +346,59 @@ void addBookingQuestionRows(const Row& row)
                 s.demo->workspaceServer().booking(u"room4"_s, s.demo->linkedBookingId()).value(u"state"_s).toString(),
                 u"pencilled"_s, 5'000);
             QVERIFY(!s.model().error());
+            unstage(s);
+        });
+
+    // Two bookings of the same room for the user in the same state show the
+    // same booking row: after a click on the second, the state chosen in the
+    // card goes to the second booking, not the first.
+    row(
+        "set the booking state in the card of the second of two same-room bookings",
+        [](Scene& s) {
+            stage(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.demo->addSecondVisit(s.tuesday);
+            s.key(Qt::Key_R, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(endtoend::timedEvent(s.canvas(), s.demo->secondBookingId()), 8'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+            s.settle();
+            const auto stateControl = [&s]() -> TolvaSegmented* {
+                InspectorPanel* panel = Inspector::shared().panel();
+                if (!panel || !panel->isVisible() || !panel->content())
+                    return nullptr;
+                auto* state = panel->content()->findChild<TolvaSegmented*>(u"bookingState"_s);
+                return state && state->isVisible() ? state : nullptr;
+            };
+            s.clickEvent(s.demo->linkedBookingId());
+            QTRY_VERIFY_WITH_TIMEOUT(stateControl(), 5'000);
+            s.clickEvent(s.demo->secondBookingId());
+            QTRY_COMPARE_WITH_TIMEOUT(Inspector::shared().panel()->content()->property("selectionKey").toString(),
+                s.model().gridEdits().selection()->key, 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(stateControl(), 5'000);
+            s.settle();
+            s.server->clearRequests();
+            TolvaSegmented* state = stateControl();
+            // "Pencilled" is the first of the three states.
+            QTest::mouseClick(state, Qt::LeftButton, {}, state->segmentRect(0).center().toPoint());
+            if (WindowModal::shared().isUp(&s.window())
+                || QTest::qWaitFor([&] { return WindowModal::shared().isUp(&s.window()); }, 1'500)) {
+                s.seen.append(WindowModal::shared().questionTitle());
+                const QList<ModalButton> buttons = WindowModal::shared().questionButtons();
+                answer(s, QString(), buttons.isEmpty() ? QString() : buttons.last().title);
+            }
+        },
+        [](Scene& s) {
+            const QString second = FakeServer::adminPath(u"resources/room4/bookings/"_s + s.demo->secondBookingId());
+            const QString first = FakeServer::adminPath(u"resources/room4/bookings/"_s + s.demo->linkedBookingId());
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(second).isEmpty(), 5'000);
+            QCOMPARE(QJsonDocument::fromJson(s.server->requestsTo(second).first().body).object(),
+                (QJsonObject { { u"state"_s, u"pencilled"_s } }));
+            QVERIFY(s.server->requestsTo(first).isEmpty());
+            QCOMPARE(
+                s.demo->workspaceServer().booking(u"room4"_s, s.demo->linkedBookingId()).value(u"state"_s).toString(),
+                u"confirmed"_s);
+            s.model().gridEdits().setSelection(std::nullopt);
             unstage(s);
         });
 }

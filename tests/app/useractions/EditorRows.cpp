@@ -58,6 +58,23 @@ namespace editorrows {
         return found;
     }
 
+    /// Opens "New availability" beside the availability heading and waits
+    /// for its card, the name field holding the keys; none when it can't.
+    NewAvailabilityModal* openNewAvailability(Scene& s)
+    {
+        ListAddButton* add = nullptr;
+        for (ListAddButton* each : s.window().findChildren<ListAddButton*>())
+            if (each->isVisible() && each->toolTip() == u"New availability"_s)
+                add = each;
+        if (!add)
+            return nullptr;
+        Scene::click(add);
+        NewAvailabilityModal* modal = nullptr;
+        if (!QTest::qWaitFor([&] { return (modal = modalContent<NewAvailabilityModal>()) != nullptr; }, 3'000))
+            return nullptr;
+        return QTest::qWaitFor([&] { return modal->nameField()->editor()->hasFocus(); }, 5'000) ? modal : nullptr;
+    }
+
     void closeEditor(Scene& s)
     {
         s.model().settingsDrafts().discardSettingsDraft();
@@ -166,6 +183,49 @@ void addEditorRows(const Row& row)
             QVERIFY(sentTo(s, u"DELETE"_s, u"structures/workshop"_s).value(0).query().isEmpty());
         });
 
+    // A question or card of one server goes with it: after a switch to the
+    // other server nothing of them is on screen, and nothing they would have
+    // done reaches either server.
+    row(
+        "a Delete Availability question ends with a server switch",
+        [](Scene& s) {
+            s.chooseInStructureMenu(u"workshop"_s, u"Delete\u2026"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().questionTitle(), u"Delete Availability?"_s, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
+            s.server->clearRequests();
+            s.other->clearRequests();
+            s.switchTo(*s.other);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 3'000);
+            s.settle();
+            for (const FakeServer* server : { s.server.get(), s.other.get() })
+                for (const FakeServer::Request& request : server->requests())
+                    QVERIFY2(request.method == u"GET"_s, qPrintable(request.method + u' ' + request.path));
+            QCOMPARE(demoStatus(s, u"workshop"_s), u"live"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Closed, 3'000);
+        });
+
+    row(
+        "a New Availability card ends with a server switch",
+        [](Scene& s) {
+            NewAvailabilityModal* modal = openNewAvailability(s);
+            QVERIFY(modal);
+            QTest::keyClicks(modal->nameField()->editor(), u"Office Hours"_s);
+            s.seenObject = modal;
+            s.server->clearRequests();
+            s.other->clearRequests();
+            s.switchTo(*s.other);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Closed, 3'000);
+            QVERIFY(!s.seenObject);
+            for (const FakeServer* server : { s.server.get(), s.other.get() })
+                for (const FakeServer::Request& request : server->requests())
+                    QVERIFY2(request.method == u"GET"_s, qPrintable(request.method + u' ' + request.path));
+        });
+
     // A resource's availability can only be deleted with its resource:
     // no "Archive"; "Cancel" leaves both.
     row(
@@ -199,15 +259,8 @@ void addEditorRows(const Row& row)
     row(
         "new availability refused by the server",
         [](Scene& s) {
-            ListAddButton* add = nullptr;
-            for (ListAddButton* each : s.window().findChildren<ListAddButton*>())
-                if (each->isVisible() && each->toolTip() == u"New availability"_s)
-                    add = each;
-            QVERIFY(add);
-            Scene::click(add);
-            QTRY_VERIFY_WITH_TIMEOUT(modalContent<NewAvailabilityModal>(), 3'000);
-            NewAvailabilityModal* modal = modalContent<NewAvailabilityModal>();
-            QTRY_VERIFY(modal->nameField()->editor()->hasFocus());
+            NewAvailabilityModal* modal = openNewAvailability(s);
+            QVERIFY(modal);
             QTest::keyClicks(modal->nameField()->editor(), u"Office Hours"_s);
             QCOMPARE(modal->phraseField()->text(), u"office-hours"_s);
             s.server->failNextTo(u"POST"_s, u"/api/v1/admin/structures"_s,

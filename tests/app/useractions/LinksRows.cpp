@@ -245,6 +245,54 @@ void addLinksRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);
         });
 
+    // The server goes down while the user is online: it refuses a poll's
+    // and a page's switch, and the reload after each refusal fails too, so
+    // nothing the page shows is read again. Each switch still goes back to
+    // the state the model holds.
+    row(
+        "a switch the server refuses shows the state of its poll or page again",
+        [](Scene& s) {
+            LinksSheet* sheet = linkspage::open(s);
+            QVERIFY(sheet);
+            QVERIFY(!s.model().reach().editsOff());
+            // The page has counted its slots.
+            s.settle();
+            // Both changes are sent before the first refusal comes back.
+            s.server->holdNext(FakeServer::adminPath(u"polls/kickoff/reopen"_s));
+            s.server->holdNext(FakeServer::adminPath(u"structures/intro/pages/intro-page"_s));
+            s.server->failAll(FakeServer::Reply::error(500, u"Something broke."_s));
+            s.server->clearRequests();
+            for (TolvaSwitch* toggle :
+                { sheet->pollCard(u"kickoff"_s)->openSwitch(), sheet->pageCard(u"intro-page"_s)->offSwitch() }) {
+                s.seen.append(toggle->isOn() ? u"on"_s : u"off"_s);
+                QTest::mouseClick(
+                    s.window().windowHandle(), Qt::LeftButton, {}, toggle->mapTo(&s.window(), toggle->rect().center()));
+                s.seen.append(toggle->isOn() ? u"on"_s : u"off"_s);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(s.server->held(), 2, 5'000);
+            s.server->stopHolding();
+        },
+        [](Scene& s) {
+            // Each switch moved as it was clicked.
+            QCOMPARE(s.seen, (QStringList { u"off"_s, u"on"_s, u"on"_s, u"off"_s }));
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().error(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(FakeServer::adminPath(u"overview"_s)).isEmpty(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 5'000);
+            s.settle();
+            LinksSheet* sheet = linkspage::shown(s);
+            QVERIFY(sheet);
+            QVERIFY(!sheet->pollCard(u"kickoff"_s)->openSwitch()->isOn());
+            QVERIFY(sheet->pollCard(u"kickoff"_s)->card()->off());
+            QVERIFY(sheet->pageCard(u"intro-page"_s)->offSwitch()->isOn());
+            QVERIFY(!sheet->pageCard(u"intro-page"_s)->card()->off());
+            linkspage::close(s);
+            // The server is back: a refresh reads everything again.
+            s.server->failAll(std::nullopt);
+            s.model().setError(std::nullopt);
+            s.app->commands().action(u"Refresh"_s)->trigger();
+            s.waitForLoad();
+        });
+
     // A private link asked for (as its span on the calendar asks) opens the
     // page, which scrolls its card to the middle and shakes it.
     row(

@@ -8,6 +8,8 @@
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthGrid.h"
 
+#include <QLineEdit>
+
 namespace useractions {
 
 namespace month {
@@ -96,6 +98,40 @@ namespace month {
     QDateTime monthOf(const CalendarModel& model, QDate day)
     {
         return model.monthStart(QDateTime(day, QTime(12, 0)));
+    }
+
+    /// Where the first timed entry of a writable calendar that does not
+    /// repeat is listed in the day's cell (window coordinates), and its event;
+    /// none when there is none.
+    std::optional<std::pair<QPoint, CalendarEvent>> timedEntry(Scene& s, QDate day)
+    {
+        MonthCanvas* shown = canvas(s);
+        const qint64 week = shown->week(QDateTime(day, QTime(12, 0)));
+        const monthview::DayLists& lists = shown->entries(week);
+        const QList<monthview::Entry>& entries = lists[day.dayOfWeek() - 1];
+        for (qsizetype i = 0; i < entries.size() && i < 3; ++i) {
+            const CalendarEvent& event = entries[i].event();
+            if (!entries[i].allDay() && event.calendarId == u"work"_s && event.eventId && !event.recurringEventId)
+                return std::pair { dayPoint(s, day, monthview::listTop + i * monthview::entryHeight + 8), event };
+        }
+        return std::nullopt;
+    }
+
+    /// The card's title field, once the card shows the event keyed `key`.
+    QLineEdit* cardTitle(const QString& key)
+    {
+        InspectorPanel* panel = Inspector::shared().panel();
+        if (!panel || !panel->isVisible() || !panel->content()
+            || panel->content()->property("selectionKey").toString() != key)
+            return nullptr;
+        auto* field = panel->content()->findChild<QLineEdit*>(u"title"_s);
+        return field && field->isVisible() ? field : nullptr;
+    }
+
+    /// The event's title as the server has it.
+    QString serverTitle(Scene& s, const CalendarEvent& event)
+    {
+        return s.demo->event(event.eventId.value_or(QString())).value(u"title"_s).toString();
     }
 
 } // namespace month
@@ -223,6 +259,59 @@ void addMonthRows(const Row& row)
                     small, u"end-to-end-actions-month-more"_s + (dark ? u"-dark.png"_s : u"-light.png"_s));
                 QVERIFY2(fault.isEmpty(), qPrintable(fault));
             }
+            month::close(s);
+        });
+
+    // A title being typed stays with its event: after a click on another
+    // entry (the month view takes no focus) the card shows the other event's
+    // own title, Return there renames nothing, and the typed title was saved
+    // once, on the first event.
+    row(
+        "month view: a title typed, then another entry clicked",
+        [](Scene& s) {
+            month::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            const auto first = month::timedEntry(s, s.tuesday);
+            const auto second = month::timedEntry(s, s.tuesday.addDays(1));
+            QVERIFY(first && second);
+            s.seen = { first->second.eventId.value(), second->second.eventId.value(), first->second.title,
+                second->second.title };
+            QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, first->first);
+            QLineEdit* title = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((title = month::cardTitle(first->second.key())), 5'000);
+            QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+            QTRY_VERIFY(title->hasFocus());
+            QTest::keyClick(title, Qt::Key_End);
+            QTest::keyClicks(title, u" zq"_s);
+            QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, second->first);
+            QTRY_VERIFY_WITH_TIMEOUT((title = month::cardTitle(second->second.key())), 5'000);
+            s.seen.append(title->text());
+            QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+            QTest::keyClick(title, Qt::Key_Return);
+        },
+        [](Scene& s) {
+            const QString firstId = s.seen.value(0);
+            const QString secondId = s.seen.value(1);
+            // The second card showed the second event's own title.
+            QCOMPARE(s.seen.value(4), s.seen.value(3));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.demo->event(firstId).value(u"title"_s).toString(), s.seen.value(2) + u" zq"_s, 8'000);
+            s.settle();
+            QCOMPARE(s.demo->event(secondId).value(u"title"_s).toString(), s.seen.value(3));
+            int carried = 0;
+            for (const FakeServer::Request& request : writes(*s.server))
+                if (QString::fromUtf8(request.body).contains(u" zq"_s)) {
+                    ++carried;
+                    QVERIFY(QString::fromUtf8(request.body).contains(firstId));
+                }
+            QCOMPARE(carried, 1);
+            // The first event gets its title back for the rows after this one.
+            const std::optional<CalendarEvent> first = s.model().event(EventRef { u"work"_s, firstId });
+            QVERIFY(first);
+            s.model().gridEdits().changeEvent(*first->ref(), s.seen.value(2));
+            QTRY_COMPARE_WITH_TIMEOUT(s.demo->event(firstId).value(u"title"_s).toString(), s.seen.value(2), 8'000);
+            s.model().gridEdits().setSelection(std::nullopt);
             month::close(s);
         });
 

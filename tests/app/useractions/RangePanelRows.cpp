@@ -140,30 +140,6 @@ namespace rangepanel {
         return out;
     }
 
-    /// Pictures the window with the open menu over it where it pops up, in
-    /// both schemes, as `name` + "-dark.png" and "-light.png".
-    void pictureWithMenu(Scene& s, QMenu* menu, const QString& name)
-    {
-        QWidget& window = s.window();
-        const std::optional<bool> before = ColorScheme::isDark(&window);
-        for (const bool dark : { true, false }) {
-            ColorScheme::setDark(&window, dark);
-            ColorScheme::setDark(menu, dark);
-            QTest::qWait(400);
-            QImage picture = window.grab().toImage();
-            QPainter painter(&picture);
-            painter.drawImage(
-                menu->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0)), menu->grab().toImage());
-            painter.end();
-            const QString file = name + (dark ? u"-dark.png"_s : u"-light.png"_s);
-            QVERIFY2(Artefacts::keep(picture, file), qPrintable(u"cannot write "_s + file));
-            QVERIFY2(endtoend::varied(picture), qPrintable(u"the picture is all one colour: "_s + file));
-        }
-        ColorScheme::setDark(&window, before);
-        ColorScheme::setDark(menu, std::nullopt);
-        QTest::qWait(100);
-    }
-
 } // namespace rangepanel
 
 void addRangePanelRows(const Row& row)
@@ -337,7 +313,7 @@ void addRangePanelRows(const Row& row)
             QMenu* menu = rightClick(s, s.at(s.tuesday, 14 * 60 + 30));
             QVERIFY(menu);
             s.seen = entries(*menu);
-            pictureWithMenu(s, menu, u"range-panel-time-menu"_s);
+            s.pictureWithPopup(menu, u"range-panel-time-menu"_s);
             QAction* item = endtoend::withText(menu->actions(), u"New Event"_s);
             QVERIFY(item);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
@@ -355,6 +331,50 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(span->end, QDateTime(s.tuesday, QTime(15, 0)));
             // The range's draft: the panel stays, now with the editor.
             QVERIFY(s.model().rangePanel().rangePanelShown());
+        });
+
+    // A draft typed over the range and dropped with Escape (the range goes
+    // with it) leaves nothing typed behind: "New Event" from the time menu of
+    // the range picked again grows an empty title out of an unlit card.
+    row(
+        "a draft dropped with Escape leaves nothing typed for the next one",
+        [](Scene& s) {
+            const SteppedFrames back { false };
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
+            for (const char letter : { 'l', 'u', 'n', 'c', 'h' })
+                QTest::keyClick(s.window().windowHandle(), letter);
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
+            QTest::keyClick(s.titleField(), Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().drafting(), 3'000);
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
+            s.seen = QStringList { s.model().rangePanel().typed(),
+                s.model().rangePanel().newEventLit ? u"lit"_s : u"unlit"_s };
+            // The morph is stepped frame by frame from here on.
+            Motion::setReducedOverride(false);
+            FrameClock::shared().setManual(true);
+            QMenu* menu = rightClick(s, s.at(s.tuesday, 14 * 60 + 30));
+            QVERIFY(menu);
+            QAction* item = endtoend::withText(menu->actions(), u"New Event"_s);
+            QVERIFY(item);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        },
+        [](Scene& s) {
+            const SteppedFrames back;
+            QCOMPARE(s.seen, (QStringList { QString(), u"unlit"_s }));
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            RangePanel* panel = shown(s);
+            QVERIFY(panel);
+            QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);
+            QCOMPARE(panel->ghosts()->box().text, QString());
+            QVERIFY(!panel->ghosts()->card().from.lit);
+            QCoreApplication::processEvents();
+            FrameClock::shared().advance(2);
+            QTRY_COMPARE_WITH_TIMEOUT(panel->morphProgress(), std::nullopt, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
+            QCOMPARE(s.titleField()->toPlainText(), QString());
         });
 
     // "Copy discrete slots as message" lists the page's slots inside the
@@ -495,8 +515,11 @@ void addRangePanelRows(const Row& row)
             QVERIFY(panel);
             s.server->clearRequests();
             Scene::click(panel->footerButton(u"Create poll"_s));
-            QTRY_COMPARE_WITH_TIMEOUT(
-                s.model().toast(), std::optional<QString>(u"No slots of the page in the picked ranges"_s), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window())
+                    && WindowModal::shared().questionTitle() == u"No slots of the page in the picked ranges"_s,
+                5'000);
+            WindowModal::shared().goBack();
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!panel->creating(), 3'000);
             QVERIFY(s.server->requestsTo(u"/api/v1/admin/polls"_s).isEmpty());
             // The draft stays with its footer on screen, under its editor.
@@ -618,6 +641,98 @@ void addRangePanelRows(const Row& row)
                     s.demo->workspaceServer().removeBooking(u"room4"_s, booking.value(u"id"_s).toString());
             s.model().gridEdits().setEdit(std::nullopt);
             s.settle();
+        });
+
+    // As a new user would: a range picked on the Saturday, when the intro
+    // calls have no slot, "Intro call" chosen in the page chooser, "Create
+    // poll" in the panel and then in the draft's footer. Nothing is made,
+    // and the window says why in front of everything, until it is read.
+    row(
+        "Create poll on a day without slots of the chosen page says why on screen",
+        [](Scene& s) {
+            s.model().rangePanel().setRangeSlotsPick(std::nullopt);
+            pickRange(s, 10 * 60, 12 * 60, {}, 4);
+            QTRY_VERIFY_WITH_TIMEOUT(child<SlotsDropdown>(s, u"slotsDropdown"_s), 3'000);
+            clickFound([&s] { return child<SlotsDropdown>(s, u"slotsDropdown"_s); });
+            SlotsDropdown* face = child<SlotsDropdown>(s, u"slotsDropdown"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(face->popover() && face->popover()->isVisible(), 3'000);
+            // The chooser lists the pages by availability, in the model's order.
+            int index = 0;
+            bool found = false;
+            for (const RangePanelSection::StructurePages& each : s.model().rangePanel().slotsByAvailability()) {
+                for (const AdminPage& page : each.pages) {
+                    if ((found = page.title == u"Intro call"_s))
+                        break;
+                    ++index;
+                }
+                if (found)
+                    break;
+            }
+            const QList<PageLine*> lines = face->popover()->findChildren<PageLine*>();
+            QVERIFY(found && index < lines.size());
+            clickWidget(lines.at(index)->findChild<QWidget*>(u"pageTitle"_s));
+            QTRY_VERIFY(!face->popover());
+            QCOMPARE(s.model().rangePanel().rangeSlotsPage()->second.title, u"Intro call"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                child<RowLine>(s, u"rowLine:poll"_s) && child<RowLine>(s, u"rowLine:poll"_s)->row().enabled, 3'000);
+            clickFound([&s] { return child<RowLine>(s, u"rowLine:poll"_s); });
+            // The week's intro slots are the draft's, all outside the Saturday range.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().polls().pollDraft() && !s.model().polls().pollDraftOutside().isEmpty(), 5'000);
+            EditPanel* panel = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (EditPanel* each : s.window().findChildren<EditPanel*>())
+                        if (each->isVisible() && each->footerButton(u"Create poll"_s)
+                            && each->footerButton(u"Create poll"_s)->isVisible())
+                            panel = each;
+                    return panel != nullptr;
+                }(),
+                5'000);
+            s.settle();
+            s.server->clearRequests();
+            Scene::click(panel->footerButton(u"Create poll"_s));
+        },
+        [](Scene& s) {
+            struct Leave {
+                Scene& s;
+                ~Leave()
+                {
+                    if (WindowModal::shared().isUp(&s.window()))
+                        WindowModal::shared().goBack();
+                    if (s.model().polls().pollDraft())
+                        s.model().polls().cancelPollDraft();
+                    s.model().rangePanel().setRangeSlotsPick(std::nullopt);
+                }
+            } leave { s };
+            const QString title = u"No slots of the page in the picked ranges"_s;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                WindowModal::shared().isUp(&s.window()) && WindowModal::shared().questionTitle() == title, 5'000);
+            QTest::qWait(500); // the card springs in
+            // The card is on screen, inside the window, over everything else.
+            QWidget* card = WindowModal::shared().content();
+            QVERIFY(card && card->isVisible());
+            const QRect inWindow(card->mapTo(&s.window(), QPoint(0, 0)), card->size());
+            QVERIFY2(s.window().rect().contains(inWindow),
+                qPrintable(
+                    u"%1,%2 %3x%4"_s.arg(inWindow.x()).arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height())));
+            QWidget* top = s.window().childAt(inWindow.center());
+            QVERIFY(top && (top == card || card->isAncestorOf(top)));
+            QStringList texts;
+            for (const TolvaLabel* label : card->findChildren<TolvaLabel*>())
+                if (label->isVisible())
+                    texts.append(label->text());
+            QVERIFY2(texts.contains(title), qPrintable(texts.join(u" | "_s)));
+            s.pictureBothSchemes(u"range-panel-poll-saturday-without-slots"_s);
+            QVERIFY(s.server->requestsTo(u"/api/v1/admin/polls"_s).isEmpty());
+            // "OK" (the default button, Return) takes it down; the draft stays
+            // with its footer, for the user to pick other ranges.
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && WindowModal::shared().overlay()->isAncestorOf(focus));
+            QTest::keyClick(focus, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
+            QVERIFY(s.model().polls().pollDraft());
+            QVERIFY(!s.model().error());
         });
 }
 

@@ -1,5 +1,5 @@
 // The root view over a model and the test servers: the sign-in screen or the
-// layout, the load keyed by the server, the in-window prompt as the model's
+// layout, the load keyed by the connection, the in-window prompt as the model's
 // questions, the sheets as overlays, the tip and the resize by hand.
 #include "TestMain.h"
 #include "model/ModelServerSupport.h"
@@ -109,6 +109,10 @@ private Q_SLOTS:
         m_model->setConnection(connectionTo(m_server));
         ModelEnvironment::settle();
         QCOMPARE(m_model->generation(), 1);
+        // Another account of it, signed in with another key, loads its own session.
+        m_model->setConnection(Connection { m_server.origin(), u"someone else's"_s });
+        ModelEnvironment::settle();
+        QCOMPARE(m_model->generation(), 2);
         // Signing out shows the sign-in screen afresh.
         m_model->setConnection(std::nullopt);
         ModelEnvironment::settle();

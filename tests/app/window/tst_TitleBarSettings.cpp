@@ -8,7 +8,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +122,70 @@ private Q_SLOTS:
         QCOMPARE(WindowButtonLayout::parse(text), layout);
     }
 
+    // KWin's letters: I, A and X are the three buttons; its others and the
+    // spacer take no place.
+    void parseKwin_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<WindowButtonLayout>("layout");
+        QTest::newRow("KWin's own") << u"MS"_s << u"HIAX"_s
+                                    << WindowButtonLayout { {}, { Button::Minimise, Button::Zoom, Button::Close } };
+        QTest::newRow("left, in its order")
+            << u"XAI"_s << u""_s << WindowButtonLayout { { Button::Close, Button::Zoom, Button::Minimise }, {} };
+        QTest::newRow("both sides") << u"X_"_s << u"N_IA"_s
+                                    << WindowButtonLayout { { Button::Close }, { Button::Minimise, Button::Zoom } };
+        QTest::newRow("only other buttons") << u"MSH"_s << u"FBLN"_s << WindowButtonLayout {};
+        QTest::newRow("none") << u""_s << u""_s << WindowButtonLayout {};
+        QTest::newRow("twice counts once, the left first")
+            << u"X"_s << u"XAAX"_s << WindowButtonLayout { { Button::Close }, { Button::Zoom } };
+        QTest::newRow("unknown beside buttons") << u"?X"_s << u"Q"_s << WindowButtonLayout { { Button::Close }, {} };
+        QTest::newRow("junk") << u"close"_s << u"minimize"_s << WindowButtonLayout::fallback();
+        QTest::newRow("junk, lower case letters") << u""_s << u"iax"_s << WindowButtonLayout::fallback();
+    }
+
+    void parseKwin()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(WindowButtonLayout, layout);
+        QCOMPARE(WindowButtonLayout::parseKwin(left, right), layout);
+    }
+
+    // KWin's files: the two keys of the decoration's group, the user's file
+    // over the system's key by key, KWin's defaults where none says.
+    void fromKwinrc_data()
+    {
+        QTest::addColumn<QByteArrayList>("files");
+        QTest::addColumn<WindowButtonLayout>("layout");
+        const QByteArray group = "[org.kde.kdecoration2]\n";
+        QTest::newRow("no file: KWin's defaults") << QByteArrayList {} << WindowButtonLayout::fallback();
+        QTest::newRow("both keys") << QByteArrayList { group + "ButtonsOnLeft=XIA\nButtonsOnRight=\n" }
+                                   << WindowButtonLayout { { Button::Close, Button::Minimise, Button::Zoom }, {} };
+        QTest::newRow("one key, the other KWin's")
+            << QByteArrayList { group + "ButtonsOnLeft=X\n" }
+            << WindowButtonLayout { { Button::Close }, { Button::Minimise, Button::Zoom } };
+        QTest::newRow("other groups and keys")
+            << QByteArrayList { "# kwinrc\n[Windows]\nButtonsOnLeft=X\n\n[org.kde.kdecoration2]\nlibrary=breeze\n"
+                                " ButtonsOnRight = X \n[Plugins]\nButtonsOnRight=IAX\n" }
+            << WindowButtonLayout { {}, { Button::Close } };
+        QTest::newRow("the user's over the system's") << QByteArrayList { group + "ButtonsOnLeft=X\nButtonsOnRight=I\n",
+            group + "ButtonsOnRight=A\r\n" } << WindowButtonLayout { { Button::Close }, { Button::Zoom } };
+        QTest::newRow("immutable marks") << QByteArrayList { "[org.kde.kdecoration2][$i]\nButtonsOnRight[$i]=X\n" }
+                                         << WindowButtonLayout { {}, { Button::Close } };
+        QTest::newRow("a translation is not the key")
+            << QByteArrayList { group + "ButtonsOnRight[de]=X\n" } << WindowButtonLayout::fallback();
+        QTest::newRow("not a settings file")
+            << QByteArrayList { QByteArray("\0\xff[\n=\n", 6) } << WindowButtonLayout::fallback();
+    }
+
+    void fromKwinrc()
+    {
+        QFETCH(QByteArrayList, files);
+        QFETCH(WindowButtonLayout, layout);
+        QCOMPARE(WindowButtonLayout::fromKwinrc(files), layout);
+    }
+
     // The room of a side and the buttons' places in it.
     void geometry()
     {
@@ -191,6 +258,46 @@ private Q_SLOTS:
         TitleBarSettings& settings = TitleBarSettings::shared();
         QTRY_COMPARE(settings.doubleClick(), TitleBarSettings::DoubleClick::Lower);
         QCOMPARE(settings.layout(), WindowButtonLayout::fallback());
+    }
+
+    // On KDE the layout is KWin's, read again when KWin is told to reload;
+    // GNOME's key is not heard there, its double click still is.
+    void followsKwin()
+    {
+        QTemporaryDir system;
+        QVERIFY(system.isValid());
+        qputenv("XDG_CONFIG_DIRS", system.path().toUtf8());
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        const auto restore = qScopeGuard([] {
+            qunsetenv("XDG_CURRENT_DESKTOP");
+            qunsetenv("XDG_CONFIG_DIRS");
+            QFile::remove(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(u"kwinrc"_s));
+        });
+        const auto write = [](const QString& folder, const QByteArray& text) {
+            QFile file(QDir(folder).filePath(u"kwinrc"_s));
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+        };
+        QVERIFY(write(system.path(), "[org.kde.kdecoration2]\nButtonsOnLeft=XA\nButtonsOnRight=\n"));
+        m_portal.buttonLayout = u":close"_s;
+        m_portal.doubleClick = u"lower"_s;
+        TitleBarSettings::resetForTesting();
+        TitleBarSettings& settings = TitleBarSettings::shared();
+        QCOMPARE(settings.layout(), WindowButtonLayout::parseKwin(u"XA", u""));
+        QTRY_COMPARE(settings.doubleClick(), TitleBarSettings::DoubleClick::Lower);
+        QCOMPARE(settings.layout(), WindowButtonLayout::parseKwin(u"XA", u""));
+
+        QSignalSpy changed(&settings, &TitleBarSettings::changed);
+        QVERIFY(write(m_config.path(), "[org.kde.kdecoration2]\nButtonsOnLeft=M\nButtonsOnRight=IX\n"));
+        QDBusConnection bus(u"titlebarportal"_s);
+        QVERIFY(bus.send(QDBusMessage::createSignal(u"/KWin"_s, u"org.kde.KWin"_s, u"reloadConfig"_s)));
+        QTRY_COMPARE(settings.layout(), WindowButtonLayout::parseKwin(u"M", u"IX"));
+        QCOMPARE(changed.size(), 1);
+        // GNOME's key changes nothing here; a change that counts shows it was heard.
+        QVERIFY(bus.send(titleBarChange(kWmGroup, u"button-layout"_s, u"close:"_s)));
+        QVERIFY(bus.send(titleBarChange(kWmGroup, u"action-double-click-titlebar"_s, u"none"_s)));
+        QTRY_COMPARE(settings.doubleClick(), TitleBarSettings::DoubleClick::None);
+        QCOMPARE(settings.layout(), WindowButtonLayout::parseKwin(u"M", u"IX"));
+        TitleBarSettings::resetForTesting();
     }
 
     // Fixed settings win over the portal until they are lifted.

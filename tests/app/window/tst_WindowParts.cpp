@@ -11,11 +11,14 @@
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowCorner.h"
 #include "app/window/WindowDragArea.h"
+#include "app/window/WindowMenu.h"
 #include "app/window/WindowShadow.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
 
+#include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -133,7 +136,7 @@ private Q_SLOTS:
         QTest::newRow("maximise") << u"toggle-maximize"_s << u"maximised"_s;
         QTest::newRow("maximise vertically") << u"toggle-maximize-vertically"_s << u"maximised"_s;
         QTest::newRow("minimise") << u"minimize"_s << u"minimised"_s;
-        QTest::newRow("menu") << u"menu"_s << u"menu"_s;
+        QTest::newRow("window menu") << u"menu"_s << u"window menu"_s;
         QTest::newRow("lower") << u"lower"_s << u"normal"_s;
         QTest::newRow("none") << u"none"_s << u"normal"_s;
         QTest::newRow("unknown") << u"toggle-shade"_s << u"maximised"_s;
@@ -152,14 +155,67 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         std::optional<QPoint> menu;
         WindowDragArea::setMenuPopup([&menu](const QPoint& at) { menu = at; });
+        // "menu" is the window manager's menu of the window, never the application's.
+        std::optional<QPoint> windowMenu;
+        QWindow* menuOf = nullptr;
+        windowmenu::setSystemShower([&](QWindow* of, const QPoint& at) {
+            menuOf = of;
+            windowMenu = at;
+            return true;
+        });
         QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 20));
         WindowDragArea::setMenuPopup(nullptr);
+        windowmenu::setSystemShower(nullptr);
         if (result == u"maximised"_s)
             QTRY_VERIFY(window.isMaximized());
         QCOMPARE(window.isMinimized(), result == u"minimised"_s);
-        QCOMPARE(menu.has_value(), result == u"menu"_s);
+        QVERIFY(!menu);
+        QCOMPARE(windowMenu.has_value(), result == u"window menu"_s);
+        if (windowMenu) {
+            QCOMPARE(menuOf, window.windowHandle());
+            QCOMPARE(*windowMenu, area->mapToGlobal(QPoint(50, 20)));
+            QVERIFY(!windowmenu::openStandIn());
+        }
         if (result != u"maximised"_s)
             QVERIFY(!window.isMaximized());
+        QCOMPARE(m_moves, 0);
+    }
+
+    // Where the window manager's menu can't be reached (Wayland without a way
+    // to it, a window manager without the message, here the test platform),
+    // the window's own menu stands in at the double click, with the window
+    // actions Qt can do; the application's menus stay closed.
+    void windowMenuStandsIn()
+    {
+        TitleBarSettings::setOverride(std::nullopt, u"menu"_s);
+        QWidget window;
+        window.resize(300, 200);
+        auto* area = new WindowDragArea(true, &window);
+        area->setGeometry(0, 0, 300, 46);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!windowmenu::showSystem(window.windowHandle(), QPoint()));
+        bool commands = false;
+        WindowDragArea::setMenuPopup([&commands](const QPoint&) { commands = true; });
+        const auto reset = qScopeGuard([] { WindowDragArea::setMenuPopup(nullptr); });
+        QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 20));
+        QMenu* menu = windowmenu::openStandIn();
+        QVERIFY(menu);
+        QVERIFY(!commands);
+        QStringList titles;
+        for (const QAction* action : menu->actions())
+            titles.append(action->text());
+        QCOMPARE(titles, (QStringList { u"Minimize"_s, u"Maximize"_s, QString(), u"Close"_s }));
+        menu->actions().at(1)->trigger();
+        menu->close();
+        QTRY_VERIFY(window.isMaximized());
+        // Maximised, the same place offers to restore it.
+        QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 20));
+        QVERIFY(windowmenu::openStandIn());
+        QCOMPARE(windowmenu::openStandIn()->actions().at(1)->text(), u"Restore"_s);
+        windowmenu::openStandIn()->actions().at(1)->trigger();
+        windowmenu::openStandIn()->close();
+        QTRY_VERIFY(!window.isMaximized());
         QCOMPARE(m_moves, 0);
     }
 

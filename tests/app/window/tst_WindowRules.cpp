@@ -292,15 +292,17 @@ private Q_SLOTS:
         QTEST(WindowChrome::buttonY(height), "y");
     }
 
-    // Pill text: black on colours brighter than 0.6, white at 0.6 and below.
+    // Pill text: black or white, whichever has the higher contrast with the
+    // pill (they are even near a grey of 0.46); the edge only on near-white.
     void pillText_data()
     {
         QTest::addColumn<double>("grey");
         QTest::addColumn<QColor>("text");
         QTest::addColumn<bool>("edgedLight");
         QTest::newRow("white") << 1.0 << QColor(Qt::black) << true;
-        QTest::newRow("exactly 0.6") << 0.6 << QColor(Qt::white) << false;
-        QTest::newRow("just above 0.6") << 0.61 << QColor(Qt::black) << false;
+        QTest::newRow("0.6") << 0.6 << QColor(Qt::black) << false;
+        QTest::newRow("0.5") << 0.5 << QColor(Qt::black) << false;
+        QTest::newRow("0.4") << 0.4 << QColor(Qt::white) << false;
         QTest::newRow("black") << 0.0 << QColor(Qt::white) << false;
     }
     void pillText()

@@ -217,6 +217,52 @@ private Q_SLOTS:
         QCOMPARE(bookingsListPart(list.rowWidgets().first(), u"who"_s)->text(), u"For Room 2"_s);
     }
 
+    // Given another resource, nothing of the first one's list stays, also
+    // before the second one's answer: what a row's menu does goes to a
+    // booking the list shows, of the resource it shows.
+    void anotherResourcesRows()
+    {
+        WorkspaceServer server(m_server);
+        server.addWorkspace(bookingsListWorkspace());
+        const QString first = server.addBooking(u"r1"_s, bookingsListRecord(60, 120, u"pencilled"_s, u"Kai"_s))
+                                  .value(u"id"_s)
+                                  .toString();
+        const QString second = server.addBooking(u"r2"_s, bookingsListRecord(60, 120, u"pencilled"_s, u"Ada"_s))
+                                   .value(u"id"_s)
+                                   .toString();
+        CalendarModel model;
+        connect(model);
+        if (QTest::currentTestFailed())
+            return;
+        workspaces::BookingsList list(model, *model.workspaces().resource(u"r1"_s));
+        list.show();
+        QVERIFY(nettest::pumpUntil([&] { return list.rowWidgets().size() == 1; }));
+        m_server.holdNext(path(u"resources/r2/bookings"_s));
+        list.setResource(*model.workspaces().resource(u"r2"_s));
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
+        // "Confirmed" on every row shown, as the rows' menus give it.
+        const auto confirmShown = [&list] {
+            for (const ResourceBooking& booking : list.rows()) {
+                std::unique_ptr<QMenu> menu(list.rowMenu(booking));
+                menu->actions().at(2)->trigger();
+            }
+        };
+        confirmShown();
+        m_server.release();
+        QVERIFY(nettest::pumpUntil([&] {
+            return list.rowWidgets().size() == 1
+                && bookingsListPart(list.rowWidgets().first(), u"who"_s)->text() == u"Ada"_s;
+        }));
+        confirmShown();
+        const QString patched = path(u"resources/r2/bookings/"_s + second);
+        QVERIFY(nettest::pumpUntil([&] { return !m_server.requestsTo(patched).isEmpty(); }));
+        settleRequests(50);
+        QVERIFY(m_server.requestsTo(path(u"resources/r2/bookings/"_s + first)).isEmpty());
+        QVERIFY(m_server.requestsTo(path(u"resources/r1/bookings/"_s + first)).isEmpty());
+        QCOMPARE(server.booking(u"r1"_s, first).value(u"state"_s).toString(), u"pencilled"_s);
+        QVERIFY(!model.error());
+    }
+
     // A row's menu: the three states, the current one checked, then
     // deletion. Another state goes to the server as {"state"} alone, the
     // current one sends nothing, and the row shows what the server then holds.

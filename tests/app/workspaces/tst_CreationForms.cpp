@@ -364,7 +364,8 @@ private Q_SLOTS:
             const QList<ModalButton> buttons { ModalButton(u"Cancel"_s, ModalButtonKind::secondary),
                 ModalButton(u"Go"_s, ModalButtonKind::primary) };
             auto question = [&answer, buttons]() -> QCoro::Task<void> {
-                answer = co_await WindowModal::shared().ask(u"Sure?"_s, std::nullopt, std::nullopt, false, buttons);
+                Questions& questions = WindowModal::shared();
+                answer = co_await questions.ask(u"Sure?"_s, std::nullopt, std::nullopt, false, buttons);
             };
             question();
             QCOMPARE(WindowModal::shared().questionTitle(), u"Sure?"_s);

@@ -516,19 +516,56 @@ private Q_SLOTS:
         QCOMPARE(membersRowNames(list->memberRows()), QStringList { u"member:m1"_s });
     }
 
-    // Another subject loads its own membership; the field and role stay.
+    // Another subject loads its own membership and starts its invite row
+    // afresh: an address typed for the workspace is not invited into the
+    // room, nor a role chosen there given in the workspace.
     void otherSubject()
+    {
+        CalendarModel model;
+        ScriptedQuestions asked;
+        asked.answers = { u"Cancel"_s };
+        model.setQuestions(&asked);
+        connect(model);
+        MembersList* list = show(model, false, true);
+        QSignalSpy done(list, &MembersList::invited);
+        list->setEmail(u"lee@x.test"_s);
+        list->setSubject(*model.workspaces().workspace(u"w1"_s), model.workspaces().resource(u"r1"_s));
+        QVERIFY(nettest::pumpUntil([&] { return list->memberRows().size() == 2; }));
+        QCOMPARE(list->key(), u"w1/r1"_s);
+        QTest::mouseClick(list->inviteButton(), Qt::LeftButton);
+        QVERIFY(nettest::pumpUntil([&] { return done.size() == 1; }));
+        QTest::qWait(100);
+        QVERIFY(sent(u"POST"_s, u"workspaces/w1/invites"_s).isEmpty());
+        QCOMPARE(list->email(), QString());
+        list->setRole(MemberRole::Editor);
+        list->setSubject(*model.workspaces().workspace(u"w1"_s), std::nullopt);
+        QCOMPARE(list->role(), MemberRole::Visitor);
+        QCOMPARE(list->roleMenu()->role(), MemberRole::Visitor);
+    }
+
+    // A question about the workspace answered after the list moved on to the
+    // room: what was asked goes to the workspace, and the room's field keeps
+    // what is typed there.
+    void answeredAfterAnotherSubject()
     {
         CalendarModel model;
         connect(model);
         MembersList* list = show(model, false, true);
-        list->setEmail(u"draft"_s);
+        QSignalSpy done(list, &MembersList::invited);
         list->setRole(MemberRole::Editor);
+        list->setEmail(u"lee@x.test"_s);
+        list->invite();
+        ModelEnvironment::settle();
+        QVERIFY(WindowModal::shared().isUp());
         list->setSubject(*model.workspaces().workspace(u"w1"_s), model.workspaces().resource(u"r1"_s));
-        QVERIFY(nettest::pumpUntil([&] { return list->memberRows().size() == 2; }));
-        QCOMPARE(list->key(), u"w1/r1"_s);
-        QCOMPARE(list->email(), u"draft"_s);
-        QCOMPARE(list->role(), MemberRole::Editor);
+        list->setEmail(u"kim@x.test"_s);
+        WindowModal::shared().pressButton(1);
+        QVERIFY(nettest::pumpUntil([&] { return done.size() == 1; }));
+        const QList<FakeServer::Request> invites = sent(u"POST"_s, u"workspaces/w1/invites"_s);
+        QCOMPARE(invites.size(), 1);
+        QCOMPARE(body(invites.first()).value(u"email"_s).toString(), u"lee@x.test"_s);
+        QVERIFY(!body(invites.first()).contains(u"resourceId"_s));
+        QCOMPARE(list->email(), u"kim@x.test"_s);
     }
 
     // The question before a link, over the window in both schemes; closing

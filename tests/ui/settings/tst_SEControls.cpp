@@ -311,8 +311,9 @@ private Q_SLOTS:
         QVERIFY(select->rect().contains(QRect(prompt->mapTo(select, QPoint(0, 0)), prompt->size())));
         for (const bool dark : { false, true, false }) {
             ColorScheme::setDark(&stage.window, dark);
+            // Dimmed, yet at 2:1 on the light box too.
             QColor faint = toColor(dark ? Theme::inkDark() : Theme::ink());
-            faint.setAlphaF(0.3f);
+            faint.setAlphaF(0.38f);
             QCOMPARE(prompt->ink(), faint);
         }
     }

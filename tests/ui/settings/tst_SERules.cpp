@@ -12,8 +12,10 @@
 #include "ui/settings/SETagsInput.h"
 #include "ui/style/Animation.h"
 #include "ui/style/Animator.h"
+#include "ui/style/Color.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 
 #include <QTest>
@@ -311,6 +313,12 @@ private Q_SLOTS:
         c = Chip::colours(green, false, false, true);
         QVERIFY(std::abs(c.outline.alphaF() - 0.6) < 0.002);
         QVERIFY(std::abs(c.text.alphaF() - 1.0) < 0.002);
+        // A colour's text reads on the surface: a light green is deepened until it does.
+        c = Chip::colours(Theme::green(), false, false, false);
+        QVERIFY(TextInk::contrast(c.text, surface) >= 4.5);
+        QVERIFY(c.text.green() < toColor(Theme::green()).green());
+        c = Chip::colours(Theme::green(), true, false, false);
+        QCOMPARE(c.text.rgb(), toColor(Theme::green()).rgb());
         // Filled: white text on a tint, the surface colour on ink; solid even when dashed.
         c = Chip::colours(green, true, true, true);
         QCOMPARE(c.text, QColor(Qt::white));

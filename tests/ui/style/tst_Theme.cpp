@@ -34,6 +34,7 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
     }
 
     void init() { Theme::resetForTesting(); }
@@ -128,6 +129,7 @@ private Q_SLOTS:
         QTest::newRow("segmentTrack") << d.segmentTrack() << l.segmentTrack() << u"#000000"_s << u"#fbe5bf"_s;
         QTest::newRow("header2") << d.header2() << l.header2() << u"#ffffff"_s << u"#000000"_s;
         QTest::newRow("glyph") << d.glyph() << l.glyph() << u"#595959"_s << u"#a6a6a6"_s;
+        QTest::newRow("listSecondary") << d.listSecondary() << l.listSecondary() << u"#8c8c8c"_s << u"#8c8c8c"_s;
         QTest::newRow("segmentText") << d.segmentText() << l.segmentText() << u"#999999"_s << u"#a08c70"_s;
     }
 
@@ -152,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(dark.backdrop().alphaF(), 0.4f);
         QCOMPARE(dark.segmentOn().alphaF(), 0.57f);
         QCOMPARE(dark.segmentOn().green(), 70);
-        QCOMPARE(dark.listSecondaryOpacity(), 0.5);
+        QCOMPARE(dark.listSecondaryOpacity(), 0.6);
         QCOMPARE(light.listSecondaryOpacity(), 0.8);
     }
 

@@ -52,6 +52,28 @@ private Q_SLOTS:
         menu->hide();
     }
 
+    // A menu made without a parent (as the canvas builds its event menu) takes
+    // the scheme of the window it opens over, not the desktop's, and follows it.
+    void parentlessMenuTakesItsWindowsScheme()
+    {
+        const bool desktopDark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+        QWidget window;
+        ColorScheme::setDark(&window, !desktopDark);
+        window.resize(200, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QMenu menu;
+        menu.addAction(u"Delete"_s);
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(ColorScheme::isDark(&menu) == !desktopDark);
+        QCOMPARE(menu.palette().color(QPalette::Window), TolvaPalette(!desktopDark).ground());
+        ColorScheme::setDark(&window, desktopDark);
+        QCOMPARE(menu.palette().color(QPalette::Window), TolvaPalette(desktopDark).ground());
+        menu.hide();
+    }
+
     // Every scroll bar is the thin one, in a lane of its own beside the content.
     void thinScrollBars()
     {

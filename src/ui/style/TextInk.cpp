@@ -1,0 +1,472 @@
+#include "ui/style/TextInk.h"
+
+#include "ui/settings/SE.h"
+#include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFontInfo>
+#include <QHash>
+#include <QImage>
+#include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace {
+
+/// A text as drawn: where it lands on the window, the control that drew it
+/// and what it was drawn with.
+struct InkText {
+    QPointer<QWidget> control;
+    QString text;
+    QRectF box; ///< window coordinates, cut to what the clip lets through
+    QColor pen; ///< the pen's colour, its alpha times the painter's opacity
+    double pixelSize = 0;
+    bool bold = false;
+    bool plain = true; ///< a solid pen laid over what lies beneath
+    int order = 0;
+    /// Dimmed on purpose while it was drawn: the look's ink and ground.
+    std::optional<std::pair<QColor, QColor>> dim;
+};
+
+const TextInk::Dim*& inkDim()
+{
+    static const TextInk::Dim* innermost = nullptr;
+    return innermost;
+}
+
+/// What was painted after a text, where it may hide it.
+struct InkCover {
+    QRectF box;
+    int order = 0;
+};
+
+/// A paint engine that paints nothing: it notes each text with its pen and
+/// each fill with its place, in the order they come, in window coordinates.
+class InkEngine : public QPaintEngine {
+public:
+    InkEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override { }
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawRects(const QRect* rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            fill(QRectF(rects[i]));
+    }
+    void drawRects(const QRectF* rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            fill(rects[i]);
+    }
+    void drawEllipse(const QRectF& r) override { fill(r); }
+    void drawEllipse(const QRect& r) override { fill(QRectF(r)); }
+    void drawPath(const QPainterPath& path) override { fill(path.boundingRect()); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (mode != PolylineMode)
+            fill(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
+    }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override
+    {
+        if (mode != PolylineMode)
+            fill(QPolygon(QList<QPoint>(points, points + count)).boundingRect());
+    }
+    void drawLines(const QLine*, int) override { }
+    void drawLines(const QLineF*, int) override { }
+    void drawPoints(const QPointF*, int) override { }
+    void drawPoints(const QPoint*, int) override { }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { cover(r); }
+    void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { cover(r); }
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { cover(r); }
+
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        QPainter* painter = this->painter();
+        if (!painter || item.text().trimmed().isEmpty())
+            return;
+        const QTransform to = painter->deviceTransform();
+        const QRectF box
+            = to.mapRect(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent())) & clip();
+        const QPen pen = painter->pen();
+        InkText text;
+        text.control = painting;
+        text.text = item.text();
+        text.box = box;
+        text.pen = pen.color();
+        text.pen.setAlphaF(float(text.pen.alphaF() * painter->opacity()));
+        const QFontInfo font(item.font());
+        text.pixelSize = font.pixelSize() * std::sqrt(std::abs(to.determinant()));
+        text.bold = font.weight() >= QFont::Bold;
+        text.plain = pen.brush().style() == Qt::SolidPattern
+            && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+        text.order = ++order;
+        text.dim = TextInk::dimNow();
+        texts.append(text);
+    }
+
+    QPointer<QWidget> painting;
+    QList<InkText> texts;
+    QList<InkCover> covers;
+    QSize size;
+
+private:
+    QRectF clip() const
+    {
+        QRectF kept(QPointF(0, 0), QSizeF(size));
+        const QRegion system = systemClip();
+        if (!system.isEmpty())
+            kept &= QRectF(system.boundingRect());
+        QPainter* painter = this->painter();
+        if (painter && painter->hasClipping())
+            kept &= painter->deviceTransform().mapRect(painter->clipBoundingRect());
+        return kept;
+    }
+
+    // A fill in the painter's brush hides what lies beneath it; an outline does not.
+    void fill(const QRectF& r)
+    {
+        QPainter* painter = this->painter();
+        if (!painter)
+            return;
+        const QBrush brush = painter->brush();
+        if (brush.style() == Qt::NoBrush || (brush.style() == Qt::SolidPattern && brush.color().alpha() == 0))
+            return;
+        cover(r);
+    }
+
+    void cover(const QRectF& r)
+    {
+        QPainter* painter = this->painter();
+        if (!painter || painter->opacity() <= 0)
+            return;
+        const QRectF box = painter->deviceTransform().mapRect(r) & clip();
+        if (!box.isEmpty())
+            covers.append({ box, ++order });
+    }
+
+    int order = 0;
+};
+
+/// A paint device that paints nothing, for the engine above.
+class InkDevice : public QPaintDevice {
+public:
+    InkDevice(QSize size, int dpiX, int dpiY)
+        : m_size(size)
+        , m_dpiX(dpiX)
+        , m_dpiY(dpiY)
+    {
+        engine.size = size;
+    }
+    ~InkDevice() override = default;
+
+    QPaintEngine* paintEngine() const override { return &engine; }
+
+    mutable InkEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return int(m_size.width() * 25.4 / m_dpiX);
+        case PdmHeightMM:
+            return int(m_size.height() * 25.4 / m_dpiY);
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return m_dpiX;
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return m_dpiY;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSize m_size;
+    int m_dpiX;
+    int m_dpiY;
+};
+
+/// Tells the engine which widget paints now: each widget's paint event
+/// comes before what it paints.
+class InkPainting : public QObject {
+public:
+    explicit InkPainting(InkEngine& engine)
+        : m_engine(engine)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            m_engine.painting = static_cast<QWidget*>(watched);
+        return false;
+    }
+
+private:
+    InkEngine& m_engine;
+};
+
+struct InkDimmed {
+    std::optional<PaletteColour> ink; ///< none: as drawn
+    std::optional<PaletteColour> ground;
+};
+
+QHash<const QObject*, InkDimmed>& inkDimmed()
+{
+    static QHash<const QObject*, InkDimmed> marked;
+    return marked;
+}
+
+double inkChannel(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+QString inkWhere(const QWidget* control)
+{
+    if (!control)
+        return QStringLiteral("(gone)");
+    QString where = QString::fromLatin1(control->metaObject()->className());
+    if (!control->objectName().isEmpty())
+        return where + u'#' + control->objectName();
+    for (const QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+        if (!up->objectName().isEmpty())
+            return where + QStringLiteral(" in ") + QString::fromLatin1(up->metaObject()->className()) + u'#'
+                + up->objectName();
+    return where;
+}
+
+/// The colour most of the picture's pixels in `box` have: the ground a text lies on.
+QColor inkGround(const QImage& picture, const QRect& box)
+{
+    QHash<QRgb, int> counts;
+    QRgb best = 0;
+    int most = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb pixel = line[x] | 0xff000000u;
+            const int count = ++counts[pixel];
+            if (count > most) {
+                most = count;
+                best = pixel;
+            }
+        }
+    }
+    return QColor::fromRgb(best);
+}
+
+// A text of signs alone (a tick, a chevron, a dash) is a picture, not words to read.
+bool inkWords(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// A placeholder is shown where a field holds no text yet.
+bool inkPlaceholder(const QWidget* control, const QString& text)
+{
+    for (const QWidget* up = control; up; up = up->parentWidget()) {
+        if (const auto* line = qobject_cast<const QLineEdit*>(up))
+            return line->text().isEmpty() && !line->placeholderText().isEmpty();
+        if (const auto* plain = qobject_cast<const QPlainTextEdit*>(up))
+            return plain->document()->isEmpty() && plain->placeholderText().contains(text.trimmed());
+        if (const auto* rich = qobject_cast<const QTextEdit*>(up))
+            return rich->document()->isEmpty() && rich->placeholderText().contains(text.trimmed());
+        if (qobject_cast<const QAbstractScrollArea*>(up))
+            return false;
+    }
+    return false;
+}
+
+// The design system's inks for text it dims on purpose: prompts, secondary
+// text in lists and settings, step glyphs and the segments not chosen.
+bool inkDimToken(const QWidget* control, const QColor& pen)
+{
+    const TolvaPalette palette(ColorScheme::isDark(control));
+    const QRgb drawn = pen.rgb();
+    for (const QColor& token : { palette.placeholder(), palette.listSecondary(), palette.glyph(), palette.segmentText(),
+             toColor(SE::muted()) })
+        if (token.rgb() == drawn)
+            return true;
+    return false;
+}
+
+const InkDimmed* inkDimmedFor(const QWidget* control)
+{
+    for (const QWidget* up = control; up; up = up->parentWidget()) {
+        const auto found = inkDimmed().constFind(up);
+        if (found != inkDimmed().constEnd())
+            return &*found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString TextInk::Finding::describe() const
+{
+    return QStringLiteral("%1 \"%2\" at %7,%8: %3 on %4 is %5:1, needs %6:1")
+        .arg(where, text, ink.name(), ground.name(), QString::number(ratio, 'f', 2), QString::number(needed, 'f', 1),
+            QString::number(box.x()), QString::number(box.y()));
+}
+
+double TextInk::luminance(const QColor& colour)
+{
+    return 0.2126 * inkChannel(colour.redF()) + 0.7152 * inkChannel(colour.greenF())
+        + 0.0722 * inkChannel(colour.blueF());
+}
+
+double TextInk::contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor TextInk::over(const QColor& ground, const QColor& ink)
+{
+    const double a = ink.alphaF();
+    return QColor::fromRgbF(float(ground.redF() * (1 - a) + ink.redF() * a),
+        float(ground.greenF() * (1 - a) + ink.greenF() * a), float(ground.blueF() * (1 - a) + ink.blueF() * a));
+}
+
+double TextInk::needed(double pixelSize, bool bold)
+{
+    // Large text: 18 points, or 14 points in bold (at 96 dots an inch, 24 and 18.67 pixels).
+    const double points = pixelSize * 72.0 / 96.0;
+    return points >= 18 || (bold && points >= 14) ? 3.0 : 4.5;
+}
+
+namespace {
+
+void inkMark(QWidget* widget, InkDimmed dimmed)
+{
+    if (!inkDimmed().contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [widget] { inkDimmed().remove(widget); });
+    inkDimmed().insert(widget, dimmed);
+}
+
+} // namespace
+
+void TextInk::setDimmed(QWidget* widget, PaletteColour ink, PaletteColour ground)
+{
+    inkMark(widget, { ink, ground });
+}
+
+void TextInk::setDimmed(QWidget* widget, PaletteColour ink)
+{
+    inkMark(widget, { ink, std::nullopt });
+}
+
+void TextInk::setDimmed(QWidget* widget, bool dimmed)
+{
+    if (dimmed)
+        inkMark(widget, { std::nullopt, std::nullopt });
+    else
+        inkDimmed().remove(widget);
+}
+
+TextInk::Dim::Dim(const QColor& ink, const QColor& ground)
+    : m_ink(ink)
+    , m_ground(ground)
+    , m_outer(inkDim())
+{
+    inkDim() = this;
+}
+
+TextInk::Dim::~Dim()
+{
+    inkDim() = m_outer;
+}
+
+std::optional<std::pair<QColor, QColor>> TextInk::dimNow()
+{
+    if (const Dim* dim = inkDim())
+        return std::pair(dim->m_ink, dim->m_ground);
+    return std::nullopt;
+}
+
+QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
+{
+    InkDevice device(window->size(), window->logicalDpiX(), window->logicalDpiY());
+    {
+        InkPainting painting(device.engine);
+        qApp->installEventFilter(&painting);
+        window->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        qApp->removeEventFilter(&painting);
+    }
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const double scale = picture.devicePixelRatio();
+    const InkEngine& engine = device.engine;
+    QList<Finding> findings;
+    for (const InkText& text : engine.texts) {
+        if (!text.plain || text.box.width() < 2 || text.box.height() < 2 || !inkWords(text.text))
+            continue;
+        // Something painted later over the whole of the text hides it:
+        // what lies beneath a sheet or a card is not read where it lies.
+        const bool hidden = std::any_of(engine.covers.begin(), engine.covers.end(), [&](const InkCover& cover) {
+            return cover.order > text.order && cover.box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.box);
+        });
+        if (hidden)
+            continue;
+        const QRect area = QRectF(text.box.topLeft() * scale, text.box.size() * scale).toAlignedRect() & pixels.rect();
+        if (area.width() < 2 || area.height() < 2)
+            continue;
+        const QColor ground = inkGround(pixels, area);
+        const QColor ink = over(ground, text.pen);
+        const double ratio = contrast(ink, ground);
+        double needed = TextInk::needed(text.pixelSize, text.bold);
+        const bool disabled = text.control && !text.control->isEnabled();
+        if (inkPlaceholder(text.control, text.text)) {
+            // A prompt reads as its own colour does on this ground.
+            const QColor prompt = TolvaPalette(ColorScheme::isDark(text.control)).placeholder();
+            needed = std::max(2.0, contrast(over(ground, prompt), ground));
+        } else if (text.dim) {
+            const QColor own = text.dim->second.isValid() ? text.dim->second : ground;
+            needed = std::max(2.0, contrast(over(own, text.dim->first), own));
+        } else if (const InkDimmed* dimmed = inkDimmedFor(text.control)) {
+            const TolvaPalette palette(ColorScheme::isDark(text.control));
+            const QColor own = dimmed->ground ? dimmed->ground->in(palette) : ground;
+            needed = std::max(2.0, dimmed->ink ? contrast(over(own, dimmed->ink->in(palette)), own) : 0.0);
+        } else if (disabled || inkDimToken(text.control, text.pen)) {
+            // Drawn in an ink the design system dims with: no less than that ink gives here, never under 2:1.
+            needed = 2.0;
+        }
+        // A hundredth of slack: colours are kept in 8 bits a channel.
+        if (ratio + 0.01 >= needed)
+            continue;
+        findings.append({ inkWhere(text.control), text.text, ink, ground, ratio, needed, text.box.toAlignedRect() });
+    }
+    return findings;
+}

@@ -1,0 +1,235 @@
+#include "TestMain.h"
+#include "ui/controls/TolvaFieldBox.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaLineEdit.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
+#include "ui/style/TolvaFont.h"
+#include "ui/style/TolvaPalette.h"
+#include "ui/style/TolvaStyle.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A window of one scheme, shown, with its content laid out in a column.
+struct InkWindow {
+    explicit InkWindow(bool dark)
+    {
+        ColorScheme::setDark(&window, dark);
+        window.resize(320, 200);
+        column = new QVBoxLayout(&window);
+    }
+
+    QStringList findings()
+    {
+        window.show();
+        static_cast<void>(QTest::qWaitForWindowExposed(&window));
+        QStringList found;
+        for (const TextInk::Finding& finding : TextInk::check(&window, window.grab().toImage()))
+            found.append(finding.describe());
+        return found;
+    }
+
+    QWidget window;
+    QVBoxLayout* column = nullptr;
+};
+
+QLabel* plainLabel(const QString& text, const QColor& ink, const QColor& ground, int pixels = 13)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(u"fixture"_s);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    label->setFont(font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, ink);
+    colours.setColor(QPalette::Window, ground);
+    label->setPalette(colours);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+/// Paints on the dark field: a text dimmed on purpose that reads at 2:1,
+/// one that does not, and a tick in the ground's own colour.
+class DimmingPainter : public QWidget {
+    Q_OBJECT
+
+public:
+    DimmingPainter() { setFixedHeight(60); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(u"#2b2b2b"_s));
+        QFont font = painter.font();
+        font.setPixelSize(13);
+        painter.setFont(font);
+        const QColor enough(u"#6b6b6b"_s); // 2.6:1 on the field
+        const QColor faint(u"#3f3f3f"_s); // 1.3:1
+        {
+            const TextInk::Dim dimmed(enough);
+            painter.setPen(enough);
+            painter.drawText(QPointF(8, 16), u"dim enough"_s);
+        }
+        {
+            const TextInk::Dim dimmed(faint);
+            painter.setPen(faint);
+            painter.drawText(QPointF(8, 34), u"too faint"_s);
+        }
+        painter.setPen(QColor(u"#2b2b2b"_s));
+        painter.drawText(QPointF(8, 52), u"\u2713"_s);
+    }
+};
+
+} // namespace
+
+class TestTextInk : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TolvaStyle::install(); }
+
+    // The ratios are those of WCAG 2.x.
+    void ratios()
+    {
+        QCOMPARE(TextInk::contrast(Qt::black, Qt::white), 21.0);
+        QCOMPARE(TextInk::contrast(QColor(u"#777777"_s), QColor(u"#777777"_s)), 1.0);
+        QVERIFY(std::abs(TextInk::contrast(QColor(u"#767676"_s), Qt::white) - 4.54) < 0.01);
+        QCOMPARE(TextInk::over(Qt::black, QColor::fromRgbF(1, 1, 1, 0.5)).red(), 128);
+        QCOMPARE(TextInk::needed(13, false), 4.5);
+        QCOMPARE(TextInk::needed(24, false), 3.0);
+        QCOMPARE(TextInk::needed(19, true), 3.0);
+        QCOMPARE(TextInk::needed(19, false), 4.5);
+    }
+
+    // A label is measured in the ink it paints with against the ground it
+    // lands on, and a failing one is named with its text; large text needs 3:1.
+    void labels_data()
+    {
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("ink equals ground") << QColor(u"#2b2b2b"_s) << QColor(u"#2b2b2b"_s) << 13 << false;
+        QTest::newRow("a near shade") << QColor(u"#2e2e2e"_s) << QColor(u"#2b2b2b"_s) << 13 << false;
+        QTest::newRow("light on dark") << QColor(u"#e6e6e6"_s) << QColor(u"#2b2b2b"_s) << 13 << true;
+        QTest::newRow("dark on light") << QColor(u"#2e2e2e"_s) << QColor(u"#ebeae8"_s) << 13 << true;
+        // #949494 on white is 3.0:1: enough for large text, not for small.
+        QTest::newRow("grey, small") << QColor(u"#949494"_s) << QColor(Qt::white) << 13 << false;
+        QTest::newRow("grey, large") << QColor(u"#949494"_s) << QColor(Qt::white) << 24 << true;
+        QTest::newRow("half-clear white on black")
+            << QColor::fromRgbF(1, 1, 1, 0.25f) << QColor(Qt::black) << 13 << false;
+    }
+
+    void labels()
+    {
+        QFETCH(QColor, ink);
+        QFETCH(QColor, ground);
+        QFETCH(int, pixels);
+        QFETCH(bool, reads);
+        InkWindow scene(true);
+        scene.column->addWidget(plainLabel(u"Contact email"_s, ink, ground, pixels));
+        const QStringList found = scene.findings();
+        if (reads) {
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(u"\n"_s)));
+            return;
+        }
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.first().startsWith(u"QLabel#fixture \"Contact email\""_s), qPrintable(found.first()));
+    }
+
+    // Text typed into a one-line field reads in both schemes, whatever the
+    // scheme the field was made in before it joined its window.
+    void typedText_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void typedText()
+    {
+        QFETCH(bool, dark);
+        InkWindow scene(dark);
+        for (const bool tall : { false, true }) {
+            auto* edit = new TolvaLineEdit(u"Name"_s);
+            edit->setText(u"Harbour Studios"_s);
+            scene.column->addWidget(new TolvaFieldBox(edit, 10, 10, tall));
+        }
+        auto* prompt = new TolvaLineEdit(u"Contact email"_s);
+        scene.column->addWidget(new TolvaFieldBox(prompt));
+        const QStringList found = scene.findings();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"\n"_s)));
+        // And after the scheme changes under it.
+        ColorScheme::setDark(&scene.window, !dark);
+        const QStringList after = scene.findings();
+        QVERIFY2(after.isEmpty(), qPrintable(after.join(u"\n"_s)));
+    }
+
+    // A placeholder needs the ratio of its own colour on its ground, never
+    // less than 2:1; so does a text its control dims on purpose.
+    void dimmedTexts()
+    {
+        InkWindow scene(true);
+        scene.column->addWidget(new TolvaFieldBox(new TolvaLineEdit(u"Contact email"_s)));
+        auto* faint = new QLineEdit;
+        faint->setObjectName(u"faint"_s);
+        faint->setPlaceholderText(u"Contact phone"_s);
+        faint->setFrame(false);
+        QPalette colours;
+        colours.setResolveMask(0);
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::PlaceholderText, QColor(u"#303030"_s));
+        faint->setPalette(colours);
+        scene.column->addWidget(new TolvaFieldBox(faint));
+        const TolvaPalette dark(true);
+        auto* dim = plainLabel(u"30m 1h"_s, dark.placeholder(), dark.field());
+        dim->setObjectName(u"dim"_s);
+        TextInk::setDimmed(dim, &TolvaPalette::placeholder, &TolvaPalette::field);
+        scene.column->addWidget(dim);
+        const QStringList found = scene.findings();
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.first().startsWith(u"QLineEdit#faint \"Contact phone\""_s), qPrintable(found.first()));
+    }
+
+    // A paint that dims a text on purpose needs 2:1 for it, no more; a sign
+    // without letters (a tick) is a picture and is not read.
+    void dimmedWhilePainting()
+    {
+        InkWindow scene(true);
+        auto* painted = new DimmingPainter;
+        painted->setObjectName(u"painted"_s);
+        scene.column->addWidget(painted);
+        const QStringList found = scene.findings();
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.first().startsWith(u"DimmingPainter#painted \"too faint\""_s), qPrintable(found.first()));
+        QVERIFY2(found.first().endsWith(u"needs 2.0:1"_s), qPrintable(found.first()));
+    }
+
+    // A text under a card laid over it is not read where it lies.
+    void coveredTexts()
+    {
+        InkWindow scene(true);
+        auto* hidden = plainLabel(u"Under the sheet"_s, QColor(u"#2b2b2b"_s), QColor(u"#2b2b2b"_s));
+        scene.column->addWidget(hidden);
+        auto* sheet = new QWidget(&scene.window);
+        sheet->setAutoFillBackground(true);
+        scene.window.show();
+        sheet->setGeometry(scene.window.rect());
+        sheet->show();
+        const QStringList found = scene.findings();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"\n"_s)));
+    }
+};
+
+TOLVA_TEST_MAIN(TestTextInk)
+#include "tst_TextInk.moc"
