@@ -1,0 +1,100 @@
+// The rows of a crowded week: titles far longer than their boxes and bars,
+// an event over an open time, in the week canvas and in the month view, and
+// the card of an all-day event.
+#include "../UserActionsScene.h"
+
+#include "app/month/MonthCanvas.h"
+#include "app/month/MonthGrid.h"
+
+namespace useractions {
+
+namespace crowded {
+
+    /// The demo's crowded week, loaded and drawn.
+    void stage(Scene& s)
+    {
+        s.demo->addCrowdedWeek(s.tuesday);
+        s.key(Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(s.model().event(EventRef { u"work"_s, u"deep-dive"_s }), 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(endtoend::timedEvent(s.canvas(), u"deep-dive"_s), 5'000);
+        s.settle();
+    }
+
+    /// Takes the crowded week away again and reads the week afresh.
+    void unstage(Scene& s)
+    {
+        s.demo->removeCrowdedWeek();
+        s.key(Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().event(EventRef { u"work"_s, u"deep-dive"_s }), 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+        s.settle();
+    }
+
+    /// The all-day bar of the event `eventId` in window coordinates.
+    std::optional<QRectF> allDayBar(Scene& s, const QString& eventId)
+    {
+        CalendarCanvas& canvas = s.canvas();
+        for (const AllDayItem& item : canvas.snapshot().allDay)
+            if (item.event.eventId == eventId) {
+                const QRectF frame = canvas.allDayFrame(item);
+                const QPointF origin = canvas.mapTo(&s.window(), QPoint(0, 0));
+                return frame.translated(
+                    origin + QPointF(CalendarCanvas::gutter - canvas.offset * canvas.dayWidth(), 0));
+            }
+        return std::nullopt;
+    }
+
+} // namespace crowded
+
+void addCrowdedRows(const Row& row)
+{
+    // Long titles end in a fade inside their bars and boxes, an open time's
+    // label keeps off the event over it, and the card of an all-day event
+    // stays inside the window; in the month view the long titles fade too.
+    row(
+        "crowded week: long titles, an event over an open time, an all-day card",
+        [](Scene& s) {
+            crowded::stage(s);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(endtoend::wheelIntoView(s.canvas(), u"deep-dive"_s, s.hour()));
+            if (qEnvironmentVariableIsSet("DEBUGRESIZE")) {
+                const QSize was = s.window().size();
+                for (int w = was.width() + 200; w >= was.width(); w -= 20) {
+                    s.window().resize(w, was.height());
+                    QTest::qWait(20);
+                }
+                QTest::qWait(1500);
+            }
+            s.settle();
+            s.pictureBothSchemes(u"end-to-end-actions-crowded-week"_s);
+            month::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.pictureBothSchemes(u"end-to-end-actions-crowded-month"_s);
+            month::close(s);
+            s.settle();
+        },
+        [](Scene& s) {
+            // The all-day event's card.
+            const std::optional<QRectF> bar = crowded::allDayBar(s, u"all-hands"_s);
+            QVERIFY(bar);
+            QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, bar->center().toPoint());
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().selection()
+                    && s.model().gridEdits().selection()->key.contains(u"all-hands"_s),
+                3'000);
+            QTest::qWait(600);
+            if (InspectorPanel* panel = Inspector::shared().panel())
+                qWarning() << "DEBUGCARD" << panel->geometry() << Inspector::shared().cardInWindow() << panel->window()
+                           << &s.window() << panel->parentWidget() << panel->minimumSizeHint() << panel->sizeHint()
+                           << s.window().size();
+            s.pictureBothSchemes(u"end-to-end-actions-crowded-all-day-card"_s);
+            s.key(Qt::Key_Escape);
+            s.model().gridEdits().setSelection(std::nullopt);
+            s.settle();
+            crowded::unstage(s);
+        });
+}
+
+} // namespace useractions
