@@ -1317,7 +1317,8 @@ void DemoServer::addCrowdedWeek(QDate today)
 
 void DemoServer::removeCrowdedWeek()
 {
-    m_events.removeIf([](const QJsonObject& event) { return kCrowdedIds.contains(event.value(u"eventId"_s).toString()); });
+    m_events.removeIf(
+        [](const QJsonObject& event) { return kCrowdedIds.contains(event.value(u"eventId"_s).toString()); });
 }
 
 void DemoServer::removeBookingQuestions()

@@ -166,9 +166,9 @@ void MonthCanvas::tellInk(
     const QPainter& painter, const std::vector<MonthPainter::Drawn>& drawn, const QRectF& frame, QSizeF painted) const
 {
     // The row's picture is stretched to its frame when it was kept through a slide.
-    const QTransform to = QTransform::fromTranslate(frame.left(), frame.top())
-                              .scale(frame.width() / std::max(painted.width(), 1.0),
-                                  frame.height() / std::max(painted.height(), 1.0));
+    const QTransform to
+        = QTransform::fromTranslate(frame.left(), frame.top())
+              .scale(frame.width() / std::max(painted.width(), 1.0), frame.height() / std::max(painted.height(), 1.0));
     const double secondary = look().secondary.alphaF();
     for (const MonthPainter::Drawn& text : drawn) {
         QColor ink = text.colour;

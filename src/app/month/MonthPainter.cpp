@@ -251,8 +251,8 @@ void MonthPainter::draw(
     painter.drawStaticText(QPointF(x, baseline - line.ascent), line.text);
 }
 
-void MonthPainter::trace(QPainter& painter, const MonthTextLine& line, const QString& text, const QColor& colour,
-    double x, double midY)
+void MonthPainter::trace(
+    QPainter& painter, const MonthTextLine& line, const QString& text, const QColor& colour, double x, double midY)
 {
     const double baseline = midY + (line.ascent - line.descent) / 2;
     QRectF box(x, baseline - line.ascent, line.width, line.ascent + line.descent);

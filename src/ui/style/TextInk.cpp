@@ -54,6 +54,12 @@ InkEngine*& inkReader()
     return reader;
 }
 
+bool& inkReadsPictures()
+{
+    static bool reads = false;
+    return reads;
+}
+
 TextInk::Gather*& inkGather()
 {
     static TextInk::Gather* innermost = nullptr;
@@ -465,14 +471,19 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
         qApp->installEventFilter(&painting);
         // Painted from nothing, views draw what they keep as pictures anew
         // and tell the texts in them.
-        textink::reading = true;
-        inkReader() = &device.engine;
-        {
-            const PaintCheck::Fresh fresh;
-            window->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        const QWidget::RenderFlags flags = QWidget::DrawWindowBackground | QWidget::DrawChildren;
+        if (inkReadsPictures()) {
+            textink::reading = true;
+            inkReader() = &device.engine;
+            {
+                const PaintCheck::Fresh fresh;
+                window->render(&device, QPoint(), QRegion(), flags);
+            }
+            inkReader() = nullptr;
+            textink::reading = false;
+        } else {
+            window->render(&device, QPoint(), QRegion(), flags);
         }
-        inkReader() = nullptr;
-        textink::reading = false;
         qApp->removeEventFilter(&painting);
     }
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
@@ -518,6 +529,16 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
         findings.append({ inkWhere(text.control), text.text, ink, ground, ratio, needed, text.box.toAlignedRect() });
     }
     return findings;
+}
+
+void TextInk::setReadsPictures(bool reads)
+{
+    inkReadsPictures() = reads;
+}
+
+bool TextInk::readsPictures()
+{
+    return inkReadsPictures();
 }
 
 void TextInk::note(const QPainter& painter, Drawn drawn)

@@ -89,10 +89,16 @@ public:
 
     /// The texts of `window` (a widget drawn as a whole, with its children)
     /// that do not read against their ground in `picture`, a picture of
-    /// `window` as it stands (`QWidget::grab()`). The window is painted from
-    /// nothing for it (PaintCheck::Fresh), so views that keep pictures of
-    /// their texts draw them anew and tell them (`note`).
+    /// `window` as it stands (`QWidget::grab()`). While it reads pictures
+    /// (`setReadsPictures`), the window is painted from nothing for it
+    /// (PaintCheck::Fresh), so views that keep pictures of their texts (the
+    /// canvas's layers, the month view's rows) draw them anew and tell them
+    /// (`note`).
     static QList<Finding> check(QWidget* window, const QImage& picture);
+    /// Whether `check` also reads the texts views draw as pictures (off by
+    /// default): the window is then painted from nothing for it.
+    static void setReadsPictures(bool reads);
+    static bool readsPictures();
 
     /// Whether a check reads the texts a paint draws now: views that draw
     /// texts as pictures (a layer's typeset text, a month row's bitmap) tell

@@ -5,6 +5,9 @@
 
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthGrid.h"
+#include "base/Clock.h"
+#include "ui/style/Color.h"
+#include "ui/style/TextInk.h"
 
 namespace useractions {
 
@@ -59,14 +62,6 @@ void addCrowdedRows(const Row& row)
             if (QTest::currentTestFailed())
                 return;
             QVERIFY(endtoend::wheelIntoView(s.canvas(), u"deep-dive"_s, s.hour()));
-            if (qEnvironmentVariableIsSet("DEBUGRESIZE")) {
-                const QSize was = s.window().size();
-                for (int w = was.width() + 200; w >= was.width(); w -= 20) {
-                    s.window().resize(w, was.height());
-                    QTest::qWait(20);
-                }
-                QTest::qWait(1500);
-            }
             s.settle();
             s.pictureBothSchemes(u"end-to-end-actions-crowded-week"_s);
             month::open(s);
@@ -77,18 +72,35 @@ void addCrowdedRows(const Row& row)
             s.settle();
         },
         [](Scene& s) {
+            // Today's number and the current time's badge are white on today's
+            // red, drawn as pictures in the canvas's layers: read there, they
+            // read at 4.5:1 in both schemes.
+            const QString today = QString::number(Clock::shared().now().toLocalTime().date().day());
+            const std::optional<bool> before = ColorScheme::isDark(&s.window());
+            for (const bool dark : { true, false }) {
+                ColorScheme::setDark(&s.window(), dark);
+                QTest::qWait(400);
+                TextInk::setReadsPictures(true);
+                const QList<TextInk::Finding> found = TextInk::check(&s.window(), s.window().grab().toImage());
+                TextInk::setReadsPictures(false);
+                QStringList onRed;
+                for (const TextInk::Finding& finding : found)
+                    if (finding.text == today || finding.ground.rgb() == toColor(RGB::now()).rgb()
+                        || finding.ground.rgb() == toColor(RGB::nowUnderText()).rgb())
+                        onRed.append(finding.describe());
+                QVERIFY2(onRed.isEmpty(), qPrintable(onRed.join(u"\n"_s)));
+            }
+            ColorScheme::setDark(&s.window(), before);
+            QTest::qWait(200);
+
             // The all-day event's card.
             const std::optional<QRectF> bar = crowded::allDayBar(s, u"all-hands"_s);
             QVERIFY(bar);
             QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, bar->center().toPoint());
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().selection()
-                    && s.model().gridEdits().selection()->key.contains(u"all-hands"_s),
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().gridEdits().selection() && s.model().gridEdits().selection()->key.contains(u"all-hands"_s),
                 3'000);
             QTest::qWait(600);
-            if (InspectorPanel* panel = Inspector::shared().panel())
-                qWarning() << "DEBUGCARD" << panel->geometry() << Inspector::shared().cardInWindow() << panel->window()
-                           << &s.window() << panel->parentWidget() << panel->minimumSizeHint() << panel->sizeHint()
-                           << s.window().size();
             s.pictureBothSchemes(u"end-to-end-actions-crowded-all-day-card"_s);
             s.key(Qt::Key_Escape);
             s.model().gridEdits().setSelection(std::nullopt);
