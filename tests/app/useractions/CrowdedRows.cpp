@@ -6,6 +6,7 @@
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthGrid.h"
 #include "base/Clock.h"
+#include "canvas/LayerDump.h"
 #include "ui/style/Color.h"
 #include "ui/style/TextInk.h"
 
@@ -32,6 +33,47 @@ namespace crowded {
         QTRY_VERIFY_WITH_TIMEOUT(!s.model().event(EventRef { u"work"_s, u"deep-dive"_s }), 8'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
         s.settle();
+    }
+
+    /// Every shown box of the canvas whose name starts with `prefix`, with
+    /// the rectangles of its shown texts, in the coordinates of the root layer.
+    struct DrawnBox {
+        QString name;
+        QRectF frame;
+        QList<std::pair<QString, QRectF>> texts;
+    };
+    void boxesIn(const LayerDump& layer, QPointF origin, const QString& prefix, QList<DrawnBox>& found)
+    {
+        if (layer.hidden || layer.opacity <= 0)
+            return;
+        const QPointF at = origin + layer.frame.topLeft();
+        if (layer.name.startsWith(prefix)) {
+            DrawnBox box { layer.name, QRectF(at, layer.frame.size()), {} };
+            for (const LayerDump& part : layer.sublayers)
+                if (!part.hidden && part.opacity > 0 && !part.text.isEmpty())
+                    box.texts.append({ part.text, part.frame.translated(at) & box.frame });
+            found.append(box);
+            return;
+        }
+        for (const LayerDump& sub : layer.sublayers)
+            boxesIn(sub, at, prefix, found);
+    }
+
+    /// The texts of the availability's boxes drawn over an event's box.
+    QStringList textsOverEvents(Scene& s)
+    {
+        const LayerDump root = s.canvas().rootLayer()->dump();
+        QList<DrawnBox> events;
+        QList<DrawnBox> blocks;
+        boxesIn(root, QPointF(), u"e|"_s, events);
+        boxesIn(root, QPointF(), u"b|"_s, blocks);
+        QStringList over;
+        for (const DrawnBox& block : blocks)
+            for (const auto& [text, rect] : block.texts)
+                for (const DrawnBox& event : events)
+                    if (rect.intersects(event.frame))
+                        over.append(u"\""_s + text + u"\" over "_s + event.name);
+        return over;
     }
 
     /// The all-day bar of the event `eventId` in window coordinates.
@@ -64,6 +106,20 @@ void addCrowdedRows(const Row& row)
             QVERIFY(endtoend::wheelIntoView(s.canvas(), u"deep-dive"_s, s.hour()));
             s.settle();
             s.pictureBothSchemes(u"end-to-end-actions-crowded-week"_s);
+            // The availability under "Deep dive" being edited: its open times
+            // stand at their stripes with their names and times.
+            s.key(Qt::Key_E, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().edit() && s.structurePane(), 5'000);
+            QTest::qWait(600);
+            s.pictureBothSchemes(u"end-to-end-actions-crowded-availability-edit"_s);
+            // Monday's open time and "Deep dive" share 10:30 to 11:30: the open
+            // time's name and time keep above the event.
+            QVERIFY(!s.model().gridEdits().edit() || !s.canvas().snapshot().blocks.isEmpty());
+            const QStringList over = crowded::textsOverEvents(s);
+            QVERIFY2(over.isEmpty(), qPrintable(over.join(u"; "_s)));
+            s.model().gridEdits().setEdit(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().edit(), 3'000);
+            s.settle();
             month::open(s);
             if (QTest::currentTestFailed())
                 return;
