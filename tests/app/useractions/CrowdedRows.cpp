@@ -108,13 +108,14 @@ void addCrowdedRows(const Row& row)
             s.pictureBothSchemes(u"end-to-end-actions-crowded-week"_s);
             // The availability under "Deep dive" being edited: its open times
             // stand at their stripes with their names and times.
-            s.key(Qt::Key_E, Qt::ControlModifier);
+            s.chooseInStructureMenu(u"intro"_s, u"Edit availability \u201cIntro calls\u201d\u2026"_s);
             QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().edit() && s.structurePane(), 5'000);
+            QCOMPARE(s.model().gridEdits().edit()->structureId, u"intro"_s);
             QTest::qWait(600);
             s.pictureBothSchemes(u"end-to-end-actions-crowded-availability-edit"_s);
             // Monday's open time and "Deep dive" share 10:30 to 11:30: the open
             // time's name and time keep above the event.
-            QVERIFY(!s.model().gridEdits().edit() || !s.canvas().snapshot().blocks.isEmpty());
+            QVERIFY(!s.canvas().snapshot().blocks.isEmpty());
             const QStringList over = crowded::textsOverEvents(s);
             QVERIFY2(over.isEmpty(), qPrintable(over.join(u"; "_s)));
             s.model().gridEdits().setEdit(std::nullopt);
@@ -141,8 +142,10 @@ void addCrowdedRows(const Row& row)
                 TextInk::setReadsPictures(false);
                 QStringList onRed;
                 for (const TextInk::Finding& finding : found)
-                    if (finding.text == today || finding.ground.rgb() == toColor(RGB::now()).rgb()
-                        || finding.ground.rgb() == toColor(RGB::nowUnderText()).rgb())
+                    // Their white texts (a text the badge lies over reads against it too, but is not seen).
+                    if (finding.ink.rgb() == QColor(Qt::white).rgb()
+                        && (finding.text == today || finding.ground.rgb() == toColor(RGB::now()).rgb()
+                            || finding.ground.rgb() == toColor(RGB::nowUnderText()).rgb()))
                         onRed.append(finding.describe());
                 QVERIFY2(onRed.isEmpty(), qPrintable(onRed.join(u"\n"_s)));
             }
