@@ -96,6 +96,10 @@ class MonthViewTest : public ModelSuite {
     Q_OBJECT
 
 protected:
+    // Every frame and every render of a tree equals the same state painted
+    // from nothing. (A suite's own initTestCase would hide the environment's:
+    // its settings would reach the user's own.)
+    void setUpSuite() override { painttest::turnOn(); }
     void setUpTest() override
     {
         Motion::setReducedOverride(false);
@@ -120,8 +124,6 @@ protected:
     void step(double seconds) { FrameClock::shared().advance(seconds); }
 
 private Q_SLOTS:
-    // Every frame and every render of a tree equals the same state painted from nothing.
-    void initTestCase() { painttest::turnOn(); }
     void cleanupTestCase()
     {
         FrameClock::shared().setManual(false);
