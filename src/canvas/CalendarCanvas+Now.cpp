@@ -42,7 +42,8 @@ void CalendarCanvas::layoutNow()
     font.setWeight(QFont::DemiBold);
     const double w = std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 8;
     nowBadge->setFrame(QRectF(gutter - 6 - w, y(minute) - 8, w, 16));
-    nowBadge->setFillColor(red);
+    // The badge is the ground of white text: the red deep enough for it.
+    nowBadge->setFillColor(toColor(RGB::nowUnderText()));
     nowBadgeText->setContentsScale(scale());
     nowBadgeText->setString(text);
     nowBadgeText->setForegroundColor(Qt::white);

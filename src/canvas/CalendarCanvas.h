@@ -640,6 +640,8 @@ private:
     bool outOfDays(int day) const;
 
     // +Looks
+    /// How far down a strip edit at `frame` may draw its texts: to the top of the first event under them.
+    std::optional<double> stripEditRoom(const GridItem& edit, const QRectF& frame) const;
     /// Brings one pooled box up to date; touches it only when its look changed.
     /// While the window or a panel moves, a box whose frame alone changed is
     /// only moved, and configured in full by the settling layout.

@@ -95,6 +95,8 @@
 
 using namespace Qt::StringLiterals;
 
+class MonthCanvas;
+
 namespace useractions {
 
 using endtoend::eventFrame;
@@ -633,6 +635,16 @@ struct UserAction {
 /// Adds one row to the table: its name, the action and what must follow.
 using Row = std::function<void(const char* name, Step act, Step expect)>;
 
+// The month view's steps (MonthRows.cpp), for the rows of other areas.
+namespace month {
+    /// Switches to the month view with its button and waits for the rows.
+    void open(Scene& s);
+    /// Back to the day and week canvas with the switcher's other segment.
+    void close(Scene& s);
+    /// The month view's canvas while it is shown.
+    MonthCanvas* canvas(Scene& s);
+} // namespace month
+
 // The rows kept in files of their own, one function per area.
 void addMonthRows(const Row& row);
 void addRangePanelRows(const Row& row);
@@ -649,6 +661,7 @@ void addMembersRows(const Row& row);
 void addWorkspaceSidebarRows(const Row& row);
 void addLocationRows(const Row& row);
 void addTitleRowRows(const Row& row);
+void addCrowdedRows(const Row& row);
 void addLaunchRows(const Row& row);
 
 } // namespace useractions

@@ -2038,6 +2038,7 @@ void UserActionsTest::userActions_data()
     useractions::addWorkspaceSidebarRows(row);
     useractions::addLocationRows(row);
     useractions::addTitleRowRows(row);
+    useractions::addCrowdedRows(row);
     // Last: they launch the application again.
     useractions::addLaunchRows(row);
 }
