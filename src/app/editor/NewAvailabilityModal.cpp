@@ -32,10 +32,10 @@ QCoro::Task<void> newAvailabilityCreating(QPointer<CalendarModel> model, QPointe
         co_return;
     }
     const ServerScope begun = model->scope();
-    QCoro::Task<std::optional<Structure>> making = model->structures().newStructure(name, phrase, manual);
-    Tried<std::optional<Structure>> outcome = co_await tried(begun, std::move(making));
+    QCoro::Task<Structure> making = model->structures().newStructure(name, phrase, manual);
+    Tried<Structure> outcome = co_await tried(begun, std::move(making));
     if (modal)
-        done(outcome ? *outcome : std::nullopt, outcome.failure());
+        done(std::move(outcome).take(), outcome.failure());
 }
 
 } // namespace
