@@ -22,8 +22,6 @@ namespace {
 // A client's details are personal: they go to the debug log only.
 Q_LOGGING_CATEGORY(lcBookFromEvent, "com.tolva.booking.event", QtInfoMsg)
 
-const QString kLastBookedPage = u"lastBookedPage"_s;
-
 // A page id "<structure id>/<page stable id>" split at its first "/", empty
 // pieces dropped (leading "/" are skipped); none unless it gives two pieces.
 std::optional<std::pair<QString, QString>> pageIdPieces(const QString& id)
@@ -74,7 +72,8 @@ std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
                 return std::pair(layer.structure.id, live.first());
     }
     // The page last booked from an event, or its structure's first live page.
-    const QString last = core().defaults().string(kLastBookedPage).value_or(QString());
+    const QString last
+        = core().defaults().string(core().savedKey(SavedState::Setting::LastBookedPage)).value_or(QString());
     if (const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(last)) {
         if (const std::optional<Structure> structure = core().structures().structure(pieces->first)) {
             const QList<AdminPage> live = structure->livePages();
@@ -249,7 +248,8 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
             api.book(booking->page.slug, booking->length, booking->chosen->start, end, name, email, givenPhone,
                 givenNotes, givenPlace, attendees)))
         co_return false;
-    begun->defaults().set(kLastBookedPage, pageIdOf(booking->structureId, booking->page));
+    begun->defaults().set(
+        begun->savedKey(SavedState::Setting::LastBookedPage), pageIdOf(booking->structureId, booking->page));
     begun->gridEdits().setOwnBooking(std::nullopt);
     // The booking takes the event's place; the ordinary deletion still asks
     // about a series or a resource booking, and may be declined.

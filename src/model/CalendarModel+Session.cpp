@@ -16,6 +16,7 @@
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
+#include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
 
 #include "net/OfflineCache.h"
@@ -43,6 +44,14 @@ void CalendarModel::setConnection(const std::optional<Connection>& connection)
     if (old != m_connection)
         m_rangePanel->dropFreeResources();
     connectionChanged(old);
+    // A key that another sign-in on its server replaced is forgotten, and
+    // with it what the server said of it. Not before the old scope ended:
+    // its account is read from it until then.
+    if (old && old != m_connection) {
+        const std::optional<Connection> saved = Connection::load(old->origin);
+        if (saved && saved->key != old->key)
+            Account::forget(old->origin, old->key, m_defaults);
+    }
 }
 
 void CalendarModel::setConnectShown(bool shown)
@@ -97,7 +106,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
         return;
 
     if (m_connection)
-        ServerReach::shared().use(m_connection->origin);
+        ServerReach::shared().use(m_connection->origin, m_connection->key);
     if (!m_connection && old)
         OfflineCache::of(old->origin).clear(Account::of(old->origin, old->key, m_defaults).id);
 
@@ -149,6 +158,8 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     structures().forgetPagePreviews();
     m_detailCache.clear();
     m_detailAhead.clear();
+    // The workbench's snapshot is the old account's, also on the same server.
+    workbench().follow(m_scope);
 
     m_workspaces->reset();
     m_people->reset();
@@ -203,6 +214,8 @@ void CalendarModel::signOut()
     if (next)
         next->choose();
     setConnection(next);
+    // The signed-out key is forgotten, and so is what the server said of it.
+    Account::forget(current.origin, current.key, m_defaults);
 }
 
 QString CalendarModel::savedKey(SavedState::Setting setting) const
@@ -218,6 +231,8 @@ void CalendarModel::readAccountPicks()
 {
     calendars().restoreActiveCalendar();
     m_gridEdits->restoreLastStructure();
+    m_rangePanel->readSlotsPick(savedKey(SavedState::Setting::RangeSlotsPick));
+    m_workspaces->readShownBookings(savedKey(SavedState::Setting::ShownBookings));
 }
 
 void CalendarModel::askWhoseKey(const ServerScope& begun)

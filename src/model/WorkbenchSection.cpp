@@ -1,5 +1,6 @@
 // WorkbenchSection: previews drawn by the server's availability script before
-// the server has seen a change. One workbench per server (`WorkbenchHolder`),
+// the server has seen a change. One workbench per server scope, that is per
+// server and account (`WorkbenchHolder`),
 // fed with the snapshot of the visible days; edited structure bodies and
 // drags on the calendar become its requests, and its answers reach the
 // calendar only through `showDrawing`. Failures are silent: the calendar
@@ -62,7 +63,7 @@ bool WorkbenchSection::benchReady() const
 
 void WorkbenchSection::dropTimedOutBench(const std::shared_ptr<Workbench>& bench)
 {
-    // A script that overran its time is not run again on this server.
+    // A script that overran its time is not run again in this scope.
     if (this->bench != bench)
         return;
     this->unavailable = true;
@@ -78,20 +79,15 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
     const ServerScope begun = core().scope();
     const QUrl origin = begun.connection()->origin;
     const AdminAPI api = begun.api();
-    const auto still = [&] { return !begun.ended() && this->origin == origin; };
+    const auto still = [&] { return !begun.ended() && this->scope == begun; };
 
-    if (this->origin != origin) {
-        this->origin = origin;
-        this->setBench(nullptr);
-        this->unavailable = false;
-        this->setSnapshotKey(std::nullopt);
-    }
+    this->follow(begun);
     if (this->unavailable)
         co_return;
 
     if (!this->bench) {
-        if (this->building && this->buildingFor == origin) {
-            // Another refresh is building this server's workbench: one build per server.
+        if (this->building && this->buildingFor == begun) {
+            // Another refresh is building this scope's workbench: one build per scope.
             QFuture<void> under = *this->building;
             co_await under;
             if (!still() || !this->bench)
@@ -104,7 +100,7 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
             QPromise<void> built;
             built.start();
             this->building = built.future();
-            this->buildingFor = origin;
+            this->buildingFor = begun;
             std::shared_ptr<Workbench> made;
             try {
                 const QString script = co_await api.workbenchScript();
@@ -115,7 +111,7 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
             } catch (...) {
                 made = nullptr;
             }
-            if (self && this->buildingFor == origin)
+            if (self && this->buildingFor == begun)
                 this->building.reset();
             built.finish();
             if (!still())

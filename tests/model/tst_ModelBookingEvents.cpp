@@ -412,6 +412,27 @@ private Q_SLOTS:
         QCOMPARE(chosen->first + u'/' + chosen->second.stableId(), page);
     }
 
+    // The page last booked is the account's: another account of the same
+    // server does not start from it; the first account to book takes the
+    // page remembered before accounts.
+    void lastBookedPageIsTheAccounts()
+    {
+        CalendarModel model;
+        model.defaults().set(u"lastBookedPage"_s, u"s2/p3"_s);
+        const auto chosen = [&] {
+            prepare(model, {});
+            const auto page = model.bookings().bookingPage(at(16, 9), at(16, 10));
+            return page ? page->first + u'/' + page->second.stableId() : QString();
+        };
+        model.setConnection(connectionTo(m_server));
+        QCOMPARE(chosen(), u"s2/p3"_s);
+        QVERIFY(!model.defaults().contains(u"lastBookedPage"_s));
+        model.setConnection(Connection { m_server.origin(), u"k2"_s });
+        QCOMPARE(chosen(), u"s1/p1"_s);
+        model.setConnection(connectionTo(m_server));
+        QCOMPARE(chosen(), u"s2/p3"_s);
+    }
+
     // The guest comes from the event's detail: the user's own entry is left
     // out, the first other attendee is the customer (a missing name stays
     // empty), the rest are guests named by their address when nameless.
@@ -607,12 +628,13 @@ private Q_SLOTS:
         if (refused) {
             QCOMPARE(model.error(), std::optional(u"That time is taken."_s));
             QCOMPARE(model.gridEdits().ownBooking()->from, booking.from);
-            QVERIFY(!model.defaults().contains(u"lastBookedPage"_s));
+            QVERIFY(!model.defaults().contains(model.savedKey(SavedState::Setting::LastBookedPage)));
             QVERIFY(sent(u"DELETE"_s, u"calendar-events"_s).isEmpty());
             return;
         }
         QVERIFY(!model.gridEdits().ownBooking());
-        QCOMPARE(model.defaults().string(u"lastBookedPage"_s), std::optional(u"s2/p3"_s));
+        QCOMPARE(
+            model.defaults().string(model.savedKey(SavedState::Setting::LastBookedPage)), std::optional(u"s2/p3"_s));
         QVERIFY(nettest::pumpUntil([&] { return !sent(u"DELETE"_s, u"calendar-events"_s).isEmpty(); }));
         QCOMPARE(model.toast(), std::optional(u"Booked"_s));
         // Nothing to book from: nothing is sent.

@@ -229,6 +229,31 @@ private Q_SLOTS:
         QVERIFY(!model.defaults().value(u"keptTimes"_s).toMap().contains(u"whole"_s));
     }
 
+    // The times kept are the account's: another account of the same server
+    // (another key) keeps its own and reads none of the last one's; the
+    // first account to keep times takes the store kept before accounts.
+    void keptTimesAreTheAccounts()
+    {
+        CalendarModel model;
+        model.defaults().set(u"keptTimes"_s, QVariantMap { { u"before"_s, QVariantList { 100.0, 1900.0 } } });
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().keepTimes(timed(u"e1"_s, 16, 9));
+        QCOMPARE(
+            model.editQueue().keptLengths(), (QHash<QString, double> { { u"before"_s, 1800.0 }, { u"e1"_s, 3600.0 } }));
+        QVERIFY(!model.defaults().contains(u"keptTimes"_s));
+
+        model.setConnection(Connection { m_server.origin(), u"k2"_s });
+        QVERIFY(model.editQueue().keptLengths().isEmpty());
+        QVERIFY(!model.editQueue().keptTimes(u"e1"_s, at(18, 12)));
+        model.editQueue().keepTimes(timed(u"e2"_s, 16, 9));
+        QCOMPARE(model.editQueue().keptLengths(), (QHash<QString, double> { { u"e2"_s, 3600.0 } }));
+
+        model.setConnection(connectionTo(m_server));
+        QCOMPARE(model.editQueue().keptLengths().keys().size(), 2);
+        QVERIFY(model.editQueue().keptTimes(u"e1"_s, at(18, 12)));
+        QVERIFY(!model.editQueue().keptTimes(u"e2"_s, at(18, 12)));
+    }
+
     // A kept-times store its readers can't read starts afresh when times are
     // kept: the bad entry goes, and the new entry can be read back.
     void unreadableKeptTimesStartAfresh_data()
@@ -270,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(a.allDay);
         QCOMPARE(a.startDate, std::optional(u"2026-12-16"_s));
         QCOMPARE(a.endDate, std::optional(u"2026-12-17"_s));
-        QVERIFY(model.defaults().value(u"keptTimes"_s).toMap().contains(u"a"_s));
+        QVERIFY(model.defaults().value(model.savedKey(SavedState::Setting::KeptTimes)).toMap().contains(u"a"_s));
         QCOMPARE(stepNames(model), QStringList { u"All-Day"_s });
         const QJsonObject props = model.editQueue().queuedEdits().first().props;
         QCOMPARE(props.value(u"allDay"_s).toObject().value(u"endDate"_s).toString(), u"2026-12-17"_s);

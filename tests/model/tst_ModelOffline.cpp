@@ -293,6 +293,48 @@ private Q_SLOTS:
         QVERIFY(!AppProfile::defaults().date(yearKey()));
     }
 
+    // A year read that ends after the server named the key's user writes its
+    // mark as that user's, where the next start reads it; a mark written as
+    // the key's after the naming (as a read did before) counts too.
+    void yearReadMarkIsTheAccountsAtItsEnd()
+    {
+        const QUrl origin = m_server.origin();
+        const Account byKey { origin, Account::keyIdentity(u"k1"_s) };
+        const Account user { origin, u"u:42"_s };
+        Account::forget(origin, u"k1"_s, AppProfile::defaults());
+        for (const Account& account : { byKey, user })
+            AppProfile::defaults().remove(SavedState::key(SavedState::Setting::YearReadAt, account));
+        QFile fixture(FakeServer::fixturesFolder() + u"/week-events.json"_s);
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray events = fixture.readAll();
+        const QString from = yearFrom();
+        // The server names the user while the year is read.
+        m_server.onAdmin(u"GET"_s, u"week-events"_s, [events, from, origin](const FakeServer::Request& request) {
+            if (request.query().value(u"from"_s) == from)
+                Account::remember(origin, u"k1"_s, 42, AppProfile::defaults());
+            return FakeServer::Reply::json(events);
+        });
+        {
+            CalendarModel model;
+            model.setConnection(connectionTo(m_server));
+            nettest::runVoid(model.load());
+            QTRY_VERIFY(AppProfile::defaults().date(SavedState::key(SavedState::Setting::YearReadAt, user)));
+            QVERIFY(!AppProfile::defaults().contains(SavedState::key(SavedState::Setting::YearReadAt, byKey)));
+        }
+
+        AppProfile::defaults().remove(SavedState::key(SavedState::Setting::YearReadAt, user));
+        AppProfile::defaults().set(SavedState::key(SavedState::Setting::YearReadAt, byKey), m_env.clock->now());
+        m_server.clearRequests();
+        {
+            CalendarModel model;
+            model.setConnection(connectionTo(m_server));
+            nettest::runVoid(model.load());
+            QTest::qWait(50);
+            QCOMPARE(yearReads().size(), 0);
+        }
+        Account::forget(origin, u"k1"_s, AppProfile::defaults());
+    }
+
     // The year read leaves out the days the landed load read, also when the
     // load window has moved on while that load was away.
     void yearReadSkipsTheLoadsOwnWindow()

@@ -174,6 +174,47 @@ private Q_SLOTS:
             std::optional(m_server.origin().toString() + u'|' + range->first + u'|' + to));
     }
 
+    // Another account of the same server (another key) draws nothing with
+    // the last one's snapshot: it is dropped at the change, and the next
+    // refresh asks for this account's own within the minute; a workbench
+    // that the last account was still building is not waited for.
+    void anotherAccountHasItsOwnSnapshot_data()
+    {
+        QTest::addColumn<bool>("building");
+        QTest::newRow("built") << false;
+        QTest::newRow("still building") << true;
+    }
+    void anotherAccountHasItsOwnSnapshot()
+    {
+        QFETCH(bool, building);
+        CalendarModel model;
+        const QString from = u"2026-12-14"_s;
+        const QString to = u"2026-12-21"_s;
+        model.setConnection(connectionTo(m_server));
+        std::shared_ptr<nettest::Call<std::monostate>> first;
+        if (building) {
+            m_server.holdNext(FakeServer::adminPath(u"workbench.js"_s));
+            first = nettest::startVoid(model.workbench().refreshWorkbench(from, to));
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
+        } else {
+            QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(from, to)).error);
+            QVERIFY(model.workbench().benchReady());
+        }
+        m_server.clearRequests();
+
+        model.setConnection(Connection { m_server.origin(), u"k2"_s });
+        QVERIFY(!model.workbench().benchReady());
+        QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(from, to)).error);
+        QVERIFY(model.workbench().benchReady());
+        const QList<FakeServer::Request> snapshots
+            = m_server.requestsTo(FakeServer::adminPath(u"structures/workbench"_s));
+        QCOMPARE(snapshots.size(), 1);
+        QCOMPARE(snapshots.first().header("authorization"), QByteArray("Bearer k2"));
+        m_server.stopHolding();
+        if (first)
+            QVERIFY(nettest::pumpUntil([&] { return first->outcome->done; }));
+    }
+
     // Two refreshes that both find no workbench build one between them.
     void oneBuildAtATime()
     {
@@ -220,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
         QVERIFY(model.workbench().benchReady());
         QVERIFY(!model.workbench().unavailable);
-        QCOMPARE(model.workbench().origin, std::optional(m_other.origin()));
+        QVERIFY(model.workbench().scope == model.scope());
         QCOMPARE(asked(m_other, u"workbench.js"_s), 1);
     }
 

@@ -184,7 +184,7 @@ void addBookingQuestionRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().ownBooking(), 3'000);
             QTRY_VERIFY2_WITH_TIMEOUT(
                 s.demo->event(kChat).isEmpty(), qPrintable(u"the server got: "_s + describe(writes(*s.server))), 8'000);
-            QVERIFY(s.model().defaults().string(u"lastBookedPage"_s).has_value());
+            QVERIFY(s.model().defaults().string(s.model().savedKey(SavedState::Setting::LastBookedPage)).has_value());
             s.demo->bookingServer().made.clear();
             unstage(s);
         });
