@@ -83,12 +83,12 @@ void CalendarCanvas::edgeScroll(double now)
             edgeDaySince = now;
         } else if (side != 0 && now - *edgeDaySince >= 0.35) {
             edgeDaySince = now;
-            const double base = snapTarget.value_or(offset);
+            const double base = m_animations.snapTarget.value_or(offset);
             animateOffset(canvasgeometry::roundedDays(base) + side, 0.25);
         } else if (side == 0) {
             edgeDaySince.reset();
         }
-        if (snapTarget)
+        if (m_animations.snapTarget)
             pointerDragged(holdPoint, holdFine);
     }
     if (v != 0 && drag) {

@@ -75,7 +75,7 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
             const double top = y(item.from);
             if (top > body.y())
                 return false;
-            const bool ownHeight = item.card || (focusShown && item.role == GridItem::Role::Structure);
+            const bool ownHeight = item.card || (m_transitions.focusShown && item.role == GridItem::Role::Structure);
             if (!ownHeight && std::max(top + 14, y(std::min(item.to, 1440.0))) < body.y())
                 return false;
         }
@@ -90,7 +90,7 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
         }
         return best;
     };
-    const bool blocksOn = (m_snapshot.blocksShown || focusShown) && !m_snapshot.blocksInert;
+    const bool blocksOn = (m_snapshot.blocksShown || m_transitions.focusShown) && !m_snapshot.blocksInert;
     // While everything is in place, only the events of the pointer's day can be under it.
     const QList<GridItem>& all = m_snapshot.events;
     if (inPlace && !hitIndex) {

@@ -29,7 +29,7 @@ void CalendarCanvas::hover(std::optional<QPointF> point)
                     marquee = &outline;
             }
         }
-        if (focusShown) {
+        if (m_transitions.focusShown) {
             if (marquee)
                 outlineCandidate = marquee->key;
             if (stripe)

@@ -70,9 +70,9 @@ void CalendarCanvas::placeMarkToolbar()
                 toolbar = rect;
         }
     }
-    if (toolbar == reportedToolbar)
+    if (toolbar == m_reports.reportedToolbar)
         return;
-    reportedToolbar = toolbar;
+    m_reports.reportedToolbar = toolbar;
     const QPointer<CalendarCanvas> self(this);
     FrameClock::shared().schedule(0, [self, markHover = actions.markHover, toolbar] {
         if (self)

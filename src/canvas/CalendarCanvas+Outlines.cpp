@@ -64,13 +64,13 @@ QRectF CalendarCanvas::focusMarqueeRect(int day, double left, double right, doub
 bool CalendarCanvas::blockSelected(const QString& structure, int day, double from, double to) const
 {
     return FocusShapes::blockSelected(
-        focusShown, index.blocks.value(structure + u'|' + QString::number(day)), from, to);
+        m_transitions.focusShown, index.blocks.value(structure + u'|' + QString::number(day)), from, to);
 }
 
 QRectF CalendarCanvas::outlineFrame(const GridOutline& outline) const
 {
     std::optional<QRectF> focus;
-    if (outline.marquee && focusShown)
+    if (outline.marquee && m_transitions.focusShown)
         focus = focusMarqueeRect(outline.day, outline.left, outline.right, outline.from, outline.to);
     return OutlineFrames::outline(outline, columnMetrics(), focus);
 }
@@ -78,7 +78,7 @@ QRectF CalendarCanvas::outlineFrame(const GridOutline& outline) const
 QRectF CalendarCanvas::containerFrame(const GridContainer& container) const
 {
     std::optional<QRectF> focus;
-    if (focusShown)
+    if (m_transitions.focusShown)
         focus = focusMarqueeRect(container.day, container.left, container.right, container.from, container.to);
     return OutlineFrames::container(container, columnMetrics(), index.marquees.value(scopeOf(container)), focus);
 }
@@ -140,7 +140,7 @@ void CalendarCanvas::layoutOutlines()
         const QRectF frame = outlineFrame(*outline);
         const std::optional<RGB> overhang = outline->overhang ? std::optional(outline->overhang->color) : std::nullopt;
         const std::optional<double> split = OutlineFrames::split(*outline, columnMetrics(), frame);
-        const bool filled = (outline->marquee && focusShown) || outline->filled;
+        const bool filled = (outline->marquee && m_transitions.focusShown) || outline->filled;
         const bool raised = outline->marquee && hoveredOutline == outline->key && !filled;
 
         std::optional<std::pair<double, double>> piece;
@@ -156,7 +156,7 @@ void CalendarCanvas::layoutOutlines()
                 }
             }
         }
-        if (outline->filled && !focusShown) {
+        if (outline->filled && !m_transitions.focusShown) {
             for (const GridItem& block : index.blocks.value(scope)) {
                 if (overlaps(block, *outline)) {
                     piece = std::pair(block.from, block.to);
@@ -256,7 +256,7 @@ void CalendarCanvas::layoutContainers(bool dark)
 
         const bool chosen = blockSelected(container->structureId, container->day, container->from, container->to);
         const ContainerLook look { containerFrame(*container), container->color, container->title, container->time,
-            chosen, !chosen && hoveredStructure == scope, dark, focusShown, scale() };
+            chosen, !chosen && hoveredStructure == scope, dark, m_transitions.focusShown, scale() };
         const auto old = containerLooks.constFind(container->key);
         if (!fresh && old != containerLooks.constEnd() && *old == look)
             continue;

@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 void CalendarCanvas::pointerUp(QPointF point)
 {
     stopEdgeScroll();
-    if (drag && drag->ranging && snapTarget) {
-        const double target = *snapTarget;
+    if (drag && drag->ranging && m_animations.snapTarget) {
+        const double target = *m_animations.snapTarget;
         stopSnap();
         offset = target;
         layoutScroll();

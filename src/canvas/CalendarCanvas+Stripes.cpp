@@ -48,7 +48,8 @@ QRectF CalendarCanvas::stripeFrame(const GridStripe& stripe) const
 
 bool CalendarCanvas::selectedStripe(const GridStripe& stripe) const
 {
-    return FocusShapes::blockSelected(focusShown, index.blocks.value(stripeKey(stripe)), stripe.from, stripe.to);
+    return FocusShapes::blockSelected(
+        m_transitions.focusShown, index.blocks.value(stripeKey(stripe)), stripe.from, stripe.to);
 }
 
 bool CalendarCanvas::outOfScope(const QString& key) const
@@ -116,8 +117,8 @@ SolidPaint solidPaint(const RGB& c, bool white, bool lit, bool hovered, bool sel
 
 void CalendarCanvas::layoutStripes(bool dark)
 {
-    const bool allLit
-        = focusShown || m_snapshot.blurOthers || (m_snapshot.stripesKept && !m_snapshot.litStripes.has_value());
+    const bool allLit = m_transitions.focusShown || m_snapshot.blurOthers
+        || (m_snapshot.stripesKept && !m_snapshot.litStripes.has_value());
     auto isLit = [&](const GridStripe& stripe) {
         return allLit || (m_snapshot.litStripes && stripe.structureId == *m_snapshot.litStripes);
     };
@@ -219,7 +220,7 @@ void CalendarCanvas::layoutStripes(bool dark)
             parent.addSublayer(layer);
         place(*layer, track->key, frame);
         const double radius = selected ? GridLayout::eventRadius
-            : focusShown               ? std::min(GridLayout::eventRadius, frame.width() / 2)
+            : m_transitions.focusShown ? std::min(GridLayout::eventRadius, frame.width() / 2)
                                        : GridLayout::stripeWidth / 2;
         layer->setCornerRadius(radius);
         layer->setMasksToBounds(true);
@@ -288,7 +289,7 @@ void CalendarCanvas::layoutStripes(bool dark)
         const std::shared_ptr<Layer> layer = obtain(*stripe);
         const bool selected = selectedStripe(*stripe);
         QRectF frame = stripeFrame(*stripe);
-        if (Theme::compact && !focusShown && !m_snapshot.regularStripes && !selected)
+        if (Theme::compact && !m_transitions.focusShown && !m_snapshot.regularStripes && !selected)
             frame.adjust(1, 0, -1, 0);
         const std::shared_ptr<Layer> hostLayer = cover ? stripePool.value(cover->key) : nullptr;
         Layer& host = hostLayer ? *hostLayer : *stripes;
@@ -310,10 +311,10 @@ void CalendarCanvas::layoutStripes(bool dark)
         if (layer->superlayer() != &host)
             host.addSublayer(layer);
         place(*layer, stripe->key, frame);
-        layer->setCornerRadius(
-            focusShown ? std::min(GridLayout::eventRadius, frame.width() / 2) : GridLayout::stripeWidth / 2);
+        layer->setCornerRadius(m_transitions.focusShown ? std::min(GridLayout::eventRadius, frame.width() / 2)
+                                                        : GridLayout::stripeWidth / 2);
         layer->setMasksToBounds(false);
-        const bool white = focusShown && m_snapshot.focusWhite && !selected;
+        const bool white = m_transitions.focusShown && m_snapshot.focusWhite && !selected;
         const SolidPaint paint = solidPaint(stripe->color, white, lit, hovered, selected, dark);
         layer->setFillColor(toColor(paint.fill));
         layer->setBorderWidth(paint.border);
@@ -355,7 +356,7 @@ void CalendarCanvas::layoutStripes(bool dark)
                 panel->setFrame(
                     QRectF(x(it.key(), 0, 1), y(it->first), GridLayout::lead(n) - 1, y(it->second) - y(it->first)));
             }
-            panel->setFillColor(toColor(focusShown ? focusGround(dark) : Theme::surface(dark)));
+            panel->setFillColor(toColor(m_transitions.focusShown ? focusGround(dark) : Theme::surface(dark)));
         }
         for (auto it = lanePool.begin(); it != lanePool.end();) {
             if (extent.contains(it.key())) {

@@ -53,9 +53,10 @@ CalendarCanvas::CalendarCanvas(QWidget* parent)
 CalendarCanvas::~CalendarCanvas()
 {
     FrameClock& clock = FrameClock::shared();
-    for (FrameClock::Id id : { link, daysLink, zoomLink, edgeLink })
+    for (FrameClock::Id id : { m_animations.link, m_animations.daysLink, m_animations.zoomLink, edgeLink })
         clock.unsubscribe(id);
-    for (FrameClock::Id id : { zoomWait, zoomSettle, focusWork, nowTimer, cursorFade, wheel.idleEnd, wheel.zoomEnd })
+    for (FrameClock::Id id : { m_animations.zoomWait, m_animations.zoomSettle, m_transitions.focusWork,
+             m_timeMarks.nowTimer, m_timeMarks.cursorFade, wheel.idleEnd, wheel.zoomEnd })
         clock.cancel(id);
 }
 
@@ -127,7 +128,7 @@ void CalendarCanvas::setUp()
 void CalendarCanvas::scheduleNowTick()
 {
     const QPointer<CalendarCanvas> self(this);
-    nowTimer = FrameClock::shared().schedule(30, [self] {
+    m_timeMarks.nowTimer = FrameClock::shared().schedule(30, [self] {
         if (!self)
             return;
         self->layoutNow();

@@ -64,8 +64,10 @@ class QMenu;
 ///
 /// One class across feature files: construction (CalendarCanvas.cpp),
 /// +Geometry, +Relayout, +Chrome, +Items, +Apply, +Scroll, +Overlays, +Held,
-/// +Now, +Blur, +Drop. The view state is public so the pointer handling and
-/// the tests can read what the layout reads. Main thread only.
+/// +Now, +Blur, +Drop. The canvas's own parts (its animations, transitions,
+/// reports and time marks) are private, each a struct read through its
+/// accessor; the rest of the view state is still public for the pointer
+/// handling and the tests. Main thread only.
 class CalendarCanvas : public LayerView {
     Q_OBJECT
 
@@ -323,23 +325,34 @@ public:
     std::optional<QSet<int>> layoutDaysOnly;
 
     // Day shift, column count and zoom animations.
-    std::optional<double> snapTarget;
-    double snapFrom = 0;
-    double snapStart = 0;
-    double snapDuration = 0.3;
-    FrameClock::Id link = 0;
-    int settledAhead = 0;
-    std::optional<double> daysShown;
-    double daysFrom = 0;
-    double daysStart = 0;
-    double daysDurationNow = 0.18;
-    FrameClock::Id daysLink = 0;
-    FrameClock::Id zoomWait = 0;
-    FrameClock::Id zoomLink = 0;
-    FrameClock::Id zoomSettle = 0;
-    std::pair<double, double> zoomFrom { 0, 0 };
-    std::pair<double, double> zoomTarget { 0, 0 };
-    double zoomStart = 0;
+    /// The animations of the days' shift, the column count and the zoom under
+    /// way, each with the frame clock's link that steps it.
+    struct Animations {
+        /// The day shift: the offset it runs to, from where, since when, how long.
+        std::optional<double> snapTarget;
+        double snapFrom = 0;
+        double snapStart = 0;
+        double snapDuration = 0.3;
+        FrameClock::Id link = 0;
+        /// Whole days the shift has already settled ahead of the model.
+        int settledAhead = 0;
+        /// The column count on its way to the picture's, from where and since when.
+        std::optional<double> daysShown;
+        double daysFrom = 0;
+        double daysStart = 0;
+        double daysDurationNow = 0.18;
+        FrameClock::Id daysLink = 0;
+        /// The zoom: the wait before it, its step and its settling; hour height and scroll from and to.
+        FrameClock::Id zoomWait = 0;
+        FrameClock::Id zoomLink = 0;
+        FrameClock::Id zoomSettle = 0;
+        std::pair<double, double> zoomFrom { 0, 0 };
+        std::pair<double, double> zoomTarget { 0, 0 };
+        double zoomStart = 0;
+    };
+    const Animations& animations() const { return m_animations; }
+    /// Tests set an animation up halfway.
+    Animations& animations() { return m_animations; }
     static constexpr double daysDuration = 0.18;
     static constexpr double overlayWeekDuration = 0.5;
     static double zoomDuration();
@@ -361,17 +374,23 @@ public:
         bool stripes = true;
         friend bool operator==(const Flags&, const Flags&) = default;
     };
-    std::optional<Flags> lastFlags;
-    bool focusShown = false;
-    FrameClock::Id focusWork = 0;
-    bool staggering = false;
-    bool blurred = false;
-    bool softened = false;
-    std::optional<std::pair<double, double>> beforeBooking;
-    std::optional<std::pair<double, double>> beforeFit;
-    bool fitMoved = false;
-    QSet<QString> fittedRuns;
-    QSet<QString> fittedSlots;
+    /// Where the picture's transitions stand: the fades last set, the focus
+    /// view shown, the blur of the others, and the hour height and scroll kept
+    /// to go back to after booking or fitting.
+    struct Transitions {
+        std::optional<Flags> lastFlags;
+        bool focusShown = false;
+        FrameClock::Id focusWork = 0;
+        bool staggering = false;
+        bool blurred = false;
+        bool softened = false;
+        std::optional<std::pair<double, double>> beforeBooking;
+        std::optional<std::pair<double, double>> beforeFit;
+        bool fitMoved = false;
+        QSet<QString> fittedRuns;
+        QSet<QString> fittedSlots;
+    };
+    const Transitions& transitions() const { return m_transitions; }
     static constexpr double focusFade = 0.05;
     static constexpr double focusGrow = 0.2;
     static constexpr double focusCascade = 0.2;
@@ -388,21 +407,31 @@ public:
     };
     PieceIndex index;
 
-    // Reports.
-    std::optional<QRectF> reportedBody;
-    std::optional<QRectF> reportedToolbar;
-    std::optional<QDateTime> reportedShowing;
-    double lastScrollAt = 0;
-    double placedExtent = -1;
+    /// What the canvas last told its host (the body's and the toolbar's
+    /// frames, the moment shown, the all-day extent placed), so that it tells
+    /// again only on a change.
+    struct Reports {
+        std::optional<QRectF> reportedBody;
+        std::optional<QRectF> reportedToolbar;
+        std::optional<QDateTime> reportedShowing;
+        double lastScrollAt = 0;
+        double placedExtent = -1;
+    };
+    const Reports& reports() const { return m_reports; }
+    /// Tests forget a report to see it made again.
+    Reports& reports() { return m_reports; }
 
-    // Now line and cursor.
-    std::optional<std::pair<int, double>> nowAt;
-    bool nowAcrossShown = true;
-    bool nowInView = false;
-    FrameClock::Id nowTimer = 0;
-    std::optional<QDateTime> cursorShown;
-    FrameClock::Id cursorFade = 0;
-    int cursorRun = 0;
+    /// The current-time line and the edit cursor as shown, with their timers.
+    struct TimeMarks {
+        std::optional<std::pair<int, double>> nowAt;
+        bool nowAcrossShown = true;
+        bool nowInView = false;
+        FrameClock::Id nowTimer = 0;
+        std::optional<QDateTime> cursorShown;
+        FrameClock::Id cursorFade = 0;
+        int cursorRun = 0;
+    };
+    const TimeMarks& timeMarks() const { return m_timeMarks; }
 
     // Hover (filled by the pointer handling).
     std::optional<QString> hoveredEvent;
@@ -731,6 +760,10 @@ private:
     void drawContainer(Layer& layer, TextLayer& label, const ContainerLook& look, bool fresh);
 
     GridSnapshot m_snapshot;
+    Animations m_animations;
+    Transitions m_transitions;
+    Reports m_reports;
+    TimeMarks m_timeMarks;
     FrameClock::Id m_liveResizeEnd = 0;
     bool m_applied = false; ///< a picture has been applied
     bool m_backdropTried = false;

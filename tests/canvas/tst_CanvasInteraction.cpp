@@ -916,7 +916,7 @@ private Q_SLOTS:
         rooms.structureId = u"room"_s;
         s.containers = { desks, rooms };
         CalendarCanvas& c = make(s);
-        QVERIFY(c.focusShown);
+        QVERIFY(c.transitions().focusShown);
 
         c.hover(at(2, 600, 2));
         QCOMPARE(c.hoveredStripe, std::optional<QString>(u"desk|2"_s));
@@ -1060,7 +1060,7 @@ private Q_SLOTS:
         QVERIFY(c.wheel.sideways);
         FrameClock::shared().advance(WheelTracker::idle + 0.02);
         QVERIFY(!c.wheel.sideways);
-        QVERIFY(c.snapTarget); // flinging on with the last speed
+        QVERIFY(c.animations().snapTarget); // flinging on with the last speed
         FrameClock::shared().advance(1);
         QVERIFY(c.offset > 2); // 200 points of swipe plus the fling
         QCOMPARE(c.offset, std::round(c.offset));

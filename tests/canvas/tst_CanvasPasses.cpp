@@ -417,7 +417,7 @@ private Q_SLOTS:
         s.focus = true;
         c.apply(s, 0);
         clock().advance(1);
-        QVERIFY(c.focusShown);
+        QVERIFY(c.transitions().focusShown);
         QCOMPARE(c.frameOf(block), QRectF(650, 336, 39, 144));
     }
 
