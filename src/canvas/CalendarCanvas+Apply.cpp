@@ -59,7 +59,7 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
         offset -= delta;
         if (delta != 0 && drag) {
             drag->shiftDays(-delta);
-            pressBody.setX(pressBody.x() - delta * dayWidth());
+            m_press.pressBody.setX(m_press.pressBody.x() - delta * dayWidth());
         }
         const bool consumed = m_animations.settledAhead != 0 && delta != 0
             && (m_animations.settledAhead > 0) == (delta > 0) && std::abs(m_animations.settledAhead) >= std::abs(delta);

@@ -44,7 +44,8 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     const int day = canvasgeometry::floorInt(contentX / std::max(dw, 1.0));
     if (point.y() < dateRow)
         return { CanvasHit::Header { day } };
-    const bool inert = m_snapshot.focus || (pressWithShift ? m_snapshot.othersInertUnheld : m_snapshot.othersInert);
+    const bool inert
+        = m_snapshot.focus || (m_press.pressWithShift ? m_snapshot.othersInertUnheld : m_snapshot.othersInert);
     if (point.y() < overlayBottom()) {
         const QPointF at(point.x() - gutter + offset * dw, point.y());
         for (const AllDayItem& box : m_snapshot.allDay) {

@@ -29,7 +29,7 @@ void CalendarCanvas::layoutRange()
             liveRange = GridRange { drag->span->first, 0, drag->span->last, 1440, true };
     }
     const QList<GridRange> shown
-        = liveRange ? GridRange::adding(*liveRange, pressWithCommand ? base : QList<GridRange>()) : base;
+        = liveRange ? GridRange::adding(*liveRange, m_press.pressWithCommand ? base : QList<GridRange>()) : base;
     QList<GridRange> timed;
     QList<DayPiece> timedPieces;
     QList<GridRange> allDay;

@@ -254,7 +254,6 @@ public:
     /// The structure-day key of the outline or block with `key`.
     std::optional<QString> groupOfOutline(const std::optional<QString>& key) const;
     std::optional<QString> groupOfBlock(const std::optional<QString>& key) const;
-    std::optional<QString> reportedUnder;
 
     // Edge scrolling while a drag is held near the body's edges.
     void startEdgeScroll();
@@ -263,10 +262,15 @@ public:
     void edgeScroll(double now);
     /// The vertical edge-scroll speed for a drag held at `point`, points per second.
     double edgeSpeed(QPointF point) const;
-    FrameClock::Id edgeLink = 0;
-    double edgeAt = 0;
-    std::optional<double> topEdgeSince;
-    std::optional<double> edgeDaySince;
+    /// The edge scroll under way: its frame link, its last frame, and since
+    /// when the drag has been held at the top edge and at a side.
+    struct EdgeScroll {
+        FrameClock::Id edgeLink = 0;
+        double edgeAt = 0;
+        std::optional<double> topEdgeSince;
+        std::optional<double> edgeDaySince;
+    };
+    const EdgeScroll& edge() const { return m_edge; }
 
     // Wheel and pinch.
     void scrolled(const WheelInput& input);
@@ -287,12 +291,20 @@ public:
     /// The all-day item and day the last step stopped at.
     std::optional<std::pair<QString, int>> arrowAllDay;
 
-    bool pressWithShift = false;
-    bool pressWithCommand = false;
-    bool pressWithOption = false;
-    QPointF holdPoint;
-    bool holdFine = false;
-    double lastLength = 60;
+    /// The press in progress: its modifier keys and body point, where and
+    /// how finely a held drag last stood, and the last new event's length.
+    struct Press {
+        bool pressWithShift = false;
+        bool pressWithCommand = false;
+        bool pressWithOption = false;
+        QPointF pressBody;
+        QPointF holdPoint;
+        bool holdFine = false;
+        double lastLength = 60;
+    };
+    const Press& press() const { return m_press; }
+    /// Tests start a press at a body point.
+    Press& press() { return m_press; }
     /// The scroll gesture in progress.
     WheelTracker wheel;
     std::optional<double> pinchStart;
@@ -359,7 +371,6 @@ public:
 
     // Drags, holds and drops.
     std::optional<Drag> drag;
-    QPointF pressBody;
     Held held;
     std::optional<Drag::Place> dropSpan;
     std::optional<int> dropDay;
@@ -433,9 +444,20 @@ public:
     };
     const TimeMarks& timeMarks() const { return m_timeMarks; }
 
-    // Hover (filled by the pointer handling).
-    std::optional<QString> hoveredEvent;
-    std::optional<QPointF> pointer;
+    /// What the pointer is over (filled by the pointer handling): where it
+    /// is, the event or block lit, the stripe, outline and structure under it,
+    /// and the structure last reported.
+    struct Hover {
+        std::optional<QPointF> pointer;
+        std::optional<QString> hoveredEvent;
+        std::optional<QString> hoveredStripe;
+        std::optional<QString> hoveredOutline;
+        std::optional<QString> hoveredStructure;
+        std::optional<QString> reportedUnder;
+    };
+    const Hover& hovering() const { return m_hover; }
+    /// Tests put the pointer somewhere or light an event without moving it.
+    Hover& hovering() { return m_hover; }
 
     // ---- Layers ----
     std::shared_ptr<Layer> headerFill = named(u"headerFill");
@@ -547,19 +569,6 @@ public:
         int corners = 0;
         friend bool operator==(const StripeLook&, const StripeLook&) = default;
     };
-    LayerPool<Layer> stripePool;
-    QHash<QString, QString> stripeGroup;
-    /// The minute span each pooled stripe, outline or container last showed.
-    QHash<QString, LayerSpares::Span> pieceSpan;
-    QHash<QString, StripeLook> stripeLooks;
-    QSet<QString> wideStripes;
-    QHash<int, std::shared_ptr<Layer>> lanePool;
-    /// The scope key of the hovered stripe.
-    std::optional<QString> hoveredStripe;
-    /// When set, the stripe, outline and container passes lay out only these scope keys.
-    std::optional<QSet<QString>> layoutScope;
-    /// Stripe layers configured since the counter was last reset (tests).
-    int configuredStripes = 0;
 
     /// What decides how an outline's layer is drawn.
     struct OutlineLook {
@@ -578,12 +587,7 @@ public:
         bool raised = false;
         friend bool operator==(const OutlineLook&, const OutlineLook&) = default;
     };
-    LayerPool<OutlineLayer> outlinePool;
-    std::vector<std::shared_ptr<OutlineLayer>> spareOutlines;
     static constexpr std::size_t maxSpareOutlines = 100;
-    QHash<QString, QString> outlineGroup;
-    QHash<QString, OutlineLook> outlineLooks;
-    int configuredOutlines = 0;
 
     /// What decides how a container is drawn.
     struct ContainerLook {
@@ -598,14 +602,35 @@ public:
         double scale = 1;
         friend bool operator==(const ContainerLook&, const ContainerLook&) = default;
     };
-    LayerPool<Layer> containerPool;
-    QHash<QString, std::shared_ptr<TextLayer>> containerLabelPool;
-    QHash<QString, QString> containerGroup;
-    QHash<QString, ContainerLook> containerLooks;
-    int configuredContainers = 0;
-    /// What the pointer is over: an outline's key, a structure's scope key.
-    std::optional<QString> hoveredOutline;
-    std::optional<QString> hoveredStructure;
+    /// The pooled layers of the stripes (with their lanes), outlines and
+    /// containers, keyed by piece, with the look each was last drawn with,
+    /// its structure-day group and the minute span it showed.
+    struct Pieces {
+        LayerPool<Layer> stripePool;
+        QHash<QString, QString> stripeGroup;
+        /// The minute span each pooled stripe, outline or container last showed.
+        QHash<QString, LayerSpares::Span> pieceSpan;
+        QHash<QString, StripeLook> stripeLooks;
+        QSet<QString> wideStripes;
+        QHash<int, std::shared_ptr<Layer>> lanePool;
+        /// When set, the stripe, outline and container passes lay out only these scope keys.
+        std::optional<QSet<QString>> layoutScope;
+        /// Stripe layers configured since the counter was last reset (tests).
+        int configuredStripes = 0;
+        LayerPool<OutlineLayer> outlinePool;
+        std::vector<std::shared_ptr<OutlineLayer>> spareOutlines;
+        QHash<QString, QString> outlineGroup;
+        QHash<QString, OutlineLook> outlineLooks;
+        int configuredOutlines = 0;
+        LayerPool<Layer> containerPool;
+        QHash<QString, std::shared_ptr<TextLayer>> containerLabelPool;
+        QHash<QString, QString> containerGroup;
+        QHash<QString, ContainerLook> containerLooks;
+        int configuredContainers = 0;
+    };
+    const Pieces& pieces() const { return m_pieces; }
+    /// Tests narrow a pass to a few scope keys and reset its counters.
+    Pieces& pieces() { return m_pieces; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -764,6 +789,10 @@ private:
     Transitions m_transitions;
     Reports m_reports;
     TimeMarks m_timeMarks;
+    EdgeScroll m_edge;
+    Press m_press;
+    Hover m_hover;
+    Pieces m_pieces;
     FrameClock::Id m_liveResizeEnd = 0;
     bool m_applied = false; ///< a picture has been applied
     bool m_backdropTried = false;

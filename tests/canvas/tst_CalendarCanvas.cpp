@@ -389,7 +389,7 @@ private Q_SLOTS:
         drag.span = Drag::Span { 4, 5 };
         drag.groupLive.insert(u"x"_s, Drag::Place { 5, 0, 30 });
         c.drag = drag;
-        c.pressBody = QPointF(450, 300);
+        c.press().pressBody = QPointF(450, 300);
         GridSnapshot moved = week();
         moved.first = monday.addDays(3);
         c.apply(moved, 0);
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(c.drag->span->first, 1);
         QCOMPARE(c.drag->span->last, 2);
         QCOMPARE(c.drag->groupLive.value(u"x"_s).day, 2);
-        QCOMPARE(c.pressBody.x(), 150.0);
+        QCOMPARE(c.press().pressBody.x(), 150.0);
     }
 
     void bookingRestoresTheView()
@@ -1165,7 +1165,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         c.scrollY = c.y(600); // 10:00 at the top: 10:00 to 22:30 in view
         if (pointer)
-            c.pointer = QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.scrollY);
+            c.hovering().pointer = QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.scrollY);
         QTEST(c.zoomAnchor(), "anchor");
     }
 
