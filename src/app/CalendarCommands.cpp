@@ -1,6 +1,7 @@
 #include "app/CalendarCommands.h"
 
 #include "app/AppDelegate.h"
+#include "app/FieldUndo.h"
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
 #include "model/CalendarModel.h"
@@ -16,13 +17,10 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -124,8 +122,7 @@ QStringList CalendarCommands::Targets::unsetItems() const
 
 bool CalendarCommands::typing()
 {
-    QWidget* focus = QApplication::focusWidget();
-    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+    return FieldUndo::typing();
 }
 
 void CalendarCommands::send(const char* slot)

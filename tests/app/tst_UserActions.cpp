@@ -609,7 +609,7 @@ void UserActionsTest::userActions_data()
         [](Scene& s) {
             const QDate next = s.monday().addDays(7);
             QTRY_COMPARE_WITH_TIMEOUT(s.shownFirst(), next, 5'000);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.canvas().snapTarget, 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.canvas().animations().snapTarget, 5'000);
             QTest::qWait(1'000); // long enough to spring back, if it would
             QCOMPARE(s.shownFirst(), next);
             QCOMPARE(s.model().days().value(0).toLocalTime().date(), next);

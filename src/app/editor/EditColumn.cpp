@@ -2,9 +2,9 @@
 
 #include "app/chrome/SidebarFooter.h"
 #include "app/chrome/TopBar.h"
+#include "app/editor/EditedItem.h"
 #include "app/editor/PagePane.h"
 #include "app/editor/StructurePane.h"
-#include "app/panel/EditPanel.h"
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "ui/style/Color.h"
@@ -45,7 +45,7 @@ void EditColumn::refresh()
 {
     if (!m_model)
         return;
-    const std::optional<EditPanel::Shown> shown = EditPanel::shown(*m_model);
+    const std::optional<EditedItem> shown = EditedItem::of(*m_model);
     QString key;
     std::optional<Structure> structure;
     std::optional<AdminPage> page;
@@ -58,10 +58,10 @@ void EditColumn::refresh()
                 if (live.stableId() == wanted)
                     page = live;
         }
-        EditPanel::Shown chosen;
+        EditedItem chosen;
         chosen.structure = structure;
         chosen.page = page;
-        key = EditPanel::paneKey(chosen);
+        key = chosen.paneKey();
     }
     if (m_pane && key == m_key) {
         if (auto* pane = qobject_cast<StructurePane*>(m_pane))

@@ -5,6 +5,8 @@
 
 #include "app/panel/PanelContent.h"
 #include "app/panel/PanelOverlay.h"
+#include "app/when/PhraseField.h"
+#include "app/when/PhraseTextView.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
@@ -79,6 +81,9 @@ QString Inspector::editorDockKey()
     return u"editorDock"_s;
 }
 
+// The phrase field takes the card's width less its margins when offered none.
+static_assert(PhraseField::defaultWidth() == int(Inspector::width) - 28);
+
 Inspector& Inspector::shared()
 {
     static Inspector* instance = new Inspector;
@@ -89,6 +94,8 @@ Inspector::Inspector()
     : m_eventDock(savedDock(eventDockKey(), Dock { Side::Outside, Row::Top }))
     , m_editorDock(savedDock(editorDockKey(), Dock { Side::Left, Row::Middle }))
 {
+    // A phrase field settling on screen takes the keystrokes held for it.
+    PhraseTextView::setHeldTypingFlush([this](QWidget* field) { flushTyping(field); });
 }
 
 Inspector::~Inspector() = default;
