@@ -11,6 +11,7 @@
 #include "app/range/RangePanel.h"
 #include "app/window/ContentView.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/RangePanelSection.h"
 #include "net/ServerReach.h"
@@ -46,7 +47,7 @@ void rangeMorphStart(CalendarModel& model)
 {
     if (model.gridEdits().drafting())
         model.gridEdits().deleteSelection();
-    model.gridEdits().setSelection(std::nullopt);
+    model.editState().setSelection(std::nullopt);
     const QDateTime day = model.days().value(0);
     model.gridEdits().setEditRanges({ { day.addSecs(19 * 3600), day.addSecs(20 * 3600) } });
     model.gridEdits().setEditRangeRect(QRectF(600, 500, 200, 48));

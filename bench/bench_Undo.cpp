@@ -1,6 +1,7 @@
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/UndoSection.h"
 #include "shared/AppProfile.h"
@@ -84,7 +85,7 @@ void SnapshotSelected(benchmark::State& state)
         model->go(at(0, 0));
         model->setEvents(events);
     }
-    selecting.gridEdits().setSelection(selectionOf(events.at(5)));
+    selecting.editState().setSelection(selectionOf(events.at(5)));
     selecting.gridEdits().setPicked(picked.mid(0, 299));
     Calendar calendar;
     calendar.zone = berlin;

@@ -12,6 +12,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "model/CalendarModel.h"
 #include "model/DeviceNotifications.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
@@ -115,7 +116,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.newEvent = [this](const QRectF& at) { m_model->gridEdits().newEvent(at); };
     targets.refresh = [this] { m_model->refresh(); };
     // Setup opens the editor on the last edited availability, or closes it.
-    targets.toggleEdit = [this] { m_model->gridEdits().toggleEdit(); };
+    targets.toggleEdit = [this] { m_model->editState().toggleEdit(); };
     // Create Poll asks for the new poll's name and length first, in the window's modal.
     m_model->polls().setNewPollQuestion(new NewPollModal::Question(*m_model));
     m_model->structures().setAvailabilityDialogs(new AvailabilityModals(*m_model));

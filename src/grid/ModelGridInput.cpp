@@ -5,6 +5,7 @@
 #include "model/PeeksSection.h"
 
 #include "base/Clock.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
@@ -56,15 +57,15 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_hiddenStructures(model.preferences().hiddenStructures())
     , m_hoverStructures(model.overlay().hoverStructures())
     , m_overlayStructures(model.overlay().overlayStructures())
-    , m_activeStructure(model.gridEdits().activeStructure())
+    , m_activeStructure(model.editState().activeStructure())
     , m_peekStructure(model.peeks().peekStructure())
     , m_overlayOn(model.overlay().overlayOn())
-    , m_edit(model.gridEdits().edit())
-    , m_editStructure(model.gridEdits().editStructure())
-    , m_editPage(model.gridEdits().editPage())
+    , m_edit(model.editState().edit())
+    , m_editStructure(model.editState().editStructure())
+    , m_editPage(model.editState().editPage())
     , m_editPoll(gridEditPoll(model))
     , m_nextPollName(model.polls().nextPollName())
-    , m_selection(model.gridEdits().selection())
+    , m_selection(model.editState().selection())
     , m_draftPreview(model.gridEdits().draftPreview())
     , m_draftStructure(model.structures().draftStructure())
     , m_draftFallbackTitle(model.gridEdits().draftFallbackTitle())
@@ -73,11 +74,11 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_dropped(model.gridEdits().dropped())
     , m_polls(model.polls().list())
     , m_quickPollColors(model.polls().quickPollColors())
-    , m_selectedOptions(model.gridEdits().selectedOptions())
+    , m_selectedOptions(model.editState().selectedOptions())
     , m_pageSlots(model.structures().pageSlots())
     , m_privateLinks(model.structures().privateLinks())
     , m_peekPreview(model.peeks().peekPreview())
-    , m_ownBooking(model.gridEdits().ownBooking())
+    , m_ownBooking(model.editState().ownBooking())
     , m_bookingsCalendarIds(model.workspaces().bookingsCalendarIds())
     , m_resourceLayers(model.workspaces().resourceLayers())
     , m_marqueeBookings(model.workspaces().marqueeBookings())

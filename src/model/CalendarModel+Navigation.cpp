@@ -1,5 +1,6 @@
 // CalendarModel: navigation state, the commands that move the calendar, the title and the text keys.
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 
@@ -81,7 +82,7 @@ QDateTime CalendarModel::monthStart(const QDateTime& instant) const
 
 std::optional<QDateTime> CalendarModel::editFocusDay() const
 {
-    if (const std::optional<Selection> selection = gridEdits().selection())
+    if (const std::optional<Selection> selection = editState().selection())
         return selection->start();
     if (const std::optional<QDateTime> cursor = gridEdits().editCursor())
         return cursor;

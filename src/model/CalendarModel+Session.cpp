@@ -3,6 +3,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
@@ -87,7 +88,7 @@ void CalendarModel::leaveServer()
         gridEdits().setDraftFallbackTitle(std::nullopt);
         structures().setDraftStructure(std::nullopt);
     }
-    gridEdits().setSelection(std::nullopt);
+    editState().setSelection(std::nullopt);
 }
 
 // Nothing of one server may be shown on, or sent to, another.
@@ -131,9 +132,9 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     settingsDrafts().setSettingsDraft(std::nullopt);
     m_leavingAction = nullptr;
     store(m_leaving, false, Field::Leaving);
-    gridEdits().assignEdit(std::nullopt);
+    editState().assignEdit(std::nullopt);
     setSheet(std::nullopt);
-    gridEdits().setSelection(std::nullopt);
+    editState().setSelection(std::nullopt);
 
     // The rest of the old server's data and caches.
     calendars().setGoogle(std::nullopt);
@@ -164,7 +165,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 
     // Work begun for the old server and not yet sent goes with it: the own
     // booking names its page, the poll draft its page and source events.
-    gridEdits().setOwnBooking(std::nullopt);
+    editState().setOwnBooking(std::nullopt);
     m_polls->reset();
 }
 
@@ -217,7 +218,7 @@ QString CalendarModel::savedKey(SavedState::Setting setting) const
 void CalendarModel::readAccountPicks()
 {
     calendars().restoreActiveCalendar();
-    m_gridEdits->restoreLastStructure();
+    m_editState->restoreLastStructure();
 }
 
 void CalendarModel::askWhoseKey(const ServerScope& begun)

@@ -4,6 +4,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ImportSection.h"
 #include "model/LinksSection.h"
@@ -111,6 +112,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_reminders(std::make_unique<RemindersSection>(*this))
     , m_links(std::make_unique<LinksSection>(*this))
     , m_monthView(std::make_unique<MonthViewSection>(*this))
+    , m_editState(std::make_unique<EditStateSection>(*this))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this))
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_polls(std::make_unique<PollsSection>(*this))

@@ -35,7 +35,8 @@
 //   reminders()       desktop reminders                        RemindersSection
 //   links()           links of the "tolva" scheme              LinksSection
 //   monthView()       the sidebar's mini month                 MonthViewSection
-//   gridEdits()       the edit state, selection, grid edits    GridEditsSection
+//   editState()       the edit target, the selection           EditStateSection
+//   gridEdits()       drafts, picked ranges, grid edits        GridEditsSection
 //   bookings()        bookings behind events                   BookingsSection
 //   polls()           polls and the poll draft                 PollsSection
 //   accounts()        Google, iCloud, video call, my account   AccountsSection
@@ -178,6 +179,8 @@ public:
     LinksSection& links() { return *m_links; }
     MonthViewSection& monthView() { return *m_monthView; }
     const MonthViewSection& monthView() const { return *m_monthView; }
+    EditStateSection& editState() { return *m_editState; }
+    const EditStateSection& editState() const { return *m_editState; }
     GridEditsSection& gridEdits() { return *m_gridEdits; }
     const GridEditsSection& gridEdits() const { return *m_gridEdits; }
     BookingsSection& bookings() { return *m_bookings; }
@@ -688,6 +691,7 @@ private:
     std::unique_ptr<RemindersSection> m_reminders;
     std::unique_ptr<LinksSection> m_links;
     std::unique_ptr<MonthViewSection> m_monthView;
+    std::unique_ptr<EditStateSection> m_editState;
     std::unique_ptr<GridEditsSection> m_gridEdits;
     std::unique_ptr<BookingsSection> m_bookings;
     std::unique_ptr<PollsSection> m_polls;

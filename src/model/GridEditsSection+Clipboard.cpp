@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/ReachSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -85,10 +86,10 @@ std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) co
 
 namespace {
 
-QList<EventCopy> copiesOf(const GridEditsSection& edits)
+QList<EventCopy> copiesOf(const GridEditsSection& edits, const QList<Selection>& allSelected)
 {
     QList<EventCopy> copies;
-    for (const Selection& selected : edits.allSelected())
+    for (const Selection& selected : allSelected)
         if (const std::optional<EventCopy> copy = edits.copyOf(selected))
             copies.append(*copy);
     return copies;
@@ -98,7 +99,7 @@ QList<EventCopy> copiesOf(const GridEditsSection& edits)
 
 bool GridEditsSection::copySelection()
 {
-    const QList<EventCopy> copies = copiesOf(*this);
+    const QList<EventCopy> copies = copiesOf(*this, core().editState().allSelected());
     if (copies.isEmpty())
         return false;
     m_clipboard = copies;
@@ -108,7 +109,7 @@ bool GridEditsSection::copySelection()
 
 void GridEditsSection::duplicateSelection()
 {
-    const QList<EventCopy> copies = copiesOf(*this);
+    const QList<EventCopy> copies = copiesOf(*this, core().editState().allSelected());
     if (!copies.isEmpty())
         make(copies, u"Duplicate"_s);
 }

@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
@@ -142,11 +143,11 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         });
     }
     // A selected event stays selected, with its new times.
-    if (const std::optional<Selection> selected = selection()) {
+    if (const std::optional<Selection> selected = core().editState().selection()) {
         const auto* item = std::get_if<Selection::Event>(&selected->item);
         const std::optional<CalendarEvent> moved = core().event(ref);
         if (item && item->event.ref() == ref && moved)
-            setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
+            core().editState().setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
     }
     core().editQueue().queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
     co_return MoveOutcome::Queued;
@@ -172,8 +173,9 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         draft.calendarId = create.calendarId;
         draft.allDay = create.props.contains(u"allDay"_s);
     }
-    const std::optional<Structure> structure = editStructure();
-    const bool availabilityRoad = structure && edit() && edit()->view == EditView::Structure;
+    const std::optional<Structure> structure = core().editState().editStructure();
+    const bool availabilityRoad
+        = structure && core().editState().edit() && core().editState().edit()->view == EditView::Structure;
 
     std::optional<QUuid> placeholder;
     std::optional<std::pair<QString, QString>> listed; // calendar, title of the placeholder listing
@@ -265,9 +267,9 @@ void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 {
     const auto restore = [this](const DraftPreview& back) {
         setDraftPreview(back);
-        setSelection(Selection::draft(back.start, back.end, QRectF()));
+        core().editState().setSelection(Selection::draft(back.start, back.end, QRectF()));
     };
-    const std::optional<Selection> selected = selection();
+    const std::optional<Selection> selected = core().editState().selection();
     if (!selected || !selected->isDraft()) {
         restore(draft);
         return;
@@ -277,7 +279,7 @@ void GridEditsSection::giveDraftBack(const DraftPreview& draft)
     QObject::disconnect(m_draftBackWatch);
     const QString otherKey = selected->key;
     m_draftBackWatch = core().observe(&core(), Field::Selection, [this, otherKey, restore] {
-        if (const std::optional<Selection> now = selection(); now && now->key == otherKey)
+        if (const std::optional<Selection> now = core().editState().selection(); now && now->key == otherKey)
             return;
         QObject::disconnect(m_draftBackWatch);
         if (const std::optional<DraftPreview> back = std::exchange(m_draftToGiveBack, std::nullopt))

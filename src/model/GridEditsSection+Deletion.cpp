@@ -1,9 +1,10 @@
-// GridEditsSection: renaming and deleting events.
+// GridEditsSection: renaming and deleting events, and deleting the selection.
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
@@ -96,7 +97,7 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
     if (begun.ended() || !agreed)
         co_return;
 
-    setSelection(std::nullopt);
+    core().editState().setSelection(std::nullopt);
     const std::optional<CalendarEvent> loaded = core().event(ref);
     const std::optional<Listings::Listing> listed = loaded ? std::nullopt : core().listing(ref);
     core().editQueue().applyLocally(ref, true);
@@ -127,4 +128,18 @@ QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs)
         if (begun.ended())
             co_return;
     }
+}
+
+void GridEditsSection::deleteSelection()
+{
+    // A lone draft is only local: it closes even while edits are off.
+    if (const std::optional<Selection> selected = core().editState().selection();
+        selected && selected->isDraft() && picked().isEmpty()) {
+        setDraftPreview(std::nullopt);
+        core().editState().setSelection(std::nullopt);
+        return;
+    }
+    if (core().reach().editsRefused())
+        return;
+    deleteEvents(core().editState().selectedRefs());
 }

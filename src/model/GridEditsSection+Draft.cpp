@@ -1,34 +1,16 @@
-// GridEditsSection: the selection and its observer, the new-event draft, grid
-// requests, the time cursor and the picked ranges.
+// GridEditsSection: the new-event draft, grid requests, the time cursor and
+// the picked ranges.
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
-#include "model/WorkbenchSection.h"
+#include "model/EditStateSection.h"
 
-namespace {
-
-/// Whether two selections name different items; no selection differs from every key.
-bool keyChanged(const std::optional<Selection>& a, const std::optional<Selection>& b)
-{
-    if (a.has_value() != b.has_value())
-        return true;
-    return a && a->key != b->key;
-}
-
-} // namespace
-
-void GridEditsSection::setSelection(const std::optional<Selection>& selection)
-{
-    const std::optional<Selection> old = store(m_selection, selection, Field::Selection);
-    keepSelectedKeys();
-    selectionChanged(old);
-}
+#include <cmath>
 
 void GridEditsSection::setPicked(const QList<Selection>& picked)
 {
     store(m_picked, picked, Field::Picked);
-    keepSelectedKeys();
+    core().editState().keepSelectedKeys();
 }
 
 void GridEditsSection::setDraftPreview(const std::optional<DraftPreview>& preview)
@@ -98,8 +80,8 @@ void GridEditsSection::editRangesChanged()
         return;
     if (m_editCursor)
         setEditCursor(std::nullopt);
-    if (m_selection)
-        setSelection(std::nullopt);
+    if (core().editState().selection())
+        core().editState().setSelection(std::nullopt);
 }
 
 std::optional<PickedRange> GridEditsSection::editRange() const
@@ -130,53 +112,24 @@ void GridEditsSection::setEditRangeAllDay(bool allDay)
     setEditRanges(ranges);
 }
 
-// Runs on every assignment of `selection`, also of the same value.
-void GridEditsSection::selectionChanged(const std::optional<Selection>& old)
+bool GridEditsSection::drafting() const
 {
-    if (!m_selection && !m_picked.isEmpty())
-        setPicked({});
-    if (m_selection && m_editCursor)
-        setEditCursor(std::nullopt);
-    if (m_selection)
-        m_pasteAt.reset();
-    if (m_selection && editRange())
-        setEditRange(std::nullopt);
-    if (!m_selection && core().overlay().overlayLatched())
-        core().overlay().setOverlayLatched(false);
-
-    const bool wasDraft = old && old->isDraft();
-    if (m_selection && m_selection->isDraft()) {
-        const auto& draft = std::get<Selection::Draft>(m_selection->item);
-        core().workbench().preview(
-            WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, draft.start, draft.end, {} });
-    } else if (wasDraft) {
-        core().workbench().preview(std::nullopt);
-    }
-
-    if (!keyChanged(old, m_selection))
-        return;
-    if (wasDraft) {
-        if (m_draftInEditor)
-            leaveEditorDraft(*old, *m_draftInEditor);
-        else
-            makeDraft();
-    }
-    // A draft selected while an availability's editor is open belongs to that
-    // editor. Read from the selection as it is now: leaving the old draft may
-    // already have selected it again.
-    if (m_selection && m_selection->isDraft() && m_edit && m_edit->view == EditView::Structure)
-        m_draftInEditor = m_edit->structureId;
-    else
-        m_draftInEditor.reset();
+    const std::optional<Selection> selected = core().editState().selection();
+    return selected && selected->isDraft();
 }
 
-void GridEditsSection::closeSelection()
+void GridEditsSection::placeCursor(const QDateTime& date)
 {
-    // An ordinary draft is thrown away unmade; an editor's draft is asked about.
-    if (m_selection && m_selection->isDraft() && !m_draftInEditor) {
-        setDraftPreview(std::nullopt);
-        m_draftFallbackTitle.reset();
-    }
-    setDraftUnplaced(false);
-    setSelection(std::nullopt);
+    const Calendar cal = core().calendar();
+    const QDate day = cal.dateOf(date);
+    const QDateTime dayStart = cal.startOfDay(day);
+    const QTime time = cal.timeOf(date);
+    const double minutes = time.hour() * 60 + time.minute() + time.second() / 60.0;
+    const int rounded = std::min(int(std::round(minutes / 30) * 30), 1410);
+    if (core().editState().selection())
+        core().editState().setSelection(std::nullopt);
+    if (editRange())
+        setEditRange(std::nullopt);
+    // A time the day skips (a spring-forward gap) becomes the first time after it.
+    setEditCursor(cal.atOrNext(day, QTime(rounded / 60, rounded % 60)).value_or(dayStart));
 }

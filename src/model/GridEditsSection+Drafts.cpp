@@ -8,6 +8,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ServerScope.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
@@ -102,14 +103,14 @@ QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QS
     if (answer == SaveAnswer::Discard)
         co_return;
 
-    const std::optional<EditState> edit = model->gridEdits().edit();
+    const std::optional<EditState> edit = model->editState().edit();
     const bool editorOpen = edit && edit->view == EditView::Structure && edit->structureId == structureId;
     if (answer == SaveAnswer::Cancel && editorOpen && !model->gridEdits().drafting()) {
         // Back to the draft at its place; the observer ties it to the editor again.
         model->gridEdits().setDraftStartsAllDay(draft.allDay);
         model->gridEdits().setDraftFallbackTitle(fallbackTitle);
         model->structures().setDraftStructure(draftStructure);
-        model->gridEdits().setSelection(Selection::draft(draft.start, draft.end, left.rect));
+        model->editState().setSelection(Selection::draft(draft.start, draft.end, left.rect));
         model->gridEdits().setDraftPreview(draft);
         co_return;
     }

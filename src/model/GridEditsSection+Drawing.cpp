@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -26,10 +27,10 @@ QCoro::Task<void> commitCreation(QPointer<CalendarModel> model, GridEdit edit)
 void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
 {
     // Over a picked availability with a calendar, the span is a block at once.
-    if (const std::optional<Structure> picked = core().structures().structure(activeStructure())) {
+    if (const std::optional<Structure> picked = core().structures().structure(core().editState().activeStructure())) {
         if (const std::optional<QString> calendar = core().calendars().availabilityCalendar(*picked)) {
             core().overlay().holdStructure();
-            setSelection(std::nullopt);
+            core().editState().setSelection(std::nullopt);
             commitCreation(&core(), GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} });
             return;
         }
@@ -37,10 +38,10 @@ void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const 
     setDraftStartsAllDay(false);
     setDraftUnplaced(false);
     core().calendars().setDraftCalendar(std::nullopt);
-    core().structures().setDraftStructure(activeStructure());
-    if (activeStructure() || core().overlay().shownStructures())
+    core().structures().setDraftStructure(core().editState().activeStructure());
+    if (core().editState().activeStructure() || core().overlay().shownStructures())
         core().overlay().holdStructure();
-    setSelection(Selection::draft(start, end, rect));
+    core().editState().setSelection(Selection::draft(start, end, rect));
 }
 
 void GridEditsSection::drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect)
@@ -51,7 +52,7 @@ void GridEditsSection::drawAllDay(const QDateTime& first, const std::optional<QD
     const QDateTime end = days.addDays(last, 1).value_or(last.addDays(1));
     setDraftStartsAllDay(true);
     core().calendars().setDraftCalendar(std::nullopt);
-    setSelection(Selection::draft(start, end, rect));
+    core().editState().setSelection(Selection::draft(start, end, rect));
 }
 
 void GridEditsSection::moveDraft(const QDateTime& start, const QDateTime& end)
@@ -77,7 +78,7 @@ void GridEditsSection::drop(const QString& title, const QDateTime& start, const 
     const std::optional<QString> calendar = core().calendars().defaultCalendar();
     if (!calendar)
         return;
-    setSelection(std::nullopt);
+    core().editState().setSelection(std::nullopt);
     QJsonObject props;
     if (allDay)
         props.insert(u"allDay"_s,

@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
@@ -27,13 +28,13 @@ bool GridEditsSection::canDraw() const
 {
     if (core().reach().editsOff())
         return false;
-    const std::optional<EditState> edit = this->edit();
+    const std::optional<EditState> edit = core().editState().edit();
     if (!edit)
         return !core().overlay().shiftHeld() && !core().overlay().overlayLatched() && !core().overlay().overlayHeld()
-            && !ownBooking();
+            && !core().editState().ownBooking();
     switch (edit->view) {
     case EditView::Structure:
-        return editStructure().has_value();
+        return core().editState().editStructure().has_value();
     case EditView::Page:
         return false;
     case EditView::Poll: {
@@ -46,12 +47,12 @@ bool GridEditsSection::canDraw() const
 
 bool GridEditsSection::clickPicksTime() const
 {
-    return !edit() && !activeStructure() && canDraw();
+    return !core().editState().edit() && !core().editState().activeStructure() && canDraw();
 }
 
 bool GridEditsSection::canDrawUnheld() const
 {
-    return edit() ? canDraw() : !core().overlay().overlayHeld();
+    return core().editState().edit() ? canDraw() : !core().overlay().overlayHeld();
 }
 
 std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) const
@@ -81,7 +82,7 @@ bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
     if (event.allDay && !allDay)
         return false;
     // A booking page or a poll in the edit column freezes the events.
-    if (const std::optional<EditState> edit = this->edit(); edit && edit->view != EditView::Structure)
+    if (const std::optional<EditState> edit = core().editState().edit(); edit && edit->view != EditView::Structure)
         return false;
     // Availability blocks stay editable under the overlay.
     if (event.availability.value_or(false))
@@ -93,7 +94,7 @@ bool GridEditsSection::editable(const QString& structureId) const
 {
     if (structureId.startsWith(Resource::layerPrefix()))
         return false;
-    const std::optional<EditState> edit = this->edit();
+    const std::optional<EditState> edit = core().editState().edit();
     if (!edit)
         return true;
     return edit->view == EditView::Structure && edit->structureId == structureId;

@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -199,13 +200,13 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
             if (!ownColor)
                 event.color = to ? to->backgroundColor : std::nullopt;
         });
-        if (const std::optional<Selection> selected = selection()) {
+        if (const std::optional<Selection> selected = core().editState().selection()) {
             const auto* item = std::get_if<Selection::Event>(&selected->item);
             const std::optional<CalendarEvent> moved = core().event(EventRef { target, ref.eventId });
             if (item && item->event.ref() == ref && moved) {
                 const QString key
                     = moved->allDay ? u"d:"_s + target + u':' + ref.eventId : CalendarModel::eventKey(*moved);
-                setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
+                core().editState().setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/DraftReading.h"
+#include "model/EditStateSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "platform/PlaceSearch.h"
@@ -20,7 +21,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
     // A span by rule: a picked range, the cursor with nothing selected, the
     // selected event or listing slot. A selected draft leaves the cursor unread.
     std::optional<PickedRange> span;
-    const std::optional<Selection> selected = selection();
+    const std::optional<Selection> selected = core().editState().selection();
     const std::optional<QDateTime> cursor = editCursor();
     if (const std::optional<PickedRange> range = editRange()) {
         span = PickedRange { range->start, range->end, editRangeAllDay() };
@@ -37,7 +38,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
         core().calendars().setDraftCalendar(std::nullopt);
         core().structures().setDraftStructure(std::nullopt);
         setDraftStartsAllDay(span->allDay);
-        setSelection(Selection::draft(span->start, span->end, rect));
+        core().editState().setSelection(Selection::draft(span->start, span->end, rect));
         setDraftUnplaced(false);
         return;
     }
@@ -62,7 +63,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
     setDraftStartsAllDay(false);
     core().calendars().setDraftCalendar(std::nullopt);
     core().structures().setDraftStructure(std::nullopt);
-    setSelection(Selection::draft(start, start.addSecs(3600), rect));
+    core().editState().setSelection(Selection::draft(start, start.addSecs(3600), rect));
     setDraftUnplaced(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 
@@ -44,7 +45,7 @@ void GridEditsSection::duplicate(const CalendarEvent& event)
 bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
 {
     QList<Selection> selected;
-    if (const std::optional<Selection> primary = selection())
+    if (const std::optional<Selection> primary = core().editState().selection())
         selected.append(*primary);
     selected += picked();
     QList<EventRef> refs;
@@ -69,7 +70,7 @@ bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
 
 bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
 {
-    const std::optional<Selection> selected = selection();
+    const std::optional<Selection> selected = core().editState().selection();
     if (!selected)
         return false;
     const auto* block = std::get_if<Selection::Structure>(&selected->item);

@@ -44,18 +44,15 @@
 /// listing names, the new-event draft, drawing, moving and dropping drafts and
 /// picking ranges, the changes of existing events and the commit of grid
 /// edits, quick entry and the repeat scope, the event card's reported moves,
-/// the selection's references and deletion, the edit target, the event
-/// clipboard, and the multiple selection with the edit cursor.
+/// deleting the selection, the event clipboard and the edit cursor. What the
+/// editor edits and the selection are `EditStateSection`'s.
 ///
-/// The section holds the state these commands work on: the edit target and
-/// what hangs off it (the last edited structure, the selected poll options,
-/// the active structure, the own booking, the edit length), the selection,
-/// the new-event draft and its flags, the grid's requests, the edit cursor and
-/// the picked ranges. Each is a tracked field of `ModelChanges`, marked when
-/// it changes; the edit target, the selection and the picked ranges run a
-/// change effect after every assignment. It also holds the clipboard, the
-/// keys of the multiple selection and a failed creation's draft waiting to
-/// come back.
+/// The section holds the state these commands work on: the new-event draft
+/// and its flags, the grid's requests, the edit cursor and the picked ranges
+/// and items. Each is a tracked field of `ModelChanges`, marked when it
+/// changes; the picked ranges run a change effect after every assignment. It
+/// also holds the clipboard and a failed creation's draft waiting to come
+/// back.
 class GridEditsSection final : private ModelSection {
 public:
     explicit GridEditsSection(CalendarModel& core);
@@ -63,41 +60,13 @@ public:
     using Times = std::pair<QDateTime, QDateTime>;
     using Field = ModelField;
 
-    // ===== Edit state (GridEditsSection+EditState.cpp) =====
-    // What the editor column edits and the state that hangs off it.
-
-    std::optional<EditState> edit() const { return m_edit; }
-    /// Assigns the edit target directly (its change effect runs); commands go through `setEdit`.
-    void assignEdit(const std::optional<EditState>& edit);
-    std::optional<QString> lastStructureId() const { return m_lastStructureId; }
-    void setLastStructureId(const std::optional<QString>& id);
-    /// Reads the last edited structure from the defaults at start-up; no change effect runs.
-    void restoreLastStructure();
-    std::optional<QRectF> markToolbar() const { return m_markToolbar; }
-    void setMarkToolbar(const std::optional<QRectF>& rect);
-    void placeMarkToolbar(const std::optional<QRectF>& rect);
-    QSet<QString> selectedOptions() const { return m_selectedOptions; }
-    void setSelectedOptions(const QSet<QString>& options);
-    std::optional<QString> activeStructure() const { return m_activeStructure; }
-    void setActiveStructure(const std::optional<QString>& id);
-    std::optional<OwnBooking> ownBooking() const { return m_ownBooking; }
-    void setOwnBooking(const std::optional<OwnBooking>& booking);
-    std::optional<Length> editLength() const { return m_editLength; }
-    void setEditLength(const std::optional<Length>& length);
-    RGB editColor() const;
+    /// Whether the selection is a new-event draft.
     bool drafting() const;
 
-    // ===== Calendar pane: the edited page (GridEditsSection+EditState.cpp) =====
-
-    /// The live booking page of the edited structure that the editor names.
-    std::optional<AdminPage> editPage() const;
-
     // ===== Grid draft and range state (GridEditsSection+Draft.cpp) =====
-    // The selection, the new-event draft, grid requests, the time cursor and
-    // the picked ranges.
+    // The new-event draft, grid requests, the time cursor and the picked
+    // ranges.
 
-    std::optional<Selection> selection() const { return m_selection; }
-    void setSelection(const std::optional<Selection>& selection);
     QList<Selection> picked() const { return m_picked; }
     void setPicked(const QList<Selection>& picked);
     std::optional<DraftPreview> draftPreview() const { return m_draftPreview; }
@@ -143,8 +112,6 @@ public:
     void setEditRangeRect(const std::optional<QRectF>& rect) { m_editRangeRect = rect; }
     std::optional<QString> rangeDraftKey() const { return m_rangeDraftKey; }
     void setRangeDraftKey(const std::optional<QString>& key) { m_rangeDraftKey = key; }
-    /// Ends the selection.
-    void closeSelection();
 
     // ===== Drawing and edit rights (GridEditsSection+EditRights.cpp) =====
     // Pure reads that the grid's picture asks for every item: no allocation
@@ -274,29 +241,10 @@ public:
     /// Settles the poll on the option on the server; a failure shows as the error.
     void pickWinner(const Poll& poll, const QString& optionId);
 
-    // ===== Calendar pane: selection references and deletion (GridEditsSection+Selecting.cpp) =====
+    // ===== Deleting the selection (GridEditsSection+Deletion.cpp) =====
 
-    /// Selects the clicked item alone (its key up to the first "#"); none
-    /// clears the selection. The draft's own box changes nothing; a mark clears
-    /// the picks and keeps the selection.
-    void select(const std::optional<GridPick>& item, const QRectF& rect);
-    /// The one selected event when it may be edited.
-    std::optional<EventRef> selectionRef() const;
-    /// Every selected event that may be changed, in the order of `allSelected`.
-    QList<EventRef> selectedRefs() const;
     /// Discards a lone draft, else deletes the selected events.
     void deleteSelection();
-
-    // ===== Edit target (GridEditsSection+EditTarget.cpp) =====
-    // What the editor column edits changes only through these, so unsaved
-    // settings are asked about first.
-
-    /// Sets the edit target, once an unsaved settings draft of the open editor is answered for.
-    void setEdit(const std::optional<EditState>& edit);
-    /// The structure the editor names; none when closed or when no structure has that id.
-    std::optional<Structure> editStructure() const;
-    /// Closes the editor, or opens the last edited structure (else the first one) in it.
-    void toggleEdit();
 
     // ===== Event clipboard (GridEditsSection+Clipboard.cpp) =====
 
@@ -313,17 +261,8 @@ public:
     /// Makes one event per copy on the server, in order, and records one step.
     QCoro::Task<void> make(QList<EventCopy> copies, QString name = QStringLiteral("Paste"));
 
-    // ===== Multiple selection and the edit cursor (GridEditsSection+MultiSelect.cpp) =====
+    // ===== The edit cursor (GridEditsSection+Draft.cpp) =====
 
-    /// Whether an item with this selection key is selected; a hashed lookup.
-    bool isSelected(const QString& key) const { return m_selectedKeys.contains(key); }
-    /// The picked items in order, then the primary selection.
-    QList<Selection> allSelected() const;
-    /// A grid item's selection key: its key up to the first "#".
-    static QString selectionKey(const QString& itemKey);
-    /// Adds a grid item to the selection, or takes it out. `item` is what the
-    /// grid item shows; none for a mark, which is not selectable.
-    void toggleSelect(const QString& itemKey, const std::optional<Selection::Item>& item, const QRectF& rect);
     /// Clears the selection and the picked range and puts the cursor on the
     /// nearest half hour of the date's day (23:30 at the latest).
     void placeCursor(const QDateTime& date);
@@ -337,12 +276,7 @@ public:
 
 private:
     // Change effects (each sees the old value)
-    void editChanged(const std::optional<EditState>& old);
-    void selectionChanged(const std::optional<Selection>& old);
     void editRangesChanged();
-    /// Renews the keys `isSelected` reads from `selection` and `picked`,
-    /// whenever either is stored.
-    void keepSelectedKeys();
 
     /// How the move part of a commit ended: queued, taken into a held change
     /// (of a repeating event, or a poll's held time), or dropped.
@@ -369,17 +303,7 @@ private:
     /// The colour an event takes for a "colorId" value.
     std::optional<QString> colorFor(const QJsonValue& colorId, const QString& calendarId) const;
 
-    // ---- Edit state ----
-    std::optional<EditState> m_edit;
-    std::optional<QString> m_lastStructureId;
-    std::optional<QRectF> m_markToolbar;
-    QSet<QString> m_selectedOptions;
-    std::optional<QString> m_activeStructure;
-    std::optional<OwnBooking> m_ownBooking;
-    std::optional<Length> m_editLength;
-
     // ---- Grid draft and ranges ----
-    std::optional<Selection> m_selection;
     QList<Selection> m_picked;
     std::optional<DraftPreview> m_draftPreview;
     bool m_draftStartsAllDay = false;
@@ -403,6 +327,4 @@ private:
     QMetaObject::Connection m_draftBackWatch;
 
     QList<EventCopy> m_clipboard;
-    // The keys of `selection` and `picked`, kept with them for `isSelected`.
-    QSet<QString> m_selectedKeys;
 };

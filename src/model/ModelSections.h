@@ -7,6 +7,7 @@ class AccountsSection;
 class BookingsSection;
 class CalendarsSection;
 class EditQueueSection;
+class EditStateSection;
 class GridEditsSection;
 class ImportSection;
 class LinksSection;

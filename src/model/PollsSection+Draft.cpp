@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -116,8 +117,8 @@ void PollsSection::clearForPollDraft()
 {
     m_pollDraftSources.clear();
     core().setSheet(std::nullopt);
-    core().gridEdits().setOwnBooking(std::nullopt);
-    core().gridEdits().setSelection(std::nullopt);
+    core().editState().setOwnBooking(std::nullopt);
+    core().editState().setSelection(std::nullopt);
     core().gridEdits().setEditCursor(std::nullopt);
     core().gridEdits().setEditRange(std::nullopt);
     m_pollDraftChanges.clear();
@@ -203,7 +204,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     setPollDraft(draft);
     if (!draft.title.isEmpty())
         m_pollDraftChanges.insert(u"title"_s, draft.title);
-    core().gridEdits().assignEdit(
+    core().editState().assignEdit(
         EditState { Poll::quickType(), EditView::Poll, std::nullopt, PollsSection::draftPoll() });
 }
 
@@ -276,7 +277,7 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     colors.remove(PollsSection::draftPoll());
     setQuickPollColors(colors);
     setPollDraft(draft);
-    core().gridEdits().assignEdit(
+    core().editState().assignEdit(
         EditState { structureId, EditView::Poll, page.stableId(), PollsSection::draftPoll() });
     loadDraftSlots();
 }

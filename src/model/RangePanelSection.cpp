@@ -3,6 +3,7 @@
 // with their keyboard stepping, and the page chosen for the slot actions.
 #include "model/RangePanelSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
 #include "model/StructuresSection.h"
@@ -43,9 +44,9 @@ RangePanelSection::RangePanelSection(CalendarModel& core, Defaults defaults)
 
 bool RangePanelSection::rangePanelShown() const
 {
-    if (core().gridEdits().edit() || core().gridEdits().ownBooking())
+    if (core().editState().edit() || core().editState().ownBooking())
         return false;
-    const std::optional<Selection> selection = core().gridEdits().selection();
+    const std::optional<Selection> selection = core().editState().selection();
     if (!selection)
         return core().gridEdits().editRange().has_value() && core().gridEdits().clickPicksTime();
     const std::optional<QString> draftKey = core().gridEdits().rangeDraftKey();
@@ -54,7 +55,7 @@ bool RangePanelSection::rangePanelShown() const
 
 QRectF RangePanelSection::rangePanelRect() const
 {
-    if (const std::optional<Selection> selection = core().gridEdits().selection())
+    if (const std::optional<Selection> selection = core().editState().selection())
         return selection->rect;
     return core().gridEdits().editRangeRect().value_or(QRectF());
 }
@@ -72,7 +73,7 @@ void RangePanelSection::typeOverRange(const QString& text)
     setLit(std::nullopt);
     core().gridEdits().newEvent(core().gridEdits().editRangeRect().value_or(QRectF()));
     if (core().gridEdits().drafting()) {
-        const std::optional<Selection> selection = core().gridEdits().selection();
+        const std::optional<Selection> selection = core().editState().selection();
         core().gridEdits().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     } else {
         // A refused draft (edits off) leaves no text for a later one.
@@ -118,18 +119,18 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             return;
         const QRectF at = rect ? rect() : QRectF();
         if (!inRange) {
-            model->gridEdits().setSelection(Selection::draft(start, start.addSecs(3600), at));
+            model->editState().setSelection(Selection::draft(start, start.addSecs(3600), at));
             return;
         }
         model->calendars().setDraftCalendar(std::nullopt);
         model->structures().setDraftStructure(std::nullopt);
         model->gridEdits().setDraftStartsAllDay(wholeDays);
         model->gridEdits().setDraftUnplaced(false);
-        model->gridEdits().setSelection(Selection::draft(inRange->start, inRange->end, at));
-        const std::optional<Selection> selection = model->gridEdits().selection();
+        model->editState().setSelection(Selection::draft(inRange->start, inRange->end, at));
+        const std::optional<Selection> selection = model->editState().selection();
         model->gridEdits().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     }));
-    if (!core().gridEdits().edit()) {
+    if (!core().editState().edit()) {
         choices.append(TimeChoice::separator());
         choices.append(TimeChoice::header(u"Polls"_s));
         if (!inRange) {

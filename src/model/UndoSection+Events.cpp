@@ -1,6 +1,7 @@
 // UndoSection: the undo steps of events (move, change, delete and make
 // again, all-day and timed, calendar, repetition) and the earlier values of a
 // change's properties.
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -48,10 +49,10 @@ QCoro::Task<std::optional<UndoStep>> runDelete(CalendarModel& model, EventRef re
     if (!model.connection())
         co_return std::nullopt;
     const EventRef r = model.undoHistory().current(ref);
-    if (const std::optional<Selection> selection = model.gridEdits().selection()) {
+    if (const std::optional<Selection> selection = model.editState().selection()) {
         const auto* item = std::get_if<Selection::Event>(&selection->item);
         if (item && item->event.ref() == r)
-            model.gridEdits().setSelection(std::nullopt);
+            model.editState().setSelection(std::nullopt);
     }
     model.editQueue().applyLocally(r, true);
     model.editQueue().queueDelete(r);

@@ -47,6 +47,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/WorkspacesSection.h"
 #include "net/Connection.h"
@@ -194,7 +195,7 @@ struct Scene {
     /// The server's id of the selected event; empty for none or for another kind of item.
     QString selectedId()
     {
-        const std::optional<Selection> selection = model().gridEdits().selection();
+        const std::optional<Selection> selection = model().editState().selection();
         const auto* event = selection ? std::get_if<Selection::Event>(&selection->item) : nullptr;
         return event ? event->event.eventId.value_or(QString()) : QString();
     }

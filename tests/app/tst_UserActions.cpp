@@ -10,6 +10,7 @@
 #include "TestMain.h"
 #include "UserActionsScene.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
@@ -410,9 +411,9 @@ void UserActionsTest::init()
     // A poll draft that a failed row left goes with it.
     if (s.model().polls().pollDraft())
         s.model().polls().cancelPollDraft();
-    s.model().gridEdits().setSelection(std::nullopt);
+    s.model().editState().setSelection(std::nullopt);
     s.model().gridEdits().setEditRanges({});
-    s.model().gridEdits().setOwnBooking(std::nullopt);
+    s.model().editState().setOwnBooking(std::nullopt);
     s.model().peeks().setPeekPreview(std::nullopt);
     if (!s.model().connection() || s.model().connection()->origin != s.server->origin()) {
         s.model().useServer(s.server->origin());
@@ -743,7 +744,7 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY(Inspector::shared().dragging());
             QTRY_VERIFY(Inspector::shared().panel()->pos() != panelBefore);
             s.key(Qt::Key_Escape);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().selection(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().selection(), 3'000);
             QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(-60, 40));
         },
         [](Scene& s) {
@@ -843,7 +844,7 @@ void UserActionsTest::userActions_data()
         "the window ground is striped while the docked editor replaces the sidebar",
         [](Scene& s) { s.key(Qt::Key_E, Qt::ControlModifier); },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().edit(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editState().edit(), 5'000);
             auto* ground = qobject_cast<WindowGround*>(s.content().windowGround());
             QVERIFY(ground);
             QVERIFY(ground->isVisible());
@@ -854,8 +855,8 @@ void UserActionsTest::userActions_data()
                 QVERIFY(!ground->showsStripes());
             }
             s.seen = QStringList { s.model().sidebarReplaced() ? u"replaced"_s : u"beside"_s };
-            s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().edit(), 3'000);
+            s.model().editState().setEdit(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().edit(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(!ground->showsStripes(), 3'000);
             QCOMPARE(s.seen, QStringList { u"replaced"_s });
         });
@@ -867,12 +868,12 @@ void UserActionsTest::userActions_data()
         "recolour an availability and save it at the prompt",
         [](Scene& s) {
             s.key(Qt::Key_E, Qt::ControlModifier);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().edit() && s.structurePane(), 5'000);
-            s.seen.append(s.model().gridEdits().edit()->structureId);
-            s.seen.append(s.model().gridEdits().editStructure()->name);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editState().edit() && s.structurePane(), 5'000);
+            s.seen.append(s.model().editState().edit()->structureId);
+            s.seen.append(s.model().editState().editStructure()->name);
             TolvaSwatches* swatches = s.structurePane()->swatches();
             // The first swatch that is not the availability's colour.
-            const QString before = s.model().gridEdits().editStructure()->color.value_or(QString());
+            const QString before = s.model().editState().editStructure()->color.value_or(QString());
             QPoint at;
             for (int x = 4; x < swatches->width() && at.isNull(); x += 4) {
                 QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(x, swatches->height() / 2));
@@ -881,7 +882,7 @@ void UserActionsTest::userActions_data()
             }
             QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDrafts().settingsDirty(), 3'000);
             s.seen.append(
-                s.model().settingsDrafts().drafted(*s.model().gridEdits().editStructure()).color.value_or(QString()));
+                s.model().settingsDrafts().drafted(*s.model().editState().editStructure()).color.value_or(QString()));
             QVERIFY(s.seen.last() != before);
             s.key(Qt::Key_E, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
@@ -901,7 +902,7 @@ void UserActionsTest::userActions_data()
             const FakeServer::Request sent = s.server->requestsTo(path).first();
             QCOMPARE(sent.method, u"PATCH"_s);
             QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"color"_s).toString(), s.seen.value(2));
-            QTRY_VERIFY(!s.model().gridEdits().edit());
+            QTRY_VERIFY(!s.model().editState().edit());
             QVERIFY(!s.model().settingsDrafts().settingsDraft());
             s.settle();
             QVERIFY2(!s.model().error(), qPrintable(s.model().error().value_or(QString())));
@@ -933,10 +934,10 @@ void UserActionsTest::userActions_data()
             QVERIFY(s.wheelToMinute(13 * 60));
             s.chooseInStructureMenu(u"consult"_s, u"Book “Consultation”…"_s);
             QTRY_VERIFY_WITH_TIMEOUT(
-                s.model().gridEdits().ownBooking() && !s.model().gridEdits().ownBooking()->slots.isEmpty(), 5'000);
+                s.model().editState().ownBooking() && !s.model().editState().ownBooking()->slots.isEmpty(), 5'000);
             QTest::qWait(300); // the slots are drawn
             s.click(s.at(s.tuesday, 13 * 60 + 10));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().ownBooking()->chosen, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editState().ownBooking()->chosen, 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.bookingForm(), 3'000);
             BookingView* form = s.bookingForm();
             QTest::mouseClick(form->nameField(), Qt::LeftButton);
@@ -957,7 +958,7 @@ void UserActionsTest::userActions_data()
             QCOMPARE(body.value(u"customer"_s).toObject(),
                 QJsonObject({ { u"name"_s, u"Ann Client"_s }, { u"email"_s, u"ann@example.com"_s } }));
             QVERIFY(!body.contains(u"notes"_s) && !body.contains(u"end"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().ownBooking(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().ownBooking(), 3'000);
             QTRY_COMPARE_WITH_TIMEOUT(s.content().toast()->text(), u"Booked"_s, 3'000);
         });
 
@@ -1101,7 +1102,7 @@ void UserActionsTest::userActions_data()
             s.pictureBothSchemes(u"end-to-end-actions-all-day-inspector"_s);
             s.key(Qt::Key_Escape);
         },
-        [](Scene& s) { QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().selection(), 5'000); });
+        [](Scene& s) { QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().selection(), 5'000); });
 
     // An event's right-click menu is built apart from the canvas, yet takes
     // the window's look in both schemes, as every other menu does.
@@ -1252,7 +1253,7 @@ void UserActionsTest::userActions_data()
                 QVERIFY(bar && bar->pillsFrame());
                 QVERIFY(bar->pillsFrame()->right() < updates::pill(s)->mapTo(bar, QPoint(0, 0)).x());
             }
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
             QTRY_VERIFY_WITH_TIMEOUT(!s.structurePane(), 5'000);
             s.window().resize(wide);
             // The settings' Updates tab offers the same build.
@@ -1340,8 +1341,8 @@ void UserActionsTest::userActions_data()
             QCOMPARE(calendar.value(u"calendarIds"_s), QJsonValue(QJsonArray { u"work"_s, u"home"_s }));
             QTRY_VERIFY(!s.model().settingsDrafts().settingsDraft());
             QTRY_VERIFY(!s.structurePane()->saveButton()->isVisible());
-            s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().gridEdits().edit());
+            s.model().editState().setEdit(std::nullopt);
+            QTRY_VERIFY(!s.model().editState().edit());
         });
 
     // A manual availability has the overlap choice and the partly-booked
@@ -1366,8 +1367,8 @@ void UserActionsTest::userActions_data()
             const QJsonObject limits = s.sentStructure(u"workshop"_s).value(u"limits"_s).toObject();
             QCOMPARE(limits.value(u"partlyBookable"_s), QJsonValue(false));
             QCOMPARE(limits.value(u"partMinMinutes"_s), QJsonValue(45));
-            s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().gridEdits().edit());
+            s.model().editState().setEdit(std::nullopt);
+            QTRY_VERIFY(!s.model().editState().edit());
         });
 
     // Without its own list of calendars an availability offers the account's:
@@ -1396,8 +1397,8 @@ void UserActionsTest::userActions_data()
             QTRY_COMPARE_WITH_TIMEOUT(s.model().sheet(), std::optional<Sheet>(Sheet::Settings), 5'000);
             QCOMPARE(SettingsPage::shared().tab(), SettingsTab::avoidOverlap);
             s.model().setSheet(std::nullopt);
-            s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().gridEdits().edit());
+            s.model().editState().setEdit(std::nullopt);
+            QTRY_VERIFY(!s.model().editState().edit());
         });
 
     // Consultations avoids busy time; while "Design review" is dragged into
@@ -1552,10 +1553,10 @@ void UserActionsTest::userActions_data()
             for (const QJsonValue& poll : s.demo->polls())
                 made = made || poll[u"title"_s].toString() == u"Coffee round"_s;
             QVERIFY(made);
-            QVERIFY(s.model().gridEdits().edit() && s.model().gridEdits().edit()->pollId != PollsSection::draftPoll());
+            QVERIFY(s.model().editState().edit() && s.model().editState().edit()->pollId != PollsSection::draftPoll());
             QTRY_VERIFY(polls::shown<PollSettings>(s));
             polls::picture(s, u"created"_s);
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
         });
 
     // The new poll's length slider moved by an arrow key, with no drag:

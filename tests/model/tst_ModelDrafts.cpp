@@ -4,6 +4,7 @@
 #include "WorkspaceTestSupport.h"
 #include "base/Perf.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/StructuresSection.h"
@@ -132,7 +133,7 @@ private:
     /// Selects a new draft over `start`...`end` with `preview` as its fields.
     static void selectDraft(CalendarModel& model, const DraftPreview& preview)
     {
-        model.gridEdits().setSelection(Selection::draft(preview.start, preview.end, QRectF(10, 20, 30, 40)));
+        model.editState().setSelection(Selection::draft(preview.start, preview.end, QRectF(10, 20, 30, 40)));
         model.gridEdits().setDraftPreview(preview);
     }
 
@@ -146,13 +147,13 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setOverview(availabilityOverview());
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
         model.gridEdits().setEditCursor(modelDraftsAt(18, 9));
         model.workbench().notePreview(std::nullopt);
 
-        model.gridEdits().setSelection(
+        model.editState().setSelection(
             Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(10, 20, 30, 40)));
         QVERIFY(!model.gridEdits().editCursor());
         QVERIFY(!model.gridEdits().pasteAt());
@@ -170,7 +171,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.gridEdits().setPicked({ Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()) });
         model.overlay().setOverlayLatched(true);
-        model.gridEdits().setSelection(std::nullopt);
+        model.editState().setSelection(std::nullopt);
         QVERIFY(model.gridEdits().picked().isEmpty());
         QVERIFY(!model.overlay().overlayLatched());
     }
@@ -179,9 +180,9 @@ private Q_SLOTS:
     void leavingDraftEndsPreview()
     {
         CalendarModel model;
-        model.gridEdits().setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()));
+        model.editState().setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()));
         QVERIFY(model.workbench().lastPreview());
-        model.gridEdits().setSelection(std::nullopt);
+        model.editState().setSelection(std::nullopt);
         QVERIFY(!model.workbench().lastPreview());
     }
 
@@ -272,7 +273,7 @@ private Q_SLOTS:
                                     R"({"start":"2026-01-01T00:00:00Z","end":"2028-01-01T00:00:00Z"}]})"));
 
         selectDraft(model, draft);
-        model.gridEdits().setSelection(std::nullopt);
+        model.editState().setSelection(std::nullopt);
         QVERIFY(!model.gridEdits().draftPreview());
         QVERIFY(waitMade(1));
         const QJsonObject body = made().first();
@@ -299,7 +300,7 @@ private Q_SLOTS:
         DraftPreview draft = draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         draft.location = u"12 Secret Lane"_s;
         selectDraft(model, draft);
-        model.gridEdits().setSelection(std::nullopt);
+        model.editState().setSelection(std::nullopt);
         const bool made = waitMade(1);
         qInstallMessageHandler(old);
         QVERIFY(made);
@@ -341,7 +342,7 @@ private Q_SLOTS:
             model.structures().setDraftStructure(structure);
         if (!fallback.isEmpty())
             model.gridEdits().setDraftFallbackTitle(fallback);
-        model.gridEdits().setSelection(std::nullopt);
+        model.editState().setSelection(std::nullopt);
         QVERIFY(!model.structures().draftStructure());
         QVERIFY(!model.gridEdits().draftFallbackTitle());
         dropMarker(model, madeTitle.isEmpty() ? 0 : 1);
@@ -371,18 +372,18 @@ private Q_SLOTS:
         connectLoaded(model);
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         if (how == u"close"_s) {
-            model.gridEdits().closeSelection();
+            model.editState().closeSelection();
         } else if (how == u"event"_s) {
             const CalendarEvent event = eventOf(u"Lunch"_s, u"c1"_s, modelDraftsAt(17, 12), modelDraftsAt(17, 13));
-            model.gridEdits().setSelection(
+            model.editState().setSelection(
                 Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF() });
         } else if (how == u"range"_s) {
             model.gridEdits().pickRange(Span { modelDraftsAt(18, 9), modelDraftsAt(18, 10) });
-            QVERIFY(!model.gridEdits().selection());
+            QVERIFY(!model.editState().selection());
         } else {
             model.gridEdits().draw(modelDraftsAt(18, 9), modelDraftsAt(18, 10), QRectF());
             QCOMPARE(
-                model.gridEdits().selection()->key, Selection::draftKey(modelDraftsAt(18, 9), modelDraftsAt(18, 10)));
+                model.editState().selection()->key, Selection::draftKey(modelDraftsAt(18, 9), modelDraftsAt(18, 10)));
         }
         QVERIFY(!model.gridEdits().draftPreview());
         dropMarker(model, madeIt ? 1 : 0);
@@ -419,7 +420,7 @@ private Q_SLOTS:
         HeldQuestions questions;
         model.setQuestions(&questions);
         model.setOverview(availabilityOverview());
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
 
         const QRectF frame(10, 20, 30, 40);
         model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame);
@@ -427,7 +428,7 @@ private Q_SLOTS:
         draft.allDay = false;
         model.gridEdits().setDraftPreview(draft);
         model.gridEdits().setDraftFallbackTitle(u"Fallback"_s);
-        model.gridEdits().closeSelection();
+        model.editState().closeSelection();
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().title, u"Save new event?"_s);
         QCOMPARE(questions.asked.first().buttons, (QStringList { u"Cancel"_s, u"Discard"_s, u"Save"_s }));
@@ -436,7 +437,7 @@ private Q_SLOTS:
         QVERIFY(!model.gridEdits().draftFallbackTitle());
 
         if (closeEditor)
-            model.gridEdits().assignEdit(std::nullopt);
+            model.editState().assignEdit(std::nullopt);
         const DraftPreview other = draftOf(u"Other"_s, modelDraftsAt(18, 9), modelDraftsAt(18, 10));
         if (drawOther) {
             model.gridEdits().draw(other.start, other.end, QRectF());
@@ -447,18 +448,18 @@ private Q_SLOTS:
         ModelEnvironment::settle();
 
         if (reselected) {
-            QCOMPARE(model.gridEdits().selection(),
+            QCOMPARE(model.editState().selection(),
                 std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame)));
             QCOMPARE(model.gridEdits().draftPreview(), std::optional(draft));
             QCOMPARE(model.gridEdits().draftFallbackTitle(), std::optional(u"Fallback"_s));
             QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
         } else if (drawOther) {
             // The draft started meanwhile is untouched.
-            QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(other.start, other.end));
+            QCOMPARE(model.editState().selection()->key, Selection::draftKey(other.start, other.end));
             QCOMPARE(model.gridEdits().draftPreview(), std::optional(other));
             QCOMPARE(model.gridEdits().draftFallbackTitle(), std::optional(u"Other fallback"_s));
         } else {
-            QVERIFY(!model.gridEdits().selection());
+            QVERIFY(!model.editState().selection());
             QVERIFY(!model.gridEdits().draftPreview());
         }
         dropMarker(model, madeIt ? 1 : 0);
@@ -480,12 +481,12 @@ private Q_SLOTS:
         questions.answers = { u"Cancel"_s };
         model.setQuestions(&questions);
         model.setOverview(availabilityOverview());
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF());
         model.gridEdits().setDraftPreview(draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
-        model.gridEdits().closeSelection();
+        model.editState().closeSelection();
         QCOMPARE(questions.asked.size(), 1);
-        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
+        QCOMPARE(model.editState().selection()->key, Selection::draftKey(modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
         QCOMPARE(model.gridEdits().draftPreview()->title, u"Review"_s);
     }
@@ -499,9 +500,9 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.setOverview(availabilityOverview());
-        model.gridEdits().setActiveStructure(u"s1"_s);
+        model.editState().setActiveStructure(u"s1"_s);
         model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 11), QRectF());
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         QVERIFY(!model.gridEdits().draftPreview());
         QVERIFY(waitMade(1));
         const QJsonObject body = made().first();
@@ -522,9 +523,9 @@ private Q_SLOTS:
         model.calendars().setDraftCalendar(u"c2"_s);
         model.gridEdits().setDraftStartsAllDay(true);
         model.gridEdits().setDraftUnplaced(true);
-        model.gridEdits().setActiveStructure(u"s2"_s);
+        model.editState().setActiveStructure(u"s2"_s);
         model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4));
-        QCOMPARE(model.gridEdits().selection(),
+        QCOMPARE(model.editState().selection(),
             std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4))));
         QVERIFY(!model.calendars().draftCalendar());
         QVERIFY(!model.gridEdits().draftStartsAllDay());
@@ -555,7 +556,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.calendars().setDraftCalendar(u"c2"_s);
         model.gridEdits().drawAllDay(first, through, QRectF());
-        QCOMPARE(model.gridEdits().selection(), std::optional(Selection::draft(start, end, QRectF())));
+        QCOMPARE(model.editState().selection(), std::optional(Selection::draft(start, end, QRectF())));
         QVERIFY(model.gridEdits().draftStartsAllDay());
         QVERIFY(!model.calendars().draftCalendar());
     }
@@ -566,7 +567,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.gridEdits().drawAllDay(modelDraftsAt(14, 0), std::nullopt, QRectF());
-        const QString key = model.gridEdits().selection()->key;
+        const QString key = model.editState().selection()->key;
         model.gridEdits().moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         DraftPreview expected;
         expected.start = modelDraftsAt(15, 0);
@@ -577,7 +578,7 @@ private Q_SLOTS:
             model.gridEdits().draftMove(), std::optional(DraftMove { modelDraftsAt(15, 0), modelDraftsAt(16, 0), 1 }));
         model.gridEdits().moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         QCOMPARE(model.gridEdits().draftMove()->count, 2);
-        QCOMPARE(model.gridEdits().selection()->key, key);
+        QCOMPARE(model.editState().selection()->key, key);
         QCOMPARE(model.workbench().lastPreview()->start, modelDraftsAt(15, 0));
 
         // A draft with fields keeps them.
@@ -612,7 +613,7 @@ private Q_SLOTS:
         model.gridEdits().drop(u"Dropped"_s, allDay ? modelDraftsAt(17, 0) : modelDraftsAt(17, 9),
             allDay ? modelDraftsAt(18, 0) : modelDraftsAt(17, 10), allDay);
         // The draft selected before is made first.
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         QVERIFY(waitMade(2));
         QCOMPARE(sortedTitles(), (QStringList { u"Dropped"_s, u"Review"_s }));
         const QJsonObject body = bodyTitled(u"Dropped"_s);
@@ -628,7 +629,7 @@ private Q_SLOTS:
         model.calendars().setCalendarInfos({});
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
         model.gridEdits().drop(u"Dropped"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
-        QVERIFY(model.gridEdits().selection());
+        QVERIFY(model.editState().selection());
         QVERIFY(model.gridEdits().draftPreview());
     }
 };

@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarsSection.h"
@@ -51,7 +52,7 @@ void apply(CalendarModel& model, Setup setup)
     model.setOverview(overviewWith({ structureOf(u"s1"_s) }));
     model.polls().setPolls({ pollOf(u"q1"_s, u"open"_s), pollOf(u"q2"_s, u"booked"_s) });
     const auto editPoll = [&](const QString& id) {
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, id });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, id });
     };
     switch (setup) {
     case Setup::Nothing:
@@ -66,16 +67,16 @@ void apply(CalendarModel& model, Setup setup)
         model.overlay().setOverlayHeld(true);
         break;
     case Setup::OwnBooking:
-        model.gridEdits().setOwnBooking(OwnBooking { u"s1"_s, AdminPage(), Length(), {}, std::nullopt, std::nullopt });
+        model.editState().setOwnBooking(OwnBooking { u"s1"_s, AdminPage(), Length(), {}, std::nullopt, std::nullopt });
         break;
     case Setup::StructureEdited:
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         break;
     case Setup::UnknownStructureEdited:
-        model.gridEdits().assignEdit(EditState { u"gone"_s });
+        model.editState().assignEdit(EditState { u"gone"_s });
         break;
     case Setup::PageEdited:
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         break;
     case Setup::OpenPoll:
         editPoll(u"q1"_s);
@@ -93,7 +94,7 @@ void apply(CalendarModel& model, Setup setup)
         editPoll(u"q9"_s);
         break;
     case Setup::StructurePicked:
-        model.gridEdits().setActiveStructure(u"s1"_s);
+        model.editState().setActiveStructure(u"s1"_s);
         break;
     }
 }
@@ -310,10 +311,10 @@ private Q_SLOTS:
         model.gridEdits().setEditCursor(modelEditRightsAt(14, 9));
         model.gridEdits().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
         QVERIFY(!model.gridEdits().editCursor());
-        model.gridEdits().setSelection(Selection::draft(modelEditRightsAt(15, 9), modelEditRightsAt(15, 10), QRectF()));
+        model.editState().setSelection(Selection::draft(modelEditRightsAt(15, 9), modelEditRightsAt(15, 10), QRectF()));
         QVERIFY(model.gridEdits().editRanges().isEmpty());
         model.gridEdits().pickDays(modelEditRightsAt(15, 0), modelEditRightsAt(16, 0));
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/StructuresSection.h"
 
@@ -73,22 +74,22 @@ private Q_SLOTS:
         QFETCH(bool, selectionReset);
         CalendarModel model;
         connectUnloaded(model);
-        model.gridEdits().assignEdit(hadEdit ? std::optional(from) : std::nullopt);
+        model.editState().assignEdit(hadEdit ? std::optional(from) : std::nullopt);
         model.structures().setPageSlots({ Span { modelEditingAt(17, 9), modelEditingAt(17, 10) } });
-        model.gridEdits().setEditLength(Length::ofMinutes(30));
-        model.gridEdits().setSelectedOptions({ u"o1"_s });
-        model.gridEdits().setSelection(modelEditingEventSelection());
+        model.editState().setEditLength(Length::ofMinutes(30));
+        model.editState().setSelectedOptions({ u"o1"_s });
+        model.editState().setSelection(modelEditingEventSelection());
         // Kept for the model's account.
         const QString lastStructure = model.savedKey(SavedState::Setting::LastStructure);
         m_env.settings().remove(lastStructure);
         m_env.clock->advance(600ms); // the load the length itself asked for
         const int loads = model.generation();
-        model.gridEdits().assignEdit(hasEdit ? std::optional(to) : std::nullopt);
+        model.editState().assignEdit(hasEdit ? std::optional(to) : std::nullopt);
         QCOMPARE(model.structures().pageSlots().isEmpty(), slotsReset);
-        QCOMPARE(!model.gridEdits().editLength().has_value(), slotsReset);
-        QCOMPARE(model.gridEdits().selectedOptions().isEmpty(), optionsReset);
-        QCOMPARE(model.gridEdits().markToolbar().has_value(), false);
-        QCOMPARE(!model.gridEdits().selection().has_value(), selectionReset);
+        QCOMPARE(!model.editState().editLength().has_value(), slotsReset);
+        QCOMPARE(model.editState().selectedOptions().isEmpty(), optionsReset);
+        QCOMPARE(model.editState().markToolbar().has_value(), false);
+        QCOMPARE(!model.editState().selection().has_value(), selectionReset);
         QCOMPARE(m_env.settings().contains(lastStructure), hasEdit);
         m_env.clock->advance(600ms);
         QCOMPARE(model.generation() > loads, slotsReset);
@@ -98,12 +99,12 @@ private Q_SLOTS:
     void sidebarFollowsEdit()
     {
         CalendarModel model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         QVERIFY(!model.sidebarFollowsEdit());
         model.setSidebarFollowsEdit(true);
-        model.gridEdits().assignEdit(EditState { u"s2"_s });
+        model.editState().assignEdit(EditState { u"s2"_s });
         QVERIFY(model.sidebarFollowsEdit());
-        model.gridEdits().assignEdit(std::nullopt);
+        model.editState().assignEdit(std::nullopt);
         QVERIFY(model.sidebarFollowsEdit());
     }
 
@@ -112,15 +113,15 @@ private Q_SLOTS:
     {
         CalendarModel model;
         QSignalSpy spy(&model, &CalendarModel::changed);
-        model.gridEdits().setSelectedOptions({ u"o1"_s });
-        model.gridEdits().placeMarkToolbar(QRectF(10, 10, 50, 20));
+        model.editState().setSelectedOptions({ u"o1"_s });
+        model.editState().placeMarkToolbar(QRectF(10, 10, 50, 20));
         model.deliverChanges();
         spy.clear();
-        model.gridEdits().placeMarkToolbar(QRectF(10, 10, 50, 20));
+        model.editState().placeMarkToolbar(QRectF(10, 10, 50, 20));
         model.deliverChanges();
         QCOMPARE(spy.count(), 0);
-        model.gridEdits().setSelectedOptions({});
-        QVERIFY(!model.gridEdits().markToolbar());
+        model.editState().setSelectedOptions({});
+        QVERIFY(!model.editState().markToolbar());
     }
 
     // The edit colour: the edited structure's, the last structure's, else the default blue.
@@ -135,11 +136,11 @@ private Q_SLOTS:
         overview.sites = { red, odd };
         model.setOverview(overview);
         const RGB blue = *RGB::fromHex(QStringView(u"#238be6"));
-        QCOMPARE(model.gridEdits().editColor(), blue);
-        model.gridEdits().setLastStructureId(u"red"_s);
-        QCOMPARE(model.gridEdits().editColor(), *RGB::fromHex(QStringView(u"#ff0000")));
-        model.gridEdits().assignEdit(EditState { u"odd"_s });
-        QCOMPARE(model.gridEdits().editColor(), blue);
+        QCOMPARE(model.editState().editColor(), blue);
+        model.editState().setLastStructureId(u"red"_s);
+        QCOMPARE(model.editState().editColor(), *RGB::fromHex(QStringView(u"#ff0000")));
+        model.editState().assignEdit(EditState { u"odd"_s });
+        QCOMPARE(model.editState().editColor(), blue);
     }
 
     // The edited structure is found only while the server keeps it: a deleted
@@ -163,21 +164,21 @@ private Q_SLOTS:
         red.status = status;
         overview.sites = { red };
         model.setOverview(overview);
-        model.gridEdits().assignEdit(EditState { u"red"_s });
+        model.editState().assignEdit(EditState { u"red"_s });
 
-        QCOMPARE(model.gridEdits().editStructure().has_value(), found);
+        QCOMPARE(model.editState().editStructure().has_value(), found);
         const RGB expected = *RGB::fromHex(QStringView(found ? u"#ff0000" : u"#238be6"));
-        QCOMPARE(model.gridEdits().editColor(), expected);
+        QCOMPARE(model.editState().editColor(), expected);
     }
 
     void lastStructureSurvives()
     {
         {
             CalendarModel model;
-            model.gridEdits().setLastStructureId(u"s9"_s);
+            model.editState().setLastStructureId(u"s9"_s);
         }
         CalendarModel model;
-        QCOMPARE(model.gridEdits().lastStructureId(), std::optional(u"s9"_s));
+        QCOMPARE(model.editState().lastStructureId(), std::optional(u"s9"_s));
     }
 
     // ---- Cursor, ranges and selection ----
@@ -190,7 +191,7 @@ private Q_SLOTS:
         model.gridEdits().setEditCursor(modelEditingAt(19, 9));
         model.gridEdits().setEditCursor(std::nullopt);
         QCOMPARE(model.gridEdits().pasteTarget(), std::optional(modelEditingAt(19, 9)));
-        model.gridEdits().setSelection(modelEditingEventSelection());
+        model.editState().setSelection(modelEditingEventSelection());
         QCOMPARE(model.gridEdits().pasteTarget(), std::optional(modelEditingAt(20, 8)));
     }
 
@@ -198,17 +199,17 @@ private Q_SLOTS:
     void rangesExclude()
     {
         CalendarModel model;
-        model.gridEdits().setSelection(modelEditingEventSelection());
+        model.editState().setSelection(modelEditingEventSelection());
         model.gridEdits().setEditRanges({});
-        QVERIFY(model.gridEdits().selection());
+        QVERIFY(model.editState().selection());
         model.gridEdits().setEditRanges({ rangeOf(9) });
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         model.gridEdits().setEditCursor(modelEditingAt(19, 9));
         model.gridEdits().setEditRange(PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), true });
         QVERIFY(!model.gridEdits().editCursor());
         QCOMPARE(model.gridEdits().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), false } }));
-        model.gridEdits().setSelection(modelEditingEventSelection());
+        model.editState().setSelection(modelEditingEventSelection());
         QVERIFY(model.gridEdits().editRanges().isEmpty());
     }
 
@@ -241,11 +242,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         QVERIFY(!model.gridEdits().drafting());
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
-        model.gridEdits().setSelection(Selection::draft(modelEditingAt(17, 9), modelEditingAt(17, 10), QRectF()));
+        model.editState().assignEdit(EditState { u"s1"_s });
+        model.editState().setSelection(Selection::draft(modelEditingAt(17, 9), modelEditingAt(17, 10), QRectF()));
         QVERIFY(model.gridEdits().drafting());
         QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
-        model.gridEdits().setSelection(modelEditingEventSelection());
+        model.editState().setSelection(modelEditingEventSelection());
         QVERIFY(!model.gridEdits().drafting());
         QCOMPARE(model.gridEdits().draftInEditor(), std::nullopt);
     }
@@ -286,16 +287,16 @@ private Q_SLOTS:
         CalendarModel model;
         model.polls().setPollDraft(Poll {});
         model.polls().setPollDraftWithin(Span { modelEditingAt(17, 9), modelEditingAt(17, 17) });
-        model.gridEdits().assignEdit(
+        model.editState().assignEdit(
             EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
         model.polls().cancelPollDraft();
         QVERIFY(!model.polls().pollDraft());
         QVERIFY(!model.polls().pollDraftWithin());
-        QVERIFY(!model.gridEdits().edit());
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"other"_s });
+        QVERIFY(!model.editState().edit());
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"other"_s });
         model.polls().setPollDraft(Poll {});
         model.polls().cancelPollDraft();
-        QVERIFY(model.gridEdits().edit());
+        QVERIFY(model.editState().edit());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
@@ -58,7 +59,7 @@ private:
         for (const CalendarEvent& event : model.events())
             parts.append(event.key() + u' ' + event.title + u' ' + event.start.toString(Qt::ISODate) + u' '
                 + event.end.toString(Qt::ISODate));
-        parts.append(model.gridEdits().selection() ? model.gridEdits().selection()->key : u"no selection"_s);
+        parts.append(model.editState().selection() ? model.editState().selection()->key : u"no selection"_s);
         parts.append(model.gridEdits().draftPreview() ? u"draft"_s : u"no draft"_s);
         parts.append(u"queued "_s + QString::number(model.editQueue().queuedEdits().size()));
         parts.append(u"steps "_s + stepNames(model).join(u','));
@@ -189,10 +190,10 @@ private:
     {
         if (command == u"delete selection"_s || command == u"move to calendar"_s) {
             const CalendarEvent a = *find(model, u"a"_s);
-            model.gridEdits().setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
+            model.editState().setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
         } else if (command == u"save settings draft"_s) {
             // A structure draft whose body the server would take.
-            model.gridEdits().assignEdit(EditState { u"s1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s });
             QJsonObject raw = model.structures().rawStructures().value(u"s1"_s);
             raw.insert(u"name"_s, u"Drafted"_s);
             raw.insert(u"settings"_s, QJsonObject {});
@@ -201,11 +202,11 @@ private:
                 .base = model.structures().rawStructures().value(u"s1"_s),
                 .raw = raw });
         } else if (command.startsWith(u"draft poll"_s)) {
-            model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
         } else if (command.startsWith(u"draft"_s)) {
-            model.gridEdits().assignEdit(EditState { u"s1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s });
         } else if (command == u"populate poll"_s) {
-            model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
         } else if (command == u"duplicate page"_s) {
             QHash<QString, QJsonObject> raw = model.structures().rawStructures();
             const QJsonObject page { { u"id"_s, u"p1"_s }, { u"slug"_s, u"intro"_s }, { u"title"_s, u"Intro"_s } };
@@ -347,7 +348,7 @@ private Q_SLOTS:
         preview.start = at(17, 9);
         preview.end = at(17, 10);
         model.gridEdits().setDraftPreview(preview);
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         if (withEvent) {
             const CalendarEvent a = *find(model, u"a"_s);
             model.gridEdits().setPicked({ Selection { a.key(), Selection::Event { a }, QRectF() } });
@@ -355,7 +356,7 @@ private Q_SLOTS:
         turnEditsOff(u"offline"_s);
         model.gridEdits().deleteSelection();
         QCOMPARE(model.toast().has_value(), withEvent);
-        QCOMPARE(model.gridEdits().selection().has_value(), withEvent);
+        QCOMPARE(model.editState().selection().has_value(), withEvent);
         QCOMPARE(model.gridEdits().draftPreview().has_value(), withEvent);
         QVERIFY(find(model, u"a"_s));
         QVERIFY(model.editQueue().queuedEdits().isEmpty());

@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         CalendarModel model;
         if (focus == u"selection"_s)
-            model.gridEdits().setSelection(
+            model.editState().setSelection(
                 Selection { u"e:work:e1"_s, Selection::Event { eventAt(day(2026, 12, 18, 15)) }, {} });
         else if (focus == u"cursor"_s)
             model.gridEdits().setEditCursor(day(2026, 12, 19, 9, 30));

@@ -4,6 +4,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/DraftReading.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "platform/PlaceSearch.h"
 
@@ -123,20 +124,20 @@ void TestModelNewEvent::newEvent()
         model.gridEdits().setEditRanges({ PickedRange { local(17, 0), local(19, 0), true } });
     if (setup == u"event") {
         const CalendarEvent event = eventOf(u"Lunch"_s, u"work"_s, local(16, 11), local(16, 12, 30));
-        model.gridEdits().setSelection(Selection { u"e:work:Lunch"_s, Selection::Event { event }, {} });
+        model.editState().setSelection(Selection { u"e:work:Lunch"_s, Selection::Event { event }, {} });
     }
     if (setup.contains(u"cursor"))
         model.gridEdits().setEditCursor(local(16, 17));
     if (setup.startsWith(u"draft"))
-        model.gridEdits().setSelection(Selection::draft(local(16, 8), local(16, 9), {}));
+        model.editState().setSelection(Selection::draft(local(16, 8), local(16, 9), {}));
 
     const QRectF rect(10, 20, 30, 40);
     model.gridEdits().newEvent(rect);
 
-    QVERIFY(model.gridEdits().selection());
-    QVERIFY(model.gridEdits().selection()->isDraft());
-    QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(start, end));
-    QCOMPARE(model.gridEdits().selection()->rect, rect);
+    QVERIFY(model.editState().selection());
+    QVERIFY(model.editState().selection()->isDraft());
+    QCOMPARE(model.editState().selection()->key, Selection::draftKey(start, end));
+    QCOMPARE(model.editState().selection()->rect, rect);
     QCOMPARE(model.gridEdits().draftStartsAllDay(), allDay);
     QCOMPARE(model.gridEdits().draftUnplaced(), unplaced);
     QCOMPARE(model.calendars().draftCalendar(), std::nullopt);

@@ -8,6 +8,7 @@
 #include "model/PeeksSection.h"
 #include "model/StructuresSection.h"
 
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelSection.h"
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(model.rangePanel().rangePanelShown());
         QCOMPARE(model.rangePanel().rangePanelRect(), QRectF(100, 100, 80, 40));
         // An editor hides it though the range stays picked.
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         QVERIFY(!model.rangePanel().rangePanelShown());
     }
 
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(model.rangePanel().typed(), u"L"_s);
         QVERIFY(model.rangePanel().newEventLit);
         QCOMPARE(model.rangePanel().lit(), std::nullopt);
-        QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional(model.gridEdits().selection()->key));
+        QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional(model.editState().selection()->key));
         QVERIFY(model.rangePanel().rangePanelShown());
         model.gridEdits().setRangeDraftKey(std::nullopt);
         QVERIFY(!model.rangePanel().rangePanelShown());
@@ -153,7 +154,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.rangePanel().typeOverRange(u"x"_s);
         QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
     }
 
     void typedAndPrintable_data()
@@ -215,7 +216,7 @@ private Q_SLOTS:
                                  : PickedRange { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) });
         pick(model, picked);
         if (editing)
-            model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+            model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         QList<EventCopy> clipboard;
         for (int i = 0; i < copies; ++i)
             clipboard.append(EventCopy {});
@@ -245,8 +246,8 @@ private Q_SLOTS:
             = model.rangePanel().timeChoices(modelRangePanelAt(16, 9), range, false, [] { return QRectF(5, 5, 1, 1); });
         choices.first().run();
         QVERIFY(model.gridEdits().drafting());
-        QCOMPARE(model.gridEdits().selection()->rect, QRectF(5, 5, 1, 1));
-        QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional(model.gridEdits().selection()->key));
+        QCOMPARE(model.editState().selection()->rect, QRectF(5, 5, 1, 1));
+        QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional(model.editState().selection()->key));
     }
 
     // ---- The saved pick ----

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OutboxWriter.h"
 #include "model/UndoSection.h"
@@ -102,7 +103,7 @@ private Q_SLOTS:
         draft.start = at(18, 12);
         draft.end = at(18, 13);
         draft.calendarId = u"work"_s;
-        model.gridEdits().setSelection(Selection::draft(draft.start, draft.end, QRectF()));
+        model.editState().setSelection(Selection::draft(draft.start, draft.end, QRectF()));
         model.gridEdits().setDraftPreview(draft);
 
         if (toOther)
@@ -116,7 +117,7 @@ private Q_SLOTS:
         runOut();
         QVERIFY(writesTo(m_other).isEmpty());
         QVERIFY(!titled(model, u"Lunch"_s));
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         QVERIFY(!model.gridEdits().draftPreview());
         nothingWritten(model);
     }
@@ -184,7 +185,7 @@ private Q_SLOTS:
         runOut();
 
         QVERIFY(!titled(model, u"Lunch"_s));
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         QVERIFY(!model.gridEdits().draftPreview());
         QCOMPARE(model.generation(), loads);
         QVERIFY(writesTo(m_other).isEmpty());

@@ -3,6 +3,7 @@
 #include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
@@ -98,11 +99,11 @@ void fillServerState(CalendarModel& model)
     model.people().setPicked({ 1 });
     model.people().setSpans({ { PeopleStore::spanKey(PeopleKind::work, 1), {} } }, {});
 
-    model.gridEdits().assignEdit(EditState { u"s1"_s });
+    model.editState().assignEdit(EditState { u"s1"_s });
     model.settingsDrafts().setSettingsDraft(
         SettingsDraft { .key = u"structure:s2"_s, .target = SettingsDraft::Target::structure(u"s2"_s) });
     model.setSheet(Sheet::Links);
-    model.gridEdits().setSelection(Selection::draft(event.start, event.end, QRectF()));
+    model.editState().setSelection(Selection::draft(event.start, event.end, QRectF()));
 }
 
 } // namespace
@@ -168,7 +169,7 @@ private Q_SLOTS:
             QCOMPARE(model.editQueue().queuedEdits().size(), 1);
             QCOMPARE(model.undoHistory().undoStack().size(), 1);
             QVERIFY(model.editQueue().pendingTask());
-            QVERIFY(model.gridEdits().edit());
+            QVERIFY(model.editState().edit());
             QVERIFY(model.sheet());
             QCOMPARE(model.undoVersion(), undoVersion);
             QCOMPARE(model.workspaces().layers().size(), 1);
@@ -185,9 +186,9 @@ private Q_SLOTS:
         QVERIFY(!model.loadedRange());
         QVERIFY(!model.settingsDrafts().settingsDraft());
         QVERIFY(!model.leaving());
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QVERIFY(!model.sheet());
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         // Edit queue, feed and live stream
         QVERIFY(!model.liveUpdates().reachRetry());
         QVERIFY(!model.liveUpdates().feedTask());
@@ -318,7 +319,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionOf(kA));
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         bool ran = false;

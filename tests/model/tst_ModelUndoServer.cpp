@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 
 #include "model/UndoSection.h"
@@ -307,14 +308,14 @@ private Q_SLOTS:
         connectLoaded(model);
         const CalendarEvent mine = eventOf(u"Mine"_s, u"work"_s, berlin(12, 16, 9), berlin(12, 16, 10));
         const CalendarEvent theirs = eventOf(u"Theirs"_s, u"shared"_s, berlin(12, 16, 9), berlin(12, 16, 10));
-        model.gridEdits().setSelection(Selection { u"m"_s, Selection::Event { mine }, {} });
+        model.editState().setSelection(Selection { u"m"_s, Selection::Event { mine }, {} });
         model.gridEdits().setPicked({ Selection { u"t"_s, Selection::Event { theirs }, {} } });
         QVERIFY(model.gridEdits().copySelection());
         QCOMPARE(model.toast(), std::optional(u"Event Copied"_s));
         QCOMPARE(model.gridEdits().clipboard().size(), 1);
         QCOMPARE(model.gridEdits().clipboard().first().source, std::optional(EventRef { u"work"_s, u"Mine"_s }));
 
-        model.gridEdits().setSelection(std::nullopt);
+        model.editState().setSelection(std::nullopt);
         QVERIFY(!model.gridEdits().copySelection());
         QCOMPARE(model.gridEdits().clipboard().size(), 1);
     }
@@ -351,12 +352,12 @@ private Q_SLOTS:
         const AdminAPI api = connectionTo(m_server).unscopedClient();
         model.polls().replacePoll(
             *nettest::run(api.changePollTimes(u"p1"_s, QJsonObject { { u"populate"_s, true } })).value);
-        model.gridEdits().setSelectedOptions({ u"o1"_s, u"x"_s });
+        model.editState().setSelectedOptions({ u"o1"_s, u"x"_s });
         std::optional<UndoStep> step = runStep(model, model.undoHistory().pollFillStep(u"p1"_s, { u"o1"_s }));
         QVERIFY(step);
         QCOMPARE(step->name, u"Fill Times"_s);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList {});
-        QCOMPARE(model.gridEdits().selectedOptions(), QSet<QString> { u"x"_s });
+        QCOMPARE(model.editState().selectedOptions(), QSet<QString> { u"x"_s });
         step = runStep(model, *step);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList { u"o2"_s });
         step = runStep(model, *step);

@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -133,10 +134,10 @@ private Q_SLOTS:
     void sidebarStaysWithEditor()
     {
         CalendarModel model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.windowWidthChanged(500, true);
         QVERIFY(model.sidebarShown());
-        model.gridEdits().assignEdit(std::nullopt);
+        model.editState().assignEdit(std::nullopt);
         model.windowWidthChanged(550, true);
         QVERIFY(!model.sidebarShown());
     }
@@ -202,7 +203,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setSidebarShown(sidebar);
         if (editing)
-            model.gridEdits().assignEdit(EditState { u"s1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s });
         model.calendarWidthChanged(width, true);
         QTEST(model.editorDockRoom(), "room");
         QCOMPARE(model.editorDocked(), editing && model.editorDockRoom());

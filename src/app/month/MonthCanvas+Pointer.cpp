@@ -2,6 +2,7 @@
 #include "app/month/MonthCanvas.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
@@ -125,7 +126,7 @@ void MonthCanvas::pressAt(QPointF p, Qt::KeyboardModifiers modifiers)
     const MonthGeometry::Cell at = g.cell(p);
     const double colW = g.columnWidth();
     const QDateTime day = days(at.week)[std::size_t(at.column)];
-    const std::optional<EditState> edit = m_model.gridEdits().edit();
+    const std::optional<EditState> edit = m_model.editState().edit();
     const bool picks
         = m_model.gridEdits().canDraw() || (edit && (edit->view == EditView::Page || edit->view == EditView::Poll));
     // Ctrl stands for the other platform's Command: the drag adds to the picked days.
@@ -149,7 +150,7 @@ void MonthCanvas::pressAt(QPointF p, Qt::KeyboardModifiers modifiers)
         if (k < shown && inList - k * monthview::entryHeight < monthview::entryHeight - 2) {
             m_press.reset();
             const monthview::Entry& entry = list[k];
-            m_model.gridEdits().setSelection(Selection { entry.key(), Selection::Event { entry.event() }, QRectF() });
+            m_model.editState().setSelection(Selection { entry.key(), Selection::Event { entry.event() }, QRectF() });
         }
     }
 }

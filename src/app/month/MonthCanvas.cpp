@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "net/ServerReach.h"
 #include "ui/style/Color.h"
@@ -115,7 +116,7 @@ void MonthCanvas::trackEvents()
 
 void MonthCanvas::trackStyle()
 {
-    const std::optional<Selection> selection = m_model.gridEdits().selection();
+    const std::optional<Selection> selection = m_model.editState().selection();
     const std::optional<QString> key = selection ? std::optional<QString>(selection->key) : std::nullopt;
     const bool greyed = ServerReach::shared().googleLapse().has_value();
     if (key == m_selectedKey && greyed == m_greyed)

@@ -4,6 +4,7 @@
 #include "app/pane/PaneMenus.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
@@ -55,18 +56,18 @@ QCoro::Task<void> timedTask(QPointer<CalendarModel> model, EventRef ref, QDateTi
 
 bool editingPage(const CalendarModel& model)
 {
-    return model.gridEdits().edit() && model.gridEdits().edit()->view == EditView::Page;
+    return model.editState().edit() && model.editState().edit()->view == EditView::Page;
 }
 
 /// Draws through `draw`; a draft opened while the range panel showed a range
 /// with nothing selected is remembered as the range's draft.
 void drawFromRange(CalendarModel& model, const std::function<void()>& draw)
 {
-    const bool fromRange = model.rangePanel().rangePanelShown() && !model.gridEdits().selection();
+    const bool fromRange = model.rangePanel().rangePanelShown() && !model.editState().selection();
     draw();
     if (fromRange && model.gridEdits().drafting())
         model.gridEdits().setRangeDraftKey(
-            model.gridEdits().selection() ? std::optional<QString>(model.gridEdits().selection()->key) : std::nullopt);
+            model.editState().selection() ? std::optional<QString>(model.editState().selection()->key) : std::nullopt);
 }
 
 /// Picking ranges while a new poll is set up narrows the poll's search window.
@@ -127,15 +128,15 @@ GridActions paneActions(CalendarModel& model)
     GridActions a;
     a.select = [m](const std::optional<GridItem>& item, const QRectF& rect) {
         if (!item && editingPage(*m))
-            m->gridEdits().setSelectedOptions({});
-        m->gridEdits().select(item ? std::optional<GridPick>(gridPick(*item)) : std::nullopt, rect);
+            m->editState().setSelectedOptions({});
+        m->editState().select(item ? std::optional<GridPick>(gridPick(*item)) : std::nullopt, rect);
     };
     a.selectAllDay = [m](const AllDayItem& item, const QRectF& rect) {
-        m->gridEdits().setSelection(Selection { item.key, Selection::Event { item.event }, rect });
+        m->editState().setSelection(Selection { item.key, Selection::Event { item.event }, rect });
     };
     a.focus = [m](const QString& id) {
-        if (!m->gridEdits().edit() && !id.startsWith(CalendarModel::peopleLayerPrefix()))
-            m->gridEdits().setLastStructureId(id);
+        if (!m->editState().edit() && !id.startsWith(CalendarModel::peopleLayerPrefix()))
+            m->editState().setLastStructureId(id);
     };
     a.pointerOver = [m] { m->overlay().pointerOffSidebar(); };
     a.touched = [m] { m->overlay().keepPicks(); };
@@ -169,21 +170,21 @@ GridActions paneActions(CalendarModel& model)
             m->bookings().startBooking(*ids.begin());
             return;
         }
-        m->gridEdits().setSelectedOptions(ids);
+        m->editState().setSelectedOptions(ids);
     };
     a.markMove = [m](const QString& id, const QDateTime& start, const QDateTime& end) {
         m->polls().movePollTime(id, start, end);
     };
     a.markAdd
         = [m](const QDateTime& start, const std::optional<QDateTime>& end) { m->polls().addPollTime(start, end); };
-    a.markHover = [m](const std::optional<QRectF>& rect) { m->gridEdits().placeMarkToolbar(rect); };
+    a.markHover = [m](const std::optional<QRectF>& rect) { m->editState().placeMarkToolbar(rect); };
     a.menu = [m](const CanvasHit& hit) { return canvasMenu(*m, hit); };
     a.linkMenu = [m](const QStringList& ids) { return privateLinkMenu(*m, ids); };
     a.showLink = [m](const QString& id) { m->rangePanel().showPrivateLink(id); };
     a.live = [m](const std::optional<LiveDrag>& drag) { m->workbench().preview(drag); };
     a.toggle = [m](const GridItem& item, const QRectF& rect) {
         const GridPick pick = gridPick(item);
-        m->gridEdits().toggleSelect(pick.key, pick.item, rect);
+        m->editState().toggleSelect(pick.key, pick.item, rect);
     };
     a.duplicate = [m](const GridItem& item, const QDateTime& start, const QDateTime& end) {
         if (const std::optional<EventCopy> copy = duplicateCopy(item, start, end))
@@ -206,7 +207,7 @@ GridActions paneActions(CalendarModel& model)
         m->gridEdits().setRangeDraftKey(std::nullopt);
     };
     a.pressEnded = [m] {
-        if (m->overlay().overlayLatched() && !m->gridEdits().selection())
+        if (m->overlay().overlayLatched() && !m->editState().selection())
             m->overlay().setOverlayLatched(false);
     };
     a.openStructure = [m](const QString& id) {

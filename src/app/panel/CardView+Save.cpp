@@ -3,6 +3,7 @@
 #include "app/panel/CardView.h"
 
 #include "base/Perf.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -136,5 +137,5 @@ void InspectorView::create()
     if (m_reading.title(m_title).trimmed().isEmpty())
         return;
     m_model->gridEdits().setDraftPreview(draftNow());
-    m_model->gridEdits().setSelection(std::nullopt);
+    m_model->editState().setSelection(std::nullopt);
 }

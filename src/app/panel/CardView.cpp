@@ -8,6 +8,7 @@
 #include "app/panel/EventPanel.h"
 #include "base/Calendar.h"
 #include "grid/AllDayRange.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 
 #include <QLoggingCategory>
@@ -365,8 +366,8 @@ bool InspectorView::restricted() const
             || m_model->calendars().isAvailabilityCalendar(item->event.calendarId);
     if (m_model->structures().draftStructure())
         return true;
-    if (m_model->gridEdits().editStructure() && m_model->gridEdits().edit()
-        && m_model->gridEdits().edit()->view == EditView::Structure)
+    if (m_model->editState().editStructure() && m_model->editState().edit()
+        && m_model->editState().edit()->view == EditView::Structure)
         return true;
     return m_model->calendars().isAvailabilityCalendar(m_calendarId);
 }
@@ -382,7 +383,7 @@ bool InspectorView::editable() const
         return true;
     if (m_detail)
         return m_detail->canEdit;
-    return m_model->gridEdits().selectionRef().has_value();
+    return m_model->editState().selectionRef().has_value();
 }
 
 QString InspectorView::originalTitle() const
@@ -451,7 +452,7 @@ void InspectorView::reset()
         else if (const std::optional<Structure> drawnIn
             = m_model->structures().structure(m_model->structures().draftStructure()))
             title = drawnIn->eventName;
-        else if (const std::optional<Structure> edited = m_model->gridEdits().editStructure())
+        else if (const std::optional<Structure> edited = m_model->editState().editStructure())
             title = edited->eventName;
         m_title = title;
     } else {
@@ -574,7 +575,7 @@ void InspectorView::deleteEvent()
 
 void InspectorView::close()
 {
-    m_model->gridEdits().closeSelection();
+    m_model->editState().closeSelection();
 }
 
 void InspectorView::saveTitle()

@@ -7,7 +7,7 @@
 #include "app/panel/PanelGrabStrip.h"
 #include "app/poll/PollSettings.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ModelHosts.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -227,8 +227,8 @@ EditPanel::~EditPanel() = default;
 
 std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
 {
-    const std::optional<EditState> edit = model.gridEdits().edit();
-    const std::optional<Structure> structure = model.gridEdits().editStructure();
+    const std::optional<EditState> edit = model.editState().edit();
+    const std::optional<Structure> structure = model.editState().editStructure();
     if (!structure) {
         // A quick poll belongs to no availability and still shows.
         const std::optional<Poll> poll = model.polls().editPoll();
@@ -240,7 +240,7 @@ std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
     if (structure)
         out.structure = model.settingsDrafts().drafted(*structure);
     if (out.view == EditView::Page) {
-        out.page = model.gridEdits().editPage();
+        out.page = model.editState().editPage();
         // The drafted copy of the page wins.
         if (out.page && out.structure) {
             const QString stableId = out.page->stableId();
@@ -329,7 +329,7 @@ void EditPanel::buildHeader(const Shown& shown)
             const QString id = shown.structure->id;
             connect(button, &QAbstractButton::clicked, this, [model, id] {
                 if (model)
-                    model->gridEdits().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+                    model->editState().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
             });
             line->addWidget(button);
         }
@@ -353,7 +353,7 @@ void EditPanel::buildHeader(const Shown& shown)
             auto* close = new TolvaIconButton(u"xmark"_s, u"Close"_s, trailing);
             connect(close, &QAbstractButton::clicked, this, [model] {
                 if (model)
-                    model->gridEdits().setEdit(std::nullopt);
+                    model->editState().setEdit(std::nullopt);
             });
             buttons->addWidget(close);
         }
@@ -512,7 +512,7 @@ void EditPanel::deleteShown()
             co_return;
         // The editor closes at once; the server's answer only refreshes or reports.
         begun->settingsDrafts().discardSettingsDraft();
-        begun->gridEdits().assignEdit(std::nullopt);
+        begun->editState().assignEdit(std::nullopt);
         begun->structures().deletePage(begun, structureId, pageId);
     }(m_model, structure.id, m_shown->page->stableId(), m_shown->page->title);
 }

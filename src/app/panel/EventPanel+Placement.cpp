@@ -8,6 +8,7 @@
 #include "app/panel/PanelOverlay.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/RangePanelSection.h"
 #include "shared/AppProfile.h"
@@ -114,12 +115,12 @@ void Inspector::setEditorDock(Dock dock)
 
 bool Inspector::floatingEditor() const
 {
-    return m_model && m_model->gridEdits().edit() && !m_model->editorDocked();
+    return m_model && m_model->editState().edit() && !m_model->editorDocked();
 }
 
 bool Inspector::editorShown() const
 {
-    return floatingEditor() && !m_model->gridEdits().selection() && !m_model->gridEdits().ownBooking();
+    return floatingEditor() && !m_model->editState().selection() && !m_model->editState().ownBooking();
 }
 
 Inspector::Dock Inspector::dock() const
@@ -237,11 +238,11 @@ void Inspector::fit()
     if (!m_panel || !m_panel->isVisible() || !m_parent || !m_model)
         return;
     const CalendarModel& model = *m_model;
-    if (model.gridEdits().ownBooking() || (floatingEditor() && !model.gridEdits().selection()))
+    if (model.editState().ownBooking() || (floatingEditor() && !model.editState().selection()))
         place(QRectF());
     else if (pinned())
         place(fromWindow(rangePanelRect()));
-    else if (const auto selection = model.gridEdits().selection())
+    else if (const auto selection = model.editState().selection())
         place(fromWindow(selection->rect.translated(-QPointF(m_parent->mapToGlobal(QPoint(0, 0))))));
 }
 
@@ -250,15 +251,15 @@ void Inspector::reposition()
     if (!m_model || !m_parent || !m_panel || !m_panel->isVisible() || !m_content || m_model->calendarCovered())
         return;
     const CalendarModel& model = *m_model;
-    if (model.gridEdits().ownBooking()) {
+    if (model.editState().ownBooking()) {
         if (m_shownKey == u"booking")
             place(QRectF());
-    } else if (floatingEditor() && !model.gridEdits().selection()) {
+    } else if (floatingEditor() && !model.editState().selection()) {
         if (m_shownKey && m_shownKey->startsWith(u"edit:"))
             place(QRectF());
     } else if (pinned()) {
         place(fromWindow(rangePanelRect()));
-    } else if (const auto selection = model.gridEdits().selection(); selection && selection->key == m_shownKey) {
+    } else if (const auto selection = model.editState().selection(); selection && selection->key == m_shownKey) {
         place(fromWindow(selection->rect.translated(-QPointF(m_parent->mapToGlobal(QPoint(0, 0))))));
     }
 }

@@ -7,6 +7,7 @@
 #include "app/panel/PanelOverlay.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
@@ -168,10 +169,10 @@ std::optional<QString> Inspector::contentKey(const CalendarModel& model)
 {
     if (model.calendarCovered())
         return std::nullopt;
-    if (model.gridEdits().ownBooking())
+    if (model.editState().ownBooking())
         return u"booking"_s;
-    const auto edit = model.gridEdits().edit();
-    const auto selection = model.gridEdits().selection();
+    const auto edit = model.editState().edit();
+    const auto selection = model.editState().selection();
     if (edit && !model.editorDocked() && !selection)
         return u"edit:"_s + edit->structureId + u':' + toString(edit->view) + u':' + edit->pageId.value_or(QString())
             + u':' + edit->pollId.value_or(QString());
@@ -239,7 +240,7 @@ void Inspector::update()
     const bool covered = model.calendarCovered();
 
     // The editor's bookkeeping: a newly opened editor stands at left-middle.
-    const bool editorOpen = model.gridEdits().edit().has_value();
+    const bool editorOpen = model.editState().edit().has_value();
     const bool editorOpened = editorOpen && !m_lastEditorOpen;
     if (editorOpened) {
         setEditorDock(Dock { Side::Left, Row::Middle });
@@ -249,7 +250,7 @@ void Inspector::update()
     }
     m_lastEditorOpen = editorOpen;
 
-    if (model.gridEdits().ownBooking() && !covered) {
+    if (model.editState().ownBooking() && !covered) {
         if (m_shownKey != u"booking"_s || !m_content) {
             m_shownKey = u"booking"_s;
             install(inspectorcontent::bookingForm(model));
@@ -262,7 +263,7 @@ void Inspector::update()
     if (editorOpen && model.workspaces().editing())
         model.workspaces().setEditing(std::nullopt);
 
-    const auto selection = model.gridEdits().selection();
+    const auto selection = model.editState().selection();
     const auto key = contentKey(model);
     if (key && key->startsWith(u"edit:"_s)) {
         if (m_shownKey != key || !m_content) {
@@ -413,7 +414,7 @@ void Inspector::hide()
             return;
         // Something shown again meanwhile keeps the panel.
         const bool nothing
-            = !self->m_model || !self->m_model->gridEdits().selection() || self->m_model->calendarCovered();
+            = !self->m_model || !self->m_model->editState().selection() || self->m_model->calendarCovered();
         if (!self->m_shownKey && nothing) {
             self->m_panel->hide();
             self->focusPanel(false);

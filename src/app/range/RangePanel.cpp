@@ -2,6 +2,7 @@
 
 #include "app/range/RangeChoices.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/RangePanelSection.h"
 #include "ui/style/Motion.h"
@@ -138,7 +139,7 @@ void RangePanel::follow()
 {
     if (!m_model)
         return;
-    const std::optional<Selection> selection = m_model->gridEdits().selection();
+    const std::optional<Selection> selection = m_model->editState().selection();
     const std::optional<QString> draftKey = m_model->gridEdits().rangeDraftKey();
     const bool editing = selection && m_model->gridEdits().drafting() && draftKey && selection->key == *draftKey;
     const std::optional<QString> oldKey

@@ -11,6 +11,7 @@
 #include "app/month/MonthPainter.h"
 #include "app/month/WeekRow.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
 #include "ui/style/FrameClock.h"
@@ -818,7 +819,7 @@ private Q_SLOTS:
         QVERIFY(canvas);
         QCOMPARE(canvas->days(canvas->cell(QPointF(point)).week)[3], at(2026, 12, 3));
         QTest::mouseClick(canvas->windowHandle(), Qt::LeftButton, {}, point);
-        const std::optional<Selection> selection = model.gridEdits().selection();
+        const std::optional<Selection> selection = model.editState().selection();
         QCOMPARE(selection ? selection->key : QString(), selected);
         if (selection) {
             QCOMPARE(selection->rect, QRectF());
@@ -910,7 +911,7 @@ private Q_SLOTS:
         draft.id = PollsSection::draftPoll();
         draft.status = u"open"_s;
         model.polls().setPollDraft(draft);
-        model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+        model.editState().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
         QWindow* window = canvas->windowHandle();

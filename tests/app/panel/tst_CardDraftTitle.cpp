@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
@@ -37,7 +38,7 @@ private:
     {
         open(model, {});
         const Selection draft = Selection::draft(at(16, 9), at(16, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         auto card = std::make_unique<InspectorView>(model, draft);
         card->appear();
         ModelEnvironment::settle();
@@ -121,7 +122,7 @@ private Q_SLOTS:
         open(model, {});
         model.gridEdits().setDraftTyped(u"lunch 12:30"_s);
         const Selection draft = Selection::draft(at(16, 9), at(16, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         ModelEnvironment::settle();
@@ -166,10 +167,10 @@ private Q_SLOTS:
         auto card = draftCard(model);
         type(*card, { u"12:30"_s });
         card->saveTitle();
-        QVERIFY(model.gridEdits().selection());
+        QVERIFY(model.editState().selection());
         type(*card, { u"lunch 12:30"_s });
         card->saveTitle();
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         // The event is made with the title less its recognised words.
         QVERIFY(nettest::pumpUntil([&] {
             const QList<CalendarEvent> events = model.events();

@@ -2,6 +2,7 @@
 // buttons, scrolling by wheel and touchpad, Today, picking days, selecting an
 // entry and opening a day with a double click.
 #include "UserActionsScene.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 
 #include "app/chrome/ToolbarButton.h"
@@ -235,10 +236,10 @@ void addMonthRows(const Row& row)
             QTest::mouseClick(
                 s.window().windowHandle(), Qt::LeftButton, {}, month::dayPoint(s, s.tuesday, monthview::listTop + 8));
             QTRY_COMPARE_WITH_TIMEOUT(
-                s.model().gridEdits().selection() ? s.model().gridEdits().selection()->key : QString(), key, 3'000);
+                s.model().editState().selection() ? s.model().editState().selection()->key : QString(), key, 3'000);
             QTRY_COMPARE_WITH_TIMEOUT(shown->selectedKey(), std::optional<QString>(key), 3'000);
             s.pictureBothSchemes(u"end-to-end-actions-month-selected"_s);
-            s.model().gridEdits().setSelection(std::nullopt);
+            s.model().editState().setSelection(std::nullopt);
             // With the Google link lapsed the entries are greyed.
             ServerReach::shared().google(GoogleLapse { u"lapsed"_s, std::nullopt });
             QTRY_VERIFY_WITH_TIMEOUT(shown->greyed(), 3'000);
@@ -311,7 +312,7 @@ void addMonthRows(const Row& row)
             QVERIFY(first);
             s.model().gridEdits().changeEvent(*first->ref(), s.seen.value(2));
             QTRY_COMPARE_WITH_TIMEOUT(s.demo->event(firstId).value(u"title"_s).toString(), s.seen.value(2), 8'000);
-            s.model().gridEdits().setSelection(std::nullopt);
+            s.model().editState().setSelection(std::nullopt);
             month::close(s);
         });
 

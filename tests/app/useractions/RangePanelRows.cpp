@@ -11,6 +11,7 @@
 #include "app/range/RangeChoices.h"
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeekPreview.h"
 #include "model/PollsSection.h"
@@ -189,7 +190,7 @@ void addRangePanelRows(const Row& row)
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
             QVERIFY(s.model().rangePanel().rangePanelShown());
-            QCOMPARE(s.model().gridEdits().rangeDraftKey(), std::optional(s.model().gridEdits().selection()->key));
+            QCOMPARE(s.model().gridEdits().rangeDraftKey(), std::optional(s.model().editState().selection()->key));
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
             s.pictureBothSchemes(u"range-panel-editor"_s);
@@ -323,7 +324,7 @@ void addRangePanelRows(const Row& row)
             QVERIFY2(s.seen.value(3).startsWith(u"Create poll within time range: "_s), qPrintable(s.seen.join(u'|')));
             QVERIFY2(s.seen.value(4).startsWith(u"Create quick poll ("_s), qPrintable(s.seen.join(u'|')));
             QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
-            const std::optional<Selection> draft = s.model().gridEdits().selection();
+            const std::optional<Selection> draft = s.model().editState().selection();
             QVERIFY(draft);
             const auto* span = std::get_if<Selection::Draft>(&draft->item);
             QVERIFY(span);
@@ -639,7 +640,7 @@ void addRangePanelRows(const Row& row)
             for (const QJsonObject& booking : s.demo->workspaceServer().bookings(u"room4"_s))
                 if (booking.value(u"mine"_s).toBool())
                     s.demo->workspaceServer().removeBooking(u"room4"_s, booking.value(u"id"_s).toString());
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
             s.settle();
         });
 

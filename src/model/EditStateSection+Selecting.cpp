@@ -1,13 +1,13 @@
-// GridEditsSection: selection from the grid, the selected events' references and deleting the selection.
-#include "model/GridEditsSection.h"
+// EditStateSection: selection from the grid and the selected events' references.
+#include "model/EditStateSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/ReachSection.h"
+#include "model/GridEditsSection.h"
 
 using namespace Qt::StringLiterals;
 
-void GridEditsSection::select(const std::optional<GridPick>& item, const QRectF& rect)
+void EditStateSection::select(const std::optional<GridPick>& item, const QRectF& rect)
 {
     if (!item) {
         setSelection(std::nullopt);
@@ -16,7 +16,7 @@ void GridEditsSection::select(const std::optional<GridPick>& item, const QRectF&
     // The draft's own box is handled by the draft machinery.
     if (Selection::isDraftKey(item->key))
         return;
-    setPicked({});
+    core().gridEdits().setPicked({});
     // A mark is selected through the selected options; the selection stays.
     if (!item->item || std::holds_alternative<Selection::Draft>(*item->item))
         return;
@@ -46,33 +46,20 @@ std::optional<EventRef> writableRef(
 
 } // namespace
 
-std::optional<EventRef> GridEditsSection::selectionRef() const
+std::optional<EventRef> EditStateSection::selectionRef() const
 {
     const std::optional<Selection> selected = selection();
     if (!selected)
         return std::nullopt;
-    return writableRef(core(), *this, *selected, true);
+    return writableRef(core(), core().gridEdits(), *selected, true);
 }
 
-QList<EventRef> GridEditsSection::selectedRefs() const
+QList<EventRef> EditStateSection::selectedRefs() const
 {
     QList<EventRef> refs;
     for (const Selection& selected : allSelected()) {
-        if (const std::optional<EventRef> ref = writableRef(core(), *this, selected, false))
+        if (const std::optional<EventRef> ref = writableRef(core(), core().gridEdits(), selected, false))
             refs.append(*ref);
     }
     return refs;
-}
-
-void GridEditsSection::deleteSelection()
-{
-    // A lone draft is only local: it closes even while edits are off.
-    if (const std::optional<Selection> selected = selection(); selected && selected->isDraft() && picked().isEmpty()) {
-        setDraftPreview(std::nullopt);
-        setSelection(std::nullopt);
-        return;
-    }
-    if (core().reach().editsRefused())
-        return;
-    deleteEvents(selectedRefs());
 }
