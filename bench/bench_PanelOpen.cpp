@@ -7,7 +7,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
@@ -102,7 +102,7 @@ void CanvasMenuBuild(benchmark::State& state)
             picked.append(selectionOf(events.last(), QRectF()));
     }
     model.setEvents(events);
-    model.gridEdits().setPicked(picked);
+    model.pickedRanges().setPicked(picked);
     model.editState().setSelection(selectionOf(events.first(), QRectF()));
     GridItem item;
     item.key = events[10].key();

@@ -13,6 +13,7 @@
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/RangePanelSection.h"
 #include "net/ServerReach.h"
 #include "ui/style/FrameClock.h"
@@ -49,8 +50,8 @@ void rangeMorphStart(CalendarModel& model)
         model.gridEdits().deleteSelection();
     model.editState().setSelection(std::nullopt);
     const QDateTime day = model.days().value(0);
-    model.gridEdits().setEditRanges({ { day.addSecs(19 * 3600), day.addSecs(20 * 3600) } });
-    model.gridEdits().setEditRangeRect(QRectF(600, 500, 200, 48));
+    model.pickedRanges().setEditRanges({ { day.addSecs(19 * 3600), day.addSecs(20 * 3600) } });
+    model.pickedRanges().setEditRangeRect(QRectF(600, 500, 200, 48));
     windowbench::settle(20);
     // Nobody answers at the bench's server: it counts as reached, or the draft is refused.
     ServerReach::shared().answered();
@@ -81,9 +82,9 @@ void RangeMorphFrame(benchmark::State& state)
     FrameClock& clock = FrameClock::shared();
     clock.setManual(true);
     // The panel over the week, where the host would float it.
-    model.gridEdits().setEditRanges(
+    model.pickedRanges().setEditRanges(
         { { model.days().value(0).addSecs(19 * 3600), model.days().value(0).addSecs(20 * 3600) } });
-    model.gridEdits().setEditRangeRect(QRectF(600, 500, 200, 48));
+    model.pickedRanges().setEditRangeRect(QRectF(600, 500, 200, 48));
     windowbench::settle(20);
     auto* panel = qobject_cast<RangePanel*>(inspectorcontent::rangePanel(model, false));
     panel->setParent(&window);

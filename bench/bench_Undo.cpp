@@ -2,7 +2,7 @@
 #include "grid/SnapshotBuilder.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/UndoSection.h"
 #include "shared/AppProfile.h"
 
@@ -86,7 +86,7 @@ void SnapshotSelected(benchmark::State& state)
         model->setEvents(events);
     }
     selecting.editState().setSelection(selectionOf(events.at(5)));
-    selecting.gridEdits().setPicked(picked.mid(0, 299));
+    selecting.pickedRanges().setPicked(picked.mid(0, 299));
     Calendar calendar;
     calendar.zone = berlin;
     const GridBuildSettings settings { calendar, EventTextSize::Standard, false };

@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
@@ -69,7 +70,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_draftPreview(model.gridEdits().draftPreview())
     , m_draftStructure(model.structures().draftStructure())
     , m_draftFallbackTitle(model.gridEdits().draftFallbackTitle())
-    , m_editRanges(model.gridEdits().editRanges())
+    , m_editRanges(model.pickedRanges().editRanges())
     , m_editCursor(model.gridEdits().editCursor())
     , m_dropped(model.gridEdits().dropped())
     , m_polls(model.polls().list())
@@ -88,7 +89,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
 {
     // Read through a const list: a loop over the returned copy itself would
     // copy every picked item (and its event) to read their keys.
-    const QList<Selection> picked = model.gridEdits().picked();
+    const QList<Selection> picked = model.pickedRanges().picked();
     m_pickedKeys.reserve(picked.size());
     for (const Selection& item : picked)
         m_pickedKeys.insert(item.key);

@@ -3,6 +3,7 @@
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 
 #include "shared/AppProfile.h"
 
@@ -86,7 +87,7 @@ std::optional<QDateTime> CalendarModel::editFocusDay() const
         return selection->start();
     if (const std::optional<QDateTime> cursor = gridEdits().editCursor())
         return cursor;
-    if (const auto range = gridEdits().editRange())
+    if (const auto range = pickedRanges().editRange())
         return range->start;
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -192,8 +193,8 @@ void CalendarModel::escape()
         return editState().closeSelection();
     if (gridEdits().editCursor())
         return gridEdits().setEditCursor(std::nullopt);
-    if (gridEdits().editRange())
-        return gridEdits().setEditRange(std::nullopt);
+    if (pickedRanges().editRange())
+        return pickedRanges().setEditRange(std::nullopt);
     if (m_sheet)
         return setSheet(std::nullopt);
     if (m_workspaces->editing())

@@ -14,6 +14,7 @@
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
@@ -113,6 +114,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_links(std::make_unique<LinksSection>(*this))
     , m_monthView(std::make_unique<MonthViewSection>(*this))
     , m_editState(std::make_unique<EditStateSection>(*this))
+    , m_pickedRanges(std::make_unique<PickedRangesSection>(*this))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this))
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_polls(std::make_unique<PollsSection>(*this))

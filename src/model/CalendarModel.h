@@ -36,7 +36,8 @@
 //   links()           links of the "tolva" scheme              LinksSection
 //   monthView()       the sidebar's mini month                 MonthViewSection
 //   editState()       the edit target, the selection           EditStateSection
-//   gridEdits()       drafts, picked ranges, grid edits        GridEditsSection
+//   pickedRanges()    the picked items and ranges              PickedRangesSection
+//   gridEdits()       drafts, the cursor, grid edits           GridEditsSection
 //   bookings()        bookings behind events                   BookingsSection
 //   polls()           polls and the poll draft                 PollsSection
 //   accounts()        Google, iCloud, video call, my account   AccountsSection
@@ -181,6 +182,8 @@ public:
     const MonthViewSection& monthView() const { return *m_monthView; }
     EditStateSection& editState() { return *m_editState; }
     const EditStateSection& editState() const { return *m_editState; }
+    PickedRangesSection& pickedRanges() { return *m_pickedRanges; }
+    const PickedRangesSection& pickedRanges() const { return *m_pickedRanges; }
     GridEditsSection& gridEdits() { return *m_gridEdits; }
     const GridEditsSection& gridEdits() const { return *m_gridEdits; }
     BookingsSection& bookings() { return *m_bookings; }
@@ -692,6 +695,7 @@ private:
     std::unique_ptr<LinksSection> m_links;
     std::unique_ptr<MonthViewSection> m_monthView;
     std::unique_ptr<EditStateSection> m_editState;
+    std::unique_ptr<PickedRangesSection> m_pickedRanges;
     std::unique_ptr<GridEditsSection> m_gridEdits;
     std::unique_ptr<BookingsSection> m_bookings;
     std::unique_ptr<PollsSection> m_polls;

@@ -3,14 +3,14 @@
 #include "model/EditStateSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 using namespace Qt::StringLiterals;
 
 void EditStateSection::keepSelectedKeys()
 {
     m_selectedKeys.clear();
-    const QList<Selection> picked = core().gridEdits().picked();
+    const QList<Selection> picked = core().pickedRanges().picked();
     const std::optional<Selection> selected = selection();
     m_selectedKeys.reserve(picked.size() + 1);
     for (const Selection& item : picked)
@@ -21,7 +21,7 @@ void EditStateSection::keepSelectedKeys()
 
 QList<Selection> EditStateSection::allSelected() const
 {
-    QList<Selection> all = core().gridEdits().picked();
+    QList<Selection> all = core().pickedRanges().picked();
     if (const std::optional<Selection> selected = selection())
         all.append(*selected);
     return all;
@@ -55,5 +55,5 @@ void EditStateSection::toggleSelect(
     }
     const Selection last = list.takeLast();
     setSelection(last);
-    core().gridEdits().setPicked(list);
+    core().pickedRanges().setPicked(list);
 }

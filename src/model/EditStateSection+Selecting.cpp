@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +17,7 @@ void EditStateSection::select(const std::optional<GridPick>& item, const QRectF&
     // The draft's own box is handled by the draft machinery.
     if (Selection::isDraftKey(item->key))
         return;
-    core().gridEdits().setPicked({});
+    core().pickedRanges().setPicked({});
     // A mark is selected through the selected options; the selection stays.
     if (!item->item || std::holds_alternative<Selection::Draft>(*item->item))
         return;

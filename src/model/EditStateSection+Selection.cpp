@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 #include "model/WorkbenchSection.h"
 
 namespace {
@@ -29,14 +30,14 @@ void EditStateSection::setSelection(const std::optional<Selection>& selection)
 void EditStateSection::selectionChanged(const std::optional<Selection>& old)
 {
     GridEditsSection& edits = core().gridEdits();
-    if (!m_selection && !edits.picked().isEmpty())
-        edits.setPicked({});
+    if (!m_selection && !core().pickedRanges().picked().isEmpty())
+        core().pickedRanges().setPicked({});
     if (m_selection && edits.editCursor())
         edits.setEditCursor(std::nullopt);
     if (m_selection)
         edits.setPasteAt(std::nullopt);
-    if (m_selection && edits.editRange())
-        edits.setEditRange(std::nullopt);
+    if (m_selection && core().pickedRanges().editRange())
+        core().pickedRanges().setEditRange(std::nullopt);
     if (!m_selection && core().overlay().overlayLatched())
         core().overlay().setOverlayLatched(false);
 

@@ -1,17 +1,11 @@
-// GridEditsSection: the new-event draft, grid requests, the time cursor and
-// the picked ranges.
+// GridEditsSection: the new-event draft, grid requests and the time cursor.
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 
 #include <cmath>
-
-void GridEditsSection::setPicked(const QList<Selection>& picked)
-{
-    store(m_picked, picked, Field::Picked);
-    core().editState().keepSelectedKeys();
-}
 
 void GridEditsSection::setDraftPreview(const std::optional<DraftPreview>& preview)
 {
@@ -67,51 +61,6 @@ std::optional<QDateTime> GridEditsSection::pasteTarget() const
     return m_pointerTime;
 }
 
-void GridEditsSection::setEditRanges(const QList<PickedRange>& ranges)
-{
-    store(m_editRanges, ranges, Field::EditRanges);
-    editRangesChanged();
-}
-
-// Picked ranges, the cursor and the selection exclude one another.
-void GridEditsSection::editRangesChanged()
-{
-    if (m_editRanges.isEmpty())
-        return;
-    if (m_editCursor)
-        setEditCursor(std::nullopt);
-    if (core().editState().selection())
-        core().editState().setSelection(std::nullopt);
-}
-
-std::optional<PickedRange> GridEditsSection::editRange() const
-{
-    if (m_editRanges.isEmpty())
-        return std::nullopt;
-    return m_editRanges.last();
-}
-
-void GridEditsSection::setEditRange(const std::optional<PickedRange>& range)
-{
-    if (!range)
-        return setEditRanges({});
-    setEditRanges({ PickedRange { range->start, range->end, false } });
-}
-
-bool GridEditsSection::editRangeAllDay() const
-{
-    return !m_editRanges.isEmpty() && m_editRanges.last().allDay;
-}
-
-void GridEditsSection::setEditRangeAllDay(bool allDay)
-{
-    if (m_editRanges.isEmpty() || m_editRanges.last().allDay == allDay)
-        return;
-    QList<PickedRange> ranges = m_editRanges;
-    ranges.last().allDay = allDay;
-    setEditRanges(ranges);
-}
-
 bool GridEditsSection::drafting() const
 {
     const std::optional<Selection> selected = core().editState().selection();
@@ -128,8 +77,8 @@ void GridEditsSection::placeCursor(const QDateTime& date)
     const int rounded = std::min(int(std::round(minutes / 30) * 30), 1410);
     if (core().editState().selection())
         core().editState().setSelection(std::nullopt);
-    if (editRange())
-        setEditRange(std::nullopt);
+    if (core().pickedRanges().editRange())
+        core().pickedRanges().setEditRange(std::nullopt);
     // A time the day skips (a spring-forward gap) becomes the first time after it.
     setEditCursor(cal.atOrNext(day, QTime(rounded / 60, rounded % 60)).value_or(dayStart));
 }

@@ -1,4 +1,4 @@
-// GridEditsSection: drawing, moving and dropping new-event drafts on the grid, and picking days and ranges.
+// GridEditsSection: drawing, moving and dropping new-event drafts on the grid.
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
@@ -85,19 +85,4 @@ void GridEditsSection::drop(const QString& title, const QDateTime& start, const 
             QJsonObject {
                 { u"startDate"_s, CalendarModel::dayKey(start) }, { u"endDate"_s, CalendarModel::dayKey(end) } });
     commitCreation(&core(), GridEdit::Create { start, end, title, calendar, std::nullopt, props });
-}
-
-void GridEditsSection::pickDays(const QDateTime& first, const QDateTime& after, bool adding)
-{
-    const Calendar days = core().calendar();
-    pickRange(Span { days.startOfDay(first), days.startOfDay(after) }, true, adding);
-}
-
-void GridEditsSection::pickRange(const Span& range, bool allDay, bool adding)
-{
-    // Callers pass the bounds in order; a reversed pair is picked as the same span.
-    PickedRange picked { range.start, range.end, allDay };
-    if (picked.end < picked.start)
-        std::swap(picked.start, picked.end);
-    setEditRanges(PickedRange::adding(picked, adding ? editRanges() : QList<PickedRange>()));
 }

@@ -5,6 +5,7 @@
 #include "model/CalendarsSection.h"
 #include "model/DraftReading.h"
 #include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "platform/PlaceSearch.h"
@@ -23,8 +24,8 @@ void GridEditsSection::newEvent(const QRectF& rect)
     std::optional<PickedRange> span;
     const std::optional<Selection> selected = core().editState().selection();
     const std::optional<QDateTime> cursor = editCursor();
-    if (const std::optional<PickedRange> range = editRange()) {
-        span = PickedRange { range->start, range->end, editRangeAllDay() };
+    if (const std::optional<PickedRange> range = core().pickedRanges().editRange()) {
+        span = PickedRange { range->start, range->end, core().pickedRanges().editRangeAllDay() };
     } else if (!selected && cursor) {
         span = PickedRange { *cursor, cursor->addSecs(3600), false };
     } else if (selected) {

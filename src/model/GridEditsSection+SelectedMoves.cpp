@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 
@@ -47,7 +48,7 @@ bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
     QList<Selection> selected;
     if (const std::optional<Selection> primary = core().editState().selection())
         selected.append(*primary);
-    selected += picked();
+    selected += core().pickedRanges().picked();
     QList<EventRef> refs;
     for (const Selection& item : selected) {
         const auto* picked = std::get_if<Selection::Event>(&item.item);

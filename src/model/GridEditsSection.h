@@ -64,11 +64,8 @@ public:
     bool drafting() const;
 
     // ===== Grid draft and range state (GridEditsSection+Draft.cpp) =====
-    // The new-event draft, grid requests, the time cursor and the picked
-    // ranges.
+    // The new-event draft, grid requests and the time cursor.
 
-    QList<Selection> picked() const { return m_picked; }
-    void setPicked(const QList<Selection>& picked);
     std::optional<DraftPreview> draftPreview() const { return m_draftPreview; }
     void setDraftPreview(const std::optional<DraftPreview>& preview);
     bool draftStartsAllDay() const { return m_draftStartsAllDay; }
@@ -99,19 +96,6 @@ public:
     void setPointerTime(const std::optional<QDateTime>& at) { m_pointerTime = at; }
     /// Where a paste lands: the cursor, else the last cursor, else the pointer.
     std::optional<QDateTime> pasteTarget() const;
-    QList<PickedRange> editRanges() const { return m_editRanges; }
-    /// Picking ranges clears the cursor and the selection.
-    void setEditRanges(const QList<PickedRange>& ranges);
-    /// The current picked range: the last of `editRanges`.
-    std::optional<PickedRange> editRange() const;
-    /// Replaces every picked range by one timed range, or none.
-    void setEditRange(const std::optional<PickedRange>& range);
-    bool editRangeAllDay() const;
-    void setEditRangeAllDay(bool allDay);
-    std::optional<QRectF> editRangeRect() const { return m_editRangeRect; }
-    void setEditRangeRect(const std::optional<QRectF>& rect) { m_editRangeRect = rect; }
-    std::optional<QString> rangeDraftKey() const { return m_rangeDraftKey; }
-    void setRangeDraftKey(const std::optional<QString>& key) { m_rangeDraftKey = key; }
 
     // ===== Drawing and edit rights (GridEditsSection+EditRights.cpp) =====
     // Pure reads that the grid's picture asks for every item: no allocation
@@ -140,7 +124,7 @@ public:
     /// open: asks "Save new event?" and makes, drops or reselects it.
     void leaveEditorDraft(const Selection& left, const QString& structureId);
 
-    // ===== Drawing, moving and dropping drafts, picked ranges (GridEditsSection+Drawing.cpp) =====
+    // ===== Drawing, moving and dropping drafts (GridEditsSection+Drawing.cpp) =====
 
     /// The user drew a span on empty timed grid: a draft, or an availability
     /// block at once while an availability with a calendar is picked.
@@ -153,10 +137,6 @@ public:
     /// A title dragged in from outside was dropped on the grid: created at once
     /// in the default calendar.
     void drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay = false);
-    /// Picks the whole days from the day of `first` up to the day of `after`.
-    void pickDays(const QDateTime& first, const QDateTime& after, bool adding = false);
-    /// Picks a span; with `adding` it joins the ranges already picked.
-    void pickRange(const Span& range, bool allDay = false, bool adding = false);
 
     // ===== Grid edits and event changes =====
     // (GridEditsSection+Commit.cpp, +Deletion.cpp, +EventChanges.cpp, +RepeatChange.cpp, +SelectedMoves.cpp)
@@ -276,7 +256,6 @@ public:
 
 private:
     // Change effects (each sees the old value)
-    void editRangesChanged();
 
     /// How the move part of a commit ended: queued, taken into a held change
     /// (of a repeating event, or a poll's held time), or dropped.
@@ -304,7 +283,6 @@ private:
     std::optional<QString> colorFor(const QJsonValue& colorId, const QString& calendarId) const;
 
     // ---- Grid draft and ranges ----
-    QList<Selection> m_picked;
     std::optional<DraftPreview> m_draftPreview;
     bool m_draftStartsAllDay = false;
     bool m_draftUnplaced = false;
@@ -319,9 +297,6 @@ private:
     std::optional<QDateTime> m_editCursor;
     std::optional<QDateTime> m_pasteAt;
     std::optional<QDateTime> m_pointerTime;
-    QList<PickedRange> m_editRanges;
-    std::optional<QRectF> m_editRangeRect;
-    std::optional<QString> m_rangeDraftKey;
 
     std::optional<DraftPreview> m_draftToGiveBack;
     QMetaObject::Connection m_draftBackWatch;

@@ -17,6 +17,7 @@ class NotificationsSection;
 class OverlaySection;
 class PeeksSection;
 class PeopleSection;
+class PickedRangesSection;
 class PollsSection;
 class PreferencesSection;
 class RangePanelSection;

@@ -7,6 +7,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -120,7 +121,7 @@ void PollsSection::clearForPollDraft()
     core().editState().setOwnBooking(std::nullopt);
     core().editState().setSelection(std::nullopt);
     core().gridEdits().setEditCursor(std::nullopt);
-    core().gridEdits().setEditRange(std::nullopt);
+    core().pickedRanges().setEditRange(std::nullopt);
     m_pollDraftChanges.clear();
 }
 
@@ -143,7 +144,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         if (within)
             ranges = *within;
         else {
-            const QList<PickedRange> editRanges = core().gridEdits().editRanges();
+            const QList<PickedRange> editRanges = core().pickedRanges().editRanges();
             for (const PickedRange& picked : editRanges)
                 ranges.append(Span { picked.start, picked.end });
         }
@@ -220,7 +221,7 @@ void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span
         proposed = int(times.constFirst().start.secsTo(times.constFirst().end) / 60);
     // The picked ranges as they are when the question opens.
     QList<Span> ranges;
-    const QList<PickedRange> editRanges = core().gridEdits().editRanges();
+    const QList<PickedRange> editRanges = core().pickedRanges().editRanges();
     for (const PickedRange& picked : editRanges)
         ranges.append(Span { picked.start, picked.end });
     if (!m_newPollQuestion)

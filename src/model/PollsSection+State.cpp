@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -107,7 +108,7 @@ void PollsSection::openPoll(const Poll& poll)
         setPollDraft(std::nullopt);
     core().editState().setSelection(std::nullopt);
     core().gridEdits().setEditCursor(std::nullopt);
-    core().gridEdits().setEditRange(std::nullopt);
+    core().pickedRanges().setEditRange(std::nullopt);
     std::optional<QString> pageId;
     if (const std::optional<Structure> owner = core().structures().structure(poll.bookingType.id)) {
         for (const AdminPage& page : owner->livePages())

@@ -6,6 +6,7 @@
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/StructuresSection.h"
 
 #include "base/TimeText.h"
@@ -48,8 +49,8 @@ bool RangePanelSection::rangePanelShown() const
         return false;
     const std::optional<Selection> selection = core().editState().selection();
     if (!selection)
-        return core().gridEdits().editRange().has_value() && core().gridEdits().clickPicksTime();
-    const std::optional<QString> draftKey = core().gridEdits().rangeDraftKey();
+        return core().pickedRanges().editRange().has_value() && core().gridEdits().clickPicksTime();
+    const std::optional<QString> draftKey = core().pickedRanges().rangeDraftKey();
     return draftKey && selection->key == *draftKey;
 }
 
@@ -57,24 +58,24 @@ QRectF RangePanelSection::rangePanelRect() const
 {
     if (const std::optional<Selection> selection = core().editState().selection())
         return selection->rect;
-    return core().gridEdits().editRangeRect().value_or(QRectF());
+    return core().pickedRanges().editRangeRect().value_or(QRectF());
 }
 
 // ---- Typing over a range ----
 
 void RangePanelSection::typeOverRange(const QString& text)
 {
-    if (!core().gridEdits().editRange())
+    if (!core().pickedRanges().editRange())
         return;
     core().gridEdits().setDraftTyped(text);
     clearTyping();
     setTyped(text);
     newEventLit = lit() == std::optional<QString>(u"new"_s);
     setLit(std::nullopt);
-    core().gridEdits().newEvent(core().gridEdits().editRangeRect().value_or(QRectF()));
+    core().gridEdits().newEvent(core().pickedRanges().editRangeRect().value_or(QRectF()));
     if (core().gridEdits().drafting()) {
         const std::optional<Selection> selection = core().editState().selection();
-        core().gridEdits().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
+        core().pickedRanges().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     } else {
         // A refused draft (edits off) leaves no text for a later one.
         core().gridEdits().setDraftTyped(std::nullopt);
@@ -89,7 +90,7 @@ QString RangePanelSection::rangeKey(const Span& range)
 QList<Span> RangePanelSection::pickedSpans() const
 {
     QList<Span> spans;
-    const QList<PickedRange> ranges = core().gridEdits().editRanges();
+    const QList<PickedRange> ranges = core().pickedRanges().editRanges();
     spans.reserve(ranges.size());
     for (const PickedRange& range : ranges)
         spans.append({ range.start, range.end });
@@ -99,7 +100,7 @@ QList<Span> RangePanelSection::pickedSpans() const
 QList<Span> RangePanelSection::timedPickedSpans() const
 {
     QList<Span> spans;
-    const QList<PickedRange> ranges = core().gridEdits().editRanges();
+    const QList<PickedRange> ranges = core().pickedRanges().editRanges();
     for (const PickedRange& range : ranges)
         if (!range.allDay)
             spans.append({ range.start, range.end });
@@ -128,7 +129,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
         model->gridEdits().setDraftUnplaced(false);
         model->editState().setSelection(Selection::draft(inRange->start, inRange->end, at));
         const std::optional<Selection> selection = model->editState().selection();
-        model->gridEdits().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
+        model->pickedRanges().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     }));
     if (!core().editState().edit()) {
         choices.append(TimeChoice::separator());
@@ -140,7 +141,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
                     model->polls().askPoll(std::nullopt, one);
             }));
         } else {
-            const qsizetype picked = core().gridEdits().editRanges().size();
+            const qsizetype picked = core().pickedRanges().editRanges().size();
             const QString label = picked < 2 ? u"time range: "_s + rangeText(inRange->start, inRange->end, wholeDays)
                                              : QString::number(picked) + u" time ranges"_s;
             choices.append(TimeChoice::action(u"Create poll within "_s + label, {}, [model] {
@@ -197,10 +198,10 @@ bool TimeChoice::printable(const QString& text)
 
 std::optional<RangeRows> RangePanelSection::rangeRows()
 {
-    const std::optional<PickedRange> last = core().gridEdits().editRange();
+    const std::optional<PickedRange> last = core().pickedRanges().editRange();
     if (!last)
         return std::nullopt;
-    const bool allDay = core().gridEdits().editRangeAllDay();
+    const bool allDay = core().pickedRanges().editRangeAllDay();
     const QList<Span> ranges = pickedSpans();
     const QList<Span> spans = timedPickedSpans();
     const qint64 pollMinutes = spans.isEmpty() ? 0 : spans.first().start.secsTo(spans.first().end) / 60;

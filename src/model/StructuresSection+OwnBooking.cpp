@@ -5,6 +5,7 @@
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 
@@ -39,7 +40,7 @@ void StructuresSection::startBooking(const AdminPage& page, const QString& struc
     core().editState().assignEdit(std::nullopt);
     core().editState().setSelection(std::nullopt);
     core().gridEdits().setEditCursor(std::nullopt);
-    core().gridEdits().setEditRange(std::nullopt);
+    core().pickedRanges().setEditRange(std::nullopt);
     core().polls().setPollDraft(std::nullopt);
     core().editState().setOwnBooking(
         OwnBooking { structureId, page, page.defaultLength, {}, std::nullopt, std::nullopt, QString() });

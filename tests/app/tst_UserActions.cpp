@@ -14,6 +14,7 @@
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -412,7 +413,7 @@ void UserActionsTest::init()
     if (s.model().polls().pollDraft())
         s.model().polls().cancelPollDraft();
     s.model().editState().setSelection(std::nullopt);
-    s.model().gridEdits().setEditRanges({});
+    s.model().pickedRanges().setEditRanges({});
     s.model().editState().setOwnBooking(std::nullopt);
     s.model().peeks().setPeekPreview(std::nullopt);
     if (!s.model().connection() || s.model().connection()->origin != s.server->origin()) {
@@ -1588,7 +1589,7 @@ void UserActionsTest::userActions_data()
         "fill a drafted poll from a booking page",
         [](Scene& s) {
             const QDate day = s.tuesday.addDays(7);
-            s.model().gridEdits().setEditRanges(
+            s.model().pickedRanges().setEditRanges(
                 { PickedRange { QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(17, 0)) } });
             polls::askNamed(s, u"Intro slots"_s, false);
         },

@@ -7,6 +7,7 @@
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
@@ -169,10 +170,10 @@ private Q_SLOTS:
     void nothingOverNothing()
     {
         CalendarModel model;
-        model.gridEdits().setPicked({ Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()) });
+        model.pickedRanges().setPicked({ Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()) });
         model.overlay().setOverlayLatched(true);
         model.editState().setSelection(std::nullopt);
-        QVERIFY(model.gridEdits().picked().isEmpty());
+        QVERIFY(model.pickedRanges().picked().isEmpty());
         QVERIFY(!model.overlay().overlayLatched());
     }
 
@@ -378,7 +379,7 @@ private Q_SLOTS:
             model.editState().setSelection(
                 Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF() });
         } else if (how == u"range"_s) {
-            model.gridEdits().pickRange(Span { modelDraftsAt(18, 9), modelDraftsAt(18, 10) });
+            model.pickedRanges().pickRange(Span { modelDraftsAt(18, 9), modelDraftsAt(18, 10) });
             QVERIFY(!model.editState().selection());
         } else {
             model.gridEdits().draw(modelDraftsAt(18, 9), modelDraftsAt(18, 10), QRectF());

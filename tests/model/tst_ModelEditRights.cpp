@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
@@ -277,12 +278,12 @@ private Q_SLOTS:
     void pickDaysWholeDays()
     {
         CalendarModel model;
-        model.gridEdits().pickDays(modelEditRightsAt(14, 15), modelEditRightsAt(16, 9));
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.pickedRanges().pickDays(modelEditRightsAt(14, 15), modelEditRightsAt(16, 9));
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(16, 0), true } }));
         // A reversed pair is the same span, never an inverted range.
-        model.gridEdits().pickDays(modelEditRightsAt(16, 9), modelEditRightsAt(14, 15));
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.pickedRanges().pickDays(modelEditRightsAt(16, 9), modelEditRightsAt(14, 15));
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(16, 0), true } }));
     }
 
@@ -291,16 +292,16 @@ private Q_SLOTS:
     void pickRangeAdding()
     {
         CalendarModel model;
-        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
-        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 11), modelEditRightsAt(14, 12) }, false, true);
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.pickedRanges().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
+        model.pickedRanges().pickRange(Span { modelEditRightsAt(14, 11), modelEditRightsAt(14, 12) }, false, true);
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 10), modelEditRightsAt(14, 12), false } }));
-        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0) }, true, true);
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.pickedRanges().pickRange(Span { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0) }, true, true);
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 10), modelEditRightsAt(14, 12), false },
                 PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0), true } }));
-        model.gridEdits().pickRange(Span { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9) });
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.pickedRanges().pickRange(Span { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9) });
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9), false } }));
     }
 
@@ -309,11 +310,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.gridEdits().setEditCursor(modelEditRightsAt(14, 9));
-        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
+        model.pickedRanges().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
         QVERIFY(!model.gridEdits().editCursor());
         model.editState().setSelection(Selection::draft(modelEditRightsAt(15, 9), modelEditRightsAt(15, 10), QRectF()));
-        QVERIFY(model.gridEdits().editRanges().isEmpty());
-        model.gridEdits().pickDays(modelEditRightsAt(15, 0), modelEditRightsAt(16, 0));
+        QVERIFY(model.pickedRanges().editRanges().isEmpty());
+        model.pickedRanges().pickDays(modelEditRightsAt(15, 0), modelEditRightsAt(16, 0));
         QVERIFY(!model.editState().selection());
     }
 };

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/StructuresSection.h"
 
 #include "model/PollsSection.h"
@@ -200,29 +201,29 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.editState().setSelection(modelEditingEventSelection());
-        model.gridEdits().setEditRanges({});
+        model.pickedRanges().setEditRanges({});
         QVERIFY(model.editState().selection());
-        model.gridEdits().setEditRanges({ rangeOf(9) });
+        model.pickedRanges().setEditRanges({ rangeOf(9) });
         QVERIFY(!model.editState().selection());
         model.gridEdits().setEditCursor(modelEditingAt(19, 9));
-        model.gridEdits().setEditRange(PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), true });
+        model.pickedRanges().setEditRange(PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), true });
         QVERIFY(!model.gridEdits().editCursor());
-        QCOMPARE(model.gridEdits().editRanges(),
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), false } }));
         model.editState().setSelection(modelEditingEventSelection());
-        QVERIFY(model.gridEdits().editRanges().isEmpty());
+        QVERIFY(model.pickedRanges().editRanges().isEmpty());
     }
 
     // The all-day flag belongs to the last range.
     void editRangeAllDay()
     {
         CalendarModel model;
-        model.gridEdits().setEditRangeAllDay(true);
-        QVERIFY(model.gridEdits().editRanges().isEmpty());
-        model.gridEdits().setEditRanges({ rangeOf(9), rangeOf(11) });
-        model.gridEdits().setEditRangeAllDay(true);
-        QCOMPARE(model.gridEdits().editRanges(), (QList<PickedRange> { rangeOf(9), rangeOf(11, true) }));
-        QVERIFY(model.gridEdits().editRangeAllDay());
+        model.pickedRanges().setEditRangeAllDay(true);
+        QVERIFY(model.pickedRanges().editRanges().isEmpty());
+        model.pickedRanges().setEditRanges({ rangeOf(9), rangeOf(11) });
+        model.pickedRanges().setEditRangeAllDay(true);
+        QCOMPARE(model.pickedRanges().editRanges(), (QList<PickedRange> { rangeOf(9), rangeOf(11, true) }));
+        QVERIFY(model.pickedRanges().editRangeAllDay());
     }
 
     void draftTyped()

@@ -7,6 +7,7 @@
 
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
 
@@ -351,7 +352,7 @@ private Q_SLOTS:
         model.editState().setSelection(draft);
         if (withEvent) {
             const CalendarEvent a = *find(model, u"a"_s);
-            model.gridEdits().setPicked({ Selection { a.key(), Selection::Event { a }, QRectF() } });
+            model.pickedRanges().setPicked({ Selection { a.key(), Selection::Event { a }, QRectF() } });
         }
         turnEditsOff(u"offline"_s);
         model.gridEdits().deleteSelection();

@@ -5,6 +5,7 @@
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -431,7 +432,7 @@ private Q_SLOTS:
             return Selection { event.key(), Selection::Event { event }, QRectF() };
         };
         model.editState().setSelection(selectionOf(u"a"_s));
-        model.gridEdits().setPicked({ selectionOf(u"b"_s), selectionOf(u"r"_s) });
+        model.pickedRanges().setPicked({ selectionOf(u"b"_s), selectionOf(u"r"_s) });
         m_questions.answers = { u"Move"_s };
         QVERIFY(model.gridEdits().moveSelectedToCalendar(u"home"_s));
         QVERIFY(nettest::pumpUntil([&] { return find(model, u"a"_s)->calendarId == u"home"_s; }));
@@ -439,7 +440,7 @@ private Q_SLOTS:
         QCOMPARE(find(model, u"r"_s)->calendarId, u"ro"_s);
         QVERIFY(!model.gridEdits().moveSelectedToCalendar(u"ro"_s) || model.editState().selection());
         model.editState().setSelection(selectionOf(u"r"_s));
-        model.gridEdits().setPicked({});
+        model.pickedRanges().setPicked({});
         QVERIFY(!model.gridEdits().moveSelectedToCalendar(u"home"_s));
     }
 };

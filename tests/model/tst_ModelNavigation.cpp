@@ -3,6 +3,7 @@
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 
 #include <QScopeGuard>
 
@@ -123,7 +124,7 @@ private Q_SLOTS:
         else if (focus == u"cursor"_s)
             model.gridEdits().setEditCursor(day(2026, 12, 19, 9, 30));
         else if (focus == u"range"_s)
-            model.gridEdits().setEditRanges({ PickedRange { day(2026, 12, 20, 8), day(2026, 12, 20, 9), false } });
+            model.pickedRanges().setEditRanges({ PickedRange { day(2026, 12, 20, 8), day(2026, 12, 20, 9), false } });
         model.setDayCount(1);
         QTEST(model.anchor(), "anchor");
     }

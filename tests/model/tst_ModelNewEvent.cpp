@@ -6,6 +6,7 @@
 #include "model/DraftReading.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "platform/PlaceSearch.h"
 
 #include <QCoroSignal>
@@ -121,7 +122,7 @@ void TestModelNewEvent::newEvent()
     model.calendars().setDraftCalendar(u"work"_s);
     model.structures().setDraftStructure(u"s1"_s);
     if (setup == u"range")
-        model.gridEdits().setEditRanges({ PickedRange { local(17, 0), local(19, 0), true } });
+        model.pickedRanges().setEditRanges({ PickedRange { local(17, 0), local(19, 0), true } });
     if (setup == u"event") {
         const CalendarEvent event = eventOf(u"Lunch"_s, u"work"_s, local(16, 11), local(16, 12, 30));
         model.editState().setSelection(Selection { u"e:work:Lunch"_s, Selection::Event { event }, {} });

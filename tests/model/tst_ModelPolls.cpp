@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "fakeserver/FakeServer.h"
 #include "model/PollsSection.h"
@@ -233,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(model.editState().edit()->pollId, PollsSection::draftPoll());
 
         // Without times the picked ranges are the window.
-        model.gridEdits().setEditRanges({ PickedRange { modelPollsBerlin(17, 9), modelPollsBerlin(17, 12) },
+        model.pickedRanges().setEditRanges({ PickedRange { modelPollsBerlin(17, 9), modelPollsBerlin(17, 12) },
             PickedRange { modelPollsBerlin(18, 9), modelPollsBerlin(18, 12) } });
         model.polls().startPoll(
             std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);

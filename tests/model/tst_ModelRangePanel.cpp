@@ -10,6 +10,7 @@
 
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
@@ -98,8 +99,8 @@ class ModelRangePanelTest : public ServerModelSuite {
 
     static void pick(CalendarModel& model, const QList<PickedRange>& ranges)
     {
-        model.gridEdits().setEditRanges(ranges);
-        model.gridEdits().setEditRangeRect(QRectF(100, 100, 80, 40));
+        model.pickedRanges().setEditRanges(ranges);
+        model.pickedRanges().setEditRangeRect(QRectF(100, 100, 80, 40));
     }
 
 private Q_SLOTS:
@@ -131,9 +132,9 @@ private Q_SLOTS:
         QCOMPARE(model.rangePanel().typed(), u"L"_s);
         QVERIFY(model.rangePanel().newEventLit);
         QCOMPARE(model.rangePanel().lit(), std::nullopt);
-        QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional(model.editState().selection()->key));
+        QCOMPARE(model.pickedRanges().rangeDraftKey(), std::optional(model.editState().selection()->key));
         QVERIFY(model.rangePanel().rangePanelShown());
-        model.gridEdits().setRangeDraftKey(std::nullopt);
+        model.pickedRanges().setRangeDraftKey(std::nullopt);
         QVERIFY(!model.rangePanel().rangePanelShown());
     }
 
@@ -146,7 +147,7 @@ private Q_SLOTS:
         model.rangePanel().typeOverRange(u"Lunch"_s);
         QVERIFY(!model.gridEdits().drafting());
         QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
-        QCOMPARE(model.gridEdits().rangeDraftKey(), std::nullopt);
+        QCOMPARE(model.pickedRanges().rangeDraftKey(), std::nullopt);
     }
 
     void typingWithoutARangeDoesNothing()
@@ -247,7 +248,7 @@ private Q_SLOTS:
         choices.first().run();
         QVERIFY(model.gridEdits().drafting());
         QCOMPARE(model.editState().selection()->rect, QRectF(5, 5, 1, 1));
-        QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional(model.editState().selection()->key));
+        QCOMPARE(model.pickedRanges().rangeDraftKey(), std::optional(model.editState().selection()->key));
     }
 
     // ---- The saved pick ----

@@ -4,6 +4,7 @@
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -76,14 +77,14 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setSheet(Sheet::Bookings);
-        model.gridEdits().setEditRanges({ PickedRange {
+        model.pickedRanges().setEditRanges({ PickedRange {
             ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10), false } });
         model.peeks().setPeekPreview(PeekPreview {});
         model.escape();
         QVERIFY(!model.peeks().peekPreview());
-        QVERIFY(model.gridEdits().editRange());
+        QVERIFY(model.pickedRanges().editRange());
         model.escape();
-        QVERIFY(!model.gridEdits().editRange());
+        QVERIFY(!model.pickedRanges().editRange());
         QVERIFY(model.sheet());
         model.escape();
         QVERIFY(!model.sheet());

@@ -4,6 +4,7 @@
 #include "model/ClockSleep.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/UndoSection.h"
 #include "net/NetTestSupport.h"
 
@@ -393,7 +394,7 @@ private Q_SLOTS:
         const Selection a = modelUndoEventSelection(u"A"_s), b = modelUndoEventSelection(u"B"_s),
                         c = modelUndoEventSelection(u"C"_s);
         model.editState().setSelection(c);
-        model.gridEdits().setPicked({ a, b });
+        model.pickedRanges().setPicked({ a, b });
         const auto keys = [&] {
             QStringList list;
             for (const Selection& s : model.editState().allSelected())
@@ -424,7 +425,7 @@ private Q_SLOTS:
         QVERIFY(!model.editState().isSelected(u"B"_s));
         model.editState().toggleSelect(u"B"_s, b.item, b.rect);
         model.editState().toggleSelect(u"B"_s, b.item, b.rect);
-        QVERIFY(!model.editState().selection() && model.gridEdits().picked().isEmpty());
+        QVERIFY(!model.editState().selection() && model.pickedRanges().picked().isEmpty());
 
         // A draft as the primary selection drops out when an item is toggled.
         model.editState().setSelection(
@@ -458,9 +459,9 @@ private Q_SLOTS:
         QFETCH(QDateTime, cursor);
         CalendarModel model;
         model.editState().setSelection(modelUndoEventSelection(u"A"_s));
-        model.gridEdits().setPicked({ modelUndoEventSelection(u"B"_s) });
+        model.pickedRanges().setPicked({ modelUndoEventSelection(u"B"_s) });
         model.gridEdits().placeCursor(at);
-        QVERIFY(!model.editState().selection() && model.gridEdits().picked().isEmpty());
+        QVERIFY(!model.editState().selection() && model.pickedRanges().picked().isEmpty());
         QCOMPARE(model.gridEdits().editCursor()->toUTC(), cursor.toUTC());
         QCOMPARE(model.gridEdits().pasteAt()->toUTC(), cursor.toUTC());
     }

@@ -4,6 +4,7 @@
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "model/UndoSection.h"
 
@@ -309,7 +310,7 @@ private Q_SLOTS:
         const CalendarEvent mine = eventOf(u"Mine"_s, u"work"_s, berlin(12, 16, 9), berlin(12, 16, 10));
         const CalendarEvent theirs = eventOf(u"Theirs"_s, u"shared"_s, berlin(12, 16, 9), berlin(12, 16, 10));
         model.editState().setSelection(Selection { u"m"_s, Selection::Event { mine }, {} });
-        model.gridEdits().setPicked({ Selection { u"t"_s, Selection::Event { theirs }, {} } });
+        model.pickedRanges().setPicked({ Selection { u"t"_s, Selection::Event { theirs }, {} } });
         QVERIFY(model.gridEdits().copySelection());
         QCOMPARE(model.toast(), std::optional(u"Event Copied"_s));
         QCOMPARE(model.gridEdits().clipboard().size(), 1);

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
 
@@ -177,7 +178,7 @@ void MonthCanvas::releasePress()
     const bool hadPress = m_press.has_value();
     m_press.reset();
     if (hadPress && m_pressClears && !m_dragDays) {
-        m_model.gridEdits().setEditRanges({});
+        m_model.pickedRanges().setEditRanges({});
         return;
     }
     if (!m_dragDays)
@@ -191,14 +192,14 @@ void MonthCanvas::releasePress()
     m_pickedDays.append({ lo, hi });
     placeBands();
     if (const std::optional<QRectF> frame = cellFrame(drag.second); frame && inWindow())
-        m_model.gridEdits().setEditRangeRect(frame->translated(mapToGlobal(QPointF(0, 0))));
-    m_model.gridEdits().setRangeDraftKey(std::nullopt);
+        m_model.pickedRanges().setEditRangeRect(frame->translated(mapToGlobal(QPointF(0, 0))));
+    m_model.pickedRanges().setRangeDraftKey(std::nullopt);
     const QDateTime after = m_weeks.calendar().addDays(hi, 1).value_or(hi);
-    m_model.gridEdits().pickDays(lo, after, m_pressAdding);
+    m_model.pickedRanges().pickDays(lo, after, m_pressAdding);
     const std::optional<Poll> poll = m_model.polls().editPoll();
     if (poll && poll->id == PollsSection::draftPoll()) {
         QList<Span> ranges;
-        for (const PickedRange& range : m_model.gridEdits().editRanges())
+        for (const PickedRange& range : m_model.pickedRanges().editRanges())
             ranges.append(Span { range.start, range.end });
         m_model.polls().setPollDraftWithinRanges(ranges);
     }

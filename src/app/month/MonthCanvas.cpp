@@ -6,7 +6,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "net/ServerReach.h"
 #include "ui/style/Color.h"
 #include "ui/style/Motion.h"
@@ -130,7 +130,7 @@ void MonthCanvas::trackRange()
 {
     const Calendar calendar = m_model.calendar();
     m_pickedDays.clear();
-    for (const PickedRange& range : m_model.gridEdits().editRanges()) {
+    for (const PickedRange& range : m_model.pickedRanges().editRanges()) {
         if (!range.allDay)
             continue;
         const std::optional<QDateTime> last = calendar.addDays(range.end, -1);

@@ -7,6 +7,7 @@
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
 #include "model/StructuresSection.h"
@@ -66,7 +67,7 @@ void drawFromRange(CalendarModel& model, const std::function<void()>& draw)
     const bool fromRange = model.rangePanel().rangePanelShown() && !model.editState().selection();
     draw();
     if (fromRange && model.gridEdits().drafting())
-        model.gridEdits().setRangeDraftKey(
+        model.pickedRanges().setRangeDraftKey(
             model.editState().selection() ? std::optional<QString>(model.editState().selection()->key) : std::nullopt);
 }
 
@@ -77,7 +78,7 @@ void followPollDraft(CalendarModel& model)
     if (!poll || poll->id != PollsSection::draftPoll())
         return;
     QList<Span> ranges;
-    for (const PickedRange& range : model.gridEdits().editRanges())
+    for (const PickedRange& range : model.pickedRanges().editRanges())
         ranges.append(Span { range.start, range.end });
     model.polls().setPollDraftWithinRanges(ranges);
 }
@@ -194,17 +195,17 @@ GridActions paneActions(CalendarModel& model)
     a.clearCursor = [m] { m->gridEdits().setEditCursor(std::nullopt); };
     a.range = [m](const QDateTime& start, const QDateTime& end, bool adding) {
         // The canvas gives start before end; reversed bounds are put in order.
-        m->gridEdits().pickRange(Span { std::min(start, end), std::max(start, end) }, false, adding);
+        m->pickedRanges().pickRange(Span { std::min(start, end), std::max(start, end) }, false, adding);
         followPollDraft(*m);
     };
     a.rangeDays = [m](const QDateTime& first, const QDateTime& after, bool adding) {
-        m->gridEdits().pickDays(first, after, adding);
+        m->pickedRanges().pickDays(first, after, adding);
         followPollDraft(*m);
     };
-    a.clearRanges = [m] { m->gridEdits().setEditRanges({}); };
+    a.clearRanges = [m] { m->pickedRanges().setEditRanges({}); };
     a.rangeRect = [m](const QRectF& rect) {
-        m->gridEdits().setEditRangeRect(rect);
-        m->gridEdits().setRangeDraftKey(std::nullopt);
+        m->pickedRanges().setEditRangeRect(rect);
+        m->pickedRanges().setRangeDraftKey(std::nullopt);
     };
     a.pressEnded = [m] {
         if (m->overlay().overlayLatched() && !m->editState().selection())

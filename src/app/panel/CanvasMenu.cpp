@@ -13,6 +13,7 @@
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
 #include "model/ReachSection.h"
@@ -216,7 +217,7 @@ namespace {
         const QDateTime day = cal.addDays(model.anchor(), empty.day).value_or(model.anchor());
         const QDateTime clicked = day.addSecs(qint64(empty.minute * 60));
         std::optional<PickedRange> picked;
-        for (const PickedRange& range : model.gridEdits().editRanges())
+        for (const PickedRange& range : model.pickedRanges().editRanges())
             if (range.start <= clicked && clicked < range.end)
                 picked = range;
         const auto pointer = [] { return QRectF(QCursor::pos(), QSizeF(1, 1)); };

@@ -10,6 +10,7 @@
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/RangePanelSection.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/TolvaPopover.h"
@@ -160,7 +161,7 @@ void Inspector::place(const QRectF& target)
     if (pinned() && target.width() > 0) {
         stopSpring();
         if (!(m_model && m_model->gridEdits().drafting()))
-            m_rangeDocked = m_model && m_model->gridEdits().editRanges().size() > 1;
+            m_rangeDocked = m_model && m_model->pickedRanges().editRanges().size() > 1;
         const QRectF frameRect
             = m_rangeDocked ? docked(size, Dock { Side::Right, Row::Top }, f) : besideRange(target, size, f);
         if (m_model) {

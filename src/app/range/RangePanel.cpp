@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/RangePanelSection.h"
 #include "ui/style/Motion.h"
 
@@ -140,7 +141,7 @@ void RangePanel::follow()
     if (!m_model)
         return;
     const std::optional<Selection> selection = m_model->editState().selection();
-    const std::optional<QString> draftKey = m_model->gridEdits().rangeDraftKey();
+    const std::optional<QString> draftKey = m_model->pickedRanges().rangeDraftKey();
     const bool editing = selection && m_model->gridEdits().drafting() && draftKey && selection->key == *draftKey;
     const std::optional<QString> oldKey
         = std::exchange(m_draftKey, editing ? std::optional(selection->key) : std::nullopt);

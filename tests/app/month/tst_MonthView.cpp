@@ -12,7 +12,7 @@
 #include "app/month/WeekRow.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -862,7 +862,7 @@ private Q_SLOTS:
         CalendarModel model;
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
-        model.gridEdits().pickDays(at(2026, 12, 1), at(2026, 12, 2));
+        model.pickedRanges().pickDays(at(2026, 12, 1), at(2026, 12, 2));
         ModelEnvironment::settle();
         QCOMPARE(canvas->pickedDays().size(), 1);
         const Qt::KeyboardModifiers modifiers = control ? Qt::ControlModifier : Qt::NoModifier;
@@ -872,7 +872,7 @@ private Q_SLOTS:
             QTest::mouseMove(window, path[i]);
         QTest::mouseRelease(window, Qt::LeftButton, modifiers, path.last());
         ModelEnvironment::settle();
-        const QList<PickedRange> picked = model.gridEdits().editRanges();
+        const QList<PickedRange> picked = model.pickedRanges().editRanges();
         QCOMPARE(picked.size(), ranges);
         QCOMPARE(canvas->bandRects().size(), bands);
         if (picked.isEmpty())
@@ -899,8 +899,8 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(canvas->bandRects(), (QList<QRectF> { QRectF(0, 100, 400, 100) }));
         // The range panel is placed beside the cell where the drag ended.
-        QCOMPARE(model.gridEdits().editRangeRect()->size(), QSizeF(100, 100));
-        QCOMPARE(model.gridEdits().editRangeRect()->topLeft(), canvas->mapToGlobal(QPointF(0, 100)));
+        QCOMPARE(model.pickedRanges().editRangeRect()->size(), QSizeF(100, 100));
+        QCOMPARE(model.pickedRanges().editRangeRect()->topLeft(), canvas->mapToGlobal(QPointF(0, 100)));
     }
 
     // While an unsaved poll is set up, the picked days become its window.

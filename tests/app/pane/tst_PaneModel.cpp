@@ -8,6 +8,7 @@
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 
 #include "app/pane/PaneActions.h"
 #include "model/PollsSection.h"
@@ -113,7 +114,7 @@ void PaneModelTest::selectGuards()
     const Selection first { u"e:own:e1"_s, Selection::Event { m_own }, QRectF(1, 2, 3, 4) };
     const Selection other { u"e:shared:e2"_s, Selection::Event { m_shared }, {} };
     model.editState().setSelection(first);
-    model.gridEdits().setPicked({ other });
+    model.pickedRanges().setPicked({ other });
     model.editState().setSelectedOptions({ u"o1"_s });
 
     if (case_.startsWith(u"empty"_s)) {
@@ -122,22 +123,22 @@ void PaneModelTest::selectGuards()
         model.editState().setSelectedOptions({ u"o1"_s });
         actions.select(std::nullopt, {});
         QVERIFY(!model.editState().selection());
-        QVERIFY(model.gridEdits().picked().isEmpty());
+        QVERIFY(model.pickedRanges().picked().isEmpty());
         QCOMPARE(model.editState().selectedOptions().isEmpty(), view == EditView::Page);
     } else if (case_ == u"draft"_s) {
         GridItem item = eventItem(m_own, Selection::draftKey(at(16, 9), at(16, 10)));
         actions.select(item, {});
         QCOMPARE(model.editState().selection()->key, first.key);
-        QCOMPARE(model.gridEdits().picked().size(), 1);
+        QCOMPARE(model.pickedRanges().picked().size(), 1);
     } else if (case_ == u"mark"_s) {
         actions.select(markItem(u"o1"_s), {});
         QCOMPARE(model.editState().selection()->key, first.key);
-        QVERIFY(model.gridEdits().picked().isEmpty());
+        QVERIFY(model.pickedRanges().picked().isEmpty());
     } else {
         actions.select(eventItem(m_shared, u"e:shared:e2#1"_s), QRectF(5, 6, 7, 8));
         QCOMPARE(model.editState().selection()->key, u"e:shared:e2"_s);
         QCOMPARE(model.editState().selection()->rect, QRectF(5, 6, 7, 8));
-        QVERIFY(model.gridEdits().picked().isEmpty());
+        QVERIFY(model.pickedRanges().picked().isEmpty());
     }
 }
 
@@ -208,11 +209,11 @@ void PaneModelTest::pressEndedAndOpenStructureLetGoOfTheLatch()
 void PaneModelTest::drewOpensADraftAndLeavesTheRangeKey()
 {
     CalendarModel model;
-    model.gridEdits().setRangeDraftKey(u"kept"_s);
+    model.pickedRanges().setRangeDraftKey(u"kept"_s);
     paneActions(model).drew(at(17, 9), at(17, 10), QRectF(0, 0, 10, 10));
     QVERIFY(model.gridEdits().drafting());
     QCOMPARE(model.editState().selection()->key, Selection::draftKey(at(17, 9), at(17, 10)));
-    QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional<QString>(u"kept"_s));
+    QCOMPARE(model.pickedRanges().rangeDraftKey(), std::optional<QString>(u"kept"_s));
 }
 
 void PaneModelTest::duplicateNeedsACalendar()
@@ -255,7 +256,7 @@ void PaneModelTest::pointerAndHoverReportsChangeNothingObserved()
     ModelEnvironment::settle();
     QCOMPARE(changed.count(), 0);
     QCOMPARE(model.gridEdits().pointerTime(), std::optional<QDateTime>(at(16, 9).addSecs(999 * 60)));
-    QCOMPARE(model.gridEdits().editRangeRect(), std::optional<QRectF>(QRectF(999, 999, 10, 10)));
+    QCOMPARE(model.pickedRanges().editRangeRect(), std::optional<QRectF>(QRectF(999, 999, 10, 10)));
 }
 
 void PaneModelTest::rangesNarrowOnlyThePollDraft()
@@ -264,12 +265,12 @@ void PaneModelTest::rangesNarrowOnlyThePollDraft()
     editPoll(model, poll(u"p1"_s, {}));
     const GridActions actions = paneActions(model);
     actions.range(at(17, 9), at(17, 12), false);
-    QCOMPARE(model.gridEdits().editRanges().size(), 1);
+    QCOMPARE(model.pickedRanges().editRanges().size(), 1);
     QVERIFY2(!model.polls().pollDraftWithin(), "a saved poll's window stays");
 
     editPoll(model, poll(PollsSection::draftPoll(), {}));
     actions.range(at(18, 12), at(18, 9), false);
-    QCOMPARE(model.gridEdits().editRanges().value(0).start, at(18, 9));
+    QCOMPARE(model.pickedRanges().editRanges().value(0).start, at(18, 9));
     QVERIFY(model.polls().pollDraftWithin());
     QCOMPARE(model.polls().pollDraftWithin()->start, at(18, 9));
     QCOMPARE(model.polls().pollDraftWithin()->end, at(18, 12));
@@ -287,7 +288,7 @@ void PaneModelTest::headerAndClearRanges()
     ModelEnvironment::settle();
     QCOMPARE(changed.count(), 0);
     actions.clearRanges();
-    QVERIFY(model.gridEdits().editRanges().isEmpty());
+    QVERIFY(model.pickedRanges().editRanges().isEmpty());
     QCOMPARE(model.editState().selectedOptions(), QSet<QString> { u"o1"_s });
 }
 
@@ -309,7 +310,7 @@ void PaneModelTest::selectedRefsLeaveOutHoldsAndReadOnlyCalendars()
     loadEvents(model);
     const CalendarEvent second = calendarEvent(u"own"_s, u"e3"_s, u"Plan"_s, at(17, 9), at(17, 10));
     model.editState().setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
-    model.gridEdits().setPicked({ Selection { u"e:own:e3"_s, Selection::Event { second }, {} },
+    model.pickedRanges().setPicked({ Selection { u"e:own:e3"_s, Selection::Event { second }, {} },
         Selection { u"e:shared:e2"_s, Selection::Event { m_shared }, {} },
         Selection { u"e:own:h1"_s, Selection::Event { m_hold }, {} } });
     // The picked items first, in order, then the primary selection.
@@ -333,7 +334,7 @@ void PaneModelTest::deleteSelectionQueuesTheSelectedEvents()
     CalendarModel model;
     loadEvents(model);
     model.editState().setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
-    model.gridEdits().setPicked({ Selection { u"e:own:h1"_s, Selection::Event { m_hold }, {} } });
+    model.pickedRanges().setPicked({ Selection { u"e:own:h1"_s, Selection::Event { m_hold }, {} } });
     model.gridEdits().deleteSelection();
     // The hold stays; the event goes at once, locally.
     QStringList titles;

@@ -8,8 +8,8 @@
 #include "app/panel/MenuAtPointer.h"
 #include "grid/GridItem.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 
 #include <QAction>
@@ -186,7 +186,7 @@ private Q_SLOTS:
         const CalendarEvent c = eventOf(u"C"_s, u"mine"_s, canvasMenuAt(16, 13), canvasMenuAt(16, 14));
         const CalendarEvent d = eventOf(u"D"_s, u"mine"_s, canvasMenuAt(16, 15), canvasMenuAt(16, 16));
         m_model->setEvents({ a, b, c, d });
-        m_model->gridEdits().setPicked({ selected(a), selected(b) });
+        m_model->pickedRanges().setPicked({ selected(a), selected(b) });
         m_model->editState().setSelection(selected(c));
         QCOMPARE(m_model->editState().selectedRefs().size(), 3);
         const QList<MenuEntry> onSelected = CanvasMenu::entries(*m_model, itemHit(b));

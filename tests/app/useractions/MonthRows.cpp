@@ -4,6 +4,7 @@
 #include "UserActionsScene.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "app/chrome/ToolbarButton.h"
 #include "app/month/MonthCanvas.h"
@@ -61,7 +62,7 @@ namespace month {
     /// Back to the day and week canvas with the switcher's other segment.
     void close(Scene& s)
     {
-        s.model().gridEdits().setEditRanges({});
+        s.model().pickedRanges().setEditRanges({});
         if (!s.model().month())
             return;
         for (QAbstractButton* button : s.window().findChildren<QAbstractButton*>()) {
@@ -218,16 +219,16 @@ void addMonthRows(const Row& row)
             s.pictureBothSchemes(u"end-to-end-actions-month-picked"_s);
         },
         [](Scene& s) {
-            const QList<PickedRange> ranges = s.model().gridEdits().editRanges();
+            const QList<PickedRange> ranges = s.model().pickedRanges().editRanges();
             QCOMPARE(ranges.size(), 1);
             QVERIFY(ranges.first().allDay);
             QCOMPARE(ranges.first().start.toLocalTime().date(), s.monday());
             QCOMPARE(ranges.first().end.toLocalTime().date(), s.monday().addDays(4));
             QCOMPARE(month::canvas(s)->bandRects().size(), 1);
-            QVERIFY(s.model().gridEdits().editRangeRect());
+            QVERIFY(s.model().pickedRanges().editRangeRect());
 
             // The first entry of the demo Tuesday, as painted.
-            s.model().gridEdits().setEditRanges({});
+            s.model().pickedRanges().setEditRanges({});
             MonthCanvas* shown = month::canvas(s);
             const qint64 week = shown->week(QDateTime(s.tuesday, QTime(12, 0)));
             const monthview::DayLists& lists = shown->entries(week);

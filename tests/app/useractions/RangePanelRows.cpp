@@ -14,6 +14,7 @@
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeekPreview.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelSection.h"
@@ -151,7 +152,7 @@ void addRangePanelRows(const Row& row)
         "a dragged time range shows the range panel", [](Scene& s) { pickRange(s, 14 * 60, 15 * 60); },
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
-            QCOMPARE(s.model().gridEdits().editRanges().size(), 1);
+            QCOMPARE(s.model().pickedRanges().editRanges().size(), 1);
             QVERIFY(s.model().rangePanel().rangePanelShown());
             // The cards come with the list's first build after the panel shows.
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
@@ -173,7 +174,7 @@ void addRangePanelRows(const Row& row)
             pickRange(s, 10 * 60, 11 * 60, Qt::ControlModifier, 1);
         },
         [](Scene& s) {
-            QTRY_COMPARE_WITH_TIMEOUT(s.model().gridEdits().editRanges().size(), 2, 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().pickedRanges().editRanges().size(), 2, 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<TolvaLabel>(s, u"within"_s), 3'000);
             QTRY_COMPARE(child<TolvaLabel>(s, u"within"_s)->text(), u"Within 2 time ranges"_s);
             s.pictureBothSchemes(u"range-panel-two-ranges"_s);
@@ -190,7 +191,7 @@ void addRangePanelRows(const Row& row)
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
             QVERIFY(s.model().rangePanel().rangePanelShown());
-            QCOMPARE(s.model().gridEdits().rangeDraftKey(), std::optional(s.model().editState().selection()->key));
+            QCOMPARE(s.model().pickedRanges().rangeDraftKey(), std::optional(s.model().editState().selection()->key));
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
             s.pictureBothSchemes(u"range-panel-editor"_s);
@@ -466,7 +467,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(link->to, QDateTime(s.tuesday, QTime(15, 0)));
             // Taken away again, so that the rows after find the week as it was.
             s.demo->removeMadePrivateLinks();
-            s.model().gridEdits().setEditRanges({});
+            s.model().pickedRanges().setEditRanges({});
             s.key(Qt::Key_R, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(!listed(), 8'000);
             s.settle();
@@ -542,8 +543,8 @@ void addRangePanelRows(const Row& row)
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s), 3'000);
             pickRange(s, 14 * 60, 15 * 60, {}, -1);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().editRange()
-                    && s.model().gridEdits().editRange()->start == QDateTime(s.monday(), QTime(14, 0)),
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().pickedRanges().editRange()
+                    && s.model().pickedRanges().editRange()->start == QDateTime(s.monday(), QTime(14, 0)),
                 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s)
                     && child<RowLine>(s, u"rowLine:bookingLink"_s)->row().enabled,
@@ -563,7 +564,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(QDateTime::fromString(body.value(u"to"_s).toString(), Qt::ISODate),
                 QDateTime(s.monday(), QTime(15, 0)));
             s.demo->removeMadePrivateLinks();
-            s.model().gridEdits().setEditRanges({});
+            s.model().pickedRanges().setEditRanges({});
             s.key(Qt::Key_R, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().refreshing(), 8'000);
             s.settle();
