@@ -5,6 +5,7 @@
 #include "model/PeeksSection.h"
 
 #include "base/Clock.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
@@ -71,7 +72,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_draftStructure(model.structures().draftStructure())
     , m_draftFallbackTitle(model.gridEdits().draftFallbackTitle())
     , m_editRanges(model.pickedRanges().editRanges())
-    , m_editCursor(model.gridEdits().editCursor())
+    , m_editCursor(model.editCursor().editCursor())
     , m_dropped(model.gridEdits().dropped())
     , m_polls(model.polls().list())
     , m_quickPollColors(model.polls().quickPollColors())

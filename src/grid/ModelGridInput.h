@@ -3,6 +3,7 @@
 #include "grid/GridInput.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"

@@ -1,7 +1,7 @@
 // CalendarModel: navigation state, the commands that move the calendar, the title and the text keys.
 #include "model/CalendarModel.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PickedRangesSection.h"
 
@@ -85,7 +85,7 @@ std::optional<QDateTime> CalendarModel::editFocusDay() const
 {
     if (const std::optional<Selection> selection = editState().selection())
         return selection->start();
-    if (const std::optional<QDateTime> cursor = gridEdits().editCursor())
+    if (const std::optional<QDateTime> cursor = editCursor().editCursor())
         return cursor;
     if (const auto range = pickedRanges().editRange())
         return range->start;

@@ -3,8 +3,8 @@
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
 
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PickedRangesSection.h"
@@ -191,8 +191,8 @@ void CalendarModel::escape()
         return peeks().setPeekPreview(std::nullopt);
     if (editState().selection())
         return editState().closeSelection();
-    if (gridEdits().editCursor())
-        return gridEdits().setEditCursor(std::nullopt);
+    if (editCursor().editCursor())
+        return editCursor().setEditCursor(std::nullopt);
     if (pickedRanges().editRange())
         return pickedRanges().setEditRange(std::nullopt);
     if (m_sheet)

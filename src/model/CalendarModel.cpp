@@ -3,6 +3,7 @@
 #include "model/AccountsSection.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
@@ -115,6 +116,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_monthView(std::make_unique<MonthViewSection>(*this))
     , m_editState(std::make_unique<EditStateSection>(*this))
     , m_pickedRanges(std::make_unique<PickedRangesSection>(*this))
+    , m_editCursor(std::make_unique<EditCursorSection>(*this))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this))
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_polls(std::make_unique<PollsSection>(*this))

@@ -37,7 +37,8 @@
 //   monthView()       the sidebar's mini month                 MonthViewSection
 //   editState()       the edit target, the selection           EditStateSection
 //   pickedRanges()    the picked items and ranges              PickedRangesSection
-//   gridEdits()       drafts, the cursor, grid edits           GridEditsSection
+//   editCursor()      the edit cursor, the clipboard's copies  EditCursorSection
+//   gridEdits()       drafts, grid edits                       GridEditsSection
 //   bookings()        bookings behind events                   BookingsSection
 //   polls()           polls and the poll draft                 PollsSection
 //   accounts()        Google, iCloud, video call, my account   AccountsSection
@@ -184,6 +185,8 @@ public:
     const EditStateSection& editState() const { return *m_editState; }
     PickedRangesSection& pickedRanges() { return *m_pickedRanges; }
     const PickedRangesSection& pickedRanges() const { return *m_pickedRanges; }
+    EditCursorSection& editCursor() { return *m_editCursor; }
+    const EditCursorSection& editCursor() const { return *m_editCursor; }
     GridEditsSection& gridEdits() { return *m_gridEdits; }
     const GridEditsSection& gridEdits() const { return *m_gridEdits; }
     BookingsSection& bookings() { return *m_bookings; }
@@ -696,6 +699,7 @@ private:
     std::unique_ptr<MonthViewSection> m_monthView;
     std::unique_ptr<EditStateSection> m_editState;
     std::unique_ptr<PickedRangesSection> m_pickedRanges;
+    std::unique_ptr<EditCursorSection> m_editCursor;
     std::unique_ptr<GridEditsSection> m_gridEdits;
     std::unique_ptr<BookingsSection> m_bookings;
     std::unique_ptr<PollsSection> m_polls;

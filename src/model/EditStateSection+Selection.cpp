@@ -2,6 +2,7 @@
 #include "model/EditStateSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditCursorSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PickedRangesSection.h"
@@ -32,10 +33,10 @@ void EditStateSection::selectionChanged(const std::optional<Selection>& old)
     GridEditsSection& edits = core().gridEdits();
     if (!m_selection && !core().pickedRanges().picked().isEmpty())
         core().pickedRanges().setPicked({});
-    if (m_selection && edits.editCursor())
-        edits.setEditCursor(std::nullopt);
+    if (m_selection && core().editCursor().editCursor())
+        core().editCursor().setEditCursor(std::nullopt);
     if (m_selection)
-        edits.setPasteAt(std::nullopt);
+        core().editCursor().setPasteAt(std::nullopt);
     if (m_selection && core().pickedRanges().editRange())
         core().pickedRanges().setEditRange(std::nullopt);
     if (!m_selection && core().overlay().overlayLatched())

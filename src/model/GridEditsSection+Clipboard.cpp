@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/ReachSection.h"
@@ -102,7 +103,7 @@ bool GridEditsSection::copySelection()
     const QList<EventCopy> copies = copiesOf(*this, core().editState().allSelected());
     if (copies.isEmpty())
         return false;
-    m_clipboard = copies;
+    core().editCursor().setClipboard(copies);
     core().showToast(copies.size() == 1 ? u"Event Copied"_s : QString::number(copies.size()) + u" Events Copied"_s);
     return true;
 }
@@ -116,14 +117,14 @@ void GridEditsSection::duplicateSelection()
 
 bool GridEditsSection::paste()
 {
-    if (m_clipboard.isEmpty())
+    if (core().editCursor().clipboard().isEmpty())
         return false;
     const Calendar cal = core().calendar();
-    const std::optional<QDateTime> cursor = editCursor();
-    std::optional<QDateTime> target = cursor ? cursor : pasteAt();
-    if (!target && pointerTime())
-        target = quarterBefore(*pointerTime(), cal);
-    QList<EventCopy> copies = m_clipboard;
+    const std::optional<QDateTime> cursor = core().editCursor().editCursor();
+    std::optional<QDateTime> target = cursor ? cursor : core().editCursor().pasteAt();
+    if (!target && core().editCursor().pointerTime())
+        target = quarterBefore(*core().editCursor().pointerTime(), cal);
+    QList<EventCopy> copies = core().editCursor().clipboard();
     if (target) {
         const QDateTime earliest
             = std::min_element(copies.cbegin(), copies.cend(), [](const EventCopy& a, const EventCopy& b) {

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/DraftReading.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
@@ -23,7 +24,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
     // selected event or listing slot. A selected draft leaves the cursor unread.
     std::optional<PickedRange> span;
     const std::optional<Selection> selected = core().editState().selection();
-    const std::optional<QDateTime> cursor = editCursor();
+    const std::optional<QDateTime> cursor = core().editCursor().editCursor();
     if (const std::optional<PickedRange> range = core().pickedRanges().editRange()) {
         span = PickedRange { range->start, range->end, core().pickedRanges().editRangeAllDay() };
     } else if (!selected && cursor) {

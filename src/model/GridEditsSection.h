@@ -44,8 +44,10 @@
 /// listing names, the new-event draft, drawing, moving and dropping drafts and
 /// picking ranges, the changes of existing events and the commit of grid
 /// edits, quick entry and the repeat scope, the event card's reported moves,
-/// deleting the selection, the event clipboard and the edit cursor. What the
-/// editor edits and the selection are `EditStateSection`'s.
+/// deleting the selection and the event clipboard's commands. What the editor
+/// edits and the selection are `EditStateSection`'s, the picked items and
+/// ranges `PickedRangesSection`'s, the edit cursor and the clipboard's copies
+/// `EditCursorSection`'s.
 ///
 /// The section holds the state these commands work on: the new-event draft
 /// and its flags, the grid's requests, the edit cursor and the picked ranges
@@ -64,7 +66,7 @@ public:
     bool drafting() const;
 
     // ===== Grid draft and range state (GridEditsSection+Draft.cpp) =====
-    // The new-event draft, grid requests and the time cursor.
+    // The new-event draft and grid requests.
 
     std::optional<DraftPreview> draftPreview() const { return m_draftPreview; }
     void setDraftPreview(const std::optional<DraftPreview>& preview);
@@ -88,14 +90,6 @@ public:
     void setReveal(const std::optional<GridReveal>& reveal);
     QHash<QString, Span> dropped() const { return m_dropped; }
     void setDropped(const QHash<QString, Span>& dropped);
-    std::optional<QDateTime> editCursor() const { return m_editCursor; }
-    void setEditCursor(const std::optional<QDateTime>& cursor);
-    std::optional<QDateTime> pasteAt() const { return m_pasteAt; }
-    void setPasteAt(const std::optional<QDateTime>& at) { m_pasteAt = at; }
-    std::optional<QDateTime> pointerTime() const { return m_pointerTime; }
-    void setPointerTime(const std::optional<QDateTime>& at) { m_pointerTime = at; }
-    /// Where a paste lands: the cursor, else the last cursor, else the pointer.
-    std::optional<QDateTime> pasteTarget() const;
 
     // ===== Drawing and edit rights (GridEditsSection+EditRights.cpp) =====
     // Pure reads that the grid's picture asks for every item: no allocation
@@ -241,15 +235,6 @@ public:
     /// Makes one event per copy on the server, in order, and records one step.
     QCoro::Task<void> make(QList<EventCopy> copies, QString name = QStringLiteral("Paste"));
 
-    // ===== The edit cursor (GridEditsSection+Draft.cpp) =====
-
-    /// Clears the selection and the picked range and puts the cursor on the
-    /// nearest half hour of the date's day (23:30 at the latest).
-    void placeCursor(const QDateTime& date);
-
-    /// The copied events; kept across connections, so copies may be pasted anywhere.
-    QList<EventCopy> clipboard() const { return m_clipboard; }
-    void setClipboard(const QList<EventCopy>& copies) { m_clipboard = copies; }
     /// A change of connection: a failed creation's draft waiting to come back
     /// stays with the server it was drawn for.
     void reset();
@@ -294,12 +279,7 @@ private:
     QHash<QString, QString> m_peopleByName;
     std::optional<GridReveal> m_reveal;
     QHash<QString, Span> m_dropped;
-    std::optional<QDateTime> m_editCursor;
-    std::optional<QDateTime> m_pasteAt;
-    std::optional<QDateTime> m_pointerTime;
 
     std::optional<DraftPreview> m_draftToGiveBack;
     QMetaObject::Connection m_draftBackWatch;
-
-    QList<EventCopy> m_clipboard;
 };

@@ -6,6 +6,7 @@
 class AccountsSection;
 class BookingsSection;
 class CalendarsSection;
+class EditCursorSection;
 class EditQueueSection;
 class EditStateSection;
 class GridEditsSection;

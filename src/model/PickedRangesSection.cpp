@@ -2,8 +2,8 @@
 #include "model/PickedRangesSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 
 PickedRangesSection::PickedRangesSection(CalendarModel& core)
     : ModelSection(core)
@@ -27,8 +27,8 @@ void PickedRangesSection::editRangesChanged()
 {
     if (m_editRanges.isEmpty())
         return;
-    if (core().gridEdits().editCursor())
-        core().gridEdits().setEditCursor(std::nullopt);
+    if (core().editCursor().editCursor())
+        core().editCursor().setEditCursor(std::nullopt);
     if (core().editState().selection())
         core().editState().setSelection(std::nullopt);
 }

@@ -5,8 +5,8 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -120,7 +120,7 @@ void PollsSection::clearForPollDraft()
     core().setSheet(std::nullopt);
     core().editState().setOwnBooking(std::nullopt);
     core().editState().setSelection(std::nullopt);
-    core().gridEdits().setEditCursor(std::nullopt);
+    core().editCursor().setEditCursor(std::nullopt);
     core().pickedRanges().setEditRange(std::nullopt);
     m_pollDraftChanges.clear();
 }

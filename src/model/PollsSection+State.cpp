@@ -4,8 +4,8 @@
 #include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -107,7 +107,7 @@ void PollsSection::openPoll(const Poll& poll)
     if (poll.id != PollsSection::draftPoll())
         setPollDraft(std::nullopt);
     core().editState().setSelection(std::nullopt);
-    core().gridEdits().setEditCursor(std::nullopt);
+    core().editCursor().setEditCursor(std::nullopt);
     core().pickedRanges().setEditRange(std::nullopt);
     std::optional<QString> pageId;
     if (const std::optional<Structure> owner = core().structures().structure(poll.bookingType.id)) {

@@ -3,6 +3,7 @@
 // with their keyboard stepping, and the page chosen for the slot actions.
 #include "model/RangePanelSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
@@ -159,18 +160,18 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             }
         }
     }
-    if (const qsizetype copies = core().gridEdits().clipboard().size(); copies > 0) {
+    if (const qsizetype copies = core().editCursor().clipboard().size(); copies > 0) {
         choices.append(TimeChoice::separator());
         const QString title = copies == 1 ? u"Paste"_s : u"Paste "_s + QString::number(copies) + u" Events"_s;
         choices.append(TimeChoice::action(title, u"v"_s, [model, start] {
             if (!model)
                 return;
-            const std::optional<QDateTime> cursor = model->gridEdits().editCursor();
-            const std::optional<QDateTime> pasteAt = model->gridEdits().pasteAt();
-            model->gridEdits().setEditCursor(start);
+            const std::optional<QDateTime> cursor = model->editCursor().editCursor();
+            const std::optional<QDateTime> pasteAt = model->editCursor().pasteAt();
+            model->editCursor().setEditCursor(start);
             model->gridEdits().paste();
-            model->gridEdits().setEditCursor(cursor);
-            model->gridEdits().setPasteAt(pasteAt);
+            model->editCursor().setEditCursor(cursor);
+            model->editCursor().setPasteAt(pasteAt);
         }));
     }
     return choices;

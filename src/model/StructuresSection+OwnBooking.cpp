@@ -2,6 +2,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
@@ -39,7 +40,7 @@ void StructuresSection::startBooking(const AdminPage& page, const QString& struc
     core().setSheet(std::nullopt);
     core().editState().assignEdit(std::nullopt);
     core().editState().setSelection(std::nullopt);
-    core().gridEdits().setEditCursor(std::nullopt);
+    core().editCursor().setEditCursor(std::nullopt);
     core().pickedRanges().setEditRange(std::nullopt);
     core().polls().setPollDraft(std::nullopt);
     core().editState().setOwnBooking(

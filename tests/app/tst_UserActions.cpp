@@ -9,6 +9,7 @@
 #include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "UserActionsScene.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
@@ -763,7 +764,7 @@ void UserActionsTest::userActions_data()
     row(
         "a zoom by wheel keeps the middle of the body in place",
         [](Scene& s) {
-            s.model().gridEdits().setEditCursor(std::nullopt);
+            s.model().editCursor().setEditCursor(std::nullopt);
             s.settle();
             CalendarCanvas& canvas = s.canvas();
             const double middle = (canvas.scrollY + canvas.bodyHeight() / 2) / canvas.hourHeight * 60;

@@ -1,7 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
 #include "model/OverlaySection.h"
@@ -116,7 +116,7 @@ private Q_SLOTS:
         model.setOverviewStale(true);
         model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
         model.setPieceWindow(std::pair(ModelEnvironment::start(), ModelEnvironment::start().addDays(7)));
-        model.gridEdits().setClipboard({ EventCopy {} });
+        model.editCursor().setClipboard({ EventCopy {} });
         model.liveUpdates().setFeedCursor(4);
         ModelEnvironment::settle();
         QCOMPARE(spy.count(), 0);

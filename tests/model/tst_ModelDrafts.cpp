@@ -4,6 +4,7 @@
 #include "WorkspaceTestSupport.h"
 #include "base/Perf.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
@@ -151,13 +152,13 @@ private Q_SLOTS:
         model.editState().assignEdit(EditState { u"s1"_s });
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
-        model.gridEdits().setEditCursor(modelDraftsAt(18, 9));
+        model.editCursor().setEditCursor(modelDraftsAt(18, 9));
         model.workbench().notePreview(std::nullopt);
 
         model.editState().setSelection(
             Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(10, 20, 30, 40)));
-        QVERIFY(!model.gridEdits().editCursor());
-        QVERIFY(!model.gridEdits().pasteAt());
+        QVERIFY(!model.editCursor().editCursor());
+        QVERIFY(!model.editCursor().pasteAt());
         const auto preview = model.workbench().lastPreview();
         QVERIFY(preview && preview->kind == WorkbenchHolder::LiveDrag::Kind::Draw);
         QCOMPARE(preview->start, modelDraftsAt(17, 9));

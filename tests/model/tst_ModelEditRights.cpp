@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
@@ -309,9 +310,9 @@ private Q_SLOTS:
     void pickClearsCursorAndSelection()
     {
         CalendarModel model;
-        model.gridEdits().setEditCursor(modelEditRightsAt(14, 9));
+        model.editCursor().setEditCursor(modelEditRightsAt(14, 9));
         model.pickedRanges().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
-        QVERIFY(!model.gridEdits().editCursor());
+        QVERIFY(!model.editCursor().editCursor());
         model.editState().setSelection(Selection::draft(modelEditRightsAt(15, 9), modelEditRightsAt(15, 10), QRectF()));
         QVERIFY(model.pickedRanges().editRanges().isEmpty());
         model.pickedRanges().pickDays(modelEditRightsAt(15, 0), modelEditRightsAt(16, 0));

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
@@ -188,12 +189,12 @@ private Q_SLOTS:
     void pastePoint()
     {
         CalendarModel model;
-        model.gridEdits().setPointerTime(modelEditingAt(20, 8));
-        model.gridEdits().setEditCursor(modelEditingAt(19, 9));
-        model.gridEdits().setEditCursor(std::nullopt);
-        QCOMPARE(model.gridEdits().pasteTarget(), std::optional(modelEditingAt(19, 9)));
+        model.editCursor().setPointerTime(modelEditingAt(20, 8));
+        model.editCursor().setEditCursor(modelEditingAt(19, 9));
+        model.editCursor().setEditCursor(std::nullopt);
+        QCOMPARE(model.editCursor().pasteTarget(), std::optional(modelEditingAt(19, 9)));
         model.editState().setSelection(modelEditingEventSelection());
-        QCOMPARE(model.gridEdits().pasteTarget(), std::optional(modelEditingAt(20, 8)));
+        QCOMPARE(model.editCursor().pasteTarget(), std::optional(modelEditingAt(20, 8)));
     }
 
     // Ranges, the cursor and the selection exclude one another.
@@ -205,9 +206,9 @@ private Q_SLOTS:
         QVERIFY(model.editState().selection());
         model.pickedRanges().setEditRanges({ rangeOf(9) });
         QVERIFY(!model.editState().selection());
-        model.gridEdits().setEditCursor(modelEditingAt(19, 9));
+        model.editCursor().setEditCursor(modelEditingAt(19, 9));
         model.pickedRanges().setEditRange(PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), true });
-        QVERIFY(!model.gridEdits().editCursor());
+        QVERIFY(!model.editCursor().editCursor());
         QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), false } }));
         model.editState().setSelection(modelEditingEventSelection());

@@ -5,6 +5,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
@@ -214,7 +215,7 @@ private:
             raw[u"s1"_s].insert(u"pages"_s, QJsonArray { page });
             model.structures().setRawStructures(raw);
         } else if (command == u"new event"_s) {
-            model.gridEdits().setEditCursor(at(17, 9));
+            model.editCursor().setEditCursor(at(17, 9));
         }
     }
 

@@ -1,7 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PickedRangesSection.h"
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
             model.editState().setSelection(
                 Selection { u"e:work:e1"_s, Selection::Event { eventAt(day(2026, 12, 18, 15)) }, {} });
         else if (focus == u"cursor"_s)
-            model.gridEdits().setEditCursor(day(2026, 12, 19, 9, 30));
+            model.editCursor().setEditCursor(day(2026, 12, 19, 9, 30));
         else if (focus == u"range"_s)
             model.pickedRanges().setEditRanges({ PickedRange { day(2026, 12, 20, 8), day(2026, 12, 20, 9), false } });
         model.setDayCount(1);

@@ -4,6 +4,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/DraftReading.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
@@ -128,7 +129,7 @@ void TestModelNewEvent::newEvent()
         model.editState().setSelection(Selection { u"e:work:Lunch"_s, Selection::Event { event }, {} });
     }
     if (setup.contains(u"cursor"))
-        model.gridEdits().setEditCursor(local(16, 17));
+        model.editCursor().setEditCursor(local(16, 17));
     if (setup.startsWith(u"draft"))
         model.editState().setSelection(Selection::draft(local(16, 8), local(16, 9), {}));
 

@@ -8,6 +8,7 @@
 #include "model/PeeksSection.h"
 #include "model/StructuresSection.h"
 
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
@@ -221,7 +222,7 @@ private Q_SLOTS:
         QList<EventCopy> clipboard;
         for (int i = 0; i < copies; ++i)
             clipboard.append(EventCopy {});
-        model.gridEdits().setClipboard(clipboard);
+        model.editCursor().setClipboard(clipboard);
         const std::optional<PickedRange> in = picked.isEmpty() ? std::nullopt : std::optional(picked.last());
         const QList<TimeChoice> choices
             = model.rangePanel().timeChoices(modelRangePanelAt(16, 9), in, allDay, [] { return QRectF(1, 2, 1, 1); });

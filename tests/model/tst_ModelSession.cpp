@@ -2,9 +2,9 @@
 #include "TestMain.h"
 #include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
@@ -85,7 +85,7 @@ void fillServerState(CalendarModel& model)
     model.editQueue().setSettling({ { u"e1"_s, SettlingEvent { event, event.end } } });
     model.editQueue().setMadeShown({ { QUuid::createUuid(), event.end } });
     model.liveUpdates().setLiveTopics({ u"events"_s });
-    model.gridEdits().setClipboard(
+    model.editCursor().setClipboard(
         { EventCopy { u"work"_s, u"Review"_s, event.start, event.end, false, std::nullopt } });
     model.undoHistory().setUndoStack({ step(u"Move"_s) });
     model.undoHistory().setRedoStack({ step(u"Delete"_s) });
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(model.connection(), to);
         QCOMPARE(hasKept(kA), keepsCacheOfA);
         QVERIFY(hasKept(kB));
-        QCOMPARE(model.gridEdits().clipboard().size(), 1); // copies may be pasted anywhere
+        QCOMPARE(model.editCursor().clipboard().size(), 1); // copies may be pasted anywhere
 
         if (!resets) {
             QCOMPARE(model.events().size(), 1);

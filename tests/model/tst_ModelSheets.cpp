@@ -1,7 +1,7 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PickedRangesSection.h"
@@ -44,7 +44,7 @@ private Q_SLOTS:
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
         model.setSheet(Sheet::Bookings);
         model.editState().setSelection(eventSelection());
-        model.gridEdits().setEditCursor(ModelEnvironment::local(2026, 12, 17, 10));
+        model.editCursor().setEditCursor(ModelEnvironment::local(2026, 12, 17, 10));
         model.editState().setOwnBooking(OwnBooking {});
         model.peeks().setPeekStructure(u"s2"_s);
         model.setStructureListShown(true);
@@ -54,7 +54,7 @@ private Q_SLOTS:
             { u"peeked structure"_s, [&] { return model.peeks().peekStructure().has_value(); } },
             { u"own booking"_s, [&] { return model.editState().ownBooking().has_value(); } },
             { u"selection"_s, [&] { return model.editState().selection().has_value(); } },
-            { u"cursor"_s, [&] { return model.gridEdits().editCursor().has_value(); } },
+            { u"cursor"_s, [&] { return model.editCursor().editCursor().has_value(); } },
             { u"sheet"_s, [&] { return model.sheet().has_value(); } },
             { u"workspace page"_s, [&] { return model.workspaces().editing().has_value(); } },
             { u"selected marks"_s, [&] { return !model.editState().selectedOptions().isEmpty(); } },

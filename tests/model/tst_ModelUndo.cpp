@@ -2,8 +2,8 @@
 #include "TestMain.h"
 
 #include "model/ClockSleep.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/UndoSection.h"
 #include "net/NetTestSupport.h"
@@ -460,10 +460,10 @@ private Q_SLOTS:
         CalendarModel model;
         model.editState().setSelection(modelUndoEventSelection(u"A"_s));
         model.pickedRanges().setPicked({ modelUndoEventSelection(u"B"_s) });
-        model.gridEdits().placeCursor(at);
+        model.editCursor().placeCursor(at);
         QVERIFY(!model.editState().selection() && model.pickedRanges().picked().isEmpty());
-        QCOMPARE(model.gridEdits().editCursor()->toUTC(), cursor.toUTC());
-        QCOMPARE(model.gridEdits().pasteAt()->toUTC(), cursor.toUTC());
+        QCOMPARE(model.editCursor().editCursor()->toUTC(), cursor.toUTC());
+        QCOMPARE(model.editCursor().pasteAt()->toUTC(), cursor.toUTC());
     }
 };
 

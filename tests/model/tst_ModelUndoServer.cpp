@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
@@ -242,9 +243,9 @@ private Q_SLOTS:
         connectLoaded(model);
         m_server.clearRequests();
         QVERIFY(!model.gridEdits().paste());
-        model.gridEdits().setClipboard(clipboard);
-        model.gridEdits().setEditCursor(cursor);
-        model.gridEdits().setPointerTime(pointer);
+        model.editCursor().setClipboard(clipboard);
+        model.editCursor().setEditCursor(cursor);
+        model.editCursor().setPointerTime(pointer);
         QVERIFY(model.gridEdits().paste());
         QVERIFY(finish([&] { return this->made().size() == made.size(); }));
         QStringList spans;
@@ -256,7 +257,7 @@ private Q_SLOTS:
                     : day.value(u"startDate"_s).toString() + u'/' + day.value(u"endDate"_s).toString());
         }
         QCOMPARE(spans, made);
-        QCOMPARE(model.gridEdits().clipboard(), clipboard);
+        QCOMPARE(model.editCursor().clipboard(), clipboard);
         QVERIFY(finish([&] { return model.undoHistory().canUndo(); }));
         QCOMPARE(model.undoHistory().undoStack().last().title(),
             made.size() == 1 ? u"Paste Event"_s : u"Paste %1 Events"_s.arg(made.size()));
@@ -313,12 +314,12 @@ private Q_SLOTS:
         model.pickedRanges().setPicked({ Selection { u"t"_s, Selection::Event { theirs }, {} } });
         QVERIFY(model.gridEdits().copySelection());
         QCOMPARE(model.toast(), std::optional(u"Event Copied"_s));
-        QCOMPARE(model.gridEdits().clipboard().size(), 1);
-        QCOMPARE(model.gridEdits().clipboard().first().source, std::optional(EventRef { u"work"_s, u"Mine"_s }));
+        QCOMPARE(model.editCursor().clipboard().size(), 1);
+        QCOMPARE(model.editCursor().clipboard().first().source, std::optional(EventRef { u"work"_s, u"Mine"_s }));
 
         model.editState().setSelection(std::nullopt);
         QVERIFY(!model.gridEdits().copySelection());
-        QCOMPARE(model.gridEdits().clipboard().size(), 1);
+        QCOMPARE(model.editCursor().clipboard().size(), 1);
     }
 
     // Undoing an added time removes exactly the option the server made; the

@@ -1,7 +1,7 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/WorkspacesSection.h"
 
 using W = CalendarModel::WidthClass;
@@ -105,7 +105,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.step(2);
         if (cursor)
-            model.gridEdits().setEditCursor(ModelEnvironment::local(2026, 12, 24, 13));
+            model.editCursor().setEditCursor(ModelEnvironment::local(2026, 12, 24, 13));
         model.calendarWidthChanged(300, true);
         QCOMPARE(model.dayCount(), 1);
         QTEST(model.anchor(), "anchor");

@@ -4,6 +4,7 @@
 #include "app/pane/PaneMenus.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
@@ -142,7 +143,7 @@ GridActions paneActions(CalendarModel& model)
     a.pointerOver = [m] { m->overlay().pointerOffSidebar(); };
     a.touched = [m] { m->overlay().keepPicks(); };
     a.pointerOn = [m](const EventRef& ref) { m->readAhead(ref); };
-    a.pointerAt = [m](const std::optional<QDateTime>& at) { m->gridEdits().setPointerTime(at); };
+    a.pointerAt = [m](const std::optional<QDateTime>& at) { m->editCursor().setPointerTime(at); };
     a.commit = [m](const GridEdit& edit) { commitTask(m, edit); };
     a.commitGroup = [m](const QList<GroupMove>& moves) {
         QList<GridEdit::Move> list;
@@ -191,8 +192,8 @@ GridActions paneActions(CalendarModel& model)
         if (const std::optional<EventCopy> copy = duplicateCopy(item, start, end))
             makeTask(m, *copy);
     };
-    a.cursor = [m](const QDateTime& at) { m->gridEdits().placeCursor(at); };
-    a.clearCursor = [m] { m->gridEdits().setEditCursor(std::nullopt); };
+    a.cursor = [m](const QDateTime& at) { m->editCursor().placeCursor(at); };
+    a.clearCursor = [m] { m->editCursor().setEditCursor(std::nullopt); };
     a.range = [m](const QDateTime& start, const QDateTime& end, bool adding) {
         // The canvas gives start before end; reversed bounds are put in order.
         m->pickedRanges().pickRange(Span { std::min(start, end), std::max(start, end) }, false, adding);

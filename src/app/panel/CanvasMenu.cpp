@@ -10,6 +10,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
@@ -326,7 +327,7 @@ namespace {
         if (inSelection && m.gridEdits().copySelection())
             return;
         if (const auto copy = m.gridEdits().copyOf(Selection { item.key, Selection::Event { event }, QRectF() })) {
-            m.gridEdits().setClipboard({ *copy });
+            m.editCursor().setClipboard({ *copy });
             m.showToast(u"Event Copied"_s);
         }
         Pasteboard::copy(eventText(event));

@@ -5,6 +5,7 @@
 #include "PaneTestSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
@@ -255,7 +256,7 @@ void PaneModelTest::pointerAndHoverReportsChangeNothingObserved()
     }
     ModelEnvironment::settle();
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(model.gridEdits().pointerTime(), std::optional<QDateTime>(at(16, 9).addSecs(999 * 60)));
+    QCOMPARE(model.editCursor().pointerTime(), std::optional<QDateTime>(at(16, 9).addSecs(999 * 60)));
     QCOMPARE(model.pickedRanges().editRangeRect(), std::optional<QRectF>(QRectF(999, 999, 10, 10)));
 }
 
