@@ -12,6 +12,7 @@
 #include "app/window/ContentView.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/RangePanelSection.h"
@@ -46,7 +47,7 @@ double rangeMorphThreadMicros()
 /// Picks a range on the first shown day and types over it: the panel's draft comes, and its morph starts.
 void rangeMorphStart(CalendarModel& model)
 {
-    if (model.gridEdits().drafting())
+    if (model.gridDrafts().drafting())
         model.gridEdits().deleteSelection();
     model.editState().setSelection(std::nullopt);
     const QDateTime day = model.days().value(0);

@@ -7,7 +7,7 @@
 #include "base/Clock.h"
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
@@ -47,7 +47,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_anchor(model.anchor())
     , m_days(model.days())
     , m_loadedDays(dayRange(model.loadedDays()))
-    , m_reveal(model.gridEdits().reveal())
+    , m_reveal(model.gridDrafts().reveal())
     , m_events(model.events())
     , m_visibleEvents(model.visibleEvents())
     , m_calendarInfos(model.calendars().calendarInfos())
@@ -68,12 +68,12 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_editPoll(gridEditPoll(model))
     , m_nextPollName(model.polls().nextPollName())
     , m_selection(model.editState().selection())
-    , m_draftPreview(model.gridEdits().draftPreview())
+    , m_draftPreview(model.gridDrafts().draftPreview())
     , m_draftStructure(model.structures().draftStructure())
-    , m_draftFallbackTitle(model.gridEdits().draftFallbackTitle())
+    , m_draftFallbackTitle(model.gridDrafts().draftFallbackTitle())
     , m_editRanges(model.pickedRanges().editRanges())
     , m_editCursor(model.editCursor().editCursor())
-    , m_dropped(model.gridEdits().dropped())
+    , m_dropped(model.gridDrafts().dropped())
     , m_polls(model.polls().list())
     , m_quickPollColors(model.polls().quickPollColors())
     , m_selectedOptions(model.editState().selectedOptions())
@@ -124,17 +124,17 @@ bool ModelGridInput::isSelected(const QString& key) const
 
 bool ModelGridInput::editable(const CalendarEvent& event, bool allDay) const
 {
-    return m.gridEdits().editable(event, allDay);
+    return m.gridDrafts().editable(event, allDay);
 }
 
 bool ModelGridInput::editableStructure(const QString& layerId) const
 {
-    return m.gridEdits().editable(layerId);
+    return m.gridDrafts().editable(layerId);
 }
 
 std::optional<EventRef> ModelGridInput::ref(const Listings::Listing& listing) const
 {
-    return m.gridEdits().ref(listing);
+    return m.gridDrafts().ref(listing);
 }
 
 std::optional<EventBooking> ModelGridInput::booking(const CalendarEvent& event) const

@@ -4,6 +4,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
@@ -77,15 +78,15 @@ void CalendarModel::leaveServer()
 
     // A failed creation's draft waiting to come back belongs to this server.
     m_gridEdits->reset();
-    if (!gridEdits().drafting())
+    if (!gridDrafts().drafting())
         return;
     // A draft of an availability's editor goes with the editor, unasked. An
     // ordinary draft is left as any other leaving leaves it: a titled one is
     // made, here, through this server's client.
-    if (gridEdits().draftInEditor()) {
-        gridEdits().setDraftInEditor(std::nullopt);
-        gridEdits().setDraftPreview(std::nullopt);
-        gridEdits().setDraftFallbackTitle(std::nullopt);
+    if (gridDrafts().draftInEditor()) {
+        gridDrafts().setDraftInEditor(std::nullopt);
+        gridDrafts().setDraftPreview(std::nullopt);
+        gridDrafts().setDraftFallbackTitle(std::nullopt);
         structures().setDraftStructure(std::nullopt);
     }
     editState().setSelection(std::nullopt);

@@ -6,6 +6,7 @@
 #include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ImportSection.h"
 #include "model/LinksSection.h"
@@ -117,6 +118,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_editState(std::make_unique<EditStateSection>(*this))
     , m_pickedRanges(std::make_unique<PickedRangesSection>(*this))
     , m_editCursor(std::make_unique<EditCursorSection>(*this))
+    , m_gridDrafts(std::make_unique<GridDraftsSection>(*this))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this))
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_polls(std::make_unique<PollsSection>(*this))

@@ -38,7 +38,8 @@
 //   editState()       the edit target, the selection           EditStateSection
 //   pickedRanges()    the picked items and ranges              PickedRangesSection
 //   editCursor()      the edit cursor, the clipboard's copies  EditCursorSection
-//   gridEdits()       drafts, grid edits                       GridEditsSection
+//   gridDrafts()      the new-event draft, drawing, edit rights GridDraftsSection
+//   gridEdits()       grid edits and event changes             GridEditsSection
 //   bookings()        bookings behind events                   BookingsSection
 //   polls()           polls and the poll draft                 PollsSection
 //   accounts()        Google, iCloud, video call, my account   AccountsSection
@@ -187,6 +188,8 @@ public:
     const PickedRangesSection& pickedRanges() const { return *m_pickedRanges; }
     EditCursorSection& editCursor() { return *m_editCursor; }
     const EditCursorSection& editCursor() const { return *m_editCursor; }
+    GridDraftsSection& gridDrafts() { return *m_gridDrafts; }
+    const GridDraftsSection& gridDrafts() const { return *m_gridDrafts; }
     GridEditsSection& gridEdits() { return *m_gridEdits; }
     const GridEditsSection& gridEdits() const { return *m_gridEdits; }
     BookingsSection& bookings() { return *m_bookings; }
@@ -700,6 +703,7 @@ private:
     std::unique_ptr<EditStateSection> m_editState;
     std::unique_ptr<PickedRangesSection> m_pickedRanges;
     std::unique_ptr<EditCursorSection> m_editCursor;
+    std::unique_ptr<GridDraftsSection> m_gridDrafts;
     std::unique_ptr<GridEditsSection> m_gridEdits;
     std::unique_ptr<BookingsSection> m_bookings;
     std::unique_ptr<PollsSection> m_polls;

@@ -3,7 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/EditCursorSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PickedRangesSection.h"
 #include "model/WorkbenchSection.h"
@@ -30,7 +30,7 @@ void EditStateSection::setSelection(const std::optional<Selection>& selection)
 // Runs on every assignment of `selection`, also of the same value.
 void EditStateSection::selectionChanged(const std::optional<Selection>& old)
 {
-    GridEditsSection& edits = core().gridEdits();
+    GridDraftsSection& drafts = core().gridDrafts();
     if (!m_selection && !core().pickedRanges().picked().isEmpty())
         core().pickedRanges().setPicked({});
     if (m_selection && core().editCursor().editCursor())
@@ -54,28 +54,28 @@ void EditStateSection::selectionChanged(const std::optional<Selection>& old)
     if (!keyChanged(old, m_selection))
         return;
     if (wasDraft) {
-        if (const std::optional<QString> inEditor = edits.draftInEditor())
-            edits.leaveEditorDraft(*old, *inEditor);
+        if (const std::optional<QString> inEditor = drafts.draftInEditor())
+            drafts.leaveEditorDraft(*old, *inEditor);
         else
-            edits.makeDraft();
+            drafts.makeDraft();
     }
     // A draft selected while an availability's editor is open belongs to that
     // editor. Read from the selection as it is now: leaving the old draft may
     // already have selected it again.
     if (m_selection && m_selection->isDraft() && m_edit && m_edit->view == EditView::Structure)
-        edits.setDraftInEditor(m_edit->structureId);
+        drafts.setDraftInEditor(m_edit->structureId);
     else
-        edits.setDraftInEditor(std::nullopt);
+        drafts.setDraftInEditor(std::nullopt);
 }
 
 void EditStateSection::closeSelection()
 {
     // An ordinary draft is thrown away unmade; an editor's draft is asked about.
-    GridEditsSection& edits = core().gridEdits();
-    if (m_selection && m_selection->isDraft() && !edits.draftInEditor()) {
-        edits.setDraftPreview(std::nullopt);
-        edits.setDraftFallbackTitle(std::nullopt);
+    GridDraftsSection& drafts = core().gridDrafts();
+    if (m_selection && m_selection->isDraft() && !drafts.draftInEditor()) {
+        drafts.setDraftPreview(std::nullopt);
+        drafts.setDraftFallbackTitle(std::nullopt);
     }
-    edits.setDraftUnplaced(false);
+    drafts.setDraftUnplaced(false);
     setSelection(std::nullopt);
 }

@@ -7,6 +7,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
@@ -266,7 +267,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
 void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 {
     const auto restore = [this](const DraftPreview& back) {
-        setDraftPreview(back);
+        core().gridDrafts().setDraftPreview(back);
         core().editState().setSelection(Selection::draft(back.start, back.end, QRectF()));
     };
     const std::optional<Selection> selected = core().editState().selection();

@@ -5,6 +5,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -136,7 +137,7 @@ void GridEditsSection::deleteSelection()
     // A lone draft is only local: it closes even while edits are off.
     if (const std::optional<Selection> selected = core().editState().selection();
         selected && selected->isDraft() && core().pickedRanges().picked().isEmpty()) {
-        setDraftPreview(std::nullopt);
+        core().gridDrafts().setDraftPreview(std::nullopt);
         core().editState().setSelection(std::nullopt);
         return;
     }

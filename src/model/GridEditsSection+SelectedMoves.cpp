@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -79,7 +80,7 @@ bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
         return false;
     std::optional<EventRef> target = block->event ? block->event->ref() : std::nullopt;
     if (!target)
-        target = ref(block->listing);
+        target = core().gridDrafts().ref(block->listing);
     if (!target || !core().calendars().writable(target->calendarId))
         return false;
     if (block->id == structureId)

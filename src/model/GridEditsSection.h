@@ -2,12 +2,9 @@
 
 #include "base/RGB.h"
 #include "model/DraftPreview.h"
-#include "model/DraftReading.h"
 #include "model/EditState.h"
 #include "model/EventCopy.h"
 #include "model/GridEdit.h"
-#include "model/GridPick.h"
-#include "model/GridReveal.h"
 #include "model/LaterTypes.h"
 #include "model/ModelSection.h"
 #include "model/Selection.h"
@@ -40,97 +37,21 @@
 #include <optional>
 #include <utility>
 
-/// Events and grid edits: what gestures on the grid may do and the event a
-/// listing names, the new-event draft, drawing, moving and dropping drafts and
-/// picking ranges, the changes of existing events and the commit of grid
-/// edits, quick entry and the repeat scope, the event card's reported moves,
+/// Grid edits and event changes: the changes of existing events and the
+/// commit of grid edits, the repeat scope, the event card's reported moves,
 /// deleting the selection and the event clipboard's commands. What the editor
 /// edits and the selection are `EditStateSection`'s, the picked items and
 /// ranges `PickedRangesSection`'s, the edit cursor and the clipboard's copies
-/// `EditCursorSection`'s.
+/// `EditCursorSection`'s, the new-event draft, drawing, quick entry and the
+/// edit rights `GridDraftsSection`'s.
 ///
-/// The section holds the state these commands work on: the new-event draft
-/// and its flags, the grid's requests, the edit cursor and the picked ranges
-/// and items. Each is a tracked field of `ModelChanges`, marked when it
-/// changes; the picked ranges run a change effect after every assignment. It
-/// also holds the clipboard and a failed creation's draft waiting to come
-/// back.
+/// The section holds a failed creation's draft waiting to come back.
 class GridEditsSection final : private ModelSection {
 public:
     explicit GridEditsSection(CalendarModel& core);
 
     using Times = std::pair<QDateTime, QDateTime>;
     using Field = ModelField;
-
-    /// Whether the selection is a new-event draft.
-    bool drafting() const;
-
-    // ===== Grid draft and range state (GridEditsSection+Draft.cpp) =====
-    // The new-event draft and grid requests.
-
-    std::optional<DraftPreview> draftPreview() const { return m_draftPreview; }
-    void setDraftPreview(const std::optional<DraftPreview>& preview);
-    bool draftStartsAllDay() const { return m_draftStartsAllDay; }
-    void setDraftStartsAllDay(bool allDay);
-    bool draftUnplaced() const { return m_draftUnplaced; }
-    void setDraftUnplaced(bool unplaced);
-    std::optional<DraftMove> draftMove() const { return m_draftMove; }
-    void setDraftMove(const std::optional<DraftMove>& move);
-    std::optional<QString> draftInEditor() const { return m_draftInEditor; }
-    void setDraftInEditor(const std::optional<QString>& id) { m_draftInEditor = id; }
-    std::optional<QString> draftFallbackTitle() const { return m_draftFallbackTitle; }
-    void setDraftFallbackTitle(const std::optional<QString>& title) { m_draftFallbackTitle = title; }
-    std::optional<QString> draftTyped() const { return m_draftTyped; }
-    void setDraftTyped(const std::optional<QString>& text) { m_draftTyped = text; }
-    /// The typed text when there is some; always clears it.
-    std::optional<QString> takeDraftTyped();
-    QStringList placeNames() const { return m_placeNames; }
-    QHash<QString, QString> peopleByName() const { return m_peopleByName; }
-    std::optional<GridReveal> reveal() const { return m_reveal; }
-    void setReveal(const std::optional<GridReveal>& reveal);
-    QHash<QString, Span> dropped() const { return m_dropped; }
-    void setDropped(const QHash<QString, Span>& dropped);
-
-    // ===== Drawing and edit rights (GridEditsSection+EditRights.cpp) =====
-    // Pure reads that the grid's picture asks for every item: no allocation
-    // beyond what a result owns.
-
-    /// Whether drawing on empty grid time is allowed now.
-    bool canDraw() const;
-    /// Whether a click on empty grid time picks a time range.
-    bool clickPicksTime() const;
-    /// The drawing permission the grid picture carries beside `canDraw`.
-    bool canDrawUnheld() const;
-    /// The server event a listing of an availability layer stands for.
-    std::optional<EventRef> ref(const Listings::Listing& listing) const;
-    /// Whether the event may be moved or resized on the grid; all-day events
-    /// only when asked for the all-day lane.
-    bool editable(const CalendarEvent& event, bool allDay = false) const;
-    /// Whether the blocks of a structure's (or layer's) availability may be moved on the grid.
-    bool editable(const QString& structureId) const;
-
-    // ===== The new-event draft (GridEditsSection+Drafts.cpp) =====
-
-    /// Makes `draftPreview` into an event: a creation through `commit`, after
-    /// the question about booking a resource named by its location.
-    void makeDraft();
-    /// Leaves a draft drawn while the editor of availability `structureId` was
-    /// open: asks "Save new event?" and makes, drops or reselects it.
-    void leaveEditorDraft(const Selection& left, const QString& structureId);
-
-    // ===== Drawing, moving and dropping drafts (GridEditsSection+Drawing.cpp) =====
-
-    /// The user drew a span on empty timed grid: a draft, or an availability
-    /// block at once while an availability with a calendar is picked.
-    void draw(const QDateTime& start, const QDateTime& end, const QRectF& rect);
-    /// The user drew across the days of the all-day row, `through` the last one
-    /// (none for a single day).
-    void drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect);
-    /// The user dragged the selected draft to other times.
-    void moveDraft(const QDateTime& start, const QDateTime& end);
-    /// A title dragged in from outside was dropped on the grid: created at once
-    /// in the default calendar.
-    void drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay = false);
 
     // ===== Grid edits and event changes =====
     // (GridEditsSection+Commit.cpp, +Deletion.cpp, +EventChanges.cpp, +RepeatChange.cpp, +SelectedMoves.cpp)
@@ -176,23 +97,8 @@ public:
     /// model's calendar; at least one day.
     std::pair<QDateTime, QDateTime> allDayDays(const CalendarEvent& event) const;
 
-    // ===== Quick entry and the repeat scope (GridEditsSection+NewEvent.cpp, GridEditsSection+RepeatScope.cpp) =====
+    // ===== The repeat scope (GridEditsSection+RepeatScope.cpp) =====
 
-    /// Opens a new-event draft at a span chosen by rule (a picked range, the
-    /// cursor, the selected item, else the next whole hour), its card beside
-    /// `rect` (screen coordinates). While edits are off only says why.
-    void newEvent(const QRectF& rect);
-    /// The place the place search finds for `query`, as one line; none when
-    /// the search fails or finds nothing.
-    QCoro::Task<std::optional<QString>> lookUpPlace(QString query);
-    /// Reads the draft's typed title into `reading`, `location` and `rule`;
-    /// the new times when the phrase's settings changed.
-    std::optional<DraftReading::Times> readDraftTitle(
-        const QString& text, DraftReading& reading, QString& location, std::optional<RepeatRule>& rule);
-    /// The draft's times changed (by a reading, by hand or by a drag).
-    void draftTimesChanged(const DraftReading::Times& times, DraftReading& reading);
-    /// Shows the draft's day and asks the grid to reveal its minutes.
-    void followDraft(const QDateTime& start, const QDateTime& end, bool allDay);
     /// Whether a loaded event with this identity is an occurrence of a series.
     bool isRepeating(const EventRef& ref) const;
     /// Asks which occurrences a change covers; none when cancelled or when the
@@ -240,8 +146,6 @@ public:
     void reset();
 
 private:
-    // Change effects (each sees the old value)
-
     /// How the move part of a commit ended: queued, taken into a held change
     /// (of a repeating event, or a poll's held time), or dropped.
     enum class MoveOutcome { Queued, Held, Dropped };
@@ -266,19 +170,6 @@ private:
     void giveDraftBack(const DraftPreview& draft);
     /// The colour an event takes for a "colorId" value.
     std::optional<QString> colorFor(const QJsonValue& colorId, const QString& calendarId) const;
-
-    // ---- Grid draft and ranges ----
-    std::optional<DraftPreview> m_draftPreview;
-    bool m_draftStartsAllDay = false;
-    bool m_draftUnplaced = false;
-    std::optional<DraftMove> m_draftMove;
-    std::optional<QString> m_draftInEditor;
-    std::optional<QString> m_draftFallbackTitle;
-    std::optional<QString> m_draftTyped;
-    QStringList m_placeNames;
-    QHash<QString, QString> m_peopleByName;
-    std::optional<GridReveal> m_reveal;
-    QHash<QString, Span> m_dropped;
 
     std::optional<DraftPreview> m_draftToGiveBack;
     QMetaObject::Connection m_draftBackWatch;

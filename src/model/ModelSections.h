@@ -9,6 +9,7 @@ class CalendarsSection;
 class EditCursorSection;
 class EditQueueSection;
 class EditStateSection;
+class GridDraftsSection;
 class GridEditsSection;
 class ImportSection;
 class LinksSection;

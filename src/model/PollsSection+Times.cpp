@@ -3,7 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/ReachSection.h"
 #include "model/ServerScope.h"
 #include "model/Tried.h"
@@ -102,9 +102,9 @@ QCoro::Task<void> sendMovedTime(ServerScope begun, QString pollId, QString id, C
         begun->polls().replacePoll(*answered);
     }
     if (dropping) {
-        QHash<QString, Span> dropped = begun->gridEdits().dropped();
+        QHash<QString, Span> dropped = begun->gridDrafts().dropped();
         dropped.remove(id);
-        begun->gridEdits().setDropped(dropped);
+        begun->gridDrafts().setDropped(dropped);
     }
     if (reloading)
         co_await begun->reload();
@@ -285,9 +285,9 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
                 break;
             }
         // Shown at the new place at once, so the mark does not jump back meanwhile.
-        QHash<QString, Span> dropped = core().gridEdits().dropped();
+        QHash<QString, Span> dropped = core().gridDrafts().dropped();
         dropped.insert(id, Span { start, end });
-        core().gridEdits().setDropped(dropped);
+        core().gridDrafts().setDropped(dropped);
         sendMovedTime(core().scope(), poll->id, id, from, { start, end }, name, true, false);
         return;
     }

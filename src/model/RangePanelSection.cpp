@@ -5,6 +5,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
 #include "model/PickedRangesSection.h"
@@ -50,7 +51,7 @@ bool RangePanelSection::rangePanelShown() const
         return false;
     const std::optional<Selection> selection = core().editState().selection();
     if (!selection)
-        return core().pickedRanges().editRange().has_value() && core().gridEdits().clickPicksTime();
+        return core().pickedRanges().editRange().has_value() && core().gridDrafts().clickPicksTime();
     const std::optional<QString> draftKey = core().pickedRanges().rangeDraftKey();
     return draftKey && selection->key == *draftKey;
 }
@@ -68,18 +69,18 @@ void RangePanelSection::typeOverRange(const QString& text)
 {
     if (!core().pickedRanges().editRange())
         return;
-    core().gridEdits().setDraftTyped(text);
+    core().gridDrafts().setDraftTyped(text);
     clearTyping();
     setTyped(text);
     newEventLit = lit() == std::optional<QString>(u"new"_s);
     setLit(std::nullopt);
-    core().gridEdits().newEvent(core().pickedRanges().editRangeRect().value_or(QRectF()));
-    if (core().gridEdits().drafting()) {
+    core().gridDrafts().newEvent(core().pickedRanges().editRangeRect().value_or(QRectF()));
+    if (core().gridDrafts().drafting()) {
         const std::optional<Selection> selection = core().editState().selection();
         core().pickedRanges().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     } else {
         // A refused draft (edits off) leaves no text for a later one.
-        core().gridEdits().setDraftTyped(std::nullopt);
+        core().gridDrafts().setDraftTyped(std::nullopt);
     }
 }
 
@@ -126,8 +127,8 @@ QList<TimeChoice> RangePanelSection::timeChoices(
         }
         model->calendars().setDraftCalendar(std::nullopt);
         model->structures().setDraftStructure(std::nullopt);
-        model->gridEdits().setDraftStartsAllDay(wholeDays);
-        model->gridEdits().setDraftUnplaced(false);
+        model->gridDrafts().setDraftStartsAllDay(wholeDays);
+        model->gridDrafts().setDraftUnplaced(false);
         model->editState().setSelection(Selection::draft(inRange->start, inRange->end, at));
         const std::optional<Selection> selection = model->editState().selection();
         model->pickedRanges().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);

@@ -5,7 +5,7 @@
 #include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -104,10 +104,10 @@ void StructuresSection::bookAsEvent()
         return;
     const OwnBooking booking = *core().editState().ownBooking();
     core().editState().setOwnBooking(std::nullopt);
-    core().gridEdits().setDraftStartsAllDay(false);
+    core().gridDrafts().setDraftStartsAllDay(false);
     setDraftStructure(std::nullopt);
     core().editState().setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
-    core().gridEdits().setDraftFallbackTitle(booking.page.title);
+    core().gridDrafts().setDraftFallbackTitle(booking.page.title);
 }
 
 QCoro::Task<void> StructuresSection::loadBookingSlots()

@@ -48,7 +48,7 @@
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/WorkspacesSection.h"
 #include "net/Connection.h"
 #include "net/ServerReach.h"
@@ -316,7 +316,7 @@ struct Scene {
         const QPoint free = inWindow(at(day, minute + 5));
         QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, free);
         QTest::mouseDClick(window().windowHandle(), Qt::LeftButton, {}, free);
-        QTRY_VERIFY_WITH_TIMEOUT(model().gridEdits().drafting(), 3'000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().gridDrafts().drafting(), 3'000);
     }
 
     /// Clicks the inspector's start time and types `text` over it, then

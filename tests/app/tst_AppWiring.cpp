@@ -31,6 +31,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/InviteInbox.h"
 #include "model/OverlaySection.h"
@@ -193,11 +194,11 @@ void AppWiringTest::newEventOpensQuickEntry()
     focusCalendar();
     QVERIFY(m_app->commands().action(u"New Event"_s)->isEnabled());
     QTest::keyClick(m_app->window().windowHandle(), Qt::Key_N, Qt::ControlModifier);
-    QTRY_VERIFY(model.gridEdits().drafting());
+    QTRY_VERIFY(model.gridDrafts().drafting());
     // The draft's card shows in the inspector panel.
     QTRY_COMPARE(Inspector::shared().shownKey(), std::optional<QString>(model.editState().selection()->key));
     model.escape();
-    QTRY_VERIFY(!model.gridEdits().drafting());
+    QTRY_VERIFY(!model.gridDrafts().drafting());
 }
 
 // Ctrl+R reads the server again, from its caches inward.

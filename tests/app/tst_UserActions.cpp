@@ -12,6 +12,7 @@
 #include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
@@ -408,7 +409,7 @@ void UserActionsTest::init()
     QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
     QVERIFY(s.app);
     // Back at the start: the first server, online, its demo week drawn, nothing selected.
-    if (s.model().gridEdits().drafting())
+    if (s.model().gridDrafts().drafting())
         s.model().gridEdits().deleteSelection();
     // A poll draft that a failed row left goes with it.
     if (s.model().polls().pollDraft())
@@ -580,7 +581,7 @@ void UserActionsTest::userActions_data()
     row(
         "Ctrl+N opens quick entry", [](Scene& s) { s.key(Qt::Key_N, Qt::ControlModifier); },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             // What the user types next goes into the new event's title, read as a phrase.
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
         });
@@ -627,7 +628,7 @@ void UserActionsTest::userActions_data()
             s.drawDraft(s.tuesday.addDays(1), 15 * 60);
             s.typeTitle(u"Board meeting"_s);
             QTRY_COMPARE_WITH_TIMEOUT(
-                s.model().gridEdits().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s, 3'000);
+                s.model().gridDrafts().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s, 3'000);
             s.switchTo(*s.other);
         },
         [](Scene& s) {

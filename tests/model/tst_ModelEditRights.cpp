@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 
 #include "model/CalendarsSection.h"
@@ -142,9 +142,9 @@ private Q_SLOTS:
         QFETCH(bool, canDrawUnheld);
         CalendarModel model;
         apply(model, setup);
-        QCOMPARE(model.gridEdits().canDraw(), canDraw);
-        QCOMPARE(model.gridEdits().clickPicksTime(), clickPicksTime);
-        QCOMPARE(model.gridEdits().canDrawUnheld(), canDrawUnheld);
+        QCOMPARE(model.gridDrafts().canDraw(), canDraw);
+        QCOMPARE(model.gridDrafts().clickPicksTime(), clickPicksTime);
+        QCOMPARE(model.gridDrafts().canDrawUnheld(), canDrawUnheld);
     }
 
     // ---- Event references ----
@@ -190,7 +190,7 @@ private Q_SLOTS:
         Listings::Listing listing
             = listingOf(modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), eventId.value_or(QString()));
         listing.calendarId = calendarId;
-        QCOMPARE(model.gridEdits().ref(listing), expected);
+        QCOMPARE(model.gridDrafts().ref(listing), expected);
     }
 
     // Without an availability event over the span, a listing with no
@@ -201,7 +201,7 @@ private Q_SLOTS:
         model.setEvents({ eventOf(u"Lunch"_s, u"c1"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10)) });
         Listings::Listing listing = listingOf(modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), u"y"_s);
         listing.calendarId = u"manual"_s;
-        QCOMPARE(model.gridEdits().ref(listing), std::optional<EventRef>());
+        QCOMPARE(model.gridDrafts().ref(listing), std::optional<EventRef>());
     }
 
     // ---- Edit rights of events and structures ----
@@ -247,7 +247,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.calendars().setCalendarInfos({ calendarOf(u"own"_s, u"writer"_s), calendarOf(u"reader"_s, u"reader"_s) });
         apply(model, setup);
-        QCOMPARE(model.gridEdits().editable(event, allDayLane), editable);
+        QCOMPARE(model.gridDrafts().editable(event, allDayLane), editable);
     }
 
     // A resource's layer is never edited; others while nothing is edited, or
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QFETCH(bool, editable);
         CalendarModel model;
         apply(model, setup);
-        QCOMPARE(model.gridEdits().editable(id), editable);
+        QCOMPARE(model.gridDrafts().editable(id), editable);
     }
 
     // ---- Picked days and ranges ----

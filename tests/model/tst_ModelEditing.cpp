@@ -3,7 +3,7 @@
 #include "TestMain.h"
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/StructuresSection.h"
 
@@ -230,27 +230,27 @@ private Q_SLOTS:
     void draftTyped()
     {
         CalendarModel model;
-        QCOMPARE(model.gridEdits().takeDraftTyped(), std::nullopt);
-        model.gridEdits().setDraftTyped(QString());
-        QCOMPARE(model.gridEdits().takeDraftTyped(), std::nullopt);
-        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
-        model.gridEdits().setDraftTyped(u"Lunch"_s);
-        QCOMPARE(model.gridEdits().takeDraftTyped(), std::optional(u"Lunch"_s));
-        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
+        QCOMPARE(model.gridDrafts().takeDraftTyped(), std::nullopt);
+        model.gridDrafts().setDraftTyped(QString());
+        QCOMPARE(model.gridDrafts().takeDraftTyped(), std::nullopt);
+        QCOMPARE(model.gridDrafts().draftTyped(), std::nullopt);
+        model.gridDrafts().setDraftTyped(u"Lunch"_s);
+        QCOMPARE(model.gridDrafts().takeDraftTyped(), std::optional(u"Lunch"_s));
+        QCOMPARE(model.gridDrafts().draftTyped(), std::nullopt);
     }
 
     // A draft selected in a structure's editor belongs to it; drafting follows the selection.
     void draftInEditor()
     {
         CalendarModel model;
-        QVERIFY(!model.gridEdits().drafting());
+        QVERIFY(!model.gridDrafts().drafting());
         model.editState().assignEdit(EditState { u"s1"_s });
         model.editState().setSelection(Selection::draft(modelEditingAt(17, 9), modelEditingAt(17, 10), QRectF()));
-        QVERIFY(model.gridEdits().drafting());
-        QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
+        QVERIFY(model.gridDrafts().drafting());
+        QCOMPARE(model.gridDrafts().draftInEditor(), std::optional(u"s1"_s));
         model.editState().setSelection(modelEditingEventSelection());
-        QVERIFY(!model.gridEdits().drafting());
-        QCOMPARE(model.gridEdits().draftInEditor(), std::nullopt);
+        QVERIFY(!model.gridDrafts().drafting());
+        QCOMPARE(model.gridDrafts().draftInEditor(), std::nullopt);
     }
 
     // ---- Poll draft ----

@@ -7,6 +7,7 @@
 
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/PreferencesSection.h"
@@ -62,7 +63,7 @@ private:
             parts.append(event.key() + u' ' + event.title + u' ' + event.start.toString(Qt::ISODate) + u' '
                 + event.end.toString(Qt::ISODate));
         parts.append(model.editState().selection() ? model.editState().selection()->key : u"no selection"_s);
-        parts.append(model.gridEdits().draftPreview() ? u"draft"_s : u"no draft"_s);
+        parts.append(model.gridDrafts().draftPreview() ? u"draft"_s : u"no draft"_s);
         parts.append(u"queued "_s + QString::number(model.editQueue().queuedEdits().size()));
         parts.append(u"steps "_s + stepNames(model).join(u','));
         for (const CalendarInfo& info : model.calendars().calendarInfos())
@@ -95,9 +96,9 @@ private:
         } else if (command == u"card move"_s) {
             model.gridEdits().commitMoveReporting({ a, at(17, 14), at(17, 15) });
         } else if (command == u"drop"_s) {
-            model.gridEdits().drop(u"Dropped"_s, at(17, 9), at(17, 10));
+            model.gridDrafts().drop(u"Dropped"_s, at(17, 9), at(17, 10));
         } else if (command == u"new event"_s) {
-            model.gridEdits().newEvent(QRectF(1, 2, 3, 4));
+            model.gridDrafts().newEvent(QRectF(1, 2, 3, 4));
         } else if (command == u"change"_s) {
             model.gridEdits().changeEvent(a, u"Renamed"_s);
         } else if (command == u"delete"_s) {
@@ -349,7 +350,7 @@ private Q_SLOTS:
         DraftPreview preview;
         preview.start = at(17, 9);
         preview.end = at(17, 10);
-        model.gridEdits().setDraftPreview(preview);
+        model.gridDrafts().setDraftPreview(preview);
         model.editState().setSelection(draft);
         if (withEvent) {
             const CalendarEvent a = *find(model, u"a"_s);
@@ -359,7 +360,7 @@ private Q_SLOTS:
         model.gridEdits().deleteSelection();
         QCOMPARE(model.toast().has_value(), withEvent);
         QCOMPARE(model.editState().selection().has_value(), withEvent);
-        QCOMPARE(model.gridEdits().draftPreview().has_value(), withEvent);
+        QCOMPARE(model.gridDrafts().draftPreview().has_value(), withEvent);
         QVERIFY(find(model, u"a"_s));
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
         QVERIFY(!model.undoHistory().canUndo());
@@ -378,20 +379,20 @@ private Q_SLOTS:
         CalendarModel model;
         openWithEvents(model);
         const CalendarEvent a = *find(model, u"a"_s);
-        QVERIFY(model.gridEdits().canDraw());
-        QVERIFY(model.gridEdits().editable(a));
+        QVERIFY(model.gridDrafts().canDraw());
+        QVERIFY(model.gridDrafts().editable(a));
         model.calendars().setGoogle(googleWith(u"avail"_s));
         model.preferences().assignAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s, u"avail"_s }));
         turnEditsOff(why);
-        QVERIFY(!model.gridEdits().canDraw());
-        QVERIFY(!model.gridEdits().clickPicksTime());
-        QVERIFY(!model.gridEdits().editable(a));
+        QVERIFY(!model.gridDrafts().canDraw());
+        QVERIFY(!model.gridDrafts().clickPicksTime());
+        QVERIFY(!model.gridDrafts().editable(a));
         model.preferences().dropUndodgeable();
         QCOMPARE(model.preferences().avoidOverlap().ids(), (QStringList { u"work"_s, u"avail"_s }));
         QVERIFY(!model.toast());
         turnEditsOn();
-        QVERIFY(model.gridEdits().canDraw());
-        QVERIFY(model.gridEdits().editable(a));
+        QVERIFY(model.gridDrafts().canDraw());
+        QVERIFY(model.gridDrafts().editable(a));
         model.preferences().dropUndodgeable();
         QCOMPARE(model.preferences().avoidOverlap().ids(), QStringList { u"work"_s });
     }

@@ -4,6 +4,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/WorkbenchSection.h"
 
@@ -230,7 +231,7 @@ private Q_SLOTS:
         draft.location = u"Canteen"_s;
         std::get<GridEdit::Create>(edit.kind).draft = draft;
         auto task = model.gridEdits().commit(edit);
-        QVERIFY(nettest::pumpUntil([&] { return model.gridEdits().draftPreview().has_value(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.gridDrafts().draftPreview().has_value(); }));
         // The placeholder is gone. The failure starts a reload of the week,
         // whose server events may already be in, depending on timing.
         for (const CalendarEvent& event : model.events())
@@ -239,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(model.workbench().lastPreview());
         QCOMPARE(model.workbench().lastPreview()->start, at(18, 10));
         QCOMPARE(model.workbench().lastPreview()->end, at(18, 11));
-        QCOMPARE(model.gridEdits().draftPreview(), std::optional(draft));
+        QCOMPARE(model.gridDrafts().draftPreview(), std::optional(draft));
         QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
         QCOMPARE(model.editState().selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
         await(std::move(task));
@@ -271,12 +272,12 @@ private Q_SLOTS:
         draft.meet = true;
         draft.reminders = { 10, 60 };
         model.editState().setSelection(Selection::draft(draft.start, draft.end, QRectF()));
-        model.gridEdits().setDraftPreview(draft);
+        model.gridDrafts().setDraftPreview(draft);
 
         model.editState().setSelection(std::nullopt); // leaving the draft makes it
         QVERIFY(nettest::pumpUntil([&] { return !sent(u"POST"_s).isEmpty(); }));
-        QVERIFY(nettest::pumpUntil([&] { return model.gridEdits().draftPreview().has_value(); }));
-        QCOMPARE(*model.gridEdits().draftPreview(), draft);
+        QVERIFY(nettest::pumpUntil([&] { return model.gridDrafts().draftPreview().has_value(); }));
+        QCOMPARE(*model.gridDrafts().draftPreview(), draft);
         QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
         QCOMPARE(model.editState().selection()->key, Selection::draftKey(draft.start, draft.end));
     }
@@ -293,7 +294,7 @@ private Q_SLOTS:
         model.editState().setSelection(std::nullopt);
         ModelEnvironment::settle();
         QCOMPARE(model.editState().selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
-        QCOMPARE(model.gridEdits().draftPreview()->title, u"Lunch"_s);
+        QCOMPARE(model.gridDrafts().draftPreview()->title, u"Lunch"_s);
     }
 
     // With no calendar to make it in, nothing is sent; the drawn span ends and
@@ -308,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(model.workbench().lastPreview());
         QCOMPARE(model.workbench().lastPreview()->start, at(18, 10));
         QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
-        QCOMPARE(model.gridEdits().draftPreview()->title, u"Lunch"_s);
+        QCOMPARE(model.gridDrafts().draftPreview()->title, u"Lunch"_s);
         QVERIFY(!model.error());
     }
 

@@ -4,6 +4,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
 
@@ -434,14 +435,14 @@ private Q_SLOTS:
         else
             m_server.holdNext(FakeServer::adminPath(u"polls/p9/options"_s));
         model.polls().movePollTime(u"o1"_s, modelPollsBerlin(17, 11), modelPollsBerlin(17, 11, 30));
-        QCOMPARE(model.gridEdits().dropped().value(u"o1"_s).start, modelPollsBerlin(17, 11));
+        QCOMPARE(model.gridDrafts().dropped().value(u"o1"_s).start, modelPollsBerlin(17, 11));
         QVERIFY(model.undoHistory().undoStack().isEmpty());
         if (!fails) {
             QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
             QVERIFY(model.undoHistory().undoStack().isEmpty());
             m_server.release();
         }
-        QVERIFY(nettest::pumpUntil([&] { return model.gridEdits().dropped().isEmpty(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.gridDrafts().dropped().isEmpty(); }));
         QCOMPARE(model.undoHistory().undoStack().isEmpty(), fails);
         QCOMPARE(model.error().has_value(), fails);
         if (!fails) {

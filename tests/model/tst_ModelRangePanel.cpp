@@ -10,7 +10,7 @@
 
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelSection.h"
@@ -128,8 +128,8 @@ private Q_SLOTS:
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         model.rangePanel().setLit(u"new"_s);
         model.rangePanel().typeOverRange(u"L"_s);
-        QVERIFY(model.gridEdits().drafting());
-        QCOMPARE(model.gridEdits().draftTyped(), std::optional<QString>(u"L"_s));
+        QVERIFY(model.gridDrafts().drafting());
+        QCOMPARE(model.gridDrafts().draftTyped(), std::optional<QString>(u"L"_s));
         QCOMPARE(model.rangePanel().typed(), u"L"_s);
         QVERIFY(model.rangePanel().newEventLit);
         QCOMPARE(model.rangePanel().lit(), std::nullopt);
@@ -146,8 +146,8 @@ private Q_SLOTS:
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         ServerReach::shared().unreachable();
         model.rangePanel().typeOverRange(u"Lunch"_s);
-        QVERIFY(!model.gridEdits().drafting());
-        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
+        QVERIFY(!model.gridDrafts().drafting());
+        QCOMPARE(model.gridDrafts().draftTyped(), std::nullopt);
         QCOMPARE(model.pickedRanges().rangeDraftKey(), std::nullopt);
     }
 
@@ -155,7 +155,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.rangePanel().typeOverRange(u"x"_s);
-        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
+        QCOMPARE(model.gridDrafts().draftTyped(), std::nullopt);
         QVERIFY(!model.editState().selection());
     }
 
@@ -247,7 +247,7 @@ private Q_SLOTS:
         const QList<TimeChoice> choices
             = model.rangePanel().timeChoices(modelRangePanelAt(16, 9), range, false, [] { return QRectF(5, 5, 1, 1); });
         choices.first().run();
-        QVERIFY(model.gridEdits().drafting());
+        QVERIFY(model.gridDrafts().drafting());
         QCOMPARE(model.editState().selection()->rect, QRectF(5, 5, 1, 1));
         QCOMPARE(model.pickedRanges().rangeDraftKey(), std::optional(model.editState().selection()->key));
     }
@@ -400,7 +400,7 @@ private Q_SLOTS:
         QCOMPARE(ids(rows), QStringList { u"resource:r1"_s });
         QCOMPARE(rows.first().dot, RGB::fromHex(u"#ff0000"));
         rows.first().run();
-        QCOMPARE(model.gridEdits().draftTyped(), std::optional<QString>(u"at Room A"_s));
+        QCOMPARE(model.gridDrafts().draftTyped(), std::optional<QString>(u"at Room A"_s));
     }
 
     void stepping()
@@ -432,7 +432,7 @@ private Q_SLOTS:
         model.rangePanel().setLit(u"new"_s);
         QVERIFY(model.rangePanel().runRangeRow());
         QCOMPARE(model.rangePanel().lit(), std::nullopt);
-        QVERIFY(model.gridEdits().drafting());
+        QVERIFY(model.gridDrafts().drafting());
     }
 
     void rangeKeys()

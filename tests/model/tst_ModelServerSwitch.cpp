@@ -3,6 +3,7 @@
 
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OutboxWriter.h"
 #include "model/UndoSection.h"
@@ -104,7 +105,7 @@ private Q_SLOTS:
         draft.end = at(18, 13);
         draft.calendarId = u"work"_s;
         model.editState().setSelection(Selection::draft(draft.start, draft.end, QRectF()));
-        model.gridEdits().setDraftPreview(draft);
+        model.gridDrafts().setDraftPreview(draft);
 
         if (toOther)
             switchToOther(model);
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(writesTo(m_other).isEmpty());
         QVERIFY(!titled(model, u"Lunch"_s));
         QVERIFY(!model.editState().selection());
-        QVERIFY(!model.gridEdits().draftPreview());
+        QVERIFY(!model.gridDrafts().draftPreview());
         nothingWritten(model);
     }
 
@@ -186,7 +187,7 @@ private Q_SLOTS:
 
         QVERIFY(!titled(model, u"Lunch"_s));
         QVERIFY(!model.editState().selection());
-        QVERIFY(!model.gridEdits().draftPreview());
+        QVERIFY(!model.gridDrafts().draftPreview());
         QCOMPARE(model.generation(), loads);
         QVERIFY(writesTo(m_other).isEmpty());
         nothingWritten(model);

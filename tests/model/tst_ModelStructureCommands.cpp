@@ -4,7 +4,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PeeksSection.h"
 
 #include "model/SettingsDraftsSection.h"
@@ -790,7 +790,7 @@ private Q_SLOTS:
         QVERIFY(!model.editState().ownBooking());
         QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
         QCOMPARE(model.editState().selection()->key, Selection::draft(slot.start, slot.end, QRectF()).key);
-        QCOMPARE(model.gridEdits().draftFallbackTitle(), std::optional(u"Intro call"_s));
+        QCOMPARE(model.gridDrafts().draftFallbackTitle(), std::optional(u"Intro call"_s));
     }
 };
 

@@ -1,7 +1,7 @@
 // CalendarPane: the canvas host with its overlays, the action bar and the page preview.
 #include "app/pane/CalendarPane.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthGrid.h"
@@ -129,7 +129,7 @@ QPointF CalendarPane::toolbarCentre(const QRectF& anchor)
 
 bool CalendarPane::dimmed(const CalendarModel& model, bool dark)
 {
-    return model.rangePanel().rangePanelShown() && !model.gridEdits().drafting() && !dark;
+    return model.rangePanel().rangePanelShown() && !model.gridDrafts().drafting() && !dark;
 }
 
 void CalendarPane::setPreview(bool preview)

@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PickedRangesSection.h"
@@ -67,7 +68,7 @@ void drawFromRange(CalendarModel& model, const std::function<void()>& draw)
 {
     const bool fromRange = model.rangePanel().rangePanelShown() && !model.editState().selection();
     draw();
-    if (fromRange && model.gridEdits().drafting())
+    if (fromRange && model.gridDrafts().drafting())
         model.pickedRanges().setRangeDraftKey(
             model.editState().selection() ? std::optional<QString>(model.editState().selection()->key) : std::nullopt);
 }
@@ -152,7 +153,7 @@ GridActions paneActions(CalendarModel& model)
         commitGroupTask(m, list);
     };
     a.drew = [m](const QDateTime& start, const QDateTime& end, const QRectF& rect) {
-        drawFromRange(*m, [&] { m->gridEdits().draw(start, end, rect); });
+        drawFromRange(*m, [&] { m->gridDrafts().draw(start, end, rect); });
     };
     a.hoverStructure = [m](const std::optional<QString>& id) { m->structures().setHoveredStructureId(id); };
     a.viewing = [m](const QDateTime& date) { m->setViewingFirst(date); };
@@ -160,10 +161,10 @@ GridActions paneActions(CalendarModel& model)
         makeTask(m, EventCopy { event.calendarId, event.title, start, end, allDay, event.ref() });
     };
     a.drewAllDay = [m](const QDateTime& first, const QDateTime& last, const QRectF& rect) {
-        drawFromRange(*m, [&] { m->gridEdits().drawAllDay(first, last, rect); });
+        drawFromRange(*m, [&] { m->gridDrafts().drawAllDay(first, last, rect); });
     };
     a.chooseSlot = [m](const QDateTime& start) { m->structures().chooseBookingSlot(start); };
-    a.draftMoved = [m](const QDateTime& start, const QDateTime& end) { m->gridEdits().moveDraft(start, end); };
+    a.draftMoved = [m](const QDateTime& start, const QDateTime& end) { m->gridDrafts().moveDraft(start, end); };
     a.settle = [m](int days) { m->shift(days); };
     a.zoom = [m](double height) { m->setHourHeight(height); };
     a.header = [](const QDateTime&) {};
@@ -223,7 +224,7 @@ GridActions paneActions(CalendarModel& model)
         = [m](const EventRef& ref, const QDateTime& start, const QDateTime& end) { timedTask(m, ref, start, end); };
     a.body = [m](const QRectF& rect) { m->setCalendarFrame(rect); };
     a.dropped = [m](const QString& title, const QDateTime& start, const QDateTime& end, bool allDay) {
-        m->gridEdits().drop(title, start, end, allDay);
+        m->gridDrafts().drop(title, start, end, allDay);
     };
     return a;
 }

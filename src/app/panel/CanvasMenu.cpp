@@ -12,6 +12,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
 #include "model/PickedRangesSection.h"
@@ -211,7 +212,7 @@ namespace {
     void emptyEntries(Builder& b, const CanvasHit::Empty& empty)
     {
         CalendarModel& model = b.model;
-        if (!model.gridEdits().canDraw() || editsPoll(model))
+        if (!model.gridDrafts().canDraw() || editsPoll(model))
             return;
         const QDateTime start = emptyStart(model, empty.day, empty.minute);
         const Calendar cal = model.calendar();
@@ -286,7 +287,7 @@ namespace {
         if (source.event)
             ref = source.event->ref();
         if (!ref)
-            ref = model.gridEdits().ref(source.listing);
+            ref = model.gridDrafts().ref(source.listing);
         if (!writableRef(model, ref))
             return;
         EventCopy copy { ref->calendarId, source.listing.title, source.listing.start, source.listing.end, false, ref };

@@ -9,7 +9,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/RangePanelSection.h"
 #include "shared/AppProfile.h"
@@ -160,7 +160,7 @@ void Inspector::place(const QRectF& target)
 
     if (pinned() && target.width() > 0) {
         stopSpring();
-        if (!(m_model && m_model->gridEdits().drafting()))
+        if (!(m_model && m_model->gridDrafts().drafting()))
             m_rangeDocked = m_model && m_model->pickedRanges().editRanges().size() > 1;
         const QRectF frameRect
             = m_rangeDocked ? docked(size, Dock { Side::Right, Row::Top }, f) : besideRange(target, size, f);
@@ -173,7 +173,7 @@ void Inspector::place(const QRectF& target)
         }
         setCard(frameRect);
         // The glow stands around the choices' column, on the side that faces the range.
-        if (m_model && !m_model->gridEdits().drafting() && m_parent) {
+        if (m_model && !m_model->gridDrafts().drafting() && m_parent) {
             const QRectF panel = toWindow(frameRect);
             const double x = m_rangeLeft ? panel.right() - RangePanel::width : panel.left();
             RangeHalo::shared().show(QRectF(x, panel.top(), RangePanel::width, panel.height()), m_parent, m_panel);
@@ -462,7 +462,7 @@ void Inspector::commandHover()
     } else if (!(command && range) && m_commandWatch) {
         FrameClock::shared().unsubscribe(std::exchange(m_commandWatch, 0));
     }
-    bool over = command && range && m_model && !m_model->gridEdits().drafting() && m_panel && m_panel->isVisible();
+    bool over = command && range && m_model && !m_model->gridDrafts().drafting() && m_panel && m_panel->isVisible();
     if (over && m_parent) {
         const QPoint pointer = m_parent->mapFromGlobal(QCursor::pos());
         const std::optional<QRectF> halo = RangeHalo::shared().area();

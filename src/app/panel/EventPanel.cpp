@@ -8,7 +8,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
@@ -193,7 +193,7 @@ std::optional<EventRef> Inspector::detailRef(const Selection& selection, const C
     if (const auto* structure = std::get_if<Selection::Structure>(&selection.item)) {
         if (structure->event)
             return structure->event->ref();
-        return model.gridEdits().ref(structure->listing);
+        return model.gridDrafts().ref(structure->listing);
     }
     return std::nullopt;
 }
@@ -284,7 +284,7 @@ void Inspector::update()
             install(inspectorcontent::rangePanel(model, m_rangeLeft));
         }
         place(fromWindow(rangePanelRect()));
-        focusPanel(model.gridEdits().drafting());
+        focusPanel(model.gridDrafts().drafting());
         return;
     }
 
@@ -428,7 +428,7 @@ bool Inspector::passTyping(const std::optional<QString>& text)
 {
     if (!m_panel || !m_model)
         return false;
-    if (!pinned() || !m_model->gridEdits().drafting())
+    if (!pinned() || !m_model->gridDrafts().drafting())
         return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus && m_panel->isAncestorOf(focus) && isTextField(focus)) {
@@ -437,9 +437,9 @@ bool Inspector::passTyping(const std::optional<QString>& text)
             insertInto(focus, *text);
         else
             backspaceIn(focus);
-    } else if (const auto typed = m_model->gridEdits().draftTyped()) {
+    } else if (const auto typed = m_model->gridDrafts().draftTyped()) {
         const QString next = text ? *typed + *text : inspector::droppingLastCharacter(*typed);
-        m_model->gridEdits().setDraftTyped(next);
+        m_model->gridDrafts().setDraftTyped(next);
         m_model->rangePanel().setTyped(next);
     } else {
         m_heldTyping = text ? m_heldTyping + *text : inspector::droppingLastCharacter(m_heldTyping);
@@ -478,5 +478,5 @@ bool Inspector::endTyping()
     if (!focus || !m_panel->isAncestorOf(focus) || !isTextField(focus))
         return false;
     focus->clearFocus();
-    return !(m_model && m_model->gridEdits().drafting());
+    return !(m_model && m_model->gridDrafts().drafting());
 }

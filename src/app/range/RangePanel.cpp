@@ -3,7 +3,7 @@
 #include "app/range/RangeChoices.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/RangePanelSection.h"
 #include "ui/style/Motion.h"
@@ -142,7 +142,7 @@ void RangePanel::follow()
         return;
     const std::optional<Selection> selection = m_model->editState().selection();
     const std::optional<QString> draftKey = m_model->pickedRanges().rangeDraftKey();
-    const bool editing = selection && m_model->gridEdits().drafting() && draftKey && selection->key == *draftKey;
+    const bool editing = selection && m_model->gridDrafts().drafting() && draftKey && selection->key == *draftKey;
     const std::optional<QString> oldKey
         = std::exchange(m_draftKey, editing ? std::optional(selection->key) : std::nullopt);
     const bool first = !std::exchange(m_followed, true);

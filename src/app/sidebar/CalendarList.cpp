@@ -9,6 +9,7 @@
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
@@ -400,7 +401,7 @@ void CalendarList::selectCalendar(const QString& id)
 {
     if (!m_model)
         return;
-    if (m_model->gridEdits().drafting()) {
+    if (m_model->gridDrafts().drafting()) {
         if (!m_model->structures().draftStructure())
             m_model->calendars().setDraftCalendar(id);
         return;

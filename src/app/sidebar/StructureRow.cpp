@@ -5,6 +5,7 @@
 #include "app/sidebar/ResourceMenuItems.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
@@ -252,7 +253,7 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     const std::optional<Structure> editing = m_model->editState().editStructure();
     c.editPresent = m_model->editState().edit().has_value();
     c.editingThis = c.editPresent && editing && editing->id == m_structure.id;
-    c.drafting = m_model->gridEdits().drafting();
+    c.drafting = m_model->gridDrafts().drafting();
     c.draftStructurePresent = m_model->structures().draftStructure().has_value();
     c.showsCombination = m_model->workspaces().showsCombination();
     c.resourceStructure = m_model->workspaces().resourceStructureIds().contains(m_structure.id);

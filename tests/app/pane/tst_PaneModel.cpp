@@ -7,6 +7,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PickedRangesSection.h"
@@ -212,7 +213,7 @@ void PaneModelTest::drewOpensADraftAndLeavesTheRangeKey()
     CalendarModel model;
     model.pickedRanges().setRangeDraftKey(u"kept"_s);
     paneActions(model).drew(at(17, 9), at(17, 10), QRectF(0, 0, 10, 10));
-    QVERIFY(model.gridEdits().drafting());
+    QVERIFY(model.gridDrafts().drafting());
     QCOMPARE(model.editState().selection()->key, Selection::draftKey(at(17, 9), at(17, 10)));
     QCOMPARE(model.pickedRanges().rangeDraftKey(), std::optional<QString>(u"kept"_s));
 }
@@ -325,7 +326,7 @@ void PaneModelTest::deleteSelectionClosesALoneDraftLocally()
     model.editState().setSelection(Selection::draft(at(17, 9), at(17, 10), {}));
     model.gridEdits().deleteSelection();
     QVERIFY(!model.editState().selection());
-    QVERIFY(!model.gridEdits().draftPreview());
+    QVERIFY(!model.gridDrafts().draftPreview());
     QTest::qWait(50);
     QVERIFY(m_server.requestsTo(FakeServer::adminPath(u"calendar-events"_s)).isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 
 #include "app/panel/CardView.h"
@@ -284,13 +285,13 @@ private Q_SLOTS:
         model.editState().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
-        QVERIFY(model.gridEdits().draftPreview());
-        QCOMPARE(model.gridEdits().draftPreview()->start, at(16, 9));
+        QVERIFY(model.gridDrafts().draftPreview());
+        QCOMPARE(model.gridDrafts().draftPreview()->start, at(16, 9));
         card.setTitle(u"Lunch"_s);
         card.moveTo(u"home"_s, std::nullopt);
         ModelEnvironment::settle();
-        QCOMPARE(model.gridEdits().draftPreview()->title, u"Lunch"_s);
-        QCOMPARE(model.gridEdits().draftPreview()->calendarId, std::optional(u"home"_s));
+        QCOMPARE(model.gridDrafts().draftPreview()->title, u"Lunch"_s);
+        QCOMPARE(model.gridDrafts().draftPreview()->calendarId, std::optional(u"home"_s));
         QVERIFY(card.titleFocused());
         QTest::qWait(30);
         QVERIFY(m_server.requestsTo(FakeServer::adminPath(u"calendar-events/detail"_s)).isEmpty());
@@ -589,7 +590,7 @@ private Q_SLOTS:
         open(model, {});
         const Selection draft = Selection::draft(at(20, 0), at(21, 0), {});
         InspectorView card(model, draft);
-        model.gridEdits().setDraftStartsAllDay(true);
+        model.gridDrafts().setDraftStartsAllDay(true);
         card.appear();
         QVERIFY(card.allDay());
         card.setAllDay(false);

@@ -5,7 +5,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 
 #include "app/range/RangeCard.h"
@@ -711,7 +711,7 @@ private Q_SLOTS:
         QVERIFY(model.rangePanel().frames.contains(u"card"_s));
         model.rangePanel().typeOverRange(u"Lu"_s);
         ModelEnvironment::settle();
-        QVERIFY(model.gridEdits().drafting());
+        QVERIFY(model.gridDrafts().drafting());
         QCOMPARE(panel->morphProgress(), std::optional(0.0));
         QVERIFY(panel->ghosts()->isVisible());
         QVERIFY(panel->editor()->property(rangemorph::morphingProperty).toBool());
@@ -761,7 +761,7 @@ private Q_SLOTS:
         model.escape();
         ModelEnvironment::settle();
         FrameClock::shared().advance(1);
-        QVERIFY(!model.gridEdits().drafting());
+        QVERIFY(!model.gridDrafts().drafting());
         QCOMPARE(panel->morphProgress(), std::nullopt);
         QVERIFY(!panel->editor());
         QVERIFY(panel->choices()->isVisible());
@@ -798,7 +798,7 @@ private Q_SLOTS:
         QVERIFY(panel->editor());
         pick(model);
         ModelEnvironment::settle();
-        QVERIFY(!model.gridEdits().drafting());
+        QVERIFY(!model.gridDrafts().drafting());
         QVERIFY(!panel->editor());
         QVERIFY(model.pickedRanges().editRange());
         QVERIFY(panel->choices()->isVisible());
@@ -811,7 +811,7 @@ private Q_SLOTS:
         QCOMPARE(menu.first().title, u"New Event"_s);
         menu.first().run();
         ModelEnvironment::settle();
-        QVERIFY(model.gridEdits().drafting());
+        QVERIFY(model.gridDrafts().drafting());
         QCOMPARE(panel->morphProgress(), std::optional(0.0));
         QCOMPARE(panel->ghosts()->box().text, QString());
         QVERIFY(!panel->ghosts()->card().from.lit);

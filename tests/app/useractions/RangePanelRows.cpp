@@ -12,7 +12,7 @@
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PeekPreview.h"
 #include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
@@ -189,7 +189,7 @@ void addRangePanelRows(const Row& row)
                 QTest::keyClick(s.window().windowHandle(), letter);
         },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             QVERIFY(s.model().rangePanel().rangePanelShown());
             QCOMPARE(s.model().pickedRanges().rangeDraftKey(), std::optional(s.model().editState().selection()->key));
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
@@ -216,7 +216,7 @@ void addRangePanelRows(const Row& row)
         },
         [](Scene& s) {
             const SteppedFrames back;
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             RangePanel* panel = shown(s);
             QVERIFY(panel);
             QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);
@@ -257,7 +257,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(s.model().rangePanel().lit(), std::optional<QString>(u"new"_s));
             QTRY_VERIFY(child<RangeCard>(s, u"rangeCard:new"_s)->lit());
             s.key(Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             QCOMPARE(s.model().rangePanel().lit(), std::nullopt);
         });
 
@@ -324,7 +324,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(s.seen.mid(0, 3), (QStringList { u"New Event"_s, u"--"_s, u"# Polls"_s }));
             QVERIFY2(s.seen.value(3).startsWith(u"Create poll within time range: "_s), qPrintable(s.seen.join(u'|')));
             QVERIFY2(s.seen.value(4).startsWith(u"Create quick poll ("_s), qPrintable(s.seen.join(u'|')));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             const std::optional<Selection> draft = s.model().editState().selection();
             QVERIFY(draft);
             const auto* span = std::get_if<Selection::Draft>(&draft->item);
@@ -349,7 +349,7 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
             QTest::keyClick(s.titleField(), Qt::Key_Escape);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridDrafts().drafting(), 3'000);
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
             s.seen = QStringList { s.model().rangePanel().typed(),
@@ -366,7 +366,7 @@ void addRangePanelRows(const Row& row)
         [](Scene& s) {
             const SteppedFrames back;
             QCOMPARE(s.seen, (QStringList { QString(), u"unlit"_s }));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             RangePanel* panel = shown(s);
             QVERIFY(panel);
             QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);

@@ -1,5 +1,5 @@
 // New events started without drawing, and the reading of a draft's typed title.
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-void GridEditsSection::newEvent(const QRectF& rect)
+void GridDraftsSection::newEvent(const QRectF& rect)
 {
     if (core().reach().editsRefused())
         return;
@@ -69,7 +69,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
     setDraftUnplaced(true);
 }
 
-std::optional<DraftReading::Times> GridEditsSection::readDraftTitle(
+std::optional<DraftReading::Times> GridDraftsSection::readDraftTitle(
     const QString& text, DraftReading& reading, QString& location, std::optional<RepeatRule>& rule)
 {
     const std::optional<DraftReading::Times> times
@@ -82,7 +82,7 @@ std::optional<DraftReading::Times> GridEditsSection::readDraftTitle(
     return times;
 }
 
-void GridEditsSection::draftTimesChanged(const DraftReading::Times& times, DraftReading& reading)
+void GridDraftsSection::draftTimesChanged(const DraftReading::Times& times, DraftReading& reading)
 {
     if (!reading.applied || times != *reading.applied)
         setDraftUnplaced(false);
@@ -93,7 +93,7 @@ void GridEditsSection::draftTimesChanged(const DraftReading::Times& times, Draft
     followDraft(times.start, times.end, times.allDay);
 }
 
-void GridEditsSection::followDraft(const QDateTime& start, const QDateTime& end, bool allDay)
+void GridDraftsSection::followDraft(const QDateTime& start, const QDateTime& end, bool allDay)
 {
     const QDateTime day = core().calendar().startOfDay(start);
     if (!core().days().contains(day))
@@ -107,7 +107,7 @@ void GridEditsSection::followDraft(const QDateTime& start, const QDateTime& end,
     setReveal(GridReveal { from, to, count + 1 });
 }
 
-QCoro::Task<std::optional<QString>> GridEditsSection::lookUpPlace(QString query)
+QCoro::Task<std::optional<QString>> GridDraftsSection::lookUpPlace(QString query)
 {
     std::optional<PlaceSearch::Place> place;
     try {

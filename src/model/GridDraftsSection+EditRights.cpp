@@ -1,5 +1,5 @@
-// GridEditsSection: what gestures on the grid may do (drawing, picking, moving) and which event a listing names.
-#include "model/GridEditsSection.h"
+// GridDraftsSection: what gestures on the grid may do (drawing, picking, moving) and which event a listing names.
+#include "model/GridDraftsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
@@ -24,7 +24,7 @@ QString eventIdIn(const QString& eventId, const QString& calendarId)
 
 } // namespace
 
-bool GridEditsSection::canDraw() const
+bool GridDraftsSection::canDraw() const
 {
     if (core().reach().editsOff())
         return false;
@@ -45,17 +45,17 @@ bool GridEditsSection::canDraw() const
     return false;
 }
 
-bool GridEditsSection::clickPicksTime() const
+bool GridDraftsSection::clickPicksTime() const
 {
     return !core().editState().edit() && !core().editState().activeStructure() && canDraw();
 }
 
-bool GridEditsSection::canDrawUnheld() const
+bool GridDraftsSection::canDrawUnheld() const
 {
     return core().editState().edit() ? canDraw() : !core().overlay().overlayHeld();
 }
 
-std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) const
+std::optional<EventRef> GridDraftsSection::ref(const Listings::Listing& listing) const
 {
     if (!listing.eventId)
         return std::nullopt;
@@ -74,7 +74,7 @@ std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) 
     return std::nullopt;
 }
 
-bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
+bool GridDraftsSection::editable(const CalendarEvent& event, bool allDay) const
 {
     if (event.hold.value_or(false) || core().reach().editsOff() || !event.eventId
         || !core().calendars().writable(event.calendarId))
@@ -90,7 +90,7 @@ bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
     return !core().overlay().overlayOn();
 }
 
-bool GridEditsSection::editable(const QString& structureId) const
+bool GridDraftsSection::editable(const QString& structureId) const
 {
     if (structureId.startsWith(Resource::layerPrefix()))
         return false;

@@ -1,9 +1,10 @@
-// GridEditsSection: drawing, moving and dropping new-event drafts on the grid.
-#include "model/GridEditsSection.h"
+// GridDraftsSection: drawing, moving and dropping new-event drafts on the grid.
+#include "model/GridDraftsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -24,7 +25,7 @@ QCoro::Task<void> commitCreation(QPointer<CalendarModel> model, GridEdit edit)
 
 } // namespace
 
-void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
+void GridDraftsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
 {
     // Over a picked availability with a calendar, the span is a block at once.
     if (const std::optional<Structure> picked = core().structures().structure(core().editState().activeStructure())) {
@@ -44,7 +45,7 @@ void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const 
     core().editState().setSelection(Selection::draft(start, end, rect));
 }
 
-void GridEditsSection::drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect)
+void GridDraftsSection::drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect)
 {
     const Calendar days = core().calendar();
     const QDateTime start = days.startOfDay(first);
@@ -55,7 +56,7 @@ void GridEditsSection::drawAllDay(const QDateTime& first, const std::optional<QD
     core().editState().setSelection(Selection::draft(start, end, rect));
 }
 
-void GridEditsSection::moveDraft(const QDateTime& start, const QDateTime& end)
+void GridDraftsSection::moveDraft(const QDateTime& start, const QDateTime& end)
 {
     DraftPreview draft;
     if (const std::optional<DraftPreview> shown = draftPreview())
@@ -71,7 +72,7 @@ void GridEditsSection::moveDraft(const QDateTime& start, const QDateTime& end)
     setDraftMove(DraftMove { start, end, (moving ? moving->count : 0) + 1 });
 }
 
-void GridEditsSection::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
+void GridDraftsSection::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
 {
     if (core().reach().editsRefused())
         return;
