@@ -2,6 +2,7 @@
 #include "grid/SnapshotBuilder.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
+#include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/UndoSection.h"
 #include "shared/AppProfile.h"
@@ -137,7 +138,7 @@ void UndoGroupMove(benchmark::State& state)
     QList<UndoStep> moves;
     for (int i = 0; i < 50; ++i) {
         const CalendarEvent& event = events.at(i * 200);
-        moves.append(model.undoHistory().moveStep(*event.ref(), { event.start.addSecs(3600), event.end.addSecs(3600) },
+        moves.append(model.gridEdits().moveStep(*event.ref(), { event.start.addSecs(3600), event.end.addSecs(3600) },
             { event.start, event.end }, u"Move"_s));
     }
     model.undoHistory().record(model.undoHistory().together(moves, u"Move 50 Events"_s));

@@ -206,7 +206,7 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
         const std::optional<EventRef>& made = *added;
         self->editQueue().madeAs(placeholders[i], made);
         if (made)
-            steps.append(self->undoHistory().deleteStep(
+            steps.append(self->gridEdits().deleteStep(
                 *made, EventSnapshot(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props), name));
     }
     if (begun.ended())

@@ -123,7 +123,7 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
     if (listedBefore)
         old = Times { listedBefore->start, listedBefore->end };
     if (recording && !scope && old)
-        core().undoHistory().record(core().undoHistory().moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
+        core().undoHistory().record(moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
 
     core().editQueue().applyLocally(
         ref, false,
@@ -222,7 +222,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
             co_return CreateResult {};
         core().editQueue().madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
         if (made)
-            core().undoHistory().record(core().undoHistory().deleteStep(*made,
+            core().undoHistory().record(deleteStep(*made,
                 EventSnapshot(calendarId, title, create.start, create.end, create.recurrence, create.props),
                 u"New Event"_s));
         co_return CreateResult { CreateOutcome::Made, std::nullopt };
@@ -322,8 +322,7 @@ QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
         }
         ordinary.append(move);
         if (const std::optional<CalendarEvent> loaded = core().event(move.ref))
-            steps.append(core().undoHistory().moveStep(
-                move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
+            steps.append(moveStep(move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
     }
     if (steps.size() == 1)
         core().undoHistory().record(steps.first());

@@ -36,7 +36,7 @@ QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString
             back.title = loaded->title;
             EventChange forward;
             forward.title = title;
-            model->undoHistory().record(model->undoHistory().changeStep(ref, u"Rename"_s, back, forward));
+            model->undoHistory().record(model->gridEdits().changeStep(ref, u"Rename"_s, back, forward));
         }
     }
     // Only this occurrence changes here; the others follow with the next read.
@@ -113,11 +113,10 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
         const AdminAPI api = core().scope().api();
         // Without the detail the snapshot is made from the loaded event alone.
         const std::optional<EventDetail> detail = (co_await tried(begun, api.eventDetail(ref))).take();
-        core().undoHistory().record(
-            core().undoHistory().createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
+        core().undoHistory().record(createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {
-        core().undoHistory().record(core().undoHistory().createStep(
-            EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
+        core().undoHistory().record(
+            createStep(EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
     }
 }
 

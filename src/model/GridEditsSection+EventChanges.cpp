@@ -113,8 +113,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     const bool movesCalendar = calendarTo.isString() && calendarTo.toString() != ref.calendarId;
     if (!scope && old) {
         if (props.size() == 1 && movesCalendar)
-            core().undoHistory().record(
-                core().undoHistory().calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
+            core().undoHistory().record(calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
         if (props.isEmpty() || undoProps) {
             EventChange back;
             back.props = undoProps.value_or(QJsonObject {});
@@ -126,7 +125,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
             if (end)
                 back.end = old->end;
             const QString name = title && props.isEmpty() ? u"Rename"_s : u"Change"_s;
-            core().undoHistory().record(core().undoHistory().changeStep(ref, name, back, forward));
+            core().undoHistory().record(changeStep(ref, name, back, forward));
         }
     }
 
@@ -236,9 +235,9 @@ QCoro::Task<void> GridEditsSection::setAllDay(EventRef ref, QDateTime first, QDa
         if (loaded && !scoped) {
             if (loaded->allDay) {
                 const auto present = allDayDays(*loaded);
-                core().undoHistory().record(core().undoHistory().allDayStep(ref, present.first, present.second));
+                core().undoHistory().record(allDayStep(ref, present.first, present.second));
             } else {
-                core().undoHistory().record(core().undoHistory().timedStep(ref, loaded->start, loaded->end));
+                core().undoHistory().record(timedStep(ref, loaded->start, loaded->end));
             }
         }
         core().editQueue().applyLocally(ref, false, [&](CalendarEvent& event) {
@@ -260,7 +259,7 @@ QCoro::Task<void> GridEditsSection::setTimed(EventRef ref, QDateTime start, QDat
         const std::optional<CalendarEvent> loaded = core().event(ref);
         if (loaded && loaded->allDay && !scoped) {
             const auto present = allDayDays(*loaded);
-            core().undoHistory().record(core().undoHistory().allDayStep(ref, present.first, present.second));
+            core().undoHistory().record(allDayStep(ref, present.first, present.second));
         }
         core().editQueue().applyLocally(ref, false, [](CalendarEvent& event) {
             event.allDay = false;

@@ -4,10 +4,12 @@
 #include "model/DraftPreview.h"
 #include "model/EditState.h"
 #include "model/EventCopy.h"
+#include "model/EventSnapshot.h"
 #include "model/GridEdit.h"
 #include "model/LaterTypes.h"
 #include "model/ModelSection.h"
 #include "model/Selection.h"
+#include "model/UndoStep.h"
 #include "phrase/RepeatRule.h"
 #include "records/AdminPage.h"
 #include "records/CalendarEvent.h"
@@ -140,6 +142,23 @@ public:
     void duplicateSelection();
     /// Makes one event per copy on the server, in order, and records one step.
     QCoro::Task<void> make(QList<EventCopy> copies, QString name = QStringLiteral("Paste"));
+
+    // ===== Event undo steps (GridEditsSection+UndoSteps.cpp) =====
+
+    /// Moves the event, now at `from`, to `to`.
+    UndoStep moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name);
+    /// Applies `apply`; nothing comes back when the change is refused.
+    UndoStep changeStep(const EventRef& ref, const QString& name, const EventChange& apply, const EventChange& inverse);
+    /// Deletes the event; its reverse makes it again from `snapshot`.
+    UndoStep deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name);
+    /// Makes the event again on the server; the old reference becomes an alias of the new one.
+    UndoStep createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name);
+    /// "All-Day": makes the event all-day from day `first` up to day `after`.
+    UndoStep allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after);
+    /// "All-Day": makes an all-day event timed.
+    UndoStep timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end);
+    /// "Calendar Change": moves the event to another calendar.
+    UndoStep calendarStep(const EventRef& ref, const QString& calendarId);
 
     /// A change of connection: a failed creation's draft waiting to come back
     /// stays with the server it was drawn for.

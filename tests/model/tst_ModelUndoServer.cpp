@@ -128,7 +128,7 @@ private Q_SLOTS:
         const EventSnapshot snapshot(event, fullDetail(), model.calendar());
         model.editQueue().applyLocally(first, true);
         model.editQueue().queueDelete(first);
-        model.undoHistory().record(model.undoHistory().createStep(snapshot, first, u"Delete"_s));
+        model.undoHistory().record(model.gridEdits().createStep(snapshot, first, u"Delete"_s));
 
         model.undoHistory().undo();
         QCOMPARE(model.toast(), std::optional(u"Undo Delete Event"_s));
@@ -171,7 +171,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         const EventRef ref { u"work"_s, u"e1"_s };
-        model.undoHistory().record(model.undoHistory().createStep(
+        model.undoHistory().record(model.gridEdits().createStep(
             EventSnapshot(u"work"_s, u"Review"_s, berlin(12, 16, 9), berlin(12, 16, 10)), ref, u"Delete"_s));
         model.undoHistory().undo();
         QVERIFY(replayed(model));
@@ -186,9 +186,9 @@ private Q_SLOTS:
         CalendarModel model;
         const EventRef ref { u"work"_s, u"e1"_s };
         QVERIFY(!runStep(model,
-            model.undoHistory().createStep(
+            model.gridEdits().createStep(
                 EventSnapshot(u"work"_s, u"R"_s, berlin(12, 16, 9), berlin(12, 16, 10)), ref, u"Delete"_s)));
-        QVERIFY(!runStep(model, model.undoHistory().deleteStep(ref, EventSnapshot(), u"Delete"_s)));
+        QVERIFY(!runStep(model, model.gridEdits().deleteStep(ref, EventSnapshot(), u"Delete"_s)));
         QVERIFY(!runStep(model, model.undoHistory().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10))));
         const UndoSection::ServerCall call
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
