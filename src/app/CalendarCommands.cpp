@@ -5,7 +5,7 @@
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
@@ -304,7 +304,7 @@ void CalendarCommands::paste()
 
 void CalendarCommands::duplicate()
 {
-    if (typing() || !m_model.gridEdits().selection())
+    if (typing() || !m_model.editState().selection())
         return;
     if (m_targets.duplicateSelection)
         m_targets.duplicateSelection();

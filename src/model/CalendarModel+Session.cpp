@@ -3,6 +3,8 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
@@ -85,18 +87,18 @@ void CalendarModel::leaveServer()
 
     // A failed creation's draft waiting to come back belongs to this server.
     m_gridEdits->reset();
-    if (!gridEdits().drafting())
+    if (!gridDrafts().drafting())
         return;
     // A draft of an availability's editor goes with the editor, unasked. An
     // ordinary draft is left as any other leaving leaves it: a titled one is
     // made, here, through this server's client.
-    if (gridEdits().draftInEditor()) {
-        gridEdits().setDraftInEditor(std::nullopt);
-        gridEdits().setDraftPreview(std::nullopt);
-        gridEdits().setDraftFallbackTitle(std::nullopt);
+    if (gridDrafts().draftInEditor()) {
+        gridDrafts().setDraftInEditor(std::nullopt);
+        gridDrafts().setDraftPreview(std::nullopt);
+        gridDrafts().setDraftFallbackTitle(std::nullopt);
         structures().setDraftStructure(std::nullopt);
     }
-    gridEdits().setSelection(std::nullopt);
+    editState().setSelection(std::nullopt);
 }
 
 // Nothing of one server may be shown on, or sent to, another.
@@ -140,9 +142,9 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     settingsDrafts().setSettingsDraft(std::nullopt);
     m_leavingAction = nullptr;
     store(m_leaving, false, Field::Leaving);
-    gridEdits().assignEdit(std::nullopt);
+    editState().assignEdit(std::nullopt);
     setSheet(std::nullopt);
-    gridEdits().setSelection(std::nullopt);
+    editState().setSelection(std::nullopt);
 
     // The rest of the old server's data and caches.
     calendars().setGoogle(std::nullopt);
@@ -175,7 +177,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 
     // Work begun for the old server and not yet sent goes with it: the own
     // booking names its page, the poll draft its page and source events.
-    gridEdits().setOwnBooking(std::nullopt);
+    editState().setOwnBooking(std::nullopt);
     m_polls->reset();
 }
 
@@ -230,7 +232,7 @@ QString CalendarModel::savedKey(SavedState::Setting setting) const
 void CalendarModel::readAccountPicks()
 {
     calendars().restoreActiveCalendar();
-    m_gridEdits->restoreLastStructure();
+    m_editState->restoreLastStructure();
     m_rangePanel->readSlotsPick(savedKey(SavedState::Setting::RangeSlotsPick));
     m_workspaces->readShownBookings(savedKey(SavedState::Setting::ShownBookings));
 }

@@ -3,7 +3,10 @@
 #include "model/AccountsSection.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ImportSection.h"
 #include "model/LinksSection.h"
@@ -13,6 +16,7 @@
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
@@ -111,6 +115,10 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_reminders(std::make_unique<RemindersSection>(*this))
     , m_links(std::make_unique<LinksSection>(*this))
     , m_monthView(std::make_unique<MonthViewSection>(*this))
+    , m_editState(std::make_unique<EditStateSection>(*this))
+    , m_pickedRanges(std::make_unique<PickedRangesSection>(*this))
+    , m_editCursor(std::make_unique<EditCursorSection>(*this))
+    , m_gridDrafts(std::make_unique<GridDraftsSection>(*this))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this))
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_polls(std::make_unique<PollsSection>(*this))

@@ -3,7 +3,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
@@ -445,7 +445,7 @@ QCoro::Task<void> PeopleSection::alreadyInGroup(QString name)
 
 std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
 {
-    if (core().gridEdits().edit() || !overlaid())
+    if (core().editState().edit() || !overlaid())
         return std::nullopt;
     const QList<StructureLayer> layers = core().peeks().calendarLayersShown();
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {

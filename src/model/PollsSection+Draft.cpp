@@ -5,7 +5,9 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -116,10 +118,10 @@ void PollsSection::clearForPollDraft()
 {
     m_pollDraftSources.clear();
     core().setSheet(std::nullopt);
-    core().gridEdits().setOwnBooking(std::nullopt);
-    core().gridEdits().setSelection(std::nullopt);
-    core().gridEdits().setEditCursor(std::nullopt);
-    core().gridEdits().setEditRange(std::nullopt);
+    core().editState().setOwnBooking(std::nullopt);
+    core().editState().setSelection(std::nullopt);
+    core().editCursor().setEditCursor(std::nullopt);
+    core().pickedRanges().setEditRange(std::nullopt);
     m_pollDraftChanges.clear();
 }
 
@@ -142,7 +144,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         if (within)
             ranges = *within;
         else {
-            const QList<PickedRange> editRanges = core().gridEdits().editRanges();
+            const QList<PickedRange> editRanges = core().pickedRanges().editRanges();
             for (const PickedRange& picked : editRanges)
                 ranges.append(Span { picked.start, picked.end });
         }
@@ -203,7 +205,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     setPollDraft(draft);
     if (!draft.title.isEmpty())
         m_pollDraftChanges.insert(u"title"_s, draft.title);
-    core().gridEdits().assignEdit(
+    core().editState().assignEdit(
         EditState { Poll::quickType(), EditView::Poll, std::nullopt, PollsSection::draftPoll() });
 }
 
@@ -219,7 +221,7 @@ void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span
         proposed = int(times.constFirst().start.secsTo(times.constFirst().end) / 60);
     // The picked ranges as they are when the question opens.
     QList<Span> ranges;
-    const QList<PickedRange> editRanges = core().gridEdits().editRanges();
+    const QList<PickedRange> editRanges = core().pickedRanges().editRanges();
     for (const PickedRange& picked : editRanges)
         ranges.append(Span { picked.start, picked.end });
     if (!m_newPollQuestion)
@@ -276,7 +278,7 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     colors.remove(PollsSection::draftPoll());
     setQuickPollColors(colors);
     setPollDraft(draft);
-    core().gridEdits().assignEdit(
+    core().editState().assignEdit(
         EditState { structureId, EditView::Poll, page.stableId(), PollsSection::draftPoll() });
     loadDraftSlots();
 }

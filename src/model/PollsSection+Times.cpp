@@ -2,7 +2,8 @@
 #include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/ReachSection.h"
 #include "model/ServerScope.h"
 #include "model/Tried.h"
@@ -42,7 +43,7 @@ QCoro::Task<void> sendPollTimes(
         begun->undoHistory().record(*step);
     begun->polls().replacePoll(*changed);
     if (action == kRemove)
-        begun->gridEdits().setSelectedOptions({});
+        begun->editState().setSelectedOptions({});
 }
 
 /// A fresh option id: `prefix` and a new UUID in upper-case canonical form.
@@ -101,9 +102,9 @@ QCoro::Task<void> sendMovedTime(ServerScope begun, QString pollId, QString id, C
         begun->polls().replacePoll(*answered);
     }
     if (dropping) {
-        QHash<QString, Span> dropped = begun->gridEdits().dropped();
+        QHash<QString, Span> dropped = begun->gridDrafts().dropped();
         dropped.remove(id);
-        begun->gridEdits().setDropped(dropped);
+        begun->gridDrafts().setDropped(dropped);
     }
     if (reloading)
         co_await begun->reload();
@@ -131,7 +132,7 @@ QCoro::Task<void> sendPopulate(ServerScope begun, Poll poll)
 
 std::optional<Poll> PollsSection::editPoll() const
 {
-    const std::optional<EditState> edit = core().gridEdits().edit();
+    const std::optional<EditState> edit = core().editState().edit();
     if (!edit || !edit->pollId)
         return std::nullopt;
     if (*edit->pollId == PollsSection::draftPoll())
@@ -147,7 +148,7 @@ bool PollsSection::selectionEnables() const
     const std::optional<Poll> poll = editPoll();
     if (!poll)
         return false;
-    const QSet<QString> selectedOptions = core().gridEdits().selectedOptions();
+    const QSet<QString> selectedOptions = core().editState().selectedOptions();
     bool any = false;
     for (const Poll::Option& option : poll->options) {
         if (!selectedOptions.contains(option.optionId))
@@ -162,7 +163,7 @@ bool PollsSection::selectionEnables() const
 void PollsSection::changeSelected(const QString& action)
 {
     const std::optional<Poll> poll = editPoll();
-    const QSet<QString> selectedOptions = core().gridEdits().selectedOptions();
+    const QSet<QString> selectedOptions = core().editState().selectedOptions();
     if (!poll || selectedOptions.isEmpty() || !core().connection())
         return;
     const ServerScope begun = core().scope();
@@ -174,7 +175,7 @@ void PollsSection::changeSelected(const QString& action)
             draft.options.removeIf(
                 [&](const Poll::Option& option) { return selectedOptions.contains(option.optionId); });
             setPollDraft(draft);
-            core().gridEdits().setSelectedOptions({});
+            core().editState().setSelectedOptions({});
             return;
         }
         for (Poll::Option& option : draft.options) {
@@ -284,9 +285,9 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
                 break;
             }
         // Shown at the new place at once, so the mark does not jump back meanwhile.
-        QHash<QString, Span> dropped = core().gridEdits().dropped();
+        QHash<QString, Span> dropped = core().gridDrafts().dropped();
         dropped.insert(id, Span { start, end });
-        core().gridEdits().setDropped(dropped);
+        core().gridDrafts().setDropped(dropped);
         sendMovedTime(core().scope(), poll->id, id, from, { start, end }, name, true, false);
         return;
     }

@@ -3,7 +3,7 @@
 #include "model/SettingsDraftsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -171,13 +171,13 @@ std::optional<QString> SettingsDraftsSection::editorKey() const
             = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
     }
-    return editorKey(core().gridEdits().edit());
+    return editorKey(core().editState().edit());
 }
 
 bool SettingsDraftsSection::settingsDirty() const
 {
     return m_settingsDraft
-        && isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit());
+        && isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit());
 }
 
 QString SettingsDraftsSection::settingsDraftName() const
@@ -243,7 +243,7 @@ void SettingsDraftsSection::redrawStructure(const QString& id, const QJsonObject
 Structure SettingsDraftsSection::drafted(const Structure& structure) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::structure(structure.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
         return structure;
     return m_draftedStructures.readBack(*m_settingsDraft).value_or(structure);
 }
@@ -251,7 +251,7 @@ Structure SettingsDraftsSection::drafted(const Structure& structure) const
 Poll SettingsDraftsSection::drafted(const Poll& poll) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
         return poll;
     return applyingPollSettings(m_settingsDraft->body, poll);
 }
@@ -259,7 +259,7 @@ Poll SettingsDraftsSection::drafted(const Poll& poll) const
 Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
         return workspace;
     Workspace shown = workspace;
     for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
@@ -270,7 +270,7 @@ Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 Resource SettingsDraftsSection::drafted(const Resource& resource) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
         return resource;
     Resource shown = resource;
     for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)
@@ -285,7 +285,7 @@ std::optional<SettingsDraft> SettingsDraftsSection::structureDraft(const QString
     if (core().reach().editsRefused())
         return std::nullopt;
     const std::optional<QString> key = editorKey();
-    if (!key || !core().gridEdits().edit() || core().gridEdits().edit()->structureId != id)
+    if (!key || !core().editState().edit() || core().editState().edit()->structureId != id)
         return std::nullopt;
     if (!key->startsWith(u"structure:"_s) && !key->startsWith(u"page:"_s))
         return std::nullopt;

@@ -5,7 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -192,7 +192,7 @@ void StructuresSection::touchedStructureEvent(const EventRef& ref)
         model.overlay().holdStructure();
         return;
     }
-    const std::optional<QString> active = model.gridEdits().activeStructure();
+    const std::optional<QString> active = model.editState().activeStructure();
     if (!active)
         return;
     const QList<StructureLayer> layers = model.layers();
@@ -379,8 +379,8 @@ void StructuresSection::removeStructure(const QString& id, bool permanently)
     if (core().reach().editsRefused() || !core().connection())
         return;
     // Closed at once, without asking about a draft: the structure is going.
-    if (core().gridEdits().edit() && core().gridEdits().edit()->structureId == id)
-        core().gridEdits().assignEdit(std::nullopt);
+    if (core().editState().edit() && core().editState().edit()->structureId == id)
+        core().editState().assignEdit(std::nullopt);
     if (permanently) {
         core().undoHistory().perform(
             [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });

@@ -3,7 +3,7 @@
 #include "model/UndoSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
 
@@ -152,10 +152,10 @@ QCoro::Task<std::optional<UndoStep>> runFill(CalendarModel& model, QString pollI
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
-    QSet<QString> selected = guard->gridEdits().selectedOptions();
+    QSet<QString> selected = guard->editState().selectedOptions();
     for (const QString& id : ids)
         selected.remove(id);
-    guard->gridEdits().setSelectedOptions(selected);
+    guard->editState().setSelectedOptions(selected);
     co_return refillStep(pollId);
 }
 
@@ -190,11 +190,11 @@ QCoro::Task<std::optional<UndoStep>> runDraft(
     model.polls().setPollDraft(poll);
     model.polls().setPollDraftChanges(changes);
     QSet<QString> kept;
-    const QSet<QString> selected = model.gridEdits().selectedOptions();
+    const QSet<QString> selected = model.editState().selectedOptions();
     for (const Poll::Option& option : poll.options)
         if (selected.contains(option.optionId))
             kept.insert(option.optionId);
-    model.gridEdits().setSelectedOptions(kept);
+    model.editState().setSelectedOptions(kept);
     co_return model.undoHistory().pollDraftStep(*current, currentChanges, quick, mark, name);
 }
 

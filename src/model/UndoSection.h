@@ -61,22 +61,8 @@ public:
     /// The reference under which the event now lives (at most 50 aliases followed).
     EventRef current(const EventRef& ref) const;
 
-    // ---- Event steps (UndoSection+Events.cpp) ----
+    // ---- The repetition step and earlier values (UndoSection+Events.cpp) ----
 
-    /// Moves the event, now at `from`, to `to`.
-    UndoStep moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name);
-    /// Applies `apply`; nothing comes back when the change is refused.
-    UndoStep changeStep(const EventRef& ref, const QString& name, const EventChange& apply, const EventChange& inverse);
-    /// Deletes the event; its reverse makes it again from `snapshot`.
-    UndoStep deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name);
-    /// Makes the event again on the server; the old reference becomes an alias of the new one.
-    UndoStep createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name);
-    /// "All-Day": makes the event all-day from day `first` up to day `after`.
-    UndoStep allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after);
-    /// "All-Day": makes an all-day event timed.
-    UndoStep timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end);
-    /// "Calendar Change": moves the event to another calendar.
-    UndoStep calendarStep(const EventRef& ref, const QString& calendarId);
     /// "Repeat": gives the event this title, these times and these repeat lines (none: no repetition).
     UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
         const QStringList& lines, const RepeatBack& back);

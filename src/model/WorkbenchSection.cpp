@@ -9,7 +9,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
 
@@ -172,7 +172,7 @@ void WorkbenchSection::drawLocally(const QString& id, const QJsonObject& body, c
     if (!layered)
         return;
     const int version = ++this->version;
-    const std::optional<EditState> edit = core().gridEdits().edit();
+    const std::optional<EditState> edit = core().editState().edit();
     const std::optional<QString> pageId = edit && edit->structureId == id ? edit->pageId : std::nullopt;
     drawLocalView(this->bench, id, body, from, to, pageId, version);
 }
@@ -216,7 +216,7 @@ void WorkbenchSection::preview(const std::optional<WorkbenchHolder::LiveDrag>& d
 QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const
 {
     CalendarModel& model = core();
-    const std::optional<EditState> edit = model.gridEdits().edit();
+    const std::optional<EditState> edit = model.editState().edit();
     const CalendarsSection::AvailabilityIds ids = model.calendars().availabilityIds();
     const auto ms = [](const QDateTime& date) { return benchMilliseconds(double(date.toMSecsSinceEpoch())); };
     const QJsonValue start(ms(drag.start));
@@ -225,11 +225,11 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
     if (drag.kind == WorkbenchHolder::LiveDrag::Kind::Draw) {
         std::optional<Structure> target;
         if (edit && edit->view == EditView::Structure)
-            target = model.gridEdits().editStructure();
+            target = model.editState().editStructure();
         else
             target = model.structures().structure(model.structures().draftStructure()
                     ? model.structures().draftStructure()
-                    : model.gridEdits().activeStructure());
+                    : model.editState().activeStructure());
         if (!target) {
             const std::optional<QString> calendar = model.calendars().defaultCalendar();
             if (!calendar || calendar == ids.autoId || calendar == ids.manualId)
@@ -269,7 +269,7 @@ void WorkbenchSection::drawLive(const QList<QJsonObject>& changes)
     const std::optional<std::pair<QString, QString>> range = model.viewRange();
     if (!range)
         return;
-    const std::optional<EditState> edit = model.gridEdits().edit();
+    const std::optional<EditState> edit = model.editState().edit();
     QStringList ids;
     if (edit)
         ids.append(edit->structureId);
@@ -313,7 +313,7 @@ QCoro::Task<void> WorkbenchSection::drawLiveViews(std::shared_ptr<Workbench> ben
         co_return;
     if (views && this->version == version && this->bench == bench) {
         const std::optional<QString> listed = self->structures().draftStructure() ? self->structures().draftStructure()
-                                                                                  : self->gridEdits().activeStructure();
+                                                                                  : self->editState().activeStructure();
         const qsizetype count = std::min(entries.size(), views->size());
         for (qsizetype i = 0; i < count; ++i) {
             const Workbench::View& view = views->at(i);

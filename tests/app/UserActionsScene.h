@@ -47,7 +47,8 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/WorkspacesSection.h"
 #include "net/Connection.h"
 #include "net/ServerReach.h"
@@ -196,7 +197,7 @@ struct Scene {
     /// The server's id of the selected event; empty for none or for another kind of item.
     QString selectedId()
     {
-        const std::optional<Selection> selection = model().gridEdits().selection();
+        const std::optional<Selection> selection = model().editState().selection();
         const auto* event = selection ? std::get_if<Selection::Event>(&selection->item) : nullptr;
         return event ? event->event.eventId.value_or(QString()) : QString();
     }
@@ -317,7 +318,7 @@ struct Scene {
         const QPoint free = inWindow(at(day, minute + 5));
         QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, free);
         QTest::mouseDClick(window().windowHandle(), Qt::LeftButton, {}, free);
-        QTRY_VERIFY_WITH_TIMEOUT(model().gridEdits().drafting(), 3'000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().gridDrafts().drafting(), 3'000);
     }
 
     /// Clicks the inspector's start time and types `text` over it, then

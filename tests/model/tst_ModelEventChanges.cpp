@@ -3,7 +3,9 @@
 #include "WorkspaceTestSupport.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -160,15 +162,15 @@ private Q_SLOTS:
         a.endDate = u"2026-12-17"_s;
         a.color = u"#111111"_s;
         open(model, { a });
-        model.gridEdits().setSelection(Selection { u"d:work:a"_s, Selection::Event { a }, QRectF(1, 1, 5, 5) });
+        model.editState().setSelection(Selection { u"d:work:a"_s, Selection::Event { a }, QRectF(1, 1, 5, 5) });
         await(model.gridEdits().changeEvent(
             refOf(u"a"_s), std::nullopt, std::nullopt, std::nullopt, QJsonObject { { u"calendarTo"_s, u"home"_s } }));
         const CalendarEvent moved = *find(model, u"a"_s);
         QCOMPARE(moved.calendarId, u"home"_s);
         QCOMPARE(moved.calendar, u"Home"_s);
         QCOMPARE(moved.color, std::optional(u"#222222"_s));
-        QCOMPARE(model.gridEdits().selection()->key, u"d:home:a"_s);
-        QCOMPARE(model.gridEdits().selection()->rect, QRectF(1, 1, 5, 5));
+        QCOMPARE(model.editState().selection()->key, u"d:home:a"_s);
+        QCOMPARE(model.editState().selection()->rect, QRectF(1, 1, 5, 5));
     }
 
     // "meet" and "attendees" go out without the queue's wait; others wait.
@@ -454,16 +456,16 @@ private Q_SLOTS:
             const CalendarEvent event = *find(model, id);
             return Selection { event.key(), Selection::Event { event }, QRectF() };
         };
-        model.gridEdits().setSelection(selectionOf(u"a"_s));
-        model.gridEdits().setPicked({ selectionOf(u"b"_s), selectionOf(u"r"_s) });
+        model.editState().setSelection(selectionOf(u"a"_s));
+        model.pickedRanges().setPicked({ selectionOf(u"b"_s), selectionOf(u"r"_s) });
         m_questions.answers = { u"Move"_s };
         QVERIFY(model.gridEdits().moveSelectedToCalendar(u"home"_s));
         QVERIFY(nettest::pumpUntil([&] { return find(model, u"a"_s)->calendarId == u"home"_s; }));
         QCOMPARE(m_questions.asked.size(), 1);
         QCOMPARE(find(model, u"r"_s)->calendarId, u"ro"_s);
-        QVERIFY(!model.gridEdits().moveSelectedToCalendar(u"ro"_s) || model.gridEdits().selection());
-        model.gridEdits().setSelection(selectionOf(u"r"_s));
-        model.gridEdits().setPicked({});
+        QVERIFY(!model.gridEdits().moveSelectedToCalendar(u"ro"_s) || model.editState().selection());
+        model.editState().setSelection(selectionOf(u"r"_s));
+        model.pickedRanges().setPicked({});
         QVERIFY(!model.gridEdits().moveSelectedToCalendar(u"home"_s));
     }
 };

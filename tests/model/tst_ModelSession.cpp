@@ -2,8 +2,9 @@
 #include "TestMain.h"
 #include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
@@ -85,7 +86,7 @@ void fillServerState(CalendarModel& model)
     model.editQueue().setSettling({ { u"e1"_s, SettlingEvent { event, event.end } } });
     model.editQueue().setMadeShown({ { QUuid::createUuid(), event.end } });
     model.liveUpdates().setLiveTopics({ u"events"_s });
-    model.gridEdits().setClipboard(
+    model.editCursor().setClipboard(
         { EventCopy { u"work"_s, u"Review"_s, event.start, event.end, false, std::nullopt } });
     model.undoHistory().setUndoStack({ step(u"Move"_s) });
     model.undoHistory().setRedoStack({ step(u"Delete"_s) });
@@ -99,11 +100,11 @@ void fillServerState(CalendarModel& model)
     model.people().setPicked({ 1 });
     model.people().setSpans({ { PeopleStore::spanKey(PeopleKind::work, 1), {} } }, {});
 
-    model.gridEdits().assignEdit(EditState { u"s1"_s });
+    model.editState().assignEdit(EditState { u"s1"_s });
     model.settingsDrafts().setSettingsDraft(
         SettingsDraft { .key = u"structure:s2"_s, .target = SettingsDraft::Target::structure(u"s2"_s) });
     model.setSheet(Sheet::Links);
-    model.gridEdits().setSelection(Selection::draft(event.start, event.end, QRectF()));
+    model.editState().setSelection(Selection::draft(event.start, event.end, QRectF()));
 }
 
 } // namespace
@@ -162,14 +163,14 @@ private Q_SLOTS:
         QCOMPARE(model.connection(), to);
         QCOMPARE(hasKept(kA), keepsCacheOfA);
         QVERIFY(hasKept(kB));
-        QCOMPARE(model.gridEdits().clipboard().size(), 1); // copies may be pasted anywhere
+        QCOMPARE(model.editCursor().clipboard().size(), 1); // copies may be pasted anywhere
 
         if (!resets) {
             QCOMPARE(model.events().size(), 1);
             QCOMPARE(model.editQueue().queuedEdits().size(), 1);
             QCOMPARE(model.undoHistory().undoStack().size(), 1);
             QVERIFY(model.editQueue().pendingTask());
-            QVERIFY(model.gridEdits().edit());
+            QVERIFY(model.editState().edit());
             QVERIFY(model.sheet());
             QCOMPARE(model.undoVersion(), undoVersion);
             QCOMPARE(model.workspaces().layers().size(), 1);
@@ -186,9 +187,9 @@ private Q_SLOTS:
         QVERIFY(!model.loadedRange());
         QVERIFY(!model.settingsDrafts().settingsDraft());
         QVERIFY(!model.leaving());
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QVERIFY(!model.sheet());
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         // Edit queue, feed and live stream
         QVERIFY(!model.liveUpdates().reachRetry());
         QVERIFY(!model.liveUpdates().feedTask());
@@ -319,7 +320,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionOf(kA));
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         bool ran = false;

@@ -5,7 +5,7 @@
 #include "TestMain.h"
 #include "fakeserver/DemoServer.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 #include "net/AdminAPI.h"
@@ -318,7 +318,7 @@ private Q_SLOTS:
         overview.sites = { structure };
         model.setOverview(overview);
         if (!target.isEmpty())
-            model.gridEdits().setActiveStructure(u"s1"_s);
+            model.editState().setActiveStructure(u"s1"_s);
 
         WorkbenchHolder::LiveDrag live { WorkbenchHolder::LiveDrag::Kind::Draw, benchAt(9), benchAt(10), std::nullopt };
         if (drag.startsWith(u"move:"_s)) {
@@ -379,7 +379,7 @@ private Q_SLOTS:
             QVERIFY(layer.listings.isEmpty());
 
         // An ended drag draws once more, without changes.
-        model.gridEdits().setActiveStructure(u"s2"_s);
+        model.editState().setActiveStructure(u"s2"_s);
         model.workbench().preview(std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return !model.workbench().drawing; }));
         QCOMPARE(openOf(model, u"s2"_s), expected);
@@ -424,7 +424,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model);
-        model.gridEdits().assignEdit(EditState { u"s2"_s, EditView::Page, u"p1"_s, std::nullopt });
+        model.editState().assignEdit(EditState { u"s2"_s, EditView::Page, u"p1"_s, std::nullopt });
         QJsonObject body = rawOf(u"s2"_s, u"Two"_s);
         body.insert(u"description"_s, u"2026-12-17T08:00:00Z"_s);
         model.workbench().drawLocally(u"s2"_s, body, u"2026-12-14"_s, u"2026-12-21"_s);

@@ -6,7 +6,7 @@
 #include "app/editor/PagePane.h"
 #include "app/editor/StructurePane.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
@@ -33,7 +33,7 @@ EditColumn::EditColumn(CalendarModel& model, QWidget* parent)
     QPointer<CalendarModel> held = m_model;
     m_footer = new SidebarFooter(model, {}, {}, [held] {
         if (held)
-            held->gridEdits().setEdit(std::nullopt);
+            held->editState().setEdit(std::nullopt);
     });
     column->addWidget(m_footer);
     using F = CalendarModel::Field;

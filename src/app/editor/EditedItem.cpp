@@ -1,6 +1,7 @@
 #include "app/editor/EditedItem.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -9,8 +10,8 @@ using namespace Qt::StringLiterals;
 
 std::optional<EditedItem> EditedItem::of(const CalendarModel& model)
 {
-    const std::optional<EditState> edit = model.gridEdits().edit();
-    const std::optional<Structure> structure = model.gridEdits().editStructure();
+    const std::optional<EditState> edit = model.editState().edit();
+    const std::optional<Structure> structure = model.editState().editStructure();
     if (!structure) {
         // A quick poll belongs to no availability and still shows.
         const std::optional<Poll> poll = model.polls().editPoll();
@@ -22,7 +23,7 @@ std::optional<EditedItem> EditedItem::of(const CalendarModel& model)
     if (structure)
         out.structure = model.settingsDrafts().drafted(*structure);
     if (out.view == EditView::Page) {
-        out.page = model.gridEdits().editPage();
+        out.page = model.editState().editPage();
         // The drafted copy of the page wins.
         if (out.page && out.structure) {
             const QString stableId = out.page->stableId();

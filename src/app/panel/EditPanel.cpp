@@ -7,7 +7,7 @@
 #include "app/panel/PanelGrabStrip.h"
 #include "app/poll/PollSettings.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ModelHosts.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -295,7 +295,7 @@ void EditPanel::buildHeader(const Shown& shown)
             const QString id = shown.structure->id;
             connect(button, &QAbstractButton::clicked, this, [model, id] {
                 if (model)
-                    model->gridEdits().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+                    model->editState().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
             });
             line->addWidget(button);
         }
@@ -319,7 +319,7 @@ void EditPanel::buildHeader(const Shown& shown)
             auto* close = new TolvaIconButton(u"xmark"_s, u"Close"_s, trailing);
             connect(close, &QAbstractButton::clicked, this, [model] {
                 if (model)
-                    model->gridEdits().setEdit(std::nullopt);
+                    model->editState().setEdit(std::nullopt);
             });
             buttons->addWidget(close);
         }
@@ -464,7 +464,7 @@ void EditPanel::deleteShown()
             co_return;
         // The editor closes at once; the server's answer only refreshes or reports.
         begun->settingsDrafts().discardSettingsDraft();
-        begun->gridEdits().assignEdit(std::nullopt);
+        begun->editState().assignEdit(std::nullopt);
         begun->structures().deletePage(begun, structureId, pageId);
     }(m_model, structure.id, m_shown->page->stableId(), m_shown->page->title);
 }
