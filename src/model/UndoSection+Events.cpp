@@ -1,6 +1,6 @@
 // UndoSection: the undo steps of events (move, change, delete and make
-// again, all-day and timed, calendar, repetition) and the earlier values of a
-// change's properties.
+// again, all-day and timed, calendar) and the earlier values of a change's
+// properties.
 #include "model/GridEditsSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -140,20 +140,6 @@ QCoro::Task<std::optional<UndoStep>> runCalendar(CalendarModel& model, EventRef 
     co_return guard->undoHistory().calendarStep(EventRef { calendarId, r.eventId }, r.calendarId);
 }
 
-QCoro::Task<std::optional<UndoStep>> runRepeat(CalendarModel& model, EventRef ref, QString title, QDateTime start,
-    QDateTime end, QStringList lines, RepeatBack back)
-{
-    QPointer<CalendarModel> guard(&model);
-    if (!model.connection())
-        co_return std::nullopt;
-    model.editQueue().queueChange(model.undoHistory().current(ref), title, start, end, lines);
-    co_await model.reloadAfterEdit(true);
-    if (!guard)
-        co_return std::nullopt;
-    co_return guard->undoHistory().repeatStep(
-        ref, back.title, back.start, back.end, back.lines, RepeatBack { title, start, end, lines });
-}
-
 } // namespace
 
 UndoStep UndoSection::moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name)
@@ -190,13 +176,6 @@ UndoStep UndoSection::timedStep(const EventRef& ref, const QDateTime& start, con
 UndoStep UndoSection::calendarStep(const EventRef& ref, const QString& calendarId)
 {
     return UndoStep { u"Calendar Change"_s, [=](CalendarModel& model) { return runCalendar(model, ref, calendarId); } };
-}
-
-UndoStep UndoSection::repeatStep(const EventRef& ref, const QString& title, const QDateTime& start,
-    const QDateTime& end, const QStringList& lines, const RepeatBack& back)
-{
-    return UndoStep { u"Repeat"_s,
-        [=](CalendarModel& model) { return runRepeat(model, ref, title, start, end, lines, back); } };
 }
 
 std::optional<QJsonObject> UndoSection::undoProps(const QJsonObject& props, const std::optional<EventDetail>& detail)

@@ -77,9 +77,6 @@ public:
     UndoStep timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end);
     /// "Calendar Change": moves the event to another calendar.
     UndoStep calendarStep(const EventRef& ref, const QString& calendarId);
-    /// "Repeat": gives the event this title, these times and these repeat lines (none: no repetition).
-    UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
-        const QStringList& lines, const RepeatBack& back);
     /// The earlier values of `props` read from the event's detail, in the form
     /// the change takes; none without a detail or for a key it cannot read.
     static std::optional<QJsonObject> undoProps(const QJsonObject& props, const std::optional<EventDetail>& detail);
