@@ -226,7 +226,7 @@ void OverlaySection::holdStructure()
 void OverlaySection::holdCalendar()
 {
     setCalendarRevert(std::nullopt);
-    if (!picksForAWhile(core().calendars().activeCalendar()))
+    if (!core().calendars().picksForAWhile(core().calendars().activeCalendar()))
         return;
     ModelTask task;
     setCalendarRevert(task);
@@ -242,14 +242,8 @@ void OverlaySection::keepPicks()
         return;
     if (shownStructures() || core().gridEdits().activeStructure())
         holdStructure();
-    if (picksForAWhile(core().calendars().activeCalendar()))
+    if (core().calendars().picksForAWhile(core().calendars().activeCalendar()))
         holdCalendar();
-}
-
-bool OverlaySection::picksForAWhile(const std::optional<QString>& id) const
-{
-    return core().calendars().isAvailabilityCalendar(id)
-        || (id && core().workspaces().bookingsCalendarIds().contains(*id));
 }
 
 bool OverlaySection::letGoOfPicks()
@@ -262,7 +256,7 @@ bool OverlaySection::letGoOfPicks()
             core().gridEdits().setActiveStructure(std::nullopt);
         released = true;
     }
-    if (picksForAWhile(core().calendars().activeCalendar())) {
+    if (core().calendars().picksForAWhile(core().calendars().activeCalendar())) {
         setCalendarRevert(std::nullopt);
         core().calendars().setActiveCalendar(calendarBefore());
         released = true;
