@@ -213,7 +213,7 @@ bool CalendarModel::leaveModes()
         acted = true;
     }
     const std::optional<EditState> edit = gridEdits().edit();
-    if (edit && edit->pollId == PollsSection::draftPoll()) {
+    if (edit && edit->pollId == EditState::draftPoll()) {
         m_polls->cancelPollDraft();
         acted = true;
     }

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 void GridEditsSection::setEdit(const std::optional<EditState>& edit)
 {
-    core().leaveEditor(core().settingsDrafts().editorKey(edit), [this, edit] { assignEdit(edit); });
+    core().leaveEditor(editorKey(edit), [this, edit] { assignEdit(edit); });
 }
 
 std::optional<Structure> GridEditsSection::editStructure() const

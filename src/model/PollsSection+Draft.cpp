@@ -168,9 +168,9 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     QHash<QString, RGB> colors = m_quickPollColors;
     const std::optional<CalendarEvent> source = from.isEmpty() ? std::nullopt : core().event(from.constFirst());
     if (source)
-        colors.insert(PollsSection::draftPoll(), core().calendars().color(*source));
+        colors.insert(EditState::draftPoll(), core().calendars().color(*source));
     else
-        colors.remove(PollsSection::draftPoll());
+        colors.remove(EditState::draftPoll());
     setQuickPollColors(colors);
 
     QList<Span> sorted = times;
@@ -182,7 +182,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         length_ = sorted.constFirst().start.secsTo(sorted.constFirst().end) / 60;
 
     Poll draft;
-    draft.id = PollsSection::draftPoll();
+    draft.id = EditState::draftPoll();
     draft.kind = u"quick"_s;
     draft.avoid = Poll::Avoid { 15, 15 };
     draft.title = title.value_or(QString());
@@ -204,7 +204,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     if (!draft.title.isEmpty())
         m_pollDraftChanges.insert(u"title"_s, draft.title);
     core().gridEdits().assignEdit(
-        EditState { Poll::quickType(), EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+        EditState { Poll::quickType(), EditView::Poll, std::nullopt, EditState::draftPoll() });
 }
 
 void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
@@ -245,7 +245,7 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     if (m_pollDraft) {
         draft = *m_pollDraft;
     } else {
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.status = u"draft"_s;
         draft.holdMode = u"all"_s;
         draft.holdBusy = true;
@@ -273,11 +273,10 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     m_pollDraftQuick = false;
     m_pollDraftSources.clear();
     QHash<QString, RGB> colors = m_quickPollColors;
-    colors.remove(PollsSection::draftPoll());
+    colors.remove(EditState::draftPoll());
     setQuickPollColors(colors);
     setPollDraft(draft);
-    core().gridEdits().assignEdit(
-        EditState { structureId, EditView::Poll, page.stableId(), PollsSection::draftPoll() });
+    core().gridEdits().assignEdit(EditState { structureId, EditView::Poll, page.stableId(), EditState::draftPoll() });
     loadDraftSlots();
 }
 

@@ -69,8 +69,7 @@ void PollsSection::cancelPollDraft()
     setPollDraft(std::nullopt);
     storePollDraftWithin(std::nullopt);
     m_pollDraftWindows.clear();
-    if (const std::optional<EditState> edit = core().gridEdits().edit();
-        edit && edit->pollId == PollsSection::draftPoll())
+    if (const std::optional<EditState> edit = core().gridEdits().edit(); edit && edit->pollId == EditState::draftPoll())
         core().gridEdits().assignEdit(std::nullopt);
 }
 
@@ -102,7 +101,7 @@ void PollsSection::openPoll(const Poll& poll)
     core().setSheet(std::nullopt);
     core().gridEdits().setOwnBooking(std::nullopt);
     // Opening a created poll throws an open draft away.
-    if (poll.id != PollsSection::draftPoll())
+    if (poll.id != EditState::draftPoll())
         setPollDraft(std::nullopt);
     core().gridEdits().setSelection(std::nullopt);
     core().gridEdits().setEditCursor(std::nullopt);

@@ -134,7 +134,7 @@ std::optional<Poll> PollsSection::editPoll() const
     const std::optional<EditState> edit = core().gridEdits().edit();
     if (!edit || !edit->pollId)
         return std::nullopt;
-    if (*edit->pollId == PollsSection::draftPoll())
+    if (*edit->pollId == EditState::draftPoll())
         return m_pollDraft;
     for (const Poll& poll : m_polls)
         if (poll.id == *edit->pollId)
@@ -167,7 +167,7 @@ void PollsSection::changeSelected(const QString& action)
         return;
     const ServerScope begun = core().scope();
 
-    if (poll->id == PollsSection::draftPoll()) {
+    if (poll->id == EditState::draftPoll()) {
         core().undoHistory().recordDraft(timesName(action));
         Poll draft = *poll;
         if (action == kRemove) {
@@ -227,7 +227,7 @@ void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDate
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    if (poll->id != PollsSection::draftPoll()) {
+    if (poll->id != EditState::draftPoll()) {
         // Nothing changes here before the server answers.
         sendAddedTime(core().scope(), *poll, start, end);
         return;
@@ -273,7 +273,7 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    if (poll->id != PollsSection::draftPoll()) {
+    if (poll->id != EditState::draftPoll()) {
         std::optional<QString> name;
         CalendarModel::Times from;
         for (const Poll::Option& option : poll->options)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/RGB.h"
+#include "model/EditState.h"
 #include "model/ModelSection.h"
 #include "model/NewPollQuestion.h"
 #include "model/PollDraftRuns.h"
@@ -41,9 +42,6 @@ class PollsSection final : private ModelSection {
 public:
     explicit PollsSection(CalendarModel& core);
 
-    /// The id of the poll being drafted, before the server has made it.
-    static QString draftPoll() { return QStringLiteral("draft"); }
-
     // ===== The polls (tracked as `Polls`) =====
 
     /// The account's polls, as the server last listed them.
@@ -60,7 +58,7 @@ public:
     /// Options that have started are disabled as the draft is stored.
     void setPollDraft(const std::optional<Poll>& draft);
     /// Which of the drafts in turn is drafted: raised whenever a draft comes
-    /// where there was none. Every draft has the id `draftPoll()`; a view kept
+    /// where there was none. Every draft has the id `EditState::draftPoll()`; a view kept
     /// for one draft tells the next by this.
     quint64 pollDraftSerial() const { return m_pollDraftSerial; }
     std::optional<QUuid> pollDraftMark() const { return m_pollDraftMark; }

@@ -149,21 +149,6 @@ void SettingsDraftsSection::setSettingsDraft(const std::optional<SettingsDraft>&
 
 // ---- Editor keys ----
 
-std::optional<QString> SettingsDraftsSection::editorKey(const std::optional<EditState>& edit)
-{
-    if (!edit)
-        return std::nullopt;
-    switch (edit->view) {
-    case EditView::Structure:
-        return u"structure:"_s + edit->structureId;
-    case EditView::Page:
-        return u"page:"_s + edit->structureId + u':' + edit->pageId.value_or(QString());
-    case EditView::Poll:
-        return u"poll:"_s + edit->pollId.value_or(QString());
-    }
-    return std::nullopt;
-}
-
 std::optional<QString> SettingsDraftsSection::editorKey() const
 {
     if (const auto editing = core().workspaces().editing()) {
@@ -171,7 +156,7 @@ std::optional<QString> SettingsDraftsSection::editorKey() const
             = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
     }
-    return editorKey(core().gridEdits().edit());
+    return ::editorKey(core().gridEdits().edit());
 }
 
 bool SettingsDraftsSection::settingsDirty() const

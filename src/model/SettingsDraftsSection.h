@@ -27,10 +27,9 @@ public:
     void setSettingsDraft(const std::optional<SettingsDraft>& draft);
 
     /// The key of the editor open now: a full-screen workspace or resource
-    /// page, else the edit column's target; none when nothing is open.
+    /// page, else the edit column's target (`::editorKey`); none when nothing
+    /// is open.
     std::optional<QString> editorKey() const;
-    /// The key the edit column has for `edit`.
-    static std::optional<QString> editorKey(const std::optional<EditState>& edit);
     /// Whether the open editor has a draft.
     bool settingsDirty() const;
     /// The name of what the draft edits, for the unsaved-changes prompt; empty without one.

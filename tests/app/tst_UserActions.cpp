@@ -1552,7 +1552,7 @@ void UserActionsTest::userActions_data()
             for (const QJsonValue& poll : s.demo->polls())
                 made = made || poll[u"title"_s].toString() == u"Coffee round"_s;
             QVERIFY(made);
-            QVERIFY(s.model().gridEdits().edit() && s.model().gridEdits().edit()->pollId != PollsSection::draftPoll());
+            QVERIFY(s.model().gridEdits().edit() && s.model().gridEdits().edit()->pollId != EditState::draftPoll());
             QTRY_VERIFY(polls::shown<PollSettings>(s));
             polls::picture(s, u"created"_s);
             s.model().gridEdits().setEdit(std::nullopt);

@@ -229,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(model.polls().pollDraftQuick());
         QCOMPARE(model.polls().pollDraftChanges().value(u"title"_s).toString(), u"Chat"_s);
         QCOMPARE(model.polls().pollDraftChanges().value(u"holdMode"_s).toString(), u"all"_s);
-        QCOMPARE(model.gridEdits().edit()->pollId, PollsSection::draftPoll());
+        QCOMPARE(model.gridEdits().edit()->pollId, EditState::draftPoll());
 
         // Without times the picked ranges are the window.
         model.gridEdits().setEditRanges({ PickedRange { modelPollsBerlin(17, 9), modelPollsBerlin(17, 12) },
@@ -580,7 +580,7 @@ private Q_SLOTS:
         QVERIFY(!model.polls().pollDraftQuick());
         QVERIFY(!model.polls().pollDraftHasOwnTimes());
         QCOMPARE(model.gridEdits().edit(),
-            std::optional(EditState { u"s1"_s, EditView::Poll, u"p1"_s, PollsSection::draftPoll() }));
+            std::optional(EditState { u"s1"_s, EditView::Poll, u"p1"_s, EditState::draftPoll() }));
     }
 
     // Slots outside the window are off and listed outside; hand-added times stay.
@@ -867,11 +867,11 @@ private Q_SLOTS:
         connectLoaded(model);
         model.polls().startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {},
             std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        model.polls().setQuickPollColors({ { PollsSection::draftPoll(), RGB::white() } });
+        model.polls().setQuickPollColors({ { EditState::draftPoll(), RGB::white() } });
         nettest::runVoid(model.polls().createPollDraft());
         QVERIFY(!model.polls().pollDraft());
         QCOMPARE(model.polls().quickPollColors().value(u"made1"_s), RGB::white());
-        QVERIFY(!model.polls().quickPollColors().contains(PollsSection::draftPoll()));
+        QVERIFY(!model.polls().quickPollColors().contains(EditState::draftPoll()));
         QCOMPARE(model.polls().list().constLast().id, u"made1"_s);
         QCOMPARE(model.gridEdits().edit()->pollId, u"made1"_s);
     }
@@ -926,7 +926,7 @@ private Q_SLOTS:
         QCOMPARE(m_server.polls().size(), 1);
         QCOMPARE(model.polls().list().constLast().id, u"made1"_s);
         QCOMPARE(model.polls().pollDraft()->title, u"Next"_s);
-        QCOMPARE(model.gridEdits().edit()->pollId, PollsSection::draftPoll());
+        QCOMPARE(model.gridEdits().edit()->pollId, EditState::draftPoll());
     }
 };
 

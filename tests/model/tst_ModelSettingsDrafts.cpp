@@ -234,7 +234,7 @@ private Q_SLOTS:
         model.workspaces().setEditing(page);
         QCOMPARE(model.settingsDrafts().editorKey(), key);
         if (!page)
-            QCOMPARE(SettingsDraftsSection::editorKey(edit), key);
+            QCOMPARE(editorKey(edit), key);
     }
 
     // Dirty only in the editor that made the draft; the prompt names what it edits.

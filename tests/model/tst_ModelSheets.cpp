@@ -130,7 +130,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.gridEdits().assignEdit(
-            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, EditState::draftPoll() });
         model.escape();
         QVERIFY(!model.gridEdits().edit());
     }
