@@ -101,6 +101,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     if (!m_connection && old)
         OfflineCache::of(old->origin).clear(Account::of(old->origin, old->key, m_defaults).id);
 
+    m_reach->stopWatch();
     m_liveUpdates->stopLive(true);
     m_liveUpdates->reset();
 

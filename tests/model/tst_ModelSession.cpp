@@ -7,6 +7,7 @@
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 
 #include "model/OutboxWriter.h"
@@ -75,7 +76,7 @@ void fillServerState(CalendarModel& model)
     model.liveUpdates().setFeedCursor(12);
     model.liveUpdates().setFeedOffUntil(event.end);
     model.liveUpdates().setFeedSyncedAt(event.start);
-    model.liveUpdates().setReachRetry(ModelTask());
+    model.reach().setReachRetry(ModelTask());
     model.liveUpdates().setFeedTask(ModelTask());
     model.editQueue().setOutboxRestored(true);
     model.editQueue().setQueuedEdits({ QueuedEdit {} });
@@ -189,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(!model.sheet());
         QVERIFY(!model.gridEdits().selection());
         // Edit queue, feed and live stream
-        QVERIFY(!model.liveUpdates().reachRetry());
+        QVERIFY(!model.reach().reachRetry());
         QVERIFY(!model.liveUpdates().feedTask());
         QVERIFY(!model.liveUpdates().feedCursor());
         QVERIFY(!model.liveUpdates().feedOffUntil());
