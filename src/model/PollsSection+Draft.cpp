@@ -398,7 +398,7 @@ bool PollsSection::changePollDraft(const QJsonObject& change)
         return false;
     QStringList keys = change.keys();
     std::sort(keys.begin(), keys.end());
-    core().undoHistory().recordDraft(u"Poll Change"_s, keys.join(u','));
+    recordDraft(u"Poll Change"_s, keys.join(u','));
 
     Poll draft = *m_pollDraft;
     // "page" goes first: it clears the length, which a "length" in the same change sets again.
@@ -437,7 +437,7 @@ bool PollsSection::changePollDraft(const QJsonObject& change)
             }
         } else {
             // The other keys read as a created poll's settings do.
-            draft = SettingsDraftsSection::applyingPollSettings(QJsonObject { { key, value } }, draft);
+            draft = applyingPollSettings(QJsonObject { { key, value } }, draft);
         }
     }
     setPollDraft(draft);

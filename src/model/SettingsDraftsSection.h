@@ -57,8 +57,6 @@ public:
     /// are dropped. False when the change was not taken (edits off, another
     /// editor open, a poll the model no longer has).
     bool draftPoll(const Poll& poll, const QJsonObject& changes);
-    /// The poll with the settings applied, as the server would store them.
-    static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
     /// Drafts a workspace field: `body` as sent, `change` the same edit of the workspace.
     void draftWorkspace(const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change);
     /// Drafts a resource field: `body` as sent, `change` the same edit of the resource.

@@ -110,6 +110,8 @@ public:
     /// `putStructure`, answering whether the server took the body. Saves of
     /// one structure go out one at a time, in the order they were asked for.
     QCoro::Task<bool> sendStructure(QString id, QJsonObject body, bool renameEvents = false);
+    /// "Availability Change": puts the structure's raw settings back.
+    UndoStep structureStep(const QString& id, const QJsonObject& raw);
     /// Saves the full structure order as one undoable step named "Reorder".
     /// (The plain `setOrder` setter keeps its name.) No edits-off gate.
     void setOrderCommand(const QStringList& order);

@@ -310,8 +310,7 @@ private Q_SLOTS:
             model.polls().setPollDraft(draft);
         } else {
             model.polls().populatePollDraft(introPage(), u"s1"_s);
-            model.polls().setPollDraft(
-                SettingsDraftsSection::applyingPollSettings(settings, *model.polls().pollDraft()));
+            model.polls().setPollDraft(PollsSection::applyingPollSettings(settings, *model.polls().pollDraft()));
             if (settings.contains(u"length"_s))
                 model.polls().changePollDraft(QJsonObject { { u"length"_s, settings[u"length"_s] } });
         }

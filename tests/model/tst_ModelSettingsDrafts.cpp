@@ -537,7 +537,7 @@ private Q_SLOTS:
         poll.deadline = QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC);
         poll.avoid = Poll::Avoid { 5, 5 };
         poll.holdBusy = true;
-        const Poll out = SettingsDraftsSection::applyingPollSettings(QJsonDocument::fromJson(settings).object(), poll);
+        const Poll out = PollsSection::applyingPollSettings(QJsonDocument::fromJson(settings).object(), poll);
         QString value;
         if (field == u"title"_s)
             value = out.title;
