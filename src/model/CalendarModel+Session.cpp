@@ -7,6 +7,7 @@
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
@@ -147,7 +148,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     structures().setPageSlots({});
     structures().setSlotCounts({});
     m_structures->reset();
-    structures().forgetPagePreviews();
+    peeks().forgetPagePreviews();
     m_detailCache.clear();
     m_detailAhead.clear();
 

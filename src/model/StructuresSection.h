@@ -161,16 +161,6 @@ public:
     QCoro::Task<void> countSlots(std::optional<Structure> structure = std::nullopt);
     /// At most this many slot counts are asked for at once.
     static constexpr int slotCountsAtOnce = 6;
-    /// Shows the page's bookable slots over the laid-out days as the page
-    /// preview; an answer kept for the same first day and length is shown at once.
-    void previewPage(const AdminPage& page, const QString& structureId, const std::optional<Length>& length);
-    /// The key of a page preview's kept answer.
-    static QString previewKey(
-        const QString& structureId, const QString& slug, const QString& from, const std::optional<Length>& length);
-    /// Forgets the kept answers of page previews: after a refresh of the
-    /// structures, a change of connection, and a live notice about bookings
-    /// or structures. Answers asked before are not kept.
-    void forgetPagePreviews();
 
     // ---- The owner's own booking ----
     // No edits-off gate: nothing of the model's data changes before the
