@@ -57,9 +57,9 @@ void OverlaySection::setShownStructures(const std::optional<QSet<QString>>& ids)
 {
     if (!AvailabilityOverlay::setShownStructures(ids))
         return;
+    // The picked resources follow the flag (`WorkspacesSection::syncPickedResources`).
     mark(ModelField::ShownStructures);
     holdStructure();
-    core().workspaces().syncPickedResources();
     syncOverlayWeek();
 }
 
