@@ -30,7 +30,7 @@ DayRange dayRange(const CalendarModel::DayOffsets& days)
 std::optional<Poll> gridEditPoll(const CalendarModel& model)
 {
     std::optional<Poll> poll = model.polls().editPoll();
-    if (!poll || poll->id != PollsSection::draftPoll() || model.polls().pollDraftOutside().isEmpty())
+    if (!poll || poll->id != EditState::draftPoll() || model.polls().pollDraftOutside().isEmpty())
         return poll;
     const QSet<QString> outside = model.polls().pollDraftOutside();
     poll->options.removeIf([&outside](const Poll::Option& option) {

@@ -9,6 +9,7 @@
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
@@ -112,6 +113,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     if (!m_connection && old)
         OfflineCache::of(old->origin).clear(Account::of(old->origin, old->key, m_defaults).id);
 
+    m_reach->stopWatch();
     m_liveUpdates->stopLive(true);
     m_liveUpdates->reset();
 
@@ -157,7 +159,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     structures().setPageSlots({});
     structures().setSlotCounts({});
     m_structures->reset();
-    structures().forgetPagePreviews();
+    peeks().forgetPagePreviews();
     m_detailCache.clear();
     m_detailAhead.clear();
     // The workbench's snapshot is the old account's, also on the same server.

@@ -215,7 +215,7 @@ bool CalendarModel::leaveModes()
         acted = true;
     }
     const std::optional<EditState> edit = editState().edit();
-    if (edit && edit->pollId == PollsSection::draftPoll()) {
+    if (edit && edit->pollId == EditState::draftPoll()) {
         m_polls->cancelPollDraft();
         acted = true;
     }

@@ -52,8 +52,12 @@ void CalendarModel::markChanged(Changes changes)
         m_ownSpans.reset();
     if (changes.intersects(Field::Events))
         m_eventIdIndex.reset();
-    if (m_workspaces)
+    if (m_workspaces) {
         m_workspaces->dropKept(changes);
+        // The resources picked through the overlay follow its shown structures.
+        if (changes.intersects(Field::ShownStructures))
+            m_workspaces->syncPickedResources();
+    }
     m_pending |= changes;
     if (m_deliveryQueued)
         return;

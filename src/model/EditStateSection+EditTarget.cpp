@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 void EditStateSection::setEdit(const std::optional<EditState>& edit)
 {
-    core().leaveEditor(core().settingsDrafts().editorKey(edit), [this, edit] { assignEdit(edit); });
+    core().leaveEditor(editorKey(edit), [this, edit] { assignEdit(edit); });
 }
 
 std::optional<Structure> EditStateSection::editStructure() const

@@ -39,7 +39,7 @@ bool GridDraftsSection::canDraw() const
         return false;
     case EditView::Poll: {
         const std::optional<Poll> poll = core().polls().editPoll();
-        return poll && (poll->status == u"open"_s || poll->id == PollsSection::draftPoll());
+        return poll && (poll->status == u"open"_s || poll->id == EditState::draftPoll());
     }
     }
     return false;

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/ServerScope.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"

@@ -57,9 +57,9 @@ void OverlaySection::setShownStructures(const std::optional<QSet<QString>>& ids)
 {
     if (!AvailabilityOverlay::setShownStructures(ids))
         return;
+    // The picked resources follow the flag (`WorkspacesSection::syncPickedResources`).
     mark(ModelField::ShownStructures);
     holdStructure();
-    core().workspaces().syncPickedResources();
     syncOverlayWeek();
 }
 
@@ -226,7 +226,7 @@ void OverlaySection::holdStructure()
 void OverlaySection::holdCalendar()
 {
     setCalendarRevert(std::nullopt);
-    if (!picksForAWhile(core().calendars().activeCalendar()))
+    if (!core().calendars().picksForAWhile(core().calendars().activeCalendar()))
         return;
     ModelTask task;
     setCalendarRevert(task);
@@ -242,14 +242,8 @@ void OverlaySection::keepPicks()
         return;
     if (shownStructures() || core().editState().activeStructure())
         holdStructure();
-    if (picksForAWhile(core().calendars().activeCalendar()))
+    if (core().calendars().picksForAWhile(core().calendars().activeCalendar()))
         holdCalendar();
-}
-
-bool OverlaySection::picksForAWhile(const std::optional<QString>& id) const
-{
-    return core().calendars().isAvailabilityCalendar(id)
-        || (id && core().workspaces().bookingsCalendarIds().contains(*id));
 }
 
 bool OverlaySection::letGoOfPicks()
@@ -262,7 +256,7 @@ bool OverlaySection::letGoOfPicks()
             core().editState().setActiveStructure(std::nullopt);
         released = true;
     }
-    if (picksForAWhile(core().calendars().activeCalendar())) {
+    if (core().calendars().picksForAWhile(core().calendars().activeCalendar())) {
         setCalendarRevert(std::nullopt);
         core().calendars().setActiveCalendar(calendarBefore());
         released = true;

@@ -378,7 +378,7 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
         u"The link sends the code “%1” to %2 to show you the group. You join only after you’ve seen it."_s.arg(
             quotedText(token), label),
         u"Continue"_s };
-    const bool opened = co_await core().bookings().confirm(opening);
+    const bool opened = co_await confirm(core().scope(), opening);
     if (!opened || begun.ended())
         co_return;
 

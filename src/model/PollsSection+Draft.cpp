@@ -170,9 +170,9 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     QHash<QString, RGB> colors = m_quickPollColors;
     const std::optional<CalendarEvent> source = from.isEmpty() ? std::nullopt : core().event(from.constFirst());
     if (source)
-        colors.insert(PollsSection::draftPoll(), core().calendars().color(*source));
+        colors.insert(EditState::draftPoll(), core().calendars().color(*source));
     else
-        colors.remove(PollsSection::draftPoll());
+        colors.remove(EditState::draftPoll());
     setQuickPollColors(colors);
 
     QList<Span> sorted = times;
@@ -184,7 +184,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         length_ = sorted.constFirst().start.secsTo(sorted.constFirst().end) / 60;
 
     Poll draft;
-    draft.id = PollsSection::draftPoll();
+    draft.id = EditState::draftPoll();
     draft.kind = u"quick"_s;
     draft.avoid = Poll::Avoid { 15, 15 };
     draft.title = title.value_or(QString());
@@ -206,7 +206,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     if (!draft.title.isEmpty())
         m_pollDraftChanges.insert(u"title"_s, draft.title);
     core().editState().assignEdit(
-        EditState { Poll::quickType(), EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+        EditState { Poll::quickType(), EditView::Poll, std::nullopt, EditState::draftPoll() });
 }
 
 void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
@@ -247,7 +247,7 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     if (m_pollDraft) {
         draft = *m_pollDraft;
     } else {
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.status = u"draft"_s;
         draft.holdMode = u"all"_s;
         draft.holdBusy = true;
@@ -275,11 +275,10 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     m_pollDraftQuick = false;
     m_pollDraftSources.clear();
     QHash<QString, RGB> colors = m_quickPollColors;
-    colors.remove(PollsSection::draftPoll());
+    colors.remove(EditState::draftPoll());
     setQuickPollColors(colors);
     setPollDraft(draft);
-    core().editState().assignEdit(
-        EditState { structureId, EditView::Poll, page.stableId(), PollsSection::draftPoll() });
+    core().editState().assignEdit(EditState { structureId, EditView::Poll, page.stableId(), EditState::draftPoll() });
     loadDraftSlots();
 }
 
@@ -401,7 +400,7 @@ bool PollsSection::changePollDraft(const QJsonObject& change)
         return false;
     QStringList keys = change.keys();
     std::sort(keys.begin(), keys.end());
-    core().undoHistory().recordDraft(u"Poll Change"_s, keys.join(u','));
+    recordDraft(u"Poll Change"_s, keys.join(u','));
 
     Poll draft = *m_pollDraft;
     // "page" goes first: it clears the length, which a "length" in the same change sets again.
@@ -440,7 +439,7 @@ bool PollsSection::changePollDraft(const QJsonObject& change)
             }
         } else {
             // The other keys read as a created poll's settings do.
-            draft = SettingsDraftsSection::applyingPollSettings(QJsonObject { { key, value } }, draft);
+            draft = applyingPollSettings(QJsonObject { { key, value } }, draft);
         }
     }
     setPollDraft(draft);

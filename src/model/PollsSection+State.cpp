@@ -71,8 +71,7 @@ void PollsSection::cancelPollDraft()
     setPollDraft(std::nullopt);
     storePollDraftWithin(std::nullopt);
     m_pollDraftWindows.clear();
-    if (const std::optional<EditState> edit = core().editState().edit();
-        edit && edit->pollId == PollsSection::draftPoll())
+    if (const std::optional<EditState> edit = core().editState().edit(); edit && edit->pollId == EditState::draftPoll())
         core().editState().assignEdit(std::nullopt);
 }
 
@@ -104,7 +103,7 @@ void PollsSection::openPoll(const Poll& poll)
     core().setSheet(std::nullopt);
     core().editState().setOwnBooking(std::nullopt);
     // Opening a created poll throws an open draft away.
-    if (poll.id != PollsSection::draftPoll())
+    if (poll.id != EditState::draftPoll())
         setPollDraft(std::nullopt);
     core().editState().setSelection(std::nullopt);
     core().editCursor().setEditCursor(std::nullopt);

@@ -82,7 +82,7 @@ QCoro::Task<void> sendAddedTime(ServerScope begun, Poll poll, QDateTime start, s
         if (before.contains(option.optionId))
             continue;
         begun->undoHistory().record(
-            begun->undoHistory().pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
+            begun->polls().pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
         break;
     }
     begun->polls().replacePoll(*answered);
@@ -98,7 +98,7 @@ QCoro::Task<void> sendMovedTime(ServerScope begun, QString pollId, QString id, C
     const std::optional<Poll> answered = co_await reported(begun, begun.api().changePollTimes(pollId, body));
     if (answered) {
         if (stepName)
-            begun->undoHistory().record(begun->undoHistory().pollTimeMoveStep(pollId, id, from, to, *stepName));
+            begun->undoHistory().record(begun->polls().pollTimeMoveStep(pollId, id, from, to, *stepName));
         begun->polls().replacePoll(*answered);
     }
     if (dropping) {
@@ -124,7 +124,7 @@ QCoro::Task<void> sendPopulate(ServerScope begun, Poll poll)
         if (!before.contains(option.optionId))
             added.append(option.optionId);
     if (!added.isEmpty())
-        begun->undoHistory().record(begun->undoHistory().pollFillStep(poll.id, added));
+        begun->undoHistory().record(begun->polls().pollFillStep(poll.id, added));
     begun->polls().replacePoll(*filled);
 }
 
@@ -135,7 +135,7 @@ std::optional<Poll> PollsSection::editPoll() const
     const std::optional<EditState> edit = core().editState().edit();
     if (!edit || !edit->pollId)
         return std::nullopt;
-    if (*edit->pollId == PollsSection::draftPoll())
+    if (*edit->pollId == EditState::draftPoll())
         return m_pollDraft;
     for (const Poll& poll : m_polls)
         if (poll.id == *edit->pollId)
@@ -168,8 +168,8 @@ void PollsSection::changeSelected(const QString& action)
         return;
     const ServerScope begun = core().scope();
 
-    if (poll->id == PollsSection::draftPoll()) {
-        core().undoHistory().recordDraft(timesName(action));
+    if (poll->id == EditState::draftPoll()) {
+        recordDraft(timesName(action));
         Poll draft = *poll;
         if (action == kRemove) {
             draft.options.removeIf(
@@ -196,7 +196,7 @@ void PollsSection::changeSelected(const QString& action)
     if (action == kRemove) {
         QList<UndoStep> adds;
         for (const Poll::Option& option : std::as_const(selected))
-            adds.append(core().undoHistory().pollTimeAddStep(poll->id, option.start, option.end));
+            adds.append(pollTimeAddStep(poll->id, option.start, option.end));
         if (!adds.isEmpty())
             step = core().undoHistory().group(adds, timesName(action));
     } else {
@@ -206,7 +206,7 @@ void PollsSection::changeSelected(const QString& action)
             if (option.disabled.value_or(false) == enabling)
                 changing.append(option.optionId);
         if (!changing.isEmpty())
-            step = core().undoHistory().pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
+            step = pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
     }
     sendPollTimes(begun, poll->id, action, ids, step);
 }
@@ -228,7 +228,7 @@ void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDate
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    if (poll->id != PollsSection::draftPoll()) {
+    if (poll->id != EditState::draftPoll()) {
         // Nothing changes here before the server answers.
         sendAddedTime(core().scope(), *poll, start, end);
         return;
@@ -236,7 +236,7 @@ void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDate
     const auto sameStart = [&](const Poll::Option& option) { return option.start == start; };
     if (std::any_of(poll->options.cbegin(), poll->options.cend(), sameStart))
         return;
-    core().undoHistory().recordDraft(u"Add Time"_s);
+    recordDraft(u"Add Time"_s);
     Poll draft = *poll;
     Poll::Option added;
     added.start = start;
@@ -274,7 +274,7 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    if (poll->id != PollsSection::draftPoll()) {
+    if (poll->id != EditState::draftPoll()) {
         std::optional<QString> name;
         CalendarModel::Times from;
         for (const Poll::Option& option : poll->options)
@@ -299,7 +299,7 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
     const Poll::Option old = *found;
     const qint64 oldLength = old.start.msecsTo(old.end);
     const bool resize = start.msecsTo(end) != oldLength && (!draft.isQuick() || draft.lengthMode == u"free"_s);
-    core().undoHistory().recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
+    recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
     // A slot time remembers where it first was, so creating the poll can find it again.
     if (id.startsWith(u'd') && !id.contains(u'@'))
         found->optionId = id + u'@' + QString::number(old.start.toSecsSinceEpoch());

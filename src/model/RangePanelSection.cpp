@@ -366,8 +366,7 @@ void RangePanelSection::previewRangeSlots(bool on)
         if (!page)
             return;
         const std::optional<RangeSlotsPick> pick = slotsPick();
-        core().structures().previewPage(
-            page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
+        core().peeks().previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
         return;
     }
     if (const std::optional<PeekPreview> preview = core().peeks().peekPreview();

@@ -12,7 +12,6 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
-#include "model/LiveSection.h"
 #include "model/PollsSection.h"
 #include "model/ServerScope.h"
 
@@ -271,10 +270,10 @@ void ReachSection::readYearAhead(const std::pair<QString, QString>& loaded)
 
 void ReachSection::watchForServer()
 {
-    if (!offline() || core().liveUpdates().reachRetry())
+    if (!offline() || m_reachRetry)
         return;
     const ModelTask task;
-    core().liveUpdates().setReachRetry(task);
+    m_reachRetry = task;
     watchLoop(task);
 }
 
@@ -294,7 +293,7 @@ QCoro::Task<void> ReachSection::watchLoop(ModelTask task)
             co_return;
         if (!answered)
             continue;
-        self->liveUpdates().setReachRetry(std::nullopt);
+        self->reach().setReachRetry(std::nullopt);
         self->setLoadedRange(std::nullopt);
         co_await self->load();
         if (!self)

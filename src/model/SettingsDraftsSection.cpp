@@ -43,54 +43,6 @@ bool isPageWithId(const QJsonObject& page, const QString& pageId)
     return slug.isString() && slug.toString() == pageId;
 }
 
-/// Whether a JSON number is a whole number that fits a 64-bit integer.
-std::optional<qint64> wholeNumber(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > 9.0e15)
-        return std::nullopt;
-    return value.toInteger(qint64(number));
-}
-
-std::optional<QString> textOf(const QJsonValue& value)
-{
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-
-std::optional<bool> flagOf(const QJsonValue& value)
-{
-    return value.isBool() ? std::optional(value.toBool()) : std::nullopt;
-}
-
-/// An internet date and time: full date, time with seconds, a zone, and no
-/// fraction of a second (the general reader takes fractions; this key must not).
-std::optional<QDateTime> strictInstant(const QJsonValue& value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    static const QRegularExpression form(u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"_s);
-    const QString text = value.toString();
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    return parseIsoInstant(QStringView(text));
-}
-
-std::optional<Poll::Avoid> avoidOf(const QJsonValue& value)
-{
-    if (!value.isObject())
-        return std::nullopt;
-    const QJsonObject object = value.toObject();
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-        if (!wholeNumber(it.value()))
-            return std::nullopt;
-    Poll::Avoid avoid;
-    avoid.minutesBefore = wholeNumber(object.value(u"minutesBefore"_s)).value_or(0);
-    avoid.minutesAfter = wholeNumber(object.value(u"minutesAfter"_s)).value_or(0);
-    return avoid;
-}
-
 /// Whether `key` is `prefix` followed by `rest`, compared in place: the
 /// drafted values are asked for on every paint.
 bool keyIs(QStringView key, QStringView prefix, QStringView rest)
@@ -149,21 +101,6 @@ void SettingsDraftsSection::setSettingsDraft(const std::optional<SettingsDraft>&
 
 // ---- Editor keys ----
 
-std::optional<QString> SettingsDraftsSection::editorKey(const std::optional<EditState>& edit)
-{
-    if (!edit)
-        return std::nullopt;
-    switch (edit->view) {
-    case EditView::Structure:
-        return u"structure:"_s + edit->structureId;
-    case EditView::Page:
-        return u"page:"_s + edit->structureId + u':' + edit->pageId.value_or(QString());
-    case EditView::Poll:
-        return u"poll:"_s + edit->pollId.value_or(QString());
-    }
-    return std::nullopt;
-}
-
 std::optional<QString> SettingsDraftsSection::editorKey() const
 {
     if (const auto editing = core().workspaces().editing()) {
@@ -171,7 +108,7 @@ std::optional<QString> SettingsDraftsSection::editorKey() const
             = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
     }
-    return editorKey(core().editState().edit());
+    return ::editorKey(core().editState().edit());
 }
 
 bool SettingsDraftsSection::settingsDirty() const
@@ -253,7 +190,7 @@ Poll SettingsDraftsSection::drafted(const Poll& poll) const
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
         || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
         return poll;
-    return applyingPollSettings(m_settingsDraft->body, poll);
+    return PollsSection::applyingPollSettings(m_settingsDraft->body, poll);
 }
 
 Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
@@ -426,49 +363,12 @@ bool SettingsDraftsSection::draftPoll(const Poll& poll, const QJsonObject& chang
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
         draft.body.insert(it.key(), it.value());
     // A value equal to the poll's own is no change.
-    const QJsonObject current = UndoSection::pollValues(*stored, draft.body.keys());
+    const QJsonObject current = PollsSection::pollValues(*stored, draft.body.keys());
     for (const QString& name : draft.body.keys())
         if (current.contains(name) && jsonequal::equal(current.value(name), draft.body.value(name)))
             draft.body.remove(name);
     setSettingsDraft(draft.body.isEmpty() ? std::nullopt : std::optional(std::move(draft)));
     return true;
-}
-
-Poll SettingsDraftsSection::applyingPollSettings(const QJsonObject& settings, const Poll& poll)
-{
-    Poll out = poll;
-    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
-        const QString& key = it.key();
-        const QJsonValue& value = it.value();
-        if (key == u"title"_s) {
-            if (value.isString())
-                out.title = value.toString();
-        } else if (key == u"description"_s) {
-            out.description = textOf(value);
-        } else if (key == u"page"_s) {
-            if (value.isString())
-                out.page = value.toString();
-        } else if (key == u"lengthMode"_s) {
-            out.lengthMode = textOf(value);
-        } else if (key == u"customMinutes"_s) {
-            out.customMinutes = wholeNumber(value);
-        } else if (key == u"holdMode"_s) {
-            out.holdMode = textOf(value);
-        } else if (key == u"holdMaybe"_s) {
-            out.holdMaybe = flagOf(value);
-        } else if (key == u"holdBusy"_s) {
-            out.holdBusy = flagOf(value);
-        } else if (key == u"allowMaybe"_s) {
-            out.allowMaybe = flagOf(value);
-        } else if (key == u"allowNo"_s) {
-            out.allowNo = flagOf(value);
-        } else if (key == u"deadline"_s) {
-            out.deadline = strictInstant(value);
-        } else if (key == u"avoid"_s) {
-            out.avoid = avoidOf(value);
-        }
-    }
-    return out;
 }
 
 // ---- Workspace and resource drafts ----

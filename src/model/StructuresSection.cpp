@@ -57,6 +57,21 @@ QCoro::Task<void> switchSteps(
     co_await model->undoHistory().asOneStep(name, body);
 }
 
+QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString id, QJsonObject raw)
+{
+    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
+    const auto before = structures.constFind(id);
+    if (before == structures.cend())
+        co_return std::nullopt;
+    const QJsonObject current = *before;
+    QPointer<CalendarModel> guard(&model);
+    // A body the server refused leaves nothing to reverse.
+    const bool saved = co_await model.structures().sendStructure(id, raw, false);
+    if (!saved || !guard)
+        co_return std::nullopt;
+    co_return guard->structures().structureStep(id, current);
+}
+
 } // namespace
 
 StructuresSection::StructuresSection(CalendarModel& core)
@@ -152,6 +167,27 @@ QList<Structure> StructuresSection::list() const
     return live;
 }
 
+QSet<QString> StructuresSection::bookingsCalendarIds() const
+{
+    const std::optional<GoogleStatus>& google = core().calendars().google();
+    QSet<QString> ids = core().workspaces().bookingsCalendarIds();
+    if (google) {
+        if (google->bookingsCalendar)
+            ids.insert(google->bookingsCalendar->id);
+        if (google->bookingsCalendars)
+            for (const GoogleStatus::Calendar& calendar : *google->bookingsCalendars)
+                ids.insert(calendar.id);
+    }
+    for (const Structure& structure : list()) {
+        if (structure.bookingsCalendarId)
+            ids.insert(*structure.bookingsCalendarId);
+        for (const AdminPage& page : structure.pages)
+            if (page.bookingsCalendarId)
+                ids.insert(*page.bookingsCalendarId);
+    }
+    return ids;
+}
+
 QList<Structure> StructuresSection::structuresUnder(const QString& calendarId) const
 {
     const CalendarsSection::AvailabilityIds ids = core().calendars().availabilityIds();
@@ -238,7 +274,7 @@ QCoro::Task<bool> StructuresSection::savingStructure(QString id, RawEdit change)
         co_return false;
     // The merge of saves less than 1.5 s apart is measured here, as each is
     // taken: the first step stays and puts back the body from before it.
-    begun->undoHistory().record(begun->undoHistory().structureStep(id, before), u"structure:"_s + id);
+    begun->undoHistory().record(structureStep(id, before), u"structure:"_s + id);
     co_return true;
 }
 
@@ -257,6 +293,11 @@ void StructuresSection::carryIntoSettingsDraft(const QString& id, const RawEdit&
 void StructuresSection::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
 {
     sendStructure(id, body, renameEvents);
+}
+
+UndoStep StructuresSection::structureStep(const QString& id, const QJsonObject& raw)
+{
+    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); } };
 }
 
 QCoro::Task<bool> StructuresSection::sendStructure(QString id, QJsonObject body, bool renameEvents)

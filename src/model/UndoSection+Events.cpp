@@ -1,39 +1,12 @@
-// UndoSection: the undo step of an event's repetition and the earlier values
-// of a change's properties.
+// UndoSection: the earlier values of a change's properties.
 #include "model/UndoSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/EditQueueSection.h"
 
 #include <QJsonArray>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QCoro::Task<std::optional<UndoStep>> runRepeat(CalendarModel& model, EventRef ref, QString title, QDateTime start,
-    QDateTime end, QStringList lines, RepeatBack back)
-{
-    QPointer<CalendarModel> guard(&model);
-    if (!model.connection())
-        co_return std::nullopt;
-    model.editQueue().queueChange(model.undoHistory().current(ref), title, start, end, lines);
-    co_await model.reloadAfterEdit(true);
-    if (!guard)
-        co_return std::nullopt;
-    co_return guard->undoHistory().repeatStep(
-        ref, back.title, back.start, back.end, back.lines, RepeatBack { title, start, end, lines });
-}
-
-} // namespace
-
-UndoStep UndoSection::repeatStep(const EventRef& ref, const QString& title, const QDateTime& start,
-    const QDateTime& end, const QStringList& lines, const RepeatBack& back)
-{
-    return UndoStep { u"Repeat"_s,
-        [=](CalendarModel& model) { return runRepeat(model, ref, title, start, end, lines, back); } };
-}
 
 std::optional<QJsonObject> UndoSection::undoProps(const QJsonObject& props, const std::optional<EventDetail>& detail)
 {

@@ -1556,7 +1556,7 @@ void UserActionsTest::userActions_data()
             for (const QJsonValue& poll : s.demo->polls())
                 made = made || poll[u"title"_s].toString() == u"Coffee round"_s;
             QVERIFY(made);
-            QVERIFY(s.model().editState().edit() && s.model().editState().edit()->pollId != PollsSection::draftPoll());
+            QVERIFY(s.model().editState().edit() && s.model().editState().edit()->pollId != EditState::draftPoll());
             QTRY_VERIFY(polls::shown<PollSettings>(s));
             polls::picture(s, u"created"_s);
             s.model().editState().setEdit(std::nullopt);

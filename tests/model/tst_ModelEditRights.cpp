@@ -87,9 +87,9 @@ void apply(CalendarModel& model, Setup setup)
         editPoll(u"q2"_s);
         break;
     case Setup::PollDraft: {
-        Poll draft = pollOf(PollsSection::draftPoll(), u"draft"_s);
+        Poll draft = pollOf(EditState::draftPoll(), u"draft"_s);
         model.polls().setPollDraft(draft);
-        editPoll(PollsSection::draftPoll());
+        editPoll(EditState::draftPoll());
         break;
     }
     case Setup::UnknownPoll:

@@ -260,7 +260,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         Poll draft;
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.status = u"draft"_s;
         draft.options = { optionOf(u"q0"_s, ModelEnvironment::start().addSecs(-3600)),
             optionOf(u"q1"_s, ModelEnvironment::start()), optionOf(u"q2"_s, ModelEnvironment::start().addSecs(3600)) };
@@ -290,7 +290,7 @@ private Q_SLOTS:
         model.polls().setPollDraft(Poll {});
         model.polls().setPollDraftWithin(Span { modelEditingAt(17, 9), modelEditingAt(17, 17) });
         model.editState().assignEdit(
-            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, EditState::draftPoll() });
         model.polls().cancelPollDraft();
         QVERIFY(!model.polls().pollDraft());
         QVERIFY(!model.polls().pollDraftWithin());

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(notes.lines().contains(u"launch: %1 events shown from what was kept"_s.arg(model.events().size())));
         // The load ended offline, so the watch runs.
         QVERIFY(model.reach().offline());
-        QVERIFY(model.liveUpdates().reachRetry());
+        QVERIFY(model.reach().reachRetry());
     }
 
     // Nothing kept: nothing is shown and nothing is written.
@@ -154,7 +154,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.load());
-        const std::optional<ModelTask> watch = model.liveUpdates().reachRetry();
+        const std::optional<ModelTask> watch = model.reach().reachRetry();
         QVERIFY(watch);
         const int generation = model.generation();
         m_server.clearRequests();
@@ -163,11 +163,11 @@ private Q_SLOTS:
             QTRY_COMPARE(requestsTo(u"overview"_s), turn);
             QTest::qWait(50);
             QCOMPARE(model.generation(), generation);
-            QVERIFY(model.liveUpdates().reachRetry() == watch);
+            QVERIFY(model.reach().reachRetry() == watch);
         }
         // A second call while it runs adds none.
         model.reach().watchForServer();
-        QVERIFY(model.liveUpdates().reachRetry() == watch);
+        QVERIFY(model.reach().reachRetry() == watch);
     }
 
     // The server answers again: the watch ends, a full load runs.
@@ -177,12 +177,12 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.load());
-        QVERIFY(model.liveUpdates().reachRetry());
+        QVERIFY(model.reach().reachRetry());
         m_server.failAll(std::nullopt);
         m_env.clock->advance(ReachSection::watchEvery);
         QTRY_VERIFY(!model.events().isEmpty());
         QVERIFY(!model.reach().offline());
-        QVERIFY(!model.liveUpdates().reachRetry());
+        QVERIFY(!model.reach().reachRetry());
     }
 
     // A change of connection during the watch's sleep ends it without a probe.
@@ -192,9 +192,9 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.load());
-        QVERIFY(model.liveUpdates().reachRetry());
+        QVERIFY(model.reach().reachRetry());
         model.setConnection(connectionTo(m_other));
-        QVERIFY(!model.liveUpdates().reachRetry());
+        QVERIFY(!model.reach().reachRetry());
         m_server.clearRequests();
         m_env.clock->advance(ReachSection::watchEvery);
         QTest::qWait(50);

@@ -232,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(model.polls().pollDraftQuick());
         QCOMPARE(model.polls().pollDraftChanges().value(u"title"_s).toString(), u"Chat"_s);
         QCOMPARE(model.polls().pollDraftChanges().value(u"holdMode"_s).toString(), u"all"_s);
-        QCOMPARE(model.editState().edit()->pollId, PollsSection::draftPoll());
+        QCOMPARE(model.editState().edit()->pollId, EditState::draftPoll());
 
         // Without times the picked ranges are the window.
         model.pickedRanges().setEditRanges({ PickedRange { modelPollsBerlin(17, 9), modelPollsBerlin(17, 12) },
@@ -313,8 +313,7 @@ private Q_SLOTS:
             model.polls().setPollDraft(draft);
         } else {
             model.polls().populatePollDraft(introPage(), u"s1"_s);
-            model.polls().setPollDraft(
-                SettingsDraftsSection::applyingPollSettings(settings, *model.polls().pollDraft()));
+            model.polls().setPollDraft(PollsSection::applyingPollSettings(settings, *model.polls().pollDraft()));
             if (settings.contains(u"length"_s))
                 model.polls().changePollDraft(QJsonObject { { u"length"_s, settings[u"length"_s] } });
         }
@@ -583,7 +582,7 @@ private Q_SLOTS:
         QVERIFY(!model.polls().pollDraftQuick());
         QVERIFY(!model.polls().pollDraftHasOwnTimes());
         QCOMPARE(model.editState().edit(),
-            std::optional(EditState { u"s1"_s, EditView::Poll, u"p1"_s, PollsSection::draftPoll() }));
+            std::optional(EditState { u"s1"_s, EditView::Poll, u"p1"_s, EditState::draftPoll() }));
     }
 
     // Slots outside the window are off and listed outside; hand-added times stay.
@@ -870,11 +869,11 @@ private Q_SLOTS:
         connectLoaded(model);
         model.polls().startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {},
             std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        model.polls().setQuickPollColors({ { PollsSection::draftPoll(), RGB::white() } });
+        model.polls().setQuickPollColors({ { EditState::draftPoll(), RGB::white() } });
         nettest::runVoid(model.polls().createPollDraft());
         QVERIFY(!model.polls().pollDraft());
         QCOMPARE(model.polls().quickPollColors().value(u"made1"_s), RGB::white());
-        QVERIFY(!model.polls().quickPollColors().contains(PollsSection::draftPoll()));
+        QVERIFY(!model.polls().quickPollColors().contains(EditState::draftPoll()));
         QCOMPARE(model.polls().list().constLast().id, u"made1"_s);
         QCOMPARE(model.editState().edit()->pollId, u"made1"_s);
     }
@@ -929,7 +928,7 @@ private Q_SLOTS:
         QCOMPARE(m_server.polls().size(), 1);
         QCOMPARE(model.polls().list().constLast().id, u"made1"_s);
         QCOMPARE(model.polls().pollDraft()->title, u"Next"_s);
-        QCOMPARE(model.editState().edit()->pollId, PollsSection::draftPoll());
+        QCOMPARE(model.editState().edit()->pollId, EditState::draftPoll());
     }
 };
 

@@ -416,7 +416,7 @@ private Q_SLOTS:
         overview.sites = { structure };
         model.setOverview(overview);
         QCOMPARE(
-            model.calendars().bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
+            model.structures().bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
     }
 
     // Going back to the previous calendar skips the default and read-only ones.

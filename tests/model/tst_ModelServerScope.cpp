@@ -668,7 +668,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         Poll draft;
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.title = u"Draft"_s;
         model.polls().setPollDraft(draft);
         model.polls().setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });

@@ -9,6 +9,7 @@
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 
 #include "model/OutboxWriter.h"
@@ -77,7 +78,7 @@ void fillServerState(CalendarModel& model)
     model.liveUpdates().setFeedCursor(12);
     model.liveUpdates().setFeedOffUntil(event.end);
     model.liveUpdates().setFeedSyncedAt(event.start);
-    model.liveUpdates().setReachRetry(ModelTask());
+    model.reach().setReachRetry(ModelTask());
     model.liveUpdates().setFeedTask(ModelTask());
     model.editQueue().setOutboxRestored(true);
     model.editQueue().setQueuedEdits({ QueuedEdit {} });
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(!model.sheet());
         QVERIFY(!model.editState().selection());
         // Edit queue, feed and live stream
-        QVERIFY(!model.liveUpdates().reachRetry());
+        QVERIFY(!model.reach().reachRetry());
         QVERIFY(!model.liveUpdates().feedTask());
         QVERIFY(!model.liveUpdates().feedCursor());
         QVERIFY(!model.liveUpdates().feedOffUntil());

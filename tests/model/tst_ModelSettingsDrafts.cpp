@@ -234,7 +234,7 @@ private Q_SLOTS:
         model.workspaces().setEditing(page);
         QCOMPARE(model.settingsDrafts().editorKey(), key);
         if (!page)
-            QCOMPARE(SettingsDraftsSection::editorKey(edit), key);
+            QCOMPARE(editorKey(edit), key);
     }
 
     // Dirty only in the editor that made the draft; the prompt names what it edits.
@@ -537,7 +537,7 @@ private Q_SLOTS:
         poll.deadline = QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC);
         poll.avoid = Poll::Avoid { 5, 5 };
         poll.holdBusy = true;
-        const Poll out = SettingsDraftsSection::applyingPollSettings(QJsonDocument::fromJson(settings).object(), poll);
+        const Poll out = PollsSection::applyingPollSettings(QJsonDocument::fromJson(settings).object(), poll);
         QString value;
         if (field == u"title"_s)
             value = out.title;

@@ -132,7 +132,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.editState().assignEdit(
-            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, EditState::draftPoll() });
         model.escape();
         QVERIFY(!model.editState().edit());
     }

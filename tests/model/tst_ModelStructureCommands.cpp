@@ -535,13 +535,13 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.peeks().previewPage(introPage(), u"s1"_s, std::nullopt);
         QCOMPARE(model.peeks().peekPreview(), std::optional(PeekPreview::page(u"s1"_s, u"intro"_s)));
         QVERIFY(nettest::pumpUntil(
             [&] { return model.peeks().peekPreview() && !model.peeks().peekPreview()->slots.isEmpty(); }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
         model.peeks().setPeekPreview(std::nullopt);
-        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.peeks().previewPage(introPage(), u"s1"_s, std::nullopt);
         QCOMPARE(model.peeks().peekPreview()->slots.size(), 2);
         quiet();
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
@@ -561,9 +561,9 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         m_server.holdNext(m_slotsPath);
-        model.structures().previewPage(introPage(), u"s1"_s, Length::ofMinutes(30));
+        model.peeks().previewPage(introPage(), u"s1"_s, Length::ofMinutes(30));
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
-        model.structures().previewPage(introPage(), u"s1"_s, Length::ofMinutes(60));
+        model.peeks().previewPage(introPage(), u"s1"_s, Length::ofMinutes(60));
         QVERIFY(nettest::pumpUntil([&] { return model.peeks().peekPreview()->slots.size() == 1; }));
         m_server.release();
         QVERIFY(nettest::pumpUntil([&] { return model.peeks().peekSlots().size() == 2; }));
@@ -589,19 +589,19 @@ private Q_SLOTS:
         connectLoaded(model);
         if (!answerFirst)
             m_server.holdNext(m_slotsPath);
-        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.peeks().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 1; }));
         if (answerFirst)
             QVERIFY(nettest::pumpUntil([&] { return !model.peeks().peekSlots().isEmpty(); }));
         if (clear == u"refresh"_s)
             model.refreshStructures();
         else
-            model.structures().forgetPagePreviews();
+            model.peeks().forgetPagePreviews();
         QVERIFY(model.peeks().peekSlots().isEmpty());
         m_server.release();
         quiet();
         QVERIFY(model.peeks().peekSlots().isEmpty());
-        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.peeks().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 2; }));
     }
 
@@ -610,7 +610,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.peeks().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return !model.peeks().peekSlots().isEmpty(); }));
         model.setConnection(connectionTo(m_other));
         QVERIFY(model.peeks().peekSlots().isEmpty());

@@ -189,7 +189,7 @@ private Q_SLOTS:
             model.gridEdits().createStep(
                 EventSnapshot(u"work"_s, u"R"_s, berlin(12, 16, 9), berlin(12, 16, 10)), ref, u"Delete"_s)));
         QVERIFY(!runStep(model, model.gridEdits().deleteStep(ref, EventSnapshot(), u"Delete"_s)));
-        QVERIFY(!runStep(model, model.undoHistory().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10))));
+        QVERIFY(!runStep(model, model.polls().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10))));
         const UndoSection::ServerCall call
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
         QVERIFY(!runStep(model, model.undoHistory().serverStep(u"Archive"_s, call, call)));
@@ -328,8 +328,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        std::optional<UndoStep> step
-            = model.undoHistory().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10));
+        std::optional<UndoStep> step = model.polls().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10));
         step = runStep(model, *step); // adds o1
         QVERIFY(step);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList { u"o1"_s });
@@ -355,7 +354,7 @@ private Q_SLOTS:
         model.polls().replacePoll(
             *nettest::run(api.changePollTimes(u"p1"_s, QJsonObject { { u"populate"_s, true } })).value);
         model.editState().setSelectedOptions({ u"o1"_s, u"x"_s });
-        std::optional<UndoStep> step = runStep(model, model.undoHistory().pollFillStep(u"p1"_s, { u"o1"_s }));
+        std::optional<UndoStep> step = runStep(model, model.polls().pollFillStep(u"p1"_s, { u"o1"_s }));
         QVERIFY(step);
         QCOMPARE(step->name, u"Fill Times"_s);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList {});
@@ -373,7 +372,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         const std::optional<UndoStep> back
-            = runStep(model, model.undoHistory().pollSwitchStep(u"p1"_s, u"enable"_s, { u"o1"_s }, u"disable"_s));
+            = runStep(model, model.polls().pollSwitchStep(u"p1"_s, u"enable"_s, { u"o1"_s }, u"disable"_s));
         QVERIFY(back);
         QCOMPARE(back->name, u"Disable Times"_s);
         QCOMPARE(bodyOf(m_server.requestsTo(FakeServer::adminPath(u"polls/p1/options"_s)).last()),
@@ -394,22 +393,22 @@ private Q_SLOTS:
         poll.title = u"Lunch"_s;
         m_server.failNextTo(u"PATCH"_s, FakeServer::adminPath(u"polls/p1"_s), FakeServer::Reply::error(422, u"Nope"_s));
         const auto failed
-            = nettest::runVoid(model.undoHistory().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
+            = nettest::runVoid(model.polls().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
         QVERIFY(!failed.failure().isEmpty());
         QVERIFY(!model.undoHistory().canUndo());
 
-        auto saved = nettest::startVoid(
-            model.undoHistory().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
+        auto saved
+            = nettest::startVoid(model.polls().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         m_env.clock->advance(1000ms);
-        auto again = nettest::startVoid(
-            model.undoHistory().savePollSettings(poll, QJsonObject { { u"title"_s, u"Supper"_s } }));
+        auto again
+            = nettest::startVoid(model.polls().savePollSettings(poll, QJsonObject { { u"title"_s, u"Supper"_s } }));
         const QDateTime first = model.undoHistory().lastRecord()->at;
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().lastRecord()->at != first; }));
         QCOMPARE(model.undoHistory().undoStack().size(), 1);
         QCOMPARE(model.undoHistory().lastRecord()->key, u"poll:p1:title"_s);
         auto other = nettest::startVoid(
-            model.undoHistory().savePollSettings(poll, QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"X"_s } }));
+            model.polls().savePollSettings(poll, QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"X"_s } }));
         QVERIFY(finish([&] { return other->outcome->done; }));
         QCOMPARE(model.undoHistory().undoStack().size(), 2);
         QCOMPARE(model.undoHistory().lastRecord()->key, u"poll:p1:allowNo,title"_s);

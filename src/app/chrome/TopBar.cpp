@@ -203,7 +203,7 @@ void TopBar::backFromEdit()
     if (!m_model || !m_model->editState().edit())
         return;
     // A poll still being drafted is dropped; any other edit ends (asking about unsaved changes).
-    if (m_model->editState().edit()->pollId == PollsSection::draftPoll())
+    if (m_model->editState().edit()->pollId == EditState::draftPoll())
         m_model->polls().cancelPollDraft();
     else
         m_model->editState().setEdit(std::nullopt);

@@ -36,7 +36,7 @@ std::optional<EditedItem> EditedItem::of(const CalendarModel& model)
         if (const std::optional<Poll> poll = model.polls().editPoll())
             out.poll = model.settingsDrafts().drafted(*poll);
     out.structureView = out.view == EditView::Structure && !out.poll && out.structure;
-    out.isDraftPoll = out.poll && out.poll->id == PollsSection::draftPoll();
+    out.isDraftPoll = out.poll && out.poll->id == EditState::draftPoll();
     if (out.isDraftPoll)
         out.draftSerial = model.polls().pollDraftSerial();
     return out;

@@ -197,7 +197,7 @@ void MonthCanvas::releasePress()
     const QDateTime after = m_weeks.calendar().addDays(hi, 1).value_or(hi);
     m_model.pickedRanges().pickDays(lo, after, m_pressAdding);
     const std::optional<Poll> poll = m_model.polls().editPoll();
-    if (poll && poll->id == PollsSection::draftPoll()) {
+    if (poll && poll->id == EditState::draftPoll()) {
         QList<Span> ranges;
         for (const PickedRange& range : m_model.pickedRanges().editRanges())
             ranges.append(Span { range.start, range.end });

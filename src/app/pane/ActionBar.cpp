@@ -121,7 +121,7 @@ ActionBar::Items ActionBar::items(const std::optional<EditState>& edit, const st
     Items items;
     items.secondSegment = poll ? u"Poll"_s : u"Preview booking page"_s;
     items.createPoll = edit && edit->view == EditView::Page && editPage.has_value();
-    items.selection = poll && (poll->id != PollsSection::draftPoll() || poll->isQuick()) && !preview;
+    items.selection = poll && (poll->id != EditState::draftPoll() || poll->isQuick()) && !preview;
     items.populate = items.selection && !poll->isQuick();
     return items;
 }

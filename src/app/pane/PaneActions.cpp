@@ -77,7 +77,7 @@ void drawFromRange(CalendarModel& model, const std::function<void()>& draw)
 void followPollDraft(CalendarModel& model)
 {
     const std::optional<Poll> poll = model.polls().editPoll();
-    if (!poll || poll->id != PollsSection::draftPoll())
+    if (!poll || poll->id != EditState::draftPoll())
         return;
     QList<Span> ranges;
     for (const PickedRange& range : model.pickedRanges().editRanges())

@@ -141,7 +141,7 @@ namespace {
     {
         if (!poll)
             return false;
-        return poll->status == u"open"_s || (model.polls().pollDraftQuick() && poll->id == PollsSection::draftPoll());
+        return poll->status == u"open"_s || (model.polls().pollDraftQuick() && poll->id == EditState::draftPoll());
     }
 
     bool editsPoll(const CalendarModel& model)
@@ -256,7 +256,7 @@ namespace {
         b.item(model.polls().selectionEnables() ? u"Enable"_s : u"Disable"_s, [](CalendarModel& m) {
             m.polls().changeSelected(m.polls().selectionEnables() ? u"enable"_s : u"disable"_s);
         });
-        if (poll && poll->id != PollsSection::draftPoll()) {
+        if (poll && poll->id != EditState::draftPoll()) {
             const QDateTime now = Clock::shared().now();
             const auto option = std::find_if(
                 poll->options.begin(), poll->options.end(), [&](const Poll::Option& o) { return o.optionId == id; });

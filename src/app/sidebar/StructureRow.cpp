@@ -386,7 +386,7 @@ void StructureRow::fillMenu(QMenu* menu)
             for (const AdminPage& page : structure.livePages()) {
                 menu->addAction(u"Preview “"_s + page.title + u"”"_s, menu, [model, page, id] {
                     if (model)
-                        model->structures().previewPage(page, id, std::nullopt);
+                        model->peeks().previewPage(page, id, std::nullopt);
                 });
                 menu->addAction(u"Book “"_s + page.title + u"”…"_s, menu, [model, page, id] {
                     if (model)

@@ -576,7 +576,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pollId");
         QTest::addColumn<bool>("draftKept");
-        QTest::newRow("poll draft") << PollsSection::draftPoll() << false;
+        QTest::newRow("poll draft") << EditState::draftPoll() << false;
         QTest::newRow("saved poll") << u"p1"_s << true;
     }
     void backFromEdit()

@@ -975,10 +975,10 @@ private Q_SLOTS:
     {
         CalendarModel model;
         Poll draft;
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.status = u"open"_s;
         model.polls().setPollDraft(draft);
-        model.editState().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+        model.editState().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, EditState::draftPoll() });
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
         QWindow* window = canvas->windowHandle();

@@ -53,7 +53,7 @@ private:
     }
     void editPoll(CalendarModel& model, const Poll& poll)
     {
-        if (poll.id == PollsSection::draftPoll())
+        if (poll.id == EditState::draftPoll())
             model.polls().setPollDraft(poll);
         else
             model.polls().setPolls({ poll });
@@ -270,7 +270,7 @@ void PaneModelTest::rangesNarrowOnlyThePollDraft()
     QCOMPARE(model.pickedRanges().editRanges().size(), 1);
     QVERIFY2(!model.polls().pollDraftWithin(), "a saved poll's window stays");
 
-    editPoll(model, poll(PollsSection::draftPoll(), {}));
+    editPoll(model, poll(EditState::draftPoll(), {}));
     actions.range(at(18, 12), at(18, 9), false);
     QCOMPARE(model.pickedRanges().editRanges().value(0).start, at(18, 9));
     QVERIFY(model.polls().pollDraftWithin());
@@ -396,7 +396,7 @@ void PaneModelTest::changeSelectedOnTheDraft()
     CalendarModel model;
     model.setConnection(connectionTo(m_server));
     editPoll(model,
-        poll(PollsSection::draftPoll(),
+        poll(EditState::draftPoll(),
             { option(u"a"_s, at(20, 9)), option(u"b"_s, at(20, 10), true), option(u"c"_s, at(20, 11), true) }));
     model.editState().setSelectedOptions({ u"a"_s, u"b"_s });
     model.polls().changeSelected(action);
@@ -422,7 +422,7 @@ void PaneModelTest::changeSelectedOnTheDraft()
 void PaneModelTest::changeSelectedNeedsAConnectionEvenForTheDraft()
 {
     CalendarModel model;
-    editPoll(model, poll(PollsSection::draftPoll(), { option(u"a"_s, at(20, 9)) }));
+    editPoll(model, poll(EditState::draftPoll(), { option(u"a"_s, at(20, 9)) }));
     model.editState().setSelectedOptions({ u"a"_s });
     model.polls().changeSelected(u"remove"_s);
     QCOMPARE(model.polls().pollDraft()->options.size(), 1);

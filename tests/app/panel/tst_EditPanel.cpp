@@ -205,8 +205,8 @@ private Q_SLOTS:
         Overview overview;
         overview.sites = { booked, twin };
         m_model->setOverview(overview);
-        const EditState draftEdit { u"s1"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() };
-        Poll first = pollOf(PollsSection::draftPoll(), true, 2);
+        const EditState draftEdit { u"s1"_s, EditView::Poll, std::nullopt, EditState::draftPoll() };
+        Poll first = pollOf(EditState::draftPoll(), true, 2);
         if (kept == Kept::Deadline) {
             m_model->polls().setPollDraft(first);
             m_model->editState().assignEdit(draftEdit);
@@ -234,7 +234,7 @@ private Q_SLOTS:
         if (kept == Kept::Deadline) {
             // As a new draft begins: the old one goes, the new one comes.
             m_model->polls().setPollDraft(std::nullopt);
-            m_model->polls().setPollDraft(pollOf(PollsSection::draftPoll(), true, 1));
+            m_model->polls().setPollDraft(pollOf(EditState::draftPoll(), true, 1));
             m_model->editState().assignEdit(draftEdit);
         } else {
             m_model->editState().assignEdit(EditState { u"s3"_s, EditView::Page, u"p1"_s, std::nullopt });
@@ -302,9 +302,9 @@ private Q_SLOTS:
         if (edit.view == EditView::Page)
             edit.pageId = target;
         if (edit.view == EditView::Poll) {
-            edit.pollId = target.startsWith(u"draft"_s) ? PollsSection::draftPoll() : target;
+            edit.pollId = target.startsWith(u"draft"_s) ? EditState::draftPoll() : target;
             if (target.startsWith(u"draft"_s))
-                m_model->polls().setPollDraft(pollOf(PollsSection::draftPoll(), true, target == u"draft"_s ? 2 : 0));
+                m_model->polls().setPollDraft(pollOf(EditState::draftPoll(), true, target == u"draft"_s ? 2 : 0));
         }
         m_model->editState().assignEdit(edit);
         if (dirty)
