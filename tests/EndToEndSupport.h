@@ -21,8 +21,8 @@
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "shared/AppProfile.h"
-#include "ui/style/PaintCheck.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/PaintCheck.h"
 #include "ui/style/TextInk.h"
 
 #include <QApplication>
@@ -189,6 +189,20 @@ inline QStringList pictureFaults(QWidget& widget, const QImage& image, std::opti
                               .arg(card.height())
                               .arg(widget.width())
                               .arg(widget.height()));
+        // And what it shows stays across the card: a line wider than the card would run past it.
+        if (const QWidget* content = panel->content(); content && content->isVisible()) {
+            const QRectF shown(QPointF(content->mapTo(&widget, QPoint(0, 0))), QSizeF(content->size()));
+            if (shown.left() < card.left() - 0.5 || shown.right() > card.right() + 0.5)
+                faults.append(QStringLiteral("the inspector's content %1,%2 %3x%4 runs past its card %5,%6 %7x%8")
+                                  .arg(shown.x())
+                                  .arg(shown.y())
+                                  .arg(shown.width())
+                                  .arg(shown.height())
+                                  .arg(card.x())
+                                  .arg(card.y())
+                                  .arg(card.width())
+                                  .arg(card.height()));
+        }
     }
     if (dark.value_or(ColorScheme::isDark(&widget)))
         if (const std::optional<QRect> light = lightGround(image))

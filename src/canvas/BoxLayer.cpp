@@ -171,7 +171,7 @@ void BoxLayer::apply(TextLayer& layer, const TextPart& part)
 }
 
 void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale, bool dark, bool showText, bool lifted,
-    std::optional<double> textIndent, bool hovered)
+    std::optional<double> textIndent, bool hovered, std::optional<double> textRoom)
 {
     const bool hoverLook = hovered && !item.selected;
     const QRectF bounds(QPointF(0, 0), frame.size());
@@ -356,7 +356,10 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
             title.clips = true;
             title.string = RichText(item.title, TextLayer::systemFont(12, QFont::Medium), tc);
             title.frame = QRectF(left, 1, tw, 16);
-            time.shown = h >= 30;
+            // Its lines are drawn over nothing else: an item under them keeps its own texts clear.
+            const double room = textRoom.value_or(h);
+            title.shown = title.frame.bottom() <= room;
+            time.shown = h >= 30 && 15 + 13 <= room;
             QFont font = TextLayer::systemFont(10);
             font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
             QString range = item.time;

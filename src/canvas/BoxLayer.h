@@ -75,8 +75,10 @@ public:
     void setAside();
 
     /// Draws a timed item completely at `frame`. `textIndent` unset: textLeft.
+    /// `textRoom`: how far down a strip edit's texts may reach before another
+    /// item's box lies under them; a line that would reach further is not shown.
     void configure(const GridItem& item, const QRectF& frame, double scale, bool dark, bool showText, bool lifted,
-        std::optional<double> textIndent, bool hovered = false);
+        std::optional<double> textIndent, bool hovered = false, std::optional<double> textRoom = std::nullopt);
     /// Draws an all-day item.
     /// An all-day bar; its title starts at `shownLeft` (the x of the first day
     /// in view, in the frame's coordinates) when the bar begins before it, so a

@@ -26,7 +26,8 @@ auto fields(const BoxLook& l)
 {
     return std::tie(l.role, l.fill, l.fillAlpha, l.text, l.bar, l.radius, l.shadow, l.border, l.alpha, l.selected,
         l.stripes, l.dashed, l.eventLook, l.stripEdit, l.timeOnly, l.unconfirmed, l.radio, l.z, l.labelAbove,
-        l.cardStyle, l.card, l.under, l.dark, l.scale, l.lifted, l.indent, l.hovered, l.hidden, l.textSize, l.start);
+        l.cardStyle, l.card, l.under, l.dark, l.scale, l.lifted, l.indent, l.hovered, l.hidden, l.textSize, l.start,
+        l.textRoom);
 }
 
 } // namespace

@@ -50,6 +50,9 @@ struct BoxLook {
     bool hovered = false;
     bool hidden = false;
     EventTextSize textSize = EventTextSize::Standard;
+    /// How far down a strip edit's texts may reach before another item's box
+    /// lies under them (none: all the way).
+    std::optional<double> textRoom;
 
     /// The look of an item as shown now, drawn at `frame`.
     static BoxLook of(const GridItem& shown, const QRectF& frame, bool dark, double scale, bool lifted,

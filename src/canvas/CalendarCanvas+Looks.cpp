@@ -77,6 +77,25 @@ bool CalendarCanvas::quietLayout() const
     return !settling && (inLiveResize || PanelSlide::active());
 }
 
+std::optional<double> CalendarCanvas::stripEditRoom(const GridItem& edit, const QRectF& frame) const
+{
+    // A strip edit stands beside its stripe across the column, over the
+    // events of its time: its name and time keep to the part above the first
+    // event under them, so that they are never drawn over an event's texts.
+    std::optional<double> room;
+    for (const GridItem& event : m_snapshot.events) {
+        if (event.day != edit.day || !live(event))
+            continue;
+        const QRectF under = frameOf(event);
+        if (under.right() <= frame.left() || under.left() >= frame.right() || under.bottom() <= frame.top()
+            || under.top() >= frame.bottom())
+            continue;
+        const double top = std::max(0.0, under.top() - frame.top());
+        room = std::min(room.value_or(top), top);
+    }
+    return room;
+}
+
 void CalendarCanvas::configureBox(
     BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered, double ratio)
 {
@@ -118,6 +137,8 @@ void CalendarCanvas::configureBox(
         }
     }
     BoxLook look = BoxLook::of(s, frame, m_snapshot.dark, ratio, isLifted, indent, hovered, hidden, textSize);
+    const std::optional<double> room = s.stripEdit ? stripEditRoom(s, frame) : std::nullopt;
+    look.textRoom = room;
     if (old != boxLooks.end()) {
         old->source = source;
         old->snapshot = snapshots;
@@ -145,7 +166,7 @@ void CalendarCanvas::configureBox(
 
     ++configuredBoxes;
     box.setName(key);
-    box.configure(s, frame, ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered);
+    box.configure(s, frame, ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered, room);
     if (hidden)
         box.setOpacity(0);
 }

@@ -92,7 +92,8 @@ void DateLayer::configure(const QDateTime& date, bool today, bool past, bool dar
         m_number->setContentsScale(scale);
         m_weekday->setString(made.w);
         m_number->setString(made.n);
-        m_pill->setFillColor(today ? toColor(RGB::now()) : QColor());
+        // White on the red deep enough for it.
+        m_pill->setFillColor(today ? toColor(RGB::nowUnderText()) : QColor());
         m_made = std::move(made);
     }
     if (m_made && frame().width() != m_placedWidth) {

@@ -2,6 +2,7 @@
 
 #include "canvas/LayerRenderer.h"
 #include "canvas/Transaction.h"
+#include "ui/style/TextInk.h"
 
 #include <QMetaObject>
 #include <QPaintEvent>
@@ -9,6 +10,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 LayerView::LayerView(QWidget* parent)
@@ -125,11 +127,17 @@ void LayerView::paintEvent(QPaintEvent* event)
 {
     if (PaintCheck::fresh()) {
         // The paint check's paint from nothing: the view's state stays as it is.
+        // A contrast check reads the texts of the picture where it lands.
+        std::optional<TextInk::Gather> texts;
+        if (TextInk::reading())
+            texts.emplace();
         const QImage fresh = freshPicture(PaintCheck::way());
         const double ratio = fresh.devicePixelRatio();
         QPainter painter(this);
         for (const QRect& area : event->region())
             painter.drawImage(area, fresh, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+        if (texts)
+            texts->land(painter);
         return;
     }
     ++m_paintCount;

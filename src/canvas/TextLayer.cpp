@@ -5,8 +5,10 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/PaintCheck.h"
 #include "ui/style/PanelSlide.h"
+#include "ui/style/TextInk.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -333,14 +335,40 @@ void TextLayer::setNeedsDisplay()
 void TextLayer::draw(QPainter& painter) const
 {
     if (PaintCheck::fresh()) {
-        const QImage fresh = typeset(settingShown());
+        const Setting shown = settingShown();
+        const QImage fresh = typeset(shown);
         if (!fresh.isNull())
             painter.drawImage(QPointF(0, 0), fresh);
+        if (TextInk::reading())
+            tellInk(painter, shown);
         return;
     }
     displayIfNeeded();
     if (!m_contents.isNull())
         painter.drawImage(QPointF(0, 0), m_contents);
+}
+
+void TextLayer::tellInk(const QPainter& painter, const Setting& setting)
+{
+    // Each run, over the part of the layer the text takes.
+    if (setting.text.isEmpty())
+        return;
+    TextStyle style;
+    style.wrap = setting.wrap;
+    style.align = align(setting.alignment);
+    style.lineHeight = setting.lineHeight;
+    style.keepsParagraphs = setting.keepsParagraphs;
+    const QSizeF measured = TextSetter(setting.text, style, setting.size.width()).size();
+    const bool left = style.align == TextStyle::Align::Left;
+    const QRectF box(QPointF(0, 0),
+        QSizeF(left ? std::min(measured.width(), setting.size.width()) : setting.size.width(),
+            std::min(measured.height(), setting.size.height())));
+    for (const TextRun& run : setting.text.runs) {
+        const QFontInfo font(run.font);
+        TextInk::note(painter,
+            { run.text, box, run.colour.isValid() ? run.colour : labelColour(), double(font.pixelSize()),
+                font.weight() >= QFont::Bold, false });
+    }
 }
 
 QRectF TextLayer::contentsBounds() const

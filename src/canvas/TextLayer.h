@@ -125,6 +125,8 @@ private:
     Setting settingShown() const;
     /// A picture of the text (null for an empty size).
     static QImage typeset(const Setting& setting);
+    /// Tells the contrast check the texts of a picture typeset from `setting`, laid down by `painter`.
+    static void tellInk(const QPainter& painter, const Setting& setting);
     /// What a picture of the text at `size` covers.
     static QRectF pictureBounds(QSizeF size, double contentsScale);
     /// Whether the next display keeps the picture it has (redraws are held,

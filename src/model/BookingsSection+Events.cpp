@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/StructuresSection.h"
 #include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
@@ -97,7 +98,7 @@ BookingsSection::BookingsSection(CalendarModel& core)
 bool BookingsSection::isBookingEvent(const CalendarEvent& event) const
 {
     return event.eventId && !event.hold.value_or(false)
-        && core().calendars().bookingsCalendarIds().contains(event.calendarId);
+        && core().structures().bookingsCalendarIds().contains(event.calendarId);
 }
 
 bool BookingsSection::isListedBooking(const CalendarEvent& event) const

@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 
 #include "model/ServerScope.h"
@@ -21,8 +22,6 @@ namespace {
 
 // A client's details are personal: they go to the debug log only.
 Q_LOGGING_CATEGORY(lcBookFromEvent, "com.tolva.booking.event", QtInfoMsg)
-
-const QString kLastBookedPage = u"lastBookedPage"_s;
 
 // A page id "<structure id>/<page stable id>" split at its first "/", empty
 // pieces dropped (leading "/" are skipped); none unless it gives two pieces.
@@ -74,7 +73,8 @@ std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
                 return std::pair(layer.structure.id, live.first());
     }
     // The page last booked from an event, or its structure's first live page.
-    const QString last = core().defaults().string(kLastBookedPage).value_or(QString());
+    const QString last
+        = core().defaults().string(core().savedKey(SavedState::Setting::LastBookedPage)).value_or(QString());
     if (const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(last)) {
         if (const std::optional<Structure> structure = core().structures().structure(pieces->first)) {
             const QList<AdminPage> live = structure->livePages();
@@ -85,7 +85,7 @@ std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
                 return std::pair(structure->id, live.first());
         }
     }
-    if (const std::optional<Structure> edited = core().structures().structure(core().gridEdits().lastStructureId())) {
+    if (const std::optional<Structure> edited = core().structures().structure(core().editState().lastStructureId())) {
         const QList<AdminPage> live = edited->livePages();
         if (!live.isEmpty())
             return std::pair(edited->id, live.first());
@@ -124,12 +124,12 @@ void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString
     if (!ref)
         return;
     core().structures().startBooking(page, structureId);
-    if (!core().gridEdits().ownBooking())
+    if (!core().editState().ownBooking())
         return;
-    OwnBooking booking = *core().gridEdits().ownBooking();
+    OwnBooking booking = *core().editState().ownBooking();
     booking.from = FromEvent { *ref, event.title, {}, {}, {}, {}, {} };
     booking.chosen = Span { event.start, event.end };
-    core().gridEdits().setOwnBooking(booking);
+    core().editState().setOwnBooking(booking);
     if (core().connection())
         fillFromDetail(&core(), core().scope().api(), *ref);
 }
@@ -141,7 +141,7 @@ QCoro::Task<void> BookingsSection::fillFromDetail(QPointer<CalendarModel> model,
     // On failure the form stays with the event's title and span; the owner types the rest.
     if (!detail)
         co_return;
-    std::optional<OwnBooking> booking = begun->gridEdits().ownBooking();
+    std::optional<OwnBooking> booking = begun->editState().ownBooking();
     // A late answer for a booking that has ended or moved to another event changes nothing.
     if (!booking || !booking->from || booking->from->ref != ref)
         co_return;
@@ -160,13 +160,13 @@ QCoro::Task<void> BookingsSection::fillFromDetail(QPointer<CalendarModel> model,
     from.guests.clear();
     for (const EventDetail::Attendee& guest : std::as_const(guests))
         from.guests.append(FromEvent::Guest { guest.name.value_or(guest.email), guest.email });
-    begun->gridEdits().setOwnBooking(booking);
+    begun->editState().setOwnBooking(booking);
 }
 
 void BookingsSection::startBooking(const QString& slotKey)
 {
-    const std::optional<Structure> structure = core().gridEdits().editStructure();
-    const std::optional<AdminPage> page = core().gridEdits().editPage();
+    const std::optional<Structure> structure = core().editState().editStructure();
+    const std::optional<AdminPage> page = core().editState().editPage();
     if (!structure || !page)
         return;
     const QList<Span> slots = core().structures().pageSlots();
@@ -176,15 +176,15 @@ void BookingsSection::startBooking(const QString& slotKey)
         return;
     const Span chosen = *slot;
     // Read before the editor is left.
-    const Length length = core().gridEdits().editLength().value_or(page->defaultLength);
+    const Length length = core().editState().editLength().value_or(page->defaultLength);
     core().structures().startBooking(*page, structure->id);
-    if (!core().gridEdits().ownBooking())
+    if (!core().editState().ownBooking())
         return;
-    OwnBooking booking = *core().gridEdits().ownBooking();
+    OwnBooking booking = *core().editState().ownBooking();
     booking.length = length;
     booking.slots = slots;
     booking.chosen = chosen;
-    core().gridEdits().setOwnBooking(booking);
+    core().editState().setOwnBooking(booking);
 }
 
 QList<std::pair<QString, QString>> BookingsSection::bookingPages() const
@@ -210,13 +210,13 @@ void BookingsSection::setBookingPage(const QString& id)
     for (const AdminPage& page : structure->livePages()) {
         if (page.stableId() != pieces->second)
             continue;
-        if (!core().gridEdits().ownBooking())
+        if (!core().editState().ownBooking())
             return;
-        OwnBooking booking = *core().gridEdits().ownBooking();
+        OwnBooking booking = *core().editState().ownBooking();
         booking.structureId = structure->id;
         booking.page = page;
         booking.length = page.defaultLength;
-        core().gridEdits().setOwnBooking(booking);
+        core().editState().setOwnBooking(booking);
         return;
     }
 }
@@ -225,7 +225,7 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     QString name, QString email, QString phone, QString notes, QString location)
 {
     // The booking as it is now: whatever happens to the form meanwhile, this is what is sent.
-    const std::optional<OwnBooking> booking = core().gridEdits().ownBooking();
+    const std::optional<OwnBooking> booking = core().editState().ownBooking();
     if (!booking || !booking->from || !booking->chosen || !core().connection())
         co_return false;
     const ServerScope begun = core().scope();
@@ -249,8 +249,9 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
             api.book(booking->page.slug, booking->length, booking->chosen->start, end, name, email, givenPhone,
                 givenNotes, givenPlace, attendees)))
         co_return false;
-    begun->defaults().set(kLastBookedPage, pageIdOf(booking->structureId, booking->page));
-    begun->gridEdits().setOwnBooking(std::nullopt);
+    begun->defaults().set(
+        begun->savedKey(SavedState::Setting::LastBookedPage), pageIdOf(booking->structureId, booking->page));
+    begun->editState().setOwnBooking(std::nullopt);
     // The booking takes the event's place; the ordinary deletion still asks
     // about a series or a resource booking, and may be declined.
     begun->gridEdits().deleteEvent(booking->from->ref);

@@ -72,8 +72,6 @@ public:
     // Each answers true when the change may go ahead: the action was pressed,
     // or there was nothing to ask. A dismissed question answers false.
 
-    /// Shows a question through the window's questions.
-    QCoro::Task<bool> confirm(Ask ask);
     /// "Tue, Dec 15, 09:00–10:00": the start's day and the two times of day.
     QString askWhen(const QDateTime& start, const QDateTime& end) const;
     /// The member who made the booking ("The booker" when unnamed); none without a member.

@@ -7,7 +7,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
@@ -55,7 +55,7 @@ QCoro::Task<void> refreshPageSlots(
 
 QString CalendarModel::loadKey(const Connection& connection, const std::pair<QString, QString>& window) const
 {
-    const std::optional<EditState> edit = gridEdits().edit();
+    const std::optional<EditState> edit = editState().edit();
     const QString structure = edit ? edit->structureId : QString();
     const QString page = edit ? edit->pageId.value_or(QString()) : QString();
     return QStringList { connection.origin.toString(), window.first, window.second, structure, page }.join(u'|');
@@ -64,7 +64,7 @@ QString CalendarModel::loadKey(const Connection& connection, const std::pair<QSt
 QList<Structure> CalendarModel::chosenStructures() const
 {
     QList<Structure> chosen;
-    const std::optional<EditState> edit = gridEdits().edit();
+    const std::optional<EditState> edit = editState().edit();
     for (const Structure& structure : structures().list())
         if (structure.status == u"live"_s || (edit && structure.id == edit->structureId))
             chosen.append(structure);
@@ -110,7 +110,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 {
     QPointer<CalendarModel> self(this);
     m_editQueue->restoreOutbox();
-    if (gridEdits().ownBooking())
+    if (editState().ownBooking())
         structures().loadBookingSlots();
     if (!m_connection)
         co_return;
@@ -133,9 +133,9 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 
     if (m_loadedRange == key) {
         workbench().refreshWorkbench(view->first, view->second);
-        if (const std::optional<EditState> edit = gridEdits().edit(); edit && edit->pageId)
+        if (const std::optional<EditState> edit = editState().edit(); edit && edit->pageId)
             refreshPageSlots(
-                begun, edit->structureId, *edit->pageId, view->first, view->second, gridEdits().editLength());
+                begun, edit->structureId, *edit->pageId, view->first, view->second, editState().editLength());
         co_return;
     }
 
@@ -214,10 +214,10 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 
         // Events and listings together; the first failure stops the rest.
         const QList<Structure> chosen = chosenStructures();
-        const std::optional<EditState> edit = gridEdits().edit();
+        const std::optional<EditState> edit = editState().edit();
         const std::optional<QString> editedStructure = edit ? std::optional<QString>(edit->structureId) : std::nullopt;
         const std::optional<QString> editedPage = edit ? edit->pageId : std::nullopt;
-        const std::optional<Length> length = gridEdits().editLength();
+        const std::optional<Length> length = editState().editLength();
         QCoro::Task<QList<CalendarEvent>> events = LoadFanout::guarded(api.events(window->first, window->second), run);
         std::vector<QCoro::Task<StructureLayer>> listings;
         listings.reserve(std::size_t(chosen.size()));

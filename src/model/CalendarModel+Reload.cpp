@@ -1,6 +1,7 @@
 // CalendarModel: the ways of reloading: at once, debounced, forced, the
 // user's refresh and the refresh after a structure changed on the server.
 #include "model/CalendarModel.h"
+#include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
 #include "model/Tried.h"
 #include "model/WorkbenchSection.h"
@@ -68,7 +69,7 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
     if (!m_connection)
         co_return;
     // The pages may have changed: previews are asked for again.
-    structures().forgetPagePreviews();
+    peeks().forgetPagePreviews();
     QPointer<CalendarModel> self(this);
     const ServerScope begun = scope();
     const AdminAPI api = begun.api();

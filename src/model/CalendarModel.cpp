@@ -3,7 +3,10 @@
 #include "model/AccountsSection.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ImportSection.h"
 #include "model/LinksSection.h"
@@ -13,6 +16,7 @@
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
@@ -48,8 +52,12 @@ void CalendarModel::markChanged(Changes changes)
         m_ownSpans.reset();
     if (changes.intersects(Field::Events))
         m_eventIdIndex.reset();
-    if (m_workspaces)
+    if (m_workspaces) {
         m_workspaces->dropKept(changes);
+        // The resources picked through the overlay follow its shown structures.
+        if (changes.intersects(Field::ShownStructures))
+            m_workspaces->syncPickedResources();
+    }
     m_pending |= changes;
     if (m_deliveryQueued)
         return;
@@ -111,6 +119,10 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_reminders(std::make_unique<RemindersSection>(*this))
     , m_links(std::make_unique<LinksSection>(*this))
     , m_monthView(std::make_unique<MonthViewSection>(*this))
+    , m_editState(std::make_unique<EditStateSection>(*this))
+    , m_pickedRanges(std::make_unique<PickedRangesSection>(*this))
+    , m_editCursor(std::make_unique<EditCursorSection>(*this))
+    , m_gridDrafts(std::make_unique<GridDraftsSection>(*this))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this))
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_polls(std::make_unique<PollsSection>(*this))

@@ -35,7 +35,11 @@
 //   reminders()       desktop reminders                        RemindersSection
 //   links()           links of the "tolva" scheme              LinksSection
 //   monthView()       the sidebar's mini month                 MonthViewSection
-//   gridEdits()       the edit state, selection, grid edits    GridEditsSection
+//   editState()       the edit target, the selection           EditStateSection
+//   pickedRanges()    the picked items and ranges              PickedRangesSection
+//   editCursor()      the edit cursor, the clipboard's copies  EditCursorSection
+//   gridDrafts()      the new-event draft, drawing, edit rights GridDraftsSection
+//   gridEdits()       grid edits and event changes             GridEditsSection
 //   bookings()        bookings behind events                   BookingsSection
 //   polls()           polls and the poll draft                 PollsSection
 //   accounts()        Google, iCloud, video call, my account   AccountsSection
@@ -178,6 +182,14 @@ public:
     LinksSection& links() { return *m_links; }
     MonthViewSection& monthView() { return *m_monthView; }
     const MonthViewSection& monthView() const { return *m_monthView; }
+    EditStateSection& editState() { return *m_editState; }
+    const EditStateSection& editState() const { return *m_editState; }
+    PickedRangesSection& pickedRanges() { return *m_pickedRanges; }
+    const PickedRangesSection& pickedRanges() const { return *m_pickedRanges; }
+    EditCursorSection& editCursor() { return *m_editCursor; }
+    const EditCursorSection& editCursor() const { return *m_editCursor; }
+    GridDraftsSection& gridDrafts() { return *m_gridDrafts; }
+    const GridDraftsSection& gridDrafts() const { return *m_gridDrafts; }
     GridEditsSection& gridEdits() { return *m_gridEdits; }
     const GridEditsSection& gridEdits() const { return *m_gridEdits; }
     BookingsSection& bookings() { return *m_bookings; }
@@ -688,6 +700,10 @@ private:
     std::unique_ptr<RemindersSection> m_reminders;
     std::unique_ptr<LinksSection> m_links;
     std::unique_ptr<MonthViewSection> m_monthView;
+    std::unique_ptr<EditStateSection> m_editState;
+    std::unique_ptr<PickedRangesSection> m_pickedRanges;
+    std::unique_ptr<EditCursorSection> m_editCursor;
+    std::unique_ptr<GridDraftsSection> m_gridDrafts;
     std::unique_ptr<GridEditsSection> m_gridEdits;
     std::unique_ptr<BookingsSection> m_bookings;
     std::unique_ptr<PollsSection> m_polls;

@@ -76,8 +76,8 @@ void CalendarsSection::activeCalendarChanged(const std::optional<QString>& old)
 {
     if (old == m_activeCalendar)
         return;
-    if (core().overlay().picksForAWhile(m_activeCalendar)) {
-        if (!core().overlay().picksForAWhile(old))
+    if (picksForAWhile(m_activeCalendar)) {
+        if (!picksForAWhile(old))
             core().overlay().setCalendarBefore(old);
         core().overlay().holdCalendar();
         return;
@@ -88,7 +88,7 @@ void CalendarsSection::activeCalendarChanged(const std::optional<QString>& old)
         core().defaults().set(key, *m_activeCalendar);
     else
         core().defaults().remove(key);
-    if (old && !core().overlay().picksForAWhile(old))
+    if (old && !picksForAWhile(old))
         core().overlay().setPreviousCalendar(old);
 }
 
@@ -145,24 +145,9 @@ bool CalendarsSection::isAvailabilityCalendar(const std::optional<QString>& id) 
     return core().workspaces().availabilityCalendarIds().contains(*id);
 }
 
-QSet<QString> CalendarsSection::bookingsCalendarIds() const
+bool CalendarsSection::picksForAWhile(const std::optional<QString>& id) const
 {
-    QSet<QString> ids = core().workspaces().bookingsCalendarIds();
-    if (m_google) {
-        if (m_google->bookingsCalendar)
-            ids.insert(m_google->bookingsCalendar->id);
-        if (m_google->bookingsCalendars)
-            for (const GoogleStatus::Calendar& calendar : *m_google->bookingsCalendars)
-                ids.insert(calendar.id);
-    }
-    for (const Structure& structure : core().structures().list()) {
-        if (structure.bookingsCalendarId)
-            ids.insert(*structure.bookingsCalendarId);
-        for (const AdminPage& page : structure.pages)
-            if (page.bookingsCalendarId)
-                ids.insert(*page.bookingsCalendarId);
-    }
-    return ids;
+    return isAvailabilityCalendar(id) || (id && core().workspaces().bookingsCalendarIds().contains(*id));
 }
 
 std::optional<QString> CalendarsSection::availabilityCalendar(const Structure& structure) const

@@ -3,7 +3,10 @@
 //
 // An answer goes to the server that sent the notification (the payload's
 // "server"), with that server's saved key, whatever server the window shows
-// now: sent elsewhere it would act on another account's booking or event.
+// now, and only while that key is still the account's the notification was
+// posted for (the payload's "account"): sent elsewhere, or for another
+// account signed in there since, it would act on another account's booking
+// or event.
 #include "model/DeviceNotifications.h"
 
 #include "model/CalendarModel.h"
@@ -109,7 +112,7 @@ QCoro::Task<void> DeviceNotifications::answered(QString action, QVariantMap user
     const QString serverText = userInfo.value(u"server"_s).toString();
     // Named: GCC 12 destroys a temporary inside the await twice.
     const std::optional<QUrl> server = serverText.isEmpty() ? std::nullopt : Connection::originFrom(serverText);
-    co_await answer(*call, id, server);
+    co_await answer(*call, id, server, userInfo);
 }
 
 QCoro::Task<void> DeviceNotifications::opened(std::optional<QString> id, std::optional<QDateTime> start)
@@ -126,7 +129,7 @@ QCoro::Task<void> DeviceNotifications::opened(std::optional<QString> id, std::op
 }
 
 QCoro::Task<void> DeviceNotifications::answer(
-    TolvaNotify::ServerCall call, std::optional<QString> id, std::optional<QUrl> server)
+    TolvaNotify::ServerCall call, std::optional<QString> id, std::optional<QUrl> server, QVariantMap userInfo)
 {
     // Only the server that sent it, with its own saved key: the model's scope
     // while that server is current, else a scope of its own for the answer.
@@ -142,7 +145,10 @@ QCoro::Task<void> DeviceNotifications::answer(
                 scope = ServerScope::open(m_model, connection);
         }
     }
-    if (!connection || scope.ended()) {
+    // A notification of an account that has ended there (another account
+    // signed in on its server since) can't be answered with the key saved now.
+    const std::optional<Account> account = scope.account();
+    if (!connection || scope.ended() || !account || !TolvaNotify::postedFor(userInfo, *account, connection->key)) {
         co_await postFailure(id);
         co_return;
     }
@@ -159,8 +165,8 @@ QCoro::Task<void> DeviceNotifications::answer(
         co_await tried(scope, api.markNotificationsRead(ids));
     }
     const QPointer<CalendarModel> model = m_model;
-    // The window shows the answer when it shows that server.
-    if (!model || !model->connection() || model->connection()->origin != connection->origin)
+    // The window shows the answer when it shows that server and account.
+    if (!model || model->connection() != connection)
         co_return;
     co_await model->notifications().load(false);
     if (!model)

@@ -4,6 +4,7 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
@@ -59,9 +60,9 @@ void GridEditsSection::pickWinner(const Poll& poll, const QString& optionId)
         if (!settled)
             co_return;
         begun->polls().replacePoll(*settled);
-        const std::optional<EditState> edit = begun->gridEdits().edit();
+        const std::optional<EditState> edit = begun->editState().edit();
         if (edit && edit->pollId == pollId)
-            begun->gridEdits().assignEdit(std::nullopt);
+            begun->editState().assignEdit(std::nullopt);
         co_await begun->reload();
     }(core().scope(), poll.id, optionId);
 }

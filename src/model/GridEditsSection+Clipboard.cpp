@@ -4,7 +4,10 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/ReachSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -75,7 +78,7 @@ std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) co
     if (const auto* item = std::get_if<Selection::Structure>(&selection.item)) {
         std::optional<EventRef> ref = item->event ? item->event->ref() : std::nullopt;
         if (!ref)
-            ref = this->ref(item->listing);
+            ref = core().gridDrafts().ref(item->listing);
         if (!ref || !core().calendars().writable(ref->calendarId))
             return std::nullopt;
         return EventCopy { ref->calendarId, item->listing.title, item->listing.start, item->listing.end, false, ref };
@@ -85,10 +88,10 @@ std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) co
 
 namespace {
 
-QList<EventCopy> copiesOf(const GridEditsSection& edits)
+QList<EventCopy> copiesOf(const GridEditsSection& edits, const QList<Selection>& allSelected)
 {
     QList<EventCopy> copies;
-    for (const Selection& selected : edits.allSelected())
+    for (const Selection& selected : allSelected)
         if (const std::optional<EventCopy> copy = edits.copyOf(selected))
             copies.append(*copy);
     return copies;
@@ -98,31 +101,31 @@ QList<EventCopy> copiesOf(const GridEditsSection& edits)
 
 bool GridEditsSection::copySelection()
 {
-    const QList<EventCopy> copies = copiesOf(*this);
+    const QList<EventCopy> copies = copiesOf(*this, core().editState().allSelected());
     if (copies.isEmpty())
         return false;
-    m_clipboard = copies;
+    core().editCursor().setClipboard(copies);
     core().showToast(copies.size() == 1 ? u"Event Copied"_s : QString::number(copies.size()) + u" Events Copied"_s);
     return true;
 }
 
 void GridEditsSection::duplicateSelection()
 {
-    const QList<EventCopy> copies = copiesOf(*this);
+    const QList<EventCopy> copies = copiesOf(*this, core().editState().allSelected());
     if (!copies.isEmpty())
         make(copies, u"Duplicate"_s);
 }
 
 bool GridEditsSection::paste()
 {
-    if (m_clipboard.isEmpty())
+    if (core().editCursor().clipboard().isEmpty())
         return false;
     const Calendar cal = core().calendar();
-    const std::optional<QDateTime> cursor = editCursor();
-    std::optional<QDateTime> target = cursor ? cursor : pasteAt();
-    if (!target && pointerTime())
-        target = quarterBefore(*pointerTime(), cal);
-    QList<EventCopy> copies = m_clipboard;
+    const std::optional<QDateTime> cursor = core().editCursor().editCursor();
+    std::optional<QDateTime> target = cursor ? cursor : core().editCursor().pasteAt();
+    if (!target && core().editCursor().pointerTime())
+        target = quarterBefore(*core().editCursor().pointerTime(), cal);
+    QList<EventCopy> copies = core().editCursor().clipboard();
     if (target) {
         const QDateTime earliest
             = std::min_element(copies.cbegin(), copies.cend(), [](const EventCopy& a, const EventCopy& b) {
@@ -203,7 +206,7 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
         const std::optional<EventRef>& made = *added;
         self->editQueue().madeAs(placeholders[i], made);
         if (made)
-            steps.append(self->undoHistory().deleteStep(
+            steps.append(self->gridEdits().deleteStep(
                 *made, EventSnapshot(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props), name));
     }
     if (begun.ended())

@@ -1,9 +1,12 @@
-// GridEditsSection: renaming and deleting events.
+// GridEditsSection: renaming and deleting events, and deleting the selection.
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
@@ -33,7 +36,7 @@ QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString
             back.title = loaded->title;
             EventChange forward;
             forward.title = title;
-            model->undoHistory().record(model->undoHistory().changeStep(ref, u"Rename"_s, back, forward));
+            model->undoHistory().record(model->gridEdits().changeStep(ref, u"Rename"_s, back, forward));
         }
     }
     // Only this occurrence changes here; the others follow with the next read.
@@ -96,7 +99,7 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
     if (begun.ended() || !agreed)
         co_return;
 
-    setSelection(std::nullopt);
+    core().editState().setSelection(std::nullopt);
     const std::optional<CalendarEvent> loaded = core().event(ref);
     const std::optional<Listings::Listing> listed = loaded ? std::nullopt : core().listing(ref);
     core().editQueue().applyLocally(ref, true);
@@ -110,11 +113,10 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
         const AdminAPI api = core().scope().api();
         // Without the detail the snapshot is made from the loaded event alone.
         const std::optional<EventDetail> detail = (co_await tried(begun, api.eventDetail(ref))).take();
-        core().undoHistory().record(
-            core().undoHistory().createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
+        core().undoHistory().record(createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {
-        core().undoHistory().record(core().undoHistory().createStep(
-            EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
+        core().undoHistory().record(
+            createStep(EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
     }
 }
 
@@ -127,4 +129,18 @@ QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs)
         if (begun.ended())
             co_return;
     }
+}
+
+void GridEditsSection::deleteSelection()
+{
+    // A lone draft is only local: it closes even while edits are off.
+    if (const std::optional<Selection> selected = core().editState().selection();
+        selected && selected->isDraft() && core().pickedRanges().picked().isEmpty()) {
+        core().gridDrafts().setDraftPreview(std::nullopt);
+        core().editState().setSelection(std::nullopt);
+        return;
+    }
+    if (core().reach().editsRefused())
+        return;
+    deleteEvents(core().editState().selectedRefs());
 }

@@ -6,7 +6,10 @@
 class AccountsSection;
 class BookingsSection;
 class CalendarsSection;
+class EditCursorSection;
 class EditQueueSection;
+class EditStateSection;
+class GridDraftsSection;
 class GridEditsSection;
 class ImportSection;
 class LinksSection;
@@ -16,6 +19,7 @@ class NotificationsSection;
 class OverlaySection;
 class PeeksSection;
 class PeopleSection;
+class PickedRangesSection;
 class PollsSection;
 class PreferencesSection;
 class RangePanelSection;

@@ -3,7 +3,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
@@ -378,7 +378,7 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
         u"The link sends the code “%1” to %2 to show you the group. You join only after you’ve seen it."_s.arg(
             quotedText(token), label),
         u"Continue"_s };
-    const bool opened = co_await core().bookings().confirm(opening);
+    const bool opened = co_await confirm(core().scope(), opening);
     if (!opened || begun.ended())
         co_return;
 
@@ -445,7 +445,7 @@ QCoro::Task<void> PeopleSection::alreadyInGroup(QString name)
 
 std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
 {
-    if (core().gridEdits().edit() || !overlaid())
+    if (core().editState().edit() || !overlaid())
         return std::nullopt;
     const QList<StructureLayer> layers = core().peeks().calendarLayersShown();
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {

@@ -305,9 +305,8 @@ QCoro::Task<void> PollsSection::createPollDraft()
         co_return;
     }
     QHash<QString, RGB> colors = self->polls().m_quickPollColors;
-    const std::optional<RGB> color = colors.contains(PollsSection::draftPoll())
-        ? std::optional(colors.take(PollsSection::draftPoll()))
-        : std::nullopt;
+    const std::optional<RGB> color
+        = colors.contains(EditState::draftPoll()) ? std::optional(colors.take(EditState::draftPoll())) : std::nullopt;
     if (color)
         colors.insert(working.id, *color);
     else

@@ -5,7 +5,9 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -116,10 +118,10 @@ void PollsSection::clearForPollDraft()
 {
     m_pollDraftSources.clear();
     core().setSheet(std::nullopt);
-    core().gridEdits().setOwnBooking(std::nullopt);
-    core().gridEdits().setSelection(std::nullopt);
-    core().gridEdits().setEditCursor(std::nullopt);
-    core().gridEdits().setEditRange(std::nullopt);
+    core().editState().setOwnBooking(std::nullopt);
+    core().editState().setSelection(std::nullopt);
+    core().editCursor().setEditCursor(std::nullopt);
+    core().pickedRanges().setEditRange(std::nullopt);
     m_pollDraftChanges.clear();
 }
 
@@ -142,7 +144,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         if (within)
             ranges = *within;
         else {
-            const QList<PickedRange> editRanges = core().gridEdits().editRanges();
+            const QList<PickedRange> editRanges = core().pickedRanges().editRanges();
             for (const PickedRange& picked : editRanges)
                 ranges.append(Span { picked.start, picked.end });
         }
@@ -168,9 +170,9 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     QHash<QString, RGB> colors = m_quickPollColors;
     const std::optional<CalendarEvent> source = from.isEmpty() ? std::nullopt : core().event(from.constFirst());
     if (source)
-        colors.insert(PollsSection::draftPoll(), core().calendars().color(*source));
+        colors.insert(EditState::draftPoll(), core().calendars().color(*source));
     else
-        colors.remove(PollsSection::draftPoll());
+        colors.remove(EditState::draftPoll());
     setQuickPollColors(colors);
 
     QList<Span> sorted = times;
@@ -182,7 +184,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         length_ = sorted.constFirst().start.secsTo(sorted.constFirst().end) / 60;
 
     Poll draft;
-    draft.id = PollsSection::draftPoll();
+    draft.id = EditState::draftPoll();
     draft.kind = u"quick"_s;
     draft.avoid = Poll::Avoid { 15, 15 };
     draft.title = title.value_or(QString());
@@ -203,8 +205,8 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     setPollDraft(draft);
     if (!draft.title.isEmpty())
         m_pollDraftChanges.insert(u"title"_s, draft.title);
-    core().gridEdits().assignEdit(
-        EditState { Poll::quickType(), EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+    core().editState().assignEdit(
+        EditState { Poll::quickType(), EditView::Poll, std::nullopt, EditState::draftPoll() });
 }
 
 void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
@@ -219,7 +221,7 @@ void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span
         proposed = int(times.constFirst().start.secsTo(times.constFirst().end) / 60);
     // The picked ranges as they are when the question opens.
     QList<Span> ranges;
-    const QList<PickedRange> editRanges = core().gridEdits().editRanges();
+    const QList<PickedRange> editRanges = core().pickedRanges().editRanges();
     for (const PickedRange& picked : editRanges)
         ranges.append(Span { picked.start, picked.end });
     if (!m_newPollQuestion)
@@ -245,7 +247,7 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     if (m_pollDraft) {
         draft = *m_pollDraft;
     } else {
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.status = u"draft"_s;
         draft.holdMode = u"all"_s;
         draft.holdBusy = true;
@@ -273,11 +275,10 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     m_pollDraftQuick = false;
     m_pollDraftSources.clear();
     QHash<QString, RGB> colors = m_quickPollColors;
-    colors.remove(PollsSection::draftPoll());
+    colors.remove(EditState::draftPoll());
     setQuickPollColors(colors);
     setPollDraft(draft);
-    core().gridEdits().assignEdit(
-        EditState { structureId, EditView::Poll, page.stableId(), PollsSection::draftPoll() });
+    core().editState().assignEdit(EditState { structureId, EditView::Poll, page.stableId(), EditState::draftPoll() });
     loadDraftSlots();
 }
 
@@ -399,7 +400,7 @@ bool PollsSection::changePollDraft(const QJsonObject& change)
         return false;
     QStringList keys = change.keys();
     std::sort(keys.begin(), keys.end());
-    core().undoHistory().recordDraft(u"Poll Change"_s, keys.join(u','));
+    recordDraft(u"Poll Change"_s, keys.join(u','));
 
     Poll draft = *m_pollDraft;
     // "page" goes first: it clears the length, which a "length" in the same change sets again.
@@ -438,7 +439,7 @@ bool PollsSection::changePollDraft(const QJsonObject& change)
             }
         } else {
             // The other keys read as a created poll's settings do.
-            draft = SettingsDraftsSection::applyingPollSettings(QJsonObject { { key, value } }, draft);
+            draft = applyingPollSettings(QJsonObject { { key, value } }, draft);
         }
     }
     setPollDraft(draft);

@@ -2,7 +2,8 @@
 #include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/ReachSection.h"
 #include "model/ServerScope.h"
 #include "model/Tried.h"
@@ -42,7 +43,7 @@ QCoro::Task<void> sendPollTimes(
         begun->undoHistory().record(*step);
     begun->polls().replacePoll(*changed);
     if (action == kRemove)
-        begun->gridEdits().setSelectedOptions({});
+        begun->editState().setSelectedOptions({});
 }
 
 /// A fresh option id: `prefix` and a new UUID in upper-case canonical form.
@@ -81,7 +82,7 @@ QCoro::Task<void> sendAddedTime(ServerScope begun, Poll poll, QDateTime start, s
         if (before.contains(option.optionId))
             continue;
         begun->undoHistory().record(
-            begun->undoHistory().pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
+            begun->polls().pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
         break;
     }
     begun->polls().replacePoll(*answered);
@@ -97,13 +98,13 @@ QCoro::Task<void> sendMovedTime(ServerScope begun, QString pollId, QString id, C
     const std::optional<Poll> answered = co_await reported(begun, begun.api().changePollTimes(pollId, body));
     if (answered) {
         if (stepName)
-            begun->undoHistory().record(begun->undoHistory().pollTimeMoveStep(pollId, id, from, to, *stepName));
+            begun->undoHistory().record(begun->polls().pollTimeMoveStep(pollId, id, from, to, *stepName));
         begun->polls().replacePoll(*answered);
     }
     if (dropping) {
-        QHash<QString, Span> dropped = begun->gridEdits().dropped();
+        QHash<QString, Span> dropped = begun->gridDrafts().dropped();
         dropped.remove(id);
-        begun->gridEdits().setDropped(dropped);
+        begun->gridDrafts().setDropped(dropped);
     }
     if (reloading)
         co_await begun->reload();
@@ -123,7 +124,7 @@ QCoro::Task<void> sendPopulate(ServerScope begun, Poll poll)
         if (!before.contains(option.optionId))
             added.append(option.optionId);
     if (!added.isEmpty())
-        begun->undoHistory().record(begun->undoHistory().pollFillStep(poll.id, added));
+        begun->undoHistory().record(begun->polls().pollFillStep(poll.id, added));
     begun->polls().replacePoll(*filled);
 }
 
@@ -131,10 +132,10 @@ QCoro::Task<void> sendPopulate(ServerScope begun, Poll poll)
 
 std::optional<Poll> PollsSection::editPoll() const
 {
-    const std::optional<EditState> edit = core().gridEdits().edit();
+    const std::optional<EditState> edit = core().editState().edit();
     if (!edit || !edit->pollId)
         return std::nullopt;
-    if (*edit->pollId == PollsSection::draftPoll())
+    if (*edit->pollId == EditState::draftPoll())
         return m_pollDraft;
     for (const Poll& poll : m_polls)
         if (poll.id == *edit->pollId)
@@ -147,7 +148,7 @@ bool PollsSection::selectionEnables() const
     const std::optional<Poll> poll = editPoll();
     if (!poll)
         return false;
-    const QSet<QString> selectedOptions = core().gridEdits().selectedOptions();
+    const QSet<QString> selectedOptions = core().editState().selectedOptions();
     bool any = false;
     for (const Poll::Option& option : poll->options) {
         if (!selectedOptions.contains(option.optionId))
@@ -162,19 +163,19 @@ bool PollsSection::selectionEnables() const
 void PollsSection::changeSelected(const QString& action)
 {
     const std::optional<Poll> poll = editPoll();
-    const QSet<QString> selectedOptions = core().gridEdits().selectedOptions();
+    const QSet<QString> selectedOptions = core().editState().selectedOptions();
     if (!poll || selectedOptions.isEmpty() || !core().connection())
         return;
     const ServerScope begun = core().scope();
 
-    if (poll->id == PollsSection::draftPoll()) {
-        core().undoHistory().recordDraft(timesName(action));
+    if (poll->id == EditState::draftPoll()) {
+        recordDraft(timesName(action));
         Poll draft = *poll;
         if (action == kRemove) {
             draft.options.removeIf(
                 [&](const Poll::Option& option) { return selectedOptions.contains(option.optionId); });
             setPollDraft(draft);
-            core().gridEdits().setSelectedOptions({});
+            core().editState().setSelectedOptions({});
             return;
         }
         for (Poll::Option& option : draft.options) {
@@ -195,7 +196,7 @@ void PollsSection::changeSelected(const QString& action)
     if (action == kRemove) {
         QList<UndoStep> adds;
         for (const Poll::Option& option : std::as_const(selected))
-            adds.append(core().undoHistory().pollTimeAddStep(poll->id, option.start, option.end));
+            adds.append(pollTimeAddStep(poll->id, option.start, option.end));
         if (!adds.isEmpty())
             step = core().undoHistory().group(adds, timesName(action));
     } else {
@@ -205,7 +206,7 @@ void PollsSection::changeSelected(const QString& action)
             if (option.disabled.value_or(false) == enabling)
                 changing.append(option.optionId);
         if (!changing.isEmpty())
-            step = core().undoHistory().pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
+            step = pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
     }
     sendPollTimes(begun, poll->id, action, ids, step);
 }
@@ -227,7 +228,7 @@ void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDate
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    if (poll->id != PollsSection::draftPoll()) {
+    if (poll->id != EditState::draftPoll()) {
         // Nothing changes here before the server answers.
         sendAddedTime(core().scope(), *poll, start, end);
         return;
@@ -235,7 +236,7 @@ void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDate
     const auto sameStart = [&](const Poll::Option& option) { return option.start == start; };
     if (std::any_of(poll->options.cbegin(), poll->options.cend(), sameStart))
         return;
-    core().undoHistory().recordDraft(u"Add Time"_s);
+    recordDraft(u"Add Time"_s);
     Poll draft = *poll;
     Poll::Option added;
     added.start = start;
@@ -273,7 +274,7 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    if (poll->id != PollsSection::draftPoll()) {
+    if (poll->id != EditState::draftPoll()) {
         std::optional<QString> name;
         CalendarModel::Times from;
         for (const Poll::Option& option : poll->options)
@@ -284,9 +285,9 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
                 break;
             }
         // Shown at the new place at once, so the mark does not jump back meanwhile.
-        QHash<QString, Span> dropped = core().gridEdits().dropped();
+        QHash<QString, Span> dropped = core().gridDrafts().dropped();
         dropped.insert(id, Span { start, end });
-        core().gridEdits().setDropped(dropped);
+        core().gridDrafts().setDropped(dropped);
         sendMovedTime(core().scope(), poll->id, id, from, { start, end }, name, true, false);
         return;
     }
@@ -298,7 +299,7 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
     const Poll::Option old = *found;
     const qint64 oldLength = old.start.msecsTo(old.end);
     const bool resize = start.msecsTo(end) != oldLength && (!draft.isQuick() || draft.lengthMode == u"free"_s);
-    core().undoHistory().recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
+    recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
     // A slot time remembers where it first was, so creating the poll can find it again.
     if (id.startsWith(u'd') && !id.contains(u'@'))
         found->optionId = id + u'@' + QString::number(old.start.toSecsSinceEpoch());

@@ -1,9 +1,7 @@
-// StructuresSection: the commands on single booking pages, the slot counts and
-// the page previews over the calendar.
+// StructuresSection: the commands on single booking pages and the slot counts.
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/PeeksSection.h"
 #include "model/ReachSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -224,52 +222,4 @@ QCoro::Task<void> StructuresSection::countSlots(std::optional<Structure> structu
         workers.push_back(countInTurn(&core(), core().scope(), counting));
     for (QCoro::Task<void>& worker : workers)
         co_await worker;
-}
-
-// ---- Page previews ----
-
-QString StructuresSection::previewKey(
-    const QString& structureId, const QString& slug, const QString& from, const std::optional<Length>& length)
-{
-    return structureId + u'|' + slug + u'|' + from + u'|' + (length ? length->label() : QString());
-}
-
-void StructuresSection::previewPage(
-    const AdminPage& page, const QString& structureId, const std::optional<Length>& length)
-{
-    const std::optional<std::pair<QString, QString>> view = core().viewRange();
-    if (!view)
-        return;
-    core().peeks().setPeekLength(length);
-    const QString key = previewKey(structureId, page.slug, view->first, length);
-    if (const auto kept = core().peeks().peekSlots().constFind(key); kept != core().peeks().peekSlots().cend()) {
-        core().peeks().setPeekPreview(PeekPreview::page(structureId, page.slug, *kept));
-        return;
-    }
-    core().peeks().setPeekPreview(PeekPreview::page(structureId, page.slug));
-    if (!core().connection())
-        return;
-    [](QPointer<CalendarModel> model, ServerScope begun, int epoch, AdminPage page, QString structureId,
-        std::optional<Length> length, std::pair<QString, QString> view, QString key) -> QCoro::Task<void> {
-        const Tried<QList<Span>> answer = co_await tried(
-            begun, begun.api().pageSlots(structureId, page.stableId(), view.first, view.second, length));
-        // On failure the empty preview stays; nothing is kept.
-        if (!answer)
-            co_return;
-        // An answer asked before the kept answers were forgotten may be stale.
-        if (model->structures().previewEpoch() != epoch)
-            co_return;
-        const QList<Span>& slots = *answer;
-        model->peeks().peekSlots().insert(key, slots);
-        const std::optional<PeekPreview> shown = model->peeks().peekPreview();
-        if (shown && shown->kind == PeekPreview::Kind::Page && shown->structureId == structureId
-            && shown->slug == page.slug && model->peeks().peekLength() == length)
-            model->peeks().setPeekPreview(PeekPreview::page(structureId, page.slug, slots));
-    }(&core(), core().scope(), previewEpoch(), page, structureId, length, *view, key);
-}
-
-void StructuresSection::forgetPagePreviews()
-{
-    core().peeks().peekSlots().clear();
-    forgetPreviews();
 }

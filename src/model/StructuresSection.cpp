@@ -5,7 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -55,6 +55,21 @@ QCoro::Task<void> switchSteps(
     };
     const QString name = manual ? u"Make Whole"_s : u"Make Divided"_s;
     co_await model->undoHistory().asOneStep(name, body);
+}
+
+QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString id, QJsonObject raw)
+{
+    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
+    const auto before = structures.constFind(id);
+    if (before == structures.cend())
+        co_return std::nullopt;
+    const QJsonObject current = *before;
+    QPointer<CalendarModel> guard(&model);
+    // A body the server refused leaves nothing to reverse.
+    const bool saved = co_await model.structures().sendStructure(id, raw, false);
+    if (!saved || !guard)
+        co_return std::nullopt;
+    co_return guard->structures().structureStep(id, current);
 }
 
 } // namespace
@@ -152,6 +167,27 @@ QList<Structure> StructuresSection::list() const
     return live;
 }
 
+QSet<QString> StructuresSection::bookingsCalendarIds() const
+{
+    const std::optional<GoogleStatus>& google = core().calendars().google();
+    QSet<QString> ids = core().workspaces().bookingsCalendarIds();
+    if (google) {
+        if (google->bookingsCalendar)
+            ids.insert(google->bookingsCalendar->id);
+        if (google->bookingsCalendars)
+            for (const GoogleStatus::Calendar& calendar : *google->bookingsCalendars)
+                ids.insert(calendar.id);
+    }
+    for (const Structure& structure : list()) {
+        if (structure.bookingsCalendarId)
+            ids.insert(*structure.bookingsCalendarId);
+        for (const AdminPage& page : structure.pages)
+            if (page.bookingsCalendarId)
+                ids.insert(*page.bookingsCalendarId);
+    }
+    return ids;
+}
+
 QList<Structure> StructuresSection::structuresUnder(const QString& calendarId) const
 {
     const CalendarsSection::AvailabilityIds ids = core().calendars().availabilityIds();
@@ -192,7 +228,7 @@ void StructuresSection::touchedStructureEvent(const EventRef& ref)
         model.overlay().holdStructure();
         return;
     }
-    const std::optional<QString> active = model.gridEdits().activeStructure();
+    const std::optional<QString> active = model.editState().activeStructure();
     if (!active)
         return;
     const QList<StructureLayer> layers = model.layers();
@@ -238,7 +274,7 @@ QCoro::Task<bool> StructuresSection::savingStructure(QString id, RawEdit change)
         co_return false;
     // The merge of saves less than 1.5 s apart is measured here, as each is
     // taken: the first step stays and puts back the body from before it.
-    begun->undoHistory().record(begun->undoHistory().structureStep(id, before), u"structure:"_s + id);
+    begun->undoHistory().record(structureStep(id, before), u"structure:"_s + id);
     co_return true;
 }
 
@@ -257,6 +293,11 @@ void StructuresSection::carryIntoSettingsDraft(const QString& id, const RawEdit&
 void StructuresSection::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
 {
     sendStructure(id, body, renameEvents);
+}
+
+UndoStep StructuresSection::structureStep(const QString& id, const QJsonObject& raw)
+{
+    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); } };
 }
 
 QCoro::Task<bool> StructuresSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
@@ -379,8 +420,8 @@ void StructuresSection::removeStructure(const QString& id, bool permanently)
     if (core().reach().editsRefused() || !core().connection())
         return;
     // Closed at once, without asking about a draft: the structure is going.
-    if (core().gridEdits().edit() && core().gridEdits().edit()->structureId == id)
-        core().gridEdits().assignEdit(std::nullopt);
+    if (core().editState().edit() && core().editState().edit()->structureId == id)
+        core().editState().assignEdit(std::nullopt);
     if (permanently) {
         core().undoHistory().perform(
             [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });

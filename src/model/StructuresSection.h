@@ -84,6 +84,9 @@ public:
     QList<Structure> list() const;
     /// The account's own, not archived structures whose availability lives in `calendarId`.
     QList<Structure> structuresUnder(const QString& calendarId) const;
+    /// The calendars bookings go to: the workspaces', the server's and those
+    /// of the structures and their pages.
+    QSet<QString> bookingsCalendarIds() const;
     /// The structure with this id that is not deleted, else the resource layer's structure; none for none.
     std::optional<Structure> structure(const std::optional<QString>& id) const;
     /// An edit touched an event of a structure: the calendar pick, the
@@ -107,6 +110,8 @@ public:
     /// `putStructure`, answering whether the server took the body. Saves of
     /// one structure go out one at a time, in the order they were asked for.
     QCoro::Task<bool> sendStructure(QString id, QJsonObject body, bool renameEvents = false);
+    /// "Availability Change": puts the structure's raw settings back.
+    UndoStep structureStep(const QString& id, const QJsonObject& raw);
     /// Saves the full structure order as one undoable step named "Reorder".
     /// (The plain `setOrder` setter keeps its name.) No edits-off gate.
     void setOrderCommand(const QStringList& order);
@@ -156,16 +161,6 @@ public:
     QCoro::Task<void> countSlots(std::optional<Structure> structure = std::nullopt);
     /// At most this many slot counts are asked for at once.
     static constexpr int slotCountsAtOnce = 6;
-    /// Shows the page's bookable slots over the laid-out days as the page
-    /// preview; an answer kept for the same first day and length is shown at once.
-    void previewPage(const AdminPage& page, const QString& structureId, const std::optional<Length>& length);
-    /// The key of a page preview's kept answer.
-    static QString previewKey(
-        const QString& structureId, const QString& slug, const QString& from, const std::optional<Length>& length);
-    /// Forgets the kept answers of page previews: after a refresh of the
-    /// structures, a change of connection, and a live notice about bookings
-    /// or structures. Answers asked before are not kept.
-    void forgetPagePreviews();
 
     // ---- The owner's own booking ----
     // No edits-off gate: nothing of the model's data changes before the

@@ -9,7 +9,7 @@
 
 #include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ServerScope.h"
 #include "model/Tried.h"
 
@@ -83,8 +83,8 @@ void WorkspacesSection::openResource(const QString& id)
 void WorkspacesSection::openEditing(const WorkspaceStore::Editing& editing)
 {
     core().setSheet(std::nullopt);
-    core().gridEdits().assignEdit(std::nullopt);
-    core().gridEdits().setSelection(std::nullopt);
+    core().editState().assignEdit(std::nullopt);
+    core().editState().setSelection(std::nullopt);
     setEditing(editing);
 }
 

@@ -170,7 +170,7 @@ QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional
         u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(
             quotedText(invite), label),
         u"Join"_s };
-    const bool join = co_await core().bookings().confirm(question);
+    const bool join = co_await confirm(core().scope(), question);
     if (!join || asking.ended())
         co_return;
 

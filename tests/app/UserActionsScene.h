@@ -47,7 +47,8 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/WorkspacesSection.h"
 #include "net/Connection.h"
 #include "net/ServerReach.h"
@@ -94,6 +95,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+class MonthCanvas;
 
 namespace useractions {
 
@@ -194,7 +197,7 @@ struct Scene {
     /// The server's id of the selected event; empty for none or for another kind of item.
     QString selectedId()
     {
-        const std::optional<Selection> selection = model().gridEdits().selection();
+        const std::optional<Selection> selection = model().editState().selection();
         const auto* event = selection ? std::get_if<Selection::Event>(&selection->item) : nullptr;
         return event ? event->event.eventId.value_or(QString()) : QString();
     }
@@ -315,7 +318,7 @@ struct Scene {
         const QPoint free = inWindow(at(day, minute + 5));
         QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, free);
         QTest::mouseDClick(window().windowHandle(), Qt::LeftButton, {}, free);
-        QTRY_VERIFY_WITH_TIMEOUT(model().gridEdits().drafting(), 3'000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().gridDrafts().drafting(), 3'000);
     }
 
     /// Clicks the inspector's start time and types `text` over it, then
@@ -633,6 +636,16 @@ struct UserAction {
 /// Adds one row to the table: its name, the action and what must follow.
 using Row = std::function<void(const char* name, Step act, Step expect)>;
 
+// The month view's steps (MonthRows.cpp), for the rows of other areas.
+namespace month {
+    /// Switches to the month view with its button and waits for the rows.
+    void open(Scene& s);
+    /// Back to the day and week canvas with the switcher's other segment.
+    void close(Scene& s);
+    /// The month view's canvas while it is shown.
+    MonthCanvas* canvas(Scene& s);
+} // namespace month
+
 // The rows kept in files of their own, one function per area.
 void addMonthRows(const Row& row);
 void addRangePanelRows(const Row& row);
@@ -649,6 +662,7 @@ void addMembersRows(const Row& row);
 void addWorkspaceSidebarRows(const Row& row);
 void addLocationRows(const Row& row);
 void addTitleRowRows(const Row& row);
+void addCrowdedRows(const Row& row);
 void addLaunchRows(const Row& row);
 
 } // namespace useractions

@@ -1297,6 +1297,30 @@ QString DemoServer::addVisit(const QString& eventId, QDate day)
     return bookingId;
 }
 
+namespace {
+
+const QStringList kCrowdedIds { u"all-hands"_s, u"office-closed"_s, u"budget"_s, u"deep-dive"_s };
+
+} // namespace
+
+void DemoServer::addCrowdedWeek(QDate today)
+{
+    removeCrowdedWeek();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    addAllDay(u"all-hands"_s, u"work"_s, u"Company all-hands and quarterly planning"_s, monday, monday.addDays(1));
+    addAllDay(u"office-closed"_s, u"home"_s, u"Office closed (maintenance of the heating)"_s, monday.addDays(1),
+        monday.addDays(3));
+    addTimed(u"budget"_s, u"work"_s, u"Quarterly budget review with finance and operations"_s, monday.addDays(3),
+        11 * 60, 12 * 60);
+    addTimed(u"deep-dive"_s, u"work"_s, u"Deep dive"_s, monday, 10 * 60 + 30, 11 * 60 + 30);
+}
+
+void DemoServer::removeCrowdedWeek()
+{
+    m_events.removeIf(
+        [](const QJsonObject& event) { return kCrowdedIds.contains(event.value(u"eventId"_s).toString()); });
+}
+
 void DemoServer::removeBookingQuestions()
 {
     const QStringList ids { u"client-visit"_s, u"client-chat"_s, m_linkedBookingId, kListedBookingId,

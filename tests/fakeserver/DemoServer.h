@@ -116,6 +116,18 @@ public:
     /// The page booking listed as an event, once added.
     static QString listedBookingId();
 
+    // ---- A crowded week: long titles and items that overlap ----
+    /// Adds to the week of `today` what the demo's own days lack: all-day
+    /// events whose titles are far longer than their bars ("Company all-hands
+    /// and quarterly planning" on Monday, "Office closed (maintenance of the
+    /// heating)" Tuesday to Wednesday), a timed one with a long title
+    /// ("Quarterly budget review with finance and operations", Thursday
+    /// 11:00–12:00) and "Deep dive" (work, Monday 10:30–11:30) over Monday's
+    /// Intro open time. Until then the demo has none of them.
+    void addCrowdedWeek(QDate today);
+    /// Takes them away again.
+    void removeCrowdedWeek();
+
     // ---- Settings: connection statuses, the instance's invites, its updater ----
     /// The iCloud status as the server answers it now.
     QJsonObject icloudStatus() const { return m_icloud; }

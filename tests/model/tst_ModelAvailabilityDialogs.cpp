@@ -6,7 +6,7 @@
 #include "model/CalendarsSection.h"
 
 #include "model/Catchphrase.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
@@ -420,19 +420,19 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
         QVERIFY(model.settingsDrafts().settingsDirty());
         model.structures().askDeleteStructure(*model.structures().structure(u"s1"_s));
         m_dialogs.answer(false);
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
         quiet();
         QCOMPARE(siteOf(u"s1"_s).value(u"status"_s).toString(), u"archived"_s);
         model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(siteOf(u"s1"_s).value(u"status"_s).toString(), u"live"_s);
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
     }
 
     // Edits going off while the question is up: nothing is discarded or
@@ -448,13 +448,13 @@ private Q_SLOTS:
         QFETCH(QString, id);
         CalendarModel model;
         connectLoaded(model);
-        model.gridEdits().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
         model.settingsDrafts().draftStructure(id, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
         model.structures().askDeleteStructure(*model.structures().structure(id));
         ServerReach::shared().unreachable();
         m_dialogs.answer(true);
         ServerReach::shared().answered();
-        QVERIFY(model.gridEdits().edit());
+        QVERIFY(model.editState().edit());
         QVERIFY(model.settingsDrafts().settingsDraft());
         QVERIFY(model.toast());
         quiet();

@@ -4,6 +4,7 @@
 #include "model/BookingFinder.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ImportSection.h"
 #include "model/NotificationsSection.h"
@@ -232,13 +233,13 @@ private Q_SLOTS:
         rows(
             "save availability settings",
             [](CalendarModel& m) {
-                m.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+                m.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
                 m.settingsDrafts().draftStructure(
                     u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
                 m.settingsDrafts().saveSettingsDraft();
             },
             { u"structures/s1"_s, u"overview"_s }, {},
-            [](const CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.gridEdits().edit(); });
+            [](const CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.editState().edit(); });
         rows(
             "remove a person", [](CalendarModel& m) { m.people().removePerson(7); }, { u"people/7"_s, u"people"_s },
             people);
@@ -667,7 +668,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         Poll draft;
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.title = u"Draft"_s;
         model.polls().setPollDraft(draft);
         model.polls().setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });
@@ -676,7 +677,7 @@ private Q_SLOTS:
         switchToOther(model);
         QVERIFY(!model.polls().pollDraft());
         QVERIFY(model.polls().pollDraftSources().isEmpty());
-        QVERIFY(!model.gridEdits().ownBooking());
+        QVERIFY(!model.editState().ownBooking());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "ui/style/Color.h"
 #include "ui/style/PaintCheck.h"
 #include "ui/style/PanelSlide.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 
 #include <QPainter>
@@ -139,19 +140,45 @@ void MonthCanvas::paintFresh()
         QImage image(row.image.size(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
+        // A contrast check reads the row's texts where the row lands.
+        std::vector<MonthPainter::Drawn> drawn;
         {
             QPainter rowPainter(&image);
             rowPainter.setRenderHint(QPainter::TextAntialiasing);
-            MonthPainter(current, lines).paint(rowPainter, weeks.days(row.week), weeks.entries(row.week), size);
+            MonthPainter rowPaint(current, lines);
+            if (TextInk::reading())
+                rowPaint.setTrace(&drawn);
+            rowPaint.paint(rowPainter, weeks.days(row.week), weeks.entries(row.week), size);
         }
         if (image.deviceIndependentSize() == row.frame.size())
             painter.drawImage(row.frame.topLeft(), image);
         else
             painter.drawImage(row.frame, image);
+        if (!drawn.empty())
+            tellInk(painter, drawn, row.frame, size);
     }
     const QColor band = toColor(m_dark ? Theme::inkDark() : Theme::ink(), 0.1);
     for (const QRectF& rect : m_bandRects)
         painter.fillRect(rect, band);
+}
+
+void MonthCanvas::tellInk(
+    const QPainter& painter, const std::vector<MonthPainter::Drawn>& drawn, const QRectF& frame, QSizeF painted) const
+{
+    // The row's picture is stretched to its frame when it was kept through a slide.
+    const QTransform to
+        = QTransform::fromTranslate(frame.left(), frame.top())
+              .scale(frame.width() / std::max(painted.width(), 1.0), frame.height() / std::max(painted.height(), 1.0));
+    const double secondary = look().secondary.alphaF();
+    for (const MonthPainter::Drawn& text : drawn) {
+        QColor ink = text.colour;
+        ink.setAlphaF(float(ink.alphaF() * text.opacity));
+        // Days outside the shown month and past days' numbers are dimmed on purpose.
+        const bool dimmed = text.opacity < 1 || text.colour.alphaF() < secondary - 0.01;
+        const QFont& font = MonthTextLines::font(text.kind);
+        TextInk::note(painter,
+            { text.text, to.mapRect(text.box), ink, double(font.pixelSize()), font.weight() >= QFont::Bold, dimmed });
+    }
 }
 
 const std::array<QDateTime, 7>& MonthCanvas::months(qint64 week)

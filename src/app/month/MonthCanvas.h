@@ -159,6 +159,10 @@ private:
     void display(WeekRow& row, const MonthLook& look);
     /// The rows painted from nothing (the paint check).
     void paintFresh();
+    /// Tells the contrast check the texts `drawn` into a row's picture of
+    /// size `painted`, laid down by `painter` over `frame`.
+    void tellInk(const QPainter& painter, const std::vector<MonthPainter::Drawn>& drawn, const QRectF& frame,
+        QSizeF painted) const;
     MonthLook look() const;
     void tick(double now);
     void scrolled();

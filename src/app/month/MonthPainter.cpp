@@ -111,6 +111,7 @@ void MonthPainter::paint(
         const QRectF rect(x0, 0, x1 - x0, size.height());
         const QDate date = m_look.calendar.dateOf(days[i]);
         const bool inMonth = date.month() == shown.month() && date.year() == shown.year();
+        m_cellOpacity = inMonth ? 1 : 0.7;
         if (inMonth) {
             painter.save();
             painter.setClipRect(rect);
@@ -243,18 +244,28 @@ void MonthPainter::draw(
     QPainter& painter, const MonthTextLine& line, const QString& text, const QColor& colour, double x, double midY)
 {
     if (m_trace)
-        m_trace->push_back({ text, line.kind, colour, x, midY });
+        trace(painter, line, text, colour, x, midY);
     const double baseline = midY + (line.ascent - line.descent) / 2;
     painter.setFont(MonthTextLines::font(line.kind));
     painter.setPen(colour);
     painter.drawStaticText(QPointF(x, baseline - line.ascent), line.text);
 }
 
+void MonthPainter::trace(
+    QPainter& painter, const MonthTextLine& line, const QString& text, const QColor& colour, double x, double midY)
+{
+    const double baseline = midY + (line.ascent - line.descent) / 2;
+    QRectF box(x, baseline - line.ascent, line.width, line.ascent + line.descent);
+    if (painter.hasClipping())
+        box &= painter.clipBoundingRect();
+    m_trace->push_back({ text, line.kind, colour, x, midY, box, m_cellOpacity });
+}
+
 void MonthPainter::drawFading(QPainter& painter, const MonthTextLine& line, const QString& text, const QColor& colour,
     double x, double midY, const QRectF& room)
 {
     if (m_trace)
-        m_trace->push_back({ text, line.kind, colour, x, midY });
+        trace(painter, line, text, colour, x, midY);
     // The line is set in its plain pen into a picture of the room alone, its
     // last points are faded out there (destination-out) and the picture is laid
     // down: a gradient pen would blend every glyph span by span, far slower.

@@ -81,6 +81,10 @@ public:
         QColor colour;
         double x = 0;
         double midY = 0;
+        /// What it takes of the row, cut to the clip it was drawn in.
+        QRectF box;
+        /// The opacity its cell is laid down at (70 % outside the shown month).
+        double opacity = 1;
     };
 
     MonthPainter(const MonthLook& look, MonthTextLines& lines);
@@ -113,10 +117,14 @@ private:
     void drawFading(QPainter& painter, const MonthTextLine& line, const QString& text, const QColor& colour, double x,
         double midY, const QRectF& room);
     double px(double length) const;
+    void trace(
+        QPainter& painter, const MonthTextLine& line, const QString& text, const QColor& colour, double x, double midY);
 
     const MonthLook& m_look;
     MonthTextLines& m_lines;
     double m_scale = 1;
+    /// The opacity of the cell being painted, for the trace.
+    double m_cellOpacity = 1;
     std::vector<Drawn>* m_trace = nullptr;
     QImage* m_scratch = nullptr;
     QImage m_ownScratch;

@@ -4,7 +4,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PollsSection.h"
 #include "model/StructuresSection.h"
 
@@ -89,7 +89,7 @@ void BookableSlotsRow::pick(const Length& length)
 {
     open();
     if (m_model)
-        m_model->gridEdits().setEditLength(length);
+        m_model->editState().setEditLength(length);
 }
 
 void BookableSlotsRow::setOn(bool on)

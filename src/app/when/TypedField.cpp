@@ -78,7 +78,7 @@ TypedField::TypedField(const QString& value, DropAnchor::Edge edge, Read read, D
     m_editor->setPlaceholderText(value);
     m_editor->installEventFilter(this);
     setFocusProxy(m_editor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     m_click->setClick([this] {
         if (!m_editor->hasFocus())
@@ -115,9 +115,19 @@ void TypedField::setValue(const QString& value)
         refresh();
 }
 
+void TypedField::showValue()
+{
+    if (m_focused)
+        return;
+    const QFontMetricsF metrics(m_editor->font());
+    const int room = std::max(0, width() - 2 * margin);
+    m_editor->setText(
+        metrics.horizontalAdvance(m_value) <= room ? m_value : metrics.elidedText(m_value, Qt::ElideRight, room));
+}
+
 QString TypedField::text() const
 {
-    return m_editor->text();
+    return m_focused ? m_editor->text() : m_value;
 }
 
 void TypedField::close()
@@ -128,9 +138,15 @@ void TypedField::close()
     m_editor->clearFocus();
 }
 
+QSize TypedField::minimumSizeHint() const
+{
+    const QSize hint = sizeHint();
+    return { std::min(hint.width(), leastContent + 2 * margin), hint.height() };
+}
+
 QSize TypedField::sizeHint() const
 {
-    QString sizing = m_editor->text();
+    QString sizing = m_focused ? m_editor->text() : m_value;
     if (sizing.isEmpty())
         sizing = m_value;
     if (sizing.isEmpty())
@@ -145,6 +161,7 @@ void TypedField::layoutParts()
     const int content = std::max(0, width() - 2 * margin);
     m_editor->setGeometry(margin, 0, content, height);
     m_click->setGeometry(rect());
+    showValue();
 }
 
 void TypedField::resizeEvent(QResizeEvent* event)
@@ -232,6 +249,7 @@ void TypedField::finish()
     const bool toRead = !m_picked && !typed.isEmpty() && typed != m_value;
     m_picked = false;
     m_editor->setText(m_value);
+    showValue();
     update();
     if (toRead) {
         QTimer::singleShot(0, this, [this, typed] {

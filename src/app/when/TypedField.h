@@ -41,7 +41,7 @@ public:
     void setRead(Read read) { m_read = std::move(read); }
     void setDrop(Drop drop) { m_drop = std::move(drop); }
 
-    /// What the text field holds.
+    /// What the text field holds: the value while nothing is typed.
     QString text() const;
     bool typing() const { return m_focused; }
     /// The drop-down is wanted (it shows while the field also has the focus).
@@ -52,8 +52,12 @@ public:
     QLineEdit* editor() const { return m_editor; }
     DropAnchor* anchor() const { return m_anchor; }
 
+    /// Wide enough for the text shown; a line with less room may narrow the
+    /// field down to `leastContent`, where the value ends in an ellipsis.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    /// The least room for the text that a narrowed field keeps.
+    static constexpr int leastContent = 48;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +69,8 @@ private:
     void finish();
     void refresh();
     void layoutParts();
+    /// Shows the value, cut to the room with an ellipsis, while nothing is typed.
+    void showValue();
 
     QString m_value;
     Read m_read;

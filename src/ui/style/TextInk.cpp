@@ -1,8 +1,10 @@
 #include "ui/style/TextInk.h"
 
-#include "ui/settings/SE.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/PaintCheck.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -23,6 +25,10 @@
 #include <optional>
 #include <utility>
 
+namespace textink {
+bool reading = false;
+} // namespace textink
+
 namespace {
 
 /// A text as drawn: where it lands on the window, the control that drew it
@@ -39,6 +45,27 @@ struct InkText {
     /// Dimmed on purpose while it was drawn: the look's ink and ground.
     std::optional<std::pair<QColor, QColor>> dim;
 };
+
+class InkEngine;
+
+/// The engine of the check under way, while it reads.
+InkEngine*& inkReader()
+{
+    static InkEngine* reader = nullptr;
+    return reader;
+}
+
+bool& inkReadsPictures()
+{
+    static bool reads = false;
+    return reads;
+}
+
+TextInk::Gather*& inkGather()
+{
+    static TextInk::Gather* innermost = nullptr;
+    return innermost;
+}
 
 const TextInk::Dim*& inkDim()
 {
@@ -119,6 +146,25 @@ public:
             && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
         text.order = ++order;
         text.dim = TextInk::dimNow();
+        texts.append(text);
+    }
+
+    /// A text a view drew as a picture, `box` in window coordinates.
+    void noteDrawn(const TextInk::Drawn& drawn, const QRectF& box)
+    {
+        const QRectF kept = box & clip();
+        if (kept.isEmpty())
+            return;
+        InkText text;
+        text.control = painting;
+        text.text = drawn.text;
+        text.box = kept;
+        text.pen = drawn.ink;
+        text.pixelSize = drawn.pixelSize;
+        text.bold = drawn.bold;
+        text.order = ++order;
+        if (drawn.dimmed)
+            text.dim = std::pair(drawn.ink, QColor());
         texts.append(text);
     }
 
@@ -317,7 +363,7 @@ bool inkDimToken(const QWidget* control, const QColor& pen)
     const TolvaPalette palette(ColorScheme::isDark(control));
     const QRgb drawn = pen.rgb();
     for (const QColor& token : { palette.placeholder(), palette.listSecondary(), palette.glyph(), palette.segmentText(),
-             toColor(SE::muted()) })
+             toColor(Theme::settingsMuted()) })
         if (token.rgb() == drawn)
             return true;
     return false;
@@ -424,7 +470,21 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
     {
         InkPainting painting(device.engine);
         qApp->installEventFilter(&painting);
-        window->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        // Painted from nothing, views draw what they keep as pictures anew
+        // and tell the texts in them.
+        const QWidget::RenderFlags flags = QWidget::DrawWindowBackground | QWidget::DrawChildren;
+        if (inkReadsPictures()) {
+            textink::reading = true;
+            inkReader() = &device.engine;
+            {
+                const PaintCheck::Fresh fresh;
+                window->render(&device, QPoint(), QRegion(), flags);
+            }
+            inkReader() = nullptr;
+            textink::reading = false;
+        } else {
+            window->render(&device, QPoint(), QRegion(), flags);
+        }
         qApp->removeEventFilter(&painting);
     }
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
@@ -470,4 +530,63 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
         findings.append({ inkWhere(text.control), text.text, ink, ground, ratio, needed, text.box.toAlignedRect() });
     }
     return findings;
+}
+
+void TextInk::setReadsPictures(bool reads)
+{
+    inkReadsPictures() = reads;
+}
+
+bool TextInk::readsPictures()
+{
+    return inkReadsPictures();
+}
+
+void TextInk::note(const QPainter& painter, Drawn drawn)
+{
+    if (!textink::reading || !inkWords(drawn.text))
+        return;
+    drawn.ink.setAlphaF(float(drawn.ink.alphaF() * painter.opacity()));
+    if (Gather* gather = inkGather()) {
+        // Into a picture laid down later: kept in the picture's logical coordinates.
+        const QTransform to = painter.worldTransform();
+        QRectF box = to.mapRect(drawn.box);
+        if (painter.hasClipping())
+            box &= to.mapRect(painter.clipBoundingRect());
+        drawn.box = box;
+        drawn.pixelSize *= std::sqrt(std::abs(to.determinant()));
+        if (!box.isEmpty())
+            gather->m_texts.append(drawn);
+        return;
+    }
+    InkEngine* engine = inkReader();
+    if (!engine || painter.paintEngine() != engine)
+        return;
+    const QTransform to = painter.deviceTransform();
+    QRectF box = to.mapRect(drawn.box);
+    if (painter.hasClipping())
+        box &= to.mapRect(painter.clipBoundingRect());
+    drawn.pixelSize *= std::sqrt(std::abs(to.determinant()));
+    engine->noteDrawn(drawn, box);
+}
+
+TextInk::Gather::Gather()
+    : m_outer(inkGather())
+{
+    inkGather() = this;
+}
+
+TextInk::Gather::~Gather()
+{
+    if (inkGather() == this)
+        inkGather() = m_outer;
+}
+
+void TextInk::Gather::land(const QPainter& painter)
+{
+    // What is told from here on lands by itself.
+    if (inkGather() == this)
+        inkGather() = m_outer;
+    for (Drawn& drawn : std::exchange(m_texts, {}))
+        TextInk::note(painter, std::move(drawn));
 }

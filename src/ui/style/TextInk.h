@@ -12,7 +12,14 @@
 #include <utility>
 
 class QImage;
+class QPainter;
 class QWidget;
+
+namespace textink {
+/// Set while a check reads what a paint draws (TextInk::reading); read where
+/// views draw texts as pictures, so it is a plain flag rather than a call.
+extern bool reading;
+} // namespace textink
 
 /// Whether the texts of a window can be read: each text the window draws,
 /// in the ink it is drawn with (its pen, with its opacity), against the
@@ -82,6 +89,56 @@ public:
 
     /// The texts of `window` (a widget drawn as a whole, with its children)
     /// that do not read against their ground in `picture`, a picture of
-    /// `window` as it stands (`QWidget::grab()`).
+    /// `window` as it stands (`QWidget::grab()`). While it reads pictures
+    /// (`setReadsPictures`), the window is painted from nothing for it
+    /// (PaintCheck::Fresh), so views that keep pictures of their texts (the
+    /// canvas's layers, the month view's rows) draw them anew and tell them
+    /// (`note`).
     static QList<Finding> check(QWidget* window, const QImage& picture);
+    /// Whether `check` also reads the texts views draw as pictures (off by
+    /// default): the window is then painted from nothing for it.
+    static void setReadsPictures(bool reads);
+    static bool readsPictures();
+
+    /// Whether a check reads the texts a paint draws now: views that draw
+    /// texts as pictures (a layer's typeset text, a month row's bitmap) tell
+    /// them then. One flag read.
+    static bool reading() { return textink::reading; }
+
+    /// A text a view draws as a picture.
+    struct Drawn {
+        QString text;
+        QRectF box; ///< where it lies, in the coordinates of the painter it was told with
+        QColor ink; ///< with its alpha and the painter's opacity
+        double pixelSize = 0;
+        bool bold = false;
+        /// Dimmed on purpose by its look (a day outside the month, a past
+        /// day's number): it needs 2:1.
+        bool dimmed = false;
+    };
+    /// Tells a text drawn as a picture while a check reads (nothing
+    /// otherwise), after the picture is laid down: `box` is in `painter`'s
+    /// coordinates, cut to its clip. With a `Gather` alive, the text waits in
+    /// it: the picture it is drawn into is laid down later.
+    static void note(const QPainter& painter, Drawn drawn);
+
+    /// Keeps the texts told while it lives, drawn into a picture that is
+    /// laid down after (a view's picture of its layer tree); `land` tells
+    /// them where the picture lands.
+    class Gather {
+    public:
+        Gather();
+        ~Gather();
+        Gather(const Gather&) = delete;
+        Gather& operator=(const Gather&) = delete;
+        /// Tells the texts kept, the picture having been laid down by
+        /// `painter` at its coordinates' origin (one logical pixel of the
+        /// picture to one of the painter).
+        void land(const QPainter& painter);
+
+    private:
+        QList<Drawn> m_texts;
+        Gather* m_outer;
+        friend class TextInk;
+    };
 };

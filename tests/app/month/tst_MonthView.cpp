@@ -11,7 +11,8 @@
 #include "app/month/MonthPainter.h"
 #include "app/month/WeekRow.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -19,6 +20,8 @@
 
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace monthview;
@@ -483,6 +486,71 @@ private Q_SLOTS:
         QVERIFY2(pill.red() > 200 && pill.green() < 120, qPrintable(pill.name()));
     }
 
+    // A title longer than its entry fades out over its last 14 points, at
+    // either pixel ratio: what is left at the entry's end is the entry's own
+    // ground, not the cut half of a glyph.
+    void longTitlesFade_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("allDayEntry");
+        QTest::newRow("all-day, 1x") << 1.0 << true;
+        QTest::newRow("all-day, 2x") << 2.0 << true;
+        QTest::newRow("timed, 1x") << 1.0 << false;
+    }
+    void longTitlesFade()
+    {
+        QFETCH(double, ratio);
+        QFETCH(bool, allDayEntry);
+        const QString title = u"Office closed (maintenance of the heating)"_s;
+        const QList<CalendarEvent> events { allDayEntry
+                ? allDay(u"closed"_s, title, QDate(2026, 12, 15), QDate(2026, 12, 16))
+                : timed(u"closed"_s, title, at(2026, 12, 15, 9), at(2026, 12, 15, 10)) };
+        MonthWeeks weeks = weeksOf(events);
+        MonthLook look;
+        look.calendar = weeks.calendar();
+        look.shownMonth = at(2026, 12, 1);
+        look.today = at(2026, 12, 10);
+        look.dark = true;
+        look.primary = MonthLook::primaryFor(true);
+        look.secondary = MonthLook::secondaryFor(true);
+        MonthTextLines lines;
+        MonthPainter painter(look, lines);
+        std::vector<MonthPainter::Drawn> trace;
+        painter.setTrace(&trace);
+        const QSizeF size(1120, 100);
+        QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        QPainter p(&image);
+        painter.paint(p, weeks.days(0), weeks.entries(0), size);
+        p.end();
+        const auto drawn = std::find_if(trace.begin(), trace.end(), [&](const auto& d) { return d.text == title; });
+        QVERIFY(drawn != trace.end());
+        // The title's room ends 4 points in from the cell's right edge (Tuesday, the second column).
+        const double roomRight = 2 * size.width() / 7 - 4;
+        QVERIFY2(drawn->box.right() <= roomRight + 0.01, qPrintable(QString::number(drawn->box.right())));
+        const int y = int(std::round(drawn->midY * ratio));
+        const auto inkAt = [&](double x) {
+            // The brightest channel of a pixel row across the title's line.
+            int most = 0;
+            for (int dy = -3; dy <= 3; ++dy) {
+                const QColor c = image.pixelColor(int(x * ratio), y + dy);
+                most = std::max({ most, c.red(), c.green(), c.blue() });
+            }
+            return most;
+        };
+        const double ground = inkAt(roomRight + 2);
+        // Full ink well before the fade; nearly none at its end.
+        int before = 0;
+        for (double x = roomRight - 40; x < roomRight - 20; x += 0.5)
+            before = std::max(before, inkAt(x));
+        int end = 0;
+        for (double x = roomRight - 1.5; x < roomRight; x += 0.5)
+            end = std::max(end, inkAt(x));
+        QVERIFY2(before > ground + 60, qPrintable(u"%1 %2"_s.arg(before).arg(ground)));
+        QVERIFY2(
+            end < ground + 40 || end < before / 2 + 10, qPrintable(u"%1 %2 %3"_s.arg(end).arg(before).arg(ground)));
+    }
+
     // The text-line cache measures each (text, style) once and empties past its limit.
     void textLineCache()
     {
@@ -818,7 +886,7 @@ private Q_SLOTS:
         QVERIFY(canvas);
         QCOMPARE(canvas->days(canvas->cell(QPointF(point)).week)[3], at(2026, 12, 3));
         QTest::mouseClick(canvas->windowHandle(), Qt::LeftButton, {}, point);
-        const std::optional<Selection> selection = model.gridEdits().selection();
+        const std::optional<Selection> selection = model.editState().selection();
         QCOMPARE(selection ? selection->key : QString(), selected);
         if (selection) {
             QCOMPARE(selection->rect, QRectF());
@@ -861,7 +929,7 @@ private Q_SLOTS:
         CalendarModel model;
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
-        model.gridEdits().pickDays(at(2026, 12, 1), at(2026, 12, 2));
+        model.pickedRanges().pickDays(at(2026, 12, 1), at(2026, 12, 2));
         ModelEnvironment::settle();
         QCOMPARE(canvas->pickedDays().size(), 1);
         const Qt::KeyboardModifiers modifiers = control ? Qt::ControlModifier : Qt::NoModifier;
@@ -871,7 +939,7 @@ private Q_SLOTS:
             QTest::mouseMove(window, path[i]);
         QTest::mouseRelease(window, Qt::LeftButton, modifiers, path.last());
         ModelEnvironment::settle();
-        const QList<PickedRange> picked = model.gridEdits().editRanges();
+        const QList<PickedRange> picked = model.pickedRanges().editRanges();
         QCOMPARE(picked.size(), ranges);
         QCOMPARE(canvas->bandRects().size(), bands);
         if (picked.isEmpty())
@@ -898,8 +966,8 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(canvas->bandRects(), (QList<QRectF> { QRectF(0, 100, 400, 100) }));
         // The range panel is placed beside the cell where the drag ended.
-        QCOMPARE(model.gridEdits().editRangeRect()->size(), QSizeF(100, 100));
-        QCOMPARE(model.gridEdits().editRangeRect()->topLeft(), canvas->mapToGlobal(QPointF(0, 100)));
+        QCOMPARE(model.pickedRanges().editRangeRect()->size(), QSizeF(100, 100));
+        QCOMPARE(model.pickedRanges().editRangeRect()->topLeft(), canvas->mapToGlobal(QPointF(0, 100)));
     }
 
     // While an unsaved poll is set up, the picked days become its window.
@@ -907,10 +975,10 @@ private Q_SLOTS:
     {
         CalendarModel model;
         Poll draft;
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.status = u"open"_s;
         model.polls().setPollDraft(draft);
-        model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+        model.editState().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, EditState::draftPoll() });
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
         QWindow* window = canvas->windowHandle();

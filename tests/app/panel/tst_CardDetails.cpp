@@ -2,7 +2,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -112,7 +112,7 @@ private:
 
     std::unique_ptr<InspectorView> cardFor(CalendarModel& model, const CalendarEvent& event)
     {
-        model.gridEdits().setSelection(cardDetailsSelected(event));
+        model.editState().setSelection(cardDetailsSelected(event));
         auto card = std::make_unique<InspectorView>(model, cardDetailsSelected(event));
         card->appear();
         nettest::pumpUntil([&] { return card->detail().has_value(); });
@@ -249,7 +249,7 @@ private Q_SLOTS:
         rooms(model, event);
         answerDetail(u"a"_s, u"Home"_s);
         m_questions.fallback = u"Book"_s;
-        model.gridEdits().setSelection(cardDetailsSelected(event));
+        model.editState().setSelection(cardDetailsSelected(event));
         auto card = std::make_unique<InspectorCard>(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card->findChild<LocationField*>() != nullptr; }));
         auto* field = card->findChild<LocationField*>();
@@ -307,7 +307,7 @@ private Q_SLOTS:
         rooms(model, event);
         answerDetail(u"a"_s, u"Home"_s);
         m_questions.fallback = u"Book"_s;
-        model.gridEdits().setSelection(cardDetailsSelected(event));
+        model.editState().setSelection(cardDetailsSelected(event));
         InspectorCard card(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card.findChild<LocationField*>() != nullptr; }));
         auto* field = card.findChild<LocationField*>();
@@ -418,7 +418,7 @@ private Q_SLOTS:
         const CalendarEvent event = timed(u"r"_s, 16, 11, u"ro"_s);
         open(model, { event });
         answerDetail(u"r"_s, QString(), QString(), false, u"ro"_s);
-        model.gridEdits().setSelection(cardDetailsSelected(event));
+        model.editState().setSelection(cardDetailsSelected(event));
         InspectorCard card(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
         ModelEnvironment::settle();
@@ -442,7 +442,7 @@ private Q_SLOTS:
         open(model, { event });
         rooms(model, event, u"r1"_s);
         answerDetail(u"a"_s, u"Room 1, Main St"_s);
-        model.gridEdits().setSelection(cardDetailsSelected(event));
+        model.editState().setSelection(cardDetailsSelected(event));
         InspectorCard card(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card.findChild<TolvaSegmented*>(u"freeBusy"_s) != nullptr; }));
         ModelEnvironment::settle();

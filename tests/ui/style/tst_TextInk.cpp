@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -87,6 +89,58 @@ protected:
         }
         painter.setPen(QColor(u"#2b2b2b"_s));
         painter.drawText(QPointF(8, 52), u"\u2713"_s);
+    }
+};
+
+/// Draws texts as pictures on the dark field, as the canvas and the month
+/// view do: into a picture of the whole view laid down after (told through a
+/// gather), then one in a picture of its own told where it lands.
+class PicturePainter : public QWidget {
+    Q_OBJECT
+
+public:
+    PicturePainter() { setFixedHeight(60); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(u"#2b2b2b"_s));
+        const QColor faint(u"#555555"_s); // 1.9:1 on the field
+        const QColor clear(u"#d0d0d0"_s);
+        QFont font = painter.font();
+        font.setPixelSize(13);
+        // Into a picture of the whole view, as a layer view draws its tree.
+        std::optional<TextInk::Gather> texts;
+        if (TextInk::reading())
+            texts.emplace();
+        QImage whole(size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter tree(&whole);
+            tree.translate(8, 30);
+            tree.setFont(font);
+            tree.setPen(clear);
+            tree.drawText(QPointF(0, 15), u"tree clear"_s);
+            TextInk::note(tree, { u"tree clear"_s, QRectF(0, 0, 80, 18), clear, 13, false, false });
+            tree.setPen(faint);
+            tree.drawText(QPointF(100, 15), u"tree faint"_s);
+            TextInk::note(tree, { u"tree faint"_s, QRectF(100, 0, 80, 18), faint, 13, false, false });
+        }
+        painter.drawImage(QPointF(0, 0), whole);
+        if (texts)
+            texts->land(painter);
+        // Straight into a picture of its own, told after the picture is laid down.
+        QImage line(QSize(160, 20), QImage::Format_ARGB32_Premultiplied);
+        line.fill(Qt::transparent);
+        {
+            QPainter text(&line);
+            text.setFont(font);
+            text.setPen(faint);
+            text.drawText(QPointF(0, 15), u"kept faint"_s);
+        }
+        painter.drawImage(QPointF(8, 2), line);
+        TextInk::note(painter, { u"kept faint"_s, QRectF(8, 2, 80, 18), faint, 13, false, false });
     }
 };
 
@@ -213,6 +267,28 @@ private Q_SLOTS:
         QCOMPARE(found.size(), 1);
         QVERIFY2(found.first().startsWith(u"DimmingPainter#painted \"too faint\""_s), qPrintable(found.first()));
         QVERIFY2(found.first().endsWith(u"needs 2.0:1"_s), qPrintable(found.first()));
+    }
+
+    // Texts drawn as pictures are read only when the check is asked to, where
+    // their pictures land; outside a check telling them costs a flag.
+    void picturedTexts()
+    {
+        InkWindow scene(true);
+        auto* painted = new PicturePainter;
+        painted->setObjectName(u"pictured"_s);
+        scene.column->addWidget(painted);
+        QVERIFY(scene.findings().isEmpty());
+        QVERIFY(!TextInk::reading());
+        TextInk::setReadsPictures(true);
+        const QStringList found = scene.findings();
+        TextInk::setReadsPictures(false);
+        QVERIFY2(found.size() == 2, qPrintable(found.join(u"\n"_s)));
+        QVERIFY2(found.value(0).startsWith(u"PicturePainter#pictured \"tree faint\""_s), qPrintable(found.value(0)));
+        QVERIFY2(found.value(1).startsWith(u"PicturePainter#pictured \"kept faint\""_s), qPrintable(found.value(1)));
+        // Where the view's picture landed: beside the clear text, in the window's coordinates.
+        const QPoint at = painted->mapTo(&scene.window, QPoint(108, 30));
+        QVERIFY2(found.value(0).contains(u" at %1,%2:"_s.arg(at.x()).arg(at.y())), qPrintable(found.value(0)));
+        QVERIFY(!TextInk::reading());
     }
 
     // A text under a card laid over it is not read where it lies.
