@@ -3,7 +3,7 @@
 // as a call) and fails with every cycle, its sections and edges.
 //
 // TOLVA_SECTION_GRAPH=text (or =dot, for Graphviz) prints the whole graph
-// first, for the architecture notes:
+// first, for the architecture notes; =sites lists where each edge's calls are:
 //     TOLVA_SECTION_GRAPH=text build/tests/model/tst_sectionfloors TestModelFloors
 #include "SectionCalls.h"
 #include "TestMain.h"
@@ -29,6 +29,12 @@ void TestModelFloors::noCallCycle()
     if (asked == u"text"_s || asked == u"dot"_s) {
         const QString shown = asked == u"dot"_s ? sectioncalls::dot(graph) : sectioncalls::text(graph);
         std::fputs(shown.toUtf8().constData(), stdout);
+        std::fflush(stdout);
+    } else if (asked == u"sites"_s) {
+        for (auto it = graph.sites.cbegin(); it != graph.sites.cend(); ++it) {
+            const QString line = it.key().first + u" -> "_s + it.key().second + u": "_s + it.value().join(u", "_s) + u'\n';
+            std::fputs(line.toUtf8().constData(), stdout);
+        }
         std::fflush(stdout);
     }
     const QString report = sectioncalls::cycleReport(graph);
