@@ -52,11 +52,13 @@ void CalendarModel::markChanged(Changes changes)
         m_ownSpans.reset();
     if (changes.intersects(Field::Events))
         m_eventIdIndex.reset();
-    if (m_workspaces) {
+    if (m_workspaces)
         m_workspaces->dropKept(changes);
-        // The resources picked through the overlay follow its shown structures.
-        if (changes.intersects(Field::ShownStructures))
-            m_workspaces->syncPickedResources();
+    // By index: a follower's own marks run the followers again, and none is
+    // added once the sections are made.
+    for (std::size_t i = 0; i < m_followers.size(); ++i) {
+        if (changes.intersects(m_followers[i].fields))
+            m_followers[i].action(changes);
     }
     m_pending |= changes;
     if (m_deliveryQueued)
@@ -153,6 +155,8 @@ CalendarModel::~CalendarModel()
     m_scope.end();
     // The outbox written last is on disk before the model is gone (a quit).
     OutboxWriter::shared().waitForDone();
+    // The sections follow nothing more as they go.
+    m_followers.clear();
 }
 
 int CalendarModel::undoVersion() const

@@ -108,6 +108,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -682,6 +683,12 @@ private:
     // ---- Bookkeeping of observation and timers ----
     Changes m_pending;
     bool m_deliveryQueued = false;
+    // What the sections follow of each other (`ModelSection::followMarks`).
+    struct Follower {
+        Changes fields;
+        std::function<void(Changes)> action;
+    };
+    std::vector<Follower> m_followers;
     QHash<quint64, std::shared_ptr<ClockTimer>> m_timers;
     quint64 m_nextTimer = 0;
     // Made on first use after a change of `events` (`eventIdIndex`).

@@ -10,6 +10,8 @@ WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings)
     , ModelSection(core)
 {
     onChanged = [this] { mark(ModelField::Workspaces); };
+    // The resources picked through the overlay follow its shown structures.
+    followMarks(ModelField::ShownStructures, [this](ModelChanges) { syncPickedResources(); });
 }
 
 void WorkspacesSection::dropKept(ModelChanges changes) const
