@@ -87,21 +87,22 @@ bool CalendarModel::calendarCovered() const
 
 // ---- Commands ----
 
-void CalendarModel::leaveEditor(const std::optional<QString>& key, std::function<void()> action)
+bool CalendarModel::leaveEditor(const std::optional<QString>& key, std::function<void()> action)
 {
     if (!m_settingsDrafts->settingsDraft()) {
         action();
-        return;
+        return true;
     }
     // Going to the editor that owns the draft keeps it.
     if (key && *key == m_settingsDrafts->settingsDraft()->key) {
         action();
-        return;
+        return true;
     }
     // Otherwise the user decides, also for a draft of an editor that is no
     // longer on screen: unsaved settings are never thrown away unasked.
     m_leavingAction = std::move(action);
     store(m_leaving, true, Field::Leaving);
+    return false;
 }
 
 void CalendarModel::stayInEditor()
@@ -197,8 +198,10 @@ void CalendarModel::escape()
         return pickedRanges().setEditRange(std::nullopt);
     if (m_sheet)
         return setSheet(std::nullopt);
-    if (m_workspaces->editing())
-        return leaveEditor(std::nullopt, [this] { m_workspaces->setEditing(std::nullopt); });
+    if (m_workspaces->editing()) {
+        leaveEditor(std::nullopt, [this] { m_workspaces->setEditing(std::nullopt); });
+        return;
+    }
     if (!editState().selectedOptions().isEmpty())
         return editState().setSelectedOptions({});
     if (overlay().letGoOfPicks())

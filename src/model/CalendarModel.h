@@ -401,7 +401,8 @@ public:
     void closeFullScreen();
     /// Runs `action` now, or once the user has answered the question about an
     /// unsaved settings draft. `key` is the editor key of the destination.
-    void leaveEditor(const std::optional<QString>& key, std::function<void()> action);
+    /// Answers whether `action` ran now.
+    bool leaveEditor(const std::optional<QString>& key, std::function<void()> action);
     /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
     void confirmLeave(bool save);
     void openStructure(const QString& id);

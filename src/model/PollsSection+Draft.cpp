@@ -9,7 +9,6 @@
 #include "model/EditStateSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
-#include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -18,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -131,12 +131,15 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
 {
     if (core().reach().editsRefused())
         return;
-    if (core().settingsDrafts().settingsDraft()) {
-        QPointer<CalendarModel> self(&core());
-        core().leaveEditor(std::nullopt, [self, title, times, from, page, of, length, minutes, within] {
-            if (self)
+    // An unsaved settings draft is asked about first; once answered, the poll
+    // starts afresh, as if asked for again.
+    QPointer<CalendarModel> self(&core());
+    const auto asked = std::make_shared<bool>(false);
+    if (!core().leaveEditor(std::nullopt, [self, asked, title, times, from, page, of, length, minutes, within] {
+            if (*asked && self)
                 self->polls().startPoll(title, times, from, page, of, length, minutes, within);
-        });
+        })) {
+        *asked = true;
         return;
     }
     QList<Span> ranges;
