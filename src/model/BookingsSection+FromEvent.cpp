@@ -7,7 +7,6 @@
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 
 #include "model/ServerScope.h"
 #include "model/SettingsDraftsSection.h"
@@ -222,7 +221,7 @@ void BookingsSection::setBookingPage(const QString& id)
 }
 
 QCoro::Task<bool> BookingsSection::confirmEventBooking(
-    QString name, QString email, QString phone, QString notes, QString location)
+    QString name, QString email, QString phone, QString notes, QString location, std::function<void(EventRef)> replaced)
 {
     // The booking as it is now: whatever happens to the form meanwhile, this is what is sent.
     const std::optional<OwnBooking> booking = core().editState().ownBooking();
@@ -254,7 +253,8 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     begun->editState().setOwnBooking(std::nullopt);
     // The booking takes the event's place; the ordinary deletion still asks
     // about a series or a resource booking, and may be declined.
-    begun->gridEdits().deleteEvent(booking->from->ref);
+    if (replaced)
+        replaced(booking->from->ref);
     begun->showToast(u"Booked"_s);
     co_await begun->editQueue().sendQueued();
     if (begun.ended())

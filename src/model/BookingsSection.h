@@ -106,9 +106,11 @@ public:
     /// Moves the own booking to another live page, keeping its span and guest.
     void setBookingPage(const QString& id);
     /// Books the own booking made from an event for its guest; on success the
-    /// page is remembered, the own booking ends, the event is deleted and the
-    /// view reloads. A failure becomes the error text and keeps the booking.
-    QCoro::Task<bool> confirmEventBooking(QString name, QString email, QString phone, QString notes, QString location);
+    /// page is remembered, the own booking ends, the event is handed to
+    /// `replaced` (the grid edits delete it, `GridEditsSection::confirmEventBooking`)
+    /// and the view reloads. A failure becomes the error text and keeps the booking.
+    QCoro::Task<bool> confirmEventBooking(QString name, QString email, QString phone, QString notes, QString location,
+        std::function<void(EventRef)> replaced);
 
     // ===== Resource booking actions (BookingsSection+Resources.cpp) =====
     // No optimistic change, undo or retry: each write ends in a reload of the

@@ -2,16 +2,11 @@
 // when it was drawn in an availability's editor.
 #include "model/GridDraftsSection.h"
 
-#include "model/GridEditsSection.h"
-
-#include "base/Perf.h"
-#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
 #include "model/ServerScope.h"
 #include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -56,25 +51,6 @@ QJsonObject draftProps(const DraftPreview& draft)
         props.insert(u"reminders"_s, reminders);
     }
     return props;
-}
-
-QCoro::Task<void> createDraft(QPointer<CalendarModel> model, GridEdit::Create create, std::optional<Resource> resource)
-{
-    const ServerScope begun = ServerScope::of(model);
-    // A repeating event books its resource through its own series, unasked.
-    if (resource && !create.recurrence) {
-        const QDateTime start = create.start;
-        const QDateTime end = create.end;
-        const bool booked = co_await model->bookings().askToBook(*resource, start, end);
-        if (begun.ended())
-            co_return;
-        if (!booked) {
-            create.props.remove(u"resource"_s);
-            create.props.remove(u"location"_s);
-        }
-    }
-    const GridEdit edit(std::move(create));
-    co_await model->gridEdits().commit(edit, true, true);
 }
 
 enum class SaveAnswer { Cancel, Discard, Save };
@@ -149,19 +125,9 @@ void GridDraftsSection::makeDraft()
     if (title.isEmpty())
         return;
 
-    QJsonObject props = draftProps(draft);
-    const std::optional<Resource> resource = core().workspaces().resourceForLocation(draft.location);
-    if (resource)
-        props.insert(u"resource"_s, resource->id);
-    // The place is the user's own: it stays out of the default log.
-    if (!draft.location.isEmpty())
-        qCDebug(lcPerf).noquote() << u"location made: “"_s + draft.location + u"” resource "_s
-                + (resource ? resource->id : u"-"_s);
-
+    const QJsonObject props = draftProps(draft);
     const std::optional<QString> calendarId
         = availability ? core().calendars().availabilityCalendar(*availability) : draft.calendarId;
-    const std::optional<Resource> toBook
-        = core().workspaces().resource(resource ? std::optional(resource->id) : std::nullopt);
     std::optional<QStringList> recurrence;
     if (draft.rule)
         recurrence = QStringList { *draft.rule };
@@ -170,8 +136,9 @@ void GridDraftsSection::makeDraft()
     DraftPreview kept = draft;
     kept.title = title;
     kept.calendarId = calendarId;
-    createDraft(
-        &core(), GridEdit::Create { draft.start, draft.end, title, calendarId, recurrence, props, kept }, toBook);
+    if (m_maker)
+        m_maker(
+            GridEdit::Create { draft.start, draft.end, title, calendarId, recurrence, props, kept }, draft.location);
 }
 
 void GridDraftsSection::leaveEditorDraft(const Selection& left, const QString& structureId)

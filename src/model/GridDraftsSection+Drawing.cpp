@@ -4,7 +4,6 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -14,17 +13,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QCoro::Task<void> commitCreation(QPointer<CalendarModel> model, GridEdit edit)
-{
-    if (!model)
-        co_return;
-    co_await model->gridEdits().commit(edit, true, true);
-}
-
-} // namespace
-
 void GridDraftsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
 {
     // Over a picked availability with a calendar, the span is a block at once.
@@ -32,7 +20,8 @@ void GridDraftsSection::draw(const QDateTime& start, const QDateTime& end, const
         if (const std::optional<QString> calendar = core().calendars().availabilityCalendar(*picked)) {
             core().overlay().holdStructure();
             core().editState().setSelection(std::nullopt);
-            commitCreation(&core(), GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} });
+            if (m_maker)
+                m_maker(GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} }, std::nullopt);
             return;
         }
     }
@@ -85,5 +74,6 @@ void GridDraftsSection::drop(const QString& title, const QDateTime& start, const
         props.insert(u"allDay"_s,
             QJsonObject {
                 { u"startDate"_s, CalendarModel::dayKey(start) }, { u"endDate"_s, CalendarModel::dayKey(end) } });
-    commitCreation(&core(), GridEdit::Create { start, end, title, calendar, std::nullopt, props });
+    if (m_maker)
+        m_maker(GridEdit::Create { start, end, title, calendar, std::nullopt, props }, std::nullopt);
 }

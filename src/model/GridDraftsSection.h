@@ -2,6 +2,7 @@
 
 #include "model/DraftPreview.h"
 #include "model/DraftReading.h"
+#include "model/GridEdit.h"
 #include "model/GridReveal.h"
 #include "model/ModelSection.h"
 #include "model/Selection.h"
@@ -19,7 +20,9 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 /// The new-event draft and drawing: what gestures on the grid may do and the
 /// event a listing names, the draft and its flags, drawing, moving and
@@ -84,9 +87,15 @@ public:
 
     // ===== The new-event draft (GridDraftsSection+Drafts.cpp) =====
 
-    /// Makes `draftPreview` into an event: a creation through `commit`, after
-    /// the question about booking a resource named by its location.
+    /// Makes `draftPreview` into an event: a creation handed to the maker,
+    /// which asks about booking a resource named by its location.
     void makeDraft();
+    /// Who makes a made draft, a drawn block or a dropped title into an event: the grid edits
+    /// set it as they are built (`GridEditsSection::makeDrafted`), so the
+    /// drafts call no section above them. `place`: the location whose
+    /// resource the event books (none for a block).
+    using Maker = std::function<void(GridEdit::Create create, std::optional<QString> place)>;
+    void setMaker(Maker maker) { m_maker = std::move(maker); }
     /// Leaves a draft drawn while the editor of availability `structureId` was
     /// open: asks "Save new event?" and makes, drops or reselects it.
     void leaveEditorDraft(const Selection& left, const QString& structureId);
@@ -135,4 +144,5 @@ private:
     QHash<QString, QString> m_peopleByName;
     std::optional<GridReveal> m_reveal;
     QHash<QString, Span> m_dropped;
+    Maker m_maker;
 };

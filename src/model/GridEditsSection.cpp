@@ -1,10 +1,14 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/GridDraftsSection.h"
 
 GridEditsSection::GridEditsSection(CalendarModel& core)
     : ModelSection(core)
 {
+    // Drafts made into events come here: the drafts call no section above them.
+    core.gridDrafts().setMaker(
+        [this](GridEdit::Create create, std::optional<QString> place) { makeDrafted(std::move(create), place); });
 }
 
 void GridEditsSection::reset()

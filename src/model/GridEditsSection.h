@@ -143,6 +143,18 @@ public:
     /// Makes one event per copy on the server, in order, and records one step.
     QCoro::Task<void> make(QList<EventCopy> copies, QString name = QStringLiteral("Paste"));
 
+    // ===== Made events and events replaced (GridEditsSection+Made.cpp) =====
+
+    /// Makes a made draft, a drawn block or a dropped title into an event (`GridDraftsSection::setMaker`):
+    /// books the resource `place` names, after its question, then commits the creation.
+    void makeDrafted(GridEdit::Create create, const std::optional<QString>& place);
+    /// Creates the drafted poll (`PollsSection::createPollDraft`); the events
+    /// a quick poll was made from are deleted once it stands in for them.
+    QCoro::Task<void> createPollDraft();
+    /// Books the own booking made from an event (`BookingsSection::confirmEventBooking`);
+    /// the booking takes the event's place: the event is deleted after its questions.
+    QCoro::Task<bool> confirmEventBooking(QString name, QString email, QString phone, QString notes, QString location);
+
     // ===== Event undo steps (GridEditsSection+UndoSteps.cpp) =====
 
     /// Moves the event, now at `from`, to `to`.

@@ -3,7 +3,6 @@
 #include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
 #include "model/ReachSection.h"
 #include "model/Tried.h"
 
@@ -78,7 +77,7 @@ QCoro::Task<void> pollsTellNothingMade(QPointer<CalendarModel> model, QString ti
 
 } // namespace
 
-QCoro::Task<void> PollsSection::createPollDraft()
+QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRef>)> replaced)
 {
     if (core().reach().editsRefused())
         co_return;
@@ -320,7 +319,7 @@ QCoro::Task<void> PollsSection::createPollDraft()
     self->openPollEditor(working);
     const QList<EventRef> sources = self->polls().m_pollDraftSources;
     self->polls().m_pollDraftSources.clear();
-    if (!sources.isEmpty())
-        self->gridEdits().deleteEvents(sources);
+    if (!sources.isEmpty() && replaced)
+        replaced(sources);
     co_await self->refreshStructures(false);
 }

@@ -154,7 +154,10 @@ public:
     bool changePollDraft(const QJsonObject& change);
     /// Creates the draft on the server and brings the new poll into line with
     /// it; a failure after the poll exists files it and a new run resumes there.
-    QCoro::Task<void> createPollDraft();
+    /// The events a quick poll was made from are handed to `replaced` once the
+    /// poll stands in for them (the grid edits delete them,
+    /// `GridEditsSection::createPollDraft`).
+    QCoro::Task<void> createPollDraft(std::function<void(QList<EventRef>)> replaced);
     /// The new-poll question the window installs.
     void setNewPollQuestion(NewPollQuestion* question) { m_newPollQuestion = question; }
     const PollDraftRuns& pollDraftRuns() const { return m_pollDraftRuns; }

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridEditsSection.h"
 
 #include "base/IsoDate.h"
 #include "model/BookingsSection.h"
@@ -611,7 +612,7 @@ private Q_SLOTS:
             m_server.failNextTo(u"POST"_s, m_searchPath, FakeServer::Reply::error(422, u"That time is taken."_s));
         m_server.clearRequests();
         const nettest::Outcome<bool> outcome = nettest::run(
-            model.bookings().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), u"Hi"_s, u" \n\t "_s));
+            model.gridEdits().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), u"Hi"_s, u" \n\t "_s));
         QCOMPARE(outcome.value, std::optional(!refused));
         const QList<FakeServer::Request> posts = sent(u"POST"_s, u"admin/bookings"_s);
         QCOMPARE(posts.size(), 1);
@@ -639,7 +640,7 @@ private Q_SLOTS:
         QCOMPARE(model.toast(), std::optional(u"Booked"_s));
         // Nothing to book from: nothing is sent.
         m_server.clearRequests();
-        QCOMPARE(nettest::run(model.bookings().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, {}, {}, {})).value,
+        QCOMPARE(nettest::run(model.gridEdits().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, {}, {}, {})).value,
             std::optional(false));
         QVERIFY(sent(u"POST"_s, u"admin/bookings"_s).isEmpty());
     }

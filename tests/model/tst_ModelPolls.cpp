@@ -774,7 +774,7 @@ private Q_SLOTS:
             }
         }
         m_server.clearRequests();
-        nettest::runVoid(model.polls().createPollDraft());
+        nettest::runVoid(model.gridEdits().createPollDraft());
         quiet();
         QStringList made = writes();
         made.removeAll(u"GET polls"_s);
@@ -845,7 +845,7 @@ private Q_SLOTS:
             }
             quiet();
             m_server.clearRequests();
-            nettest::runVoid(model.polls().createPollDraft());
+            nettest::runVoid(model.gridEdits().createPollDraft());
             quiet();
             QVERIFY2(writes().isEmpty(), qPrintable(writes().join(u", "_s)));
             QVERIFY(model.polls().pollDraft());
@@ -870,7 +870,7 @@ private Q_SLOTS:
         model.polls().startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {},
             std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         model.polls().setQuickPollColors({ { EditState::draftPoll(), RGB::white() } });
-        nettest::runVoid(model.polls().createPollDraft());
+        nettest::runVoid(model.gridEdits().createPollDraft());
         QVERIFY(!model.polls().pollDraft());
         QCOMPARE(model.polls().quickPollColors().value(u"made1"_s), RGB::white());
         QVERIFY(!model.polls().quickPollColors().contains(EditState::draftPoll()));
@@ -889,14 +889,14 @@ private Q_SLOTS:
         model.polls().changePollDraft(QJsonObject { { u"allowNo"_s, true } });
         m_server.failNextTo(
             u"PATCH"_s, FakeServer::adminPath(u"polls/made1"_s), FakeServer::Reply::error(500, u"Busy"_s));
-        nettest::runVoid(model.polls().createPollDraft());
+        nettest::runVoid(model.gridEdits().createPollDraft());
         QVERIFY(model.polls().pollDraft());
         QVERIFY(model.error()->contains(u"Busy"_s));
         QVERIFY(model.error()->contains(u"settings were not saved"_s));
         QCOMPARE(model.polls().list().constLast().id, u"made1"_s);
 
         m_server.clearRequests();
-        nettest::runVoid(model.polls().createPollDraft());
+        nettest::runVoid(model.gridEdits().createPollDraft());
         quiet();
         QStringList made = writes();
         made.removeAll(u"GET polls"_s);
@@ -916,9 +916,9 @@ private Q_SLOTS:
             std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         const QString polls = FakeServer::adminPath(u"polls"_s);
         m_server.holdNext(polls);
-        auto first = nettest::startVoid(model.polls().createPollDraft());
+        auto first = nettest::startVoid(model.gridEdits().createPollDraft());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(polls) == 1; }));
-        auto second = nettest::startVoid(model.polls().createPollDraft());
+        auto second = nettest::startVoid(model.gridEdits().createPollDraft());
         QVERIFY(nettest::pumpUntil([&] { return second->outcome->done; }));
         model.polls().startPoll(u"Next"_s, { Span { modelPollsBerlin(18, 9), modelPollsBerlin(18, 10) } }, {},
             std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);

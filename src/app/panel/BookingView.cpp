@@ -9,6 +9,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
+#include "model/GridEditsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/controls/PanelGrab.h"
@@ -494,7 +495,7 @@ void BookingView::send()
         QString phone, QString notes, QString location) -> QCoro::Task<void> {
         if (model) {
             if (forEvent)
-                co_await model->bookings().confirmEventBooking(name, email, phone, notes, location);
+                co_await model->gridEdits().confirmEventBooking(name, email, phone, notes, location);
             else
                 co_await model->structures().confirmBooking(name, email, phone, notes);
         }

@@ -8,6 +8,7 @@
 #include "app/poll/PollSettings.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
+#include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -477,7 +478,7 @@ void EditPanel::createPoll()
     refresh();
     [](QPointer<EditPanel> self, QPointer<CalendarModel> model) -> QCoro::Task<void> {
         if (model)
-            co_await model->polls().createPollDraft();
+            co_await model->gridEdits().createPollDraft();
         // Enabled again whatever the outcome.
         if (self) {
             self->m_creating = false;
