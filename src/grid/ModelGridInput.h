@@ -5,6 +5,7 @@
 #include "model/CalendarsSection.h"
 #include "model/EditCursorSection.h"
 #include "model/GridDraftsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PollsSection.h"
@@ -101,9 +102,9 @@ public:
     bool peekPillsHidden() const override { return m.peeks().peekPillsHidden(); }
     const std::optional<OwnBooking>& ownBooking() const override { return m_ownBooking; }
 
-    bool canDraw() const override { return m.gridDrafts().canDraw(); }
-    bool canDrawUnheld() const override { return m.gridDrafts().canDrawUnheld(); }
-    bool clickPicksTime() const override { return m.gridDrafts().clickPicksTime(); }
+    bool canDraw() const override { return m.gridEdits().canDraw(); }
+    bool canDrawUnheld() const override { return m.gridEdits().canDrawUnheld(); }
+    bool clickPicksTime() const override { return m.gridEdits().clickPicksTime(); }
     bool editsOff() const override { return m.reach().editsOff(); }
     bool editable(const CalendarEvent& event, bool allDay) const override;
     bool editableStructure(const QString& layerId) const override;

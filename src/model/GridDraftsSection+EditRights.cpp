@@ -1,11 +1,11 @@
-// GridDraftsSection: what gestures on the grid may do (drawing, picking, moving) and which event a listing names.
+// GridDraftsSection: which events and availability blocks gestures on the grid may move, and which event a listing
+// names. Whether they may draw is the grid edits' (GridEditsSection+DrawRights.cpp).
 #include "model/GridDraftsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
-#include "model/PollsSection.h"
 #include "model/ReachSection.h"
 #include "records/Workspace.h"
 
@@ -23,37 +23,6 @@ QString eventIdIn(const QString& eventId, const QString& calendarId)
 }
 
 } // namespace
-
-bool GridDraftsSection::canDraw() const
-{
-    if (core().reach().editsOff())
-        return false;
-    const std::optional<EditState> edit = core().editState().edit();
-    if (!edit)
-        return !core().overlay().shiftHeld() && !core().overlay().overlayLatched() && !core().overlay().overlayHeld()
-            && !core().editState().ownBooking();
-    switch (edit->view) {
-    case EditView::Structure:
-        return core().editState().editStructure().has_value();
-    case EditView::Page:
-        return false;
-    case EditView::Poll: {
-        const std::optional<Poll> poll = core().polls().editPoll();
-        return poll && (poll->status == u"open"_s || poll->id == EditState::draftPoll());
-    }
-    }
-    return false;
-}
-
-bool GridDraftsSection::clickPicksTime() const
-{
-    return !core().editState().edit() && !core().editState().activeStructure() && canDraw();
-}
-
-bool GridDraftsSection::canDrawUnheld() const
-{
-    return core().editState().edit() ? canDraw() : !core().overlay().overlayHeld();
-}
 
 std::optional<EventRef> GridDraftsSection::ref(const Listings::Listing& listing) const
 {

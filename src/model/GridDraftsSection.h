@@ -67,16 +67,11 @@ public:
     QHash<QString, Span> dropped() const { return m_dropped; }
     void setDropped(const QHash<QString, Span>& dropped);
 
-    // ===== Drawing and edit rights (GridDraftsSection+EditRights.cpp) =====
+    // ===== Edit rights (GridDraftsSection+EditRights.cpp) =====
     // Pure reads that the grid's picture asks for every item: no allocation
-    // beyond what a result owns.
+    // beyond what a result owns. Whether drawing is allowed is the grid
+    // edits' (`GridEditsSection::canDraw`): it depends on the edited poll.
 
-    /// Whether drawing on empty grid time is allowed now.
-    bool canDraw() const;
-    /// Whether a click on empty grid time picks a time range.
-    bool clickPicksTime() const;
-    /// The drawing permission the grid picture carries beside `canDraw`.
-    bool canDrawUnheld() const;
     /// The server event a listing of an availability layer stands for.
     std::optional<EventRef> ref(const Listings::Listing& listing) const;
     /// Whether the event may be moved or resized on the grid; all-day events

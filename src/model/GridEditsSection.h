@@ -143,6 +143,16 @@ public:
     /// Makes one event per copy on the server, in order, and records one step.
     QCoro::Task<void> make(QList<EventCopy> copies, QString name = QStringLiteral("Paste"));
 
+    // ===== Drawing rights (GridEditsSection+DrawRights.cpp) =====
+    // Pure reads that the grid's picture asks for: no allocation.
+
+    /// Whether drawing on empty grid time is allowed now.
+    bool canDraw() const;
+    /// Whether a click on empty grid time picks a time range.
+    bool clickPicksTime() const;
+    /// The drawing permission the grid picture carries beside `canDraw`.
+    bool canDrawUnheld() const;
+
     // ===== Made events and events replaced (GridEditsSection+Made.cpp) =====
 
     /// Makes a made draft, a drawn block or a dropped title into an event (`GridDraftsSection::setMaker`):

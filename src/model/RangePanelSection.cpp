@@ -51,7 +51,7 @@ bool RangePanelSection::rangePanelShown() const
         return false;
     const std::optional<Selection> selection = core().editState().selection();
     if (!selection)
-        return core().pickedRanges().editRange().has_value() && core().gridDrafts().clickPicksTime();
+        return core().pickedRanges().editRange().has_value() && core().gridEdits().clickPicksTime();
     const std::optional<QString> draftKey = core().pickedRanges().rangeDraftKey();
     return draftKey && selection->key == *draftKey;
 }

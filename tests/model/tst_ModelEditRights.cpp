@@ -3,6 +3,7 @@
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridDraftsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
 
 #include "model/CalendarsSection.h"
@@ -142,9 +143,9 @@ private Q_SLOTS:
         QFETCH(bool, canDrawUnheld);
         CalendarModel model;
         apply(model, setup);
-        QCOMPARE(model.gridDrafts().canDraw(), canDraw);
-        QCOMPARE(model.gridDrafts().clickPicksTime(), clickPicksTime);
-        QCOMPARE(model.gridDrafts().canDrawUnheld(), canDrawUnheld);
+        QCOMPARE(model.gridEdits().canDraw(), canDraw);
+        QCOMPARE(model.gridEdits().clickPicksTime(), clickPicksTime);
+        QCOMPARE(model.gridEdits().canDrawUnheld(), canDrawUnheld);
     }
 
     // ---- Event references ----

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
 #include "model/GridDraftsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
@@ -129,7 +130,7 @@ void MonthCanvas::pressAt(QPointF p, Qt::KeyboardModifiers modifiers)
     const QDateTime day = days(at.week)[std::size_t(at.column)];
     const std::optional<EditState> edit = m_model.editState().edit();
     const bool picks
-        = m_model.gridDrafts().canDraw() || (edit && (edit->view == EditView::Page || edit->view == EditView::Poll));
+        = m_model.gridEdits().canDraw() || (edit && (edit->view == EditView::Page || edit->view == EditView::Poll));
     // Ctrl stands for the other platform's Command: the drag adds to the picked days.
     m_pressAdding = modifiers.testFlag(Qt::ControlModifier);
     m_pressClears = m_model.rangePanel().rangePanelShown() && !m_model.gridDrafts().drafting();

@@ -212,7 +212,7 @@ namespace {
     void emptyEntries(Builder& b, const CanvasHit::Empty& empty)
     {
         CalendarModel& model = b.model;
-        if (!model.gridDrafts().canDraw() || editsPoll(model))
+        if (!model.gridEdits().canDraw() || editsPoll(model))
             return;
         const QDateTime start = emptyStart(model, empty.day, empty.minute);
         const Calendar cal = model.calendar();
