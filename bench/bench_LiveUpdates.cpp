@@ -9,7 +9,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/LiveSection.h"
-#include "model/ReachSection.h"
+#include "model/OfflineStartSection.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
@@ -147,7 +147,7 @@ void ShowKeptLaunch(benchmark::State& state)
         heart.start();
         bool done = false;
         [](CalendarModel& model, std::pair<QString, QString> range, bool& done) -> QCoro::Task<void> {
-            co_await model.reach().showKept(range);
+            co_await model.offlineStart().showKept(range);
             done = true;
         }(model, *window, done);
         while (!done)

@@ -17,10 +17,10 @@
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
+#include "model/OfflineStartSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
-#include "model/ReachSection.h"
 #include "model/ServerScope.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -236,7 +236,7 @@ void OVCalendarApp::showWindow()
     }
     runWindowHook();
     // The kept events read while the window was built go in before its first frame.
-    m_model->reach().settleKeptAhead();
+    m_model->offlineStart().settleKeptAhead();
     m_delegate.showWindow();
 }
 

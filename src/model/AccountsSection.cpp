@@ -3,7 +3,6 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/PreferencesSection.h"
 #include "model/ServerScope.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -58,7 +57,8 @@ QCoro::Task<void> AccountsSection::reloadGoogle()
     const std::optional<QList<CalendarInfo>> calendars = (co_await tried(begun, api.calendars())).take();
     if (calendars)
         self->calendars().setCalendarInfos(*calendars);
-    self->preferences().dropUndodgeable();
+    if (self->accounts().m_googleReloaded)
+        self->accounts().m_googleReloaded();
 }
 
 QCoro::Task<void> AccountsSection::reloadICloud()

@@ -9,7 +9,9 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class ServerScope;
 template <typename T> class Tried;
@@ -39,8 +41,13 @@ public:
 
     /// Google is linked but lacks one of the server's own calendars.
     bool lacksOwnCalendars() const;
-    /// Reads the Google status and the account's calendars again.
+    /// Reads the Google status and the account's calendars again, then runs
+    /// the action set with `setGoogleReloaded`.
     QCoro::Task<void> reloadGoogle();
+    /// What follows each reload of Google: the avoid-overlap setting drops
+    /// the calendars that cannot be avoided (`AvoidOverlapSection` sets it as
+    /// it is built, so the accounts call no section above them).
+    void setGoogleReloaded(std::function<void()> action) { m_googleReloaded = std::move(action); }
     QCoro::Task<void> reloadICloud();
     /// Reads the video-call (Zoom) link into `videoCallStatus`.
     QCoro::Task<void> readZoom();
@@ -68,4 +75,5 @@ public:
 
 private:
     std::optional<AdminAPI::ZoomStatus> m_videoCallStatus;
+    std::function<void()> m_googleReloaded;
 };

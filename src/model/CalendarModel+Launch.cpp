@@ -2,9 +2,9 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
+#include "model/OfflineStartSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
-#include "model/ReachSection.h"
 #include "model/WorkspacesSection.h"
 
 #include "shared/AppProfile.h"
@@ -70,7 +70,7 @@ void CalendarModel::startUp()
     snapFirstDay();
 
     // 8. The kept copy of the first load window, read while the window is built.
-    reach().readKeptAhead();
+    offlineStart().readKeptAhead();
 }
 
 void CalendarModel::scheduleMinuteTimer()

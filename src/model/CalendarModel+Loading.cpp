@@ -4,11 +4,13 @@
 // reloads) only the one started last applies its events, layers, slots, key
 // and failure. A run also keeps the connection it began with: once the model
 // has another one (or none), the run writes and reports nothing more.
+#include "model/AvoidOverlapSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/LiveSection.h"
+#include "model/OfflineStartSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
@@ -98,7 +100,7 @@ QCoro::Task<void> CalendarModel::loadOverview(AdminAPI api)
     for (auto it = answer.raw.cbegin(); it != answer.raw.cend(); ++it)
         raw.insert(it.key(), it.value());
     self->structures().setRawStructures(raw);
-    self->preferences().dropUndodgeable();
+    self->avoidOverlap().dropUndodgeable();
 }
 
 QCoro::Task<void> CalendarModel::load()
@@ -125,11 +127,11 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     const auto live = [&] { return self && !(task && task->isCancelled()) && !begun.ended(); };
 
     if (!m_overview && m_events.isEmpty()) {
-        co_await reach().showKept(*window);
+        co_await offlineStart().showKept(*window);
         if (!live())
             co_return;
     }
-    reach().dropKeptAhead();
+    offlineStart().dropKeptAhead();
 
     if (m_loadedRange == key) {
         workbench().refreshWorkbench(view->first, view->second);
@@ -203,10 +205,10 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             if (!live())
                 throw RunStopped {};
             this->calendars().setGoogle(googleAnswer);
-            co_await m_preferences->readAvoidOverlap(api);
+            co_await m_avoidOverlap->read(api);
             if (!live())
                 throw RunStopped {};
-            m_preferences->dropUndodgeable();
+            m_avoidOverlap->dropUndodgeable();
             co_await m_preferences->readDisplayPrefs(api);
             if (!live())
                 throw RunStopped {};
@@ -268,9 +270,9 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         setLoadedRange(key);
         setError(std::nullopt);
         if (!reach().offline())
-            reach().readYearAhead(*window);
+            offlineStart().readYearAhead(*window);
         else
-            reach().watchForServer();
+            offlineStart().watchForServer();
         liveUpdates().followChanges();
         reach().checkGoogle();
         liveUpdates().startLive();
@@ -283,7 +285,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     } else if (failure && current()) {
         setError(failureText(failure));
         if (reach().offline())
-            reach().watchForServer();
+            offlineStart().watchForServer();
     }
     // The clean-up of every fetch run, whatever became of it.
     if (m_fetchRun != token)

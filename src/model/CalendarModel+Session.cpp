@@ -1,5 +1,6 @@
 // CalendarModel: the session: the current server, switching servers and signing out.
 #include "model/AccountsSection.h"
+#include "model/AvoidOverlapSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
@@ -8,6 +9,7 @@
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
+#include "model/OfflineStartSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
@@ -113,7 +115,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     if (!m_connection && old)
         OfflineCache::of(old->origin).clear(Account::of(old->origin, old->key, m_defaults).id);
 
-    m_reach->stopWatch();
+    m_offlineStart->stopWatch();
     m_liveUpdates->stopLive(true);
     m_liveUpdates->reset();
 
@@ -171,7 +173,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // Work under way for the old server ends with its scope and never comes
     // back to say so: its busy marks are cleared here.
     setRefreshing(false);
-    m_preferences->reset();
+    m_avoidOverlap->reset();
     // The display preferences kept here are the next account's own, not the
     // old one's: nothing of them is shown or sent for another account.
     m_preferences->takeAccountValues(m_scope.account());

@@ -1,6 +1,7 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
 #include "model/AccountsSection.h"
+#include "model/AvoidOverlapSection.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/EditCursorSection.h"
@@ -13,6 +14,7 @@
 #include "model/LiveSection.h"
 #include "model/MonthViewSection.h"
 #include "model/NotificationsSection.h"
+#include "model/OfflineStartSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
@@ -138,6 +140,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_editQueue(std::make_unique<EditQueueSection>(*this))
     , m_liveUpdates(std::make_unique<LiveSection>(*this))
     , m_imports(std::make_unique<ImportSection>(*this))
+    , m_offlineStart(std::make_unique<OfflineStartSection>(*this))
+    , m_avoidOverlap(std::make_unique<AvoidOverlapSection>(*this))
 {
     m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();

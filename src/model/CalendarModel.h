@@ -29,7 +29,7 @@
 //   people()          people and sharing                       PeopleSection
 //   workbench()       workbench previews                       WorkbenchSection
 //   notifications()   in-app notifications                     NotificationsSection
-//   preferences()     display preferences, avoid-overlap       PreferencesSection
+//   preferences()     display preferences                      PreferencesSection
 //   structures()      structures, booking pages, their data    StructuresSection
 //   settingsDrafts()  the settings editor's draft              SettingsDraftsSection
 //   reminders()       desktop reminders                        RemindersSection
@@ -44,7 +44,7 @@
 //   polls()           polls and the poll draft                 PollsSection
 //   accounts()        Google, iCloud, video call, my account   AccountsSection
 //   serverAdmin()     invite codes, the server's updates       ServerAdminSection
-//   reach()           the edits-off gate, offline start        ReachSection
+//   reach()           the edits-off gate, the Google check     ReachSection
 //   overlay()         the availability overlay and picks       OverlaySection
 //   peeks()           shown layers and peeks                   PeeksSection
 //   calendars()       the calendar list and choice             CalendarsSection
@@ -52,6 +52,8 @@
 //   editQueue()       queued edits, sending, the outbox        EditQueueSection
 //   liveUpdates()     the live stream and change feed          LiveSection
 //   imports()         calendar files and subscriptions         ImportSection
+//   avoidOverlap()    the account-wide avoid-overlap setting   AvoidOverlapSection
+//   offlineStart()    the offline start-up, the server's watch OfflineStartSection
 //
 // A tracked property, of the core or of a section, has a getter, a setter and
 // a field in `Changes`; setters store, mark the field when the value really
@@ -202,6 +204,10 @@ public:
     ServerAdminSection& serverAdmin() { return *m_serverAdmin; }
     ReachSection& reach() { return *m_reach; }
     const ReachSection& reach() const { return *m_reach; }
+    OfflineStartSection& offlineStart() { return *m_offlineStart; }
+    const OfflineStartSection& offlineStart() const { return *m_offlineStart; }
+    AvoidOverlapSection& avoidOverlap() { return *m_avoidOverlap; }
+    const AvoidOverlapSection& avoidOverlap() const { return *m_avoidOverlap; }
     OverlaySection& overlay() { return *m_overlay; }
     const OverlaySection& overlay() const { return *m_overlay; }
     PeeksSection& peeks() { return *m_peeks; }
@@ -725,6 +731,9 @@ private:
     std::unique_ptr<EditQueueSection> m_editQueue;
     std::unique_ptr<LiveSection> m_liveUpdates;
     std::unique_ptr<ImportSection> m_imports;
+    std::unique_ptr<OfflineStartSection> m_offlineStart;
+    // After the accounts: it follows their reloads of Google.
+    std::unique_ptr<AvoidOverlapSection> m_avoidOverlap;
 };
 
 template <typename T> T CalendarModel::store(T& member, const T& value, Field field)

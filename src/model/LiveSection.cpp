@@ -3,6 +3,7 @@
 // and read once; the model's own changes reload at most the notifications.
 #include "model/LiveSection.h"
 
+#include "model/AvoidOverlapSection.h"
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
@@ -158,7 +159,7 @@ QCoro::Task<void> LiveSection::readLive()
         co_await model.preferences().readDisplayPrefs(api);
         if (!on())
             co_return;
-        co_await model.preferences().readAvoidOverlap(api);
+        co_await model.avoidOverlap().read(api);
         if (!on())
             co_return;
     }

@@ -4,6 +4,7 @@
 // it (each section's own header declares its members; `CalendarModel` lists
 // them all with their accessors).
 class AccountsSection;
+class AvoidOverlapSection;
 class BookingsSection;
 class CalendarsSection;
 class EditCursorSection;
@@ -16,6 +17,7 @@ class LinksSection;
 class LiveSection;
 class MonthViewSection;
 class NotificationsSection;
+class OfflineStartSection;
 class OverlaySection;
 class PeeksSection;
 class PeopleSection;

@@ -68,12 +68,6 @@ void PreferencesSection::bumpStyle()
     store(m_styleVersion, m_styleVersion + 1, ModelField::StyleVersion);
 }
 
-void PreferencesSection::reset()
-{
-    m_avoidSaving = false;
-    m_avoidWanted.reset();
-}
-
 void PreferencesSection::setEventTextSize(::EventTextSize size)
 {
     store(m_eventTextSize, size, ModelField::EventTextSize);

@@ -18,7 +18,6 @@
 
 #include <optional>
 
-struct CalendarInfo;
 class DisplayHost;
 struct Structure;
 
@@ -26,8 +25,8 @@ struct Structure;
 /// text size, grounds, corners, appearance, how each layer and each
 /// resource's bookings are drawn, grid lines over events), those kept in
 /// step with the server (hidden calendars and layers, the calendar order and
-/// the record sent one second after the last change), and the account-wide
-/// avoid-overlap setting with its saves.
+/// the record sent one second after the last change). The account-wide
+/// avoid-overlap setting is `AvoidOverlapSection`'s.
 ///
 /// Every value here is a tracked field: a setter stores the value, marks the
 /// field when it really changed, and writes it to this profile's settings.
@@ -108,22 +107,6 @@ public:
     /// stay, as the user's, and replace what was put aside for the user.
     void accountRenamed(const Account& before, const Account& after);
 
-    // ---- The avoid-overlap setting ----
-
-    StructureSettings::CalendarIds avoidOverlap() const { return m_avoidOverlap; }
-    /// Stores the shown value only; the user's choice goes through `setAvoidOverlap`.
-    void assignAvoidOverlap(const StructureSettings::CalendarIds& ids);
-    /// The user's choice: shown at once and saved; saves run one after another.
-    void setAvoidOverlap(const StructureSettings::CalendarIds& ids);
-    QCoro::Task<void> readAvoidOverlap(AdminAPI api);
-    bool dodgeable(const CalendarInfo& calendar) const;
-    void dropUndodgeable();
-    /// Whether a save of the setting is waiting or under way.
-    bool avoidOverlapSaving() const { return m_avoidSaving; }
-
-    /// Forgets the saves of the server the model leaves (they end with its scope).
-    void reset();
-
 private:
     void syncedSetChanged(const QString& key, const QSet<QString>& ids);
     QCoro::Task<void> sendDisplayPrefs(ModelTask task, AdminAPI api);
@@ -132,7 +115,6 @@ private:
     void setUnsentMarks(const QStringList& marks);
     /// Replaces the values kept here by `prefs`, sending nothing.
     void applyDisplayPrefs(const DisplayPrefs& prefs);
-    QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
     void bumpStyle();
 
     Defaults m_defaults;
@@ -160,11 +142,4 @@ private:
         bool sending = false;
     };
     std::optional<PrefsSend> m_displayPrefsSend;
-
-    // The avoid-overlap setting.
-    StructureSettings::CalendarIds m_avoidOverlap;
-    // The value last confirmed by the server, put back when the newest save fails.
-    StructureSettings::CalendarIds m_avoidConfirmed;
-    std::optional<StructureSettings::CalendarIds> m_avoidWanted;
-    bool m_avoidSaving = false;
 };

@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/AvoidOverlapSection.h"
 #include "model/EditQueueSection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -68,7 +69,7 @@ private:
         parts.append(u"steps "_s + stepNames(model).join(u','));
         for (const CalendarInfo& info : model.calendars().calendarInfos())
             parts.append(info.id + u' ' + info.summary + u' ' + info.backgroundColor.value_or(QString()));
-        const StructureSettings::CalendarIds avoid = model.preferences().avoidOverlap();
+        const StructureSettings::CalendarIds avoid = model.avoidOverlap().ids();
         parts.append(avoid.isAll() ? u"avoid all"_s : u"avoid "_s + avoid.ids().join(u','));
         parts.append(model.settingsDrafts().settingsDraft() ? u"settings draft"_s : u"no settings draft"_s);
         const QHash<QString, QJsonObject> raw = model.structures().rawStructures();
@@ -114,7 +115,7 @@ private:
         } else if (command == u"change calendar"_s) {
             model.calendars().changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
         } else if (command == u"avoid overlap"_s) {
-            model.preferences().setAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s }));
+            model.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"work"_s }));
         } else if (command == u"save settings draft"_s) {
             model.settingsDrafts().saveSettingsDraft();
         } else if (command == u"draft structure"_s) {
@@ -382,19 +383,19 @@ private Q_SLOTS:
         QVERIFY(model.gridEdits().canDraw());
         QVERIFY(model.gridDrafts().editable(a));
         model.calendars().setGoogle(googleWith(u"avail"_s));
-        model.preferences().assignAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s, u"avail"_s }));
+        model.avoidOverlap().assign(StructureSettings::CalendarIds::some({ u"work"_s, u"avail"_s }));
         turnEditsOff(why);
         QVERIFY(!model.gridEdits().canDraw());
         QVERIFY(!model.gridEdits().clickPicksTime());
         QVERIFY(!model.gridDrafts().editable(a));
-        model.preferences().dropUndodgeable();
-        QCOMPARE(model.preferences().avoidOverlap().ids(), (QStringList { u"work"_s, u"avail"_s }));
+        model.avoidOverlap().dropUndodgeable();
+        QCOMPARE(model.avoidOverlap().ids().ids(), (QStringList { u"work"_s, u"avail"_s }));
         QVERIFY(!model.toast());
         turnEditsOn();
         QVERIFY(model.gridEdits().canDraw());
         QVERIFY(model.gridDrafts().editable(a));
-        model.preferences().dropUndodgeable();
-        QCOMPARE(model.preferences().avoidOverlap().ids(), QStringList { u"work"_s });
+        model.avoidOverlap().dropUndodgeable();
+        QCOMPARE(model.avoidOverlap().ids().ids(), QStringList { u"work"_s });
     }
 
     // Views hear of a real change of the state once, and of nothing else:

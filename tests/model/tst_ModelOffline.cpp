@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "model/LinksSection.h"
 #include "model/LiveSection.h"
+#include "model/OfflineStartSection.h"
 #include "model/ReachSection.h"
 
 #include "base/Perf.h"
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(notes.lines().contains(u"launch: %1 events shown from what was kept"_s.arg(model.events().size())));
         // The load ended offline, so the watch runs.
         QVERIFY(model.reach().offline());
-        QVERIFY(model.reach().reachRetry());
+        QVERIFY(model.offlineStart().reachRetry());
     }
 
     // Nothing kept: nothing is shown and nothing is written.
@@ -104,7 +105,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         NoteCapture notes;
-        nettest::runVoid(model.reach().showKept(*model.range()));
+        nettest::runVoid(model.offlineStart().showKept(*model.range()));
         QVERIFY(model.events().isEmpty());
         QVERIFY(!model.overview());
         for (const QString& line : notes.lines())
@@ -122,8 +123,8 @@ private Q_SLOTS:
         {
             CalendarModel model;
             QVERIFY(model.connection());
-            model.reach().settleKeptAhead();
-            nettest::runVoid(model.reach().showKept(*model.range()));
+            model.offlineStart().settleKeptAhead();
+            nettest::runVoid(model.offlineStart().showKept(*model.range()));
             QVERIFY(!model.events().isEmpty());
         }
         CalendarModel model;
@@ -138,7 +139,7 @@ private Q_SLOTS:
             { { u"from"_s, window.first }, { u"to"_s, window.second }, { u"all"_s, u"1"_s } },
             QJsonDocument(QJsonObject { { u"events"_s, QJsonArray { event } } }).toJson());
         cache.waitForWrites();
-        nettest::runVoid(model.reach().showKept(window));
+        nettest::runVoid(model.offlineStart().showKept(window));
         QCOMPARE(model.events().size(), qsizetype(1));
         QCOMPARE(model.events().first().title, u"Kept later"_s);
     }
@@ -154,20 +155,20 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.load());
-        const std::optional<ModelTask> watch = model.reach().reachRetry();
+        const std::optional<ModelTask> watch = model.offlineStart().reachRetry();
         QVERIFY(watch);
         const int generation = model.generation();
         m_server.clearRequests();
         for (int turn = 1; turn <= 2; ++turn) {
-            m_env.clock->advance(ReachSection::watchEvery);
+            m_env.clock->advance(OfflineStartSection::watchEvery);
             QTRY_COMPARE(requestsTo(u"overview"_s), turn);
             QTest::qWait(50);
             QCOMPARE(model.generation(), generation);
-            QVERIFY(model.reach().reachRetry() == watch);
+            QVERIFY(model.offlineStart().reachRetry() == watch);
         }
         // A second call while it runs adds none.
-        model.reach().watchForServer();
-        QVERIFY(model.reach().reachRetry() == watch);
+        model.offlineStart().watchForServer();
+        QVERIFY(model.offlineStart().reachRetry() == watch);
     }
 
     // The server answers again: the watch ends, a full load runs.
@@ -177,12 +178,12 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.load());
-        QVERIFY(model.reach().reachRetry());
+        QVERIFY(model.offlineStart().reachRetry());
         m_server.failAll(std::nullopt);
-        m_env.clock->advance(ReachSection::watchEvery);
+        m_env.clock->advance(OfflineStartSection::watchEvery);
         QTRY_VERIFY(!model.events().isEmpty());
         QVERIFY(!model.reach().offline());
-        QVERIFY(!model.reach().reachRetry());
+        QVERIFY(!model.offlineStart().reachRetry());
     }
 
     // A change of connection during the watch's sleep ends it without a probe.
@@ -192,11 +193,11 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.load());
-        QVERIFY(model.reach().reachRetry());
+        QVERIFY(model.offlineStart().reachRetry());
         model.setConnection(connectionTo(m_other));
-        QVERIFY(!model.reach().reachRetry());
+        QVERIFY(!model.offlineStart().reachRetry());
         m_server.clearRequests();
-        m_env.clock->advance(ReachSection::watchEvery);
+        m_env.clock->advance(OfflineStartSection::watchEvery);
         QTest::qWait(50);
         QCOMPARE(requestsTo(u"overview"_s), 0);
     }

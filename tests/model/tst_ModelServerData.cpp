@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/AvoidOverlapSection.h"
 #include "model/EditStateSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
@@ -75,7 +76,7 @@ private:
 
     void waitForSaves(CalendarModel& model)
     {
-        QVERIFY(nettest::pumpUntil([&] { return !model.preferences().avoidOverlapSaving(); }));
+        QVERIFY(nettest::pumpUntil([&] { return !model.avoidOverlap().saving(); }));
     }
 
 private Q_SLOTS:
@@ -87,13 +88,13 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connection());
-        QVERIFY(model.preferences().avoidOverlap().isAll());
+        QVERIFY(model.avoidOverlap().ids().isAll());
         m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
-        nettest::runVoid(model.preferences().readAvoidOverlap(connection().unscopedClient()));
-        QVERIFY(model.preferences().avoidOverlap().isAll());
+        nettest::runVoid(model.avoidOverlap().read(connection().unscopedClient()));
+        QVERIFY(model.avoidOverlap().ids().isAll());
         m_server.failAll(std::nullopt);
-        nettest::runVoid(model.preferences().readAvoidOverlap(connection().unscopedClient()));
-        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
+        nettest::runVoid(model.avoidOverlap().read(connection().unscopedClient()));
+        QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
     }
 
     // A refused save puts the previous choice back and shows the server's message.
@@ -101,12 +102,12 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connection());
-        model.preferences().assignAvoidOverlap(CalendarIds::some({ u"c1"_s }));
+        model.avoidOverlap().assign(CalendarIds::some({ u"c1"_s }));
         m_server.failNext(FakeServer::Reply::error(422, u"Calendar not found"_s));
-        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c9"_s }));
-        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c9"_s }));
+        model.avoidOverlap().set(CalendarIds::some({ u"c9"_s }));
+        QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c9"_s }));
         waitForSaves(model);
-        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c1"_s }));
+        QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c1"_s }));
         QVERIFY2(model.error() && model.error()->contains(u"Calendar not found"_s),
             qPrintable(model.error().value_or(u"none"_s)));
         QCOMPARE(structureRefreshes(), 0);
@@ -118,11 +119,11 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connection());
         m_server.failNext(FakeServer::Reply::error(500, u"busy"_s));
-        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
-        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
+        model.avoidOverlap().set(CalendarIds::some({ u"c1"_s }));
+        model.avoidOverlap().set(CalendarIds::some({ u"c2"_s }));
         waitForSaves(model);
         QCOMPARE(avoidBodies(m_server), (QList<QJsonValue> { idsJson({ u"c1"_s }), idsJson({ u"c2"_s }) }));
-        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c2"_s }));
+        QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c2"_s }));
         QTRY_COMPARE(structureRefreshes(), 1);
     }
 
@@ -131,12 +132,12 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connection());
-        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
-        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
-        model.preferences().setAvoidOverlap(CalendarIds::all());
+        model.avoidOverlap().set(CalendarIds::some({ u"c1"_s }));
+        model.avoidOverlap().set(CalendarIds::some({ u"c2"_s }));
+        model.avoidOverlap().set(CalendarIds::all());
         waitForSaves(model);
         QCOMPARE(avoidBodies(m_server), (QList<QJsonValue> { idsJson({ u"c1"_s }), QJsonValue(u"all"_s) }));
-        QVERIFY(model.preferences().avoidOverlap().isAll());
+        QVERIFY(model.avoidOverlap().ids().isAll());
     }
 
     // When every save fails, the value shown is the one the server had.
@@ -145,10 +146,10 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connection());
         m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
-        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
-        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
+        model.avoidOverlap().set(CalendarIds::some({ u"c1"_s }));
+        model.avoidOverlap().set(CalendarIds::some({ u"c2"_s }));
         waitForSaves(model);
-        QVERIFY(model.preferences().avoidOverlap().isAll());
+        QVERIFY(model.avoidOverlap().ids().isAll());
     }
 
     // Availability and workspace bookings calendars leave the lists, saved once; other lists stay.
@@ -157,20 +158,20 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connection());
         model.workspaces().setWorkspaces({ workspacetest::workspace({}, std::nullopt, u"wsb"_s) });
-        model.preferences().assignAvoidOverlap(CalendarIds::some({ u"c1"_s, u"av"_s, u"wsb"_s, u"c2"_s }));
+        model.avoidOverlap().assign(CalendarIds::some({ u"c1"_s, u"av"_s, u"wsb"_s, u"c2"_s }));
         model.structures().setRawStructures({
             { u"own-false"_s, structureBody(false, idsJson({ u"av"_s })) },
             { u"own-missing"_s, structureBody(QJsonValue::Undefined, idsJson({ u"av"_s, u"c1"_s })) },
             { u"all"_s, structureBody(true, QJsonValue(u"all"_s)) },
         });
 
-        model.preferences().dropUndodgeable(); // no Google status yet: nothing
+        model.avoidOverlap().dropUndodgeable(); // no Google status yet: nothing
         QCOMPARE(avoidBodies(m_server).size(), 0);
         QVERIFY(structurePatches(m_server).isEmpty());
 
         model.calendars().setGoogle(googleWith(u"av"_s));
-        model.preferences().dropUndodgeable();
-        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
+        model.avoidOverlap().dropUndodgeable();
+        QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
         // Read before the saved setting's structures refresh brings the server's copies.
         const QJsonObject cleaned = model.structures().rawStructures().value(u"own-missing"_s);
         waitForSaves(model);
@@ -243,9 +244,9 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connection());
         model.calendars().setGoogle(googleWith(u"av"_s));
-        model.preferences().assignAvoidOverlap(CalendarIds::some({ u"av"_s }));
-        model.preferences().dropUndodgeable();
-        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({}));
+        model.avoidOverlap().assign(CalendarIds::some({ u"av"_s }));
+        model.avoidOverlap().dropUndodgeable();
+        QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({}));
         waitForSaves(model);
     }
 

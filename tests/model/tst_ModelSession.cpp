@@ -6,10 +6,10 @@
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/LiveSection.h"
+#include "model/OfflineStartSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
-#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 
 #include "model/OutboxWriter.h"
@@ -78,7 +78,7 @@ void fillServerState(CalendarModel& model)
     model.liveUpdates().setFeedCursor(12);
     model.liveUpdates().setFeedOffUntil(event.end);
     model.liveUpdates().setFeedSyncedAt(event.start);
-    model.reach().setReachRetry(ModelTask());
+    model.offlineStart().setReachRetry(ModelTask());
     model.liveUpdates().setFeedTask(ModelTask());
     model.editQueue().setOutboxRestored(true);
     model.editQueue().setQueuedEdits({ QueuedEdit {} });
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(!model.sheet());
         QVERIFY(!model.editState().selection());
         // Edit queue, feed and live stream
-        QVERIFY(!model.reach().reachRetry());
+        QVERIFY(!model.offlineStart().reachRetry());
         QVERIFY(!model.liveUpdates().feedTask());
         QVERIFY(!model.liveUpdates().feedCursor());
         QVERIFY(!model.liveUpdates().feedOffUntil());

@@ -1,6 +1,7 @@
 #include "app/editor/AvoidOverlap.h"
 
 #include "app/pages/SettingsTab.h"
+#include "model/AvoidOverlapSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/PreferencesSection.h"
@@ -33,7 +34,7 @@ AvoidCalendarsSelect::Options AvoidCalendarsSelect::options(const CalendarModel&
     Options options;
     const QSet<QString> hidden = model.preferences().sidebarHidden();
     for (const CalendarInfo& info : model.calendars().calendarInfos()) {
-        if (!model.preferences().dodgeable(info))
+        if (!model.avoidOverlap().dodgeable(info))
             continue;
         const SEOption option { info.id, info.summary, RGB::fromHex(info.backgroundColor) };
         (hidden.contains(info.id) ? options.hidden : options.shown).append(option);

@@ -14,6 +14,7 @@
 #include "app/settings/Updates.h"
 #include "app/update/AppUpdater.h"
 #include "model/AccountsSection.h"
+#include "model/AvoidOverlapSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/PreferencesSection.h"
@@ -105,7 +106,7 @@ void SettingsSheet::followModel()
         if (auto* weekStart = m_card->findChild<TolvaOptionsDropdown*>(u"startWeekOn"_s))
             weekStart->setSelected(QString::number(m_model->firstWeekday()));
         if (auto* avoid = m_card->findChild<AvoidCalendarsSelect*>())
-            avoid->setSelected(m_model->preferences().avoidOverlap());
+            avoid->setSelected(m_model->avoidOverlap().ids());
         for (EditorSection* section : m_card->findChildren<EditorSection*>()) {
             if (section->titleLabel()->text() == u"Translucent sidebar"_s)
                 section->setOn(m_model->preferences().translucentSidebar());
@@ -291,11 +292,10 @@ void SettingsSheet::rebuild()
     }
     case SettingsTab::avoidOverlap: {
         auto* section = new EditorSection(u"Avoid Clashes"_s, true);
-        auto* select
-            = new AvoidCalendarsSelect(model, model.preferences().avoidOverlap(), { u"Calendar"_s, u"Calendars"_s });
+        auto* select = new AvoidCalendarsSelect(model, model.avoidOverlap().ids(), { u"Calendar"_s, u"Calendars"_s });
         connect(select, &AvoidCalendarsSelect::changed, this, [guarded](const StructureSettings::CalendarIds& ids) {
             if (guarded)
-                guarded->preferences().setAvoidOverlap(ids);
+                guarded->avoidOverlap().set(ids);
         });
         section->addWidget(select);
         m_card->addWidget(section);

@@ -4,6 +4,7 @@
 #include "UserActionsScene.h"
 
 #include "model/LiveSection.h"
+#include "model/OfflineStartSection.h"
 #include "model/ReachSection.h"
 #include "net/AdminAPI.h"
 
@@ -122,12 +123,12 @@ void addLiveRows(const Row& row)
             Toast* toast = s.content().toast();
             QTRY_VERIFY_WITH_TIMEOUT(toast->isVisible() && toast->text() == kOfflineNote, 3'000);
             picture(s, u"offline"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().reach().reachRetry(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().offlineStart().reachRetry(), 5'000);
             QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
             s.server->failAll(std::nullopt);
             s.server->clearRequests();
             // The watch asks every 15 s; its answer reloads in full.
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().reach().reachRetry(), 20'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().offlineStart().reachRetry(), 20'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().reach().offline(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(u"/api/v1/admin/overview"_s).isEmpty(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);

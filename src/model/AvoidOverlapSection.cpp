@@ -1,7 +1,8 @@
 // The account-wide avoid-overlap setting: reading, saving one save at a time, and cleaning calendars that
 // cannot be avoided out of it and out of the structures' own lists.
-#include "model/PreferencesSection.h"
+#include "model/AvoidOverlapSection.h"
 
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/ReachSection.h"
@@ -13,7 +14,20 @@
 
 using namespace Qt::StringLiterals;
 
-void PreferencesSection::assignAvoidOverlap(const StructureSettings::CalendarIds& ids)
+AvoidOverlapSection::AvoidOverlapSection(CalendarModel& core)
+    : ModelSection(core)
+{
+    // A reload of the Google status may make calendars unavoidable.
+    core.accounts().setGoogleReloaded([this] { dropUndodgeable(); });
+}
+
+void AvoidOverlapSection::reset()
+{
+    m_avoidSaving = false;
+    m_avoidWanted.reset();
+}
+
+void AvoidOverlapSection::assign(const StructureSettings::CalendarIds& ids)
 {
     store(m_avoidOverlap, ids, ModelField::AvoidOverlap);
 }
@@ -21,7 +35,7 @@ void PreferencesSection::assignAvoidOverlap(const StructureSettings::CalendarIds
 // Saves go out one after another and only the newest waiting choice is sent
 // next, so answers cannot land out of order; a failure puts back the value
 // the server last confirmed, never an older choice of this machine.
-void PreferencesSection::setAvoidOverlap(const StructureSettings::CalendarIds& ids)
+void AvoidOverlapSection::set(const StructureSettings::CalendarIds& ids)
 {
     if (core().reach().editsRefused())
         return;
@@ -29,13 +43,13 @@ void PreferencesSection::setAvoidOverlap(const StructureSettings::CalendarIds& i
         return;
     if (!m_avoidSaving)
         m_avoidConfirmed = m_avoidOverlap;
-    assignAvoidOverlap(ids);
+    assign(ids);
     m_avoidWanted = ids;
     if (!m_avoidSaving)
         saveAvoidOverlaps(core().scope().api());
 }
 
-QCoro::Task<void> PreferencesSection::saveAvoidOverlaps(AdminAPI api)
+QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(AdminAPI api)
 {
     QPointer<CalendarModel> alive(&core());
     m_avoidSaving = true;
@@ -59,7 +73,7 @@ QCoro::Task<void> PreferencesSection::saveAvoidOverlaps(AdminAPI api)
         if (failure) {
             core().setError(CalendarModel::failureText(failure));
             if (!m_avoidWanted)
-                assignAvoidOverlap(m_avoidConfirmed);
+                assign(m_avoidConfirmed);
         } else {
             m_avoidConfirmed = value;
             if (!m_avoidWanted)
@@ -70,7 +84,7 @@ QCoro::Task<void> PreferencesSection::saveAvoidOverlaps(AdminAPI api)
         m_avoidSaving = false;
 }
 
-QCoro::Task<void> PreferencesSection::readAvoidOverlap(AdminAPI api)
+QCoro::Task<void> AvoidOverlapSection::read(AdminAPI api)
 {
     QPointer<CalendarModel> alive(&core());
     StructureSettings::CalendarIds remote;
@@ -86,16 +100,16 @@ QCoro::Task<void> PreferencesSection::readAvoidOverlap(AdminAPI api)
     if (!alive || m_avoidSaving || !core().connection() || core().connection()->origin != api.origin)
         co_return;
     if (remote != m_avoidOverlap)
-        assignAvoidOverlap(remote);
+        assign(remote);
 }
 
-bool PreferencesSection::dodgeable(const CalendarInfo& calendar) const
+bool AvoidOverlapSection::dodgeable(const CalendarInfo& calendar) const
 {
     return !calendar.informational() && !core().calendars().isAvailabilityCalendar(calendar.id)
         && !core().workspaces().bookingsCalendarIds().contains(calendar.id);
 }
 
-void PreferencesSection::dropUndodgeable()
+void AvoidOverlapSection::dropUndodgeable()
 {
     if (core().reach().editsOff() || !core().calendars().google())
         return;
@@ -108,7 +122,7 @@ void PreferencesSection::dropUndodgeable()
         QStringList kept;
         std::copy_if(ids.cbegin(), ids.cend(), std::back_inserter(kept), passes);
         if (kept.size() != ids.size())
-            setAvoidOverlap(StructureSettings::CalendarIds::some(kept));
+            set(StructureSettings::CalendarIds::some(kept));
     }
 
     const QHash<QString, QJsonObject> raw = core().structures().rawStructures();

@@ -1,4 +1,4 @@
-// ReachSection: working from the kept answers while the server is away.
+// OfflineStartSection: working from the kept answers while the server is away.
 // A launch shows what was kept before the first answer; a year of events is
 // read ahead at most every 20 hours so that an offline launch has something
 // to show; and while offline, the server is asked every 15 s until it
@@ -7,12 +7,13 @@
 // The year read and the watch ask the server itself (`serverOnly`): an
 // answer made up from kept copies would write the year's mark without a year
 // read, or end the watch every 15 s with a load from kept copies.
-#include "model/ReachSection.h"
+#include "model/OfflineStartSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "model/ServerScope.h"
 
 #include "base/Perf.h"
@@ -100,10 +101,15 @@ QCoro::Task<void> readYear(ServerScope begun, AdminAPI api, QList<YearAhead::Day
 
 } // namespace offlineRead
 
+OfflineStartSection::OfflineStartSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
 // Suspends `showKept` until the read begun at start-up ends, or until the
 // window settles it before its first showing.
-struct ReachSection::KeptAheadWait {
-    ReachSection& reach;
+struct OfflineStartSection::KeptAheadWait {
+    OfflineStartSection& reach;
     QFuture<QList<CalendarEvent>> read;
 
     bool await_ready() const { return read.isFinished(); }
@@ -123,14 +129,14 @@ struct ReachSection::KeptAheadWait {
     void await_resume() const noexcept { }
 };
 
-void ReachSection::resumeKeptWaiter()
+void OfflineStartSection::resumeKeptWaiter()
 {
     m_keptWaitFor = {};
     if (const std::coroutine_handle<> waiter = std::exchange(m_keptWaiter, nullptr))
         waiter.resume();
 }
 
-void ReachSection::settleKeptAhead()
+void OfflineStartSection::settleKeptAhead()
 {
     if (!m_keptWaiter)
         return;
@@ -141,7 +147,7 @@ void ReachSection::settleKeptAhead()
     core().deliverChanges();
 }
 
-void ReachSection::readKeptAhead()
+void OfflineStartSection::readKeptAhead()
 {
     m_keptAhead.reset();
     CalendarModel& model = core();
@@ -157,7 +163,7 @@ void ReachSection::readKeptAhead()
         kept.keptEvents(window->first, window->second) };
 }
 
-QCoro::Task<void> ReachSection::showKept(std::pair<QString, QString> range)
+QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> range)
 {
     // The read begun at start-up stands in for this one while the window
     // and the kept copy are still those it read.
@@ -238,11 +244,11 @@ QCoro::Task<void> ReachSection::showKept(std::pair<QString, QString> range)
     Perf::note(u"launch: %1 events shown from what was kept"_s.arg(events.size()));
 }
 
-void ReachSection::readYearAhead(const std::pair<QString, QString>& loaded)
+void OfflineStartSection::readYearAhead(const std::pair<QString, QString>& loaded)
 {
     CalendarModel& model = core();
     const std::optional<Connection> connection = model.connection();
-    if (!connection || offline())
+    if (!connection || core().reach().offline())
         return;
     const ServerScope begun = model.scope();
     const std::optional<Account> account = begun.account();
@@ -268,16 +274,16 @@ void ReachSection::readYearAhead(const std::pair<QString, QString>& loaded)
     offlineRead::readYear(begun, api, pieces, ids);
 }
 
-void ReachSection::watchForServer()
+void OfflineStartSection::watchForServer()
 {
-    if (!offline() || m_reachRetry)
+    if (!core().reach().offline() || m_reachRetry)
         return;
     const ModelTask task;
     m_reachRetry = task;
     watchLoop(task);
 }
 
-QCoro::Task<void> ReachSection::watchLoop(ModelTask task)
+QCoro::Task<void> OfflineStartSection::watchLoop(ModelTask task)
 {
     // After each await the section is reached through the model, which it lives as long as.
     QPointer<CalendarModel> self(&core());
@@ -293,7 +299,7 @@ QCoro::Task<void> ReachSection::watchLoop(ModelTask task)
             co_return;
         if (!answered)
             continue;
-        self->reach().setReachRetry(std::nullopt);
+        self->offlineStart().setReachRetry(std::nullopt);
         self->setLoadedRange(std::nullopt);
         co_await self->load();
         if (!self)
