@@ -386,15 +386,17 @@ void CalendarCommands::fillStructuresMenu()
     for (const Structure& structure : m_model.structures().list()) {
         QMenu* picker = m_structuresMenu->addMenu(structure.name);
         auto* group = new QActionGroup(picker);
-        const StructureDisplay shown = m_model.preferences().display(structure.id);
+        const StructureDisplay shown
+            = m_model.preferences().display(structure.id, m_model.structures().structure(structure.id));
         for (const StructureDisplay display : { StructureDisplay::Stripes, StructureDisplay::Marquee }) {
             QAction* item = picker->addAction(title(display));
             item->setCheckable(true);
             item->setChecked(display == shown);
             group->addAction(item);
             const QString id = structure.id;
-            connect(item, &QAction::triggered, this,
-                [this, display, id] { m_model.preferences().setDisplay(display, id); });
+            connect(item, &QAction::triggered, this, [this, display, id] {
+                m_model.preferences().setDisplay(display, id, m_model.workspaces().marquees(id));
+            });
         }
     }
 }

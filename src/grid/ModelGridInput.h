@@ -62,7 +62,10 @@ public:
     const std::optional<QSet<QString>>& overlayStructures() const override { return m_overlayStructures; }
     const std::optional<QString>& activeStructure() const override { return m_activeStructure; }
     const std::optional<QString>& peekStructure() const override { return m_peekStructure; }
-    StructureDisplay display(const QString& id) const override { return m.preferences().display(id); }
+    StructureDisplay display(const QString& id) const override
+    {
+        return m.preferences().display(id, m.structures().structure(id));
+    }
     bool bookingsAsMarquee(const QString& resourceId) const override
     {
         return m.preferences().bookingsAsMarquee(resourceId);

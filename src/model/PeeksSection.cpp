@@ -6,6 +6,7 @@
 #include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
 #include "model/Selection.h"
@@ -89,7 +90,8 @@ QList<StructureLayer> PeeksSection::calendarLayersShown() const
 
     QSet<QString> marquees;
     for (const StructureLayer& layer : kept)
-        if (core().preferences().display(layer.id()) == StructureDisplay::Marquee)
+        if (core().preferences().display(layer.id(), core().structures().structure(layer.id()))
+            == StructureDisplay::Marquee)
             marquees.insert(layer.id());
     if (marquees.size() < 2)
         return kept;
@@ -118,7 +120,8 @@ QList<StructureLayer> PeeksSection::shownLayers() const
     if (core().editState().edit())
         return layers;
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {
-        return core().preferences().display(layer.id()) == StructureDisplay::Marquee;
+        return core().preferences().display(layer.id(), core().structures().structure(layer.id()))
+            == StructureDisplay::Marquee;
     });
     const bool hasMarquee = marquee != layers.cend();
     const std::optional<StructureLayer> people

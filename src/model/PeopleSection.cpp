@@ -8,6 +8,7 @@
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
 #include "model/ServerScope.h"
+#include "model/StructuresSection.h"
 #include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
@@ -449,7 +450,8 @@ std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
         return std::nullopt;
     const QList<StructureLayer> layers = core().peeks().calendarLayersShown();
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {
-        return core().preferences().display(layer.id()) == StructureDisplay::Marquee;
+        return core().preferences().display(layer.id(), core().structures().structure(layer.id()))
+            == StructureDisplay::Marquee;
     });
     const QStringList names = pickedNames();
     const bool hasMarquee = marquee != layers.cend();

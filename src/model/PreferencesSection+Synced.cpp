@@ -4,7 +4,6 @@
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
-#include "model/WorkspacesSection.h"
 
 #include <QJsonDocument>
 
@@ -92,7 +91,7 @@ void PreferencesSection::hideInSidebar(const QString& id, bool hidden)
     setSidebarHidden(ids);
 }
 
-void PreferencesSection::setShown(bool shown, const QString& id)
+void PreferencesSection::setShown(bool shown, const QString& id, const QSet<QString>& marquees)
 {
     QSet<QString> hidden = m_hiddenStructures;
     if (!shown) {
@@ -101,15 +100,10 @@ void PreferencesSection::setShown(bool shown, const QString& id)
         return;
     }
     hidden.remove(id);
-    if (display(id) == StructureDisplay::Marquee) {
-        const auto hideOtherMarquees = [&](const QList<StructureLayer>& layers) {
-            for (const StructureLayer& layer : layers)
-                if (layer.id() != id && display(layer.id()) == StructureDisplay::Marquee)
-                    hidden.insert(layer.id());
-        };
-        hideOtherMarquees(core().layers());
-        hideOtherMarquees(core().workspaces().resourceLayers());
-    }
+    if (marquees.contains(id))
+        for (const QString& other : marquees)
+            if (other != id)
+                hidden.insert(other);
     setHiddenStructures(hidden);
 }
 

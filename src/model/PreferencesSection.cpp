@@ -3,7 +3,7 @@
 #include "model/PreferencesSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/StructuresSection.h"
+#include "records/Structure.h"
 
 using namespace Qt::StringLiterals;
 
@@ -136,14 +136,14 @@ void PreferencesSection::setStyle(EventStyle style, StyleContext context)
     bumpStyle();
 }
 
-StructureDisplay PreferencesSection::display(const QString& id) const
+StructureDisplay PreferencesSection::display(const QString& id, const std::optional<Structure>& structure) const
 {
     if (id.startsWith(CalendarModel::peopleLayerPrefix()))
         return StructureDisplay::Marquee;
     const QString raw = m_defaults.string(kDisplayPrefix + id).value_or(QString());
     if (const auto stored = structureDisplayFromString(raw))
         return *stored;
-    return defaultDisplay(core().structures().structure(id));
+    return defaultDisplay(structure);
 }
 
 StructureDisplay PreferencesSection::defaultDisplay(const std::optional<Structure>& structure)
@@ -151,13 +151,14 @@ StructureDisplay PreferencesSection::defaultDisplay(const std::optional<Structur
     return structure && structure->mode == u"manual"_s ? StructureDisplay::Marquee : StructureDisplay::Stripes;
 }
 
-void PreferencesSection::setDisplay(StructureDisplay display, const QString& id)
+void PreferencesSection::setDisplay(StructureDisplay display, const QString& id, const QSet<QString>& marquees)
 {
     m_defaults.set(kDisplayPrefix + id, toString(display));
     bumpStyle();
     displayPrefsChanged();
+    // The layer is a marquee now; the others are drawn as they were.
     if (display == StructureDisplay::Marquee && !m_hiddenStructures.contains(id))
-        setShown(true, id);
+        setShown(true, id, QSet<QString>(marquees) << id);
 }
 
 bool PreferencesSection::bookingsAsMarquee(const QString& resourceId) const

@@ -60,10 +60,13 @@ public:
 
     EventStyle style(StyleContext context) const;
     void setStyle(EventStyle style, StyleContext context);
-    /// How the layer `id` is drawn; people layers always as a marquee.
-    StructureDisplay display(const QString& id) const;
+    /// How the layer `id` is drawn; people layers always as a marquee; one
+    /// without a stored choice as `structure`, its structure
+    /// (`structures().structure(id)`), suggests.
+    StructureDisplay display(const QString& id, const std::optional<Structure>& structure) const;
     static StructureDisplay defaultDisplay(const std::optional<Structure>& structure);
-    void setDisplay(StructureDisplay display, const QString& id);
+    /// `marquees`: the layers drawn as marquees now (`WorkspacesSection::marquees(id)`).
+    void setDisplay(StructureDisplay display, const QString& id, const QSet<QString>& marquees);
     bool bookingsAsMarquee(const QString& resourceId) const;
     void setBookingsAsMarquee(bool on, const QString& resourceId);
 
@@ -81,8 +84,10 @@ public:
     void setHiddenFolded(bool folded);
 
     void hideInSidebar(const QString& id, bool hidden);
-    /// Shows or hides one availability layer; showing a marquee layer hides the other marquee layers.
-    void setShown(bool shown, const QString& id);
+    /// Shows or hides one availability layer; showing a marquee layer hides
+    /// the other marquee layers. `marquees`: the layers drawn as marquees,
+    /// `id` among them when it is one (`WorkspacesSection::marquees(id)`).
+    void setShown(bool shown, const QString& id, const QSet<QString>& marquees);
     /// Schedules sending the record to the current server, 1 s after the last change.
     void displayPrefsChanged();
     /// The record as it would be sent now.

@@ -106,7 +106,25 @@ void WorkspacesSection::toggleShownResource(const QString& resourceId)
     if (!resource)
         return;
     const QString id = structure(*resource).id;
-    core().preferences().setShown(core().preferences().hiddenStructures().contains(id), id);
+    core().preferences().setShown(core().preferences().hiddenStructures().contains(id), id, marquees(id));
+}
+
+QSet<QString> WorkspacesSection::marquees(const QString& id) const
+{
+    const PreferencesSection& preferences = core().preferences();
+    const StructuresSection& structures = core().structures();
+    const auto isMarquee = [&](const QString& layer) {
+        return preferences.display(layer, structures.structure(layer)) == StructureDisplay::Marquee;
+    };
+    QSet<QString> marquees;
+    if (isMarquee(id))
+        marquees.insert(id);
+    const QList<StructureLayer> calendarLayers = core().layers();
+    for (const QList<StructureLayer>* layers : { &calendarLayers, &resourceLayers() })
+        for (const StructureLayer& layer : *layers)
+            if (layer.id() != id && isMarquee(layer.id()))
+                marquees.insert(layer.id());
+    return marquees;
 }
 
 void WorkspacesSection::toggleShownWorkspace(const QString& workspaceId)

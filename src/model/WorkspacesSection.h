@@ -88,6 +88,10 @@ public:
     const QList<StructureLayer>& resourceLayers() const;
     bool isShown(const Resource& resource) const;
     void toggleShownResource(const QString& resourceId);
+    /// The layers drawn as marquees, for showing `id` (`PreferencesSection::setShown`):
+    /// the calendar's structure layers and the resources' layers that are,
+    /// and `id` when it is one.
+    QSet<QString> marquees(const QString& id) const;
     /// Hides every resource of the workspace, or shows them all when all are hidden; one change.
     void toggleShownWorkspace(const QString& workspaceId);
     /// The loaded resources whose structures are picked, in the store's order.

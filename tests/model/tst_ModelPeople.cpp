@@ -6,6 +6,7 @@
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 #include "model/ReachSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "fakeserver/PeopleServer.h"
 #include "model/PeopleStore.h"
@@ -691,7 +692,7 @@ private Q_SLOTS:
         model.setOverview(overview);
         model.setLayers({ StructureLayer { marquee, {}, spans({ { 8, 10 } }) } });
         model.overlay().showStructures({ u"s1"_s }, false);
-        model.preferences().setDisplay(StructureDisplay::Marquee, u"s1"_s);
+        model.preferences().setDisplay(StructureDisplay::Marquee, u"s1"_s, model.workspaces().marquees(u"s1"_s));
         const std::optional<IntersectionStatus> status = model.people().intersectionStatus();
         QVERIFY(status);
         QCOMPARE(status->people, QStringList { u"Ana"_s });

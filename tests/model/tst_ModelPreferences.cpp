@@ -3,6 +3,8 @@
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -111,7 +113,7 @@ private Q_SLOTS:
         model.setOverview(overview);
         if (!stored.isEmpty())
             m_env.settings().set(u"structureDisplay."_s + id, stored);
-        QVERIFY(model.preferences().display(id) == StructureDisplay(display));
+        QVERIFY(model.preferences().display(id, model.structures().structure(id)) == StructureDisplay(display));
     }
 
     // Choosing a marquee for a shown layer hides the other shown marquee; for a hidden one changes no visibility.
@@ -120,13 +122,13 @@ private Q_SLOTS:
         CalendarModel model;
         model.setLayers({ StructureLayer { structureOf(u"a"_s), {}, {} },
             StructureLayer { structureOf(u"b"_s), {}, {} }, StructureLayer { structureOf(u"c"_s), {}, {} } });
-        model.preferences().setDisplay(StructureDisplay::Marquee, u"a"_s);
-        model.preferences().setDisplay(StructureDisplay::Marquee, u"b"_s);
+        model.preferences().setDisplay(StructureDisplay::Marquee, u"a"_s, model.workspaces().marquees(u"a"_s));
+        model.preferences().setDisplay(StructureDisplay::Marquee, u"b"_s, model.workspaces().marquees(u"b"_s));
         QCOMPARE(model.preferences().hiddenStructures(), (QSet<QString> { u"a"_s }));
         model.preferences().setHiddenStructures({ u"a"_s, u"c"_s });
-        model.preferences().setDisplay(StructureDisplay::Marquee, u"c"_s);
+        model.preferences().setDisplay(StructureDisplay::Marquee, u"c"_s, model.workspaces().marquees(u"c"_s));
         QCOMPARE(model.preferences().hiddenStructures(), (QSet<QString> { u"a"_s, u"c"_s }));
-        model.preferences().setShown(false, u"b"_s);
+        model.preferences().setShown(false, u"b"_s, model.workspaces().marquees(u"b"_s));
         QCOMPARE(model.preferences().hiddenStructures(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
     }
 

@@ -90,7 +90,8 @@ StructureRow::Look StructureRow::readLook() const
     if (!m_model)
         return look;
     look.shown = !m_model->preferences().hiddenStructures().contains(m_structure.id);
-    look.marquee = m_model->preferences().display(m_structure.id) == StructureDisplay::Marquee;
+    look.marquee = m_model->preferences().display(m_structure.id, m_model->structures().structure(m_structure.id))
+        == StructureDisplay::Marquee;
     readPicks(look);
     return look;
 }
@@ -232,8 +233,8 @@ void StructureRow::mouseReleaseEvent(QMouseEvent* event)
         m_boxDown = false;
         m_boxSpring.setPressed(false, [this] { update(); });
         if (checkboxFrame().contains(event->position()) && m_model)
-            m_model->preferences().setShown(
-                m_model->preferences().hiddenStructures().contains(m_structure.id), m_structure.id);
+            m_model->preferences().setShown(m_model->preferences().hiddenStructures().contains(m_structure.id),
+                m_structure.id, m_model->workspaces().marquees(m_structure.id));
         return;
     }
     if (rect().contains(event->position().toPoint()))
@@ -408,11 +409,11 @@ void StructureRow::fillMenu(QMenu* menu)
     menu->addSection(u"Show as"_s);
     auto* looks = new QActionGroup(menu);
     looks->setExclusive(true);
-    const StructureDisplay chosen = m_model->preferences().display(id);
+    const StructureDisplay chosen = m_model->preferences().display(id, m_model->structures().structure(id));
     for (StructureDisplay display : allStructureDisplays()) {
         QAction* action = menu->addAction(title(display), menu, [model, display, id] {
             if (model)
-                model->preferences().setDisplay(display, id);
+                model->preferences().setDisplay(display, id, model->workspaces().marquees(id));
         });
         action->setCheckable(true);
         action->setChecked(display == chosen);
