@@ -114,11 +114,11 @@ void CanvasApply(benchmark::State& state)
         flip = !flip;
     }
     report(state, micros);
-    host.canvas.configuredBoxes = 0;
+    host.canvas.counters().configuredBoxes = 0;
     host.canvas.apply(flip ? base : changed, 0);
-    host.canvas.configuredBoxes = 0;
+    host.canvas.counters().configuredBoxes = 0;
     host.canvas.apply(flip ? base : changed, 0);
-    state.counters["identical_configured"] = host.canvas.configuredBoxes;
+    state.counters["identical_configured"] = host.canvas.counters().configuredBoxes;
 }
 BENCHMARK(CanvasApply)->Arg(170)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

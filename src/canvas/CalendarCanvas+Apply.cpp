@@ -81,7 +81,7 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
             }
         }
     }
-    if (next.hourHeight != old.hourHeight && !pinching)
+    if (next.hourHeight != old.hourHeight && !m_scrolling.pinching)
         zoomTo(next.hourHeight);
     if (next.dayCount != old.dayCount)
         zoomDays(old.dayCount, next.overlayWeekTurns != old.overlayWeekTurns);
@@ -89,9 +89,9 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
     m_snapshot = next;
     ++snapshots;
     m_applied = true;
-    index = PieceIndex(m_snapshot);
+    m_index = PieceIndex(m_snapshot);
     // Built again on the next hit test: a new list may lie at the old one's address.
-    hitIndex.reset();
+    m_hitIndex.reset();
 
     if (eventTextSize::current() != laidTextSize) {
         laidTextSize = eventTextSize::current();
@@ -154,7 +154,7 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
         || next.blocksShown != old.blocksShown || next.othersAlpha != old.othersAlpha;
     const bool sameFrame
         = next.first == old.first && next.hourHeight == old.hourHeight && next.dayCount == old.dayCount;
-    relayout(sameFrame && !pinching && (overlayAnimates() || !looksChanged));
+    relayout(sameFrame && !m_scrolling.pinching && (overlayAnimates() || !looksChanged));
     followFocus();
     if (next.reveal && next.reveal != old.reveal)
         reveal(*next.reveal);
@@ -162,16 +162,16 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
 
 void CalendarCanvas::followArrowScroll(const GridSnapshot& old)
 {
-    if (!arrowScroll)
+    if (!m_arrows.arrowScroll)
         return;
     if (m_snapshot.editStamp != old.editStamp) {
-        arrowScroll.reset();
+        m_arrows.arrowScroll.reset();
         return;
     }
-    const auto [scroll, key] = *arrowScroll;
+    const auto [scroll, key] = *m_arrows.arrowScroll;
     if (m_snapshot.selectedKey == key)
         return;
-    arrowScroll.reset();
+    m_arrows.arrowScroll.reset();
     if (m_snapshot.selectedKey)
         return;
     const bool exists = std::any_of(m_snapshot.events.cbegin(), m_snapshot.events.cend(),

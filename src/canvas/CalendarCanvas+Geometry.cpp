@@ -125,7 +125,7 @@ QRectF CalendarCanvas::frameOf(const GridItem& item) const
         if (const GridItem::Source::Structure* structure = item.source.structure(); structure && structure->id) {
             const QString scope = *structure->id + u'|' + QString::number(place.day);
             const std::optional<QRectF> focus = FocusShapes::frame(item, place.day, place.from, place.to,
-                index.containers.value(scope), index.tracks.value(scope), columnMetrics(), focusLead(place.day),
+                m_index.containers.value(scope), m_index.tracks.value(scope), columnMetrics(), focusLead(place.day),
                 FocusShapes::Stripes { stripeInset(), stripePitch(), GridLayout::stripeWidth });
             if (focus)
                 return *focus;

@@ -94,16 +94,16 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     const bool blocksOn = (m_snapshot.blocksShown || m_transitions.focusShown) && !m_snapshot.blocksInert;
     // While everything is in place, only the events of the pointer's day can be under it.
     const QList<GridItem>& all = m_snapshot.events;
-    if (inPlace && !hitIndex) {
-        hitIndex = std::make_shared<HitIndex>();
+    if (inPlace && !m_hitIndex) {
+        m_hitIndex = std::make_shared<HitIndex>();
         for (qsizetype i = 0; i < all.size(); ++i)
-            hitIndex->byDay[all[i].day].append(i);
+            m_hitIndex->byDay[all[i].day].append(i);
     }
     const auto topEvent = [&](auto&& keep) -> const GridItem* {
         if (!inPlace)
             return top(all, keep);
-        const auto day = hitIndex->byDay.constFind(bodyDay);
-        if (day == hitIndex->byDay.constEnd())
+        const auto day = m_hitIndex->byDay.constFind(bodyDay);
+        if (day == m_hitIndex->byDay.constEnd())
             return nullptr;
         const GridItem* best = nullptr;
         for (const qsizetype i : *day) {

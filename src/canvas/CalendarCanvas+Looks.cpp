@@ -128,7 +128,7 @@ void CalendarCanvas::configureBox(
                 && last.frame.height() == frame.height())
                 return;
             if (!isLifted) {
-                ++configuredBoxes;
+                ++m_counters.configuredBoxes;
                 box.follow(frame);
                 last.frame = frame;
                 old->followed = true;
@@ -152,7 +152,7 @@ void CalendarCanvas::configureBox(
         } else if (quiet && !isLifted && sameApartFromFrame(look, old->look)) {
             // Only the frame moved while the window or a panel is moving: the
             // full configuration waits for the settling layout.
-            ++configuredBoxes;
+            ++m_counters.configuredBoxes;
             box.follow(frame);
             old->look = std::move(look);
             old->followed = true;
@@ -164,7 +164,7 @@ void CalendarCanvas::configureBox(
         boxLooks.insert(key, LaidBox { std::move(look), false, source, snapshots });
     }
 
-    ++configuredBoxes;
+    ++m_counters.configuredBoxes;
     box.setName(key);
     box.configure(s, frame, ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered, room);
     if (hidden)

@@ -169,7 +169,7 @@ QList<std::pair<QRectF, qsizetype>> CalendarCanvas::litStripes(
             if (Theme::compact && !m_transitions.focusShown && !m_snapshot.regularStripes)
                 r.adjust(1, 0, -1, 0);
             // Rounded like the stripe itself: square where its track runs on beyond it.
-            const QList<GridStripe> tracks = index.tracks.value(stripeKey(stripe));
+            const QList<GridStripe> tracks = m_index.tracks.value(stripeKey(stripe));
             const GridStripe* track = nullptr;
             for (const GridStripe& piece : tracks) {
                 if (piece.lane == stripe.lane && piece.from < stripe.to && stripe.from < piece.to) {

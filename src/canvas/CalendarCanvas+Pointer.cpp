@@ -148,7 +148,7 @@ bool CalendarCanvas::event(QEvent* event)
             pinched(gesture->value(), gesture->position(), false);
             return true;
         }
-        if (gesture->gestureType() == Qt::EndNativeGesture && pinching) {
+        if (gesture->gestureType() == Qt::EndNativeGesture && m_scrolling.pinching) {
             pinched(0, gesture->position(), true);
             return true;
         }
@@ -167,7 +167,7 @@ void CalendarCanvas::contextMenuEvent(QContextMenuEvent* event)
 
 std::unique_ptr<QMenu> CalendarCanvas::contextMenu(QPointF p)
 {
-    arrowScroll.reset();
+    m_arrows.arrowScroll.reset();
     // Private links take the click: no link menu shows nothing, never the
     // menu of what lies beneath.
     if (const std::optional<QStringList> tokens = linksAt(p)) {

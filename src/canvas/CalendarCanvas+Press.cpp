@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 std::unique_ptr<QMenu> CalendarCanvas::pointerPressed(const PointerInput& input)
 {
     GridActions::call(actions.touched);
-    arrowScroll.reset();
+    m_arrows.arrowScroll.reset();
     setFocus(Qt::MouseFocusReason);
     if (!input.option && !input.command && !m_snapshot.rangesHold) {
         if (const std::optional<QStringList> tokens = linksAt(input.point)) {

@@ -38,11 +38,11 @@ void CalendarCanvas::relayout(bool animated, double duration)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    ++relayouts;
+    ++m_counters.relayouts;
 
     // The same hours stay in view when the body's height changes.
     if (laidBodyHeight > 0 && bodyHeight() > 0 && std::abs(laidBodyHeight - bodyHeight()) > 0.5 && !needsMorning
-        && !pinching) {
+        && !m_scrolling.pinching) {
         const double minute = scrollY / hourHeight * 60;
         hourHeight = clampHour(hourHeight * bodyHeight() / laidBodyHeight);
         scrollY = y(minute);
@@ -60,7 +60,7 @@ void CalendarCanvas::relayout(bool animated, double duration)
         });
     }
     laidBodyHeight = bodyHeight();
-    if (minHourHeight() > hourHeight && !pinching)
+    if (minHourHeight() > hourHeight && !m_scrolling.pinching)
         hourHeight = minHourHeight();
     std::tie(shownFirst, shownLast) = liveDays();
 

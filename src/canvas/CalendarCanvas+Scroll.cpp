@@ -133,7 +133,7 @@ void CalendarCanvas::animateZoom(double hour, double scroll, double wait)
             GridActions::call(canvas.actions.zoom, h);
             return;
         }
-        canvas.pinching = true;
+        canvas.m_scrolling.pinching = true;
         canvas.m_animations.zoomFrom = { canvas.hourHeight, canvas.scrollY };
         canvas.m_animations.zoomTarget = { h, std::clamp(scroll, 0.0, std::max(0.0, 24 * h - canvas.bodyHeight())) };
         canvas.m_animations.zoomStart = FrameClock::shared().now();
@@ -159,7 +159,7 @@ void CalendarCanvas::zoomStep(double now)
     if (t >= 1) {
         FrameClock::shared().unsubscribe(m_animations.zoomLink);
         m_animations.zoomLink = 0;
-        pinching = false;
+        m_scrolling.pinching = false;
         GridActions::call(actions.zoom, hourHeight);
     }
 }

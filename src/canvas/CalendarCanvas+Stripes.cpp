@@ -49,7 +49,7 @@ QRectF CalendarCanvas::stripeFrame(const GridStripe& stripe) const
 bool CalendarCanvas::selectedStripe(const GridStripe& stripe) const
 {
     return FocusShapes::blockSelected(
-        m_transitions.focusShown, index.blocks.value(stripeKey(stripe)), stripe.from, stripe.to);
+        m_transitions.focusShown, m_index.blocks.value(stripeKey(stripe)), stripe.from, stripe.to);
 }
 
 bool CalendarCanvas::outOfScope(const QString& key) const
@@ -272,7 +272,7 @@ void CalendarCanvas::layoutStripes(bool dark)
             continue;
         seen.insert(stripe->key);
         // `cover` points into this copy, which lives to the end of the turn.
-        const auto tracks = index.tracks.value(stripeKey(*stripe));
+        const auto tracks = m_index.tracks.value(stripeKey(*stripe));
         const GridStripe* cover = nullptr;
         for (const GridStripe& track : tracks) {
             if (track.lane == stripe->lane && track.from < stripe->to && stripe->from < track.to) {

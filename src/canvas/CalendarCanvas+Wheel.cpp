@@ -15,7 +15,7 @@ using Phase = WheelInput::Phase;
 void CalendarCanvas::scrolled(const WheelInput& input)
 {
     GridActions::call(actions.touched);
-    arrowScroll.reset();
+    m_arrows.arrowScroll.reset();
     if (input.command && input.precise)
         return;
     if (input.option && !input.command) {
@@ -33,7 +33,7 @@ void CalendarCanvas::scrolled(const WheelInput& input)
     if (input.precise) {
         // No vertical inertia is made up where the platform sends none.
         if (input.momentum) {
-            if (dy != 0 && wheel.trackAxis != Axis::Horizontal) {
+            if (dy != 0 && m_scrolling.wheel.trackAxis != Axis::Horizontal) {
                 scrollY -= dy;
                 clampScroll();
                 layoutScroll();
@@ -43,78 +43,80 @@ void CalendarCanvas::scrolled(const WheelInput& input)
         // A device without phases: a pause longer than the idle time starts a new gesture.
         const bool phased = input.phase != Phase::None;
         const bool fresh = input.phase == Phase::Began
-            || (!phased && (wheel.lastAt < 0 || input.time - wheel.lastAt > WheelTracker::idle));
-        wheel.lastAt = input.time;
-        wheel.phased = phased;
+            || (!phased
+                && (m_scrolling.wheel.lastAt < 0 || input.time - m_scrolling.wheel.lastAt > WheelTracker::idle));
+        m_scrolling.wheel.lastAt = input.time;
+        m_scrolling.wheel.phased = phased;
         if (fresh) {
-            if (!phased && wheel.sideways)
-                endSwipe(wheel.swipeVelocity);
-            wheel.sideways = false;
-            wheel.swipeVelocity = 0;
-            wheel.trackAxis = Axis::None;
+            if (!phased && m_scrolling.wheel.sideways)
+                endSwipe(m_scrolling.wheel.swipeVelocity);
+            m_scrolling.wheel.sideways = false;
+            m_scrolling.wheel.swipeVelocity = 0;
+            m_scrolling.wheel.trackAxis = Axis::None;
         }
-        if (wheel.trackAxis == Axis::None && (dx != 0 || dy != 0))
-            wheel.trackAxis = std::abs(dx) > std::abs(dy) ? Axis::Horizontal : Axis::Vertical;
-        if (dx != 0 && wheel.trackAxis == Axis::Horizontal) {
-            if (!wheel.sideways)
+        if (m_scrolling.wheel.trackAxis == Axis::None && (dx != 0 || dy != 0))
+            m_scrolling.wheel.trackAxis = std::abs(dx) > std::abs(dy) ? Axis::Horizontal : Axis::Vertical;
+        if (dx != 0 && m_scrolling.wheel.trackAxis == Axis::Horizontal) {
+            if (!m_scrolling.wheel.sideways)
                 stopSnap();
-            wheel.sideways = true;
+            m_scrolling.wheel.sideways = true;
             offset -= dx / std::max(dayWidth(), 1.0);
-            const double dt = input.time - wheel.swipeAt;
+            const double dt = input.time - m_scrolling.wheel.swipeAt;
             const double speed = dt > 0.001 && dt < 0.1 ? dx / dt : dx * 60;
-            wheel.swipeVelocity = wheel.swipeVelocity != 0 ? 0.4 * wheel.swipeVelocity + 0.6 * speed : speed;
-            wheel.swipeAt = input.time;
+            m_scrolling.wheel.swipeVelocity
+                = m_scrolling.wheel.swipeVelocity != 0 ? 0.4 * m_scrolling.wheel.swipeVelocity + 0.6 * speed : speed;
+            m_scrolling.wheel.swipeAt = input.time;
         }
-        if (dy != 0 && wheel.trackAxis == Axis::Vertical) {
+        if (dy != 0 && m_scrolling.wheel.trackAxis == Axis::Vertical) {
             scrollY -= dy;
             clampScroll();
         }
         layoutScroll();
-        if (wheel.sideways)
+        if (m_scrolling.wheel.sideways)
             followSwipe();
-        if ((input.phase == Phase::Ended || input.phase == Phase::Cancelled) && wheel.sideways) {
-            const double v = input.time - wheel.swipeAt > 0.06 ? 0 : wheel.swipeVelocity;
+        if ((input.phase == Phase::Ended || input.phase == Phase::Cancelled) && m_scrolling.wheel.sideways) {
+            const double v = input.time - m_scrolling.wheel.swipeAt > 0.06 ? 0 : m_scrolling.wheel.swipeVelocity;
             endSwipe(v);
-        } else if (!phased && wheel.sideways) {
+        } else if (!phased && m_scrolling.wheel.sideways) {
             // Nothing says when the fingers lift: the swipe ends after a short
             // quiet time and flings with the speed of its last event.
-            clock.cancel(wheel.idleEnd);
+            clock.cancel(m_scrolling.wheel.idleEnd);
             const QPointer<CalendarCanvas> self(this);
-            wheel.idleEnd = clock.schedule(WheelTracker::idle, [self] {
+            m_scrolling.wheel.idleEnd = clock.schedule(WheelTracker::idle, [self] {
                 if (!self)
                     return;
-                self->wheel.idleEnd = 0;
-                if (self->wheel.sideways)
-                    self->endSwipe(self->wheel.swipeVelocity);
+                self->scrolling().wheel.idleEnd = 0;
+                if (self->scrolling().wheel.sideways)
+                    self->endSwipe(self->scrolling().wheel.swipeVelocity);
             });
         }
         return;
     }
 
-    if (wheel.axis == Axis::None) {
+    if (m_scrolling.wheel.axis == Axis::None) {
         if (dx == 0 && dy == 0)
             return;
-        wheel.axis = std::abs(dx) > std::abs(dy) ? Axis::Horizontal : Axis::Vertical;
+        m_scrolling.wheel.axis = std::abs(dx) > std::abs(dy) ? Axis::Horizontal : Axis::Vertical;
     }
-    if (wheel.axis == Axis::Horizontal) {
+    if (m_scrolling.wheel.axis == Axis::Horizontal) {
         const double direction = dx > 0 ? -1 : 1;
         const double base = m_animations.snapTarget ? *m_animations.snapTarget : canvasgeometry::roundedDays(offset);
         animateOffset(base + direction, 0.2);
         followSwipe();
-        wheel.axis = Axis::None;
+        m_scrolling.wheel.axis = Axis::None;
         return;
     }
     scrollY -= dy;
     clampScroll();
     layoutScroll();
-    wheel.axis = Axis::None;
+    m_scrolling.wheel.axis = Axis::None;
 }
 
 void CalendarCanvas::endSwipe(double velocity)
 {
-    FrameClock::shared().cancel(wheel.idleEnd);
-    wheel.idleEnd = 0;
-    wheel.sideways = false;
+    FrameClock::shared().cancel(m_scrolling.wheel.idleEnd);
+    m_scrolling.wheel.idleEnd = 0;
+    m_scrolling.wheel.sideways = false;
     const double target = flingTarget(velocity);
     animateOffset(target, flingDuration(target, velocity));
 }
@@ -156,17 +158,17 @@ void CalendarCanvas::zoomScroll(const WheelInput& input)
         amount = input.dx * scale;
     if (amount == 0)
         return;
-    pinching = true;
+    m_scrolling.pinching = true;
     zoomTo(hourHeight * std::exp(amount * 0.004));
     relayout();
     FrameClock& clock = FrameClock::shared();
-    clock.cancel(wheel.zoomEnd);
+    clock.cancel(m_scrolling.wheel.zoomEnd);
     const QPointer<CalendarCanvas> self(this);
-    wheel.zoomEnd = clock.schedule(0.25, [self] {
+    m_scrolling.wheel.zoomEnd = clock.schedule(0.25, [self] {
         if (!self)
             return;
-        self->wheel.zoomEnd = 0;
-        self->pinching = false;
+        self->scrolling().wheel.zoomEnd = 0;
+        self->scrolling().pinching = false;
         GridActions::call(self->actions.zoom, self->hourHeight);
     });
 }
@@ -176,14 +178,14 @@ void CalendarCanvas::pinched(double magnification, QPointF point, bool ended)
     GridActions::call(actions.touched);
     const double bodyY = point.y() - headerHeight();
     const double minute = hourHeight > 0 ? (bodyY + scrollY) / hourHeight * 60 : 0;
-    pinching = true;
+    m_scrolling.pinching = true;
     hourHeight = clampHour(hourHeight * (1 + magnification));
     scrollY = y(minute) - bodyY;
     clampScroll();
     m_timeMarks.cursorShown.reset();
     relayout();
     if (ended) {
-        pinching = false;
+        m_scrolling.pinching = false;
         GridActions::call(actions.zoom, hourHeight);
     }
 }

@@ -56,7 +56,7 @@ CalendarCanvas::~CalendarCanvas()
     for (FrameClock::Id id : { m_animations.link, m_animations.daysLink, m_animations.zoomLink, m_edge.edgeLink })
         clock.unsubscribe(id);
     for (FrameClock::Id id : { m_animations.zoomWait, m_animations.zoomSettle, m_transitions.focusWork,
-             m_timeMarks.nowTimer, m_timeMarks.cursorFade, wheel.idleEnd, wheel.zoomEnd })
+             m_timeMarks.nowTimer, m_timeMarks.cursorFade, m_scrolling.wheel.idleEnd, m_scrolling.wheel.zoomEnd })
         clock.cancel(id);
 }
 

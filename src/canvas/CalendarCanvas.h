@@ -230,8 +230,7 @@ public:
     /// The modifier keys changed (pressed or released during a gesture).
     void modifiersChanged(bool option, bool command);
     /// A light feedback when a drag snaps to a new step; counted for tests.
-    void tick() { ++ticks; }
-    int ticks = 0;
+    void tick() { ++m_counters.ticks; }
     Qt::CursorShape cursorFor(QPointF point) const;
     void updateCursor(QPointF point);
     /// Asks the model for the menu of what lies under `point`.
@@ -240,7 +239,6 @@ public:
     /// The picture's events by day, built on the first hit test of a picture
     /// and dropped by every apply.
     struct HitIndex;
-    mutable std::shared_ptr<HitIndex> hitIndex;
 
     /// Shows the 30-minute cell where a range would start at the pointer
     /// while Alt (or Ctrl) is down and no button is.
@@ -288,8 +286,14 @@ public:
     bool selectStep(int direction);
     /// The first shown day that brings `day` into view, moving by whole pages.
     int paged(int day) const;
-    /// The all-day item and day the last step stopped at.
-    std::optional<std::pair<QString, int>> arrowAllDay;
+    /// Where arrow stepping stands: the all-day item and day the last step
+    /// stopped at, and the scroll before the steps with the key of the item
+    /// the view follows until the picture shows it.
+    struct Arrows {
+        std::optional<std::pair<QString, int>> arrowAllDay;
+        std::optional<std::pair<double, QString>> arrowScroll;
+    };
+    const Arrows& arrows() const { return m_arrows; }
 
     /// The press in progress: its modifier keys and body point, where and
     /// how finely a held drag last stood, and the last new event's length.
@@ -305,15 +309,28 @@ public:
     const Press& press() const { return m_press; }
     /// Tests start a press at a body point.
     Press& press() { return m_press; }
-    /// The scroll gesture in progress.
-    WheelTracker wheel;
-    std::optional<double> pinchStart;
+    /// The scroll gesture in progress: the wheel's, and a pinch's starting
+    /// hour height while one runs.
+    struct Scrolling {
+        WheelTracker wheel;
+        std::optional<double> pinchStart;
+        bool pinching = false;
+    };
+    const Scrolling& scrolling() const { return m_scrolling; }
+    /// Tests pinch without a gesture event.
+    Scrolling& scrolling() { return m_scrolling; }
 
-    // Tests.
-    /// Boxes configured (in full or moved) since the counter was last reset.
-    int configuredBoxes = 0;
-    /// Relayouts run since creation.
-    int relayouts = 0;
+    /// What the canvas counts for tests: snap ticks, boxes configured (in
+    /// full or moved) since the counter was last reset, relayouts run since
+    /// creation.
+    struct Counters {
+        int ticks = 0;
+        int configuredBoxes = 0;
+        int relayouts = 0;
+    };
+    const Counters& counters() const { return m_counters; }
+    /// Tests reset the box count.
+    Counters& counters() { return m_counters; }
 
     // ---- View state ----
     int scrollKey = -1;
@@ -326,7 +343,6 @@ public:
     EventTextSize laidTextSize;
     bool previewing = false;
     bool settling = false;
-    bool pinching = false;
     bool inLiveResize = false;
     bool zoomAfterResize = false;
     QSizeF pushedSize;
@@ -375,7 +391,6 @@ public:
     std::optional<Drag::Place> dropSpan;
     std::optional<int> dropDay;
     std::optional<Drag::Place> slotPick;
-    std::optional<std::pair<double, QString>> arrowScroll;
 
     // Transitions, focus, booking and fitting.
     struct Flags {
@@ -416,7 +431,6 @@ public:
         PieceIndex() = default;
         explicit PieceIndex(const GridSnapshot& snapshot);
     };
-    PieceIndex index;
 
     /// What the canvas last told its host (the body's and the toolbar's
     /// frames, the moment shown, the all-day extent placed), so that it tells
@@ -795,6 +809,11 @@ private:
     Press m_press;
     Hover m_hover;
     Pieces m_pieces;
+    Arrows m_arrows;
+    Scrolling m_scrolling;
+    Counters m_counters;
+    mutable std::shared_ptr<HitIndex> m_hitIndex;
+    PieceIndex m_index;
     FrameClock::Id m_liveResizeEnd = 0;
     bool m_applied = false; ///< a picture has been applied
     bool m_backdropTried = false;

@@ -306,7 +306,7 @@ private Q_SLOTS:
     void pinchKeepsZoom()
     {
         CalendarCanvas& c = make();
-        c.pinching = true;
+        c.scrolling().pinching = true;
         GridSnapshot s = week();
         s.hourHeight = 90;
         c.apply(s, 0);
@@ -558,9 +558,9 @@ private Q_SLOTS:
         GridSnapshot s = week();
         s.focus = true;
         s.preview = preview;
-        const int before = c.relayouts;
+        const int before = c.counters().relayouts;
         c.apply(s, 0);
-        QCOMPARE(c.relayouts, before + 1);
+        QCOMPARE(c.counters().relayouts, before + 1);
         QCOMPARE(c.transitions().focusShown, !preview);
         clock().advance(0.06);
         QVERIFY(c.transitions().focusShown);
@@ -875,13 +875,13 @@ private Q_SLOTS:
     void identicalApplyConfiguresNothing()
     {
         CalendarCanvas& c = make(week(40));
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         c.apply(week(40), 0);
-        QCOMPARE(c.configuredBoxes, 0);
+        QCOMPARE(c.counters().configuredBoxes, 0);
         GridSnapshot one = week(40);
         one.events[5].to += 30;
         c.apply(one, 0);
-        QCOMPARE(c.configuredBoxes, 1);
+        QCOMPARE(c.counters().configuredBoxes, 1);
     }
 
     void draftsRiseWithFocus()

@@ -886,17 +886,17 @@ private Q_SLOTS:
     {
         CalendarCanvas& c = make(picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60),
             canvasInteractionTimed(u"b"_s, 2, 600, 60), canvasInteractionTimed(u"c"_s, 3, 600, 60) }));
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         c.hover(at(1, 630));
         QCOMPARE(c.hovering().hoveredEvent, std::optional<QString>(u"a"_s));
-        QCOMPARE(c.configuredBoxes, 1);
+        QCOMPARE(c.counters().configuredBoxes, 1);
         c.hover(at(1, 640));
-        QCOMPARE(c.configuredBoxes, 1);
+        QCOMPARE(c.counters().configuredBoxes, 1);
         c.hover(at(2, 630));
-        QCOMPARE(c.configuredBoxes, 3);
+        QCOMPARE(c.counters().configuredBoxes, 3);
         c.hover(std::nullopt);
         QVERIFY(!c.hovering().hoveredEvent);
-        QCOMPARE(c.configuredBoxes, 4);
+        QCOMPARE(c.counters().configuredBoxes, 4);
     }
 
     void hoverLightsStructuresAndReportsEachChangeOnce()
@@ -1057,9 +1057,9 @@ private Q_SLOTS:
             t += 0.016;
             FrameClock::shared().advance(0.016);
         }
-        QVERIFY(c.wheel.sideways);
+        QVERIFY(c.scrolling().wheel.sideways);
         FrameClock::shared().advance(WheelTracker::idle + 0.02);
-        QVERIFY(!c.wheel.sideways);
+        QVERIFY(!c.scrolling().wheel.sideways);
         QVERIFY(c.animations().snapTarget); // flinging on with the last speed
         FrameClock::shared().advance(1);
         QVERIFY(c.offset > 2); // 200 points of swipe plus the fling
@@ -1107,7 +1107,7 @@ private Q_SLOTS:
         QVERIFY(!recorder.calls.contains(u"zoom"_s));
         FrameClock::shared().advance(0.3);
         QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
-        QVERIFY(!c.pinching);
+        QVERIFY(!c.scrolling().pinching);
     }
 
     void pinchZoomsAroundThePointerAndReportsAtTheEnd()
@@ -1132,7 +1132,7 @@ private Q_SLOTS:
         QCOMPARE(c.hourHeight, CalendarModel::maxHourHeight);
         gesture(Qt::EndNativeGesture, 0);
         QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
-        QVERIFY(!c.pinching);
+        QVERIFY(!c.scrolling().pinching);
     }
 
     void paging_data()
@@ -1165,13 +1165,13 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         QVERIFY(c.selectStep(1));
         QCOMPARE(recorder.calls, QStringList {}); // selectAllDay is not recorded
-        QCOMPARE(c.arrowAllDay->first, u"allday"_s);
+        QCOMPARE(c.arrows().arrowAllDay->first, u"allday"_s);
         s.allDay.first().selected = true;
         c.apply(s, 0);
         c.actions = recorder.actions();
         QVERIFY(c.selectStep(1));
         QCOMPARE(recorder.calls, QStringList { u"select(early)"_s });
-        QVERIFY(!c.arrowAllDay);
+        QVERIFY(!c.arrows().arrowAllDay);
         GridSnapshot none = picture();
         c.apply(none, 0);
         QVERIFY(!c.selectStep(1));

@@ -220,7 +220,7 @@ private Q_SLOTS:
         GridSnapshot s = canvasPassesWeek();
         s.events[0].card = change == 2;
         CalendarCanvas& c = make(s);
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         if (change == 1)
             s.events[0].card = true;
         if (change == 2)
@@ -228,17 +228,17 @@ private Q_SLOTS:
         if (change == 3)
             s.dark = true;
         c.apply(s, 0);
-        QCOMPARE(c.configuredBoxes, configured);
+        QCOMPARE(c.counters().configuredBoxes, configured);
         QVERIFY(c.followedKeys().isEmpty());
     }
 
     void textSizeReconfiguresEveryBox()
     {
         CalendarCanvas& c = make();
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         eventTextSize::setCurrent(EventTextSize::Large);
         c.relayout();
-        QCOMPARE(c.configuredBoxes, 12);
+        QCOMPARE(c.counters().configuredBoxes, 12);
     }
 
     // While the window is resized live or a panel slides, boxes whose frames
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(box);
         const QRectF titleBefore = box->title().frame();
         const QRectF frameBefore = box->frame();
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         if (slide) {
             PanelSlide::begin(0.3);
             c.resize(856, 661);
@@ -267,22 +267,22 @@ private Q_SLOTS:
         }
         QVERIFY(box->frame().width() > frameBefore.width());
         QCOMPARE(c.followedKeys().size(), 12);
-        QCOMPARE(c.configuredBoxes, 12);
+        QCOMPARE(c.counters().configuredBoxes, 12);
         // Followed: the texts stay as they were laid out.
         QCOMPARE(box->title().frame(), titleBefore);
 
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         clock().advance(0.6);
         QVERIFY(!c.inLiveResize);
         QVERIFY(!PanelSlide::active());
         QVERIFY(c.followedKeys().isEmpty());
-        QCOMPARE(c.configuredBoxes, 12);
+        QCOMPARE(c.counters().configuredBoxes, 12);
         QVERIFY(box->title().frame().width() > titleBefore.width());
 
         // Settled: the next layout touches nothing.
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         c.relayout();
-        QCOMPARE(c.configuredBoxes, 0);
+        QCOMPARE(c.counters().configuredBoxes, 0);
     }
 
     void quietChangeOfTitleConfiguresAtOnce()
@@ -315,11 +315,11 @@ private Q_SLOTS:
         QCOMPARE(c.boxLooks.value(u"e|e1"_s).look.frame, c.frameOf(c.snapshot().events[1]));
         QVERIFY(c.followedKeys().contains(u"e|e3"_s));
         c.hovering().hoveredEvent = s.events[2].key;
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         c.resize(890, 661);
         QVERIFY(c.boxLooks.value(u"e|e2"_s).look.hovered);
         QVERIFY(!c.followedKeys().contains(u"e|e2"_s));
-        QCOMPARE(c.configuredBoxes, 12);
+        QCOMPARE(c.counters().configuredBoxes, 12);
     }
 
     // Boxes are reused across roles: a mark drawn in a box that showed other
