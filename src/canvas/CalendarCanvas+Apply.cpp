@@ -49,14 +49,14 @@ CalendarCanvas::PieceIndex::PieceIndex(const GridSnapshot& snapshot)
 void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
 {
     const GridSnapshot old = m_snapshot;
-    previewing = next.preview || old.preview;
+    m_viewport.previewing = next.preview || old.preview;
 
     // Day shift: keep the columns still, or slide them into place. The first
     // picture has nothing to shift from: the empty one's first day is a
     // placeholder, and sliding from it would sweep the first week in sideways.
     if (next.first != old.first && m_applied) {
         const int delta = canvasgeometry::daysBetween(old.first, next.first, next.timeZone);
-        offset -= delta;
+        m_viewport.offset -= delta;
         if (delta != 0 && drag) {
             drag->shiftDays(-delta);
             m_press.pressBody.setX(m_press.pressBody.x() - delta * dayWidth());
@@ -71,12 +71,12 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
             }
         } else {
             m_animations.settledAhead = 0;
-            if (std::abs(offset) > 0.001) {
-                if (std::abs(offset) <= 31) {
+            if (std::abs(m_viewport.offset) > 0.001) {
+                if (std::abs(m_viewport.offset) <= 31) {
                     animateOffset(0, 0.32);
                 } else {
                     stopSnap();
-                    offset = 0;
+                    m_viewport.offset = 0;
                 }
             }
         }
@@ -93,15 +93,15 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
     // Built again on the next hit test: a new list may lie at the old one's address.
     m_hitIndex.reset();
 
-    if (eventTextSize::current() != laidTextSize) {
-        laidTextSize = eventTextSize::current();
-        laidBodyHeight = bodyHeight();
+    if (eventTextSize::current() != m_resizing.laidTextSize) {
+        m_resizing.laidTextSize = eventTextSize::current();
+        m_resizing.laidBodyHeight = bodyHeight();
     }
     followArrowScroll(old);
-    if (key != scrollKey) {
-        scrollKey = key;
-        hourHeight = clampHour(next.hourHeight);
-        needsMorning = true;
+    if (key != m_viewport.scrollKey) {
+        m_viewport.scrollKey = key;
+        m_viewport.hourHeight = clampHour(next.hourHeight);
+        m_viewport.needsMorning = true;
     }
     settleHeld(old);
 
@@ -109,7 +109,7 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
     if (next.booking != old.booking && !m_transitions.focusShown)
         ground->setFillColor(next.booking ? toColor(focusGround(next.dark)) : QColor());
     if (next.booking && !old.booking) {
-        m_transitions.beforeBooking = std::pair(hourHeight, scrollY);
+        m_transitions.beforeBooking = std::pair(m_viewport.hourHeight, m_viewport.scrollY);
         m_transitions.fittedSlots.clear();
     }
     if (next.booking)
@@ -139,7 +139,7 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
         }
         if (!next.fitRuns.isEmpty()) {
             if (!m_transitions.beforeFit) {
-                m_transitions.beforeFit = std::pair(hourHeight, scrollY);
+                m_transitions.beforeFit = std::pair(m_viewport.hourHeight, m_viewport.scrollY);
                 m_transitions.fitMoved = false;
                 m_transitions.fittedRuns.clear();
             }
@@ -179,7 +179,7 @@ void CalendarCanvas::followArrowScroll(const GridSnapshot& old)
         || std::any_of(m_snapshot.allDay.cbegin(), m_snapshot.allDay.cend(),
             [&](const AllDayItem& item) { return item.key == key; });
     if (exists)
-        animateZoom(hourHeight, scroll, 0);
+        animateZoom(m_viewport.hourHeight, scroll, 0);
 }
 
 void CalendarCanvas::settleHeld(const GridSnapshot& old)
@@ -252,7 +252,7 @@ RGB CalendarCanvas::focusGround(bool dark)
 
 void CalendarCanvas::fitSlots()
 {
-    const int first = canvasgeometry::floorInt(offset);
+    const int first = canvasgeometry::floorInt(m_viewport.offset);
     const int end = first + std::max(m_snapshot.dayCount, 1);
     QList<GridRun> runs;
     QSet<QString> keys;
@@ -270,7 +270,7 @@ void CalendarCanvas::fitSlots()
 
 void CalendarCanvas::fitRunsInView(const QList<GridRun>& all)
 {
-    const int first = canvasgeometry::floorInt(offset);
+    const int first = canvasgeometry::floorInt(m_viewport.offset);
     const int end = first + std::max(m_snapshot.dayCount, 1);
     QList<GridRun> runs;
     QSet<QString> keys;
@@ -299,10 +299,11 @@ bool CalendarCanvas::fitOut(const QList<GridRun>& runs, double wait)
         lo = 0;
         hi = 1440;
     }
-    const double h = std::min(clampHour(std::max(1.0, bodyHeight() - 48) / (std::max(15.0, hi - lo) / 60)), hourHeight);
+    const double h
+        = std::min(clampHour(std::max(1.0, bodyHeight() - 48) / (std::max(15.0, hi - lo) / 60)), m_viewport.hourHeight);
     const double top = lo / 60 * h;
     const double bottom = hi / 60 * h;
-    if (h == hourHeight && top >= scrollY && bottom <= scrollY + bodyHeight()) {
+    if (h == m_viewport.hourHeight && top >= m_viewport.scrollY && bottom <= m_viewport.scrollY + bodyHeight()) {
         FrameClock::shared().cancel(m_animations.zoomWait);
         m_animations.zoomWait = 0;
         return false;
@@ -417,14 +418,14 @@ void CalendarCanvas::reveal(const GridReveal& r)
 {
     if (bodyHeight() <= 0)
         return;
-    const double top = r.from / 60 * hourHeight - 24;
-    const double bottom = std::min(r.to, 1440.0) / 60 * hourHeight + 24;
-    double target = scrollY;
-    if (bottom - top > bodyHeight() || top < scrollY)
+    const double top = r.from / 60 * m_viewport.hourHeight - 24;
+    const double bottom = std::min(r.to, 1440.0) / 60 * m_viewport.hourHeight + 24;
+    double target = m_viewport.scrollY;
+    if (bottom - top > bodyHeight() || top < m_viewport.scrollY)
         target = top;
-    else if (bottom > scrollY + bodyHeight())
+    else if (bottom > m_viewport.scrollY + bodyHeight())
         target = bottom - bodyHeight();
-    target = std::min(std::max(0.0, target), std::max(0.0, hourHeight * 24 - bodyHeight()));
-    if (std::abs(target - scrollY) > 0.5)
-        animateZoom(hourHeight, target, 0);
+    target = std::min(std::max(0.0, target), std::max(0.0, m_viewport.hourHeight * 24 - bodyHeight()));
+    if (std::abs(target - m_viewport.scrollY) > 0.5)
+        animateZoom(m_viewport.hourHeight, target, 0);
 }

@@ -74,9 +74,9 @@ void CalendarCanvas::placeBackdrop()
 {
     if (!backdrop || !(m_transitions.softened || backdrop->opacity() > 0))
         return;
-    backdrop->setFrame(QRectF(offset * dayWidth(), scrollY, bodyWidth(), bodyHeight()));
+    backdrop->setFrame(QRectF(m_viewport.offset * dayWidth(), m_viewport.scrollY, bodyWidth(), bodyHeight()));
     if (allDayBackdrop)
-        allDayBackdrop->setFrame(QRectF(offset * dayWidth(), dateRow, bodyWidth(), allDayExtent()));
+        allDayBackdrop->setFrame(QRectF(m_viewport.offset * dayWidth(), dateRow, bodyWidth(), allDayExtent()));
 }
 
 void CalendarCanvas::layoutBlurGrid()

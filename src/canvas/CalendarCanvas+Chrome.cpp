@@ -140,7 +140,7 @@ void CalendarCanvas::layoutAllDay(bool /*dark*/)
         }
         // The first day in view, where a bar begun on an earlier day shows its
         // title, and the end of the days in view, where a longer one fades.
-        const double shownLeft = std::round(offset) * dayWidth();
+        const double shownLeft = std::round(m_viewport.offset) * dayWidth();
         box->configureAllDay(item, allDayFrame(item), scale(), shownLeft, shownLeft + bodyWidth());
         box->setZPosition(0);
         if (held.leaving.contains(item.key))
@@ -175,8 +175,8 @@ void CalendarCanvas::layoutHours(bool dark)
     dayLines->setStrokeColor(dayColor(dark));
     dayLines->setFrame(QRectF(0, 0, bodyWidth(), contentHeight()));
 
-    const QString key
-        = QString::number(hourHeight) + u'|' + (dark ? u"true"_s : u"false"_s) + u'|' + QString::number(scale());
+    const QString key = QString::number(m_viewport.hourHeight) + u'|' + (dark ? u"true"_s : u"false"_s) + u'|'
+        + QString::number(scale());
     if (key == hourLabelsKey && hourLabels.size() == 23)
         return;
     hourLabelsKey = key;

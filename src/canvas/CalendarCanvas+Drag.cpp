@@ -69,9 +69,10 @@ void CalendarCanvas::pointerDragged(QPointF point, bool fine)
     const int pointerDay = canvasgeometry::floorInt(body.x() / dw);
     const int pressDay = canvasgeometry::floorInt(m_press.pressBody.x() / dw);
     const double viewX = std::clamp(point.x(), gutter, std::max(gutter, double(width()) - 1));
-    const int viewDay = canvasgeometry::floorInt((viewX - gutter + offset * dayWidth()) / dw);
-    const double shift = hourHeight > 0 ? (body.y() - m_press.pressBody.y()) / hourHeight * 60 : 0;
-    const double pointerMinute = hourHeight > 0 ? body.y() / hourHeight * 60 : 0;
+    const int viewDay = canvasgeometry::floorInt((viewX - gutter + m_viewport.offset * dayWidth()) / dw);
+    const double shift
+        = m_viewport.hourHeight > 0 ? (body.y() - m_press.pressBody.y()) / m_viewport.hourHeight * 60 : 0;
+    const double pointerMinute = m_viewport.hourHeight > 0 ? body.y() / m_viewport.hourHeight * 60 : 0;
 
     switch (d.kind) {
     case Drag::Kind::Move: {
@@ -375,7 +376,8 @@ void CalendarCanvas::heldToRange(bool option)
     if (!hit || !isHeld(hit->item) || m_snapshot.booking || m_snapshot.selecting)
         return;
     const int day = canvasgeometry::floorInt(m_press.pressBody.x() / std::max(dayWidth(), 1.0));
-    const double minute = hourHeight > 0 ? std::clamp(m_press.pressBody.y() / hourHeight * 60, 0.0, 1439.0) : 0.0;
+    const double minute
+        = m_viewport.hourHeight > 0 ? std::clamp(m_press.pressBody.y() / m_viewport.hourHeight * 60, 0.0, 1439.0) : 0.0;
     drag = Drag::rangeDrag(Drag::DayMinute { day, minute, false }, drag->start);
     m_press.pressWithOption = true;
 }

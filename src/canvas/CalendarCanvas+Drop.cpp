@@ -36,7 +36,8 @@ bool CalendarCanvas::dragging(const QMimeData* data, QPointF p)
         return false;
     }
     if (p.x() >= gutter && p.y() >= dateRow && p.y() < overlayBottom()) {
-        const int day = canvasgeometry::floorInt((p.x() - gutter + offset * dayWidth()) / std::max(dayWidth(), 1.0));
+        const int day
+            = canvasgeometry::floorInt((p.x() - gutter + m_viewport.offset * dayWidth()) / std::max(dayWidth(), 1.0));
         if (dropDay != day) {
             if (dropSpan) {
                 dropSpan.reset();

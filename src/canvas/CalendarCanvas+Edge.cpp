@@ -83,7 +83,7 @@ void CalendarCanvas::edgeScroll(double now)
             m_edge.edgeDaySince = now;
         } else if (side != 0 && now - *m_edge.edgeDaySince >= 0.35) {
             m_edge.edgeDaySince = now;
-            const double base = m_animations.snapTarget.value_or(offset);
+            const double base = m_animations.snapTarget.value_or(m_viewport.offset);
             animateOffset(canvasgeometry::roundedDays(base) + side, 0.25);
         } else if (side == 0) {
             m_edge.edgeDaySince.reset();
@@ -92,11 +92,11 @@ void CalendarCanvas::edgeScroll(double now)
             pointerDragged(m_press.holdPoint, m_press.holdFine);
     }
     if (v != 0 && drag) {
-        const double beforeY = scrollY;
-        const double beforeOffset = offset;
-        scrollY += v * dt;
+        const double beforeY = m_viewport.scrollY;
+        const double beforeOffset = m_viewport.offset;
+        m_viewport.scrollY += v * dt;
         clampScroll();
-        if (scrollY != beforeY || offset != beforeOffset) {
+        if (m_viewport.scrollY != beforeY || m_viewport.offset != beforeOffset) {
             layoutScroll();
             pointerDragged(m_press.holdPoint, m_press.holdFine);
         }

@@ -41,12 +41,12 @@ double CalendarCanvas::dayWidth() const
 
 double CalendarCanvas::contentHeight() const
 {
-    return 24 * hourHeight;
+    return 24 * m_viewport.hourHeight;
 }
 
 double CalendarCanvas::y(double minutes) const
 {
-    return minutes / 60 * hourHeight;
+    return minutes / 60 * m_viewport.hourHeight;
 }
 
 double CalendarCanvas::x(int day, double fraction, double points) const
@@ -70,8 +70,8 @@ double CalendarCanvas::overlayBottom() const
 double CalendarCanvas::allDayExtent() const
 {
     const auto lanesOf = [this](int day) { return m_snapshot.allDayDayLanes.value(day, 0); };
-    const int first = canvasgeometry::floorInt(offset);
-    const int last = std::max(first, canvasgeometry::ceilInt(offset + std::max(m_snapshot.dayCount, 1)) - 1);
+    const int first = canvasgeometry::floorInt(m_viewport.offset);
+    const int last = std::max(first, canvasgeometry::ceilInt(m_viewport.offset + std::max(m_snapshot.dayCount, 1)) - 1);
     int n = 0;
     for (int day = first; day <= last; ++day)
         n = std::max(n, lanesOf(day));
@@ -88,12 +88,13 @@ double CalendarCanvas::allDayExtent() const
 
 QPointF CalendarCanvas::bodyPoint(QPointF p) const
 {
-    return { p.x() - gutter + offset * dayWidth(), p.y() - headerHeight() + scrollY };
+    return { p.x() - gutter + m_viewport.offset * dayWidth(), p.y() - headerHeight() + m_viewport.scrollY };
 }
 
 QRectF CalendarCanvas::viewRect(const QRectF& r) const
 {
-    return { QPointF(r.left() + gutter - offset * dayWidth(), r.top() + headerHeight() - scrollY), r.size() };
+    return { QPointF(r.left() + gutter - m_viewport.offset * dayWidth(), r.top() + headerHeight() - m_viewport.scrollY),
+        r.size() };
 }
 
 QDateTime CalendarCanvas::date(int day, double minute) const
@@ -107,7 +108,7 @@ CanvasHit CalendarCanvas::emptyHit(QPointF p) const
         return CanvasHit::none();
     const QPointF b = bodyPoint(p);
     const int day = canvasgeometry::floorInt(b.x() / std::max(dayWidth(), 1.0));
-    const double minute = hourHeight > 0 ? std::clamp(b.y() / hourHeight * 60, 0.0, 1440.0) : 0.0;
+    const double minute = m_viewport.hourHeight > 0 ? std::clamp(b.y() / m_viewport.hourHeight * 60, 0.0, 1440.0) : 0.0;
     return CanvasHit::emptyAt(day, minute);
 }
 
@@ -169,7 +170,7 @@ double CalendarCanvas::clampHour(double hour) const
 
 void CalendarCanvas::clampScroll()
 {
-    scrollY = canvasgeometry::clampScroll(scrollY, hourHeight, bodyHeight());
+    m_viewport.scrollY = canvasgeometry::clampScroll(m_viewport.scrollY, m_viewport.hourHeight, bodyHeight());
 }
 
 std::optional<Drag::Place> CalendarCanvas::placed(const GridItem& item) const
@@ -190,7 +191,7 @@ std::optional<Drag::Place> CalendarCanvas::placed(const GridItem& item) const
 
 bool CalendarCanvas::live(int day) const
 {
-    return day >= shownFirst && day <= shownLast;
+    return day >= m_viewport.shownFirst && day <= m_viewport.shownLast;
 }
 
 bool CalendarCanvas::live(const GridItem& item) const

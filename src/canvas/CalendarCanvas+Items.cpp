@@ -20,7 +20,7 @@ QString prefixOf(const Layer& container, const Layer& events, const Layer& block
 
 bool CalendarCanvas::outOfDays(int day) const
 {
-    return layoutDaysOnly && !layoutDaysOnly->contains(day);
+    return m_viewport.layoutDaysOnly && !m_viewport.layoutDaysOnly->contains(day);
 }
 
 void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container, bool /*dark*/)

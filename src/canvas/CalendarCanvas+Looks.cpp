@@ -74,7 +74,7 @@ QSet<QString> CalendarCanvas::followedKeys() const
 
 bool CalendarCanvas::quietLayout() const
 {
-    return !settling && (inLiveResize || PanelSlide::active());
+    return !m_resizing.settling && (m_resizing.inLiveResize || PanelSlide::active());
 }
 
 std::optional<double> CalendarCanvas::stripEditRoom(const GridItem& edit, const QRectF& frame) const

@@ -66,12 +66,12 @@ void CalendarCanvas::placeNowDot()
         return;
     }
     const auto [day, minute] = *m_timeMarks.nowAt;
-    const double left = x(day, 0, 0) - offset * dayWidth();
+    const double left = x(day, 0, 0) - m_viewport.offset * dayWidth();
     showNowAcross(m_timeMarks.nowInView && left + dayWidth() > 0 && left < bodyWidth());
     const double dotX = gutter + left;
     nowDot->setHidden(dotX < gutter - 4 || dotX > width() + 4);
     // Positions are in the clip, which starts at the top of the body.
-    nowDot->setFrame(QRectF(dotX - 4, y(minute) - scrollY - 4, 8, 8));
+    nowDot->setFrame(QRectF(dotX - 4, y(minute) - m_viewport.scrollY - 4, 8, 8));
 }
 
 void CalendarCanvas::showNowAcross(bool show)

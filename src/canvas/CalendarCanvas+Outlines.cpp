@@ -44,7 +44,7 @@ ColumnMetrics CalendarCanvas::columnMetrics() const
 {
     ColumnMetrics metrics;
     metrics.dayWidth = dayWidth();
-    metrics.hourHeight = hourHeight;
+    metrics.hourHeight = m_viewport.hourHeight;
     metrics.marqueeInset = GridOutline::marqueeInset;
     metrics.chipGap = GridLayout::chipGap;
     metrics.endGap = GridLayout::endGap;

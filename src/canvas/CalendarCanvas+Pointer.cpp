@@ -78,7 +78,8 @@ void CalendarCanvas::mouseMoveEvent(QMouseEvent* event)
             GridActions::call(actions.pointerOn, *item->item.ref);
         if (in.point.x() >= gutter && in.point.y() >= overlayBottom()) {
             const QPointF body = bodyPoint(in.point);
-            const double minute = hourHeight > 0 ? std::clamp(body.y() / hourHeight * 60, 0.0, 1439.0) : 0.0;
+            const double minute
+                = m_viewport.hourHeight > 0 ? std::clamp(body.y() / m_viewport.hourHeight * 60, 0.0, 1439.0) : 0.0;
             GridActions::call(actions.pointerAt,
                 std::optional<QDateTime>(date(canvasgeometry::floorInt(body.x() / std::max(dayWidth(), 1.0)), minute)));
         } else {
@@ -178,11 +179,12 @@ std::unique_ptr<QMenu> CalendarCanvas::contextMenu(QPointF p)
     if (m_snapshot.rangesHold && p.x() >= gutter && p.y() >= overlayBottom()) {
         const QPointF body = bodyPoint(p);
         found = CanvasHit::emptyAt(canvasgeometry::floorInt(body.x() / std::max(dayWidth(), 1.0)),
-            hourHeight > 0 ? std::clamp(body.y() / hourHeight * 60, 0.0, 1439.0) : 0.0);
+            m_viewport.hourHeight > 0 ? std::clamp(body.y() / m_viewport.hourHeight * 60, 0.0, 1439.0) : 0.0);
     }
     if (p.x() >= gutter && p.y() >= dateRow && p.y() < overlayBottom()) {
         const bool wasNone = found.isNone();
-        const int day = canvasgeometry::floorInt((p.x() - gutter + offset * dayWidth()) / std::max(dayWidth(), 1.0));
+        const int day
+            = canvasgeometry::floorInt((p.x() - gutter + m_viewport.offset * dayWidth()) / std::max(dayWidth(), 1.0));
         if (m_snapshot.rangesHold)
             found = CanvasHit::none();
         if (wasNone || m_snapshot.rangesHold) {
@@ -221,7 +223,7 @@ Qt::CursorShape CalendarCanvas::cursorFor(QPointF point) const
         return Qt::ArrowCursor;
     }
     if (const CanvasHit::AllDay* allDay = found.allDay()) {
-        const double x = point.x() - gutter + offset * dayWidth();
+        const double x = point.x() - gutter + m_viewport.offset * dayWidth();
         const QRectF frame = allDayFrame(allDay->item);
         if (allDay->item.editable && (x < frame.left() + 6 || x > frame.right() - 6))
             return Qt::SizeHorCursor;

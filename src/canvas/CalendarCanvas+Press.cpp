@@ -50,8 +50,8 @@ bool CalendarCanvas::doubleClick(QPointF point)
     }
     if (found.isNone() && point.y() >= dateRow && point.y() < overlayBottom()) {
         drag.reset();
-        const int day = canvasgeometry::floorInt((point.x() - gutter + offset * dw) / std::max(dw, 1.0));
-        const QRectF rect(gutter + day * dw + 2 - offset * dw, dateRow + 4, dw - 4, laneHeight());
+        const int day = canvasgeometry::floorInt((point.x() - gutter + m_viewport.offset * dw) / std::max(dw, 1.0));
+        const QRectF rect(gutter + day * dw + 2 - m_viewport.offset * dw, dateRow + 4, dw - 4, laneHeight());
         GridActions::call(actions.drewAllDay, date(day, 0), date(day, 0), toScreen(rect));
         relayout();
         return true;
@@ -71,7 +71,8 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
     const bool inBody = point.x() >= gutter && point.y() >= overlayBottom();
     const auto bodyStart = [&]() {
         const QPointF body = bodyPoint(point);
-        const double minute = hourHeight > 0 ? std::clamp(body.y() / hourHeight * 60, 0.0, 1439.0) : 0.0;
+        const double minute
+            = m_viewport.hourHeight > 0 ? std::clamp(body.y() / m_viewport.hourHeight * 60, 0.0, 1439.0) : 0.0;
         return Drag::DayMinute { canvasgeometry::floorInt(body.x() / std::max(dw, 1.0)), minute, false };
     };
 
@@ -131,7 +132,7 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
     if (inBody) {
         const QPointF body = bodyPoint(point);
         const int day = canvasgeometry::floorInt(body.x() / std::max(dw, 1.0));
-        const double minute = hourHeight > 0 ? body.y() / hourHeight * 60 : 0;
+        const double minute = m_viewport.hourHeight > 0 ? body.y() / m_viewport.hourHeight * 60 : 0;
         const bool onEvent = eventUnder(body);
         // A stripe under the press focuses its structure; otherwise the last
         // outline that holds it does.
@@ -201,7 +202,7 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
         drag = d;
     } else if (const CanvasHit::AllDay* allDay = found.allDay()) {
         if (allDay->item.editable) {
-            const double x = point.x() - gutter + offset * dw;
+            const double x = point.x() - gutter + m_viewport.offset * dw;
             const QRectF frame = allDayFrame(allDay->item);
             d.kind = x < frame.left() + 6 ? Drag::Kind::AllDayStart
                 : x > frame.right() - 6   ? Drag::Kind::AllDayEnd
@@ -233,7 +234,7 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
         d.kind = Drag::Kind::AllDayDraw;
         d.target = CanvasHit::none();
         d.ranging = m_snapshot.clickRanges;
-        d.day = canvasgeometry::floorInt((point.x() - gutter + offset * dw) / std::max(dw, 1.0));
+        d.day = canvasgeometry::floorInt((point.x() - gutter + m_viewport.offset * dw) / std::max(dw, 1.0));
         drag = d;
     } else {
         drag.reset();

@@ -34,7 +34,7 @@ void CalendarCanvas::scrolled(const WheelInput& input)
         // No vertical inertia is made up where the platform sends none.
         if (input.momentum) {
             if (dy != 0 && m_scrolling.wheel.trackAxis != Axis::Horizontal) {
-                scrollY -= dy;
+                m_viewport.scrollY -= dy;
                 clampScroll();
                 layoutScroll();
             }
@@ -60,7 +60,7 @@ void CalendarCanvas::scrolled(const WheelInput& input)
             if (!m_scrolling.wheel.sideways)
                 stopSnap();
             m_scrolling.wheel.sideways = true;
-            offset -= dx / std::max(dayWidth(), 1.0);
+            m_viewport.offset -= dx / std::max(dayWidth(), 1.0);
             const double dt = input.time - m_scrolling.wheel.swipeAt;
             const double speed = dt > 0.001 && dt < 0.1 ? dx / dt : dx * 60;
             m_scrolling.wheel.swipeVelocity
@@ -68,7 +68,7 @@ void CalendarCanvas::scrolled(const WheelInput& input)
             m_scrolling.wheel.swipeAt = input.time;
         }
         if (dy != 0 && m_scrolling.wheel.trackAxis == Axis::Vertical) {
-            scrollY -= dy;
+            m_viewport.scrollY -= dy;
             clampScroll();
         }
         layoutScroll();
@@ -100,13 +100,14 @@ void CalendarCanvas::scrolled(const WheelInput& input)
     }
     if (m_scrolling.wheel.axis == Axis::Horizontal) {
         const double direction = dx > 0 ? -1 : 1;
-        const double base = m_animations.snapTarget ? *m_animations.snapTarget : canvasgeometry::roundedDays(offset);
+        const double base
+            = m_animations.snapTarget ? *m_animations.snapTarget : canvasgeometry::roundedDays(m_viewport.offset);
         animateOffset(base + direction, 0.2);
         followSwipe();
         m_scrolling.wheel.axis = Axis::None;
         return;
     }
-    scrollY -= dy;
+    m_viewport.scrollY -= dy;
     clampScroll();
     layoutScroll();
     m_scrolling.wheel.axis = Axis::None;
@@ -123,7 +124,7 @@ void CalendarCanvas::endSwipe(double velocity)
 
 void CalendarCanvas::followSwipe()
 {
-    const double whole = std::trunc(offset - m_animations.settledAhead);
+    const double whole = std::trunc(m_viewport.offset - m_animations.settledAhead);
     if (std::abs(whole) < 3)
         return;
     m_animations.settledAhead += int(whole);
@@ -134,7 +135,7 @@ double CalendarCanvas::flingTarget(double velocity) const
 {
     const double n = std::max(m_snapshot.dayCount, 1);
     const double travel = std::clamp(-velocity * 0.3 / std::max(dayWidth(), 1.0), -n, n);
-    const double target = canvasgeometry::roundedDays(offset + travel);
+    const double target = canvasgeometry::roundedDays(m_viewport.offset + travel);
     if (m_snapshot.loaded.upper - m_snapshot.loaded.lower < n)
         return target;
     return std::min(std::max(target, double(m_snapshot.loaded.lower)), double(m_snapshot.loaded.upper) - n);
@@ -142,7 +143,7 @@ double CalendarCanvas::flingTarget(double velocity) const
 
 double CalendarCanvas::flingDuration(double target, double velocity) const
 {
-    const double distance = std::abs(target - offset) * dayWidth();
+    const double distance = std::abs(target - m_viewport.offset) * dayWidth();
     if (std::abs(velocity) <= 50 || distance <= 1)
         return 0.28;
     return std::clamp(3 * distance / std::abs(velocity), 0.22, 0.6);
@@ -159,7 +160,7 @@ void CalendarCanvas::zoomScroll(const WheelInput& input)
     if (amount == 0)
         return;
     m_scrolling.pinching = true;
-    zoomTo(hourHeight * std::exp(amount * 0.004));
+    zoomTo(m_viewport.hourHeight * std::exp(amount * 0.004));
     relayout();
     FrameClock& clock = FrameClock::shared();
     clock.cancel(m_scrolling.wheel.zoomEnd);
@@ -169,7 +170,7 @@ void CalendarCanvas::zoomScroll(const WheelInput& input)
             return;
         self->scrolling().wheel.zoomEnd = 0;
         self->scrolling().pinching = false;
-        GridActions::call(self->actions.zoom, self->hourHeight);
+        GridActions::call(self->actions.zoom, self->m_viewport.hourHeight);
     });
 }
 
@@ -177,15 +178,15 @@ void CalendarCanvas::pinched(double magnification, QPointF point, bool ended)
 {
     GridActions::call(actions.touched);
     const double bodyY = point.y() - headerHeight();
-    const double minute = hourHeight > 0 ? (bodyY + scrollY) / hourHeight * 60 : 0;
+    const double minute = m_viewport.hourHeight > 0 ? (bodyY + m_viewport.scrollY) / m_viewport.hourHeight * 60 : 0;
     m_scrolling.pinching = true;
-    hourHeight = clampHour(hourHeight * (1 + magnification));
-    scrollY = y(minute) - bodyY;
+    m_viewport.hourHeight = clampHour(m_viewport.hourHeight * (1 + magnification));
+    m_viewport.scrollY = y(minute) - bodyY;
     clampScroll();
     m_timeMarks.cursorShown.reset();
     relayout();
     if (ended) {
         m_scrolling.pinching = false;
-        GridActions::call(actions.zoom, hourHeight);
+        GridActions::call(actions.zoom, m_viewport.hourHeight);
     }
 }

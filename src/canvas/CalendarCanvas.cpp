@@ -34,8 +34,8 @@ std::shared_ptr<Layer> CalendarCanvas::named(QStringView name)
 
 CalendarCanvas::CalendarCanvas(QWidget* parent)
     : LayerView(parent)
-    , restoring(keptMinute())
-    , laidTextSize(eventTextSize::current())
+    , m_viewport { .restoring = keptMinute() }
+    , m_resizing { .laidTextSize = eventTextSize::current() }
 {
     canvasaccessible::ensureInstalled();
     setAcceptDrops(true);
@@ -199,8 +199,8 @@ void CalendarCanvas::hideEvent(QHideEvent* event)
 {
     LayerView::hideEvent(event);
     // Leaving the window keeps the minute at the top edge for the next canvas.
-    if (hourHeight > 0)
-        keptMinute() = scrollY / hourHeight * 60;
+    if (m_viewport.hourHeight > 0)
+        keptMinute() = m_viewport.scrollY / m_viewport.hourHeight * 60;
 }
 
 void CalendarCanvas::changeEvent(QEvent* event)

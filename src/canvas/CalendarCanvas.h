@@ -332,25 +332,41 @@ public:
     /// Tests reset the box count.
     Counters& counters() { return m_counters; }
 
-    // ---- View state ----
-    int scrollKey = -1;
-    double offset = 0;
-    double scrollY = 0;
-    double hourHeight = 48;
-    bool needsMorning = true;
-    std::optional<double> restoring;
-    double laidBodyHeight = 0;
-    EventTextSize laidTextSize;
-    bool previewing = false;
-    bool settling = false;
-    bool inLiveResize = false;
-    bool zoomAfterResize = false;
-    QSizeF pushedSize;
-    double lastResizeAt = 0;
-    std::optional<std::vector<std::pair<QString, double>>> resizeParts;
-    int shownFirst = 0; ///< the laid-out days, both ends included
-    int shownLast = 0;
-    std::optional<QSet<int>> layoutDaysOnly;
+    /// What the view shows: the host's scroll key, the days' offset, the
+    /// scroll and the hour height, whether it still scrolls to the morning or
+    /// restores a kept minute, whether a preview overlays the picture, and
+    /// the days laid out (a slide may lay out only some of them).
+    struct Viewport {
+        int scrollKey = -1;
+        double offset = 0;
+        double scrollY = 0;
+        double hourHeight = 48;
+        bool needsMorning = true;
+        std::optional<double> restoring;
+        bool previewing = false;
+        int shownFirst = 0; ///< the laid-out days, both ends included
+        int shownLast = 0;
+        std::optional<QSet<int>> layoutDaysOnly;
+    };
+    const Viewport& viewport() const { return m_viewport; }
+    /// Tests scroll, zoom and shift the days directly.
+    Viewport& viewport() { return m_viewport; }
+
+    /// A live resize (or panel slide) under way: the body height and text
+    /// size last laid out for, whether the settling layout runs, a zoom report
+    /// held back, the size last pushed, the time of the last resize frame and
+    /// the parts timed meanwhile.
+    struct Resizing {
+        double laidBodyHeight = 0;
+        EventTextSize laidTextSize;
+        bool settling = false;
+        bool inLiveResize = false;
+        bool zoomAfterResize = false;
+        QSizeF pushedSize;
+        double lastResizeAt = 0;
+        std::optional<std::vector<std::pair<QString, double>>> resizeParts;
+    };
+    const Resizing& resizing() const { return m_resizing; }
 
     // Day shift, column count and zoom animations.
     /// The animations of the days' shift, the column count and the zoom under
@@ -680,7 +696,7 @@ private:
     void fitRunsInView(const QList<GridRun>& runs);
     bool fitOut(const QList<GridRun>& runs, double wait);
     void transition(const GridSnapshot& old);
-    bool overlayAnimates() const { return previewing; }
+    bool overlayAnimates() const { return m_viewport.previewing; }
     void followFocus();
     void growFocus();
     void setRaised(bool raised, bool shown);
@@ -812,6 +828,8 @@ private:
     Arrows m_arrows;
     Scrolling m_scrolling;
     Counters m_counters;
+    Viewport m_viewport;
+    Resizing m_resizing;
     mutable std::shared_ptr<HitIndex> m_hitIndex;
     PieceIndex m_index;
     FrameClock::Id m_liveResizeEnd = 0;

@@ -482,7 +482,7 @@ struct Scene {
     QDate shownFirst()
     {
         CalendarCanvas& grid = canvas();
-        return grid.date(canvasgeometry::roundedDays(grid.offset), 0).toLocalTime().date();
+        return grid.date(canvasgeometry::roundedDays(grid.viewport().offset), 0).toLocalTime().date();
     }
 
     /// Chooses `target` in the application menu's Server list with the mouse.

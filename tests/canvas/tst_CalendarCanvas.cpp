@@ -135,14 +135,14 @@ private Q_SLOTS:
     void construction()
     {
         CalendarCanvas fresh;
-        QCOMPARE(fresh.scrollKey, -1);
-        QCOMPARE(fresh.hourHeight, 48.0);
+        QCOMPARE(fresh.viewport().scrollKey, -1);
+        QCOMPARE(fresh.viewport().hourHeight, 48.0);
         QCOMPARE(fresh.reports().placedExtent, -1.0);
-        QVERIFY(fresh.needsMorning);
+        QVERIFY(fresh.viewport().needsMorning);
         QVERIFY(fresh.timeMarks().nowAcrossShown);
         QCOMPARE(fresh.animations().snapDuration, 0.3);
         QCOMPARE(fresh.animations().daysDurationNow, 0.18);
-        QVERIFY(!fresh.restoring);
+        QVERIFY(!fresh.viewport().restoring);
         // The body groups paint in z order, whatever order they were added in.
         QStringList order;
         for (const auto& layer : fresh.bodyContent->sublayersInPaintOrder())
@@ -206,11 +206,11 @@ private Q_SLOTS:
         c.setAttribute(Qt::WA_DontShowOnScreen);
         c.resize(0, 0);
         c.apply(week(), 0);
-        QVERIFY(c.restoring);
+        QVERIFY(c.viewport().restoring);
         c.resize(756, 661);
         c.show();
-        QVERIFY(!c.restoring);
-        QCOMPARE(c.scrollY, 480.0);
+        QVERIFY(!c.viewport().restoring);
+        QCOMPARE(c.viewport().scrollY, 480.0);
         c.hide();
         QCOMPARE(*CalendarCanvas::keptMinute(), 600.0);
     }
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(c.allDayExtent(), 8 + 4 * 19.0);
         c.drag.reset();
         // A day partly scrolled into view counts: offset 2.3 shows days 2 to 9.
-        c.offset = 2.3;
+        c.viewport().offset = 2.3;
         QCOMPARE(c.allDayExtent(), 8 + 5 * 19.0);
         // Inside the grown overlay nothing empty is hit.
         QVERIFY(c.emptyHit(QPointF(300, c.headerHeight() + 10)).isNone());
@@ -289,18 +289,18 @@ private Q_SLOTS:
         s.hourHeight = 60;
         CalendarCanvas& c = make(s, 0);
         // The first apply (key 0 against -1) adopts the snapshot's zoom.
-        QCOMPARE(c.scrollKey, 0);
-        QCOMPARE(c.hourHeight, 60.0);
+        QCOMPARE(c.viewport().scrollKey, 0);
+        QCOMPARE(c.viewport().hourHeight, 60.0);
         // The user zoomed; the same key keeps that zoom.
-        c.hourHeight = 100;
+        c.viewport().hourHeight = 100;
         c.apply(s, 0);
-        QCOMPARE(c.hourHeight, 100.0);
+        QCOMPARE(c.viewport().hourHeight, 100.0);
         // Going to today (a new key) adopts it again and chooses the scroll afresh.
-        c.scrollY = 0;
+        c.viewport().scrollY = 0;
         c.apply(s, 1);
-        QCOMPARE(c.hourHeight, 60.0);
-        QVERIFY(!c.needsMorning);
-        QCOMPARE(c.scrollY, 545 / 60.0 * 60 - 200); // 09:05 a third of the way down
+        QCOMPARE(c.viewport().hourHeight, 60.0);
+        QVERIFY(!c.viewport().needsMorning);
+        QCOMPARE(c.viewport().scrollY, 545 / 60.0 * 60 - 200); // 09:05 a third of the way down
     }
 
     void pinchKeepsZoom()
@@ -310,13 +310,13 @@ private Q_SLOTS:
         GridSnapshot s = week();
         s.hourHeight = 90;
         c.apply(s, 0);
-        QCOMPARE(c.hourHeight, 48.0);
+        QCOMPARE(c.viewport().hourHeight, 48.0);
     }
 
     void firstPictureDoesNotSlide()
     {
         CalendarCanvas& c = make();
-        QCOMPARE(c.offset, 0.0);
+        QCOMPARE(c.viewport().offset, 0.0);
         QVERIFY(!c.animations().snapTarget);
     }
 
@@ -337,17 +337,17 @@ private Q_SLOTS:
         moved.first = monday.addDays(days);
         c.apply(moved, 0);
         if (!slides) {
-            QCOMPARE(c.offset, 0.0);
+            QCOMPARE(c.viewport().offset, 0.0);
             return;
         }
-        QCOMPARE(c.offset, double(-days));
+        QCOMPARE(c.viewport().offset, double(-days));
         QVERIFY(c.animations().snapTarget);
         const double duration = Motion::t(0.32);
         QCOMPARE(c.animations().snapDuration, duration);
         clock().advance(duration / 2);
-        QVERIFY(std::abs(c.offset) > 0 && std::abs(c.offset) < std::abs(days));
+        QVERIFY(std::abs(c.viewport().offset) > 0 && std::abs(c.viewport().offset) < std::abs(days));
         clock().advance(duration);
-        QCOMPARE(c.offset, 0.0);
+        QCOMPARE(c.viewport().offset, 0.0);
         QVERIFY(!c.animations().snapTarget);
     }
 
@@ -358,7 +358,7 @@ private Q_SLOTS:
         c.actions.settle = [&](int d) { settled << d; };
         // The canvas settled 2 days itself; a running snap is under way.
         c.animations().settledAhead = 2;
-        c.offset = 1.5;
+        c.viewport().offset = 1.5;
         c.animateOffset(2, 0.3);
         GridSnapshot moved = week();
         moved.first = monday.addDays(1);
@@ -366,7 +366,7 @@ private Q_SLOTS:
         QCOMPARE(c.animations().settledAhead, 1);
         QCOMPARE(*c.animations().snapTarget, 1.0);
         QCOMPARE(c.animations().snapFrom, 0.5);
-        QCOMPARE(c.offset, 0.5);
+        QCOMPARE(c.viewport().offset, 0.5);
         // A move the other way is not the canvas's own: reset, and slide back.
         GridSnapshot back = week();
         back.first = monday;
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(c.animations().settledAhead, 0);
         QCOMPARE(*c.animations().snapTarget, 0.0);
         clock().advance(1);
-        QCOMPARE(c.offset, 0.0);
+        QCOMPARE(c.viewport().offset, 0.0);
         QVERIFY(!settled.contains(0));
     }
 
@@ -405,22 +405,22 @@ private Q_SLOTS:
     void bookingRestoresTheView()
     {
         CalendarCanvas& c = make();
-        const double hour = c.hourHeight;
-        const double scroll = c.scrollY;
+        const double hour = c.viewport().hourHeight;
+        const double scroll = c.viewport().scrollY;
         GridSnapshot booking = week();
         booking.booking = true;
         c.apply(booking, 0);
         QCOMPARE(c.transitions().beforeBooking, std::pair(hour, scroll));
         QVERIFY(c.ground->fillColor().isValid());
-        c.hourHeight = 30;
-        c.scrollY = 10;
+        c.viewport().hourHeight = 30;
+        c.viewport().scrollY = 10;
         double reported = 0;
         c.actions.zoom = [&](double h) { reported = h; };
         c.apply(week(), 0);
         QVERIFY(!c.transitions().beforeBooking);
         clock().advance(0.5);
-        QCOMPARE(c.hourHeight, hour);
-        QCOMPARE(c.scrollY, scroll);
+        QCOMPARE(c.viewport().hourHeight, hour);
+        QCOMPARE(c.viewport().scrollY, scroll);
         QCOMPARE(reported, hour);
         QVERIFY(!c.ground->fillColor().isValid());
     }
@@ -451,28 +451,28 @@ private Q_SLOTS:
     void revealCounts()
     {
         CalendarCanvas& c = make();
-        c.scrollY = 0;
+        c.viewport().scrollY = 0;
         GridSnapshot s = week();
         s.reveal = GridReveal { 1200, 1260, 1 };
         c.apply(s, 0);
         clock().advance(0.5);
         const double bottom = 1260 / 60.0 * 48 + 24;
-        QCOMPARE(c.scrollY, bottom - 600);
+        QCOMPARE(c.viewport().scrollY, bottom - 600);
         // The same request again scrolls nothing.
-        c.scrollY = 0;
+        c.viewport().scrollY = 0;
         c.apply(s, 0);
         clock().advance(0.5);
-        QCOMPARE(c.scrollY, 0.0);
+        QCOMPARE(c.viewport().scrollY, 0.0);
         // A new count for the same minutes scrolls again.
         s.reveal->count = 2;
         c.apply(s, 0);
         clock().advance(0.5);
-        QCOMPARE(c.scrollY, bottom - 600);
+        QCOMPARE(c.viewport().scrollY, bottom - 600);
         // Taller than the body: its start 24 points below the top edge.
         s.reveal = GridReveal { 60, 1400, 3 };
         c.apply(s, 0);
         clock().advance(0.5);
-        QCOMPARE(c.scrollY, 60 / 60.0 * 48 - 24);
+        QCOMPARE(c.viewport().scrollY, 60 / 60.0 * 48 - 24);
     }
 
     void heldReleasedPiecewise()
@@ -598,22 +598,22 @@ private Q_SLOTS:
     void blurBackdrop()
     {
         CalendarCanvas& c = make();
-        c.scrollY = 200;
-        c.offset = 0;
+        c.viewport().scrollY = 200;
+        c.viewport().offset = 0;
         GridSnapshot s = week();
         s.blurOthers = true;
         c.apply(s, 0);
         QVERIFY(c.backdrop);
         QVERIFY(c.transitions().softened);
         // Over exactly the visible body, above the events, the day lines lifted over it.
-        QCOMPARE(c.backdrop->frame(), QRectF(0, c.scrollY, 700, 600));
+        QCOMPARE(c.backdrop->frame(), QRectF(0, c.viewport().scrollY, 700, 600));
         QCOMPARE(c.backdrop->zPosition(), 5.2);
         QCOMPARE(c.dayLines->zPosition(), 5.21);
         QCOMPARE(c.events->opacity(), 1.0); // no further fade with a blur
         clock().advance(0.3);
         QCOMPARE(c.backdrop->presentation().opacity, 1.0);
         // Scrolling moves it with the visible area.
-        c.scrollY = 300;
+        c.viewport().scrollY = 300;
         c.layoutScroll();
         QCOMPARE(c.backdrop->frame().y(), 300.0);
         // Off: it fades out and the day lines drop back at once.
@@ -628,7 +628,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make();
         QList<double> zooms;
         c.actions.zoom = [&](double h) { zooms << h; };
-        const double hour = c.hourHeight;
+        const double hour = c.viewport().hourHeight;
         c.resize(756, 661 + 120);
         clock().advance(0.05);
         c.resize(756, 661 + 240);
@@ -637,19 +637,19 @@ private Q_SLOTS:
         QVERIFY(zooms.isEmpty());
         clock().advance(1);
         QCOMPARE(zooms.size(), 1);
-        QCOMPARE(zooms[0], c.hourHeight);
-        QCOMPARE(c.hourHeight, hour * 900 / 600);
+        QCOMPARE(zooms[0], c.viewport().hourHeight);
+        QCOMPARE(c.viewport().hourHeight, hour * 900 / 600);
     }
 
     void liveResizeSettles()
     {
         CalendarCanvas& c = make();
         c.resize(800, 700);
-        QVERIFY(c.inLiveResize);
+        QVERIFY(c.resizing().inLiveResize);
         clock().advance(0.1);
-        QVERIFY(c.inLiveResize);
+        QVERIFY(c.resizing().inLiveResize);
         clock().advance(0.1);
-        QVERIFY(!c.inLiveResize);
+        QVERIFY(!c.resizing().inLiveResize);
     }
 
     void dayCountKeepsColumnsLive()
@@ -747,12 +747,12 @@ private Q_SLOTS:
         QFETCH(double, minute);
         QFETCH(double, from);
         CalendarCanvas& c = make();
-        c.scrollY = 0;
-        c.hourHeight = 30; // the whole day in 720 points
+        c.viewport().scrollY = 0;
+        c.viewport().hourHeight = 30; // the whole day in 720 points
         c.relayout();
         QMimeData data;
         data.setText(u"Dentist\nbring card"_s);
-        const QPointF p(CalendarCanvas::gutter + 250, c.headerHeight() + c.y(minute) - c.scrollY);
+        const QPointF p(CalendarCanvas::gutter + 250, c.headerHeight() + c.y(minute) - c.viewport().scrollY);
         QVERIFY(c.dragging(&data, p));
         QCOMPARE(c.dropSpan, (Drag::Place { 2, from, from + 30 }));
         QVERIFY(!c.ghost->isHidden());
@@ -1007,7 +1007,7 @@ private Q_SLOTS:
         c.resize(756, 661);
         c.show();
         c.apply(s, 0);
-        c.scrollY = 300;
+        c.viewport().scrollY = 300;
         c.relayout();
         clock().advance(0.05);
         // The higher of the two selected marks; m3 is not selected.
@@ -1163,9 +1163,10 @@ private Q_SLOTS:
         if (cursor >= 0)
             s.cursor = GridSnapshot::Cursor { 1, cursor };
         CalendarCanvas& c = make(s);
-        c.scrollY = c.y(600); // 10:00 at the top: 10:00 to 22:30 in view
+        c.viewport().scrollY = c.y(600); // 10:00 at the top: 10:00 to 22:30 in view
         if (pointer)
-            c.hovering().pointer = QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.scrollY);
+            c.hovering().pointer
+                = QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.viewport().scrollY);
         QTEST(c.zoomAnchor(), "anchor");
     }
 
@@ -1183,7 +1184,7 @@ private Q_SLOTS:
         s.linkSpans = { GridLinkSpan { 2, 600, 660, u"desk"_s, u"t1"_s },
             GridLinkSpan { 2, 630, 700, u"desk"_s, u"t2"_s }, GridLinkSpan { 2, 600, 660, u"other"_s, u"t3"_s } };
         CalendarCanvas& c = make(s);
-        c.scrollY = 0;
+        c.viewport().scrollY = 0;
         c.relayout();
         const QPointF at(CalendarCanvas::gutter + 200 + 2, c.headerHeight() + c.y(640));
         QCOMPARE(c.linksAt(at), QStringList({ u"t1"_s, u"t2"_s }));

@@ -236,7 +236,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make(picture());
         QCOMPARE(c.dayWidth(), 100.0);
         QVERIFY(c.contentHeight() <= c.bodyHeight() + 0.5);
-        QCOMPARE(c.scrollY, 0.0);
+        QCOMPARE(c.viewport().scrollY, 0.0);
     }
 
     // ---- Hit testing ----
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(!c.hit(QPointF(100, 34)).header());
         QVERIFY(c.hit(QPointF(100, 34)).isNone()); // an empty spot of the all-day band
         // Days are not clamped to the shown columns.
-        c.offset = -1;
+        c.viewport().offset = -1;
         QCOMPARE(c.hit(QPointF(60, 300)).empty()->day, -1);
         QCOMPARE(c.hit(QPointF(60, 10)).header()->day, -1);
     }
@@ -286,7 +286,7 @@ private Q_SLOTS:
         s.marks = { mark };
         s.marksEditable = true;
         CalendarCanvas& c = make(s);
-        QCOMPARE(c.hourHeight, 25.0);
+        QCOMPARE(c.viewport().hourHeight, 25.0);
         const QRectF frame = c.viewRect(c.frameOf(c.snapshot().marks.first()));
         const CanvasHit found = c.hit(QPointF(frame.center().x(), frame.top() + fromTop));
         QVERIFY(found.item());
@@ -867,18 +867,18 @@ private Q_SLOTS:
         GridSnapshot s = picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) });
         s.hourHeight = 48;
         CalendarCanvas& c = make(s);
-        c.scrollY = 400;
+        c.viewport().scrollY = 400;
         c.clampScroll();
         c.layoutScroll();
         const QPointF grab = c.viewRect(c.frameOf(c.snapshot().events.first())).center();
         press(grab);
         const QPointF top(grab.x(), c.overlayBottom() + 2);
         move(top);
-        const double before = c.scrollY;
+        const double before = c.viewport().scrollY;
         FrameClock::shared().advance(0.5);
-        QCOMPARE(c.scrollY, before);
+        QCOMPARE(c.viewport().scrollY, before);
         FrameClock::shared().advance(0.7);
-        QVERIFY(c.scrollY < before);
+        QVERIFY(c.viewport().scrollY < before);
         c.pointerUp(top);
     }
 
@@ -1026,7 +1026,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make(picture());
         c.scrolled({ 5, 5, true, WheelInput::Phase::Began, false, false, false, 1.0 });
         c.scrolled({ 30, 0, true, WheelInput::Phase::Changed, false, false, false, 1.01 });
-        QCOMPARE(c.offset, 0.0);
+        QCOMPARE(c.viewport().offset, 0.0);
     }
 
     void fiveNotchesMakeFiveDays()
@@ -1038,7 +1038,7 @@ private Q_SLOTS:
             FrameClock::shared().advance(0.02);
         }
         FrameClock::shared().advance(1);
-        QCOMPARE(c.offset, 5.0);
+        QCOMPARE(c.viewport().offset, 5.0);
         int days = 0;
         for (const QString& call : recorder.calls) {
             if (call.startsWith(u"settle("))
@@ -1062,14 +1062,14 @@ private Q_SLOTS:
         QVERIFY(!c.scrolling().wheel.sideways);
         QVERIFY(c.animations().snapTarget); // flinging on with the last speed
         FrameClock::shared().advance(1);
-        QVERIFY(c.offset > 2); // 200 points of swipe plus the fling
-        QCOMPARE(c.offset, std::round(c.offset));
+        QVERIFY(c.viewport().offset > 2); // 200 points of swipe plus the fling
+        QCOMPARE(c.viewport().offset, std::round(c.viewport().offset));
         int days = 0;
         for (const QString& call : recorder.calls) {
             if (call.startsWith(u"settle("))
                 days += call.mid(7).chopped(1).toInt();
         }
-        QCOMPARE(double(days), c.offset); // early reports sum to the days moved
+        QCOMPARE(double(days), c.viewport().offset); // early reports sum to the days moved
     }
 
     void flings_data()
@@ -1098,12 +1098,12 @@ private Q_SLOTS:
         GridSnapshot s = picture();
         s.hourHeight = 48;
         CalendarCanvas& c = make(s);
-        const double before = c.hourHeight;
+        const double before = c.viewport().hourHeight;
         for (int i = 0; i < 3; ++i) {
             c.scrolled({ 0, 1, false, WheelInput::Phase::None, false, false, true, 1.0 });
             FrameClock::shared().advance(0.1);
         }
-        QVERIFY(c.hourHeight > before);
+        QVERIFY(c.viewport().hourHeight > before);
         QVERIFY(!recorder.calls.contains(u"zoom"_s));
         FrameClock::shared().advance(0.3);
         QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
@@ -1117,7 +1117,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         c.relayout();
         const QPointF point(300, c.headerHeight() + 200);
-        const double minuteUnder = (200 + c.scrollY) / c.hourHeight * 60;
+        const double minuteUnder = (200 + c.viewport().scrollY) / c.viewport().hourHeight * 60;
         auto gesture = [&](Qt::NativeGestureType type, double value) {
             QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, point, point,
                 c.mapToGlobal(point), value, QPointF());
@@ -1125,11 +1125,11 @@ private Q_SLOTS:
         };
         gesture(Qt::BeginNativeGesture, 0);
         gesture(Qt::ZoomNativeGesture, 0.5);
-        QCOMPARE(c.hourHeight, 72.0);
-        QVERIFY(qAbs((200 + c.scrollY) / c.hourHeight * 60 - minuteUnder) < 0.5);
+        QCOMPARE(c.viewport().hourHeight, 72.0);
+        QVERIFY(qAbs((200 + c.viewport().scrollY) / c.viewport().hourHeight * 60 - minuteUnder) < 0.5);
         QVERIFY(!recorder.calls.contains(u"zoom"_s));
         gesture(Qt::ZoomNativeGesture, 5);
-        QCOMPARE(c.hourHeight, CalendarModel::maxHourHeight);
+        QCOMPARE(c.viewport().hourHeight, CalendarModel::maxHourHeight);
         gesture(Qt::EndNativeGesture, 0);
         QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
         QVERIFY(!c.scrolling().pinching);

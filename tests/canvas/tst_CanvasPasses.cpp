@@ -263,7 +263,7 @@ private Q_SLOTS:
             c.resize(856, 661);
         } else {
             c.resize(856, 661);
-            QVERIFY(c.inLiveResize);
+            QVERIFY(c.resizing().inLiveResize);
         }
         QVERIFY(box->frame().width() > frameBefore.width());
         QCOMPARE(c.followedKeys().size(), 12);
@@ -273,7 +273,7 @@ private Q_SLOTS:
 
         c.counters().configuredBoxes = 0;
         clock().advance(0.6);
-        QVERIFY(!c.inLiveResize);
+        QVERIFY(!c.resizing().inLiveResize);
         QVERIFY(!PanelSlide::active());
         QVERIFY(c.followedKeys().isEmpty());
         QCOMPARE(c.counters().configuredBoxes, 12);
@@ -290,7 +290,7 @@ private Q_SLOTS:
         GridSnapshot s = canvasPassesWeek();
         CalendarCanvas& c = make(s);
         c.resize(856, 661);
-        QVERIFY(c.inLiveResize);
+        QVERIFY(c.resizing().inLiveResize);
         s.events[0].title = u"Renamed"_s;
         c.apply(s, 0);
         QVERIFY(!c.followedKeys().contains(u"e|e0"_s));
@@ -305,7 +305,7 @@ private Q_SLOTS:
         GridSnapshot s = canvasPassesWeek();
         CalendarCanvas& c = make(s);
         c.resize(856, 661);
-        QVERIFY(c.inLiveResize);
+        QVERIFY(c.resizing().inLiveResize);
         c.resize(870, 661);
         QVERIFY(c.followedKeys().contains(u"e|e1"_s));
         s.events[1].title = u"Moved on"_s;
