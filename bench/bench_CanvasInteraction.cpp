@@ -115,7 +115,7 @@ void CanvasDragMove(benchmark::State& state)
         QRegion dirty;
         const auto mark = [&] {
             dirty += canvas.viewRect(canvas.frameOf(item)).toAlignedRect().adjusted(-2, -2, 2, 2);
-            for (const GridItem& member : canvas.drag->members)
+            for (const GridItem& member : canvas.gesture().drag->members)
                 dirty += canvas.viewRect(canvas.frameOf(member)).toAlignedRect().adjusted(-2, -2, 2, 2);
         };
         mark();

@@ -57,8 +57,8 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
     if (next.first != old.first && m_applied) {
         const int delta = canvasgeometry::daysBetween(old.first, next.first, next.timeZone);
         m_viewport.offset -= delta;
-        if (delta != 0 && drag) {
-            drag->shiftDays(-delta);
+        if (delta != 0 && m_gesture.drag) {
+            m_gesture.drag->shiftDays(-delta);
             m_press.pressBody.setX(m_press.pressBody.x() - delta * dayWidth());
         }
         const bool consumed = m_animations.settledAhead != 0 && delta != 0
@@ -114,11 +114,11 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
     }
     if (next.booking)
         fitSlots();
-    if (slotPick) {
-        const bool confirmed = next.bookingPick && next.bookingPick->day == slotPick->day
-            && std::abs(next.bookingPick->from - slotPick->from) < 0.5;
+    if (m_gesture.slotPick) {
+        const bool confirmed = next.bookingPick && next.bookingPick->day == m_gesture.slotPick->day
+            && std::abs(next.bookingPick->from - m_gesture.slotPick->from) < 0.5;
         if (!next.booking || confirmed)
-            slotPick.reset();
+            m_gesture.slotPick.reset();
     }
     if (!next.booking && old.booking && m_transitions.beforeBooking) {
         const auto [hour, scroll] = *m_transitions.beforeBooking;
@@ -184,10 +184,11 @@ void CalendarCanvas::followArrowScroll(const GridSnapshot& old)
 
 void CalendarCanvas::settleHeld(const GridSnapshot& old)
 {
-    if (held.isEmpty())
+    if (m_gesture.held.isEmpty())
         return;
-    if (m_snapshot.first != old.first || m_snapshot.version != old.version || FrameClock::shared().now() > held.until) {
-        held = Held();
+    if (m_snapshot.first != old.first || m_snapshot.version != old.version
+        || FrameClock::shared().now() > m_gesture.held.until) {
+        m_gesture.held = Held();
         showHeld();
         return;
     }
@@ -201,12 +202,12 @@ void CalendarCanvas::settleHeld(const GridSnapshot& old)
     const auto at = [](const GridItem& item, const Drag::Place& place) {
         return item.day == place.day && std::abs(item.from - place.from) < 0.5 && std::abs(item.to - place.to) < 0.5;
     };
-    for (auto it = held.spans.begin(); it != held.spans.end();) {
+    for (auto it = m_gesture.held.spans.begin(); it != m_gesture.held.spans.end();) {
         const GridItem* item = byKey.value(it.key());
         if (item && !at(*item, it.value()))
             ++it;
         else
-            it = held.spans.erase(it);
+            it = m_gesture.held.spans.erase(it);
     }
     const auto allDayItem = [this](const QString& key) -> const AllDayItem* {
         for (const AllDayItem& item : m_snapshot.allDay) {
@@ -215,31 +216,31 @@ void CalendarCanvas::settleHeld(const GridSnapshot& old)
         }
         return nullptr;
     };
-    for (auto it = held.days.begin(); it != held.days.end();) {
+    for (auto it = m_gesture.held.days.begin(); it != m_gesture.held.days.end();) {
         const AllDayItem* item = allDayItem(it.key());
         if (item && (item->first != it->first || item->last != it->last))
             ++it;
         else
-            it = held.days.erase(it);
+            it = m_gesture.held.days.erase(it);
     }
-    const bool leavingBefore = !held.leaving.isEmpty();
-    for (auto it = held.leaving.begin(); it != held.leaving.end();) {
+    const bool leavingBefore = !m_gesture.held.leaving.isEmpty();
+    for (auto it = m_gesture.held.leaving.begin(); it != m_gesture.held.leaving.end();) {
         if (byKey.contains(*it) || allDayItem(*it))
             ++it;
         else
-            it = held.leaving.erase(it);
+            it = m_gesture.held.leaving.erase(it);
     }
-    const bool cleared = leavingBefore && held.leaving.isEmpty();
-    if (held.ghost) {
-        const bool reached
-            = std::any_of(byKey.cbegin(), byKey.cend(), [&](const GridItem* item) { return at(*item, *held.ghost); });
+    const bool cleared = leavingBefore && m_gesture.held.leaving.isEmpty();
+    if (m_gesture.held.ghost) {
+        const bool reached = std::any_of(
+            byKey.cbegin(), byKey.cend(), [&](const GridItem* item) { return at(*item, *m_gesture.held.ghost); });
         if (cleared || reached)
-            held.ghost.reset();
+            m_gesture.held.ghost.reset();
     }
-    if (held.allDayGhost && cleared)
-        held.allDayGhost = false;
-    if (held.ranges && *held.ranges == m_snapshot.ranges)
-        held.ranges.reset();
+    if (m_gesture.held.allDayGhost && cleared)
+        m_gesture.held.allDayGhost = false;
+    if (m_gesture.held.ranges && *m_gesture.held.ranges == m_snapshot.ranges)
+        m_gesture.held.ranges.reset();
     showHeld();
 }
 

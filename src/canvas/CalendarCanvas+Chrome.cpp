@@ -143,7 +143,7 @@ void CalendarCanvas::layoutAllDay(bool /*dark*/)
         const double shownLeft = std::round(m_viewport.offset) * dayWidth();
         box->configureAllDay(item, allDayFrame(item), scale(), shownLeft, shownLeft + bodyWidth());
         box->setZPosition(0);
-        if (held.leaving.contains(item.key))
+        if (m_gesture.held.leaving.contains(item.key))
             box->setOpacity(0);
     }
     for (auto it = allDayPool.begin(); it != allDayPool.end();) {

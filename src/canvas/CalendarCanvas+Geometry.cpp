@@ -75,12 +75,13 @@ double CalendarCanvas::allDayExtent() const
     int n = 0;
     for (int day = first; day <= last; ++day)
         n = std::max(n, lanesOf(day));
-    if (drag && drag->target.item() && drag->toAllDay)
-        n = std::max(n, lanesOf(*drag->toAllDay) + 1);
-    if (dropDay)
-        n = std::max(n, lanesOf(*dropDay) + 1);
-    if (drag && drag->kind == Drag::Kind::AllDayDraw && !drag->ranging && drag->span) {
-        for (int day = drag->span->first; day <= drag->span->last; ++day)
+    if (m_gesture.drag && m_gesture.drag->target.item() && m_gesture.drag->toAllDay)
+        n = std::max(n, lanesOf(*m_gesture.drag->toAllDay) + 1);
+    if (m_gesture.dropDay)
+        n = std::max(n, lanesOf(*m_gesture.dropDay) + 1);
+    if (m_gesture.drag && m_gesture.drag->kind == Drag::Kind::AllDayDraw && !m_gesture.drag->ranging
+        && m_gesture.drag->span) {
+        for (int day = m_gesture.drag->span->first; day <= m_gesture.drag->span->last; ++day)
             n = std::max(n, lanesOf(day) + 1);
     }
     return 8 + std::max(n, 1) * (laneHeight() + laneGap);
@@ -152,8 +153,8 @@ QRectF CalendarCanvas::allDayFrame(int first, int last, int lane) const
 
 QRectF CalendarCanvas::allDayFrame(const AllDayItem& item) const
 {
-    const auto heldDays = held.days.constFind(item.key);
-    if (heldDays != held.days.constEnd())
+    const auto heldDays = m_gesture.held.days.constFind(item.key);
+    if (heldDays != m_gesture.held.days.constEnd())
         return allDayFrame(heldDays->first, heldDays->last, item.lane);
     return allDayFrame(item.first, item.last, item.lane);
 }
@@ -175,16 +176,16 @@ void CalendarCanvas::clampScroll()
 
 std::optional<Drag::Place> CalendarCanvas::placed(const GridItem& item) const
 {
-    if (drag && drag->moved) {
-        if (const CanvasHit::Item* hit = drag->target.item();
-            hit && hit->item.key == item.key && drag->live && !drag->copying)
-            return drag->live;
-        const auto member = drag->groupLive.constFind(item.key);
-        if (member != drag->groupLive.constEnd())
+    if (m_gesture.drag && m_gesture.drag->moved) {
+        if (const CanvasHit::Item* hit = m_gesture.drag->target.item();
+            hit && hit->item.key == item.key && m_gesture.drag->live && !m_gesture.drag->copying)
+            return m_gesture.drag->live;
+        const auto member = m_gesture.drag->groupLive.constFind(item.key);
+        if (member != m_gesture.drag->groupLive.constEnd())
             return *member;
     }
-    const auto heldSpan = held.spans.constFind(item.key);
-    if (heldSpan != held.spans.constEnd())
+    const auto heldSpan = m_gesture.held.spans.constFind(item.key);
+    if (heldSpan != m_gesture.held.spans.constEnd())
         return *heldSpan;
     return std::nullopt;
 }

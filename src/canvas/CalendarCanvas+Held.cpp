@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 void CalendarCanvas::layoutDrag()
 {
-    if (!drag || !drag->moved) {
+    if (!m_gesture.drag || !m_gesture.drag->moved) {
         showHeld();
         placeAllDay(true);
         return;
@@ -21,7 +21,7 @@ void CalendarCanvas::layoutDrag()
     ghost->setHidden(true);
     allDayGhost->setHidden(true);
     placeAllDay(true);
-    const Drag& d = *drag;
+    const Drag& d = *m_gesture.drag;
     switch (d.kind) {
     case Drag::Kind::Move:
     case Drag::Kind::ResizeTop:
@@ -132,16 +132,16 @@ void CalendarCanvas::showGhost(
 
 void CalendarCanvas::hold(const std::function<void(Held&)>& change)
 {
-    change(held);
+    change(m_gesture.held);
     FrameClock& clock = FrameClock::shared();
-    held.until = clock.now() + 4;
+    m_gesture.held.until = clock.now() + 4;
     const QPointer<CalendarCanvas> self(this);
     clock.schedule(4.05, [self] {
-        if (!self || self->held.isEmpty())
+        if (!self || self->m_gesture.held.isEmpty())
             return;
-        if (FrameClock::shared().now() < self->held.until)
+        if (FrameClock::shared().now() < self->m_gesture.held.until)
             return;
-        self->held = Held();
+        self->m_gesture.held = Held();
         self->showHeld();
         self->relayout();
     });
@@ -149,8 +149,8 @@ void CalendarCanvas::hold(const std::function<void(Held&)>& change)
 
 void CalendarCanvas::showHeld()
 {
-    ghost->setHidden(!held.ghost);
-    allDayGhost->setHidden(!held.allDayGhost);
+    ghost->setHidden(!m_gesture.held.ghost);
+    allDayGhost->setHidden(!m_gesture.held.allDayGhost);
 }
 
 void CalendarCanvas::reportBody()

@@ -64,7 +64,7 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     // held elsewhere, an item of another day is passed over without its frame.
     const double dw1 = std::max(dw, 1.0);
     const int bodyDay = canvasgeometry::floorInt(body.x() / dw1);
-    const bool inPlace = !(drag && drag->moved) && held.spans.isEmpty();
+    const bool inPlace = !(m_gesture.drag && m_gesture.drag->moved) && m_gesture.held.spans.isEmpty();
     // In place, an item's frame runs from its start down to its end or its
     // least height, whichever is lower (cards and focus shapes have their own
     // heights): items wholly above or below the point are passed over before

@@ -54,7 +54,7 @@ void CalendarCanvas::hover(std::optional<QPointF> point)
             }
             return best;
         };
-        if (!drag) {
+        if (!m_gesture.drag) {
             if (const GridItem* event = top(m_snapshot.events, false))
                 eventCandidate = event->key;
             if (m_snapshot.blocksShown && !m_snapshot.blocksInert) {
@@ -158,7 +158,8 @@ void CalendarCanvas::refreshItems(const QSet<QString>& keys)
                 continue;
             const QString key = letter + u'|' + item.key;
             if (const auto box = pool.value(key))
-                configureBox(*box, key, item, frameOf(item), m_hover.hoveredEvent == item.key && !drag, ratio);
+                configureBox(
+                    *box, key, item, frameOf(item), m_hover.hoveredEvent == item.key && !m_gesture.drag, ratio);
         }
     };
     refresh(m_snapshot.events, u"e");

@@ -8,7 +8,7 @@
 
 bool CalendarCanvas::keyPressed(int key)
 {
-    if (key == Qt::Key_Escape && drag && drag->moved) {
+    if (key == Qt::Key_Escape && m_gesture.drag && m_gesture.drag->moved) {
         cancelDrag();
         return true;
     }

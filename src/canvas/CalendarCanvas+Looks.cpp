@@ -34,11 +34,11 @@ GridItem CalendarCanvas::shown(const GridItem& item) const
 
 bool CalendarCanvas::lifted(const GridItem& item) const
 {
-    if (!drag || !drag->moved)
+    if (!m_gesture.drag || !m_gesture.drag->moved)
         return false;
-    if (const CanvasHit::Item* hit = drag->target.item(); hit && hit->item.key == item.key)
-        return !drag->copying;
-    return drag->groupLive.contains(item.key);
+    if (const CanvasHit::Item* hit = m_gesture.drag->target.item(); hit && hit->item.key == item.key)
+        return !m_gesture.drag->copying;
+    return m_gesture.drag->groupLive.contains(item.key);
 }
 
 std::optional<double> CalendarCanvas::textIndent(const GridItem& item, const QRectF& /*frame*/)
@@ -106,7 +106,7 @@ void CalendarCanvas::configureBox(
     const GridItem& s = moved ? *moved : item;
     const std::optional<double> indent = textIndent(item, frame);
     const bool isLifted = lifted(item);
-    const bool hidden = held.leaving.contains(item.key);
+    const bool hidden = m_gesture.held.leaving.contains(item.key);
     const EventTextSize textSize = eventTextSize::current();
     const bool quiet = quietLayout();
     // Laid from an item of the snapshot's own lists, which stay put until the next snapshot.

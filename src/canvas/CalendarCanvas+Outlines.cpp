@@ -161,7 +161,7 @@ void CalendarCanvas::layoutOutlines()
                 if (overlaps(block, *outline)) {
                     piece = std::pair(block.from, block.to);
                     solid = block.selected;
-                    lit = !block.selected && m_hover.hoveredEvent == block.key && !drag;
+                    lit = !block.selected && m_hover.hoveredEvent == block.key && !m_gesture.drag;
                     break;
                 }
             }

@@ -20,13 +20,13 @@ RGB CalendarCanvas::editGrey() const
 
 void CalendarCanvas::layoutRange()
 {
-    const QList<GridRange>& base = held.ranges ? *held.ranges : m_snapshot.ranges;
+    const QList<GridRange>& base = m_gesture.held.ranges ? *m_gesture.held.ranges : m_snapshot.ranges;
     std::optional<GridRange> liveRange;
-    if (drag && drag->moved && drag->ranging) {
-        if (drag->kind == Drag::Kind::Draw)
-            liveRange = drag->range;
-        else if (drag->kind == Drag::Kind::AllDayDraw && drag->span)
-            liveRange = GridRange { drag->span->first, 0, drag->span->last, 1440, true };
+    if (m_gesture.drag && m_gesture.drag->moved && m_gesture.drag->ranging) {
+        if (m_gesture.drag->kind == Drag::Kind::Draw)
+            liveRange = m_gesture.drag->range;
+        else if (m_gesture.drag->kind == Drag::Kind::AllDayDraw && m_gesture.drag->span)
+            liveRange = GridRange { m_gesture.drag->span->first, 0, m_gesture.drag->span->last, 1440, true };
     }
     const QList<GridRange> shown
         = liveRange ? GridRange::adding(*liveRange, m_press.pressWithCommand ? base : QList<GridRange>()) : base;

@@ -69,9 +69,9 @@ void CalendarCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     const PointerInput in = input(event, 0);
     m_hover.pointer = in.point;
-    if (event->buttons().testFlag(Qt::LeftButton) && drag) {
+    if (event->buttons().testFlag(Qt::LeftButton) && m_gesture.drag) {
         pointerMoved(in);
-    } else if (!drag) {
+    } else if (!m_gesture.drag) {
         GridActions::call(actions.pointerOver);
         const CanvasHit found = hit(in.point);
         if (const CanvasHit::Item* item = found.item(); item && item->item.ref && !isHeld(item->item))
@@ -209,7 +209,7 @@ Qt::CursorShape CalendarCanvas::cursorFor(QPointF point) const
 {
     if (m_snapshot.rangesHold)
         return Qt::ArrowCursor;
-    if (optionHeld() && !drag && copyableUnder(point))
+    if (optionHeld() && !m_gesture.drag && copyableUnder(point))
         return Qt::DragCopyCursor;
     const CanvasHit found = hit(point);
     if (const CanvasHit::Item* hitItem = found.item()) {
@@ -251,7 +251,7 @@ void CalendarCanvas::optionPreview(bool option, bool command)
         bodyContent->addSublayer(rangePreview);
     }
     std::optional<Drag::DayMinute> start;
-    if ((option || command) && !drag && m_hover.pointer)
+    if ((option || command) && !m_gesture.drag && m_hover.pointer)
         start = option ? rangeStart(*m_hover.pointer) : commandRangeStart(*m_hover.pointer);
     if (!start) {
         rangePreview->setHidden(true);

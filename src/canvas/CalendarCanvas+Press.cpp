@@ -40,7 +40,7 @@ bool CalendarCanvas::doubleClick(QPointF point)
     const double dw = dayWidth();
     const CanvasHit found = hit(point);
     if (const CanvasHit::Empty* empty = found.empty()) {
-        drag.reset();
+        m_gesture.drag.reset();
         const double s = std::min(std::max(0.0, std::floor(empty->minute / 30) * 30), 1410.0);
         const double lead = GridLayout::lead(m_snapshot.lanes.value(empty->day, 0));
         const QRectF rect(empty->day * dw + lead, y(s), dw - lead - GridLayout::chipGap, y(s + 30) - y(s));
@@ -49,7 +49,7 @@ bool CalendarCanvas::doubleClick(QPointF point)
         return true;
     }
     if (found.isNone() && point.y() >= dateRow && point.y() < overlayBottom()) {
-        drag.reset();
+        m_gesture.drag.reset();
         const int day = canvasgeometry::floorInt((point.x() - gutter + m_viewport.offset * dw) / std::max(dw, 1.0));
         const QRectF rect(gutter + day * dw + 2 - m_viewport.offset * dw, dateRow + 4, dw - 4, laneHeight());
         GridActions::call(actions.drewAllDay, date(day, 0), date(day, 0), toScreen(rect));
@@ -86,15 +86,15 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
             start = bodyStart();
         }
         if (start) {
-            drag = Drag::rangeDrag(*start, point);
-            drag->clearsOnClick = true;
+            m_gesture.drag = Drag::rangeDrag(*start, point);
+            m_gesture.drag->clearsOnClick = true;
             return;
         }
     }
 
     if (input.option) {
         if (const auto start = rangeStart(point)) {
-            drag = Drag::rangeDrag(*start, point);
+            m_gesture.drag = Drag::rangeDrag(*start, point);
             return;
         }
         if (const auto day = allDayRangeStart(point)) {
@@ -103,7 +103,7 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
             d.start = point;
             d.ranging = true;
             d.day = *day;
-            drag = d;
+            m_gesture.drag = d;
             return;
         }
     }
@@ -121,10 +121,10 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
     const auto close = [&] {
         if (!commandStart)
             return;
-        if (drag)
-            drag->commandRange = commandStart;
+        if (m_gesture.drag)
+            m_gesture.drag->commandRange = commandStart;
         else
-            drag = Drag::rangeDrag(*commandStart, point);
+            m_gesture.drag = Drag::rangeDrag(*commandStart, point);
     };
 
     const CanvasHit found = hit(point);
@@ -159,9 +159,9 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
             d.target = found;
             d.start = point;
             d.live = Drag::Place { item->item.day, item->item.from, item->item.to };
-            drag = d;
+            m_gesture.drag = d;
         } else {
-            drag.reset();
+            m_gesture.drag.reset();
         }
         close();
         return;
@@ -186,7 +186,7 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
             if (hitItem->edge && canChange(item) && !radio)
                 d.holdToResize
                     = *hitItem->edge == CanvasHit::Edge::Top ? Drag::Kind::ResizeTop : Drag::Kind::ResizeBottom;
-            drag = d;
+            m_gesture.drag = d;
             close();
             return;
         }
@@ -199,7 +199,7 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
             d.kind = *hitItem->edge == CanvasHit::Edge::Top ? Drag::Kind::ResizeTop : Drag::Kind::ResizeBottom;
         if (canChange(item) && !input.command && !d.copying)
             d.members = members(item);
-        drag = d;
+        m_gesture.drag = d;
     } else if (const CanvasHit::AllDay* allDay = found.allDay()) {
         if (allDay->item.editable) {
             const double x = point.x() - gutter + m_viewport.offset * dw;
@@ -210,14 +210,14 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
         } else {
             d.kind = Drag::Kind::Header;
         }
-        drag = d;
+        m_gesture.drag = d;
     } else if (found.header()) {
         d.kind = Drag::Kind::Header;
-        drag = d;
+        m_gesture.drag = d;
     } else if (const CanvasHit::Empty* empty = found.empty()) {
         if (m_snapshot.selecting) {
             d.kind = Drag::Kind::Clear;
-            drag = d;
+            m_gesture.drag = d;
             close();
             return;
         }
@@ -229,15 +229,15 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
         const double step = d.ranging ? 30 : input.shift ? 5 : 15;
         d.from = std::floor(empty->minute / step) * step;
         d.to = d.from + step;
-        drag = d;
+        m_gesture.drag = d;
     } else if (m_snapshot.canDraw && inBand) {
         d.kind = Drag::Kind::AllDayDraw;
         d.target = CanvasHit::none();
         d.ranging = m_snapshot.clickRanges;
         d.day = canvasgeometry::floorInt((point.x() - gutter + m_viewport.offset * dw) / std::max(dw, 1.0));
-        drag = d;
+        m_gesture.drag = d;
     } else {
-        drag.reset();
+        m_gesture.drag.reset();
     }
     close();
 }

@@ -112,7 +112,7 @@ void CalendarCanvas::relayout(bool animated, double duration)
             layoutNamePill();
         });
         part(u"scroll"_s, [&] { layoutScroll(); });
-        if (drag && drag->moved)
+        if (m_gesture.drag && m_gesture.drag->moved)
             layoutDrag();
     }
     reportBody();

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 void CalendarCanvas::pointerUp(QPointF point)
 {
     stopEdgeScroll();
-    if (drag && drag->ranging && m_animations.snapTarget) {
+    if (m_gesture.drag && m_gesture.drag->ranging && m_animations.snapTarget) {
         const double target = *m_animations.snapTarget;
         stopSnap();
         m_viewport.offset = target;
@@ -21,10 +21,10 @@ void CalendarCanvas::pointerUp(QPointF point)
         settleDays(canvasgeometry::roundedDays(target));
         pointerDragged(point, m_press.holdFine);
     }
-    if (!drag)
+    if (!m_gesture.drag)
         return;
-    const Drag d = *drag;
-    drag.reset();
+    const Drag d = *m_gesture.drag;
+    m_gesture.drag.reset();
     const auto finish = [this] {
         showHeld();
         relayout();
@@ -35,7 +35,7 @@ void CalendarCanvas::pointerUp(QPointF point)
     const auto dayStart = [this](int n) { return date(n, 0); };
 
     if (d.clearsOnClick && !d.moved) {
-        held.ranges.reset();
+        m_gesture.held.ranges.reset();
         GridActions::call(actions.clearRanges);
         finish();
         return;
@@ -196,7 +196,7 @@ void CalendarCanvas::pointerUp(QPointF point)
         break;
     case Drag::Kind::Slot:
         if (d.live) {
-            slotPick = d.live;
+            m_gesture.slotPick = d.live;
             GridActions::call(actions.chooseSlot, date(d.live->day, d.live->from));
         }
         break;
@@ -244,7 +244,7 @@ void CalendarCanvas::pointerUp(QPointF point)
 void CalendarCanvas::pickRange(const GridRange& range)
 {
     const bool adding = m_press.pressWithCommand;
-    const QList<GridRange> current = held.ranges.value_or(m_snapshot.ranges);
+    const QList<GridRange> current = m_gesture.held.ranges.value_or(m_snapshot.ranges);
     hold([&](Held& h) { h.ranges = GridRange::adding(range, adding ? current : QList<GridRange>()); });
     const double dw = dayWidth();
     const auto shownPart = [this](const QRectF& rect) {
@@ -269,10 +269,10 @@ void CalendarCanvas::pickRange(const GridRange& range)
 
 void CalendarCanvas::cancelDrag()
 {
-    if (!drag)
+    if (!m_gesture.drag)
         return;
-    const bool moved = drag->moved;
-    drag.reset();
+    const bool moved = m_gesture.drag->moved;
+    m_gesture.drag.reset();
     stopEdgeScroll();
     if (moved)
         GridActions::call(actions.live, std::optional<LiveDrag>());

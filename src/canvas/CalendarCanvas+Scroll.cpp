@@ -259,7 +259,7 @@ void CalendarCanvas::layoutLiveDays()
     layoutOutlines();
     layoutContainers(dark);
     layoutEmblems();
-    if (drag && drag->moved)
+    if (m_gesture.drag && m_gesture.drag->moved)
         layoutDrag();
 }
 

@@ -182,7 +182,7 @@ void CalendarCanvas::modifiersChanged(Qt::KeyboardModifiers modifiers)
     const bool option = modifiers.testFlag(Qt::AltModifier);
     const bool command = modifiers.testFlag(Qt::ControlModifier);
     modifiersChanged(option, command);
-    if (drag || !m_hover.pointer)
+    if (m_gesture.drag || !m_hover.pointer)
         return;
     // Over a place where a range would start, nothing is lit.
     const QPointF p = *m_hover.pointer;

@@ -401,12 +401,19 @@ public:
     static constexpr double overlayWeekDuration = 0.5;
     static double zoomDuration();
 
-    // Drags, holds and drops.
-    std::optional<Drag> drag;
-    Held held;
-    std::optional<Drag::Place> dropSpan;
-    std::optional<int> dropDay;
-    std::optional<Drag::Place> slotPick;
+    /// The pointer gesture in progress and what it leaves: the drag, the
+    /// places held after a drag or drop, the place proposed for dropped text
+    /// (and its all-day day), and the slot picked in booking mode.
+    struct Gesture {
+        std::optional<Drag> drag;
+        Held held;
+        std::optional<Drag::Place> dropSpan;
+        std::optional<int> dropDay;
+        std::optional<Drag::Place> slotPick;
+    };
+    const Gesture& gesture() const { return m_gesture; }
+    /// Tests set a drag, a hold or a slot pick up directly.
+    Gesture& gesture() { return m_gesture; }
 
     // Transitions, focus, booking and fitting.
     struct Flags {
@@ -830,6 +837,7 @@ private:
     Counters m_counters;
     Viewport m_viewport;
     Resizing m_resizing;
+    Gesture m_gesture;
     mutable std::shared_ptr<HitIndex> m_hitIndex;
     PieceIndex m_index;
     FrameClock::Id m_liveResizeEnd = 0;

@@ -259,9 +259,9 @@ private Q_SLOTS:
         Drag drag;
         drag.target.value = CanvasHit::Item { s.events[0], std::nullopt };
         drag.toAllDay = 3;
-        c.drag = drag;
+        c.gesture().drag = drag;
         QCOMPARE(c.allDayExtent(), 8 + 4 * 19.0);
-        c.drag.reset();
+        c.gesture().drag.reset();
         // A day partly scrolled into view counts: offset 2.3 shows days 2 to 9.
         c.viewport().offset = 2.3;
         QCOMPARE(c.allDayExtent(), 8 + 5 * 19.0);
@@ -388,17 +388,17 @@ private Q_SLOTS:
         drag.live = Drag::Place { 4, 600, 660 };
         drag.span = Drag::Span { 4, 5 };
         drag.groupLive.insert(u"x"_s, Drag::Place { 5, 0, 30 });
-        c.drag = drag;
+        c.gesture().drag = drag;
         c.press().pressBody = QPointF(450, 300);
         GridSnapshot moved = week();
         moved.first = monday.addDays(3);
         c.apply(moved, 0);
-        QCOMPARE(c.drag->day, 1);
-        QCOMPARE(c.drag->target.empty()->day, 1);
-        QCOMPARE(c.drag->live->day, 1);
-        QCOMPARE(c.drag->span->first, 1);
-        QCOMPARE(c.drag->span->last, 2);
-        QCOMPARE(c.drag->groupLive.value(u"x"_s).day, 2);
+        QCOMPARE(c.gesture().drag->day, 1);
+        QCOMPARE(c.gesture().drag->target.empty()->day, 1);
+        QCOMPARE(c.gesture().drag->live->day, 1);
+        QCOMPARE(c.gesture().drag->span->first, 1);
+        QCOMPARE(c.gesture().drag->span->last, 2);
+        QCOMPARE(c.gesture().drag->groupLive.value(u"x"_s).day, 2);
         QCOMPARE(c.press().pressBody.x(), 150.0);
     }
 
@@ -439,13 +439,13 @@ private Q_SLOTS:
         GridSnapshot booking = week();
         booking.booking = true;
         CalendarCanvas& c = make(booking);
-        c.slotPick = Drag::Place { 2, 600, 630 };
+        c.gesture().slotPick = Drag::Place { 2, 600, 630 };
         booking.bookingPick = GridSnapshot::Pick { 2, from };
         c.apply(booking, 0);
-        QCOMPARE(bool(c.slotPick), kept);
+        QCOMPARE(bool(c.gesture().slotPick), kept);
         // Leaving booking mode always drops it.
         c.apply(week(), 0);
-        QVERIFY(!c.slotPick);
+        QVERIFY(!c.gesture().slotPick);
     }
 
     void revealCounts()
@@ -488,14 +488,14 @@ private Q_SLOTS:
         s.events[0].from = 600.3;
         s.events[0].to = 660;
         c.apply(s, 0);
-        QVERIFY(!c.held.spans.contains(u"e0"_s));
-        QVERIFY(c.held.spans.contains(u"e1"_s));
+        QVERIFY(!c.gesture().held.spans.contains(u"e0"_s));
+        QVERIFY(c.gesture().held.spans.contains(u"e1"_s));
         QVERIFY(!c.ghost->isHidden()); // the held ghost is shown
         // A vanished item is dropped too.
         s.events.removeAt(1);
         c.apply(s, 0);
-        QVERIFY(c.held.spans.isEmpty());
-        QVERIFY(c.held.ghost);
+        QVERIFY(c.gesture().held.spans.isEmpty());
+        QVERIFY(c.gesture().held.ghost);
     }
 
     void heldReleasedWholesale_data()
@@ -522,14 +522,14 @@ private Q_SLOTS:
             c.apply(s, 0);
             break;
         case 2:
-            c.held.until = clock().now() - 1;
+            c.gesture().held.until = clock().now() - 1;
             c.apply(s, 0);
             break;
         default:
             clock().advance(4.1);
             break;
         }
-        QVERIFY(c.held.isEmpty());
+        QVERIFY(c.gesture().held.isEmpty());
     }
 
     void heldChecksFollowTheLatestHold()
@@ -539,9 +539,9 @@ private Q_SLOTS:
         clock().advance(3);
         c.hold([](Held& h) { h.ghost = Drag::Place { 2, 0, 30 }; });
         clock().advance(1.2); // the first check runs and finds a later deadline
-        QVERIFY(c.held.ghost);
+        QVERIFY(c.gesture().held.ghost);
         clock().advance(3);
-        QVERIFY(!c.held.ghost);
+        QVERIFY(!c.gesture().held.ghost);
         QVERIFY(c.ghost->isHidden());
     }
 
@@ -754,7 +754,7 @@ private Q_SLOTS:
         data.setText(u"Dentist\nbring card"_s);
         const QPointF p(CalendarCanvas::gutter + 250, c.headerHeight() + c.y(minute) - c.viewport().scrollY);
         QVERIFY(c.dragging(&data, p));
-        QCOMPARE(c.dropSpan, (Drag::Place { 2, from, from + 30 }));
+        QCOMPARE(c.gesture().dropSpan, (Drag::Place { 2, from, from + 30 }));
         QVERIFY(!c.ghost->isHidden());
         QString title;
         QDateTime start, end;
@@ -769,7 +769,7 @@ private Q_SLOTS:
         QCOMPARE(title, u"Dentist"_s);
         QCOMPARE(start.secsTo(end), 30 * 60);
         QVERIFY(!allDay);
-        QVERIFY(c.held.ghost);
+        QVERIFY(c.gesture().held.ghost);
         QVERIFY(!c.ghost->isHidden());
     }
 
@@ -781,7 +781,7 @@ private Q_SLOTS:
         const double plain = c.allDayExtent();
         // Day 1 already has a lane: the ghost takes the next one and the header grows.
         QVERIFY(c.dragging(&data, QPointF(CalendarCanvas::gutter + 150, CalendarCanvas::dateRow + 5)));
-        QCOMPARE(c.dropDay, 1);
+        QCOMPARE(c.gesture().dropDay, 1);
         QVERIFY(!c.allDayGhost->isHidden());
         QCOMPARE(c.allDayGhost->frame(), c.allDayFrame(1, 1, 1));
         QCOMPARE(c.allDayExtent(), plain + 19);
@@ -984,7 +984,7 @@ private Q_SLOTS:
         // A slot drag without a live span lights nothing.
         Drag drag;
         drag.kind = Drag::Kind::Slot;
-        c.drag = drag;
+        c.gesture().drag = drag;
         QCOMPARE(c.shownMarks()[0].fillAlpha, 0.3);
     }
 
@@ -1021,7 +1021,7 @@ private Q_SLOTS:
         // Moving a mark withdraws it.
         Drag drag;
         drag.moved = true;
-        c.drag = drag;
+        c.gesture().drag = drag;
         c.relayout();
         clock().advance(0.05);
         QCOMPARE(reports.size(), count + 1);
@@ -1232,10 +1232,10 @@ private Q_SLOTS:
         drag.target.value = CanvasHit::Item { block, std::nullopt };
         drag.moved = true;
         drag.live = Drag::Place { 3, 720, 780 };
-        c.drag = drag;
+        c.gesture().drag = drag;
         c.relayout();
         QCOMPARE(labelTime(), timeRange(c.date(3, 720), c.date(3, 780)));
-        c.drag.reset();
+        c.gesture().drag.reset();
         c.hold([](Held& held) { held.spans.insert(u"b1"_s, Drag::Place { 4, 540, 600 }); });
         c.relayout();
         QCOMPARE(labelTime(), timeRange(c.date(4, 540), c.date(4, 600)));
@@ -1253,7 +1253,7 @@ private Q_SLOTS:
         drag.moved = true;
         drag.copying = true;
         drag.live = Drag::Place { 3, 600, 605 };
-        c.drag = drag;
+        c.gesture().drag = drag;
         c.relayout();
         // A copy shows the ghost at the live place, never less than 14 points high.
         QVERIFY(!c.ghost->isHidden());
@@ -1263,8 +1263,8 @@ private Q_SLOTS:
         // The source box stays where it is while copying.
         QCOMPARE(c.pool.value(u"e|e0"_s)->frame(), c.frameOf(item));
         // Over the all-day area of a day with two lanes: the third lane, the box hidden, the header grown.
-        c.drag->copying = false;
-        c.drag->toAllDay = 4;
+        c.gesture().drag->copying = false;
+        c.gesture().drag->toAllDay = 4;
         c.relayout();
         QVERIFY(c.ghost->isHidden());
         QVERIFY(!c.allDayGhost->isHidden());
@@ -1274,7 +1274,7 @@ private Q_SLOTS:
         // Released and held: the box shows its held place until the model moves it.
         // (as the pointer's release does: hold, clear the drag, show what is held, relayout)
         c.hold([](Held& h) { h.spans.insert(u"e0"_s, Drag::Place { 5, 900, 960 }); });
-        c.drag.reset();
+        c.gesture().drag.reset();
         c.showHeld();
         c.relayout();
         QCOMPARE(c.pool.value(u"e|e0"_s)->frame().topLeft(), QPointF(c.x(5, 0, 0), c.y(900)));

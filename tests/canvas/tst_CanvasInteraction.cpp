@@ -423,13 +423,13 @@ private Q_SLOTS:
         s.clickRanges = clickRanges;
         CalendarCanvas& c = make(s);
         press(at(2, 605.5), shift, false, alt);
-        QVERIFY(c.drag);
-        QCOMPARE(c.drag->kind, Drag::Kind::Draw);
-        QCOMPARE(c.drag->day, 2);
-        QCOMPARE(c.drag->ranging, ranging);
-        QCOMPARE(c.drag->from, from);
-        QCOMPARE(c.drag->to, to);
-        QCOMPARE(c.drag->fine, shift);
+        QVERIFY(c.gesture().drag);
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::Draw);
+        QCOMPARE(c.gesture().drag->day, 2);
+        QCOMPARE(c.gesture().drag->ranging, ranging);
+        QCOMPARE(c.gesture().drag->from, from);
+        QCOMPARE(c.gesture().drag->to, to);
+        QCOMPARE(c.gesture().drag->fine, shift);
     }
 
     void ctrlPressOnASelectedEventRecordsARangeStartAndNoGroup()
@@ -442,16 +442,16 @@ private Q_SLOTS:
         s.canRange = true;
         CalendarCanvas& c = make(s);
         press(at(1, 630), false, false, false);
-        QCOMPARE(c.drag->members.size(), 1); // a plain press carries the selection
+        QCOMPARE(c.gesture().drag->members.size(), 1); // a plain press carries the selection
         press(at(1, 630), false, true, false);
-        QCOMPARE(c.drag->kind, Drag::Kind::Move);
-        QVERIFY(c.drag->commandRange);
-        QCOMPARE(c.drag->commandRange->day, 1);
-        QVERIFY(c.drag->members.isEmpty());
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::Move);
+        QVERIFY(c.gesture().drag->commandRange);
+        QCOMPARE(c.gesture().drag->commandRange->day, 1);
+        QVERIFY(c.gesture().drag->members.isEmpty());
         // Moving turns it into a range pick from the pressed time.
         move(at(1, 720));
-        QCOMPARE(c.drag->kind, Drag::Kind::Draw);
-        QVERIFY(c.drag->ranging);
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::Draw);
+        QVERIFY(c.gesture().drag->ranging);
     }
 
     void heldRangesMakeEveryPressARangePick()
@@ -461,8 +461,8 @@ private Q_SLOTS:
         s.rangesHold = true;
         CalendarCanvas& c = make(s);
         press(at(1, 630));
-        QVERIFY(c.drag->ranging);
-        QVERIFY(c.drag->clearsOnClick);
+        QVERIFY(c.gesture().drag->ranging);
+        QVERIFY(c.gesture().drag->clearsOnClick);
         c.pointerUp(at(1, 630));
         QCOMPARE(recorder.calls, (QStringList { u"clearRanges"_s, u"pressEnded"_s }));
     }
@@ -491,15 +491,15 @@ private Q_SLOTS:
         s.allDayDayLanes = { { 1, 1 }, { 2, 1 } };
         CalendarCanvas& c = make(s);
         press(QPointF(CalendarCanvas::gutter + x, CalendarCanvas::dateRow + 6));
-        QVERIFY(c.drag);
-        QCOMPARE(int(c.drag->kind), kind);
+        QVERIFY(c.gesture().drag);
+        QCOMPARE(int(c.gesture().drag->kind), kind);
     }
 
     void doubleClicks()
     {
         CalendarCanvas& c = make(picture());
         press(at(3, 1425), false, false, false, 2);
-        QVERIFY(!c.drag);
+        QVERIFY(!c.gesture().drag);
         press(QPointF(CalendarCanvas::gutter + 150, CalendarCanvas::dateRow + 6), false, false, false, 2);
         QCOMPARE(recorder.calls,
             (QStringList {
@@ -541,7 +541,7 @@ private Q_SLOTS:
         std::unique_ptr<QMenu> shown = c.pointerPressed({ at(2, 630, 2), false, false, alt, 1 });
         recorder.calls.removeAll(u"select(-)"_s);
         if (calls.isEmpty())
-            QVERIFY(c.drag); // an ordinary press
+            QVERIFY(c.gesture().drag); // an ordinary press
         else
             QCOMPARE(recorder.calls, calls);
         QCOMPARE(bool(shown), menu);
@@ -567,11 +567,11 @@ private Q_SLOTS:
         const QPointF p = at(1, 630);
         press(p);
         move(p + QPointF(0, 3.9));
-        QVERIFY(!c.drag->moved);
+        QVERIFY(!c.gesture().drag->moved);
         move(p);
-        QVERIFY(!c.drag->moved);
+        QVERIFY(!c.gesture().drag->moved);
         move(p + QPointF(0, 4.0));
-        QVERIFY(c.drag->moved);
+        QVERIFY(c.gesture().drag->moved);
     }
 
     void drawingBackwardsCoversBothSteps()
@@ -579,8 +579,8 @@ private Q_SLOTS:
         CalendarCanvas& c = make(picture());
         press(at(1, 607));
         move(at(1, 592));
-        QCOMPARE(c.drag->from, 585.0);
-        QCOMPARE(c.drag->to, 615.0);
+        QCOMPARE(c.gesture().drag->from, 585.0);
+        QCOMPARE(c.gesture().drag->to, 615.0);
         c.pointerUp(at(1, 592));
         QCOMPARE(recorder.final(), (QStringList { u"drew(15 09:45 15 10:15)"_s, u"pressEnded"_s }));
     }
@@ -594,16 +594,16 @@ private Q_SLOTS:
         CalendarCanvas& c = make(picture({ a, b }));
         press(at(1, 630));
         move(at(1, 690));
-        QCOMPARE(c.drag->groupLive.value(u"b"_s), (Drag::Place { 2, 540, 600 }));
+        QCOMPARE(c.gesture().drag->groupLive.value(u"b"_s), (Drag::Place { 2, 540, 600 }));
         recorder.calls.clear();
         option = true;
         move(at(1, 690), false, true);
-        QVERIFY(c.drag->copying);
-        QVERIFY(c.drag->groupLive.isEmpty());
+        QVERIFY(c.gesture().drag->copying);
+        QVERIFY(c.gesture().drag->groupLive.isEmpty());
         QCOMPARE(recorder.calls, QStringList { u"live(nil)"_s });
         move(at(1, 690), false, false);
-        QVERIFY(!c.drag->copying);
-        QCOMPARE(c.drag->groupLive.value(u"b"_s), (Drag::Place { 2, 540, 600 }));
+        QVERIFY(!c.gesture().drag->copying);
+        QCOMPARE(c.gesture().drag->groupLive.value(u"b"_s), (Drag::Place { 2, 540, 600 }));
     }
 
     void altOnAHoldPicksARangeOnlyBeforeMoving()
@@ -613,9 +613,9 @@ private Q_SLOTS:
         CalendarCanvas& c = make(picture({ hold }));
         press(at(1, 640));
         move(at(1, 640) + QPointF(0, 1), false, true); // Alt pressed after the button
-        QCOMPARE(c.drag->kind, Drag::Kind::Draw);
-        QVERIFY(c.drag->ranging);
-        QCOMPARE(c.drag->from, 630.0);
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::Draw);
+        QVERIFY(c.gesture().drag->ranging);
+        QCOMPARE(c.gesture().drag->from, 630.0);
     }
 
     // Every move redraws the pressed box and its group where they are dragged,
@@ -709,9 +709,9 @@ private Q_SLOTS:
         const QRectF frame = c.viewRect(c.frameOf(c.snapshot().events.first()));
         const QPointF bottom(frame.center().x(), frame.bottom() - 1);
         press(bottom);
-        QCOMPARE(c.drag->kind, Drag::Kind::ResizeBottom);
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::ResizeBottom);
         move(bottom + QPointF(0, 5));
-        QCOMPARE(c.drag->live, (Drag::Place { 1, 1320, 1560 }));
+        QCOMPARE(c.gesture().drag->live, (Drag::Place { 1, 1320, 1560 }));
         c.pointerUp(bottom + QPointF(0, 5));
         QCOMPARE(recorder.final(), (QStringList { u"live(nil)"_s, u"pressEnded"_s }));
         // Pulled back into the day it ends there.
@@ -819,7 +819,7 @@ private Q_SLOTS:
             break;
         }
         QCOMPARE(recorder.final().mid(scenario == 7 ? recorder.final().size() - calls.size() : 0), calls);
-        QVERIFY(!c.drag);
+        QVERIFY(!c.gesture().drag);
     }
 
     void escapeEndsThePress()
@@ -834,9 +834,9 @@ private Q_SLOTS:
         move(at(1, 690));
         recorder.calls.clear();
         QVERIFY(c.keyPressed(Qt::Key_Escape));
-        QVERIFY(!c.drag);
+        QVERIFY(!c.gesture().drag);
         QCOMPARE(recorder.calls, (QStringList { u"live(nil)"_s, u"pressEnded"_s }));
-        QVERIFY(c.held.isEmpty());
+        QVERIFY(c.gesture().held.isEmpty());
     }
 
     void edgeSpeeds_data()
