@@ -107,7 +107,7 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
 
     // Booking mode and fitted runs.
     if (next.booking != old.booking && !m_transitions.focusShown)
-        ground->setFillColor(next.booking ? toColor(focusGround(next.dark)) : QColor());
+        m_layers.ground->setFillColor(next.booking ? toColor(focusGround(next.dark)) : QColor());
     if (next.booking && !old.booking) {
         m_transitions.beforeBooking = std::pair(m_viewport.hourHeight, m_viewport.scrollY);
         m_transitions.fittedSlots.clear();
@@ -351,11 +351,11 @@ void CalendarCanvas::setRaised(bool raised, bool /*shown*/)
     Transaction transaction;
     transaction.setDisableActions(true);
     const bool up = raised || m_transitions.blurred;
-    blocks->setZPosition(up ? 6 : 2);
-    outlines->setZPosition(up ? 7 : 3);
-    stripes->setZPosition(m_transitions.focusShown || m_transitions.blurred ? 5.3 : 0.8);
-    lanes->setZPosition(m_transitions.blurred ? 5.25 : 0.7);
-    labels->setZPosition(up ? 7.5 : 4);
+    m_layers.blocks->setZPosition(up ? 6 : 2);
+    m_layers.outlines->setZPosition(up ? 7 : 3);
+    m_layers.stripes->setZPosition(m_transitions.focusShown || m_transitions.blurred ? 5.3 : 0.8);
+    m_layers.lanes->setZPosition(m_transitions.blurred ? 5.25 : 0.7);
+    m_layers.labels->setZPosition(up ? 7.5 : 4);
 }
 
 void CalendarCanvas::followFocus()
@@ -405,7 +405,7 @@ void CalendarCanvas::growFocus()
     Transaction transaction;
     transaction.setAnimation(focusEase(focusGrow));
     transaction.setDisableActions(!overlayAnimates());
-    ground->setFillColor(
+    m_layers.ground->setFillColor(
         m_transitions.focusShown || m_snapshot.booking ? toColor(focusGround(m_snapshot.dark)) : QColor());
     syncBlur();
     m_transitions.staggering = true;

@@ -45,9 +45,9 @@ Layer* CalendarCanvas::bodyBackdrop()
 {
     if (!m_backdropTried) {
         m_backdropTried = true;
-        backdrop = makeBackdrop(*bodyContent, 5.2);
+        backdrop = makeBackdrop(*m_layers.bodyContent, 5.2);
         if (backdrop)
-            allDayBackdrop = makeBackdrop(*headerContent, 1);
+            allDayBackdrop = makeBackdrop(*m_layers.headerContent, 1);
     }
     return backdrop.get();
 }
@@ -67,7 +67,7 @@ void CalendarCanvas::blurEvents(bool on)
         if (blurGrid)
             blurGrid->setOpacity(on ? 1 : 0);
     }
-    dayLines->setZPosition(on ? 5.21 : 0);
+    m_layers.dayLines->setZPosition(on ? 5.21 : 0);
 }
 
 void CalendarCanvas::placeBackdrop()
@@ -89,7 +89,7 @@ void CalendarCanvas::layoutBlurGrid()
         blurGrid->setPathFillColor(QColor());
         blurGrid->setOpacity(0);
         blurGrid->setZPosition(5.21);
-        bodyContent->addSublayer(blurGrid);
+        m_layers.bodyContent->addSublayer(blurGrid);
     }
     if (!(m_transitions.softened || blurGrid->opacity() > 0))
         return;

@@ -108,7 +108,7 @@ void CalendarCanvas::layoutDrag()
         return;
     }
     case Drag::Kind::Slot:
-        layoutItems(shownMarks(), *marks, m_snapshot.dark);
+        layoutItems(shownMarks(), *m_layers.marks, m_snapshot.dark);
         return;
     case Drag::Kind::Strip:
     case Drag::Kind::Clear:

@@ -25,7 +25,7 @@ bool CalendarCanvas::outOfDays(int day) const
 
 void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container, bool /*dark*/)
 {
-    const QString prefix = prefixOf(container, *events, *blocks);
+    const QString prefix = prefixOf(container, *m_layers.events, *m_layers.blocks);
     const double ratio = scale();
     // The snapshot's own lists keep their items in place until the next snapshot.
     const QList<GridItem>* const outerItems
@@ -59,7 +59,7 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
     const auto place = [&](BoxLayer& box, const QString& key, const GridItem& item, Layer& target) {
         if (box.superlayer() != &target)
             target.addSublayer(box.shared_from_this());
-        const bool hovered = &container != marks.get() && m_hover.hoveredEvent == item.key && !m_gesture.drag;
+        const bool hovered = &container != m_layers.marks.get() && m_hover.hoveredEvent == item.key && !m_gesture.drag;
         configureBox(box, key, item, frameOf(item), hovered, ratio);
     };
     // The keys are written into one string: a layout of a week that only
@@ -77,8 +77,9 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
             mark(**existing);
             continue;
         }
-        Layer& target = (&container == events.get() && isDraft(item) && (m_snapshot.blurOthers || m_snapshot.focus))
-            ? *marks
+        Layer& target
+            = (&container == m_layers.events.get() && isDraft(item) && (m_snapshot.blurOthers || m_snapshot.focus))
+            ? *m_layers.marks
             : container;
         std::shared_ptr<BoxLayer> box;
         if (existing != pool.constEnd()) {

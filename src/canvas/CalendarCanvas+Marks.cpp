@@ -17,7 +17,7 @@ void CalendarCanvas::layoutLabels(bool dark)
         if (!label) {
             label = LabelLayer::make();
             label->setName(u"label "_s + item.key);
-            labels->addSublayer(label);
+            m_layers.labels->addSublayer(label);
         }
         const bool hovered = m_hover.hoveredEvent == item.key && !m_gesture.drag;
         // Dragged or held, a label shows the times the block is drawn with.

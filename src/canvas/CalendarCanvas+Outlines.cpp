@@ -122,7 +122,7 @@ void CalendarCanvas::layoutOutlines()
             } else {
                 layer = OutlineLayer::make();
             }
-            outlines->addSublayer(layer);
+            m_layers.outlines->addSublayer(layer);
             m_pieces.outlinePool.insert(outline->key, layer);
             fresh = true;
         }
@@ -241,7 +241,7 @@ void CalendarCanvas::layoutContainers(bool dark)
         const bool fresh = !layer;
         if (fresh) {
             layer = StaggerLayer::make();
-            containers->addSublayer(layer);
+            m_layers.containers->addSublayer(layer);
             m_pieces.containerPool.insert(container->key, layer);
         }
         layer->setName(u"container "_s + container->key);
@@ -249,7 +249,7 @@ void CalendarCanvas::layoutContainers(bool dark)
         if (!label) {
             label = TextLayer::make();
             label->setWrapped(false);
-            containerLabels->addSublayer(label);
+            m_layers.containerLabels->addSublayer(label);
             m_pieces.containerLabelPool.insert(container->key, label);
         }
         label->setName(u"container label "_s + container->key);

@@ -50,7 +50,7 @@ void CalendarCanvas::layoutRange()
     while (allDayRangeBands.size() < std::size_t(allDay.size())) {
         auto layer = named(u"allDayRange"_s);
         layer->setZPosition(-1);
-        headerContent->addSublayer(layer);
+        m_layers.headerContent->addSublayer(layer);
         allDayRangeBands.push_back(layer);
     }
     for (std::size_t i = 0; i < allDayRangeBands.size(); ++i) {
@@ -65,7 +65,7 @@ void CalendarCanvas::layoutRange()
     while (rangeBands.size() < std::size_t(timedPieces.size())) {
         auto layer = named(u"range"_s);
         layer->setZPosition(8.6);
-        bodyContent->addSublayer(layer);
+        m_layers.bodyContent->addSublayer(layer);
         rangeBands.push_back(layer);
     }
     for (std::size_t i = 0; i < rangeBands.size(); ++i) {
@@ -148,7 +148,7 @@ QList<std::pair<QRectF, qsizetype>> CalendarCanvas::litStripes(
         auto clip = named(u"litClip"_s);
         clip->setZPosition(z);
         clip->setMasksToBounds(true);
-        bodyContent->addSublayer(clip);
+        m_layers.bodyContent->addSublayer(clip);
         clips.push_back(clip);
     }
     QList<std::pair<QRectF, qsizetype>> lit;
@@ -227,7 +227,7 @@ void CalendarCanvas::layoutNamePill()
 {
     // The pill is kept in the tree but never shown.
     if (!namePill->superlayer()) {
-        bodyContent->addSublayer(namePill);
+        m_layers.bodyContent->addSublayer(namePill);
         namePill->addSublayer(namePillText);
     }
     namePill->setHidden(true);
@@ -245,7 +245,7 @@ void CalendarCanvas::layoutCursor()
     }
     const auto [day, minute] = *m_snapshot.cursor;
     if (!cursorLine->superlayer()) {
-        bodyContent->addSublayer(cursorLine);
+        m_layers.bodyContent->addSublayer(cursorLine);
         cursorLine->setZPosition(9);
     }
     cursorLine->setHidden(false);

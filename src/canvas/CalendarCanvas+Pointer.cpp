@@ -248,7 +248,7 @@ void CalendarCanvas::optionPreview(bool option, bool command)
     if (!rangePreview) {
         rangePreview = named(u"rangePreview");
         rangePreview->setZPosition(8.55);
-        bodyContent->addSublayer(rangePreview);
+        m_layers.bodyContent->addSublayer(rangePreview);
     }
     std::optional<Drag::DayMinute> start;
     if ((option || command) && !m_gesture.drag && m_hover.pointer)

@@ -88,11 +88,11 @@ void CalendarCanvas::relayout(bool animated, double duration)
             inner.setAnimation(Animation::easeOut(duration));
             part(u"stripes"_s, [&] { layoutStripes(dark); });
         }
-        part(u"events"_s, [&] { layoutItems(m_snapshot.events, *events, dark); });
+        part(u"events"_s, [&] { layoutItems(m_snapshot.events, *m_layers.events, dark); });
         part(u"grid"_s, [&] { layoutEventGrid(dark); });
-        part(u"blocks"_s, [&] { layoutItems(m_snapshot.blocks, *blocks, dark); });
+        part(u"blocks"_s, [&] { layoutItems(m_snapshot.blocks, *m_layers.blocks, dark); });
         part(u"marks"_s, [&] {
-            layoutItems(shownMarks(), *marks, dark);
+            layoutItems(shownMarks(), *m_layers.marks, dark);
             placeMarkToolbar();
         });
         part(u"labels"_s, [&] { layoutLabels(dark); });
@@ -184,10 +184,10 @@ void CalendarCanvas::setFades(const Flags& flags)
     double others = flags.others;
     if (m_snapshot.blurOthers && !bodyBackdrop())
         others = std::min(others, 0.28);
-    events->setOpacity(others);
-    eventGrid->setOpacity(others);
-    blocks->setOpacity(flags.shown ? 1 : 0);
-    labels->setOpacity(flags.shown ? 1 : 0);
-    lanes->setOpacity(flags.stripes ? 1 : 0);
-    stripes->setOpacity(flags.stripes ? 1 : 0);
+    m_layers.events->setOpacity(others);
+    m_layers.eventGrid->setOpacity(others);
+    m_layers.blocks->setOpacity(flags.shown ? 1 : 0);
+    m_layers.labels->setOpacity(flags.shown ? 1 : 0);
+    m_layers.lanes->setOpacity(flags.stripes ? 1 : 0);
+    m_layers.stripes->setOpacity(flags.stripes ? 1 : 0);
 }

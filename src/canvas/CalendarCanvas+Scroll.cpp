@@ -251,9 +251,9 @@ void CalendarCanvas::layoutLiveDays()
     transaction.setDisableActions(true);
     const bool dark = m_snapshot.dark;
     layoutStripes(dark);
-    layoutItems(m_snapshot.events, *events, dark);
-    layoutItems(m_snapshot.blocks, *blocks, dark);
-    layoutItems(shownMarks(), *marks, dark);
+    layoutItems(m_snapshot.events, *m_layers.events, dark);
+    layoutItems(m_snapshot.blocks, *m_layers.blocks, dark);
+    layoutItems(shownMarks(), *m_layers.marks, dark);
     placeMarkToolbar();
     layoutLabels(dark);
     layoutOutlines();
@@ -278,12 +278,12 @@ void CalendarCanvas::layoutScroll()
     Transaction transaction;
     transaction.setDisableActions(true);
     const double x = -m_viewport.offset * dayWidth();
-    headerContent->setFrame(QRectF(x, 0, bodyWidth(), dateRow + allDayExtent()));
+    m_layers.headerContent->setFrame(QRectF(x, 0, bodyWidth(), dateRow + allDayExtent()));
     placeAllDay(true);
-    bodyContent->setFrame(QRectF(x, -m_viewport.scrollY, bodyWidth(), contentHeight()));
+    m_layers.bodyContent->setFrame(QRectF(x, -m_viewport.scrollY, bodyWidth(), contentHeight()));
     placeBackdrop();
-    hourLines->setFrame(QRectF(0, -m_viewport.scrollY, bodyWidth(), contentHeight()));
-    gutterContent->setFrame(QRectF(0, -m_viewport.scrollY, gutter, contentHeight()));
+    m_layers.hourLines->setFrame(QRectF(0, -m_viewport.scrollY, bodyWidth(), contentHeight()));
+    m_layers.gutterContent->setFrame(QRectF(0, -m_viewport.scrollY, gutter, contentHeight()));
 
     const QDateTime showing = date(canvasgeometry::roundedDays(m_viewport.offset), 0);
     if (!m_reports.reportedShowing || *m_reports.reportedShowing != showing) {

@@ -496,40 +496,45 @@ public:
     /// Tests put the pointer somewhere or light an event without moving it.
     Hover& hovering() { return m_hover; }
 
-    // ---- Layers ----
-    std::shared_ptr<Layer> headerFill = named(u"headerFill");
-    std::shared_ptr<Layer> headerLine = named(u"headerLine");
-    std::shared_ptr<Layer> allDayLine = named(u"allDayLine");
-    std::shared_ptr<Layer> headerClip = named(u"headerClip");
-    std::shared_ptr<Layer> allDayFill = named(u"allDayFill");
-    std::shared_ptr<Layer> allDayGutter = named(u"allDayGutter");
-    std::shared_ptr<Layer> headerContent = named(u"headerContent");
-    std::shared_ptr<TextLayer> corner = TextLayer::make();
-    std::shared_ptr<Layer> gutterClip = named(u"gutterClip");
-    std::shared_ptr<Layer> gutterContent = named(u"gutterContent");
-    std::shared_ptr<Layer> bodyClip = named(u"bodyClip");
-    std::shared_ptr<ShapeLayer> hourLines = ShapeLayer::make();
-    std::shared_ptr<Layer> bodyContent = named(u"bodyContent");
-    std::shared_ptr<ShapeLayer> dayLines = ShapeLayer::make();
-    std::shared_ptr<Layer> lanes = named(u"lanes");
-    std::shared_ptr<Layer> stripes = named(u"stripes");
-    std::shared_ptr<Layer> containers = named(u"containers");
-    std::shared_ptr<Layer> topStripes = named(u"topStripes");
-    std::shared_ptr<Layer> ground = named(u"ground");
-    std::shared_ptr<Layer> containerLabels = named(u"containerLabels");
-    std::shared_ptr<Layer> emblems = named(u"emblems");
-    std::shared_ptr<Layer> nowAcross = named(u"nowAcross");
-    std::shared_ptr<Layer> nowBadge = named(u"nowBadge");
-    std::shared_ptr<Layer> nowDotClip = named(u"nowDotClip");
-    std::shared_ptr<Layer> nowDot = named(u"nowDot");
-    std::shared_ptr<TextLayer> nowBadgeText = TextLayer::make();
-    std::shared_ptr<ShapeLayer> eventGrid = ShapeLayer::make();
-    std::shared_ptr<Layer> blocks = named(u"blocks");
-    std::shared_ptr<Layer> outlines = named(u"outlines");
-    std::shared_ptr<Layer> labels = named(u"labels");
-    std::shared_ptr<Layer> events = named(u"events");
-    std::shared_ptr<Layer> marks = named(u"marks");
-    std::shared_ptr<Layer> now = named(u"now");
+    /// The fixed layer tree made once by the constructor: the header, the
+    /// all-day area, the gutter and the body with the containers of the
+    /// stripes, outlines, events and marks, and the current-time line.
+    struct Layers {
+        std::shared_ptr<Layer> headerFill = named(u"headerFill");
+        std::shared_ptr<Layer> headerLine = named(u"headerLine");
+        std::shared_ptr<Layer> allDayLine = named(u"allDayLine");
+        std::shared_ptr<Layer> headerClip = named(u"headerClip");
+        std::shared_ptr<Layer> allDayFill = named(u"allDayFill");
+        std::shared_ptr<Layer> allDayGutter = named(u"allDayGutter");
+        std::shared_ptr<Layer> headerContent = named(u"headerContent");
+        std::shared_ptr<TextLayer> corner = TextLayer::make();
+        std::shared_ptr<Layer> gutterClip = named(u"gutterClip");
+        std::shared_ptr<Layer> gutterContent = named(u"gutterContent");
+        std::shared_ptr<Layer> bodyClip = named(u"bodyClip");
+        std::shared_ptr<ShapeLayer> hourLines = ShapeLayer::make();
+        std::shared_ptr<Layer> bodyContent = named(u"bodyContent");
+        std::shared_ptr<ShapeLayer> dayLines = ShapeLayer::make();
+        std::shared_ptr<Layer> lanes = named(u"lanes");
+        std::shared_ptr<Layer> stripes = named(u"stripes");
+        std::shared_ptr<Layer> containers = named(u"containers");
+        std::shared_ptr<Layer> topStripes = named(u"topStripes");
+        std::shared_ptr<Layer> ground = named(u"ground");
+        std::shared_ptr<Layer> containerLabels = named(u"containerLabels");
+        std::shared_ptr<Layer> emblems = named(u"emblems");
+        std::shared_ptr<Layer> nowAcross = named(u"nowAcross");
+        std::shared_ptr<Layer> nowBadge = named(u"nowBadge");
+        std::shared_ptr<Layer> nowDotClip = named(u"nowDotClip");
+        std::shared_ptr<Layer> nowDot = named(u"nowDot");
+        std::shared_ptr<TextLayer> nowBadgeText = TextLayer::make();
+        std::shared_ptr<ShapeLayer> eventGrid = ShapeLayer::make();
+        std::shared_ptr<Layer> blocks = named(u"blocks");
+        std::shared_ptr<Layer> outlines = named(u"outlines");
+        std::shared_ptr<Layer> labels = named(u"labels");
+        std::shared_ptr<Layer> events = named(u"events");
+        std::shared_ptr<Layer> marks = named(u"marks");
+        std::shared_ptr<Layer> now = named(u"now");
+    };
+    const Layers& layers() const { return m_layers; }
     std::shared_ptr<BoxLayer> ghost = BoxLayer::make();
     std::shared_ptr<Layer> allDayGhost = named(u"allDayGhost");
     std::shared_ptr<TextLayer> ghostTime = TextLayer::make();
@@ -838,6 +843,7 @@ private:
     Viewport m_viewport;
     Resizing m_resizing;
     Gesture m_gesture;
+    Layers m_layers;
     mutable std::shared_ptr<HitIndex> m_hitIndex;
     PieceIndex m_index;
     FrameClock::Id m_liveResizeEnd = 0;

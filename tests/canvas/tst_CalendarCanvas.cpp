@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(!fresh.viewport().restoring);
         // The body groups paint in z order, whatever order they were added in.
         QStringList order;
-        for (const auto& layer : fresh.bodyContent->sublayersInPaintOrder())
+        for (const auto& layer : fresh.layers().bodyContent->sublayersInPaintOrder())
             order << layer->name();
         QCOMPARE(order,
             QStringList({ u"dayLines"_s, u"lanes"_s, u"stripes"_s, u"blocks"_s, u"outlines"_s, u"labels"_s, u"events"_s,
@@ -411,7 +411,7 @@ private Q_SLOTS:
         booking.booking = true;
         c.apply(booking, 0);
         QCOMPARE(c.transitions().beforeBooking, std::pair(hour, scroll));
-        QVERIFY(c.ground->fillColor().isValid());
+        QVERIFY(c.layers().ground->fillColor().isValid());
         c.viewport().hourHeight = 30;
         c.viewport().scrollY = 10;
         double reported = 0;
@@ -422,7 +422,7 @@ private Q_SLOTS:
         QCOMPARE(c.viewport().hourHeight, hour);
         QCOMPARE(c.viewport().scrollY, scroll);
         QCOMPARE(reported, hour);
-        QVERIFY(!c.ground->fillColor().isValid());
+        QVERIFY(!c.layers().ground->fillColor().isValid());
     }
 
     void slotPick_data()
@@ -565,7 +565,7 @@ private Q_SLOTS:
         clock().advance(0.06);
         QVERIFY(c.transitions().focusShown);
         QVERIFY(c.transitions().blurred);
-        QCOMPARE(c.blocks->zPosition(), 6.0);
+        QCOMPARE(c.layers().blocks->zPosition(), 6.0);
         // A focus that ends within 0.05 s of its start is never shown.
         GridSnapshot off = week();
         off.preview = preview;
@@ -574,7 +574,7 @@ private Q_SLOTS:
         c.apply(off, 0);
         clock().advance(0.5);
         QVERIFY(!c.transitions().focusShown);
-        QCOMPARE(c.blocks->zPosition(), 2.0);
+        QCOMPARE(c.layers().blocks->zPosition(), 2.0);
     }
 
     void blurFallsBackToFading()
@@ -586,8 +586,8 @@ private Q_SLOTS:
         s.othersAlpha = 0.6;
         c.apply(s, 0);
         QVERIFY(!c.backdrop);
-        QCOMPARE(c.events->opacity(), 0.28);
-        QCOMPARE(c.dayLines->zPosition(), 0.0);
+        QCOMPARE(c.layers().events->opacity(), 0.28);
+        QCOMPARE(c.layers().dayLines->zPosition(), 0.0);
         s.othersSharp = true;
         c.apply(s, 0);
         QVERIFY(c.transitions().blurred);
@@ -608,8 +608,8 @@ private Q_SLOTS:
         // Over exactly the visible body, above the events, the day lines lifted over it.
         QCOMPARE(c.backdrop->frame(), QRectF(0, c.viewport().scrollY, 700, 600));
         QCOMPARE(c.backdrop->zPosition(), 5.2);
-        QCOMPARE(c.dayLines->zPosition(), 5.21);
-        QCOMPARE(c.events->opacity(), 1.0); // no further fade with a blur
+        QCOMPARE(c.layers().dayLines->zPosition(), 5.21);
+        QCOMPARE(c.layers().events->opacity(), 1.0); // no further fade with a blur
         clock().advance(0.3);
         QCOMPARE(c.backdrop->presentation().opacity, 1.0);
         // Scrolling moves it with the visible area.
@@ -618,7 +618,7 @@ private Q_SLOTS:
         QCOMPARE(c.backdrop->frame().y(), 300.0);
         // Off: it fades out and the day lines drop back at once.
         c.apply(week(), 0);
-        QCOMPARE(c.dayLines->zPosition(), 0.0);
+        QCOMPARE(c.layers().dayLines->zPosition(), 0.0);
         clock().advance(0.3);
         QCOMPARE(c.backdrop->presentation().opacity, 0.0);
     }
@@ -697,25 +697,25 @@ private Q_SLOTS:
     void nowLineFrames()
     {
         CalendarCanvas& c = make(); // Wednesday 09:05
-        QCOMPARE(c.now->frame(), QRectF(200, 435, 100, 2));
-        QCOMPARE(c.nowAcross->frame(), QRectF(0, 435.5, 700, 1));
-        QCOMPARE(c.nowBadge->frame().y(), 428.0);
-        QCOMPARE(c.nowBadge->frame().height(), 16.0);
-        QCOMPARE(c.nowBadge->frame().right(), CalendarCanvas::gutter - 6);
-        QVERIFY(!c.nowDot->isHidden());
+        QCOMPARE(c.layers().now->frame(), QRectF(200, 435, 100, 2));
+        QCOMPARE(c.layers().nowAcross->frame(), QRectF(0, 435.5, 700, 1));
+        QCOMPARE(c.layers().nowBadge->frame().y(), 428.0);
+        QCOMPARE(c.layers().nowBadge->frame().height(), 16.0);
+        QCOMPARE(c.layers().nowBadge->frame().right(), CalendarCanvas::gutter - 6);
+        QVERIFY(!c.layers().nowDot->isHidden());
         // The line follows the time every 30 s.
         wallClock->advance(std::chrono::minutes(10));
         clock().advance(30.1);
-        QCOMPARE(c.now->frame().y(), c.y(555) - 1);
+        QCOMPARE(c.layers().now->frame().y(), c.y(555) - 1);
         // A week without today hides the line, the dot and the badge, and fades the faint line.
         GridSnapshot later = week();
         later.first = monday.addDays(14);
         c.apply(later, 0);
         clock().advance(1);
-        QVERIFY(c.now->isHidden());
-        QVERIFY(c.nowDot->isHidden());
-        QVERIFY(c.nowBadge->isHidden());
-        QCOMPARE(c.nowAcross->opacity(), 0.0);
+        QVERIFY(c.layers().now->isHidden());
+        QVERIFY(c.layers().nowDot->isHidden());
+        QVERIFY(c.layers().nowBadge->isHidden());
+        QCOMPARE(c.layers().nowAcross->opacity(), 0.0);
     }
 
     void droppedTitle_data()
@@ -831,7 +831,7 @@ private Q_SLOTS:
         c.apply(week(0), 0);
         QCOMPARE(c.pool.size(), 0);
         QCOMPARE(int(c.spareBoxes.size()), CalendarCanvas::maxSpareBoxes);
-        QVERIFY(c.events->sublayers().empty());
+        QVERIFY(c.layers().events->sublayers().empty());
         // Past the first ones, spare boxes keep no pictures of their texts.
         QVERIFY(!c.spareBoxes.front()->title().contents().isNull());
         for (std::size_t i = CalendarCanvas::spareBoxesWithPictures; i < c.spareBoxes.size(); ++i)
@@ -860,7 +860,7 @@ private Q_SLOTS:
         QCOMPARE(c.pool.size(), 6);
         QVERIFY(!c.pool.contains(u"e|g2"_s));
         QVERIFY(c.pool.contains(u"b|block"_s));
-        QCOMPARE(int(c.events->sublayers().size()), 5);
+        QCOMPARE(int(c.layers().events->sublayers().size()), 5);
         GridSnapshot fewer = s;
         fewer.events.removeAt(4);
         fewer.events.removeAt(2);
@@ -869,7 +869,7 @@ private Q_SLOTS:
         QVERIFY(!c.pool.contains(u"e|g4"_s));
         c.apply(s, 0);
         QCOMPARE(c.pool.size(), 7);
-        QCOMPARE(int(c.events->sublayers().size()), 6);
+        QCOMPARE(int(c.layers().events->sublayers().size()), 6);
     }
 
     void identicalApplyConfiguresNothing()
@@ -891,14 +891,14 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         const auto box = c.pool.value(u"e|draft:new"_s);
         QVERIFY(box);
-        QCOMPARE(box->superlayer(), c.events.get());
+        QCOMPARE(box->superlayer(), c.layers().events.get());
         s.focus = true;
         c.apply(s, 0);
         QCOMPARE(c.pool.value(u"e|draft:new"_s), box);
-        QCOMPARE(box->superlayer(), c.marks.get());
+        QCOMPARE(box->superlayer(), c.layers().marks.get());
         s.focus = false;
         c.apply(s, 0);
-        QCOMPARE(box->superlayer(), c.events.get());
+        QCOMPARE(box->superlayer(), c.layers().events.get());
     }
 
     void oneDayAllDayDraftIsOneDay()
@@ -1212,7 +1212,7 @@ private Q_SLOTS:
         s.blocks = { plain };
         c.apply(s, 0);
         QVERIFY(c.labelPool.isEmpty());
-        QVERIFY(c.labels->sublayers().empty());
+        QVERIFY(c.layers().labels->sublayers().empty());
     }
 
     // A block's label shows the times it is dragged to, and then held at.

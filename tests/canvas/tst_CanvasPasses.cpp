@@ -448,7 +448,7 @@ private Q_SLOTS:
         c.apply(s, 0);
         QCOMPARE(c.pieces().stripePool.size(), 1);
         QCOMPARE(c.pieces().stripePool.value(u"c"_s), first);
-        QCOMPARE(first->superlayer(), c.stripes.get());
+        QCOMPARE(first->superlayer(), c.layers().stripes.get());
         QCOMPARE(c.pieces().stripePool.order, QList<QString>({ u"c"_s }));
         QCOMPARE(c.pieces().stripeGroup.keys(), QList<QString>({ u"c"_s }));
     }
