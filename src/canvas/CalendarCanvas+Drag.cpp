@@ -364,7 +364,7 @@ void CalendarCanvas::copyDrag(bool copying)
         reportLive(d);
     Transaction transaction;
     transaction.setDisableActions(true);
-    ghost->setHidden(true);
+    m_overlays.ghost->setHidden(true);
     relayout();
     layoutDrag();
 }

@@ -47,11 +47,11 @@ bool CalendarCanvas::dragging(const QMimeData* data, QPointF p)
             {
                 Transaction transaction;
                 transaction.setDisableActions(true);
-                allDayGhost->setHidden(false);
-                allDayGhost->setFrame(allDayFrame(day, day, m_snapshot.allDayDayLanes.value(day, 0)));
-                allDayGhost->setFillColor(toColor(m_snapshot.drawColor, 0.85));
-                allDayGhost->setCornerRadius(4);
-                allDayGhost->setZPosition(1000);
+                m_overlays.allDayGhost->setHidden(false);
+                m_overlays.allDayGhost->setFrame(allDayFrame(day, day, m_snapshot.allDayDayLanes.value(day, 0)));
+                m_overlays.allDayGhost->setFillColor(toColor(m_snapshot.drawColor, 0.85));
+                m_overlays.allDayGhost->setCornerRadius(4);
+                m_overlays.allDayGhost->setZPosition(1000);
             }
             placeAllDay(true);
         }
@@ -66,7 +66,7 @@ bool CalendarCanvas::dragging(const QMimeData* data, QPointF p)
     if (m_gesture.dropDay) {
         m_gesture.dropDay.reset();
         if (!m_gesture.held.allDayGhost)
-            allDayGhost->setHidden(true);
+            m_overlays.allDayGhost->setHidden(true);
         placeAllDay(true);
     }
     const double from = std::clamp(snapMinutes(empty->minute - 15, false), 0.0, 1410.0);
@@ -100,7 +100,7 @@ bool CalendarCanvas::performDrop(const QMimeData* data)
         const int day = *m_gesture.dropDay;
         m_gesture.dropDay.reset();
         if (!m_gesture.held.allDayGhost)
-            allDayGhost->setHidden(true);
+            m_overlays.allDayGhost->setHidden(true);
         placeAllDay(true);
         GridActions::call(actions.dropped, *title, date(day, 0), date(day + 1, 0), true);
         return true;

@@ -18,8 +18,8 @@ void CalendarCanvas::layoutDrag()
         placeAllDay(true);
         return;
     }
-    ghost->setHidden(true);
-    allDayGhost->setHidden(true);
+    m_overlays.ghost->setHidden(true);
+    m_overlays.allDayGhost->setHidden(true);
     placeAllDay(true);
     const Drag& d = *m_gesture.drag;
     switch (d.kind) {
@@ -43,11 +43,12 @@ void CalendarCanvas::layoutDrag()
                     boxLooks.remove(key);
                 }
             }
-            allDayGhost->setHidden(false);
-            allDayGhost->setFrame(allDayFrame(*d.toAllDay, *d.toAllDay, m_snapshot.allDayDayLanes.value(*d.toAllDay)));
-            allDayGhost->setFillColor(toColor(item.fill, 0.9));
-            allDayGhost->setCornerRadius(4);
-            allDayGhost->setZPosition(1000);
+            m_overlays.allDayGhost->setHidden(false);
+            m_overlays.allDayGhost->setFrame(
+                allDayFrame(*d.toAllDay, *d.toAllDay, m_snapshot.allDayDayLanes.value(*d.toAllDay)));
+            m_overlays.allDayGhost->setFillColor(toColor(item.fill, 0.9));
+            m_overlays.allDayGhost->setCornerRadius(4);
+            m_overlays.allDayGhost->setZPosition(1000);
             placeAllDay(true);
         } else if (d.copying) {
             QRectF rect = frameOf(item);
@@ -78,11 +79,11 @@ void CalendarCanvas::layoutDrag()
             int lane = 0;
             for (int day = d.span->first; day <= d.span->last; ++day)
                 lane = std::max(lane, m_snapshot.allDayDayLanes.value(day, 0));
-            allDayGhost->setHidden(false);
-            allDayGhost->setFrame(allDayFrame(d.span->first, d.span->last, lane));
-            allDayGhost->setFillColor(toColor(m_snapshot.drawColor, 0.85));
-            allDayGhost->setCornerRadius(4);
-            allDayGhost->setZPosition(1000);
+            m_overlays.allDayGhost->setHidden(false);
+            m_overlays.allDayGhost->setFrame(allDayFrame(d.span->first, d.span->last, lane));
+            m_overlays.allDayGhost->setFillColor(toColor(m_snapshot.drawColor, 0.85));
+            m_overlays.allDayGhost->setCornerRadius(4);
+            m_overlays.allDayGhost->setZPosition(1000);
             placeAllDay(true);
         }
         return;
@@ -120,14 +121,14 @@ void CalendarCanvas::layoutDrag()
 void CalendarCanvas::showGhost(
     const QRectF& rect, const RGB& fill, double alpha, const RGB& text, double radius, const QString& time)
 {
-    ghost->setHidden(false);
-    ghost->setFrame(rect);
-    ghost->setFillColor(toColor(fill, alpha));
-    ghost->setCornerRadius(radius);
-    ghostTime->setFrame(QRectF(6, 3, std::max(0.0, rect.width() - 8), 14));
-    ghostTime->setContentsScale(scale());
-    ghostTime->setString(time);
-    ghostTime->setForegroundColor(toColor(text));
+    m_overlays.ghost->setHidden(false);
+    m_overlays.ghost->setFrame(rect);
+    m_overlays.ghost->setFillColor(toColor(fill, alpha));
+    m_overlays.ghost->setCornerRadius(radius);
+    m_overlays.ghostTime->setFrame(QRectF(6, 3, std::max(0.0, rect.width() - 8), 14));
+    m_overlays.ghostTime->setContentsScale(scale());
+    m_overlays.ghostTime->setString(time);
+    m_overlays.ghostTime->setForegroundColor(toColor(text));
 }
 
 void CalendarCanvas::hold(const std::function<void(Held&)>& change)
@@ -149,8 +150,8 @@ void CalendarCanvas::hold(const std::function<void(Held&)>& change)
 
 void CalendarCanvas::showHeld()
 {
-    ghost->setHidden(!m_gesture.held.ghost);
-    allDayGhost->setHidden(!m_gesture.held.allDayGhost);
+    m_overlays.ghost->setHidden(!m_gesture.held.ghost);
+    m_overlays.allDayGhost->setHidden(!m_gesture.held.allDayGhost);
 }
 
 void CalendarCanvas::reportBody()

@@ -245,21 +245,21 @@ void CalendarCanvas::optionPreview(bool option, bool command)
 {
     Transaction transaction;
     transaction.setDisableActions(true);
-    if (!rangePreview) {
-        rangePreview = named(u"rangePreview");
-        rangePreview->setZPosition(8.55);
-        m_layers.bodyContent->addSublayer(rangePreview);
+    if (!m_overlays.rangePreview) {
+        m_overlays.rangePreview = named(u"rangePreview");
+        m_overlays.rangePreview->setZPosition(8.55);
+        m_layers.bodyContent->addSublayer(m_overlays.rangePreview);
     }
     std::optional<Drag::DayMinute> start;
     if ((option || command) && !m_gesture.drag && m_hover.pointer)
         start = option ? rangeStart(*m_hover.pointer) : commandRangeStart(*m_hover.pointer);
     if (!start) {
-        rangePreview->setHidden(true);
+        m_overlays.rangePreview->setHidden(true);
         return;
     }
     const double s = std::floor(std::min(start->minute, 1410.0) / 30) * 30;
-    rangePreview->setHidden(false);
-    rangePreview->setZPosition(8.6);
-    rangePreview->setFrame(QRectF(x(start->day, 0, 0), y(s), dayWidth(), y(s + 30) - y(s)));
-    rangePreview->setFillColor(QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.06f));
+    m_overlays.rangePreview->setHidden(false);
+    m_overlays.rangePreview->setZPosition(8.6);
+    m_overlays.rangePreview->setFrame(QRectF(x(start->day, 0, 0), y(s), dayWidth(), y(s + 30) - y(s)));
+    m_overlays.rangePreview->setFillColor(QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.06f));
 }

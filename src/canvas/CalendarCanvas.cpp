@@ -75,8 +75,8 @@ void CalendarCanvas::setUp()
     m_layers.nowDot->setFrame(QRectF(0, 0, 8, 8));
     m_layers.nowDot->setCornerRadius(4);
 
-    allDayGhost->setHidden(true);
-    m_layers.headerContent->addSublayer(allDayGhost);
+    m_overlays.allDayGhost->setHidden(true);
+    m_layers.headerContent->addSublayer(m_overlays.allDayGhost);
     m_layers.headerClip->setMasksToBounds(true);
     m_layers.headerClip->addSublayer(m_layers.allDayFill);
     m_layers.headerClip->addSublayer(m_layers.headerContent);
@@ -95,12 +95,12 @@ void CalendarCanvas::setUp()
 
     m_layers.dayLines->setName(u"dayLines"_s);
     m_layers.eventGrid->setName(u"eventGrid"_s);
-    ghost->setName(u"ghost"_s);
+    m_overlays.ghost->setName(u"ghost"_s);
     const std::pair<std::shared_ptr<Layer>, double> body[] = { { m_layers.dayLines, 0 }, { m_layers.lanes, 0.7 },
         { m_layers.stripes, 0.8 }, { m_layers.blocks, 2 }, { m_layers.outlines, 3 }, { m_layers.labels, 4 },
         { m_layers.events, 5 }, { m_layers.eventGrid, 5.5 }, { m_layers.containers, 6.8 },
         { m_layers.containerLabels, 7.2 }, { m_layers.topStripes, 7.9 }, { m_layers.emblems, 9.5 },
-        { m_layers.nowAcross, 8.9 }, { m_layers.marks, 8 }, { m_layers.now, 9 }, { ghost, 10 } };
+        { m_layers.nowAcross, 8.9 }, { m_layers.marks, 8 }, { m_layers.now, 9 }, { m_overlays.ghost, 10 } };
     for (const auto& [layer, z] : body) {
         layer->setZPosition(z);
         m_layers.bodyContent->addSublayer(layer);
@@ -109,10 +109,10 @@ void CalendarCanvas::setUp()
         shape->setPathFillColor(QColor());
         shape->setLineWidth(1);
     }
-    ghost->setHidden(true);
-    ghostTime->setName(u"ghostTime"_s);
-    ghostTime->setFont(TextLayer::systemFont(11, QFont::DemiBold));
-    ghost->addSublayer(ghostTime);
+    m_overlays.ghost->setHidden(true);
+    m_overlays.ghostTime->setName(u"ghostTime"_s);
+    m_overlays.ghostTime->setFont(TextLayer::systemFont(11, QFont::DemiBold));
+    m_overlays.ghost->addSublayer(m_overlays.ghostTime);
     m_layers.gutterContent->addSublayer(m_layers.nowBadge);
     m_layers.nowBadge->setZPosition(10);
     m_layers.nowBadgeText->setName(u"nowBadgeText"_s);
@@ -121,7 +121,7 @@ void CalendarCanvas::setUp()
     m_layers.nowBadgeText->setAlignmentMode(TextLayer::Alignment::Center);
     m_layers.corner->setAlignmentMode(TextLayer::Alignment::Center);
     m_layers.corner->setFontSize(10);
-    cursorLine->setHidden(true);
+    m_overlays.cursorLine->setHidden(true);
 
     // The current-time line moves on every 30 s, for the life of the canvas.
     scheduleNowTick();

@@ -243,7 +243,6 @@ public:
     /// Shows the 30-minute cell where a range would start at the pointer
     /// while Alt (or Ctrl) is down and no button is.
     void optionPreview(bool option, bool command);
-    std::shared_ptr<Layer> rangePreview;
 
     // Hover: lights the event or block under the pointer and reports the structure under it.
     void hover(std::optional<QPointF> point);
@@ -535,23 +534,38 @@ public:
         std::shared_ptr<Layer> now = named(u"now");
     };
     const Layers& layers() const { return m_layers; }
-    std::shared_ptr<BoxLayer> ghost = BoxLayer::make();
-    std::shared_ptr<Layer> allDayGhost = named(u"allDayGhost");
-    std::shared_ptr<TextLayer> ghostTime = TextLayer::make();
-    std::shared_ptr<Layer> cursorLine = named(u"cursorLine");
-    std::shared_ptr<Layer> namePill = named(u"namePill");
-    std::shared_ptr<TextLayer> namePillText = TextLayer::make();
-    std::optional<QString> namePillKey;
-    std::vector<std::shared_ptr<Layer>> rangeBands;
-    std::vector<std::shared_ptr<TextLayer>> rangeTimes;
-    std::vector<std::shared_ptr<Layer>> allDayRangeBands;
-    std::vector<std::shared_ptr<Layer>> rangeClips;
-    std::vector<std::shared_ptr<Layer>> linkClips;
-    QList<std::pair<QRectF, QString>> linkHits;
-    /// Dims what lies behind while others are blurred; null until first used.
-    std::shared_ptr<Layer> backdrop;
-    std::shared_ptr<Layer> allDayBackdrop;
-    std::shared_ptr<ShapeLayer> blurGrid;
+    /// What is drawn over the picture: the ghost of a drag or drop with its
+    /// time, the edit cursor, the name pill (with the key it names), the
+    /// range bands and times, the lit stripes' clips under ranges and
+    /// private links with the links' hit rectangles, and the range start
+    /// preview cell (made on first use).
+    struct Overlays {
+        std::shared_ptr<BoxLayer> ghost = BoxLayer::make();
+        std::shared_ptr<Layer> allDayGhost = named(u"allDayGhost");
+        std::shared_ptr<TextLayer> ghostTime = TextLayer::make();
+        std::shared_ptr<Layer> cursorLine = named(u"cursorLine");
+        std::shared_ptr<Layer> namePill = named(u"namePill");
+        std::shared_ptr<TextLayer> namePillText = TextLayer::make();
+        std::optional<QString> namePillKey;
+        std::vector<std::shared_ptr<Layer>> rangeBands;
+        std::vector<std::shared_ptr<TextLayer>> rangeTimes;
+        std::vector<std::shared_ptr<Layer>> allDayRangeBands;
+        std::vector<std::shared_ptr<Layer>> rangeClips;
+        std::vector<std::shared_ptr<Layer>> linkClips;
+        QList<std::pair<QRectF, QString>> linkHits;
+        std::shared_ptr<Layer> rangePreview;
+    };
+    const Overlays& overlays() const { return m_overlays; }
+
+    /// The blur of the others: the backdrops that dim what lies behind (the
+    /// body's and the all-day area's, null until first used) and the day
+    /// lines lifted above them.
+    struct Blur {
+        std::shared_ptr<Layer> backdrop;
+        std::shared_ptr<Layer> allDayBackdrop;
+        std::shared_ptr<ShapeLayer> blurGrid;
+    };
+    const Blur& blur() const { return m_blur; }
 
     // Pools.
     QHash<QString, std::shared_ptr<BoxLayer>> pool;
@@ -844,6 +858,8 @@ private:
     Resizing m_resizing;
     Gesture m_gesture;
     Layers m_layers;
+    Overlays m_overlays;
+    Blur m_blur;
     mutable std::shared_ptr<HitIndex> m_hitIndex;
     PieceIndex m_index;
     FrameClock::Id m_liveResizeEnd = 0;

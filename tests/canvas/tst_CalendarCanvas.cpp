@@ -490,7 +490,7 @@ private Q_SLOTS:
         c.apply(s, 0);
         QVERIFY(!c.gesture().held.spans.contains(u"e0"_s));
         QVERIFY(c.gesture().held.spans.contains(u"e1"_s));
-        QVERIFY(!c.ghost->isHidden()); // the held ghost is shown
+        QVERIFY(!c.overlays().ghost->isHidden()); // the held ghost is shown
         // A vanished item is dropped too.
         s.events.removeAt(1);
         c.apply(s, 0);
@@ -542,7 +542,7 @@ private Q_SLOTS:
         QVERIFY(c.gesture().held.ghost);
         clock().advance(3);
         QVERIFY(!c.gesture().held.ghost);
-        QVERIFY(c.ghost->isHidden());
+        QVERIFY(c.overlays().ghost->isHidden());
     }
 
     void focus_data()
@@ -585,7 +585,7 @@ private Q_SLOTS:
         s.blurOthers = true;
         s.othersAlpha = 0.6;
         c.apply(s, 0);
-        QVERIFY(!c.backdrop);
+        QVERIFY(!c.blur().backdrop);
         QCOMPARE(c.layers().events->opacity(), 0.28);
         QCOMPARE(c.layers().dayLines->zPosition(), 0.0);
         s.othersSharp = true;
@@ -603,24 +603,24 @@ private Q_SLOTS:
         GridSnapshot s = week();
         s.blurOthers = true;
         c.apply(s, 0);
-        QVERIFY(c.backdrop);
+        QVERIFY(c.blur().backdrop);
         QVERIFY(c.transitions().softened);
         // Over exactly the visible body, above the events, the day lines lifted over it.
-        QCOMPARE(c.backdrop->frame(), QRectF(0, c.viewport().scrollY, 700, 600));
-        QCOMPARE(c.backdrop->zPosition(), 5.2);
+        QCOMPARE(c.blur().backdrop->frame(), QRectF(0, c.viewport().scrollY, 700, 600));
+        QCOMPARE(c.blur().backdrop->zPosition(), 5.2);
         QCOMPARE(c.layers().dayLines->zPosition(), 5.21);
         QCOMPARE(c.layers().events->opacity(), 1.0); // no further fade with a blur
         clock().advance(0.3);
-        QCOMPARE(c.backdrop->presentation().opacity, 1.0);
+        QCOMPARE(c.blur().backdrop->presentation().opacity, 1.0);
         // Scrolling moves it with the visible area.
         c.viewport().scrollY = 300;
         c.layoutScroll();
-        QCOMPARE(c.backdrop->frame().y(), 300.0);
+        QCOMPARE(c.blur().backdrop->frame().y(), 300.0);
         // Off: it fades out and the day lines drop back at once.
         c.apply(week(), 0);
         QCOMPARE(c.layers().dayLines->zPosition(), 0.0);
         clock().advance(0.3);
-        QCOMPARE(c.backdrop->presentation().opacity, 0.0);
+        QCOMPARE(c.blur().backdrop->presentation().opacity, 0.0);
     }
 
     void oneZoomReportForSeveralHeights()
@@ -674,12 +674,12 @@ private Q_SLOTS:
         GridSnapshot s = week();
         s.cursor = GridSnapshot::Cursor { 2, 600 };
         c.apply(s, 0);
-        QVERIFY(!c.cursorLine->isHidden());
-        QCOMPARE(c.cursorLine->frame(), QRectF(201, 479, 98, 2));
+        QVERIFY(!c.overlays().cursorLine->isHidden());
+        QCOMPARE(c.overlays().cursorLine->frame(), QRectF(201, 479, 98, 2));
         clock().advance(3);
         c.apply(s, 0); // the same time: the wait goes on
         clock().advance(2.1);
-        QCOMPARE(c.cursorLine->opacity(), 0.0);
+        QCOMPARE(c.overlays().cursorLine->opacity(), 0.0);
         clock().advance(0.5);
         QCOMPARE(cleared, 1);
         // A cursor that moves restarts the wait; a stale fade clears nothing.
@@ -755,7 +755,7 @@ private Q_SLOTS:
         const QPointF p(CalendarCanvas::gutter + 250, c.headerHeight() + c.y(minute) - c.viewport().scrollY);
         QVERIFY(c.dragging(&data, p));
         QCOMPARE(c.gesture().dropSpan, (Drag::Place { 2, from, from + 30 }));
-        QVERIFY(!c.ghost->isHidden());
+        QVERIFY(!c.overlays().ghost->isHidden());
         QString title;
         QDateTime start, end;
         bool allDay = true;
@@ -770,7 +770,7 @@ private Q_SLOTS:
         QCOMPARE(start.secsTo(end), 30 * 60);
         QVERIFY(!allDay);
         QVERIFY(c.gesture().held.ghost);
-        QVERIFY(!c.ghost->isHidden());
+        QVERIFY(!c.overlays().ghost->isHidden());
     }
 
     void dropOnTheAllDayArea()
@@ -782,8 +782,8 @@ private Q_SLOTS:
         // Day 1 already has a lane: the ghost takes the next one and the header grows.
         QVERIFY(c.dragging(&data, QPointF(CalendarCanvas::gutter + 150, CalendarCanvas::dateRow + 5)));
         QCOMPARE(c.gesture().dropDay, 1);
-        QVERIFY(!c.allDayGhost->isHidden());
-        QCOMPARE(c.allDayGhost->frame(), c.allDayFrame(1, 1, 1));
+        QVERIFY(!c.overlays().allDayGhost->isHidden());
+        QCOMPARE(c.overlays().allDayGhost->frame(), c.allDayFrame(1, 1, 1));
         QCOMPARE(c.allDayExtent(), plain + 19);
         QDateTime start, end;
         bool allDay = false;
@@ -796,7 +796,7 @@ private Q_SLOTS:
         QVERIFY(allDay);
         QCOMPARE(start, monday.addDays(1));
         QCOMPARE(end, monday.addDays(2));
-        QVERIFY(c.allDayGhost->isHidden());
+        QVERIFY(c.overlays().allDayGhost->isHidden());
         QCOMPARE(c.allDayExtent(), plain);
     }
 
@@ -1037,18 +1037,18 @@ private Q_SLOTS:
         const auto visible = [](const std::vector<std::shared_ptr<Layer>>& layers) {
             return std::count_if(layers.begin(), layers.end(), [](const auto& l) { return !l->isHidden(); });
         };
-        QCOMPARE(visible(c.rangeBands), 3);
-        QCOMPARE(visible(c.allDayRangeBands), 1);
-        QCOMPARE(c.rangeBands[0]->frame(), QRectF(100, 480, 100, 48));
-        QCOMPARE(c.rangeBands[2]->frame(), QRectF(400, 0, 100, 96));
-        QCOMPARE(c.allDayRangeBands[0]->frame().width(), 200.0);
+        QCOMPARE(visible(c.overlays().rangeBands), 3);
+        QCOMPARE(visible(c.overlays().allDayRangeBands), 1);
+        QCOMPARE(c.overlays().rangeBands[0]->frame(), QRectF(100, 480, 100, 48));
+        QCOMPARE(c.overlays().rangeBands[2]->frame(), QRectF(400, 0, 100, 96));
+        QCOMPARE(c.overlays().allDayRangeBands[0]->frame().width(), 200.0);
         // One time text per timed range, in the band of its first piece.
-        QCOMPARE(c.rangeTimes[0]->superlayer(), c.rangeBands[0].get());
-        QCOMPARE(c.rangeTimes[1]->superlayer(), c.rangeBands[1].get());
-        QVERIFY(c.rangeTimes[0]->dumpText().contains(u"–"_s));
+        QCOMPARE(c.overlays().rangeTimes[0]->superlayer(), c.overlays().rangeBands[0].get());
+        QCOMPARE(c.overlays().rangeTimes[1]->superlayer(), c.overlays().rangeBands[1].get());
+        QVERIFY(c.overlays().rangeTimes[0]->dumpText().contains(u"–"_s));
         s.ranges = {};
         c.apply(s, 0);
-        QCOMPARE(visible(c.rangeBands), 0);
+        QCOMPARE(visible(c.overlays().rangeBands), 0);
     }
 
     // A range that ends before it starts (a zero-length pick at midnight) has
@@ -1068,15 +1068,15 @@ private Q_SLOTS:
             s.ranges.append(GridRange { 3, 600, 3, 660, false });
         CalendarCanvas& c = make(s);
         QStringList shown;
-        for (const auto& text : c.rangeTimes) {
+        for (const auto& text : c.overlays().rangeTimes) {
             if (!text->isHidden()) {
-                QCOMPARE(text->superlayer(), c.rangeBands[0].get());
+                QCOMPARE(text->superlayer(), c.overlays().rangeBands[0].get());
                 shown << text->dumpText();
             }
         }
         QCOMPARE(shown, another ? QStringList { timeRange(c.date(3, 600), c.date(3, 660)) } : QStringList());
-        for (const auto& band : c.rangeBands)
-            QCOMPARE(band->isHidden(), band != c.rangeBands.front() || !another);
+        for (const auto& band : c.overlays().rangeBands)
+            QCOMPARE(band->isHidden(), band != c.overlays().rangeBands.front() || !another);
     }
 
     // The time texts of ranges and of the ghost are semibold.
@@ -1085,7 +1085,7 @@ private Q_SLOTS:
         GridSnapshot s = week(0);
         s.ranges = { GridRange { 1, 600, 1, 660, false } };
         CalendarCanvas& c = make(s);
-        for (const TextLayer* text : { c.rangeTimes.front().get(), c.ghostTime.get() }) {
+        for (const TextLayer* text : { c.overlays().rangeTimes.front().get(), c.overlays().ghostTime.get() }) {
             QVERIFY(text->font());
             QCOMPARE(text->font()->weight(), QFont::DemiBold);
             QCOMPARE(text->font()->pixelSize(), 11);
@@ -1119,7 +1119,7 @@ private Q_SLOTS:
         s.ranges = { GridRange { 2, 450, 2, 700, false } };
         s.rangeLit = true;
         CalendarCanvas& c = make(s);
-        const std::vector<std::shared_ptr<Layer>>& lit = c.rangeClips.front()->sublayers();
+        const std::vector<std::shared_ptr<Layer>>& lit = c.overlays().rangeClips.front()->sublayers();
         QCOMPARE(lit.size(), std::size_t(3));
         QList<int> corners;
         for (const auto& layer : lit)
@@ -1256,19 +1256,19 @@ private Q_SLOTS:
         c.gesture().drag = drag;
         c.relayout();
         // A copy shows the ghost at the live place, never less than 14 points high.
-        QVERIFY(!c.ghost->isHidden());
-        QCOMPARE(c.ghost->frame().top(), c.y(600));
-        QCOMPARE(c.ghost->frame().height(), 14.0);
-        QCOMPARE(c.ghost->fillColor().alphaF(), 0.85f);
+        QVERIFY(!c.overlays().ghost->isHidden());
+        QCOMPARE(c.overlays().ghost->frame().top(), c.y(600));
+        QCOMPARE(c.overlays().ghost->frame().height(), 14.0);
+        QCOMPARE(c.overlays().ghost->fillColor().alphaF(), 0.85f);
         // The source box stays where it is while copying.
         QCOMPARE(c.pool.value(u"e|e0"_s)->frame(), c.frameOf(item));
         // Over the all-day area of a day with two lanes: the third lane, the box hidden, the header grown.
         c.gesture().drag->copying = false;
         c.gesture().drag->toAllDay = 4;
         c.relayout();
-        QVERIFY(c.ghost->isHidden());
-        QVERIFY(!c.allDayGhost->isHidden());
-        QCOMPARE(c.allDayGhost->frame(), c.allDayFrame(4, 4, 2));
+        QVERIFY(c.overlays().ghost->isHidden());
+        QVERIFY(!c.overlays().allDayGhost->isHidden());
+        QCOMPARE(c.overlays().allDayGhost->frame(), c.allDayFrame(4, 4, 2));
         QCOMPARE(c.pool.value(u"e|e0"_s)->opacity(), 0.0);
         QCOMPARE(c.allDayExtent(), 8 + 3 * 19.0);
         // Released and held: the box shows its held place until the model moves it.
@@ -1279,7 +1279,7 @@ private Q_SLOTS:
         c.relayout();
         QCOMPARE(c.pool.value(u"e|e0"_s)->frame().topLeft(), QPointF(c.x(5, 0, 0), c.y(900)));
         QCOMPARE(c.pool.value(u"e|e0"_s)->opacity(), 1.0);
-        QVERIFY(c.allDayGhost->isHidden());
+        QVERIFY(c.overlays().allDayGhost->isHidden());
     }
 
     void bodyReport()

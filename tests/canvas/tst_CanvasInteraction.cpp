@@ -973,16 +973,16 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         c.hovering().pointer = at(2, 1430); // 23:50
         c.optionPreview(true, false);
-        QVERIFY(!c.rangePreview->isHidden());
-        QCOMPARE(c.rangePreview->frame().top(), c.y(1410)); // the cell of 23:30-24:00
+        QVERIFY(!c.overlays().rangePreview->isHidden());
+        QCOMPARE(c.overlays().rangePreview->frame().top(), c.y(1410)); // the cell of 23:30-24:00
         c.hovering().pointer = at(1, 630); // over a copyable event: Alt means copy
         c.optionPreview(true, false);
-        QVERIFY(c.rangePreview->isHidden());
+        QVERIFY(c.overlays().rangePreview->isHidden());
         c.optionPreview(false, true); // Ctrl starts a range over events too
-        QVERIFY(!c.rangePreview->isHidden());
+        QVERIFY(!c.overlays().rangePreview->isHidden());
         c.hovering().pointer = QPointF(30, 300); // the gutter
         c.optionPreview(true, true);
-        QVERIFY(c.rangePreview->isHidden());
+        QVERIFY(c.overlays().rangePreview->isHidden());
     }
 
     // ---- Wheel ----
