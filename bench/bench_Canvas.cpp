@@ -152,7 +152,7 @@ void CanvasDirtyMove(benchmark::State& state)
     host.canvas.apply(week(170), 0);
     QImage image(host.canvas.size(), QImage::Format_ARGB32_Premultiplied);
     LayerRenderer::render(*host.canvas.rootLayer(), image);
-    const std::shared_ptr<BoxLayer> box = host.canvas.pool.value(u"e|e3"_s);
+    const std::shared_ptr<BoxLayer> box = host.canvas.pools().pool.value(u"e|e3"_s);
     std::vector<double> micros;
     int rects = 0;
     double dy = 15;

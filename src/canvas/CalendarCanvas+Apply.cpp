@@ -87,7 +87,7 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
         zoomDays(old.dayCount, next.overlayWeekTurns != old.overlayWeekTurns);
 
     m_snapshot = next;
-    ++snapshots;
+    ++m_pools.snapshots;
     m_applied = true;
     m_index = PieceIndex(m_snapshot);
     // Built again on the next hit test: a new list may lie at the old one's address.

@@ -100,10 +100,10 @@ void CalendarCanvas::layoutDates(bool dark)
 {
     const int lo = m_snapshot.loaded.lower - 1;
     const int hi = m_snapshot.loaded.upper + 1;
-    for (auto it = datePool.begin(); it != datePool.end();) {
+    for (auto it = m_pools.datePool.begin(); it != m_pools.datePool.end();) {
         if (it.key() < lo || it.key() >= hi) {
             it.value()->removeFromSuperlayer();
-            it = datePool.erase(it);
+            it = m_pools.datePool.erase(it);
         } else {
             ++it;
         }
@@ -113,7 +113,7 @@ void CalendarCanvas::layoutDates(bool dark)
     const QDate first = m_snapshot.first.toTimeZone(zone).date();
     const QTimeZone calendarZone = Calendar::current().zone;
     for (int day = lo; day < hi; ++day) {
-        std::shared_ptr<DateLayer>& cell = datePool[day];
+        std::shared_ptr<DateLayer>& cell = m_pools.datePool[day];
         if (!cell) {
             cell = DateLayer::make();
             cell->setName(u"date "_s + QString::number(day));
@@ -132,7 +132,7 @@ void CalendarCanvas::layoutAllDay(bool /*dark*/)
     QSet<QString> seen;
     for (const AllDayItem& item : m_snapshot.allDay) {
         seen.insert(item.key);
-        std::shared_ptr<BoxLayer>& box = allDayPool[item.key];
+        std::shared_ptr<BoxLayer>& box = m_pools.allDayPool[item.key];
         if (!box) {
             box = BoxLayer::make();
             box->setName(u"allDay "_s + item.key);
@@ -146,10 +146,10 @@ void CalendarCanvas::layoutAllDay(bool /*dark*/)
         if (m_gesture.held.leaving.contains(item.key))
             box->setOpacity(0);
     }
-    for (auto it = allDayPool.begin(); it != allDayPool.end();) {
+    for (auto it = m_pools.allDayPool.begin(); it != m_pools.allDayPool.end();) {
         if (!seen.contains(it.key())) {
             it.value()->removeFromSuperlayer();
-            it = allDayPool.erase(it);
+            it = m_pools.allDayPool.erase(it);
         } else {
             ++it;
         }
@@ -177,20 +177,20 @@ void CalendarCanvas::layoutHours(bool dark)
 
     const QString key = QString::number(m_viewport.hourHeight) + u'|' + (dark ? u"true"_s : u"false"_s) + u'|'
         + QString::number(scale());
-    if (key == hourLabelsKey && hourLabels.size() == 23)
+    if (key == m_pools.hourLabelsKey && m_pools.hourLabels.size() == 23)
         return;
-    hourLabelsKey = key;
-    if (hourLabels.size() != 23) {
-        for (const auto& label : hourLabels)
+    m_pools.hourLabelsKey = key;
+    if (m_pools.hourLabels.size() != 23) {
+        for (const auto& label : m_pools.hourLabels)
             label->removeFromSuperlayer();
-        hourLabels.clear();
+        m_pools.hourLabels.clear();
         for (int h = 1; h < 24; ++h) {
             std::shared_ptr<TextLayer> label = TextLayer::make();
             label->setName(u"hour "_s + QString::number(h));
             label->setAlignmentMode(TextLayer::Alignment::Right);
             label->setFontSize(10);
             m_layers.gutterContent->addSublayer(label);
-            hourLabels.push_back(label);
+            m_pools.hourLabels.push_back(label);
         }
     }
     const QLocale locale;
@@ -198,7 +198,7 @@ void CalendarCanvas::layoutHours(bool dark)
     for (int i = 0; i < 23; ++i) {
         const int h = i + 1;
         const QString text = twelveHour ? locale.toString(QTime(h, 0), u"h ap"_s) : QString::asprintf("%02d:00", h);
-        TextLayer& label = *hourLabels[std::size_t(i)];
+        TextLayer& label = *m_pools.hourLabels[std::size_t(i)];
         label.setString(text);
         label.setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
         label.setContentsScale(scale());
@@ -224,7 +224,7 @@ void CalendarCanvas::layoutEventGrid(bool dark)
     m_layers.eventGrid->setStrokeColor(dayColor(dark));
     // Only across the event boxes.
     QPainterPath boxes;
-    for (const auto& [key, box] : pool.asKeyValueRange()) {
+    for (const auto& [key, box] : m_pools.pool.asKeyValueRange()) {
         if (key.startsWith(u"e|"_s) && box->superlayer() == m_layers.events.get())
             boxes.addRoundedRect(box->frame(), box->cornerRadius(), box->cornerRadius());
     }

@@ -328,14 +328,14 @@ QString CalendarCanvas::poolKey(const GridItem& item)
 void CalendarCanvas::configureDragged(const GridItem& item)
 {
     const QString key = poolKey(item);
-    const std::shared_ptr<BoxLayer> box = pool.value(key);
+    const std::shared_ptr<BoxLayer> box = m_pools.pool.value(key);
     if (!box)
         return;
     const QRectF frame = frameOf(item);
     configureBox(*box, key, item, frame, false, scale());
     if (item.role != GridItem::Role::Structure)
         return;
-    if (const std::shared_ptr<LabelLayer> label = labelPool.value(item.key))
+    if (const std::shared_ptr<LabelLayer> label = m_pools.labelPool.value(item.key))
         label->configure(shown(item), frame, scale(), false, m_snapshot.dark);
 }
 

@@ -38,9 +38,9 @@ void CalendarCanvas::layoutDrag()
         if (d.toAllDay) {
             const QString key = poolKey(item);
             if (!d.copying) {
-                if (const auto box = pool.value(key)) {
+                if (const auto box = m_pools.pool.value(key)) {
                     box->setOpacity(0);
-                    boxLooks.remove(key);
+                    m_pools.boxLooks.remove(key);
                 }
             }
             m_overlays.allDayGhost->setHidden(false);
@@ -91,7 +91,7 @@ void CalendarCanvas::layoutDrag()
     case Drag::Kind::AllDayStart:
     case Drag::Kind::AllDayEnd: {
         const CanvasHit::AllDay* hit = d.target.allDay();
-        const auto layer = hit ? allDayPool.value(hit->item.key) : nullptr;
+        const auto layer = hit ? m_pools.allDayPool.value(hit->item.key) : nullptr;
         if (!layer)
             return;
         const AllDayItem& item = hit->item;

@@ -157,7 +157,7 @@ void CalendarCanvas::refreshItems(const QSet<QString>& keys)
             if (!keys.contains(item.key))
                 continue;
             const QString key = letter + u'|' + item.key;
-            if (const auto box = pool.value(key))
+            if (const auto box = m_pools.pool.value(key))
                 configureBox(
                     *box, key, item, frameOf(item), m_hover.hoveredEvent == item.key && !m_gesture.drag, ratio);
         }

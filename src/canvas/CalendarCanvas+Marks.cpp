@@ -13,7 +13,7 @@ void CalendarCanvas::layoutLabels(bool dark)
         if (!item.labelAbove || !live(item))
             continue;
         seen.insert(item.key);
-        std::shared_ptr<LabelLayer>& label = labelPool[item.key];
+        std::shared_ptr<LabelLayer>& label = m_pools.labelPool[item.key];
         if (!label) {
             label = LabelLayer::make();
             label->setName(u"label "_s + item.key);
@@ -23,10 +23,10 @@ void CalendarCanvas::layoutLabels(bool dark)
         // Dragged or held, a label shows the times the block is drawn with.
         label->configure(shown(item), frameOf(item), scale(), hovered, dark);
     }
-    for (auto it = labelPool.begin(); it != labelPool.end();) {
+    for (auto it = m_pools.labelPool.begin(); it != m_pools.labelPool.end();) {
         if (!seen.contains(it.key())) {
             it.value()->removeFromSuperlayer();
-            it = labelPool.erase(it);
+            it = m_pools.labelPool.erase(it);
         } else {
             ++it;
         }
@@ -82,9 +82,9 @@ void CalendarCanvas::placeMarkToolbar()
 
 void CalendarCanvas::layoutEmblems()
 {
-    for (const auto& emblem : std::as_const(emblemPool))
+    for (const auto& emblem : std::as_const(m_pools.emblemPool))
         emblem->removeFromSuperlayer();
-    emblemPool.clear();
+    m_pools.emblemPool.clear();
 }
 
 void CalendarCanvas::placeEmblems()

@@ -567,14 +567,6 @@ public:
     };
     const Blur& blur() const { return m_blur; }
 
-    // Pools.
-    QHash<QString, std::shared_ptr<BoxLayer>> pool;
-    /// The boxes in `pool` by key prefix ("e|", "b|", "m|"), and the passes of
-    /// layoutItems so far: a pass that placed all of its prefix's boxes lets
-    /// none go, and looks through none.
-    QHash<QString, qsizetype> pooledByPrefix;
-    quint64 itemPasses = 0;
-    std::vector<std::shared_ptr<BoxLayer>> spareBoxes;
     /// The look a pooled box was last drawn with, and whether a quiet layout
     /// only moved it since (it is configured in full by the next layout).
     /// `source`: the item it was laid from, when that lies in the snapshot's
@@ -587,19 +579,32 @@ public:
         const GridItem* source = nullptr;
         quint64 snapshot = 0;
     };
-    QHash<QString, LaidBox> boxLooks;
-    /// The snapshot's list layoutItems is placing now, if it is one of the
-    /// snapshot's own (events, blocks); null otherwise.
-    const QList<GridItem>* snapshotItems = nullptr;
-    quint64 snapshots = 0;
+    /// The pooled layers of the items, the all-day spans, the block labels,
+    /// the date headers and the hour labels, with the spare boxes and the
+    /// look each box was last drawn with.
+    struct Pools {
+        QHash<QString, std::shared_ptr<BoxLayer>> pool;
+        /// The boxes in `pool` by key prefix ("e|", "b|", "m|"), and the passes of
+        /// layoutItems so far: a pass that placed all of its prefix's boxes lets
+        /// none go, and looks through none.
+        QHash<QString, qsizetype> pooledByPrefix;
+        quint64 itemPasses = 0;
+        std::vector<std::shared_ptr<BoxLayer>> spareBoxes;
+        QHash<QString, LaidBox> boxLooks;
+        /// The snapshot's list layoutItems is placing now, if it is one of the
+        /// snapshot's own (events, blocks); null otherwise.
+        const QList<GridItem>* snapshotItems = nullptr;
+        quint64 snapshots = 0;
+        QHash<QString, std::shared_ptr<BoxLayer>> allDayPool;
+        QHash<QString, std::shared_ptr<LabelLayer>> labelPool;
+        QHash<QString, std::shared_ptr<Layer>> emblemPool; ///< name bubbles; none are made yet
+        QHash<int, std::shared_ptr<DateLayer>> datePool;
+        std::vector<std::shared_ptr<TextLayer>> hourLabels;
+        QString hourLabelsKey;
+    };
+    const Pools& pools() const { return m_pools; }
     /// The keys of the boxes a quiet layout only moved (tests).
     QSet<QString> followedKeys() const;
-    QHash<QString, std::shared_ptr<BoxLayer>> allDayPool;
-    QHash<QString, std::shared_ptr<LabelLayer>> labelPool;
-    QHash<QString, std::shared_ptr<Layer>> emblemPool; ///< name bubbles; none are made yet
-    QHash<int, std::shared_ptr<DateLayer>> datePool;
-    std::vector<std::shared_ptr<TextLayer>> hourLabels;
-    QString hourLabelsKey;
     /// Boxes kept for reuse once their items leave (a week of many events
     /// replaced by the next one, whose days slide in after). The first
     /// `spareBoxesWithPictures` keep their pictures; the others hold only
@@ -860,6 +865,7 @@ private:
     Layers m_layers;
     Overlays m_overlays;
     Blur m_blur;
+    Pools m_pools;
     mutable std::shared_ptr<HitIndex> m_hitIndex;
     PieceIndex m_index;
     FrameClock::Id m_liveResizeEnd = 0;

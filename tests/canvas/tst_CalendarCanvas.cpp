@@ -824,18 +824,18 @@ private Q_SLOTS:
         for (int i = 0; i < count; ++i)
             many.events.append(timedItem(u"v%1"_s.arg(i), i % 7, 60 + i % 600, 90 + i % 600));
         c.apply(many, 0);
-        QCOMPARE(c.pool.size(), count);
-        for (const auto& box : std::as_const(c.pool))
+        QCOMPARE(c.pools().pool.size(), count);
+        for (const auto& box : std::as_const(c.pools().pool))
             box->title().displayIfNeeded();
-        QVERIFY(!c.pool.begin().value()->title().contents().isNull());
+        QVERIFY(!c.pools().pool.begin().value()->title().contents().isNull());
         c.apply(week(0), 0);
-        QCOMPARE(c.pool.size(), 0);
-        QCOMPARE(int(c.spareBoxes.size()), CalendarCanvas::maxSpareBoxes);
+        QCOMPARE(c.pools().pool.size(), 0);
+        QCOMPARE(int(c.pools().spareBoxes.size()), CalendarCanvas::maxSpareBoxes);
         QVERIFY(c.layers().events->sublayers().empty());
         // Past the first ones, spare boxes keep no pictures of their texts.
-        QVERIFY(!c.spareBoxes.front()->title().contents().isNull());
-        for (std::size_t i = CalendarCanvas::spareBoxesWithPictures; i < c.spareBoxes.size(); ++i)
-            QVERIFY(c.spareBoxes[i]->title().contents().isNull());
+        QVERIFY(!c.pools().spareBoxes.front()->title().contents().isNull());
+        for (std::size_t i = CalendarCanvas::spareBoxesWithPictures; i < c.pools().spareBoxes.size(); ++i)
+            QVERIFY(c.pools().spareBoxes[i]->title().contents().isNull());
     }
 
     // Layouts that place every pooled box let none go; one after them still
@@ -848,27 +848,27 @@ private Q_SLOTS:
             s.events.append(timedItem(u"g%1"_s.arg(i), i % 7, 60 * (i + 8), 60 * (i + 8) + 45));
         s.blocks.append(timedItem(u"block"_s, 2, 600, 660));
         CalendarCanvas& c = make(s);
-        QCOMPARE(c.pool.size(), 7);
+        QCOMPARE(c.pools().pool.size(), 7);
         c.apply(s, 0);
         c.resize(c.width() - 40, c.height());
-        QCOMPARE(c.pool.size(), 7);
+        QCOMPARE(c.pools().pool.size(), 7);
         // One item twice and another gone: as many items as boxes of events.
         GridSnapshot twice = s;
         twice.events.append(twice.events.first());
         twice.events.removeAt(2);
         c.apply(twice, 0);
-        QCOMPARE(c.pool.size(), 6);
-        QVERIFY(!c.pool.contains(u"e|g2"_s));
-        QVERIFY(c.pool.contains(u"b|block"_s));
+        QCOMPARE(c.pools().pool.size(), 6);
+        QVERIFY(!c.pools().pool.contains(u"e|g2"_s));
+        QVERIFY(c.pools().pool.contains(u"b|block"_s));
         QCOMPARE(int(c.layers().events->sublayers().size()), 5);
         GridSnapshot fewer = s;
         fewer.events.removeAt(4);
         fewer.events.removeAt(2);
         c.apply(fewer, 0);
-        QCOMPARE(c.pool.size(), 5);
-        QVERIFY(!c.pool.contains(u"e|g4"_s));
+        QCOMPARE(c.pools().pool.size(), 5);
+        QVERIFY(!c.pools().pool.contains(u"e|g4"_s));
         c.apply(s, 0);
-        QCOMPARE(c.pool.size(), 7);
+        QCOMPARE(c.pools().pool.size(), 7);
         QCOMPARE(int(c.layers().events->sublayers().size()), 6);
     }
 
@@ -889,12 +889,12 @@ private Q_SLOTS:
         GridSnapshot s = week(1);
         s.events.append(timedItem(u"draft:new"_s, 2, 600, 660));
         CalendarCanvas& c = make(s);
-        const auto box = c.pool.value(u"e|draft:new"_s);
+        const auto box = c.pools().pool.value(u"e|draft:new"_s);
         QVERIFY(box);
         QCOMPARE(box->superlayer(), c.layers().events.get());
         s.focus = true;
         c.apply(s, 0);
-        QCOMPARE(c.pool.value(u"e|draft:new"_s), box);
+        QCOMPARE(c.pools().pool.value(u"e|draft:new"_s), box);
         QCOMPARE(box->superlayer(), c.layers().marks.get());
         s.focus = false;
         c.apply(s, 0);
@@ -1208,10 +1208,10 @@ private Q_SLOTS:
         away.day = 20;
         s.blocks = { labelled, plain, away };
         CalendarCanvas& c = make(s);
-        QCOMPARE(c.labelPool.keys(), QList<QString>({ u"b1"_s }));
+        QCOMPARE(c.pools().labelPool.keys(), QList<QString>({ u"b1"_s }));
         s.blocks = { plain };
         c.apply(s, 0);
-        QVERIFY(c.labelPool.isEmpty());
+        QVERIFY(c.pools().labelPool.isEmpty());
         QVERIFY(c.layers().labels->sublayers().empty());
     }
 
@@ -1225,7 +1225,7 @@ private Q_SLOTS:
         block.time = timeRange(monday.addDays(2).addSecs(600 * 60), monday.addDays(2).addSecs(660 * 60));
         s.blocks = { block };
         CalendarCanvas& c = make(s);
-        const auto labelTime = [&] { return c.labelPool.value(u"b1"_s)->text().dumpText().section(u'\n', -1); };
+        const auto labelTime = [&] { return c.pools().labelPool.value(u"b1"_s)->text().dumpText().section(u'\n', -1); };
         QCOMPARE(labelTime(), block.time);
         Drag drag;
         drag.kind = Drag::Kind::Move;
@@ -1261,7 +1261,7 @@ private Q_SLOTS:
         QCOMPARE(c.overlays().ghost->frame().height(), 14.0);
         QCOMPARE(c.overlays().ghost->fillColor().alphaF(), 0.85f);
         // The source box stays where it is while copying.
-        QCOMPARE(c.pool.value(u"e|e0"_s)->frame(), c.frameOf(item));
+        QCOMPARE(c.pools().pool.value(u"e|e0"_s)->frame(), c.frameOf(item));
         // Over the all-day area of a day with two lanes: the third lane, the box hidden, the header grown.
         c.gesture().drag->copying = false;
         c.gesture().drag->toAllDay = 4;
@@ -1269,7 +1269,7 @@ private Q_SLOTS:
         QVERIFY(c.overlays().ghost->isHidden());
         QVERIFY(!c.overlays().allDayGhost->isHidden());
         QCOMPARE(c.overlays().allDayGhost->frame(), c.allDayFrame(4, 4, 2));
-        QCOMPARE(c.pool.value(u"e|e0"_s)->opacity(), 0.0);
+        QCOMPARE(c.pools().pool.value(u"e|e0"_s)->opacity(), 0.0);
         QCOMPARE(c.allDayExtent(), 8 + 3 * 19.0);
         // Released and held: the box shows its held place until the model moves it.
         // (as the pointer's release does: hold, clear the drag, show what is held, relayout)
@@ -1277,8 +1277,8 @@ private Q_SLOTS:
         c.gesture().drag.reset();
         c.showHeld();
         c.relayout();
-        QCOMPARE(c.pool.value(u"e|e0"_s)->frame().topLeft(), QPointF(c.x(5, 0, 0), c.y(900)));
-        QCOMPARE(c.pool.value(u"e|e0"_s)->opacity(), 1.0);
+        QCOMPARE(c.pools().pool.value(u"e|e0"_s)->frame().topLeft(), QPointF(c.x(5, 0, 0), c.y(900)));
+        QCOMPARE(c.pools().pool.value(u"e|e0"_s)->opacity(), 1.0);
         QVERIFY(c.overlays().allDayGhost->isHidden());
     }
 

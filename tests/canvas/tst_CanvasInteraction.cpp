@@ -631,9 +631,9 @@ private Q_SLOTS:
         for (const double minute : { 690.0, 750.0 }) {
             move(at(1, minute));
             const double shift = minute - 630;
-            QCOMPARE(c.pool.value(u"e|a"_s)->frame(), c.frameOf(a));
-            QCOMPARE(c.pool.value(u"e|a"_s)->frame().top(), c.y(600 + shift));
-            QCOMPARE(c.pool.value(u"e|b"_s)->frame().top(), c.y(480 + shift));
+            QCOMPARE(c.pools().pool.value(u"e|a"_s)->frame(), c.frameOf(a));
+            QCOMPARE(c.pools().pool.value(u"e|a"_s)->frame().top(), c.y(600 + shift));
+            QCOMPARE(c.pools().pool.value(u"e|b"_s)->frame().top(), c.y(480 + shift));
         }
     }
 
@@ -649,8 +649,8 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         press(at(1, 630));
         move(at(1, 690));
-        QCOMPARE(c.pool.value(u"b|b1"_s)->frame().top(), c.y(660));
-        const std::shared_ptr<LabelLayer> label = c.labelPool.value(u"b1"_s);
+        QCOMPARE(c.pools().pool.value(u"b|b1"_s)->frame().top(), c.y(660));
+        const std::shared_ptr<LabelLayer> label = c.pools().labelPool.value(u"b1"_s);
         QVERIFY(label);
         QVERIFY(label->text().dumpText().endsWith(timeRange(c.date(1, 660), c.date(1, 720))));
     }

@@ -253,7 +253,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, slide);
         CalendarCanvas& c = make();
-        const auto box = c.pool.value(u"e|e0"_s);
+        const auto box = c.pools().pool.value(u"e|e0"_s);
         QVERIFY(box);
         const QRectF titleBefore = box->title().frame();
         const QRectF frameBefore = box->frame();
@@ -311,13 +311,13 @@ private Q_SLOTS:
         s.events[1].title = u"Moved on"_s;
         c.apply(s, 0);
         c.resize(880, 661);
-        QCOMPARE(c.boxLooks.value(u"e|e1"_s).look.title, u"Moved on"_s);
-        QCOMPARE(c.boxLooks.value(u"e|e1"_s).look.frame, c.frameOf(c.snapshot().events[1]));
+        QCOMPARE(c.pools().boxLooks.value(u"e|e1"_s).look.title, u"Moved on"_s);
+        QCOMPARE(c.pools().boxLooks.value(u"e|e1"_s).look.frame, c.frameOf(c.snapshot().events[1]));
         QVERIFY(c.followedKeys().contains(u"e|e3"_s));
         c.hovering().hoveredEvent = s.events[2].key;
         c.counters().configuredBoxes = 0;
         c.resize(890, 661);
-        QVERIFY(c.boxLooks.value(u"e|e2"_s).look.hovered);
+        QVERIFY(c.pools().boxLooks.value(u"e|e2"_s).look.hovered);
         QVERIFY(!c.followedKeys().contains(u"e|e2"_s));
         QCOMPARE(c.counters().configuredBoxes, 12);
     }
@@ -356,12 +356,12 @@ private Q_SLOTS:
             s.events = { item };
             c.apply(s, 0);
             clock().advance(1);
-            reused = c.pool.value(c.pool.keys().value(0));
+            reused = c.pools().pool.value(c.pools().pool.keys().value(0));
         }
         QVERIFY(reused);
         c.apply(fresh, 0);
         clock().advance(1);
-        QCOMPARE(c.pool.value(u"m|m0"_s), reused);
+        QCOMPARE(c.pools().pool.value(u"m|m0"_s), reused);
         const QString drawn = flat(reused->dump());
 
         CalendarCanvas other;
@@ -371,7 +371,7 @@ private Q_SLOTS:
         clock().advance(0.2);
         other.apply(fresh, 0);
         clock().advance(1);
-        const auto own = other.pool.value(u"m|m0"_s);
+        const auto own = other.pools().pool.value(u"m|m0"_s);
         QVERIFY(own);
         QCOMPARE(drawn, flat(own->dump()));
     }
@@ -385,7 +385,7 @@ private Q_SLOTS:
         s.timeZone = far;
         s.first = QDateTime(QDate(2026, 12, 14), QTime(0, 0), far);
         CalendarCanvas& c = make(s);
-        const auto cell = c.datePool.value(0);
+        const auto cell = c.pools().datePool.value(0);
         QVERIFY(cell);
         QCOMPARE(cell->number().dumpText(), QLocale().toString(14));
         QCOMPARE(cell->weekday().dumpText(), QLocale().dayName(1, QLocale::ShortFormat));
@@ -413,7 +413,7 @@ private Q_SLOTS:
         card.tuckUnder = 630;
         s.events = { card };
         CalendarCanvas& c = make(s);
-        QCOMPARE(c.pool.value(u"e|c0"_s)->frame().height(), 23.0);
+        QCOMPARE(c.pools().pool.value(u"e|c0"_s)->frame().height(), 23.0);
         s.focus = true;
         c.apply(s, 0);
         clock().advance(1);
@@ -562,7 +562,7 @@ private Q_SLOTS:
         QVERIFY(!canvasPassesUniform(image));
         QVERIFY(Artefacts::keep(image, u"canvas-looks-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
         // The event texts were typeset into real contents.
-        const auto box = c.pool.value(u"e|e0"_s);
+        const auto box = c.pools().pool.value(u"e|e0"_s);
         QVERIFY(box);
         QVERIFY(!box->title().isHidden());
         box->title().displayIfNeeded();
