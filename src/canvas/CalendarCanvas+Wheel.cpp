@@ -85,9 +85,9 @@ void CalendarCanvas::scrolled(const WheelInput& input)
             m_scrolling.wheel.idleEnd = clock.schedule(WheelTracker::idle, [self] {
                 if (!self)
                     return;
-                self->scrolling().wheel.idleEnd = 0;
-                if (self->scrolling().wheel.sideways)
-                    self->endSwipe(self->scrolling().wheel.swipeVelocity);
+                self->m_scrolling.wheel.idleEnd = 0;
+                if (self->m_scrolling.wheel.sideways)
+                    self->endSwipe(self->m_scrolling.wheel.swipeVelocity);
             });
         }
         return;
@@ -168,8 +168,8 @@ void CalendarCanvas::zoomScroll(const WheelInput& input)
     m_scrolling.wheel.zoomEnd = clock.schedule(0.25, [self] {
         if (!self)
             return;
-        self->scrolling().wheel.zoomEnd = 0;
-        self->scrolling().pinching = false;
+        self->m_scrolling.wheel.zoomEnd = 0;
+        self->m_scrolling.pinching = false;
         GridActions::call(self->actions.zoom, self->m_viewport.hourHeight);
     });
 }

@@ -64,10 +64,14 @@ class QMenu;
 ///
 /// One class across feature files: construction (CalendarCanvas.cpp),
 /// +Geometry, +Relayout, +Chrome, +Items, +Apply, +Scroll, +Overlays, +Held,
-/// +Now, +Blur, +Drop. The canvas's own parts (its animations, transitions,
-/// reports and time marks) are private, each a struct read through its
-/// accessor; the rest of the view state is still public for the pointer
-/// handling and the tests. Main thread only.
+/// +Now, +Blur, +Drop. The canvas's state lives in its own parts, private,
+/// each a struct read through its accessor (a mutable one where tests set
+/// state up): the viewport, the live resize, the animations, the
+/// transitions, the gesture, the press, the edge scroll, the hover, the
+/// scrolling, the arrows, the reports, the time marks, the layer tree, the
+/// overlays, the blur, the pools, the pieces and the counters. Only
+/// `actions`, the callbacks the host replaces, is a public field. Main
+/// thread only.
 class CalendarCanvas : public LayerView {
     Q_OBJECT
 
@@ -236,10 +240,6 @@ public:
     /// Asks the model for the menu of what lies under `point`.
     std::unique_ptr<QMenu> contextMenu(QPointF point);
 
-    /// The picture's events by day, built on the first hit test of a picture
-    /// and dropped by every apply.
-    struct HitIndex;
-
     /// Shows the 30-minute cell where a range would start at the pointer
     /// while Alt (or Ctrl) is down and no button is.
     void optionPreview(bool option, bool command);
@@ -308,8 +308,9 @@ public:
     const Press& press() const { return m_press; }
     /// Tests start a press at a body point.
     Press& press() { return m_press; }
-    /// The scroll gesture in progress: the wheel's, and a pinch's starting
-    /// hour height while one runs.
+    /// The scroll gesture in progress: the wheel's tracker, and whether a
+    /// pinch or an animated zoom is under way (`pinchStart` is set by nothing
+    /// yet).
     struct Scrolling {
         WheelTracker wheel;
         std::optional<double> pinchStart;
@@ -866,6 +867,9 @@ private:
     Overlays m_overlays;
     Blur m_blur;
     Pools m_pools;
+    /// The picture's events by day, built on the first hit test of a picture
+    /// and dropped by every apply.
+    struct HitIndex;
     mutable std::shared_ptr<HitIndex> m_hitIndex;
     PieceIndex m_index;
     FrameClock::Id m_liveResizeEnd = 0;
