@@ -114,11 +114,11 @@ void CanvasApply(benchmark::State& state)
         flip = !flip;
     }
     report(state, micros);
-    host.canvas.configuredBoxes = 0;
+    host.canvas.counters().configuredBoxes = 0;
     host.canvas.apply(flip ? base : changed, 0);
-    host.canvas.configuredBoxes = 0;
+    host.canvas.counters().configuredBoxes = 0;
     host.canvas.apply(flip ? base : changed, 0);
-    state.counters["identical_configured"] = host.canvas.configuredBoxes;
+    state.counters["identical_configured"] = host.canvas.counters().configuredBoxes;
 }
 BENCHMARK(CanvasApply)->Arg(170)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -152,7 +152,7 @@ void CanvasDirtyMove(benchmark::State& state)
     host.canvas.apply(week(170), 0);
     QImage image(host.canvas.size(), QImage::Format_ARGB32_Premultiplied);
     LayerRenderer::render(*host.canvas.rootLayer(), image);
-    const std::shared_ptr<BoxLayer> box = host.canvas.pool.value(u"e|e3"_s);
+    const std::shared_ptr<BoxLayer> box = host.canvas.pools().pool.value(u"e|e3"_s);
     std::vector<double> micros;
     int rects = 0;
     double dy = 15;

@@ -102,7 +102,7 @@ void CanvasDragMove(benchmark::State& state)
     QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
     LayerRenderer::render(*canvas.rootLayer(), image);
     const GridItem& item = canvas.snapshot().events.first();
-    canvas.scrollY = canvas.y(item.from) - 200;
+    canvas.viewport().scrollY = canvas.y(item.from) - 200;
     canvas.clampScroll();
     canvas.layoutScroll();
     const QPointF grab = canvas.viewRect(canvas.frameOf(item)).center();
@@ -115,7 +115,7 @@ void CanvasDragMove(benchmark::State& state)
         QRegion dirty;
         const auto mark = [&] {
             dirty += canvas.viewRect(canvas.frameOf(item)).toAlignedRect().adjusted(-2, -2, 2, 2);
-            for (const GridItem& member : canvas.drag->members)
+            for (const GridItem& member : canvas.gesture().drag->members)
                 dirty += canvas.viewRect(canvas.frameOf(member)).toAlignedRect().adjusted(-2, -2, 2, 2);
         };
         mark();

@@ -49,16 +49,16 @@ CalendarCanvas::PieceIndex::PieceIndex(const GridSnapshot& snapshot)
 void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
 {
     const GridSnapshot old = m_snapshot;
-    previewing = next.preview || old.preview;
+    m_viewport.previewing = next.preview || old.preview;
 
     // Day shift: keep the columns still, or slide them into place. The first
     // picture has nothing to shift from: the empty one's first day is a
     // placeholder, and sliding from it would sweep the first week in sideways.
     if (next.first != old.first && m_applied) {
         const int delta = canvasgeometry::daysBetween(old.first, next.first, next.timeZone);
-        offset -= delta;
-        if (delta != 0 && drag) {
-            drag->shiftDays(-delta);
+        m_viewport.offset -= delta;
+        if (delta != 0 && m_gesture.drag) {
+            m_gesture.drag->shiftDays(-delta);
             m_press.pressBody.setX(m_press.pressBody.x() - delta * dayWidth());
         }
         const bool consumed = m_animations.settledAhead != 0 && delta != 0
@@ -71,54 +71,54 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
             }
         } else {
             m_animations.settledAhead = 0;
-            if (std::abs(offset) > 0.001) {
-                if (std::abs(offset) <= 31) {
+            if (std::abs(m_viewport.offset) > 0.001) {
+                if (std::abs(m_viewport.offset) <= 31) {
                     animateOffset(0, 0.32);
                 } else {
                     stopSnap();
-                    offset = 0;
+                    m_viewport.offset = 0;
                 }
             }
         }
     }
-    if (next.hourHeight != old.hourHeight && !pinching)
+    if (next.hourHeight != old.hourHeight && !m_scrolling.pinching)
         zoomTo(next.hourHeight);
     if (next.dayCount != old.dayCount)
         zoomDays(old.dayCount, next.overlayWeekTurns != old.overlayWeekTurns);
 
     m_snapshot = next;
-    ++snapshots;
+    ++m_pools.snapshots;
     m_applied = true;
-    index = PieceIndex(m_snapshot);
+    m_index = PieceIndex(m_snapshot);
     // Built again on the next hit test: a new list may lie at the old one's address.
-    hitIndex.reset();
+    m_hitIndex.reset();
 
-    if (eventTextSize::current() != laidTextSize) {
-        laidTextSize = eventTextSize::current();
-        laidBodyHeight = bodyHeight();
+    if (eventTextSize::current() != m_resizing.laidTextSize) {
+        m_resizing.laidTextSize = eventTextSize::current();
+        m_resizing.laidBodyHeight = bodyHeight();
     }
     followArrowScroll(old);
-    if (key != scrollKey) {
-        scrollKey = key;
-        hourHeight = clampHour(next.hourHeight);
-        needsMorning = true;
+    if (key != m_viewport.scrollKey) {
+        m_viewport.scrollKey = key;
+        m_viewport.hourHeight = clampHour(next.hourHeight);
+        m_viewport.needsMorning = true;
     }
     settleHeld(old);
 
     // Booking mode and fitted runs.
     if (next.booking != old.booking && !m_transitions.focusShown)
-        ground->setFillColor(next.booking ? toColor(focusGround(next.dark)) : QColor());
+        m_layers.ground->setFillColor(next.booking ? toColor(focusGround(next.dark)) : QColor());
     if (next.booking && !old.booking) {
-        m_transitions.beforeBooking = std::pair(hourHeight, scrollY);
+        m_transitions.beforeBooking = std::pair(m_viewport.hourHeight, m_viewport.scrollY);
         m_transitions.fittedSlots.clear();
     }
     if (next.booking)
         fitSlots();
-    if (slotPick) {
-        const bool confirmed = next.bookingPick && next.bookingPick->day == slotPick->day
-            && std::abs(next.bookingPick->from - slotPick->from) < 0.5;
+    if (m_gesture.slotPick) {
+        const bool confirmed = next.bookingPick && next.bookingPick->day == m_gesture.slotPick->day
+            && std::abs(next.bookingPick->from - m_gesture.slotPick->from) < 0.5;
         if (!next.booking || confirmed)
-            slotPick.reset();
+            m_gesture.slotPick.reset();
     }
     if (!next.booking && old.booking && m_transitions.beforeBooking) {
         const auto [hour, scroll] = *m_transitions.beforeBooking;
@@ -139,7 +139,7 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
         }
         if (!next.fitRuns.isEmpty()) {
             if (!m_transitions.beforeFit) {
-                m_transitions.beforeFit = std::pair(hourHeight, scrollY);
+                m_transitions.beforeFit = std::pair(m_viewport.hourHeight, m_viewport.scrollY);
                 m_transitions.fitMoved = false;
                 m_transitions.fittedRuns.clear();
             }
@@ -154,7 +154,7 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
         || next.blocksShown != old.blocksShown || next.othersAlpha != old.othersAlpha;
     const bool sameFrame
         = next.first == old.first && next.hourHeight == old.hourHeight && next.dayCount == old.dayCount;
-    relayout(sameFrame && !pinching && (overlayAnimates() || !looksChanged));
+    relayout(sameFrame && !m_scrolling.pinching && (overlayAnimates() || !looksChanged));
     followFocus();
     if (next.reveal && next.reveal != old.reveal)
         reveal(*next.reveal);
@@ -162,16 +162,16 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
 
 void CalendarCanvas::followArrowScroll(const GridSnapshot& old)
 {
-    if (!arrowScroll)
+    if (!m_arrows.arrowScroll)
         return;
     if (m_snapshot.editStamp != old.editStamp) {
-        arrowScroll.reset();
+        m_arrows.arrowScroll.reset();
         return;
     }
-    const auto [scroll, key] = *arrowScroll;
+    const auto [scroll, key] = *m_arrows.arrowScroll;
     if (m_snapshot.selectedKey == key)
         return;
-    arrowScroll.reset();
+    m_arrows.arrowScroll.reset();
     if (m_snapshot.selectedKey)
         return;
     const bool exists = std::any_of(m_snapshot.events.cbegin(), m_snapshot.events.cend(),
@@ -179,15 +179,16 @@ void CalendarCanvas::followArrowScroll(const GridSnapshot& old)
         || std::any_of(m_snapshot.allDay.cbegin(), m_snapshot.allDay.cend(),
             [&](const AllDayItem& item) { return item.key == key; });
     if (exists)
-        animateZoom(hourHeight, scroll, 0);
+        animateZoom(m_viewport.hourHeight, scroll, 0);
 }
 
 void CalendarCanvas::settleHeld(const GridSnapshot& old)
 {
-    if (held.isEmpty())
+    if (m_gesture.held.isEmpty())
         return;
-    if (m_snapshot.first != old.first || m_snapshot.version != old.version || FrameClock::shared().now() > held.until) {
-        held = Held();
+    if (m_snapshot.first != old.first || m_snapshot.version != old.version
+        || FrameClock::shared().now() > m_gesture.held.until) {
+        m_gesture.held = Held();
         showHeld();
         return;
     }
@@ -201,12 +202,12 @@ void CalendarCanvas::settleHeld(const GridSnapshot& old)
     const auto at = [](const GridItem& item, const Drag::Place& place) {
         return item.day == place.day && std::abs(item.from - place.from) < 0.5 && std::abs(item.to - place.to) < 0.5;
     };
-    for (auto it = held.spans.begin(); it != held.spans.end();) {
+    for (auto it = m_gesture.held.spans.begin(); it != m_gesture.held.spans.end();) {
         const GridItem* item = byKey.value(it.key());
         if (item && !at(*item, it.value()))
             ++it;
         else
-            it = held.spans.erase(it);
+            it = m_gesture.held.spans.erase(it);
     }
     const auto allDayItem = [this](const QString& key) -> const AllDayItem* {
         for (const AllDayItem& item : m_snapshot.allDay) {
@@ -215,31 +216,31 @@ void CalendarCanvas::settleHeld(const GridSnapshot& old)
         }
         return nullptr;
     };
-    for (auto it = held.days.begin(); it != held.days.end();) {
+    for (auto it = m_gesture.held.days.begin(); it != m_gesture.held.days.end();) {
         const AllDayItem* item = allDayItem(it.key());
         if (item && (item->first != it->first || item->last != it->last))
             ++it;
         else
-            it = held.days.erase(it);
+            it = m_gesture.held.days.erase(it);
     }
-    const bool leavingBefore = !held.leaving.isEmpty();
-    for (auto it = held.leaving.begin(); it != held.leaving.end();) {
+    const bool leavingBefore = !m_gesture.held.leaving.isEmpty();
+    for (auto it = m_gesture.held.leaving.begin(); it != m_gesture.held.leaving.end();) {
         if (byKey.contains(*it) || allDayItem(*it))
             ++it;
         else
-            it = held.leaving.erase(it);
+            it = m_gesture.held.leaving.erase(it);
     }
-    const bool cleared = leavingBefore && held.leaving.isEmpty();
-    if (held.ghost) {
-        const bool reached
-            = std::any_of(byKey.cbegin(), byKey.cend(), [&](const GridItem* item) { return at(*item, *held.ghost); });
+    const bool cleared = leavingBefore && m_gesture.held.leaving.isEmpty();
+    if (m_gesture.held.ghost) {
+        const bool reached = std::any_of(
+            byKey.cbegin(), byKey.cend(), [&](const GridItem* item) { return at(*item, *m_gesture.held.ghost); });
         if (cleared || reached)
-            held.ghost.reset();
+            m_gesture.held.ghost.reset();
     }
-    if (held.allDayGhost && cleared)
-        held.allDayGhost = false;
-    if (held.ranges && *held.ranges == m_snapshot.ranges)
-        held.ranges.reset();
+    if (m_gesture.held.allDayGhost && cleared)
+        m_gesture.held.allDayGhost = false;
+    if (m_gesture.held.ranges && *m_gesture.held.ranges == m_snapshot.ranges)
+        m_gesture.held.ranges.reset();
     showHeld();
 }
 
@@ -252,7 +253,7 @@ RGB CalendarCanvas::focusGround(bool dark)
 
 void CalendarCanvas::fitSlots()
 {
-    const int first = canvasgeometry::floorInt(offset);
+    const int first = canvasgeometry::floorInt(m_viewport.offset);
     const int end = first + std::max(m_snapshot.dayCount, 1);
     QList<GridRun> runs;
     QSet<QString> keys;
@@ -270,7 +271,7 @@ void CalendarCanvas::fitSlots()
 
 void CalendarCanvas::fitRunsInView(const QList<GridRun>& all)
 {
-    const int first = canvasgeometry::floorInt(offset);
+    const int first = canvasgeometry::floorInt(m_viewport.offset);
     const int end = first + std::max(m_snapshot.dayCount, 1);
     QList<GridRun> runs;
     QSet<QString> keys;
@@ -299,10 +300,11 @@ bool CalendarCanvas::fitOut(const QList<GridRun>& runs, double wait)
         lo = 0;
         hi = 1440;
     }
-    const double h = std::min(clampHour(std::max(1.0, bodyHeight() - 48) / (std::max(15.0, hi - lo) / 60)), hourHeight);
+    const double h
+        = std::min(clampHour(std::max(1.0, bodyHeight() - 48) / (std::max(15.0, hi - lo) / 60)), m_viewport.hourHeight);
     const double top = lo / 60 * h;
     const double bottom = hi / 60 * h;
-    if (h == hourHeight && top >= scrollY && bottom <= scrollY + bodyHeight()) {
+    if (h == m_viewport.hourHeight && top >= m_viewport.scrollY && bottom <= m_viewport.scrollY + bodyHeight()) {
         FrameClock::shared().cancel(m_animations.zoomWait);
         m_animations.zoomWait = 0;
         return false;
@@ -349,11 +351,11 @@ void CalendarCanvas::setRaised(bool raised, bool /*shown*/)
     Transaction transaction;
     transaction.setDisableActions(true);
     const bool up = raised || m_transitions.blurred;
-    blocks->setZPosition(up ? 6 : 2);
-    outlines->setZPosition(up ? 7 : 3);
-    stripes->setZPosition(m_transitions.focusShown || m_transitions.blurred ? 5.3 : 0.8);
-    lanes->setZPosition(m_transitions.blurred ? 5.25 : 0.7);
-    labels->setZPosition(up ? 7.5 : 4);
+    m_layers.blocks->setZPosition(up ? 6 : 2);
+    m_layers.outlines->setZPosition(up ? 7 : 3);
+    m_layers.stripes->setZPosition(m_transitions.focusShown || m_transitions.blurred ? 5.3 : 0.8);
+    m_layers.lanes->setZPosition(m_transitions.blurred ? 5.25 : 0.7);
+    m_layers.labels->setZPosition(up ? 7.5 : 4);
 }
 
 void CalendarCanvas::followFocus()
@@ -403,7 +405,7 @@ void CalendarCanvas::growFocus()
     Transaction transaction;
     transaction.setAnimation(focusEase(focusGrow));
     transaction.setDisableActions(!overlayAnimates());
-    ground->setFillColor(
+    m_layers.ground->setFillColor(
         m_transitions.focusShown || m_snapshot.booking ? toColor(focusGround(m_snapshot.dark)) : QColor());
     syncBlur();
     m_transitions.staggering = true;
@@ -417,14 +419,14 @@ void CalendarCanvas::reveal(const GridReveal& r)
 {
     if (bodyHeight() <= 0)
         return;
-    const double top = r.from / 60 * hourHeight - 24;
-    const double bottom = std::min(r.to, 1440.0) / 60 * hourHeight + 24;
-    double target = scrollY;
-    if (bottom - top > bodyHeight() || top < scrollY)
+    const double top = r.from / 60 * m_viewport.hourHeight - 24;
+    const double bottom = std::min(r.to, 1440.0) / 60 * m_viewport.hourHeight + 24;
+    double target = m_viewport.scrollY;
+    if (bottom - top > bodyHeight() || top < m_viewport.scrollY)
         target = top;
-    else if (bottom > scrollY + bodyHeight())
+    else if (bottom > m_viewport.scrollY + bodyHeight())
         target = bottom - bodyHeight();
-    target = std::min(std::max(0.0, target), std::max(0.0, hourHeight * 24 - bodyHeight()));
-    if (std::abs(target - scrollY) > 0.5)
-        animateZoom(hourHeight, target, 0);
+    target = std::min(std::max(0.0, target), std::max(0.0, m_viewport.hourHeight * 24 - bodyHeight()));
+    if (std::abs(target - m_viewport.scrollY) > 0.5)
+        animateZoom(m_viewport.hourHeight, target, 0);
 }

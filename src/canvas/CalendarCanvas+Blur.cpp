@@ -45,11 +45,11 @@ Layer* CalendarCanvas::bodyBackdrop()
 {
     if (!m_backdropTried) {
         m_backdropTried = true;
-        backdrop = makeBackdrop(*bodyContent, 5.2);
-        if (backdrop)
-            allDayBackdrop = makeBackdrop(*headerContent, 1);
+        m_blur.backdrop = makeBackdrop(*m_layers.bodyContent, 5.2);
+        if (m_blur.backdrop)
+            m_blur.allDayBackdrop = makeBackdrop(*m_layers.headerContent, 1);
     }
-    return backdrop.get();
+    return m_blur.backdrop.get();
 }
 
 void CalendarCanvas::blurEvents(bool on)
@@ -61,37 +61,37 @@ void CalendarCanvas::blurEvents(bool on)
     {
         Transaction transaction;
         transaction.setAnimation(Animation::bezier(0.2, QPointF(0.16, 1.0), QPointF(0.3, 1.0)));
-        backdrop->setOpacity(on ? 1 : 0);
-        if (allDayBackdrop)
-            allDayBackdrop->setOpacity(on ? 1 : 0);
-        if (blurGrid)
-            blurGrid->setOpacity(on ? 1 : 0);
+        m_blur.backdrop->setOpacity(on ? 1 : 0);
+        if (m_blur.allDayBackdrop)
+            m_blur.allDayBackdrop->setOpacity(on ? 1 : 0);
+        if (m_blur.blurGrid)
+            m_blur.blurGrid->setOpacity(on ? 1 : 0);
     }
-    dayLines->setZPosition(on ? 5.21 : 0);
+    m_layers.dayLines->setZPosition(on ? 5.21 : 0);
 }
 
 void CalendarCanvas::placeBackdrop()
 {
-    if (!backdrop || !(m_transitions.softened || backdrop->opacity() > 0))
+    if (!m_blur.backdrop || !(m_transitions.softened || m_blur.backdrop->opacity() > 0))
         return;
-    backdrop->setFrame(QRectF(offset * dayWidth(), scrollY, bodyWidth(), bodyHeight()));
-    if (allDayBackdrop)
-        allDayBackdrop->setFrame(QRectF(offset * dayWidth(), dateRow, bodyWidth(), allDayExtent()));
+    m_blur.backdrop->setFrame(QRectF(m_viewport.offset * dayWidth(), m_viewport.scrollY, bodyWidth(), bodyHeight()));
+    if (m_blur.allDayBackdrop)
+        m_blur.allDayBackdrop->setFrame(QRectF(m_viewport.offset * dayWidth(), dateRow, bodyWidth(), allDayExtent()));
 }
 
 void CalendarCanvas::layoutBlurGrid()
 {
-    if (!backdrop)
+    if (!m_blur.backdrop)
         return;
-    if (!blurGrid) {
-        blurGrid = ShapeLayer::make();
-        blurGrid->setName(QStringLiteral("blurGrid"));
-        blurGrid->setPathFillColor(QColor());
-        blurGrid->setOpacity(0);
-        blurGrid->setZPosition(5.21);
-        bodyContent->addSublayer(blurGrid);
+    if (!m_blur.blurGrid) {
+        m_blur.blurGrid = ShapeLayer::make();
+        m_blur.blurGrid->setName(QStringLiteral("blurGrid"));
+        m_blur.blurGrid->setPathFillColor(QColor());
+        m_blur.blurGrid->setOpacity(0);
+        m_blur.blurGrid->setZPosition(5.21);
+        m_layers.bodyContent->addSublayer(m_blur.blurGrid);
     }
-    if (!(m_transitions.softened || blurGrid->opacity() > 0))
+    if (!(m_transitions.softened || m_blur.blurGrid->opacity() > 0))
         return;
     const double x0 = x(m_snapshot.loaded.lower - 1, 0, 0);
     const double x1 = x(m_snapshot.loaded.upper + 1, 0, 0);
@@ -102,7 +102,7 @@ void CalendarCanvas::layoutBlurGrid()
     }
     Transaction transaction;
     transaction.setDisableActions(true);
-    blurGrid->setFrame(QRectF(0, 0, bodyWidth(), contentHeight()));
-    blurGrid->setPath(path);
-    blurGrid->setStrokeColor(hourColor(m_snapshot.dark));
+    m_blur.blurGrid->setFrame(QRectF(0, 0, bodyWidth(), contentHeight()));
+    m_blur.blurGrid->setPath(path);
+    m_blur.blurGrid->setStrokeColor(hourColor(m_snapshot.dark));
 }

@@ -63,21 +63,21 @@ void CalendarCanvas::layoutChrome(bool dark)
     rootLayer()->setFillColor(surface);
     // The ground covers the whole view: what lies under it is not painted.
     setAttribute(Qt::WA_OpaquePaintEvent, surface.alpha() == 255);
-    ground->setFrame(QRectF(0, 0, bodyWidth(), bodyHeight()));
-    headerFill->setFrame(QRectF(0, 0, width(), dateRow));
-    headerFill->setFillColor(header);
-    headerLine->setFrame(QRectF(0, dateRow - 1, width(), 1));
-    headerLine->setFillColor(lineColor(dark));
-    allDayLine->setFillColor(lineColor(dark));
-    allDayFill->setFillColor(surface);
-    allDayGutter->setFillColor(surface);
+    m_layers.ground->setFrame(QRectF(0, 0, bodyWidth(), bodyHeight()));
+    m_layers.headerFill->setFrame(QRectF(0, 0, width(), dateRow));
+    m_layers.headerFill->setFillColor(header);
+    m_layers.headerLine->setFrame(QRectF(0, dateRow - 1, width(), 1));
+    m_layers.headerLine->setFillColor(lineColor(dark));
+    m_layers.allDayLine->setFillColor(lineColor(dark));
+    m_layers.allDayFill->setFillColor(surface);
+    m_layers.allDayGutter->setFillColor(surface);
     placeAllDay(false);
-    gutterClip->setFrame(QRectF(0, headerHeight(), gutter, bodyHeight()));
-    bodyClip->setFrame(QRectF(gutter, headerHeight(), bodyWidth(), bodyHeight()));
-    corner->setFrame(QRectF(0, (dateRow - 13) / 2 + 4, gutter, 14));
-    corner->setContentsScale(scale());
-    corner->setString(zoneAbbreviation(m_snapshot.timeZone, Clock::shared().now()));
-    corner->setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
+    m_layers.gutterClip->setFrame(QRectF(0, headerHeight(), gutter, bodyHeight()));
+    m_layers.bodyClip->setFrame(QRectF(gutter, headerHeight(), bodyWidth(), bodyHeight()));
+    m_layers.corner->setFrame(QRectF(0, (dateRow - 13) / 2 + 4, gutter, 14));
+    m_layers.corner->setContentsScale(scale());
+    m_layers.corner->setString(zoneAbbreviation(m_snapshot.timeZone, Clock::shared().now()));
+    m_layers.corner->setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
 }
 
 void CalendarCanvas::placeAllDay(bool animated)
@@ -90,20 +90,20 @@ void CalendarCanvas::placeAllDay(bool animated)
     Transaction transaction;
     transaction.setDisableActions(!animates);
     transaction.setAnimation(Animation::easeOut(0.18));
-    headerClip->setFrame(QRectF(gutter, 0, bodyWidth(), dateRow + extent - 1));
-    allDayFill->setFrame(QRectF(0, dateRow, bodyWidth(), extent));
-    allDayGutter->setFrame(QRectF(0, dateRow, gutter, extent - 1));
-    allDayLine->setFrame(QRectF(0, dateRow + extent - 1, width(), 1));
+    m_layers.headerClip->setFrame(QRectF(gutter, 0, bodyWidth(), dateRow + extent - 1));
+    m_layers.allDayFill->setFrame(QRectF(0, dateRow, bodyWidth(), extent));
+    m_layers.allDayGutter->setFrame(QRectF(0, dateRow, gutter, extent - 1));
+    m_layers.allDayLine->setFrame(QRectF(0, dateRow + extent - 1, width(), 1));
 }
 
 void CalendarCanvas::layoutDates(bool dark)
 {
     const int lo = m_snapshot.loaded.lower - 1;
     const int hi = m_snapshot.loaded.upper + 1;
-    for (auto it = datePool.begin(); it != datePool.end();) {
+    for (auto it = m_pools.datePool.begin(); it != m_pools.datePool.end();) {
         if (it.key() < lo || it.key() >= hi) {
             it.value()->removeFromSuperlayer();
-            it = datePool.erase(it);
+            it = m_pools.datePool.erase(it);
         } else {
             ++it;
         }
@@ -113,11 +113,11 @@ void CalendarCanvas::layoutDates(bool dark)
     const QDate first = m_snapshot.first.toTimeZone(zone).date();
     const QTimeZone calendarZone = Calendar::current().zone;
     for (int day = lo; day < hi; ++day) {
-        std::shared_ptr<DateLayer>& cell = datePool[day];
+        std::shared_ptr<DateLayer>& cell = m_pools.datePool[day];
         if (!cell) {
             cell = DateLayer::make();
             cell->setName(u"date "_s + QString::number(day));
-            headerContent->addSublayer(cell);
+            m_layers.headerContent->addSublayer(cell);
         }
         const QDate date = first.addDays(day);
         cell->setFrame(QRectF(x(day, 0, 0), 0, dayWidth(), dateRow - 1));
@@ -132,24 +132,24 @@ void CalendarCanvas::layoutAllDay(bool /*dark*/)
     QSet<QString> seen;
     for (const AllDayItem& item : m_snapshot.allDay) {
         seen.insert(item.key);
-        std::shared_ptr<BoxLayer>& box = allDayPool[item.key];
+        std::shared_ptr<BoxLayer>& box = m_pools.allDayPool[item.key];
         if (!box) {
             box = BoxLayer::make();
             box->setName(u"allDay "_s + item.key);
-            headerContent->addSublayer(box);
+            m_layers.headerContent->addSublayer(box);
         }
         // The first day in view, where a bar begun on an earlier day shows its
         // title, and the end of the days in view, where a longer one fades.
-        const double shownLeft = std::round(offset) * dayWidth();
+        const double shownLeft = std::round(m_viewport.offset) * dayWidth();
         box->configureAllDay(item, allDayFrame(item), scale(), shownLeft, shownLeft + bodyWidth());
         box->setZPosition(0);
-        if (held.leaving.contains(item.key))
+        if (m_gesture.held.leaving.contains(item.key))
             box->setOpacity(0);
     }
-    for (auto it = allDayPool.begin(); it != allDayPool.end();) {
+    for (auto it = m_pools.allDayPool.begin(); it != m_pools.allDayPool.end();) {
         if (!seen.contains(it.key())) {
             it.value()->removeFromSuperlayer();
-            it = allDayPool.erase(it);
+            it = m_pools.allDayPool.erase(it);
         } else {
             ++it;
         }
@@ -163,34 +163,34 @@ void CalendarCanvas::layoutHours(bool dark)
         hours.moveTo(0, y(h * 60) + 0.5);
         hours.lineTo(bodyWidth(), y(h * 60) + 0.5);
     }
-    hourLines->setPath(hours);
-    hourLines->setStrokeColor(hourColor(dark));
+    m_layers.hourLines->setPath(hours);
+    m_layers.hourLines->setStrokeColor(hourColor(dark));
 
     QPainterPath days;
     for (int day = m_snapshot.loaded.lower - 1; day <= m_snapshot.loaded.upper + 1; ++day) {
         days.moveTo(x(day, 0, 0) + 0.5, 0);
         days.lineTo(x(day, 0, 0) + 0.5, contentHeight());
     }
-    dayLines->setPath(days);
-    dayLines->setStrokeColor(dayColor(dark));
-    dayLines->setFrame(QRectF(0, 0, bodyWidth(), contentHeight()));
+    m_layers.dayLines->setPath(days);
+    m_layers.dayLines->setStrokeColor(dayColor(dark));
+    m_layers.dayLines->setFrame(QRectF(0, 0, bodyWidth(), contentHeight()));
 
-    const QString key
-        = QString::number(hourHeight) + u'|' + (dark ? u"true"_s : u"false"_s) + u'|' + QString::number(scale());
-    if (key == hourLabelsKey && hourLabels.size() == 23)
+    const QString key = QString::number(m_viewport.hourHeight) + u'|' + (dark ? u"true"_s : u"false"_s) + u'|'
+        + QString::number(scale());
+    if (key == m_pools.hourLabelsKey && m_pools.hourLabels.size() == 23)
         return;
-    hourLabelsKey = key;
-    if (hourLabels.size() != 23) {
-        for (const auto& label : hourLabels)
+    m_pools.hourLabelsKey = key;
+    if (m_pools.hourLabels.size() != 23) {
+        for (const auto& label : m_pools.hourLabels)
             label->removeFromSuperlayer();
-        hourLabels.clear();
+        m_pools.hourLabels.clear();
         for (int h = 1; h < 24; ++h) {
             std::shared_ptr<TextLayer> label = TextLayer::make();
             label->setName(u"hour "_s + QString::number(h));
             label->setAlignmentMode(TextLayer::Alignment::Right);
             label->setFontSize(10);
-            gutterContent->addSublayer(label);
-            hourLabels.push_back(label);
+            m_layers.gutterContent->addSublayer(label);
+            m_pools.hourLabels.push_back(label);
         }
     }
     const QLocale locale;
@@ -198,7 +198,7 @@ void CalendarCanvas::layoutHours(bool dark)
     for (int i = 0; i < 23; ++i) {
         const int h = i + 1;
         const QString text = twelveHour ? locale.toString(QTime(h, 0), u"h ap"_s) : QString::asprintf("%02d:00", h);
-        TextLayer& label = *hourLabels[std::size_t(i)];
+        TextLayer& label = *m_pools.hourLabels[std::size_t(i)];
         label.setString(text);
         label.setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
         label.setContentsScale(scale());
@@ -209,7 +209,7 @@ void CalendarCanvas::layoutHours(bool dark)
 void CalendarCanvas::layoutEventGrid(bool dark)
 {
     layoutBlurGrid();
-    eventGrid->setHidden(!m_snapshot.gridOverEvents);
+    m_layers.eventGrid->setHidden(!m_snapshot.gridOverEvents);
     if (!m_snapshot.gridOverEvents)
         return;
     const double x0 = x(m_snapshot.loaded.lower - 1, 0, 0);
@@ -219,14 +219,14 @@ void CalendarCanvas::layoutEventGrid(bool dark)
         path.moveTo(x0, y(h * 60) + 0.5);
         path.lineTo(x1, y(h * 60) + 0.5);
     }
-    eventGrid->setFrame(QRectF(0, 0, bodyWidth(), contentHeight()));
-    eventGrid->setPath(path);
-    eventGrid->setStrokeColor(dayColor(dark));
+    m_layers.eventGrid->setFrame(QRectF(0, 0, bodyWidth(), contentHeight()));
+    m_layers.eventGrid->setPath(path);
+    m_layers.eventGrid->setStrokeColor(dayColor(dark));
     // Only across the event boxes.
     QPainterPath boxes;
-    for (const auto& [key, box] : pool.asKeyValueRange()) {
-        if (key.startsWith(u"e|"_s) && box->superlayer() == events.get())
+    for (const auto& [key, box] : m_pools.pool.asKeyValueRange()) {
+        if (key.startsWith(u"e|"_s) && box->superlayer() == m_layers.events.get())
             boxes.addRoundedRect(box->frame(), box->cornerRadius(), box->cornerRadius());
     }
-    eventGrid->setMask(boxes.simplified());
+    m_layers.eventGrid->setMask(boxes.simplified());
 }

@@ -27,8 +27,9 @@ double minutesBetween(const QDateTime& from, const QDateTime& to)
 
 void CalendarCanvas::pointerMoved(const PointerInput& input)
 {
-    if (drag && drag->kind == Drag::Kind::Header && QLineF(drag->start, input.point).length() > threshold) {
-        drag.reset();
+    if (m_gesture.drag && m_gesture.drag->kind == Drag::Kind::Header
+        && QLineF(m_gesture.drag->start, input.point).length() > threshold) {
+        m_gesture.drag.reset();
         if (QWindow* handle = window() ? window()->windowHandle() : nullptr)
             handle->startSystemMove();
         return;
@@ -43,24 +44,24 @@ void CalendarCanvas::pointerMoved(const PointerInput& input)
 
 void CalendarCanvas::pointerDragged(QPointF point, bool fine)
 {
-    if (!drag)
+    if (!m_gesture.drag)
         return;
-    if (!drag->moved && QLineF(drag->start, point).length() < threshold)
+    if (!m_gesture.drag->moved && QLineF(m_gesture.drag->start, point).length() < threshold)
         return;
-    if (!drag->moved) {
-        if (drag->commandRange) {
-            drag = Drag::rangeDrag(*drag->commandRange, drag->start);
-        } else if (drag->kind == Drag::Kind::Strip) {
-            if (drag->holdToResize) {
-                drag->kind = *drag->holdToResize;
-            } else if (drag->holdToMove) {
-                drag->kind = Drag::Kind::Move;
+    if (!m_gesture.drag->moved) {
+        if (m_gesture.drag->commandRange) {
+            m_gesture.drag = Drag::rangeDrag(*m_gesture.drag->commandRange, m_gesture.drag->start);
+        } else if (m_gesture.drag->kind == Drag::Kind::Strip) {
+            if (m_gesture.drag->holdToResize) {
+                m_gesture.drag->kind = *m_gesture.drag->holdToResize;
+            } else if (m_gesture.drag->holdToMove) {
+                m_gesture.drag->kind = Drag::Kind::Move;
                 tick();
             }
         }
     }
-    const Drag before = *drag;
-    Drag d = *drag;
+    const Drag before = *m_gesture.drag;
+    Drag d = *m_gesture.drag;
     d.fine = fine;
 
     const double dw = std::max(dayWidth(), 1.0);
@@ -69,9 +70,10 @@ void CalendarCanvas::pointerDragged(QPointF point, bool fine)
     const int pointerDay = canvasgeometry::floorInt(body.x() / dw);
     const int pressDay = canvasgeometry::floorInt(m_press.pressBody.x() / dw);
     const double viewX = std::clamp(point.x(), gutter, std::max(gutter, double(width()) - 1));
-    const int viewDay = canvasgeometry::floorInt((viewX - gutter + offset * dayWidth()) / dw);
-    const double shift = hourHeight > 0 ? (body.y() - m_press.pressBody.y()) / hourHeight * 60 : 0;
-    const double pointerMinute = hourHeight > 0 ? body.y() / hourHeight * 60 : 0;
+    const int viewDay = canvasgeometry::floorInt((viewX - gutter + m_viewport.offset * dayWidth()) / dw);
+    const double shift
+        = m_viewport.hourHeight > 0 ? (body.y() - m_press.pressBody.y()) / m_viewport.hourHeight * 60 : 0;
+    const double pointerMinute = m_viewport.hourHeight > 0 ? body.y() / m_viewport.hourHeight * 60 : 0;
 
     switch (d.kind) {
     case Drag::Kind::Move: {
@@ -197,7 +199,7 @@ void CalendarCanvas::pointerDragged(QPointF point, bool fine)
 
     if (const CanvasHit::Item* hit = d.target.item(); hit && d.moved)
         groupDrag(d, hit->item);
-    drag = d;
+    m_gesture.drag = d;
     placeMarkToolbar();
     if (!d.differs(before))
         return;
@@ -326,22 +328,22 @@ QString CalendarCanvas::poolKey(const GridItem& item)
 void CalendarCanvas::configureDragged(const GridItem& item)
 {
     const QString key = poolKey(item);
-    const std::shared_ptr<BoxLayer> box = pool.value(key);
+    const std::shared_ptr<BoxLayer> box = m_pools.pool.value(key);
     if (!box)
         return;
     const QRectF frame = frameOf(item);
     configureBox(*box, key, item, frame, false, scale());
     if (item.role != GridItem::Role::Structure)
         return;
-    if (const std::shared_ptr<LabelLayer> label = labelPool.value(item.key))
+    if (const std::shared_ptr<LabelLayer> label = m_pools.labelPool.value(item.key))
         label->configure(shown(item), frame, scale(), false, m_snapshot.dark);
 }
 
 void CalendarCanvas::copyDrag(bool copying)
 {
-    if (!drag || drag->kind != Drag::Kind::Move || drag->copying == copying)
+    if (!m_gesture.drag || m_gesture.drag->kind != Drag::Kind::Move || m_gesture.drag->copying == copying)
         return;
-    const CanvasHit::Item* hit = drag->target.item();
+    const CanvasHit::Item* hit = m_gesture.drag->target.item();
     if (!hit || hit->item.role == GridItem::Role::Mark)
         return;
     const GridItem item = hit->item;
@@ -349,34 +351,36 @@ void CalendarCanvas::copyDrag(bool copying)
         return;
     if (!copying && !canChange(item))
         return;
-    Drag d = *drag;
+    Drag d = *m_gesture.drag;
     d.copying = copying;
     d.members = copying || m_press.pressWithCommand ? QList<GridItem>() : members(item);
     d.groupLive.clear();
     if (d.moved && d.live)
         groupDrag(d, item);
-    drag = d;
+    m_gesture.drag = d;
     if (copying)
         GridActions::call(actions.live, std::optional<LiveDrag>());
     else
         reportLive(d);
     Transaction transaction;
     transaction.setDisableActions(true);
-    ghost->setHidden(true);
+    m_overlays.ghost->setHidden(true);
     relayout();
     layoutDrag();
 }
 
 void CalendarCanvas::heldToRange(bool option)
 {
-    if (!option || !drag || drag->kind != Drag::Kind::Move || drag->moved || drag->copying)
+    if (!option || !m_gesture.drag || m_gesture.drag->kind != Drag::Kind::Move || m_gesture.drag->moved
+        || m_gesture.drag->copying)
         return;
-    const CanvasHit::Item* hit = drag->target.item();
+    const CanvasHit::Item* hit = m_gesture.drag->target.item();
     if (!hit || !isHeld(hit->item) || m_snapshot.booking || m_snapshot.selecting)
         return;
     const int day = canvasgeometry::floorInt(m_press.pressBody.x() / std::max(dayWidth(), 1.0));
-    const double minute = hourHeight > 0 ? std::clamp(m_press.pressBody.y() / hourHeight * 60, 0.0, 1439.0) : 0.0;
-    drag = Drag::rangeDrag(Drag::DayMinute { day, minute, false }, drag->start);
+    const double minute
+        = m_viewport.hourHeight > 0 ? std::clamp(m_press.pressBody.y() / m_viewport.hourHeight * 60, 0.0, 1439.0) : 0.0;
+    m_gesture.drag = Drag::rangeDrag(Drag::DayMinute { day, minute, false }, m_gesture.drag->start);
     m_press.pressWithOption = true;
 }
 
@@ -385,6 +389,6 @@ void CalendarCanvas::modifiersChanged(bool option, bool command)
     copyDrag(option);
     heldToRange(option);
     optionPreview(option, command);
-    if (!drag && m_hover.pointer)
+    if (!m_gesture.drag && m_hover.pointer)
         updateCursor(*m_hover.pointer);
 }

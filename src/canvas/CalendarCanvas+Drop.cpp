@@ -36,21 +36,22 @@ bool CalendarCanvas::dragging(const QMimeData* data, QPointF p)
         return false;
     }
     if (p.x() >= gutter && p.y() >= dateRow && p.y() < overlayBottom()) {
-        const int day = canvasgeometry::floorInt((p.x() - gutter + offset * dayWidth()) / std::max(dayWidth(), 1.0));
-        if (dropDay != day) {
-            if (dropSpan) {
-                dropSpan.reset();
+        const int day
+            = canvasgeometry::floorInt((p.x() - gutter + m_viewport.offset * dayWidth()) / std::max(dayWidth(), 1.0));
+        if (m_gesture.dropDay != day) {
+            if (m_gesture.dropSpan) {
+                m_gesture.dropSpan.reset();
                 showHeld();
             }
-            dropDay = day;
+            m_gesture.dropDay = day;
             {
                 Transaction transaction;
                 transaction.setDisableActions(true);
-                allDayGhost->setHidden(false);
-                allDayGhost->setFrame(allDayFrame(day, day, m_snapshot.allDayDayLanes.value(day, 0)));
-                allDayGhost->setFillColor(toColor(m_snapshot.drawColor, 0.85));
-                allDayGhost->setCornerRadius(4);
-                allDayGhost->setZPosition(1000);
+                m_overlays.allDayGhost->setHidden(false);
+                m_overlays.allDayGhost->setFrame(allDayFrame(day, day, m_snapshot.allDayDayLanes.value(day, 0)));
+                m_overlays.allDayGhost->setFillColor(toColor(m_snapshot.drawColor, 0.85));
+                m_overlays.allDayGhost->setCornerRadius(4);
+                m_overlays.allDayGhost->setZPosition(1000);
             }
             placeAllDay(true);
         }
@@ -62,16 +63,16 @@ bool CalendarCanvas::dragging(const QMimeData* data, QPointF p)
         clearDrop();
         return false;
     }
-    if (dropDay) {
-        dropDay.reset();
-        if (!held.allDayGhost)
-            allDayGhost->setHidden(true);
+    if (m_gesture.dropDay) {
+        m_gesture.dropDay.reset();
+        if (!m_gesture.held.allDayGhost)
+            m_overlays.allDayGhost->setHidden(true);
         placeAllDay(true);
     }
     const double from = std::clamp(snapMinutes(empty->minute - 15, false), 0.0, 1410.0);
     const Drag::Place span { empty->day, from, from + 30 };
-    if (dropSpan != span) {
-        dropSpan = span;
+    if (m_gesture.dropSpan != span) {
+        m_gesture.dropSpan = span;
         Transaction transaction;
         transaction.setDisableActions(true);
         showGhost(timedFrame(span), m_snapshot.drawColor, 0.55, RGB::white(), 4,
@@ -82,10 +83,10 @@ bool CalendarCanvas::dragging(const QMimeData* data, QPointF p)
 
 void CalendarCanvas::clearDrop()
 {
-    if (!dropSpan && !dropDay)
+    if (!m_gesture.dropSpan && !m_gesture.dropDay)
         return;
-    dropSpan.reset();
-    dropDay.reset();
+    m_gesture.dropSpan.reset();
+    m_gesture.dropDay.reset();
     showHeld();
     placeAllDay(true);
 }
@@ -95,18 +96,18 @@ bool CalendarCanvas::performDrop(const QMimeData* data)
     const std::optional<QString> title = data && data->hasText() ? droppedTitle(data->text()) : std::nullopt;
     if (!title)
         return false;
-    if (dropDay) {
-        const int day = *dropDay;
-        dropDay.reset();
-        if (!held.allDayGhost)
-            allDayGhost->setHidden(true);
+    if (m_gesture.dropDay) {
+        const int day = *m_gesture.dropDay;
+        m_gesture.dropDay.reset();
+        if (!m_gesture.held.allDayGhost)
+            m_overlays.allDayGhost->setHidden(true);
         placeAllDay(true);
         GridActions::call(actions.dropped, *title, date(day, 0), date(day + 1, 0), true);
         return true;
     }
-    if (dropSpan) {
-        const Drag::Place span = *dropSpan;
-        dropSpan.reset();
+    if (m_gesture.dropSpan) {
+        const Drag::Place span = *m_gesture.dropSpan;
+        m_gesture.dropSpan.reset();
         hold([span](Held& h) { h.ghost = span; });
         GridActions::call(actions.dropped, *title, date(span.day, span.from), date(span.day, span.to), false);
         return true;

@@ -23,7 +23,7 @@ double zoneDepth(double distance)
 
 void CalendarCanvas::startEdgeScroll()
 {
-    if (!drag || !drag->moved || m_edge.edgeLink)
+    if (!m_gesture.drag || !m_gesture.drag->moved || m_edge.edgeLink)
         return;
     FrameClock& clock = FrameClock::shared();
     m_edge.edgeAt = clock.now();
@@ -46,9 +46,9 @@ void CalendarCanvas::stopEdgeScroll()
 
 double CalendarCanvas::edgeSpeed(QPointF p) const
 {
-    if (!drag || p.y() < overlayBottom())
+    if (!m_gesture.drag || p.y() < overlayBottom())
         return 0;
-    switch (drag->kind) {
+    switch (m_gesture.drag->kind) {
     case Drag::Kind::Move:
     case Drag::Kind::ResizeTop:
     case Drag::Kind::ResizeBottom:
@@ -61,7 +61,7 @@ double CalendarCanvas::edgeSpeed(QPointF p) const
 
 void CalendarCanvas::edgeScroll(double now)
 {
-    if (!drag || !drag->moved) {
+    if (!m_gesture.drag || !m_gesture.drag->moved) {
         stopEdgeScroll();
         return;
     }
@@ -69,7 +69,7 @@ void CalendarCanvas::edgeScroll(double now)
     m_edge.edgeAt = now;
     const QPointF p = m_press.holdPoint;
     double v = edgeSpeed(p);
-    if (v < 0 && drag->kind == Drag::Kind::Move) {
+    if (v < 0 && m_gesture.drag->kind == Drag::Kind::Move) {
         if (!m_edge.topEdgeSince)
             m_edge.topEdgeSince = now;
         if (now - *m_edge.topEdgeSince < 1)
@@ -77,13 +77,14 @@ void CalendarCanvas::edgeScroll(double now)
     } else {
         m_edge.topEdgeSince.reset();
     }
-    if (drag->ranging && (drag->kind == Drag::Kind::Draw || drag->kind == Drag::Kind::AllDayDraw)) {
+    if (m_gesture.drag->ranging
+        && (m_gesture.drag->kind == Drag::Kind::Draw || m_gesture.drag->kind == Drag::Kind::AllDayDraw)) {
         const int side = p.x() < gutter + 24 ? -1 : p.x() > width() - 24 ? 1 : 0;
         if (side != 0 && !m_edge.edgeDaySince) {
             m_edge.edgeDaySince = now;
         } else if (side != 0 && now - *m_edge.edgeDaySince >= 0.35) {
             m_edge.edgeDaySince = now;
-            const double base = m_animations.snapTarget.value_or(offset);
+            const double base = m_animations.snapTarget.value_or(m_viewport.offset);
             animateOffset(canvasgeometry::roundedDays(base) + side, 0.25);
         } else if (side == 0) {
             m_edge.edgeDaySince.reset();
@@ -91,12 +92,12 @@ void CalendarCanvas::edgeScroll(double now)
         if (m_animations.snapTarget)
             pointerDragged(m_press.holdPoint, m_press.holdFine);
     }
-    if (v != 0 && drag) {
-        const double beforeY = scrollY;
-        const double beforeOffset = offset;
-        scrollY += v * dt;
+    if (v != 0 && m_gesture.drag) {
+        const double beforeY = m_viewport.scrollY;
+        const double beforeOffset = m_viewport.offset;
+        m_viewport.scrollY += v * dt;
         clampScroll();
-        if (scrollY != beforeY || offset != beforeOffset) {
+        if (m_viewport.scrollY != beforeY || m_viewport.offset != beforeOffset) {
             layoutScroll();
             pointerDragged(m_press.holdPoint, m_press.holdFine);
         }

@@ -41,12 +41,12 @@ double CalendarCanvas::dayWidth() const
 
 double CalendarCanvas::contentHeight() const
 {
-    return 24 * hourHeight;
+    return 24 * m_viewport.hourHeight;
 }
 
 double CalendarCanvas::y(double minutes) const
 {
-    return minutes / 60 * hourHeight;
+    return minutes / 60 * m_viewport.hourHeight;
 }
 
 double CalendarCanvas::x(int day, double fraction, double points) const
@@ -70,17 +70,18 @@ double CalendarCanvas::overlayBottom() const
 double CalendarCanvas::allDayExtent() const
 {
     const auto lanesOf = [this](int day) { return m_snapshot.allDayDayLanes.value(day, 0); };
-    const int first = canvasgeometry::floorInt(offset);
-    const int last = std::max(first, canvasgeometry::ceilInt(offset + std::max(m_snapshot.dayCount, 1)) - 1);
+    const int first = canvasgeometry::floorInt(m_viewport.offset);
+    const int last = std::max(first, canvasgeometry::ceilInt(m_viewport.offset + std::max(m_snapshot.dayCount, 1)) - 1);
     int n = 0;
     for (int day = first; day <= last; ++day)
         n = std::max(n, lanesOf(day));
-    if (drag && drag->target.item() && drag->toAllDay)
-        n = std::max(n, lanesOf(*drag->toAllDay) + 1);
-    if (dropDay)
-        n = std::max(n, lanesOf(*dropDay) + 1);
-    if (drag && drag->kind == Drag::Kind::AllDayDraw && !drag->ranging && drag->span) {
-        for (int day = drag->span->first; day <= drag->span->last; ++day)
+    if (m_gesture.drag && m_gesture.drag->target.item() && m_gesture.drag->toAllDay)
+        n = std::max(n, lanesOf(*m_gesture.drag->toAllDay) + 1);
+    if (m_gesture.dropDay)
+        n = std::max(n, lanesOf(*m_gesture.dropDay) + 1);
+    if (m_gesture.drag && m_gesture.drag->kind == Drag::Kind::AllDayDraw && !m_gesture.drag->ranging
+        && m_gesture.drag->span) {
+        for (int day = m_gesture.drag->span->first; day <= m_gesture.drag->span->last; ++day)
             n = std::max(n, lanesOf(day) + 1);
     }
     return 8 + std::max(n, 1) * (laneHeight() + laneGap);
@@ -88,12 +89,13 @@ double CalendarCanvas::allDayExtent() const
 
 QPointF CalendarCanvas::bodyPoint(QPointF p) const
 {
-    return { p.x() - gutter + offset * dayWidth(), p.y() - headerHeight() + scrollY };
+    return { p.x() - gutter + m_viewport.offset * dayWidth(), p.y() - headerHeight() + m_viewport.scrollY };
 }
 
 QRectF CalendarCanvas::viewRect(const QRectF& r) const
 {
-    return { QPointF(r.left() + gutter - offset * dayWidth(), r.top() + headerHeight() - scrollY), r.size() };
+    return { QPointF(r.left() + gutter - m_viewport.offset * dayWidth(), r.top() + headerHeight() - m_viewport.scrollY),
+        r.size() };
 }
 
 QDateTime CalendarCanvas::date(int day, double minute) const
@@ -107,7 +109,7 @@ CanvasHit CalendarCanvas::emptyHit(QPointF p) const
         return CanvasHit::none();
     const QPointF b = bodyPoint(p);
     const int day = canvasgeometry::floorInt(b.x() / std::max(dayWidth(), 1.0));
-    const double minute = hourHeight > 0 ? std::clamp(b.y() / hourHeight * 60, 0.0, 1440.0) : 0.0;
+    const double minute = m_viewport.hourHeight > 0 ? std::clamp(b.y() / m_viewport.hourHeight * 60, 0.0, 1440.0) : 0.0;
     return CanvasHit::emptyAt(day, minute);
 }
 
@@ -125,7 +127,7 @@ QRectF CalendarCanvas::frameOf(const GridItem& item) const
         if (const GridItem::Source::Structure* structure = item.source.structure(); structure && structure->id) {
             const QString scope = *structure->id + u'|' + QString::number(place.day);
             const std::optional<QRectF> focus = FocusShapes::frame(item, place.day, place.from, place.to,
-                index.containers.value(scope), index.tracks.value(scope), columnMetrics(), focusLead(place.day),
+                m_index.containers.value(scope), m_index.tracks.value(scope), columnMetrics(), focusLead(place.day),
                 FocusShapes::Stripes { stripeInset(), stripePitch(), GridLayout::stripeWidth });
             if (focus)
                 return *focus;
@@ -151,8 +153,8 @@ QRectF CalendarCanvas::allDayFrame(int first, int last, int lane) const
 
 QRectF CalendarCanvas::allDayFrame(const AllDayItem& item) const
 {
-    const auto heldDays = held.days.constFind(item.key);
-    if (heldDays != held.days.constEnd())
+    const auto heldDays = m_gesture.held.days.constFind(item.key);
+    if (heldDays != m_gesture.held.days.constEnd())
         return allDayFrame(heldDays->first, heldDays->last, item.lane);
     return allDayFrame(item.first, item.last, item.lane);
 }
@@ -169,28 +171,28 @@ double CalendarCanvas::clampHour(double hour) const
 
 void CalendarCanvas::clampScroll()
 {
-    scrollY = canvasgeometry::clampScroll(scrollY, hourHeight, bodyHeight());
+    m_viewport.scrollY = canvasgeometry::clampScroll(m_viewport.scrollY, m_viewport.hourHeight, bodyHeight());
 }
 
 std::optional<Drag::Place> CalendarCanvas::placed(const GridItem& item) const
 {
-    if (drag && drag->moved) {
-        if (const CanvasHit::Item* hit = drag->target.item();
-            hit && hit->item.key == item.key && drag->live && !drag->copying)
-            return drag->live;
-        const auto member = drag->groupLive.constFind(item.key);
-        if (member != drag->groupLive.constEnd())
+    if (m_gesture.drag && m_gesture.drag->moved) {
+        if (const CanvasHit::Item* hit = m_gesture.drag->target.item();
+            hit && hit->item.key == item.key && m_gesture.drag->live && !m_gesture.drag->copying)
+            return m_gesture.drag->live;
+        const auto member = m_gesture.drag->groupLive.constFind(item.key);
+        if (member != m_gesture.drag->groupLive.constEnd())
             return *member;
     }
-    const auto heldSpan = held.spans.constFind(item.key);
-    if (heldSpan != held.spans.constEnd())
+    const auto heldSpan = m_gesture.held.spans.constFind(item.key);
+    if (heldSpan != m_gesture.held.spans.constEnd())
         return *heldSpan;
     return std::nullopt;
 }
 
 bool CalendarCanvas::live(int day) const
 {
-    return day >= shownFirst && day <= shownLast;
+    return day >= m_viewport.shownFirst && day <= m_viewport.shownLast;
 }
 
 bool CalendarCanvas::live(const GridItem& item) const

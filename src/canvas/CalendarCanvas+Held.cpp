@@ -13,15 +13,15 @@ using namespace Qt::StringLiterals;
 
 void CalendarCanvas::layoutDrag()
 {
-    if (!drag || !drag->moved) {
+    if (!m_gesture.drag || !m_gesture.drag->moved) {
         showHeld();
         placeAllDay(true);
         return;
     }
-    ghost->setHidden(true);
-    allDayGhost->setHidden(true);
+    m_overlays.ghost->setHidden(true);
+    m_overlays.allDayGhost->setHidden(true);
     placeAllDay(true);
-    const Drag& d = *drag;
+    const Drag& d = *m_gesture.drag;
     switch (d.kind) {
     case Drag::Kind::Move:
     case Drag::Kind::ResizeTop:
@@ -38,16 +38,17 @@ void CalendarCanvas::layoutDrag()
         if (d.toAllDay) {
             const QString key = poolKey(item);
             if (!d.copying) {
-                if (const auto box = pool.value(key)) {
+                if (const auto box = m_pools.pool.value(key)) {
                     box->setOpacity(0);
-                    boxLooks.remove(key);
+                    m_pools.boxLooks.remove(key);
                 }
             }
-            allDayGhost->setHidden(false);
-            allDayGhost->setFrame(allDayFrame(*d.toAllDay, *d.toAllDay, m_snapshot.allDayDayLanes.value(*d.toAllDay)));
-            allDayGhost->setFillColor(toColor(item.fill, 0.9));
-            allDayGhost->setCornerRadius(4);
-            allDayGhost->setZPosition(1000);
+            m_overlays.allDayGhost->setHidden(false);
+            m_overlays.allDayGhost->setFrame(
+                allDayFrame(*d.toAllDay, *d.toAllDay, m_snapshot.allDayDayLanes.value(*d.toAllDay)));
+            m_overlays.allDayGhost->setFillColor(toColor(item.fill, 0.9));
+            m_overlays.allDayGhost->setCornerRadius(4);
+            m_overlays.allDayGhost->setZPosition(1000);
             placeAllDay(true);
         } else if (d.copying) {
             QRectF rect = frameOf(item);
@@ -78,11 +79,11 @@ void CalendarCanvas::layoutDrag()
             int lane = 0;
             for (int day = d.span->first; day <= d.span->last; ++day)
                 lane = std::max(lane, m_snapshot.allDayDayLanes.value(day, 0));
-            allDayGhost->setHidden(false);
-            allDayGhost->setFrame(allDayFrame(d.span->first, d.span->last, lane));
-            allDayGhost->setFillColor(toColor(m_snapshot.drawColor, 0.85));
-            allDayGhost->setCornerRadius(4);
-            allDayGhost->setZPosition(1000);
+            m_overlays.allDayGhost->setHidden(false);
+            m_overlays.allDayGhost->setFrame(allDayFrame(d.span->first, d.span->last, lane));
+            m_overlays.allDayGhost->setFillColor(toColor(m_snapshot.drawColor, 0.85));
+            m_overlays.allDayGhost->setCornerRadius(4);
+            m_overlays.allDayGhost->setZPosition(1000);
             placeAllDay(true);
         }
         return;
@@ -90,7 +91,7 @@ void CalendarCanvas::layoutDrag()
     case Drag::Kind::AllDayStart:
     case Drag::Kind::AllDayEnd: {
         const CanvasHit::AllDay* hit = d.target.allDay();
-        const auto layer = hit ? allDayPool.value(hit->item.key) : nullptr;
+        const auto layer = hit ? m_pools.allDayPool.value(hit->item.key) : nullptr;
         if (!layer)
             return;
         const AllDayItem& item = hit->item;
@@ -108,7 +109,7 @@ void CalendarCanvas::layoutDrag()
         return;
     }
     case Drag::Kind::Slot:
-        layoutItems(shownMarks(), *marks, m_snapshot.dark);
+        layoutItems(shownMarks(), *m_layers.marks, m_snapshot.dark);
         return;
     case Drag::Kind::Strip:
     case Drag::Kind::Clear:
@@ -120,28 +121,28 @@ void CalendarCanvas::layoutDrag()
 void CalendarCanvas::showGhost(
     const QRectF& rect, const RGB& fill, double alpha, const RGB& text, double radius, const QString& time)
 {
-    ghost->setHidden(false);
-    ghost->setFrame(rect);
-    ghost->setFillColor(toColor(fill, alpha));
-    ghost->setCornerRadius(radius);
-    ghostTime->setFrame(QRectF(6, 3, std::max(0.0, rect.width() - 8), 14));
-    ghostTime->setContentsScale(scale());
-    ghostTime->setString(time);
-    ghostTime->setForegroundColor(toColor(text));
+    m_overlays.ghost->setHidden(false);
+    m_overlays.ghost->setFrame(rect);
+    m_overlays.ghost->setFillColor(toColor(fill, alpha));
+    m_overlays.ghost->setCornerRadius(radius);
+    m_overlays.ghostTime->setFrame(QRectF(6, 3, std::max(0.0, rect.width() - 8), 14));
+    m_overlays.ghostTime->setContentsScale(scale());
+    m_overlays.ghostTime->setString(time);
+    m_overlays.ghostTime->setForegroundColor(toColor(text));
 }
 
 void CalendarCanvas::hold(const std::function<void(Held&)>& change)
 {
-    change(held);
+    change(m_gesture.held);
     FrameClock& clock = FrameClock::shared();
-    held.until = clock.now() + 4;
+    m_gesture.held.until = clock.now() + 4;
     const QPointer<CalendarCanvas> self(this);
     clock.schedule(4.05, [self] {
-        if (!self || self->held.isEmpty())
+        if (!self || self->m_gesture.held.isEmpty())
             return;
-        if (FrameClock::shared().now() < self->held.until)
+        if (FrameClock::shared().now() < self->m_gesture.held.until)
             return;
-        self->held = Held();
+        self->m_gesture.held = Held();
         self->showHeld();
         self->relayout();
     });
@@ -149,8 +150,8 @@ void CalendarCanvas::hold(const std::function<void(Held&)>& change)
 
 void CalendarCanvas::showHeld()
 {
-    ghost->setHidden(!held.ghost);
-    allDayGhost->setHidden(!held.allDayGhost);
+    m_overlays.ghost->setHidden(!m_gesture.held.ghost);
+    m_overlays.allDayGhost->setHidden(!m_gesture.held.allDayGhost);
 }
 
 void CalendarCanvas::reportBody()

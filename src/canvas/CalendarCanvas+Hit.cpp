@@ -40,14 +40,14 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     if (point.x() < gutter)
         return CanvasHit::none();
     const double dw = dayWidth();
-    const double contentX = point.x() - gutter + offset * dw;
+    const double contentX = point.x() - gutter + m_viewport.offset * dw;
     const int day = canvasgeometry::floorInt(contentX / std::max(dw, 1.0));
     if (point.y() < dateRow)
         return { CanvasHit::Header { day } };
     const bool inert
         = m_snapshot.focus || (m_press.pressWithShift ? m_snapshot.othersInertUnheld : m_snapshot.othersInert);
     if (point.y() < overlayBottom()) {
-        const QPointF at(point.x() - gutter + offset * dw, point.y());
+        const QPointF at(point.x() - gutter + m_viewport.offset * dw, point.y());
         for (const AllDayItem& box : m_snapshot.allDay) {
             if (inert && !box.key.startsWith(u"draft:"))
                 continue;
@@ -64,7 +64,7 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     // held elsewhere, an item of another day is passed over without its frame.
     const double dw1 = std::max(dw, 1.0);
     const int bodyDay = canvasgeometry::floorInt(body.x() / dw1);
-    const bool inPlace = !(drag && drag->moved) && held.spans.isEmpty();
+    const bool inPlace = !(m_gesture.drag && m_gesture.drag->moved) && m_gesture.held.spans.isEmpty();
     // In place, an item's frame runs from its start down to its end or its
     // least height, whichever is lower (cards and focus shapes have their own
     // heights): items wholly above or below the point are passed over before
@@ -94,16 +94,16 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     const bool blocksOn = (m_snapshot.blocksShown || m_transitions.focusShown) && !m_snapshot.blocksInert;
     // While everything is in place, only the events of the pointer's day can be under it.
     const QList<GridItem>& all = m_snapshot.events;
-    if (inPlace && !hitIndex) {
-        hitIndex = std::make_shared<HitIndex>();
+    if (inPlace && !m_hitIndex) {
+        m_hitIndex = std::make_shared<HitIndex>();
         for (qsizetype i = 0; i < all.size(); ++i)
-            hitIndex->byDay[all[i].day].append(i);
+            m_hitIndex->byDay[all[i].day].append(i);
     }
     const auto topEvent = [&](auto&& keep) -> const GridItem* {
         if (!inPlace)
             return top(all, keep);
-        const auto day = hitIndex->byDay.constFind(bodyDay);
-        if (day == hitIndex->byDay.constEnd())
+        const auto day = m_hitIndex->byDay.constFind(bodyDay);
+        if (day == m_hitIndex->byDay.constEnd())
             return nullptr;
         const GridItem* best = nullptr;
         for (const qsizetype i : *day) {
@@ -138,7 +138,7 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
         found = m_snapshot.raised ? findEvent() : findBlock();
     if (!found)
         return CanvasHit::emptyAt(canvasgeometry::floorInt(body.x() / std::max(dw, 1.0)),
-            hourHeight > 0 ? std::clamp(body.y() / hourHeight * 60, 0.0, 1440.0) : 0.0);
+            m_viewport.hourHeight > 0 ? std::clamp(body.y() / m_viewport.hourHeight * 60, 0.0, 1440.0) : 0.0);
 
     const QRectF f = frameOf(*found);
     const double h = f.height();
@@ -193,7 +193,7 @@ std::optional<GridItem> CalendarCanvas::copyableUnder(QPointF point) const
 std::optional<Drag::Place> CalendarCanvas::slotCandidate(QPointF body, bool anywhere) const
 {
     const int day = canvasgeometry::floorInt(body.x() / std::max(dayWidth(), 1.0));
-    const double minute = hourHeight > 0 ? body.y() / hourHeight * 60 : 0;
+    const double minute = m_viewport.hourHeight > 0 ? body.y() / m_viewport.hourHeight * 60 : 0;
     std::optional<Drag::Place> best;
     double gap = 0;
     for (const GridRun& run : m_snapshot.bookingRuns) {
@@ -290,7 +290,7 @@ std::optional<int> CalendarCanvas::allDayRangeStart(QPointF point) const
     if (!m_snapshot.canRange || m_snapshot.booking || m_snapshot.selecting || point.x() < gutter || point.y() < dateRow
         || point.y() >= overlayBottom())
         return std::nullopt;
-    return canvasgeometry::floorInt((point.x() - gutter + offset * dayWidth()) / std::max(dayWidth(), 1.0));
+    return canvasgeometry::floorInt((point.x() - gutter + m_viewport.offset * dayWidth()) / std::max(dayWidth(), 1.0));
 }
 
 std::optional<Drag::DayMinute> CalendarCanvas::commandRangeStart(QPointF point) const
@@ -299,7 +299,8 @@ std::optional<Drag::DayMinute> CalendarCanvas::commandRangeStart(QPointF point) 
         || point.y() < overlayBottom())
         return std::nullopt;
     const QPointF body = bodyPoint(point);
-    const double minute = hourHeight > 0 ? std::clamp(body.y() / hourHeight * 60, 0.0, 1439.0) : 0.0;
+    const double minute
+        = m_viewport.hourHeight > 0 ? std::clamp(body.y() / m_viewport.hourHeight * 60, 0.0, 1439.0) : 0.0;
     return Drag::DayMinute { canvasgeometry::floorInt(body.x() / std::max(dayWidth(), 1.0)), minute, false };
 }
 

@@ -54,7 +54,7 @@ void CalendarCanvas::hover(std::optional<QPointF> point)
             }
             return best;
         };
-        if (!drag) {
+        if (!m_gesture.drag) {
             if (const GridItem* event = top(m_snapshot.events, false))
                 eventCandidate = event->key;
             if (m_snapshot.blocksShown && !m_snapshot.blocksInert) {
@@ -157,8 +157,9 @@ void CalendarCanvas::refreshItems(const QSet<QString>& keys)
             if (!keys.contains(item.key))
                 continue;
             const QString key = letter + u'|' + item.key;
-            if (const auto box = pool.value(key))
-                configureBox(*box, key, item, frameOf(item), m_hover.hoveredEvent == item.key && !drag, ratio);
+            if (const auto box = m_pools.pool.value(key))
+                configureBox(
+                    *box, key, item, frameOf(item), m_hover.hoveredEvent == item.key && !m_gesture.drag, ratio);
         }
     };
     refresh(m_snapshot.events, u"e");

@@ -20,20 +20,20 @@ QString prefixOf(const Layer& container, const Layer& events, const Layer& block
 
 bool CalendarCanvas::outOfDays(int day) const
 {
-    return layoutDaysOnly && !layoutDaysOnly->contains(day);
+    return m_viewport.layoutDaysOnly && !m_viewport.layoutDaysOnly->contains(day);
 }
 
 void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container, bool /*dark*/)
 {
-    const QString prefix = prefixOf(container, *events, *blocks);
+    const QString prefix = prefixOf(container, *m_layers.events, *m_layers.blocks);
     const double ratio = scale();
     // The snapshot's own lists keep their items in place until the next snapshot.
-    const QList<GridItem>* const outerItems
-        = std::exchange(snapshotItems, &items == &m_snapshot.events || &items == &m_snapshot.blocks ? &items : nullptr);
+    const QList<GridItem>* const outerItems = std::exchange(
+        m_pools.snapshotItems, &items == &m_snapshot.events || &items == &m_snapshot.blocks ? &items : nullptr);
     // The boxes of this pass are marked with its number: every key seen ends
     // up in the pool with its own box. A pass that marks every box of its
     // prefix in the pool (a layout that only moves them) has none to let go.
-    const quint64 pass = ++itemPasses;
+    const quint64 pass = ++m_pools.itemPasses;
     qsizetype marked = 0;
     const auto mark = [&](BoxLayer& box) {
         if (box.layoutPass() != pass) {
@@ -41,11 +41,11 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
             ++marked;
         }
     };
-    qsizetype& pooled = pooledByPrefix[prefix];
+    qsizetype& pooled = m_pools.pooledByPrefix[prefix];
     const auto insert = [&](const QString& key, const std::shared_ptr<BoxLayer>& box) {
-        const qsizetype before = pool.size();
-        pool.insert(key, box);
-        pooled += pool.size() - before;
+        const qsizetype before = m_pools.pool.size();
+        m_pools.pool.insert(key, box);
+        pooled += m_pools.pool.size() - before;
     };
     // Items that found neither their box nor a spare one wait for the boxes
     // this pass lets go (a new week lets go of the old week's), so a new week
@@ -59,7 +59,7 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
     const auto place = [&](BoxLayer& box, const QString& key, const GridItem& item, Layer& target) {
         if (box.superlayer() != &target)
             target.addSublayer(box.shared_from_this());
-        const bool hovered = &container != marks.get() && m_hover.hoveredEvent == item.key && !drag;
+        const bool hovered = &container != m_layers.marks.get() && m_hover.hoveredEvent == item.key && !m_gesture.drag;
         configureBox(box, key, item, frameOf(item), hovered, ratio);
     };
     // The keys are written into one string: a layout of a week that only
@@ -72,20 +72,21 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
         if (key.size() != prefix.size())
             key = prefix;
         key.append(item.key);
-        const auto existing = pool.constFind(key);
-        if (outOfDays(item.day) && existing != pool.constEnd()) {
+        const auto existing = m_pools.pool.constFind(key);
+        if (outOfDays(item.day) && existing != m_pools.pool.constEnd()) {
             mark(**existing);
             continue;
         }
-        Layer& target = (&container == events.get() && isDraft(item) && (m_snapshot.blurOthers || m_snapshot.focus))
-            ? *marks
+        Layer& target
+            = (&container == m_layers.events.get() && isDraft(item) && (m_snapshot.blurOthers || m_snapshot.focus))
+            ? *m_layers.marks
             : container;
         std::shared_ptr<BoxLayer> box;
-        if (existing != pool.constEnd()) {
+        if (existing != m_pools.pool.constEnd()) {
             box = *existing;
-        } else if (!spareBoxes.empty()) {
-            box = std::move(spareBoxes.back());
-            spareBoxes.pop_back();
+        } else if (!m_pools.spareBoxes.empty()) {
+            box = std::move(m_pools.spareBoxes.back());
+            m_pools.spareBoxes.pop_back();
             target.addSublayer(box);
             insert(key, box);
         } else {
@@ -99,16 +100,16 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
     std::vector<std::shared_ptr<BoxLayer>> letGo;
     QSet<const Layer*> gone;
     std::vector<Layer*> left;
-    for (auto it = pool.begin(); marked < pooled && it != pool.end();) {
+    for (auto it = m_pools.pool.begin(); marked < pooled && it != m_pools.pool.end();) {
         if (it.value()->layoutPass() != pass && it.key().startsWith(prefix)) {
             if (Layer* super = it.value()->superlayer()) {
                 gone.insert(it.value().get());
                 if (std::find(left.begin(), left.end(), super) == left.end())
                     left.push_back(super);
             }
-            boxLooks.remove(it.key());
+            m_pools.boxLooks.remove(it.key());
             letGo.push_back(std::move(it.value()));
-            it = pool.erase(it);
+            it = m_pools.pool.erase(it);
             --pooled;
         } else {
             ++it;
@@ -128,12 +129,12 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
         insert(w.key, box);
         place(*box, w.key, *w.item, *w.target);
     }
-    snapshotItems = outerItems;
+    m_pools.snapshotItems = outerItems;
     for (std::shared_ptr<BoxLayer>& box : letGo) {
-        if (int(spareBoxes.size()) >= maxSpareBoxes)
+        if (int(m_pools.spareBoxes.size()) >= maxSpareBoxes)
             break;
-        if (int(spareBoxes.size()) >= spareBoxesWithPictures)
+        if (int(m_pools.spareBoxes.size()) >= spareBoxesWithPictures)
             box->setAside();
-        spareBoxes.push_back(std::move(box));
+        m_pools.spareBoxes.push_back(std::move(box));
     }
 }

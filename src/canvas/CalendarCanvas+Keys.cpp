@@ -8,7 +8,7 @@
 
 bool CalendarCanvas::keyPressed(int key)
 {
-    if (key == Qt::Key_Escape && drag && drag->moved) {
+    if (key == Qt::Key_Escape && m_gesture.drag && m_gesture.drag->moved) {
         cancelDrag();
         return true;
     }
@@ -18,7 +18,7 @@ bool CalendarCanvas::keyPressed(int key)
 int CalendarCanvas::paged(int day) const
 {
     const int n = std::max(m_snapshot.dayCount, 1);
-    const int now = canvasgeometry::roundedDays(m_animations.snapTarget.value_or(offset));
+    const int now = canvasgeometry::roundedDays(m_animations.snapTarget.value_or(m_viewport.offset));
     if (day < now)
         return now - n * ((now - day + n - 1) / n);
     if (day >= now + n)
@@ -56,7 +56,7 @@ bool CalendarCanvas::selectStep(int direction)
     if (stops.empty())
         return false;
 
-    const int view = canvasgeometry::roundedDays(m_animations.snapTarget.value_or(offset));
+    const int view = canvasgeometry::roundedDays(m_animations.snapTarget.value_or(m_viewport.offset));
     const int viewEnd = view + std::max(m_snapshot.dayCount, 1);
     const auto isCurrent = [&](const Stop& stop) {
         if (stop.item)
@@ -64,9 +64,9 @@ bool CalendarCanvas::selectStep(int direction)
         const AllDayItem& item = *stop.allDay;
         if (!item.selected)
             return false;
-        if (arrowAllDay && arrowAllDay->first == item.key && arrowAllDay->second >= item.first
-            && arrowAllDay->second <= item.last)
-            return stop.day == arrowAllDay->second;
+        if (m_arrows.arrowAllDay && m_arrows.arrowAllDay->first == item.key
+            && m_arrows.arrowAllDay->second >= item.first && m_arrows.arrowAllDay->second <= item.last)
+            return stop.day == m_arrows.arrowAllDay->second;
         return stop.day == std::min(std::max({ item.first, view, m_snapshot.loaded.lower }), item.last);
     };
     auto current = std::find_if(stops.begin(), stops.end(), isCurrent);
@@ -113,16 +113,16 @@ bool CalendarCanvas::selectStep(int direction)
     const int now = view;
     const int target = paged(pick->day);
     if (pick->allDay) {
-        arrowAllDay = std::make_pair(pick->allDay->key, pick->day);
-        if (arrowScroll)
-            arrowScroll->second = pick->allDay->key;
+        m_arrows.arrowAllDay = std::make_pair(pick->allDay->key, pick->day);
+        if (m_arrows.arrowScroll)
+            m_arrows.arrowScroll->second = pick->allDay->key;
         GridActions::call(actions.selectAllDay, *pick->allDay,
             toScreen(allDayFrame(*pick->allDay).translated(gutter - target * dayWidth(), 0)));
     } else {
-        arrowAllDay.reset();
+        m_arrows.arrowAllDay.reset();
         const GridItem& item = *pick->item;
         const QRectF f = frameOf(item);
-        const double y0 = m_animations.zoomLink ? m_animations.zoomTarget.second : scrollY;
+        const double y0 = m_animations.zoomLink ? m_animations.zoomTarget.second : m_viewport.scrollY;
         double s = y0;
         if (y0 > f.top() - 24)
             s = f.top() - 24;
@@ -130,15 +130,15 @@ bool CalendarCanvas::selectStep(int direction)
             s = std::min(f.top() - 24, f.bottom() + 24 - bodyHeight());
         s = std::min(std::max(0.0, s), std::max(0.0, contentHeight() - bodyHeight()));
         const QString base = item.key.section(QLatin1Char('#'), 0, 0);
-        if (std::abs(s - y0) > 0.5 && !arrowScroll)
-            arrowScroll = std::make_pair(y0, base);
-        if (arrowScroll)
-            arrowScroll->second = base;
+        if (std::abs(s - y0) > 0.5 && !m_arrows.arrowScroll)
+            m_arrows.arrowScroll = std::make_pair(y0, base);
+        if (m_arrows.arrowScroll)
+            m_arrows.arrowScroll->second = base;
         GridActions::call(actions.select, std::optional<GridItem>(item),
             toScreen(
                 QRectF(f.left() + gutter - target * dayWidth(), f.top() + headerHeight() - s, f.width(), f.height())));
         if (std::abs(s - y0) > 0.5)
-            animateZoom(hourHeight, s, 0);
+            animateZoom(m_viewport.hourHeight, s, 0);
     }
     if (target != now)
         animateOffset(target, 0.32);

@@ -34,11 +34,11 @@ GridItem CalendarCanvas::shown(const GridItem& item) const
 
 bool CalendarCanvas::lifted(const GridItem& item) const
 {
-    if (!drag || !drag->moved)
+    if (!m_gesture.drag || !m_gesture.drag->moved)
         return false;
-    if (const CanvasHit::Item* hit = drag->target.item(); hit && hit->item.key == item.key)
-        return !drag->copying;
-    return drag->groupLive.contains(item.key);
+    if (const CanvasHit::Item* hit = m_gesture.drag->target.item(); hit && hit->item.key == item.key)
+        return !m_gesture.drag->copying;
+    return m_gesture.drag->groupLive.contains(item.key);
 }
 
 std::optional<double> CalendarCanvas::textIndent(const GridItem& item, const QRectF& /*frame*/)
@@ -65,7 +65,7 @@ bool sameApartFromFrame(BoxLook& look, const BoxLook& old)
 QSet<QString> CalendarCanvas::followedKeys() const
 {
     QSet<QString> keys;
-    for (auto it = boxLooks.cbegin(); it != boxLooks.cend(); ++it) {
+    for (auto it = m_pools.boxLooks.cbegin(); it != m_pools.boxLooks.cend(); ++it) {
         if (it->followed)
             keys.insert(it.key());
     }
@@ -74,7 +74,7 @@ QSet<QString> CalendarCanvas::followedKeys() const
 
 bool CalendarCanvas::quietLayout() const
 {
-    return !settling && (inLiveResize || PanelSlide::active());
+    return !m_resizing.settling && (m_resizing.inLiveResize || PanelSlide::active());
 }
 
 std::optional<double> CalendarCanvas::stripEditRoom(const GridItem& edit, const QRectF& frame) const
@@ -106,21 +106,22 @@ void CalendarCanvas::configureBox(
     const GridItem& s = moved ? *moved : item;
     const std::optional<double> indent = textIndent(item, frame);
     const bool isLifted = lifted(item);
-    const bool hidden = held.leaving.contains(item.key);
+    const bool hidden = m_gesture.held.leaving.contains(item.key);
     const EventTextSize textSize = eventTextSize::current();
     const bool quiet = quietLayout();
     // Laid from an item of the snapshot's own lists, which stay put until the next snapshot.
-    const GridItem* const source = !moved && snapshotItems && &item >= snapshotItems->constData()
-            && &item < snapshotItems->constData() + snapshotItems->size()
+    const GridItem* const source = !moved && m_pools.snapshotItems && &item >= m_pools.snapshotItems->constData()
+            && &item < m_pools.snapshotItems->constData() + m_pools.snapshotItems->size()
         ? &item
         : nullptr;
 
     // One lookup finds the last look and whether the box was only moved since.
-    auto old = boxLooks.find(key);
+    auto old = m_pools.boxLooks.find(key);
     // While the window or a panel moves, the same item of the same snapshot,
     // shown the same way, has the same look apart from its frame: it is not
     // made again to be compared (a slide's frame lays out every box).
-    if (quiet && source && old != boxLooks.end() && old->source == source && old->snapshot == snapshots) {
+    if (quiet && source && old != m_pools.boxLooks.end() && old->source == source
+        && old->snapshot == m_pools.snapshots) {
         BoxLook& last = old->look;
         if (last.dark == m_snapshot.dark && last.scale == ratio && last.lifted == isLifted && last.indent == indent
             && last.hovered == hovered && last.hidden == hidden && last.textSize == textSize) {
@@ -128,7 +129,7 @@ void CalendarCanvas::configureBox(
                 && last.frame.height() == frame.height())
                 return;
             if (!isLifted) {
-                ++configuredBoxes;
+                ++m_counters.configuredBoxes;
                 box.follow(frame);
                 last.frame = frame;
                 old->followed = true;
@@ -139,9 +140,9 @@ void CalendarCanvas::configureBox(
     BoxLook look = BoxLook::of(s, frame, m_snapshot.dark, ratio, isLifted, indent, hovered, hidden, textSize);
     const std::optional<double> room = s.stripEdit ? stripEditRoom(s, frame) : std::nullopt;
     look.textRoom = room;
-    if (old != boxLooks.end()) {
+    if (old != m_pools.boxLooks.end()) {
         old->source = source;
-        old->snapshot = snapshots;
+        old->snapshot = m_pools.snapshots;
         // An equal look is kept as the new one, so that the next comparison
         // finds the texts of the same snapshot and compares them by address.
         if (old->look == look) {
@@ -152,7 +153,7 @@ void CalendarCanvas::configureBox(
         } else if (quiet && !isLifted && sameApartFromFrame(look, old->look)) {
             // Only the frame moved while the window or a panel is moving: the
             // full configuration waits for the settling layout.
-            ++configuredBoxes;
+            ++m_counters.configuredBoxes;
             box.follow(frame);
             old->look = std::move(look);
             old->followed = true;
@@ -161,10 +162,10 @@ void CalendarCanvas::configureBox(
         old->look = std::move(look);
         old->followed = false;
     } else {
-        boxLooks.insert(key, LaidBox { std::move(look), false, source, snapshots });
+        m_pools.boxLooks.insert(key, LaidBox { std::move(look), false, source, m_pools.snapshots });
     }
 
-    ++configuredBoxes;
+    ++m_counters.configuredBoxes;
     box.setName(key);
     box.configure(s, frame, ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered, room);
     if (hidden)

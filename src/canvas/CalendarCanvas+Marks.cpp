@@ -13,20 +13,20 @@ void CalendarCanvas::layoutLabels(bool dark)
         if (!item.labelAbove || !live(item))
             continue;
         seen.insert(item.key);
-        std::shared_ptr<LabelLayer>& label = labelPool[item.key];
+        std::shared_ptr<LabelLayer>& label = m_pools.labelPool[item.key];
         if (!label) {
             label = LabelLayer::make();
             label->setName(u"label "_s + item.key);
-            labels->addSublayer(label);
+            m_layers.labels->addSublayer(label);
         }
-        const bool hovered = m_hover.hoveredEvent == item.key && !drag;
+        const bool hovered = m_hover.hoveredEvent == item.key && !m_gesture.drag;
         // Dragged or held, a label shows the times the block is drawn with.
         label->configure(shown(item), frameOf(item), scale(), hovered, dark);
     }
-    for (auto it = labelPool.begin(); it != labelPool.end();) {
+    for (auto it = m_pools.labelPool.begin(); it != m_pools.labelPool.end();) {
         if (!seen.contains(it.key())) {
             it.value()->removeFromSuperlayer();
-            it = labelPool.erase(it);
+            it = m_pools.labelPool.erase(it);
         } else {
             ++it;
         }
@@ -37,12 +37,12 @@ QList<GridItem> CalendarCanvas::shownMarks() const
 {
     if (!m_snapshot.booking)
         return m_snapshot.marks;
-    std::optional<Drag::Place> chosen = slotPick;
+    std::optional<Drag::Place> chosen = m_gesture.slotPick;
     if (!chosen && m_snapshot.bookingPick)
         chosen
             = Drag::Place { m_snapshot.bookingPick->day, m_snapshot.bookingPick->from, m_snapshot.bookingPick->from };
-    if (drag && drag->kind == Drag::Kind::Slot)
-        chosen = drag->live;
+    if (m_gesture.drag && m_gesture.drag->kind == Drag::Kind::Slot)
+        chosen = m_gesture.drag->live;
     if (!chosen)
         return m_snapshot.marks;
     QList<GridItem> marks = m_snapshot.marks;
@@ -56,7 +56,7 @@ QList<GridItem> CalendarCanvas::shownMarks() const
 void CalendarCanvas::placeMarkToolbar()
 {
     std::optional<QRectF> toolbar;
-    if (m_snapshot.marksEditable && !(drag && drag->moved)) {
+    if (m_snapshot.marksEditable && !(m_gesture.drag && m_gesture.drag->moved)) {
         for (const GridItem& mark : m_snapshot.marks) {
             if (!mark.selected || !live(mark))
                 continue;
@@ -82,9 +82,9 @@ void CalendarCanvas::placeMarkToolbar()
 
 void CalendarCanvas::layoutEmblems()
 {
-    for (const auto& emblem : std::as_const(emblemPool))
+    for (const auto& emblem : std::as_const(m_pools.emblemPool))
         emblem->removeFromSuperlayer();
-    emblemPool.clear();
+    m_pools.emblemPool.clear();
 }
 
 void CalendarCanvas::placeEmblems()

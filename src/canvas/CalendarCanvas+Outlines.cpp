@@ -44,7 +44,7 @@ ColumnMetrics CalendarCanvas::columnMetrics() const
 {
     ColumnMetrics metrics;
     metrics.dayWidth = dayWidth();
-    metrics.hourHeight = hourHeight;
+    metrics.hourHeight = m_viewport.hourHeight;
     metrics.marqueeInset = GridOutline::marqueeInset;
     metrics.chipGap = GridLayout::chipGap;
     metrics.endGap = GridLayout::endGap;
@@ -64,7 +64,7 @@ QRectF CalendarCanvas::focusMarqueeRect(int day, double left, double right, doub
 bool CalendarCanvas::blockSelected(const QString& structure, int day, double from, double to) const
 {
     return FocusShapes::blockSelected(
-        m_transitions.focusShown, index.blocks.value(structure + u'|' + QString::number(day)), from, to);
+        m_transitions.focusShown, m_index.blocks.value(structure + u'|' + QString::number(day)), from, to);
 }
 
 QRectF CalendarCanvas::outlineFrame(const GridOutline& outline) const
@@ -80,7 +80,7 @@ QRectF CalendarCanvas::containerFrame(const GridContainer& container) const
     std::optional<QRectF> focus;
     if (m_transitions.focusShown)
         focus = focusMarqueeRect(container.day, container.left, container.right, container.from, container.to);
-    return OutlineFrames::container(container, columnMetrics(), index.marquees.value(scopeOf(container)), focus);
+    return OutlineFrames::container(container, columnMetrics(), m_index.marquees.value(scopeOf(container)), focus);
 }
 
 void CalendarCanvas::layoutOutlines()
@@ -122,7 +122,7 @@ void CalendarCanvas::layoutOutlines()
             } else {
                 layer = OutlineLayer::make();
             }
-            outlines->addSublayer(layer);
+            m_layers.outlines->addSublayer(layer);
             m_pieces.outlinePool.insert(outline->key, layer);
             fresh = true;
         }
@@ -147,7 +147,7 @@ void CalendarCanvas::layoutOutlines()
         bool solid = false;
         bool lit = false;
         if (filled) {
-            for (const GridContainer& container : index.containers.value(scope)) {
+            for (const GridContainer& container : m_index.containers.value(scope)) {
                 if (overlaps(container, *outline)) {
                     piece = std::pair(container.from, container.to);
                     solid = blockSelected(container.structureId, container.day, container.from, container.to);
@@ -157,11 +157,11 @@ void CalendarCanvas::layoutOutlines()
             }
         }
         if (outline->filled && !m_transitions.focusShown) {
-            for (const GridItem& block : index.blocks.value(scope)) {
+            for (const GridItem& block : m_index.blocks.value(scope)) {
                 if (overlaps(block, *outline)) {
                     piece = std::pair(block.from, block.to);
                     solid = block.selected;
-                    lit = !block.selected && m_hover.hoveredEvent == block.key && !drag;
+                    lit = !block.selected && m_hover.hoveredEvent == block.key && !m_gesture.drag;
                     break;
                 }
             }
@@ -241,7 +241,7 @@ void CalendarCanvas::layoutContainers(bool dark)
         const bool fresh = !layer;
         if (fresh) {
             layer = StaggerLayer::make();
-            containers->addSublayer(layer);
+            m_layers.containers->addSublayer(layer);
             m_pieces.containerPool.insert(container->key, layer);
         }
         layer->setName(u"container "_s + container->key);
@@ -249,7 +249,7 @@ void CalendarCanvas::layoutContainers(bool dark)
         if (!label) {
             label = TextLayer::make();
             label->setWrapped(false);
-            containerLabels->addSublayer(label);
+            m_layers.containerLabels->addSublayer(label);
             m_pieces.containerLabelPool.insert(container->key, label);
         }
         label->setName(u"container label "_s + container->key);

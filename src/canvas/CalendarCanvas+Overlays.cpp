@@ -20,13 +20,13 @@ RGB CalendarCanvas::editGrey() const
 
 void CalendarCanvas::layoutRange()
 {
-    const QList<GridRange>& base = held.ranges ? *held.ranges : m_snapshot.ranges;
+    const QList<GridRange>& base = m_gesture.held.ranges ? *m_gesture.held.ranges : m_snapshot.ranges;
     std::optional<GridRange> liveRange;
-    if (drag && drag->moved && drag->ranging) {
-        if (drag->kind == Drag::Kind::Draw)
-            liveRange = drag->range;
-        else if (drag->kind == Drag::Kind::AllDayDraw && drag->span)
-            liveRange = GridRange { drag->span->first, 0, drag->span->last, 1440, true };
+    if (m_gesture.drag && m_gesture.drag->moved && m_gesture.drag->ranging) {
+        if (m_gesture.drag->kind == Drag::Kind::Draw)
+            liveRange = m_gesture.drag->range;
+        else if (m_gesture.drag->kind == Drag::Kind::AllDayDraw && m_gesture.drag->span)
+            liveRange = GridRange { m_gesture.drag->span->first, 0, m_gesture.drag->span->last, 1440, true };
     }
     const QList<GridRange> shown
         = liveRange ? GridRange::adding(*liveRange, m_press.pressWithCommand ? base : QList<GridRange>()) : base;
@@ -47,14 +47,14 @@ void CalendarCanvas::layoutRange()
     Transaction transaction;
     transaction.setDisableActions(true);
     const QColor band = toColor(editGrey(), 0.1);
-    while (allDayRangeBands.size() < std::size_t(allDay.size())) {
+    while (m_overlays.allDayRangeBands.size() < std::size_t(allDay.size())) {
         auto layer = named(u"allDayRange"_s);
         layer->setZPosition(-1);
-        headerContent->addSublayer(layer);
-        allDayRangeBands.push_back(layer);
+        m_layers.headerContent->addSublayer(layer);
+        m_overlays.allDayRangeBands.push_back(layer);
     }
-    for (std::size_t i = 0; i < allDayRangeBands.size(); ++i) {
-        Layer& layer = *allDayRangeBands[i];
+    for (std::size_t i = 0; i < m_overlays.allDayRangeBands.size(); ++i) {
+        Layer& layer = *m_overlays.allDayRangeBands[i];
         layer.setHidden(qsizetype(i) >= allDay.size());
         if (layer.isHidden())
             continue;
@@ -62,14 +62,14 @@ void CalendarCanvas::layoutRange()
         layer.setFrame(QRectF(x(r.fromDay, 0, 0), dateRow, (r.toDay - r.fromDay + 1) * dayWidth(), allDayExtent() - 1));
         layer.setFillColor(band);
     }
-    while (rangeBands.size() < std::size_t(timedPieces.size())) {
+    while (m_overlays.rangeBands.size() < std::size_t(timedPieces.size())) {
         auto layer = named(u"range"_s);
         layer->setZPosition(8.6);
-        bodyContent->addSublayer(layer);
-        rangeBands.push_back(layer);
+        m_layers.bodyContent->addSublayer(layer);
+        m_overlays.rangeBands.push_back(layer);
     }
-    for (std::size_t i = 0; i < rangeBands.size(); ++i) {
-        Layer& layer = *rangeBands[i];
+    for (std::size_t i = 0; i < m_overlays.rangeBands.size(); ++i) {
+        Layer& layer = *m_overlays.rangeBands[i];
         layer.setHidden(qsizetype(i) >= timedPieces.size());
         if (layer.isHidden())
             continue;
@@ -81,15 +81,15 @@ void CalendarCanvas::layoutRange()
     litRange(allPieces);
 
     const QList<GridRange> texts = m_snapshot.rangeTimeHidden ? QList<GridRange>() : timed;
-    while (rangeTimes.size() < std::size_t(texts.size())) {
+    while (m_overlays.rangeTimes.size() < std::size_t(texts.size())) {
         auto text = TextLayer::make();
         text->setName(u"rangeTime"_s);
         text->setFont(TextLayer::systemFont(11, QFont::DemiBold));
-        rangeTimes.push_back(text);
+        m_overlays.rangeTimes.push_back(text);
     }
     qsizetype pieceCount = 0;
-    for (std::size_t i = 0; i < rangeTimes.size(); ++i) {
-        TextLayer& text = *rangeTimes[i];
+    for (std::size_t i = 0; i < m_overlays.rangeTimes.size(); ++i) {
+        TextLayer& text = *m_overlays.rangeTimes[i];
         const GridRange* r = qsizetype(i) < texts.size() ? &texts[qsizetype(i)] : nullptr;
         // A range without pieces (one that ends before it starts) has no band to show its time in.
         const qsizetype pieces = r ? r->pieces().size() : 0;
@@ -97,10 +97,10 @@ void CalendarCanvas::layoutRange()
             text.setHidden(true);
             continue;
         }
-        const std::shared_ptr<Layer>& owner = rangeBands[std::size_t(pieceCount)];
+        const std::shared_ptr<Layer>& owner = m_overlays.rangeBands[std::size_t(pieceCount)];
         pieceCount += pieces;
         if (text.superlayer() != owner.get())
-            owner->addSublayer(rangeTimes[i]);
+            owner->addSublayer(m_overlays.rangeTimes[i]);
         text.setHidden(false);
         const QDateTime start = date(r->fromDay, r->from);
         const QDateTime end = date(r->toDay, r->to);
@@ -131,7 +131,7 @@ void CalendarCanvas::litRange(const QList<DayPiece>& pieces)
         for (const DayPiece& piece : pieces)
             spans.append({ piece.day, piece.from, piece.to, std::nullopt });
     }
-    litStripes(spans, 8.65, rangeClips);
+    litStripes(spans, 8.65, m_overlays.rangeClips);
 }
 
 QList<std::pair<QRectF, qsizetype>> CalendarCanvas::litStripes(
@@ -148,7 +148,7 @@ QList<std::pair<QRectF, qsizetype>> CalendarCanvas::litStripes(
         auto clip = named(u"litClip"_s);
         clip->setZPosition(z);
         clip->setMasksToBounds(true);
-        bodyContent->addSublayer(clip);
+        m_layers.bodyContent->addSublayer(clip);
         clips.push_back(clip);
     }
     QList<std::pair<QRectF, qsizetype>> lit;
@@ -169,7 +169,7 @@ QList<std::pair<QRectF, qsizetype>> CalendarCanvas::litStripes(
             if (Theme::compact && !m_transitions.focusShown && !m_snapshot.regularStripes)
                 r.adjust(1, 0, -1, 0);
             // Rounded like the stripe itself: square where its track runs on beyond it.
-            const QList<GridStripe> tracks = index.tracks.value(stripeKey(stripe));
+            const QList<GridStripe> tracks = m_index.tracks.value(stripeKey(stripe));
             const GridStripe* track = nullptr;
             for (const GridStripe& piece : tracks) {
                 if (piece.lane == stripe.lane && piece.from < stripe.to && stripe.from < piece.to) {
@@ -198,15 +198,15 @@ void CalendarCanvas::layoutLinks()
     for (const GridLinkSpan& span : m_snapshot.linkSpans)
         spans.append({ span.day, span.from, span.to,
             span.structureId.isEmpty() ? std::nullopt : std::optional(span.structureId) });
-    linkHits.clear();
-    for (const auto& [rect, k] : litStripes(spans, 8.62, linkClips))
-        linkHits.append({ rect, m_snapshot.linkSpans[k].token });
+    m_overlays.linkHits.clear();
+    for (const auto& [rect, k] : litStripes(spans, 8.62, m_overlays.linkClips))
+        m_overlays.linkHits.append({ rect, m_snapshot.linkSpans[k].token });
 }
 
 QStringList CalendarCanvas::linksUnder(QPointF point) const
 {
     QStringList tokens;
-    for (const auto& [rect, token] : linkHits) {
+    for (const auto& [rect, token] : m_overlays.linkHits) {
         if (rect.adjusted(-3, 0, 3, 0).contains(point) && !tokens.contains(token))
             tokens.append(token);
     }
@@ -226,35 +226,35 @@ std::optional<QStringList> CalendarCanvas::linksAt(QPointF point) const
 void CalendarCanvas::layoutNamePill()
 {
     // The pill is kept in the tree but never shown.
-    if (!namePill->superlayer()) {
-        bodyContent->addSublayer(namePill);
-        namePill->addSublayer(namePillText);
+    if (!m_overlays.namePill->superlayer()) {
+        m_layers.bodyContent->addSublayer(m_overlays.namePill);
+        m_overlays.namePill->addSublayer(m_overlays.namePillText);
     }
-    namePill->setHidden(true);
+    m_overlays.namePill->setHidden(true);
 }
 
 void CalendarCanvas::layoutCursor()
 {
     FrameClock& clock = FrameClock::shared();
     if (!m_snapshot.cursor) {
-        cursorLine->setHidden(true);
+        m_overlays.cursorLine->setHidden(true);
         m_timeMarks.cursorShown.reset();
         clock.cancel(m_timeMarks.cursorFade);
         m_timeMarks.cursorFade = 0;
         return;
     }
     const auto [day, minute] = *m_snapshot.cursor;
-    if (!cursorLine->superlayer()) {
-        bodyContent->addSublayer(cursorLine);
-        cursorLine->setZPosition(9);
+    if (!m_overlays.cursorLine->superlayer()) {
+        m_layers.bodyContent->addSublayer(m_overlays.cursorLine);
+        m_overlays.cursorLine->setZPosition(9);
     }
-    cursorLine->setHidden(false);
+    m_overlays.cursorLine->setHidden(false);
     const QDateTime t = date(day, minute);
     if (m_timeMarks.cursorShown != t) {
         m_timeMarks.cursorShown = t;
         const int run = ++m_timeMarks.cursorRun;
-        cursorLine->removeAnimation(LayerKey::Opacity);
-        cursorLine->setOpacity(1);
+        m_overlays.cursorLine->removeAnimation(LayerKey::Opacity);
+        m_overlays.cursorLine->setOpacity(1);
         clock.cancel(m_timeMarks.cursorFade);
         const QPointer<CalendarCanvas> self(this);
         m_timeMarks.cursorFade = clock.schedule(5, [self, run] {
@@ -267,10 +267,10 @@ void CalendarCanvas::layoutCursor()
                     GridActions::call(self->actions.clearCursor);
             });
             transaction.setAnimation(Animation::easeOut(Motion::t(0.4)));
-            self->cursorLine->setOpacity(0);
+            self->m_overlays.cursorLine->setOpacity(0);
         });
     }
-    cursorLine->setFrame(QRectF(x(day, 0, 1), y(minute) - 1, dayWidth() - 2, 2));
-    cursorLine->setCornerRadius(1);
-    cursorLine->setFillColor(toColor(editGrey(), 0.35));
+    m_overlays.cursorLine->setFrame(QRectF(x(day, 0, 1), y(minute) - 1, dayWidth() - 2, 2));
+    m_overlays.cursorLine->setCornerRadius(1);
+    m_overlays.cursorLine->setFillColor(toColor(editGrey(), 0.35));
 }

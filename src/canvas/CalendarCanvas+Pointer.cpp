@@ -69,16 +69,17 @@ void CalendarCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     const PointerInput in = input(event, 0);
     m_hover.pointer = in.point;
-    if (event->buttons().testFlag(Qt::LeftButton) && drag) {
+    if (event->buttons().testFlag(Qt::LeftButton) && m_gesture.drag) {
         pointerMoved(in);
-    } else if (!drag) {
+    } else if (!m_gesture.drag) {
         GridActions::call(actions.pointerOver);
         const CanvasHit found = hit(in.point);
         if (const CanvasHit::Item* item = found.item(); item && item->item.ref && !isHeld(item->item))
             GridActions::call(actions.pointerOn, *item->item.ref);
         if (in.point.x() >= gutter && in.point.y() >= overlayBottom()) {
             const QPointF body = bodyPoint(in.point);
-            const double minute = hourHeight > 0 ? std::clamp(body.y() / hourHeight * 60, 0.0, 1439.0) : 0.0;
+            const double minute
+                = m_viewport.hourHeight > 0 ? std::clamp(body.y() / m_viewport.hourHeight * 60, 0.0, 1439.0) : 0.0;
             GridActions::call(actions.pointerAt,
                 std::optional<QDateTime>(date(canvasgeometry::floorInt(body.x() / std::max(dayWidth(), 1.0)), minute)));
         } else {
@@ -148,7 +149,7 @@ bool CalendarCanvas::event(QEvent* event)
             pinched(gesture->value(), gesture->position(), false);
             return true;
         }
-        if (gesture->gestureType() == Qt::EndNativeGesture && pinching) {
+        if (gesture->gestureType() == Qt::EndNativeGesture && m_scrolling.pinching) {
             pinched(0, gesture->position(), true);
             return true;
         }
@@ -167,7 +168,7 @@ void CalendarCanvas::contextMenuEvent(QContextMenuEvent* event)
 
 std::unique_ptr<QMenu> CalendarCanvas::contextMenu(QPointF p)
 {
-    arrowScroll.reset();
+    m_arrows.arrowScroll.reset();
     // Private links take the click: no link menu shows nothing, never the
     // menu of what lies beneath.
     if (const std::optional<QStringList> tokens = linksAt(p)) {
@@ -178,11 +179,12 @@ std::unique_ptr<QMenu> CalendarCanvas::contextMenu(QPointF p)
     if (m_snapshot.rangesHold && p.x() >= gutter && p.y() >= overlayBottom()) {
         const QPointF body = bodyPoint(p);
         found = CanvasHit::emptyAt(canvasgeometry::floorInt(body.x() / std::max(dayWidth(), 1.0)),
-            hourHeight > 0 ? std::clamp(body.y() / hourHeight * 60, 0.0, 1439.0) : 0.0);
+            m_viewport.hourHeight > 0 ? std::clamp(body.y() / m_viewport.hourHeight * 60, 0.0, 1439.0) : 0.0);
     }
     if (p.x() >= gutter && p.y() >= dateRow && p.y() < overlayBottom()) {
         const bool wasNone = found.isNone();
-        const int day = canvasgeometry::floorInt((p.x() - gutter + offset * dayWidth()) / std::max(dayWidth(), 1.0));
+        const int day
+            = canvasgeometry::floorInt((p.x() - gutter + m_viewport.offset * dayWidth()) / std::max(dayWidth(), 1.0));
         if (m_snapshot.rangesHold)
             found = CanvasHit::none();
         if (wasNone || m_snapshot.rangesHold) {
@@ -207,7 +209,7 @@ Qt::CursorShape CalendarCanvas::cursorFor(QPointF point) const
 {
     if (m_snapshot.rangesHold)
         return Qt::ArrowCursor;
-    if (optionHeld() && !drag && copyableUnder(point))
+    if (optionHeld() && !m_gesture.drag && copyableUnder(point))
         return Qt::DragCopyCursor;
     const CanvasHit found = hit(point);
     if (const CanvasHit::Item* hitItem = found.item()) {
@@ -221,7 +223,7 @@ Qt::CursorShape CalendarCanvas::cursorFor(QPointF point) const
         return Qt::ArrowCursor;
     }
     if (const CanvasHit::AllDay* allDay = found.allDay()) {
-        const double x = point.x() - gutter + offset * dayWidth();
+        const double x = point.x() - gutter + m_viewport.offset * dayWidth();
         const QRectF frame = allDayFrame(allDay->item);
         if (allDay->item.editable && (x < frame.left() + 6 || x > frame.right() - 6))
             return Qt::SizeHorCursor;
@@ -243,21 +245,21 @@ void CalendarCanvas::optionPreview(bool option, bool command)
 {
     Transaction transaction;
     transaction.setDisableActions(true);
-    if (!rangePreview) {
-        rangePreview = named(u"rangePreview");
-        rangePreview->setZPosition(8.55);
-        bodyContent->addSublayer(rangePreview);
+    if (!m_overlays.rangePreview) {
+        m_overlays.rangePreview = named(u"rangePreview");
+        m_overlays.rangePreview->setZPosition(8.55);
+        m_layers.bodyContent->addSublayer(m_overlays.rangePreview);
     }
     std::optional<Drag::DayMinute> start;
-    if ((option || command) && !drag && m_hover.pointer)
+    if ((option || command) && !m_gesture.drag && m_hover.pointer)
         start = option ? rangeStart(*m_hover.pointer) : commandRangeStart(*m_hover.pointer);
     if (!start) {
-        rangePreview->setHidden(true);
+        m_overlays.rangePreview->setHidden(true);
         return;
     }
     const double s = std::floor(std::min(start->minute, 1410.0) / 30) * 30;
-    rangePreview->setHidden(false);
-    rangePreview->setZPosition(8.6);
-    rangePreview->setFrame(QRectF(x(start->day, 0, 0), y(s), dayWidth(), y(s + 30) - y(s)));
-    rangePreview->setFillColor(QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.06f));
+    m_overlays.rangePreview->setHidden(false);
+    m_overlays.rangePreview->setZPosition(8.6);
+    m_overlays.rangePreview->setFrame(QRectF(x(start->day, 0, 0), y(s), dayWidth(), y(s + 30) - y(s)));
+    m_overlays.rangePreview->setFillColor(QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.06f));
 }

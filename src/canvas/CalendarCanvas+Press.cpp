@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 std::unique_ptr<QMenu> CalendarCanvas::pointerPressed(const PointerInput& input)
 {
     GridActions::call(actions.touched);
-    arrowScroll.reset();
+    m_arrows.arrowScroll.reset();
     setFocus(Qt::MouseFocusReason);
     if (!input.option && !input.command && !m_snapshot.rangesHold) {
         if (const std::optional<QStringList> tokens = linksAt(input.point)) {
@@ -40,7 +40,7 @@ bool CalendarCanvas::doubleClick(QPointF point)
     const double dw = dayWidth();
     const CanvasHit found = hit(point);
     if (const CanvasHit::Empty* empty = found.empty()) {
-        drag.reset();
+        m_gesture.drag.reset();
         const double s = std::min(std::max(0.0, std::floor(empty->minute / 30) * 30), 1410.0);
         const double lead = GridLayout::lead(m_snapshot.lanes.value(empty->day, 0));
         const QRectF rect(empty->day * dw + lead, y(s), dw - lead - GridLayout::chipGap, y(s + 30) - y(s));
@@ -49,9 +49,9 @@ bool CalendarCanvas::doubleClick(QPointF point)
         return true;
     }
     if (found.isNone() && point.y() >= dateRow && point.y() < overlayBottom()) {
-        drag.reset();
-        const int day = canvasgeometry::floorInt((point.x() - gutter + offset * dw) / std::max(dw, 1.0));
-        const QRectF rect(gutter + day * dw + 2 - offset * dw, dateRow + 4, dw - 4, laneHeight());
+        m_gesture.drag.reset();
+        const int day = canvasgeometry::floorInt((point.x() - gutter + m_viewport.offset * dw) / std::max(dw, 1.0));
+        const QRectF rect(gutter + day * dw + 2 - m_viewport.offset * dw, dateRow + 4, dw - 4, laneHeight());
         GridActions::call(actions.drewAllDay, date(day, 0), date(day, 0), toScreen(rect));
         relayout();
         return true;
@@ -71,7 +71,8 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
     const bool inBody = point.x() >= gutter && point.y() >= overlayBottom();
     const auto bodyStart = [&]() {
         const QPointF body = bodyPoint(point);
-        const double minute = hourHeight > 0 ? std::clamp(body.y() / hourHeight * 60, 0.0, 1439.0) : 0.0;
+        const double minute
+            = m_viewport.hourHeight > 0 ? std::clamp(body.y() / m_viewport.hourHeight * 60, 0.0, 1439.0) : 0.0;
         return Drag::DayMinute { canvasgeometry::floorInt(body.x() / std::max(dw, 1.0)), minute, false };
     };
 
@@ -85,15 +86,15 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
             start = bodyStart();
         }
         if (start) {
-            drag = Drag::rangeDrag(*start, point);
-            drag->clearsOnClick = true;
+            m_gesture.drag = Drag::rangeDrag(*start, point);
+            m_gesture.drag->clearsOnClick = true;
             return;
         }
     }
 
     if (input.option) {
         if (const auto start = rangeStart(point)) {
-            drag = Drag::rangeDrag(*start, point);
+            m_gesture.drag = Drag::rangeDrag(*start, point);
             return;
         }
         if (const auto day = allDayRangeStart(point)) {
@@ -102,7 +103,7 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
             d.start = point;
             d.ranging = true;
             d.day = *day;
-            drag = d;
+            m_gesture.drag = d;
             return;
         }
     }
@@ -120,10 +121,10 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
     const auto close = [&] {
         if (!commandStart)
             return;
-        if (drag)
-            drag->commandRange = commandStart;
+        if (m_gesture.drag)
+            m_gesture.drag->commandRange = commandStart;
         else
-            drag = Drag::rangeDrag(*commandStart, point);
+            m_gesture.drag = Drag::rangeDrag(*commandStart, point);
     };
 
     const CanvasHit found = hit(point);
@@ -131,7 +132,7 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
     if (inBody) {
         const QPointF body = bodyPoint(point);
         const int day = canvasgeometry::floorInt(body.x() / std::max(dw, 1.0));
-        const double minute = hourHeight > 0 ? body.y() / hourHeight * 60 : 0;
+        const double minute = m_viewport.hourHeight > 0 ? body.y() / m_viewport.hourHeight * 60 : 0;
         const bool onEvent = eventUnder(body);
         // A stripe under the press focuses its structure; otherwise the last
         // outline that holds it does.
@@ -158,9 +159,9 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
             d.target = found;
             d.start = point;
             d.live = Drag::Place { item->item.day, item->item.from, item->item.to };
-            drag = d;
+            m_gesture.drag = d;
         } else {
-            drag.reset();
+            m_gesture.drag.reset();
         }
         close();
         return;
@@ -185,7 +186,7 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
             if (hitItem->edge && canChange(item) && !radio)
                 d.holdToResize
                     = *hitItem->edge == CanvasHit::Edge::Top ? Drag::Kind::ResizeTop : Drag::Kind::ResizeBottom;
-            drag = d;
+            m_gesture.drag = d;
             close();
             return;
         }
@@ -198,10 +199,10 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
             d.kind = *hitItem->edge == CanvasHit::Edge::Top ? Drag::Kind::ResizeTop : Drag::Kind::ResizeBottom;
         if (canChange(item) && !input.command && !d.copying)
             d.members = members(item);
-        drag = d;
+        m_gesture.drag = d;
     } else if (const CanvasHit::AllDay* allDay = found.allDay()) {
         if (allDay->item.editable) {
-            const double x = point.x() - gutter + offset * dw;
+            const double x = point.x() - gutter + m_viewport.offset * dw;
             const QRectF frame = allDayFrame(allDay->item);
             d.kind = x < frame.left() + 6 ? Drag::Kind::AllDayStart
                 : x > frame.right() - 6   ? Drag::Kind::AllDayEnd
@@ -209,14 +210,14 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
         } else {
             d.kind = Drag::Kind::Header;
         }
-        drag = d;
+        m_gesture.drag = d;
     } else if (found.header()) {
         d.kind = Drag::Kind::Header;
-        drag = d;
+        m_gesture.drag = d;
     } else if (const CanvasHit::Empty* empty = found.empty()) {
         if (m_snapshot.selecting) {
             d.kind = Drag::Kind::Clear;
-            drag = d;
+            m_gesture.drag = d;
             close();
             return;
         }
@@ -228,15 +229,15 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
         const double step = d.ranging ? 30 : input.shift ? 5 : 15;
         d.from = std::floor(empty->minute / step) * step;
         d.to = d.from + step;
-        drag = d;
+        m_gesture.drag = d;
     } else if (m_snapshot.canDraw && inBand) {
         d.kind = Drag::Kind::AllDayDraw;
         d.target = CanvasHit::none();
         d.ranging = m_snapshot.clickRanges;
-        d.day = canvasgeometry::floorInt((point.x() - gutter + offset * dw) / std::max(dw, 1.0));
-        drag = d;
+        d.day = canvasgeometry::floorInt((point.x() - gutter + m_viewport.offset * dw) / std::max(dw, 1.0));
+        m_gesture.drag = d;
     } else {
-        drag.reset();
+        m_gesture.drag.reset();
     }
     close();
 }

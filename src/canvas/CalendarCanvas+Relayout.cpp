@@ -24,28 +24,28 @@ constexpr double liveResizeQuiet = 0.15;
 
 template <typename Body> void CalendarCanvas::part(const QString& name, Body&& body)
 {
-    if (!resizeParts) {
+    if (!m_resizing.resizeParts) {
         body();
         return;
     }
     const double start = Perf::now();
     body();
-    if (resizeParts)
-        resizeParts->emplace_back(name, (Perf::now() - start) * 1000);
+    if (m_resizing.resizeParts)
+        m_resizing.resizeParts->emplace_back(name, (Perf::now() - start) * 1000);
 }
 
 void CalendarCanvas::relayout(bool animated, double duration)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    ++relayouts;
+    ++m_counters.relayouts;
 
     // The same hours stay in view when the body's height changes.
-    if (laidBodyHeight > 0 && bodyHeight() > 0 && std::abs(laidBodyHeight - bodyHeight()) > 0.5 && !needsMorning
-        && !pinching) {
-        const double minute = scrollY / hourHeight * 60;
-        hourHeight = clampHour(hourHeight * bodyHeight() / laidBodyHeight);
-        scrollY = y(minute);
+    if (m_resizing.laidBodyHeight > 0 && bodyHeight() > 0 && std::abs(m_resizing.laidBodyHeight - bodyHeight()) > 0.5
+        && !m_viewport.needsMorning && !m_scrolling.pinching) {
+        const double minute = m_viewport.scrollY / m_viewport.hourHeight * 60;
+        m_viewport.hourHeight = clampHour(m_viewport.hourHeight * bodyHeight() / m_resizing.laidBodyHeight);
+        m_viewport.scrollY = y(minute);
         FrameClock& clock = FrameClock::shared();
         clock.cancel(m_animations.zoomSettle);
         const QPointer<CalendarCanvas> self(this);
@@ -53,24 +53,24 @@ void CalendarCanvas::relayout(bool animated, double duration)
             if (!self)
                 return;
             self->m_animations.zoomSettle = 0;
-            if (self->inLiveResize)
-                self->zoomAfterResize = true;
+            if (self->m_resizing.inLiveResize)
+                self->m_resizing.zoomAfterResize = true;
             else
-                GridActions::call(self->actions.zoom, self->hourHeight);
+                GridActions::call(self->actions.zoom, self->m_viewport.hourHeight);
         });
     }
-    laidBodyHeight = bodyHeight();
-    if (minHourHeight() > hourHeight && !pinching)
-        hourHeight = minHourHeight();
-    std::tie(shownFirst, shownLast) = liveDays();
+    m_resizing.laidBodyHeight = bodyHeight();
+    if (minHourHeight() > m_viewport.hourHeight && !m_scrolling.pinching)
+        m_viewport.hourHeight = minHourHeight();
+    std::tie(m_viewport.shownFirst, m_viewport.shownLast) = liveDays();
 
-    if (needsMorning && height() > 100) {
-        needsMorning = false;
-        const std::optional<double> restore = restoring;
-        restoring.reset();
+    if (m_viewport.needsMorning && height() > 100) {
+        m_viewport.needsMorning = false;
+        const std::optional<double> restore = m_viewport.restoring;
+        m_viewport.restoring.reset();
         const QDateTime nowHere = Clock::shared().now().toTimeZone(m_snapshot.timeZone);
         const int nowMinute = nowHere.time().hour() * 60 + nowHere.time().minute();
-        scrollY = canvasgeometry::firstScroll(restore, nowMinute, hourHeight, bodyHeight());
+        m_viewport.scrollY = canvasgeometry::firstScroll(restore, nowMinute, m_viewport.hourHeight, bodyHeight());
     }
     clampScroll();
 
@@ -88,11 +88,11 @@ void CalendarCanvas::relayout(bool animated, double duration)
             inner.setAnimation(Animation::easeOut(duration));
             part(u"stripes"_s, [&] { layoutStripes(dark); });
         }
-        part(u"events"_s, [&] { layoutItems(m_snapshot.events, *events, dark); });
+        part(u"events"_s, [&] { layoutItems(m_snapshot.events, *m_layers.events, dark); });
         part(u"grid"_s, [&] { layoutEventGrid(dark); });
-        part(u"blocks"_s, [&] { layoutItems(m_snapshot.blocks, *blocks, dark); });
+        part(u"blocks"_s, [&] { layoutItems(m_snapshot.blocks, *m_layers.blocks, dark); });
         part(u"marks"_s, [&] {
-            layoutItems(shownMarks(), *marks, dark);
+            layoutItems(shownMarks(), *m_layers.marks, dark);
             placeMarkToolbar();
         });
         part(u"labels"_s, [&] { layoutLabels(dark); });
@@ -112,17 +112,17 @@ void CalendarCanvas::relayout(bool animated, double duration)
             layoutNamePill();
         });
         part(u"scroll"_s, [&] { layoutScroll(); });
-        if (drag && drag->moved)
+        if (m_gesture.drag && m_gesture.drag->moved)
             layoutDrag();
     }
     reportBody();
 
-    if (resizeParts) {
+    if (m_resizing.resizeParts) {
         QStringList entries;
-        for (const auto& [name, ms] : *resizeParts)
+        for (const auto& [name, ms] : *m_resizing.resizeParts)
             entries << name + u' ' + QString::asprintf("%.1f", ms);
         Perf::note(u"resize parts "_s + entries.join(u" · "_s));
-        resizeParts.reset();
+        m_resizing.resizeParts.reset();
     }
 }
 
@@ -131,7 +131,7 @@ void CalendarCanvas::resizeEvent(QResizeEvent* event)
     LayerView::resizeEvent(event);
     // Qt has no live resize of its own: a resize lasts until 150 ms pass without another.
     if (isVisible()) {
-        inLiveResize = true;
+        m_resizing.inLiveResize = true;
         FrameClock& clock = FrameClock::shared();
         clock.cancel(m_liveResizeEnd);
         const QPointer<CalendarCanvas> self(this);
@@ -148,17 +148,18 @@ void CalendarCanvas::layoutPass()
     const bool moving = WindowMotion::moving();
     const bool slide = PanelSlide::active();
     const QSizeF size = QSizeF(this->size());
-    if (moving && !inLiveResize && size == pushedSize)
+    if (moving && !m_resizing.inLiveResize && size == m_resizing.pushedSize)
         return;
-    pushedSize = size;
-    if (inLiveResize || moving || slide) {
+    m_resizing.pushedSize = size;
+    if (m_resizing.inLiveResize || moving || slide) {
         TextLayer::holdRedraw(Motion::t(0.3));
         const QString kind = moving ? u"push"_s : slide ? u"slide"_s : u"resize"_s;
         const double at = FrameClock::shared().now();
-        if (at - lastResizeAt < 0.5)
-            Perf::note(kind + u" frame "_s + QString::asprintf("%.1f", (at - lastResizeAt) * 1000) + u"ms"_s);
-        lastResizeAt = at;
-        resizeParts.emplace();
+        if (at - m_resizing.lastResizeAt < 0.5)
+            Perf::note(
+                kind + u" frame "_s + QString::asprintf("%.1f", (at - m_resizing.lastResizeAt) * 1000) + u"ms"_s);
+        m_resizing.lastResizeAt = at;
+        m_resizing.resizeParts.emplace();
         Perf::measure(kind + u" layout"_s, [this] { relayout(); });
         return;
     }
@@ -168,13 +169,13 @@ void CalendarCanvas::layoutPass()
 void CalendarCanvas::endLiveResize()
 {
     m_liveResizeEnd = 0;
-    inLiveResize = false;
-    settling = true;
+    m_resizing.inLiveResize = false;
+    m_resizing.settling = true;
     relayout();
-    settling = false;
-    if (zoomAfterResize) {
-        zoomAfterResize = false;
-        GridActions::call(actions.zoom, hourHeight);
+    m_resizing.settling = false;
+    if (m_resizing.zoomAfterResize) {
+        m_resizing.zoomAfterResize = false;
+        GridActions::call(actions.zoom, m_viewport.hourHeight);
     }
 }
 
@@ -183,10 +184,10 @@ void CalendarCanvas::setFades(const Flags& flags)
     double others = flags.others;
     if (m_snapshot.blurOthers && !bodyBackdrop())
         others = std::min(others, 0.28);
-    events->setOpacity(others);
-    eventGrid->setOpacity(others);
-    blocks->setOpacity(flags.shown ? 1 : 0);
-    labels->setOpacity(flags.shown ? 1 : 0);
-    lanes->setOpacity(flags.stripes ? 1 : 0);
-    stripes->setOpacity(flags.stripes ? 1 : 0);
+    m_layers.events->setOpacity(others);
+    m_layers.eventGrid->setOpacity(others);
+    m_layers.blocks->setOpacity(flags.shown ? 1 : 0);
+    m_layers.labels->setOpacity(flags.shown ? 1 : 0);
+    m_layers.lanes->setOpacity(flags.stripes ? 1 : 0);
+    m_layers.stripes->setOpacity(flags.stripes ? 1 : 0);
 }

@@ -13,18 +13,18 @@ using namespace Qt::StringLiterals;
 void CalendarCanvas::pointerUp(QPointF point)
 {
     stopEdgeScroll();
-    if (drag && drag->ranging && m_animations.snapTarget) {
+    if (m_gesture.drag && m_gesture.drag->ranging && m_animations.snapTarget) {
         const double target = *m_animations.snapTarget;
         stopSnap();
-        offset = target;
+        m_viewport.offset = target;
         layoutScroll();
         settleDays(canvasgeometry::roundedDays(target));
         pointerDragged(point, m_press.holdFine);
     }
-    if (!drag)
+    if (!m_gesture.drag)
         return;
-    const Drag d = *drag;
-    drag.reset();
+    const Drag d = *m_gesture.drag;
+    m_gesture.drag.reset();
     const auto finish = [this] {
         showHeld();
         relayout();
@@ -35,7 +35,7 @@ void CalendarCanvas::pointerUp(QPointF point)
     const auto dayStart = [this](int n) { return date(n, 0); };
 
     if (d.clearsOnClick && !d.moved) {
-        held.ranges.reset();
+        m_gesture.held.ranges.reset();
         GridActions::call(actions.clearRanges);
         finish();
         return;
@@ -163,8 +163,8 @@ void CalendarCanvas::pointerUp(QPointF point)
             });
             GridActions::call(actions.toTimed, *ref, date(timed.day, timed.from), dateAt(timed.day, timed.to));
         } else if (!d.moved) {
-            GridActions::call(
-                actions.selectAllDay, item, toScreen(allDayFrame(item).translated(gutter - offset * dayWidth(), 0)));
+            GridActions::call(actions.selectAllDay, item,
+                toScreen(allDayFrame(item).translated(gutter - m_viewport.offset * dayWidth(), 0)));
         }
         break;
     }
@@ -196,7 +196,7 @@ void CalendarCanvas::pointerUp(QPointF point)
         break;
     case Drag::Kind::Slot:
         if (d.live) {
-            slotPick = d.live;
+            m_gesture.slotPick = d.live;
             GridActions::call(actions.chooseSlot, date(d.live->day, d.live->from));
         }
         break;
@@ -209,7 +209,7 @@ void CalendarCanvas::pointerUp(QPointF point)
             for (int day = d.span->first; day <= d.span->last; ++day)
                 lane = std::max(lane, m_snapshot.allDayDayLanes.value(day, 0));
             const QRectF frame
-                = allDayFrame(d.span->first, d.span->last, lane).translated(gutter - offset * dayWidth(), 0);
+                = allDayFrame(d.span->first, d.span->last, lane).translated(gutter - m_viewport.offset * dayWidth(), 0);
             // The model is given the last day's start, not the day after it.
             reportDrewAllDay(d.span->first, d.span->last, toScreen(frame));
         }
@@ -235,7 +235,7 @@ void CalendarCanvas::pointerUp(QPointF point)
             GridActions::call(actions.header, dayStart(header->day));
         else if (const CanvasHit::AllDay* allDay = d.target.allDay(); allDay && !d.moved)
             GridActions::call(actions.selectAllDay, allDay->item,
-                toScreen(allDayFrame(allDay->item).translated(gutter - offset * dayWidth(), 0)));
+                toScreen(allDayFrame(allDay->item).translated(gutter - m_viewport.offset * dayWidth(), 0)));
         break;
     }
     finish();
@@ -244,7 +244,7 @@ void CalendarCanvas::pointerUp(QPointF point)
 void CalendarCanvas::pickRange(const GridRange& range)
 {
     const bool adding = m_press.pressWithCommand;
-    const QList<GridRange> current = held.ranges.value_or(m_snapshot.ranges);
+    const QList<GridRange> current = m_gesture.held.ranges.value_or(m_snapshot.ranges);
     hold([&](Held& h) { h.ranges = GridRange::adding(range, adding ? current : QList<GridRange>()); });
     const double dw = dayWidth();
     const auto shownPart = [this](const QRectF& rect) {
@@ -253,8 +253,8 @@ void CalendarCanvas::pickRange(const GridRange& range)
         return left < right ? QRectF(left, rect.top(), right - left, rect.height()) : rect;
     };
     if (range.allDay) {
-        const QRectF rect(gutter + range.fromDay * dw - offset * dw, dateRow, (range.toDay - range.fromDay + 1) * dw,
-            allDayExtent() - 1);
+        const QRectF rect(gutter + range.fromDay * dw - m_viewport.offset * dw, dateRow,
+            (range.toDay - range.fromDay + 1) * dw, allDayExtent() - 1);
         GridActions::call(actions.rangeRect, toScreen(shownPart(rect)));
         GridActions::call(actions.rangeDays, date(range.fromDay, 0), date(range.toDay + 1, 0), adding);
         return;
@@ -269,10 +269,10 @@ void CalendarCanvas::pickRange(const GridRange& range)
 
 void CalendarCanvas::cancelDrag()
 {
-    if (!drag)
+    if (!m_gesture.drag)
         return;
-    const bool moved = drag->moved;
-    drag.reset();
+    const bool moved = m_gesture.drag->moved;
+    m_gesture.drag.reset();
     stopEdgeScroll();
     if (moved)
         GridActions::call(actions.live, std::optional<LiveDrag>());

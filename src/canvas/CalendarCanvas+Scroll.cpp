@@ -20,14 +20,14 @@ void CalendarCanvas::animateOffset(double target, double duration)
 {
     if (Motion::reduced()) {
         stopSnap();
-        offset = target;
+        m_viewport.offset = target;
         layoutScroll();
         settleDays(canvasgeometry::roundedDays(target));
         return;
     }
     FrameClock& clock = FrameClock::shared();
     m_animations.snapTarget = target;
-    m_animations.snapFrom = offset;
+    m_animations.snapFrom = m_viewport.offset;
     m_animations.snapStart = clock.now();
     m_animations.snapDuration = Motion::t(duration);
     if (!m_animations.link) {
@@ -57,13 +57,13 @@ void CalendarCanvas::step(double now)
         ? std::min(1.0, (now - m_animations.snapStart) / m_animations.snapDuration)
         : 1.0;
     if (t >= 1) {
-        offset = target;
+        m_viewport.offset = target;
         layoutScroll();
         stopSnap();
         settleDays(canvasgeometry::roundedDays(target));
         return;
     }
-    offset = m_animations.snapFrom + (target - m_animations.snapFrom) * (1 - std::pow(1 - t, 3));
+    m_viewport.offset = m_animations.snapFrom + (target - m_animations.snapFrom) * (1 - std::pow(1 - t, 3));
     layoutScroll();
 }
 
@@ -78,10 +78,12 @@ void CalendarCanvas::settleDays(int days)
 
 double CalendarCanvas::zoomAnchor() const
 {
-    const auto visible = [this](double minute) { return y(minute) >= scrollY && y(minute) <= scrollY + bodyHeight(); };
+    const auto visible = [this](double minute) {
+        return y(minute) >= m_viewport.scrollY && y(minute) <= m_viewport.scrollY + bodyHeight();
+    };
     // The middle of the selected event or block on a day in view, then the
     // edit cursor, when they are in view.
-    const int first = canvasgeometry::floorInt(offset);
+    const int first = canvasgeometry::floorInt(m_viewport.offset);
     const int end = first + std::max(m_snapshot.dayCount, 1);
     for (const QList<GridItem>* list : { &m_snapshot.events, &m_snapshot.blocks }) {
         const auto selected = std::find_if(list->cbegin(), list->cend(),
@@ -98,16 +100,18 @@ double CalendarCanvas::zoomAnchor() const
     // Then the middle of the body, wherever the pointer is: the wheel's zoom
     // keeps still what the user looks at, as the model's new heights do.
     const double anchorY = bodyHeight() / 2;
-    return hourHeight > 0 ? std::clamp((scrollY + anchorY) / hourHeight * 60, 0.0, 1440.0) : 0.0;
+    return m_viewport.hourHeight > 0
+        ? std::clamp((m_viewport.scrollY + anchorY) / m_viewport.hourHeight * 60, 0.0, 1440.0)
+        : 0.0;
 }
 
 void CalendarCanvas::zoomTo(double hour)
 {
     m_timeMarks.cursorShown.reset();
     const double minute = zoomAnchor();
-    const double distance = y(minute) - scrollY;
-    hourHeight = clampHour(hour);
-    scrollY = y(minute) - distance;
+    const double distance = y(minute) - m_viewport.scrollY;
+    m_viewport.hourHeight = clampHour(hour);
+    m_viewport.scrollY = y(minute) - distance;
     clampScroll();
 }
 
@@ -126,15 +130,15 @@ void CalendarCanvas::animateZoom(double hour, double scroll, double wait)
         canvas.m_animations.zoomWait = 0;
         const double h = canvas.clampHour(hour);
         if (Motion::reduced()) {
-            canvas.hourHeight = h;
-            canvas.scrollY = scroll;
+            canvas.m_viewport.hourHeight = h;
+            canvas.m_viewport.scrollY = scroll;
             canvas.clampScroll();
             canvas.relayout();
             GridActions::call(canvas.actions.zoom, h);
             return;
         }
-        canvas.pinching = true;
-        canvas.m_animations.zoomFrom = { canvas.hourHeight, canvas.scrollY };
+        canvas.m_scrolling.pinching = true;
+        canvas.m_animations.zoomFrom = { canvas.m_viewport.hourHeight, canvas.m_viewport.scrollY };
         canvas.m_animations.zoomTarget = { h, std::clamp(scroll, 0.0, std::max(0.0, 24 * h - canvas.bodyHeight())) };
         canvas.m_animations.zoomStart = FrameClock::shared().now();
         canvas.m_animations.zoomLink = FrameClock::shared().subscribe([self](double now) {
@@ -152,22 +156,24 @@ void CalendarCanvas::zoomStep(double now)
 {
     const double t = std::min(1.0, (now - m_animations.zoomStart) / zoomDuration());
     const double e = t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
-    hourHeight = m_animations.zoomFrom.first + (m_animations.zoomTarget.first - m_animations.zoomFrom.first) * e;
-    scrollY = m_animations.zoomFrom.second + (m_animations.zoomTarget.second - m_animations.zoomFrom.second) * e;
+    m_viewport.hourHeight
+        = m_animations.zoomFrom.first + (m_animations.zoomTarget.first - m_animations.zoomFrom.first) * e;
+    m_viewport.scrollY
+        = m_animations.zoomFrom.second + (m_animations.zoomTarget.second - m_animations.zoomFrom.second) * e;
     clampScroll();
     relayout();
     if (t >= 1) {
         FrameClock::shared().unsubscribe(m_animations.zoomLink);
         m_animations.zoomLink = 0;
-        pinching = false;
-        GridActions::call(actions.zoom, hourHeight);
+        m_scrolling.pinching = false;
+        GridActions::call(actions.zoom, m_viewport.hourHeight);
     }
 }
 
 void CalendarCanvas::zoomDays(int old, bool slow)
 {
     FrameClock& clock = FrameClock::shared();
-    if (inLiveResize) {
+    if (m_resizing.inLiveResize) {
         if (m_animations.daysLink) {
             clock.unsubscribe(m_animations.daysLink);
             m_animations.daysLink = 0;
@@ -214,29 +220,29 @@ void CalendarCanvas::daysStep(double now)
 
 std::pair<int, int> CalendarCanvas::liveDays() const
 {
-    const int lo = canvasgeometry::floorInt(offset) - 1;
+    const int lo = canvasgeometry::floorInt(m_viewport.offset) - 1;
     const double n = m_animations.daysLink ? std::max(double(m_snapshot.dayCount), m_animations.daysFrom)
                                            : double(m_snapshot.dayCount);
-    const int hi = std::max(lo, canvasgeometry::ceilInt(offset + std::max(n, 1.0)));
+    const int hi = std::max(lo, canvasgeometry::ceilInt(m_viewport.offset + std::max(n, 1.0)));
     return { lo, hi };
 }
 
 void CalendarCanvas::followLiveDays()
 {
     const auto [lo, hi] = liveDays();
-    if (lo == shownFirst && hi == shownLast)
+    if (lo == m_viewport.shownFirst && hi == m_viewport.shownLast)
         return;
     QSet<int> fresh;
     for (int day = lo; day <= hi; ++day) {
-        if (day < shownFirst || day > shownLast)
+        if (day < m_viewport.shownFirst || day > m_viewport.shownLast)
             fresh.insert(day);
     }
-    shownFirst = lo;
-    shownLast = hi;
-    layoutDaysOnly = fresh;
+    m_viewport.shownFirst = lo;
+    m_viewport.shownLast = hi;
+    m_viewport.layoutDaysOnly = fresh;
     Perf::measure(
         m_transitions.focusShown ? u"days laid out (overlay)"_s : u"days laid out"_s, [this] { layoutLiveDays(); });
-    layoutDaysOnly.reset();
+    m_viewport.layoutDaysOnly.reset();
 }
 
 void CalendarCanvas::layoutLiveDays()
@@ -245,15 +251,15 @@ void CalendarCanvas::layoutLiveDays()
     transaction.setDisableActions(true);
     const bool dark = m_snapshot.dark;
     layoutStripes(dark);
-    layoutItems(m_snapshot.events, *events, dark);
-    layoutItems(m_snapshot.blocks, *blocks, dark);
-    layoutItems(shownMarks(), *marks, dark);
+    layoutItems(m_snapshot.events, *m_layers.events, dark);
+    layoutItems(m_snapshot.blocks, *m_layers.blocks, dark);
+    layoutItems(shownMarks(), *m_layers.marks, dark);
     placeMarkToolbar();
     layoutLabels(dark);
     layoutOutlines();
     layoutContainers(dark);
     layoutEmblems();
-    if (drag && drag->moved)
+    if (m_gesture.drag && m_gesture.drag->moved)
         layoutDrag();
 }
 
@@ -271,15 +277,15 @@ void CalendarCanvas::layoutScroll()
 
     Transaction transaction;
     transaction.setDisableActions(true);
-    const double x = -offset * dayWidth();
-    headerContent->setFrame(QRectF(x, 0, bodyWidth(), dateRow + allDayExtent()));
+    const double x = -m_viewport.offset * dayWidth();
+    m_layers.headerContent->setFrame(QRectF(x, 0, bodyWidth(), dateRow + allDayExtent()));
     placeAllDay(true);
-    bodyContent->setFrame(QRectF(x, -scrollY, bodyWidth(), contentHeight()));
+    m_layers.bodyContent->setFrame(QRectF(x, -m_viewport.scrollY, bodyWidth(), contentHeight()));
     placeBackdrop();
-    hourLines->setFrame(QRectF(0, -scrollY, bodyWidth(), contentHeight()));
-    gutterContent->setFrame(QRectF(0, -scrollY, gutter, contentHeight()));
+    m_layers.hourLines->setFrame(QRectF(0, -m_viewport.scrollY, bodyWidth(), contentHeight()));
+    m_layers.gutterContent->setFrame(QRectF(0, -m_viewport.scrollY, gutter, contentHeight()));
 
-    const QDateTime showing = date(canvasgeometry::roundedDays(offset), 0);
+    const QDateTime showing = date(canvasgeometry::roundedDays(m_viewport.offset), 0);
     if (!m_reports.reportedShowing || *m_reports.reportedShowing != showing) {
         m_reports.reportedShowing = showing;
         // The callback of the table in force now, called once the layout is over.
@@ -298,7 +304,7 @@ void CalendarCanvas::slideSettled()
 {
     if (!window() || !isVisible())
         return;
-    settling = true;
+    m_resizing.settling = true;
     relayout();
-    settling = false;
+    m_resizing.settling = false;
 }

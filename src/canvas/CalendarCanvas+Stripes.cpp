@@ -49,7 +49,7 @@ QRectF CalendarCanvas::stripeFrame(const GridStripe& stripe) const
 bool CalendarCanvas::selectedStripe(const GridStripe& stripe) const
 {
     return FocusShapes::blockSelected(
-        m_transitions.focusShown, index.blocks.value(stripeKey(stripe)), stripe.from, stripe.to);
+        m_transitions.focusShown, m_index.blocks.value(stripeKey(stripe)), stripe.from, stripe.to);
 }
 
 bool CalendarCanvas::outOfScope(const QString& key) const
@@ -206,7 +206,7 @@ void CalendarCanvas::layoutStripes(bool dark)
             continue;
         const std::shared_ptr<Layer> layer = obtain(*track);
         const bool selected = selectedStripe(*track);
-        Layer& parent = selected ? *topStripes : *stripes;
+        Layer& parent = selected ? *m_layers.topStripes : *m_layers.stripes;
         const QRectF frame = stripeFrame(*track);
         const StripeLook look { frame, track->color, track->title, track->time, selected, selected, isLit(*track),
             m_snapshot.focusWhite, m_hover.hoveredStripe == stripeKey(*track), dark, scale(), QString(), 0 };
@@ -272,7 +272,7 @@ void CalendarCanvas::layoutStripes(bool dark)
             continue;
         seen.insert(stripe->key);
         // `cover` points into this copy, which lives to the end of the turn.
-        const auto tracks = index.tracks.value(stripeKey(*stripe));
+        const auto tracks = m_index.tracks.value(stripeKey(*stripe));
         const GridStripe* cover = nullptr;
         for (const GridStripe& track : tracks) {
             if (track.lane == stripe->lane && track.from < stripe->to && stripe->from < track.to) {
@@ -292,7 +292,7 @@ void CalendarCanvas::layoutStripes(bool dark)
         if (Theme::compact && !m_transitions.focusShown && !m_snapshot.regularStripes && !selected)
             frame.adjust(1, 0, -1, 0);
         const std::shared_ptr<Layer> hostLayer = cover ? m_pieces.stripePool.value(cover->key) : nullptr;
-        Layer& host = hostLayer ? *hostLayer : *stripes;
+        Layer& host = hostLayer ? *hostLayer : *m_layers.stripes;
         if (hostLayer)
             frame.translate(-hostLayer->frame().topLeft());
         const bool top = !cover || stripe->from <= cover->from + 0.5;
@@ -346,7 +346,7 @@ void CalendarCanvas::layoutStripes(bool dark)
             if (fresh) {
                 panel = Layer::make();
                 panel->setName(u"lane "_s + QString::number(it.key()));
-                lanes->addSublayer(panel);
+                m_layers.lanes->addSublayer(panel);
             }
             const int n = m_snapshot.lanes.value(it.key(), 0);
             {

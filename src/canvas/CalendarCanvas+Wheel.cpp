@@ -15,7 +15,7 @@ using Phase = WheelInput::Phase;
 void CalendarCanvas::scrolled(const WheelInput& input)
 {
     GridActions::call(actions.touched);
-    arrowScroll.reset();
+    m_arrows.arrowScroll.reset();
     if (input.command && input.precise)
         return;
     if (input.option && !input.command) {
@@ -33,8 +33,8 @@ void CalendarCanvas::scrolled(const WheelInput& input)
     if (input.precise) {
         // No vertical inertia is made up where the platform sends none.
         if (input.momentum) {
-            if (dy != 0 && wheel.trackAxis != Axis::Horizontal) {
-                scrollY -= dy;
+            if (dy != 0 && m_scrolling.wheel.trackAxis != Axis::Horizontal) {
+                m_viewport.scrollY -= dy;
                 clampScroll();
                 layoutScroll();
             }
@@ -43,85 +43,88 @@ void CalendarCanvas::scrolled(const WheelInput& input)
         // A device without phases: a pause longer than the idle time starts a new gesture.
         const bool phased = input.phase != Phase::None;
         const bool fresh = input.phase == Phase::Began
-            || (!phased && (wheel.lastAt < 0 || input.time - wheel.lastAt > WheelTracker::idle));
-        wheel.lastAt = input.time;
-        wheel.phased = phased;
+            || (!phased
+                && (m_scrolling.wheel.lastAt < 0 || input.time - m_scrolling.wheel.lastAt > WheelTracker::idle));
+        m_scrolling.wheel.lastAt = input.time;
+        m_scrolling.wheel.phased = phased;
         if (fresh) {
-            if (!phased && wheel.sideways)
-                endSwipe(wheel.swipeVelocity);
-            wheel.sideways = false;
-            wheel.swipeVelocity = 0;
-            wheel.trackAxis = Axis::None;
+            if (!phased && m_scrolling.wheel.sideways)
+                endSwipe(m_scrolling.wheel.swipeVelocity);
+            m_scrolling.wheel.sideways = false;
+            m_scrolling.wheel.swipeVelocity = 0;
+            m_scrolling.wheel.trackAxis = Axis::None;
         }
-        if (wheel.trackAxis == Axis::None && (dx != 0 || dy != 0))
-            wheel.trackAxis = std::abs(dx) > std::abs(dy) ? Axis::Horizontal : Axis::Vertical;
-        if (dx != 0 && wheel.trackAxis == Axis::Horizontal) {
-            if (!wheel.sideways)
+        if (m_scrolling.wheel.trackAxis == Axis::None && (dx != 0 || dy != 0))
+            m_scrolling.wheel.trackAxis = std::abs(dx) > std::abs(dy) ? Axis::Horizontal : Axis::Vertical;
+        if (dx != 0 && m_scrolling.wheel.trackAxis == Axis::Horizontal) {
+            if (!m_scrolling.wheel.sideways)
                 stopSnap();
-            wheel.sideways = true;
-            offset -= dx / std::max(dayWidth(), 1.0);
-            const double dt = input.time - wheel.swipeAt;
+            m_scrolling.wheel.sideways = true;
+            m_viewport.offset -= dx / std::max(dayWidth(), 1.0);
+            const double dt = input.time - m_scrolling.wheel.swipeAt;
             const double speed = dt > 0.001 && dt < 0.1 ? dx / dt : dx * 60;
-            wheel.swipeVelocity = wheel.swipeVelocity != 0 ? 0.4 * wheel.swipeVelocity + 0.6 * speed : speed;
-            wheel.swipeAt = input.time;
+            m_scrolling.wheel.swipeVelocity
+                = m_scrolling.wheel.swipeVelocity != 0 ? 0.4 * m_scrolling.wheel.swipeVelocity + 0.6 * speed : speed;
+            m_scrolling.wheel.swipeAt = input.time;
         }
-        if (dy != 0 && wheel.trackAxis == Axis::Vertical) {
-            scrollY -= dy;
+        if (dy != 0 && m_scrolling.wheel.trackAxis == Axis::Vertical) {
+            m_viewport.scrollY -= dy;
             clampScroll();
         }
         layoutScroll();
-        if (wheel.sideways)
+        if (m_scrolling.wheel.sideways)
             followSwipe();
-        if ((input.phase == Phase::Ended || input.phase == Phase::Cancelled) && wheel.sideways) {
-            const double v = input.time - wheel.swipeAt > 0.06 ? 0 : wheel.swipeVelocity;
+        if ((input.phase == Phase::Ended || input.phase == Phase::Cancelled) && m_scrolling.wheel.sideways) {
+            const double v = input.time - m_scrolling.wheel.swipeAt > 0.06 ? 0 : m_scrolling.wheel.swipeVelocity;
             endSwipe(v);
-        } else if (!phased && wheel.sideways) {
+        } else if (!phased && m_scrolling.wheel.sideways) {
             // Nothing says when the fingers lift: the swipe ends after a short
             // quiet time and flings with the speed of its last event.
-            clock.cancel(wheel.idleEnd);
+            clock.cancel(m_scrolling.wheel.idleEnd);
             const QPointer<CalendarCanvas> self(this);
-            wheel.idleEnd = clock.schedule(WheelTracker::idle, [self] {
+            m_scrolling.wheel.idleEnd = clock.schedule(WheelTracker::idle, [self] {
                 if (!self)
                     return;
-                self->wheel.idleEnd = 0;
-                if (self->wheel.sideways)
-                    self->endSwipe(self->wheel.swipeVelocity);
+                self->m_scrolling.wheel.idleEnd = 0;
+                if (self->m_scrolling.wheel.sideways)
+                    self->endSwipe(self->m_scrolling.wheel.swipeVelocity);
             });
         }
         return;
     }
 
-    if (wheel.axis == Axis::None) {
+    if (m_scrolling.wheel.axis == Axis::None) {
         if (dx == 0 && dy == 0)
             return;
-        wheel.axis = std::abs(dx) > std::abs(dy) ? Axis::Horizontal : Axis::Vertical;
+        m_scrolling.wheel.axis = std::abs(dx) > std::abs(dy) ? Axis::Horizontal : Axis::Vertical;
     }
-    if (wheel.axis == Axis::Horizontal) {
+    if (m_scrolling.wheel.axis == Axis::Horizontal) {
         const double direction = dx > 0 ? -1 : 1;
-        const double base = m_animations.snapTarget ? *m_animations.snapTarget : canvasgeometry::roundedDays(offset);
+        const double base
+            = m_animations.snapTarget ? *m_animations.snapTarget : canvasgeometry::roundedDays(m_viewport.offset);
         animateOffset(base + direction, 0.2);
         followSwipe();
-        wheel.axis = Axis::None;
+        m_scrolling.wheel.axis = Axis::None;
         return;
     }
-    scrollY -= dy;
+    m_viewport.scrollY -= dy;
     clampScroll();
     layoutScroll();
-    wheel.axis = Axis::None;
+    m_scrolling.wheel.axis = Axis::None;
 }
 
 void CalendarCanvas::endSwipe(double velocity)
 {
-    FrameClock::shared().cancel(wheel.idleEnd);
-    wheel.idleEnd = 0;
-    wheel.sideways = false;
+    FrameClock::shared().cancel(m_scrolling.wheel.idleEnd);
+    m_scrolling.wheel.idleEnd = 0;
+    m_scrolling.wheel.sideways = false;
     const double target = flingTarget(velocity);
     animateOffset(target, flingDuration(target, velocity));
 }
 
 void CalendarCanvas::followSwipe()
 {
-    const double whole = std::trunc(offset - m_animations.settledAhead);
+    const double whole = std::trunc(m_viewport.offset - m_animations.settledAhead);
     if (std::abs(whole) < 3)
         return;
     m_animations.settledAhead += int(whole);
@@ -132,7 +135,7 @@ double CalendarCanvas::flingTarget(double velocity) const
 {
     const double n = std::max(m_snapshot.dayCount, 1);
     const double travel = std::clamp(-velocity * 0.3 / std::max(dayWidth(), 1.0), -n, n);
-    const double target = canvasgeometry::roundedDays(offset + travel);
+    const double target = canvasgeometry::roundedDays(m_viewport.offset + travel);
     if (m_snapshot.loaded.upper - m_snapshot.loaded.lower < n)
         return target;
     return std::min(std::max(target, double(m_snapshot.loaded.lower)), double(m_snapshot.loaded.upper) - n);
@@ -140,7 +143,7 @@ double CalendarCanvas::flingTarget(double velocity) const
 
 double CalendarCanvas::flingDuration(double target, double velocity) const
 {
-    const double distance = std::abs(target - offset) * dayWidth();
+    const double distance = std::abs(target - m_viewport.offset) * dayWidth();
     if (std::abs(velocity) <= 50 || distance <= 1)
         return 0.28;
     return std::clamp(3 * distance / std::abs(velocity), 0.22, 0.6);
@@ -156,18 +159,18 @@ void CalendarCanvas::zoomScroll(const WheelInput& input)
         amount = input.dx * scale;
     if (amount == 0)
         return;
-    pinching = true;
-    zoomTo(hourHeight * std::exp(amount * 0.004));
+    m_scrolling.pinching = true;
+    zoomTo(m_viewport.hourHeight * std::exp(amount * 0.004));
     relayout();
     FrameClock& clock = FrameClock::shared();
-    clock.cancel(wheel.zoomEnd);
+    clock.cancel(m_scrolling.wheel.zoomEnd);
     const QPointer<CalendarCanvas> self(this);
-    wheel.zoomEnd = clock.schedule(0.25, [self] {
+    m_scrolling.wheel.zoomEnd = clock.schedule(0.25, [self] {
         if (!self)
             return;
-        self->wheel.zoomEnd = 0;
-        self->pinching = false;
-        GridActions::call(self->actions.zoom, self->hourHeight);
+        self->m_scrolling.wheel.zoomEnd = 0;
+        self->m_scrolling.pinching = false;
+        GridActions::call(self->actions.zoom, self->m_viewport.hourHeight);
     });
 }
 
@@ -175,15 +178,15 @@ void CalendarCanvas::pinched(double magnification, QPointF point, bool ended)
 {
     GridActions::call(actions.touched);
     const double bodyY = point.y() - headerHeight();
-    const double minute = hourHeight > 0 ? (bodyY + scrollY) / hourHeight * 60 : 0;
-    pinching = true;
-    hourHeight = clampHour(hourHeight * (1 + magnification));
-    scrollY = y(minute) - bodyY;
+    const double minute = m_viewport.hourHeight > 0 ? (bodyY + m_viewport.scrollY) / m_viewport.hourHeight * 60 : 0;
+    m_scrolling.pinching = true;
+    m_viewport.hourHeight = clampHour(m_viewport.hourHeight * (1 + magnification));
+    m_viewport.scrollY = y(minute) - bodyY;
     clampScroll();
     m_timeMarks.cursorShown.reset();
     relayout();
     if (ended) {
-        pinching = false;
-        GridActions::call(actions.zoom, hourHeight);
+        m_scrolling.pinching = false;
+        GridActions::call(actions.zoom, m_viewport.hourHeight);
     }
 }

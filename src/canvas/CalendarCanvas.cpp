@@ -34,8 +34,8 @@ std::shared_ptr<Layer> CalendarCanvas::named(QStringView name)
 
 CalendarCanvas::CalendarCanvas(QWidget* parent)
     : LayerView(parent)
-    , restoring(keptMinute())
-    , laidTextSize(eventTextSize::current())
+    , m_viewport { .restoring = keptMinute() }
+    , m_resizing { .laidTextSize = eventTextSize::current() }
 {
     canvasaccessible::ensureInstalled();
     setAcceptDrops(true);
@@ -56,7 +56,7 @@ CalendarCanvas::~CalendarCanvas()
     for (FrameClock::Id id : { m_animations.link, m_animations.daysLink, m_animations.zoomLink, m_edge.edgeLink })
         clock.unsubscribe(id);
     for (FrameClock::Id id : { m_animations.zoomWait, m_animations.zoomSettle, m_transitions.focusWork,
-             m_timeMarks.nowTimer, m_timeMarks.cursorFade, wheel.idleEnd, wheel.zoomEnd })
+             m_timeMarks.nowTimer, m_timeMarks.cursorFade, m_scrolling.wheel.idleEnd, m_scrolling.wheel.zoomEnd })
         clock.cancel(id);
 }
 
@@ -64,62 +64,64 @@ void CalendarCanvas::setUp()
 {
     const std::shared_ptr<Layer>& root = rootLayer();
     root->setMasksToBounds(true);
-    for (const auto& layer : { headerFill, headerLine, allDayLine, headerClip, gutterClip, bodyClip })
+    for (const auto& layer : { m_layers.headerFill, m_layers.headerLine, m_layers.allDayLine, m_layers.headerClip,
+             m_layers.gutterClip, m_layers.bodyClip })
         root->addSublayer(layer);
-    corner->setName(u"corner"_s);
-    root->addSublayer(corner);
-    root->addSublayer(nowDotClip);
-    nowDotClip->setMasksToBounds(true);
-    nowDotClip->addSublayer(nowDot);
-    nowDot->setFrame(QRectF(0, 0, 8, 8));
-    nowDot->setCornerRadius(4);
+    m_layers.corner->setName(u"corner"_s);
+    root->addSublayer(m_layers.corner);
+    root->addSublayer(m_layers.nowDotClip);
+    m_layers.nowDotClip->setMasksToBounds(true);
+    m_layers.nowDotClip->addSublayer(m_layers.nowDot);
+    m_layers.nowDot->setFrame(QRectF(0, 0, 8, 8));
+    m_layers.nowDot->setCornerRadius(4);
 
-    allDayGhost->setHidden(true);
-    headerContent->addSublayer(allDayGhost);
-    headerClip->setMasksToBounds(true);
-    headerClip->addSublayer(allDayFill);
-    headerClip->addSublayer(headerContent);
-    root->addSublayer(allDayGutter);
-    headerClip->setZPosition(5);
-    allDayGutter->setZPosition(5);
-    allDayLine->setZPosition(6);
+    m_overlays.allDayGhost->setHidden(true);
+    m_layers.headerContent->addSublayer(m_overlays.allDayGhost);
+    m_layers.headerClip->setMasksToBounds(true);
+    m_layers.headerClip->addSublayer(m_layers.allDayFill);
+    m_layers.headerClip->addSublayer(m_layers.headerContent);
+    root->addSublayer(m_layers.allDayGutter);
+    m_layers.headerClip->setZPosition(5);
+    m_layers.allDayGutter->setZPosition(5);
+    m_layers.allDayLine->setZPosition(6);
 
-    gutterClip->setMasksToBounds(true);
-    gutterClip->addSublayer(gutterContent);
-    bodyClip->setMasksToBounds(true);
-    hourLines->setName(u"hourLines"_s);
-    bodyClip->addSublayer(ground);
-    bodyClip->addSublayer(hourLines);
-    bodyClip->addSublayer(bodyContent);
+    m_layers.gutterClip->setMasksToBounds(true);
+    m_layers.gutterClip->addSublayer(m_layers.gutterContent);
+    m_layers.bodyClip->setMasksToBounds(true);
+    m_layers.hourLines->setName(u"hourLines"_s);
+    m_layers.bodyClip->addSublayer(m_layers.ground);
+    m_layers.bodyClip->addSublayer(m_layers.hourLines);
+    m_layers.bodyClip->addSublayer(m_layers.bodyContent);
 
-    dayLines->setName(u"dayLines"_s);
-    eventGrid->setName(u"eventGrid"_s);
-    ghost->setName(u"ghost"_s);
-    const std::pair<std::shared_ptr<Layer>, double> body[]
-        = { { dayLines, 0 }, { lanes, 0.7 }, { stripes, 0.8 }, { blocks, 2 }, { outlines, 3 }, { labels, 4 },
-              { events, 5 }, { eventGrid, 5.5 }, { containers, 6.8 }, { containerLabels, 7.2 }, { topStripes, 7.9 },
-              { emblems, 9.5 }, { nowAcross, 8.9 }, { marks, 8 }, { now, 9 }, { ghost, 10 } };
+    m_layers.dayLines->setName(u"dayLines"_s);
+    m_layers.eventGrid->setName(u"eventGrid"_s);
+    m_overlays.ghost->setName(u"ghost"_s);
+    const std::pair<std::shared_ptr<Layer>, double> body[] = { { m_layers.dayLines, 0 }, { m_layers.lanes, 0.7 },
+        { m_layers.stripes, 0.8 }, { m_layers.blocks, 2 }, { m_layers.outlines, 3 }, { m_layers.labels, 4 },
+        { m_layers.events, 5 }, { m_layers.eventGrid, 5.5 }, { m_layers.containers, 6.8 },
+        { m_layers.containerLabels, 7.2 }, { m_layers.topStripes, 7.9 }, { m_layers.emblems, 9.5 },
+        { m_layers.nowAcross, 8.9 }, { m_layers.marks, 8 }, { m_layers.now, 9 }, { m_overlays.ghost, 10 } };
     for (const auto& [layer, z] : body) {
         layer->setZPosition(z);
-        bodyContent->addSublayer(layer);
+        m_layers.bodyContent->addSublayer(layer);
     }
-    for (ShapeLayer* shape : { hourLines.get(), dayLines.get(), eventGrid.get() }) {
+    for (ShapeLayer* shape : { m_layers.hourLines.get(), m_layers.dayLines.get(), m_layers.eventGrid.get() }) {
         shape->setPathFillColor(QColor());
         shape->setLineWidth(1);
     }
-    ghost->setHidden(true);
-    ghostTime->setName(u"ghostTime"_s);
-    ghostTime->setFont(TextLayer::systemFont(11, QFont::DemiBold));
-    ghost->addSublayer(ghostTime);
-    gutterContent->addSublayer(nowBadge);
-    nowBadge->setZPosition(10);
-    nowBadgeText->setName(u"nowBadgeText"_s);
-    nowBadge->addSublayer(nowBadgeText);
-    nowBadge->setCornerRadius(4);
-    nowBadgeText->setAlignmentMode(TextLayer::Alignment::Center);
-    corner->setAlignmentMode(TextLayer::Alignment::Center);
-    corner->setFontSize(10);
-    cursorLine->setHidden(true);
+    m_overlays.ghost->setHidden(true);
+    m_overlays.ghostTime->setName(u"ghostTime"_s);
+    m_overlays.ghostTime->setFont(TextLayer::systemFont(11, QFont::DemiBold));
+    m_overlays.ghost->addSublayer(m_overlays.ghostTime);
+    m_layers.gutterContent->addSublayer(m_layers.nowBadge);
+    m_layers.nowBadge->setZPosition(10);
+    m_layers.nowBadgeText->setName(u"nowBadgeText"_s);
+    m_layers.nowBadge->addSublayer(m_layers.nowBadgeText);
+    m_layers.nowBadge->setCornerRadius(4);
+    m_layers.nowBadgeText->setAlignmentMode(TextLayer::Alignment::Center);
+    m_layers.corner->setAlignmentMode(TextLayer::Alignment::Center);
+    m_layers.corner->setFontSize(10);
+    m_overlays.cursorLine->setHidden(true);
 
     // The current-time line moves on every 30 s, for the life of the canvas.
     scheduleNowTick();
@@ -182,7 +184,7 @@ void CalendarCanvas::modifiersChanged(Qt::KeyboardModifiers modifiers)
     const bool option = modifiers.testFlag(Qt::AltModifier);
     const bool command = modifiers.testFlag(Qt::ControlModifier);
     modifiersChanged(option, command);
-    if (drag || !m_hover.pointer)
+    if (m_gesture.drag || !m_hover.pointer)
         return;
     // Over a place where a range would start, nothing is lit.
     const QPointF p = *m_hover.pointer;
@@ -199,8 +201,8 @@ void CalendarCanvas::hideEvent(QHideEvent* event)
 {
     LayerView::hideEvent(event);
     // Leaving the window keeps the minute at the top edge for the next canvas.
-    if (hourHeight > 0)
-        keptMinute() = scrollY / hourHeight * 60;
+    if (m_viewport.hourHeight > 0)
+        keptMinute() = m_viewport.scrollY / m_viewport.hourHeight * 60;
 }
 
 void CalendarCanvas::changeEvent(QEvent* event)

@@ -64,10 +64,14 @@ class QMenu;
 ///
 /// One class across feature files: construction (CalendarCanvas.cpp),
 /// +Geometry, +Relayout, +Chrome, +Items, +Apply, +Scroll, +Overlays, +Held,
-/// +Now, +Blur, +Drop. The canvas's own parts (its animations, transitions,
-/// reports and time marks) are private, each a struct read through its
-/// accessor; the rest of the view state is still public for the pointer
-/// handling and the tests. Main thread only.
+/// +Now, +Blur, +Drop. The canvas's state lives in its own parts, private,
+/// each a struct read through its accessor (a mutable one where tests set
+/// state up): the viewport, the live resize, the animations, the
+/// transitions, the gesture, the press, the edge scroll, the hover, the
+/// scrolling, the arrows, the reports, the time marks, the layer tree, the
+/// overlays, the blur, the pools, the pieces and the counters. Only
+/// `actions`, the callbacks the host replaces, is a public field. Main
+/// thread only.
 class CalendarCanvas : public LayerView {
     Q_OBJECT
 
@@ -230,22 +234,15 @@ public:
     /// The modifier keys changed (pressed or released during a gesture).
     void modifiersChanged(bool option, bool command);
     /// A light feedback when a drag snaps to a new step; counted for tests.
-    void tick() { ++ticks; }
-    int ticks = 0;
+    void tick() { ++m_counters.ticks; }
     Qt::CursorShape cursorFor(QPointF point) const;
     void updateCursor(QPointF point);
     /// Asks the model for the menu of what lies under `point`.
     std::unique_ptr<QMenu> contextMenu(QPointF point);
 
-    /// The picture's events by day, built on the first hit test of a picture
-    /// and dropped by every apply.
-    struct HitIndex;
-    mutable std::shared_ptr<HitIndex> hitIndex;
-
     /// Shows the 30-minute cell where a range would start at the pointer
     /// while Alt (or Ctrl) is down and no button is.
     void optionPreview(bool option, bool command);
-    std::shared_ptr<Layer> rangePreview;
 
     // Hover: lights the event or block under the pointer and reports the structure under it.
     void hover(std::optional<QPointF> point);
@@ -288,8 +285,14 @@ public:
     bool selectStep(int direction);
     /// The first shown day that brings `day` into view, moving by whole pages.
     int paged(int day) const;
-    /// The all-day item and day the last step stopped at.
-    std::optional<std::pair<QString, int>> arrowAllDay;
+    /// Where arrow stepping stands: the all-day item and day the last step
+    /// stopped at, and the scroll before the steps with the key of the item
+    /// the view follows until the picture shows it.
+    struct Arrows {
+        std::optional<std::pair<QString, int>> arrowAllDay;
+        std::optional<std::pair<double, QString>> arrowScroll;
+    };
+    const Arrows& arrows() const { return m_arrows; }
 
     /// The press in progress: its modifier keys and body point, where and
     /// how finely a held drag last stood, and the last new event's length.
@@ -305,36 +308,65 @@ public:
     const Press& press() const { return m_press; }
     /// Tests start a press at a body point.
     Press& press() { return m_press; }
-    /// The scroll gesture in progress.
-    WheelTracker wheel;
-    std::optional<double> pinchStart;
+    /// The scroll gesture in progress: the wheel's tracker, and whether a
+    /// pinch or an animated zoom is under way (`pinchStart` is set by nothing
+    /// yet).
+    struct Scrolling {
+        WheelTracker wheel;
+        std::optional<double> pinchStart;
+        bool pinching = false;
+    };
+    const Scrolling& scrolling() const { return m_scrolling; }
+    /// Tests pinch without a gesture event.
+    Scrolling& scrolling() { return m_scrolling; }
 
-    // Tests.
-    /// Boxes configured (in full or moved) since the counter was last reset.
-    int configuredBoxes = 0;
-    /// Relayouts run since creation.
-    int relayouts = 0;
+    /// What the canvas counts for tests: snap ticks, boxes configured (in
+    /// full or moved) since the counter was last reset, relayouts run since
+    /// creation.
+    struct Counters {
+        int ticks = 0;
+        int configuredBoxes = 0;
+        int relayouts = 0;
+    };
+    const Counters& counters() const { return m_counters; }
+    /// Tests reset the box count.
+    Counters& counters() { return m_counters; }
 
-    // ---- View state ----
-    int scrollKey = -1;
-    double offset = 0;
-    double scrollY = 0;
-    double hourHeight = 48;
-    bool needsMorning = true;
-    std::optional<double> restoring;
-    double laidBodyHeight = 0;
-    EventTextSize laidTextSize;
-    bool previewing = false;
-    bool settling = false;
-    bool pinching = false;
-    bool inLiveResize = false;
-    bool zoomAfterResize = false;
-    QSizeF pushedSize;
-    double lastResizeAt = 0;
-    std::optional<std::vector<std::pair<QString, double>>> resizeParts;
-    int shownFirst = 0; ///< the laid-out days, both ends included
-    int shownLast = 0;
-    std::optional<QSet<int>> layoutDaysOnly;
+    /// What the view shows: the host's scroll key, the days' offset, the
+    /// scroll and the hour height, whether it still scrolls to the morning or
+    /// restores a kept minute, whether a preview overlays the picture, and
+    /// the days laid out (a slide may lay out only some of them).
+    struct Viewport {
+        int scrollKey = -1;
+        double offset = 0;
+        double scrollY = 0;
+        double hourHeight = 48;
+        bool needsMorning = true;
+        std::optional<double> restoring;
+        bool previewing = false;
+        int shownFirst = 0; ///< the laid-out days, both ends included
+        int shownLast = 0;
+        std::optional<QSet<int>> layoutDaysOnly;
+    };
+    const Viewport& viewport() const { return m_viewport; }
+    /// Tests scroll, zoom and shift the days directly.
+    Viewport& viewport() { return m_viewport; }
+
+    /// A live resize (or panel slide) under way: the body height and text
+    /// size last laid out for, whether the settling layout runs, a zoom report
+    /// held back, the size last pushed, the time of the last resize frame and
+    /// the parts timed meanwhile.
+    struct Resizing {
+        double laidBodyHeight = 0;
+        EventTextSize laidTextSize;
+        bool settling = false;
+        bool inLiveResize = false;
+        bool zoomAfterResize = false;
+        QSizeF pushedSize;
+        double lastResizeAt = 0;
+        std::optional<std::vector<std::pair<QString, double>>> resizeParts;
+    };
+    const Resizing& resizing() const { return m_resizing; }
 
     // Day shift, column count and zoom animations.
     /// The animations of the days' shift, the column count and the zoom under
@@ -369,13 +401,19 @@ public:
     static constexpr double overlayWeekDuration = 0.5;
     static double zoomDuration();
 
-    // Drags, holds and drops.
-    std::optional<Drag> drag;
-    Held held;
-    std::optional<Drag::Place> dropSpan;
-    std::optional<int> dropDay;
-    std::optional<Drag::Place> slotPick;
-    std::optional<std::pair<double, QString>> arrowScroll;
+    /// The pointer gesture in progress and what it leaves: the drag, the
+    /// places held after a drag or drop, the place proposed for dropped text
+    /// (and its all-day day), and the slot picked in booking mode.
+    struct Gesture {
+        std::optional<Drag> drag;
+        Held held;
+        std::optional<Drag::Place> dropSpan;
+        std::optional<int> dropDay;
+        std::optional<Drag::Place> slotPick;
+    };
+    const Gesture& gesture() const { return m_gesture; }
+    /// Tests set a drag, a hold or a slot pick up directly.
+    Gesture& gesture() { return m_gesture; }
 
     // Transitions, focus, booking and fitting.
     struct Flags {
@@ -416,7 +454,6 @@ public:
         PieceIndex() = default;
         explicit PieceIndex(const GridSnapshot& snapshot);
     };
-    PieceIndex index;
 
     /// What the canvas last told its host (the body's and the toolbar's
     /// frames, the moment shown, the all-day extent placed), so that it tells
@@ -459,66 +496,78 @@ public:
     /// Tests put the pointer somewhere or light an event without moving it.
     Hover& hovering() { return m_hover; }
 
-    // ---- Layers ----
-    std::shared_ptr<Layer> headerFill = named(u"headerFill");
-    std::shared_ptr<Layer> headerLine = named(u"headerLine");
-    std::shared_ptr<Layer> allDayLine = named(u"allDayLine");
-    std::shared_ptr<Layer> headerClip = named(u"headerClip");
-    std::shared_ptr<Layer> allDayFill = named(u"allDayFill");
-    std::shared_ptr<Layer> allDayGutter = named(u"allDayGutter");
-    std::shared_ptr<Layer> headerContent = named(u"headerContent");
-    std::shared_ptr<TextLayer> corner = TextLayer::make();
-    std::shared_ptr<Layer> gutterClip = named(u"gutterClip");
-    std::shared_ptr<Layer> gutterContent = named(u"gutterContent");
-    std::shared_ptr<Layer> bodyClip = named(u"bodyClip");
-    std::shared_ptr<ShapeLayer> hourLines = ShapeLayer::make();
-    std::shared_ptr<Layer> bodyContent = named(u"bodyContent");
-    std::shared_ptr<ShapeLayer> dayLines = ShapeLayer::make();
-    std::shared_ptr<Layer> lanes = named(u"lanes");
-    std::shared_ptr<Layer> stripes = named(u"stripes");
-    std::shared_ptr<Layer> containers = named(u"containers");
-    std::shared_ptr<Layer> topStripes = named(u"topStripes");
-    std::shared_ptr<Layer> ground = named(u"ground");
-    std::shared_ptr<Layer> containerLabels = named(u"containerLabels");
-    std::shared_ptr<Layer> emblems = named(u"emblems");
-    std::shared_ptr<Layer> nowAcross = named(u"nowAcross");
-    std::shared_ptr<Layer> nowBadge = named(u"nowBadge");
-    std::shared_ptr<Layer> nowDotClip = named(u"nowDotClip");
-    std::shared_ptr<Layer> nowDot = named(u"nowDot");
-    std::shared_ptr<TextLayer> nowBadgeText = TextLayer::make();
-    std::shared_ptr<ShapeLayer> eventGrid = ShapeLayer::make();
-    std::shared_ptr<Layer> blocks = named(u"blocks");
-    std::shared_ptr<Layer> outlines = named(u"outlines");
-    std::shared_ptr<Layer> labels = named(u"labels");
-    std::shared_ptr<Layer> events = named(u"events");
-    std::shared_ptr<Layer> marks = named(u"marks");
-    std::shared_ptr<Layer> now = named(u"now");
-    std::shared_ptr<BoxLayer> ghost = BoxLayer::make();
-    std::shared_ptr<Layer> allDayGhost = named(u"allDayGhost");
-    std::shared_ptr<TextLayer> ghostTime = TextLayer::make();
-    std::shared_ptr<Layer> cursorLine = named(u"cursorLine");
-    std::shared_ptr<Layer> namePill = named(u"namePill");
-    std::shared_ptr<TextLayer> namePillText = TextLayer::make();
-    std::optional<QString> namePillKey;
-    std::vector<std::shared_ptr<Layer>> rangeBands;
-    std::vector<std::shared_ptr<TextLayer>> rangeTimes;
-    std::vector<std::shared_ptr<Layer>> allDayRangeBands;
-    std::vector<std::shared_ptr<Layer>> rangeClips;
-    std::vector<std::shared_ptr<Layer>> linkClips;
-    QList<std::pair<QRectF, QString>> linkHits;
-    /// Dims what lies behind while others are blurred; null until first used.
-    std::shared_ptr<Layer> backdrop;
-    std::shared_ptr<Layer> allDayBackdrop;
-    std::shared_ptr<ShapeLayer> blurGrid;
+    /// The fixed layer tree made once by the constructor: the header, the
+    /// all-day area, the gutter and the body with the containers of the
+    /// stripes, outlines, events and marks, and the current-time line.
+    struct Layers {
+        std::shared_ptr<Layer> headerFill = named(u"headerFill");
+        std::shared_ptr<Layer> headerLine = named(u"headerLine");
+        std::shared_ptr<Layer> allDayLine = named(u"allDayLine");
+        std::shared_ptr<Layer> headerClip = named(u"headerClip");
+        std::shared_ptr<Layer> allDayFill = named(u"allDayFill");
+        std::shared_ptr<Layer> allDayGutter = named(u"allDayGutter");
+        std::shared_ptr<Layer> headerContent = named(u"headerContent");
+        std::shared_ptr<TextLayer> corner = TextLayer::make();
+        std::shared_ptr<Layer> gutterClip = named(u"gutterClip");
+        std::shared_ptr<Layer> gutterContent = named(u"gutterContent");
+        std::shared_ptr<Layer> bodyClip = named(u"bodyClip");
+        std::shared_ptr<ShapeLayer> hourLines = ShapeLayer::make();
+        std::shared_ptr<Layer> bodyContent = named(u"bodyContent");
+        std::shared_ptr<ShapeLayer> dayLines = ShapeLayer::make();
+        std::shared_ptr<Layer> lanes = named(u"lanes");
+        std::shared_ptr<Layer> stripes = named(u"stripes");
+        std::shared_ptr<Layer> containers = named(u"containers");
+        std::shared_ptr<Layer> topStripes = named(u"topStripes");
+        std::shared_ptr<Layer> ground = named(u"ground");
+        std::shared_ptr<Layer> containerLabels = named(u"containerLabels");
+        std::shared_ptr<Layer> emblems = named(u"emblems");
+        std::shared_ptr<Layer> nowAcross = named(u"nowAcross");
+        std::shared_ptr<Layer> nowBadge = named(u"nowBadge");
+        std::shared_ptr<Layer> nowDotClip = named(u"nowDotClip");
+        std::shared_ptr<Layer> nowDot = named(u"nowDot");
+        std::shared_ptr<TextLayer> nowBadgeText = TextLayer::make();
+        std::shared_ptr<ShapeLayer> eventGrid = ShapeLayer::make();
+        std::shared_ptr<Layer> blocks = named(u"blocks");
+        std::shared_ptr<Layer> outlines = named(u"outlines");
+        std::shared_ptr<Layer> labels = named(u"labels");
+        std::shared_ptr<Layer> events = named(u"events");
+        std::shared_ptr<Layer> marks = named(u"marks");
+        std::shared_ptr<Layer> now = named(u"now");
+    };
+    const Layers& layers() const { return m_layers; }
+    /// What is drawn over the picture: the ghost of a drag or drop with its
+    /// time, the edit cursor, the name pill (with the key it names), the
+    /// range bands and times, the lit stripes' clips under ranges and
+    /// private links with the links' hit rectangles, and the range start
+    /// preview cell (made on first use).
+    struct Overlays {
+        std::shared_ptr<BoxLayer> ghost = BoxLayer::make();
+        std::shared_ptr<Layer> allDayGhost = named(u"allDayGhost");
+        std::shared_ptr<TextLayer> ghostTime = TextLayer::make();
+        std::shared_ptr<Layer> cursorLine = named(u"cursorLine");
+        std::shared_ptr<Layer> namePill = named(u"namePill");
+        std::shared_ptr<TextLayer> namePillText = TextLayer::make();
+        std::optional<QString> namePillKey;
+        std::vector<std::shared_ptr<Layer>> rangeBands;
+        std::vector<std::shared_ptr<TextLayer>> rangeTimes;
+        std::vector<std::shared_ptr<Layer>> allDayRangeBands;
+        std::vector<std::shared_ptr<Layer>> rangeClips;
+        std::vector<std::shared_ptr<Layer>> linkClips;
+        QList<std::pair<QRectF, QString>> linkHits;
+        std::shared_ptr<Layer> rangePreview;
+    };
+    const Overlays& overlays() const { return m_overlays; }
 
-    // Pools.
-    QHash<QString, std::shared_ptr<BoxLayer>> pool;
-    /// The boxes in `pool` by key prefix ("e|", "b|", "m|"), and the passes of
-    /// layoutItems so far: a pass that placed all of its prefix's boxes lets
-    /// none go, and looks through none.
-    QHash<QString, qsizetype> pooledByPrefix;
-    quint64 itemPasses = 0;
-    std::vector<std::shared_ptr<BoxLayer>> spareBoxes;
+    /// The blur of the others: the backdrops that dim what lies behind (the
+    /// body's and the all-day area's, null until first used) and the day
+    /// lines lifted above them.
+    struct Blur {
+        std::shared_ptr<Layer> backdrop;
+        std::shared_ptr<Layer> allDayBackdrop;
+        std::shared_ptr<ShapeLayer> blurGrid;
+    };
+    const Blur& blur() const { return m_blur; }
+
     /// The look a pooled box was last drawn with, and whether a quiet layout
     /// only moved it since (it is configured in full by the next layout).
     /// `source`: the item it was laid from, when that lies in the snapshot's
@@ -531,19 +580,32 @@ public:
         const GridItem* source = nullptr;
         quint64 snapshot = 0;
     };
-    QHash<QString, LaidBox> boxLooks;
-    /// The snapshot's list layoutItems is placing now, if it is one of the
-    /// snapshot's own (events, blocks); null otherwise.
-    const QList<GridItem>* snapshotItems = nullptr;
-    quint64 snapshots = 0;
+    /// The pooled layers of the items, the all-day spans, the block labels,
+    /// the date headers and the hour labels, with the spare boxes and the
+    /// look each box was last drawn with.
+    struct Pools {
+        QHash<QString, std::shared_ptr<BoxLayer>> pool;
+        /// The boxes in `pool` by key prefix ("e|", "b|", "m|"), and the passes of
+        /// layoutItems so far: a pass that placed all of its prefix's boxes lets
+        /// none go, and looks through none.
+        QHash<QString, qsizetype> pooledByPrefix;
+        quint64 itemPasses = 0;
+        std::vector<std::shared_ptr<BoxLayer>> spareBoxes;
+        QHash<QString, LaidBox> boxLooks;
+        /// The snapshot's list layoutItems is placing now, if it is one of the
+        /// snapshot's own (events, blocks); null otherwise.
+        const QList<GridItem>* snapshotItems = nullptr;
+        quint64 snapshots = 0;
+        QHash<QString, std::shared_ptr<BoxLayer>> allDayPool;
+        QHash<QString, std::shared_ptr<LabelLayer>> labelPool;
+        QHash<QString, std::shared_ptr<Layer>> emblemPool; ///< name bubbles; none are made yet
+        QHash<int, std::shared_ptr<DateLayer>> datePool;
+        std::vector<std::shared_ptr<TextLayer>> hourLabels;
+        QString hourLabelsKey;
+    };
+    const Pools& pools() const { return m_pools; }
     /// The keys of the boxes a quiet layout only moved (tests).
     QSet<QString> followedKeys() const;
-    QHash<QString, std::shared_ptr<BoxLayer>> allDayPool;
-    QHash<QString, std::shared_ptr<LabelLayer>> labelPool;
-    QHash<QString, std::shared_ptr<Layer>> emblemPool; ///< name bubbles; none are made yet
-    QHash<int, std::shared_ptr<DateLayer>> datePool;
-    std::vector<std::shared_ptr<TextLayer>> hourLabels;
-    QString hourLabelsKey;
     /// Boxes kept for reuse once their items leave (a week of many events
     /// replaced by the next one, whose days slide in after). The first
     /// `spareBoxesWithPictures` keep their pictures; the others hold only
@@ -666,7 +728,7 @@ private:
     void fitRunsInView(const QList<GridRun>& runs);
     bool fitOut(const QList<GridRun>& runs, double wait);
     void transition(const GridSnapshot& old);
-    bool overlayAnimates() const { return previewing; }
+    bool overlayAnimates() const { return m_viewport.previewing; }
     void followFocus();
     void growFocus();
     void setRaised(bool raised, bool shown);
@@ -795,6 +857,21 @@ private:
     Press m_press;
     Hover m_hover;
     Pieces m_pieces;
+    Arrows m_arrows;
+    Scrolling m_scrolling;
+    Counters m_counters;
+    Viewport m_viewport;
+    Resizing m_resizing;
+    Gesture m_gesture;
+    Layers m_layers;
+    Overlays m_overlays;
+    Blur m_blur;
+    Pools m_pools;
+    /// The picture's events by day, built on the first hit test of a picture
+    /// and dropped by every apply.
+    struct HitIndex;
+    mutable std::shared_ptr<HitIndex> m_hitIndex;
+    PieceIndex m_index;
     FrameClock::Id m_liveResizeEnd = 0;
     bool m_applied = false; ///< a picture has been applied
     bool m_backdropTried = false;

@@ -79,7 +79,8 @@ SpokenItem selectedItem(const CalendarCanvas& canvas)
 /// The frame of an all-day bar in the canvas's own coordinates, where a click lands.
 QRectF allDayViewFrame(const CalendarCanvas& canvas, const AllDayItem& item)
 {
-    return canvas.allDayFrame(item).translated(CalendarCanvas::gutter - canvas.offset * canvas.dayWidth(), 0);
+    return canvas.allDayFrame(item).translated(
+        CalendarCanvas::gutter - canvas.viewport().offset * canvas.dayWidth(), 0);
 }
 
 class CanvasAccessibleTable;
@@ -247,8 +248,8 @@ public:
         if (!isValid())
             return {};
         const double width = canvas()->dayWidth();
-        return onScreen(
-            QRectF(CalendarCanvas::gutter + (m_column - canvas()->offset) * width, 0, width, canvas()->height()));
+        return onScreen(QRectF(
+            CalendarCanvas::gutter + (m_column - canvas()->viewport().offset) * width, 0, width, canvas()->height()));
     }
 
     QAccessible::State state() const override

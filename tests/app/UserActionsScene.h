@@ -207,7 +207,7 @@ struct Scene {
     {
         CalendarCanvas& grid = canvas();
         const GridItem* item = endtoend::timedEvent(grid, eventId);
-        const std::shared_ptr<BoxLayer> box = item ? grid.pool.value(u"e|"_s + item->key) : nullptr;
+        const std::shared_ptr<BoxLayer> box = item ? grid.pools().pool.value(u"e|"_s + item->key) : nullptr;
         if (!box || box->isHidden() || !box->superlayer())
             return std::nullopt;
         return box->presentation().frame.translated(box->superlayer()->originInRoot());
@@ -482,7 +482,7 @@ struct Scene {
     QDate shownFirst()
     {
         CalendarCanvas& grid = canvas();
-        return grid.date(canvasgeometry::roundedDays(grid.offset), 0).toLocalTime().date();
+        return grid.date(canvasgeometry::roundedDays(grid.viewport().offset), 0).toLocalTime().date();
     }
 
     /// Chooses `target` in the application menu's Server list with the mouse.

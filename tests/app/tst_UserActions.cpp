@@ -617,8 +617,8 @@ void UserActionsTest::userActions_data()
             QTest::qWait(1'000); // long enough to spring back, if it would
             QCOMPARE(s.shownFirst(), next);
             QCOMPARE(s.model().days().value(0).toLocalTime().date(), next);
-            QVERIFY2(std::abs(s.canvas().offset - std::round(s.canvas().offset)) < 0.01,
-                qPrintable(QString::number(s.canvas().offset)));
+            QVERIFY2(std::abs(s.canvas().viewport().offset - std::round(s.canvas().viewport().offset)) < 0.01,
+                qPrintable(QString::number(s.canvas().viewport().offset)));
         });
 
     // A draft whose title the user typed, left by changing server: nothing of it reaches the new server.
@@ -768,8 +768,9 @@ void UserActionsTest::userActions_data()
             s.model().editCursor().setEditCursor(std::nullopt);
             s.settle();
             CalendarCanvas& canvas = s.canvas();
-            const double middle = (canvas.scrollY + canvas.bodyHeight() / 2) / canvas.hourHeight * 60;
-            s.seen = QStringList { QString::number(middle), QString::number(canvas.hourHeight) };
+            const double middle
+                = (canvas.viewport().scrollY + canvas.bodyHeight() / 2) / canvas.viewport().hourHeight * 60;
+            s.seen = QStringList { QString::number(middle), QString::number(canvas.viewport().hourHeight) };
             const QPointF over(canvas.width() / 2.0, canvas.headerHeight() + 30);
             for (const int step : { 1, 1, 1 }) {
                 QWindow* handle = s.window().windowHandle();
@@ -782,24 +783,26 @@ void UserActionsTest::userActions_data()
         },
         [](Scene& s) {
             CalendarCanvas& canvas = s.canvas();
-            QTRY_VERIFY(std::abs(canvas.hourHeight - s.seen.value(1).toDouble()) > 1);
-            const double middle = (canvas.scrollY + canvas.bodyHeight() / 2) / canvas.hourHeight * 60;
+            QTRY_VERIFY(std::abs(canvas.viewport().hourHeight - s.seen.value(1).toDouble()) > 1);
+            const double middle
+                = (canvas.viewport().scrollY + canvas.bodyHeight() / 2) / canvas.viewport().hourHeight * 60;
             QVERIFY2(std::abs(middle - s.seen.value(0).toDouble()) < 2,
                 qPrintable(u"the middle was %1, now %2"_s.arg(s.seen.value(0)).arg(middle)));
             // Back to the hour height the rows after expect.
             const double was = s.seen.value(1).toDouble();
-            for (int tries = 0; tries < 40 && std::abs(canvas.hourHeight - was) > 0.5; ++tries) {
-                const int sign = canvas.hourHeight > was ? -1 : 1;
+            for (int tries = 0; tries < 40 && std::abs(canvas.viewport().hourHeight - was) > 0.5; ++tries) {
+                const int sign = canvas.viewport().hourHeight > was ? -1 : 1;
                 QWindow* handle = s.window().windowHandle();
                 const QPointF point = s.inWindow(QPointF(canvas.width() / 2.0, canvas.height() / 2.0));
-                const double gap = std::abs(std::log(canvas.hourHeight / was)) / 0.004;
+                const double gap = std::abs(std::log(canvas.viewport().hourHeight / was)) / 0.004;
                 const int pixels = std::max(1, int(std::min(gap, 40.0)));
                 QWheelEvent event(point, handle->mapToGlobal(point), QPoint(0, sign * pixels), QPoint(0, sign * 120),
                     Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase, false);
                 QApplication::sendEvent(handle, &event);
                 QTest::qWait(20);
             }
-            QVERIFY2(std::abs(canvas.hourHeight - was) <= 0.5, qPrintable(QString::number(canvas.hourHeight)));
+            QVERIFY2(std::abs(canvas.viewport().hourHeight - was) <= 0.5,
+                qPrintable(QString::number(canvas.viewport().hourHeight)));
             s.settle();
         });
 
@@ -1097,8 +1100,8 @@ void UserActionsTest::userActions_data()
                 [](const AllDayItem& item) { return item.event.eventId == std::optional(u"offsite"_s); });
             QVERIFY2(offsite != bars.end(), "the offsite is not in the week shown");
             const QRectF bar = canvas.allDayFrame(*offsite);
-            const QPointF at(
-                CalendarCanvas::gutter + bar.left() - canvas.offset * canvas.dayWidth() + 20, bar.center().y());
+            const QPointF at(CalendarCanvas::gutter + bar.left() - canvas.viewport().offset * canvas.dayWidth() + 20,
+                bar.center().y());
             s.click(at);
             QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel() && Inspector::shared().panel()->isVisible(), 5'000);
             QTest::qWait(500); // the card has come in

@@ -135,17 +135,17 @@ private Q_SLOTS:
     void construction()
     {
         CalendarCanvas fresh;
-        QCOMPARE(fresh.scrollKey, -1);
-        QCOMPARE(fresh.hourHeight, 48.0);
+        QCOMPARE(fresh.viewport().scrollKey, -1);
+        QCOMPARE(fresh.viewport().hourHeight, 48.0);
         QCOMPARE(fresh.reports().placedExtent, -1.0);
-        QVERIFY(fresh.needsMorning);
+        QVERIFY(fresh.viewport().needsMorning);
         QVERIFY(fresh.timeMarks().nowAcrossShown);
         QCOMPARE(fresh.animations().snapDuration, 0.3);
         QCOMPARE(fresh.animations().daysDurationNow, 0.18);
-        QVERIFY(!fresh.restoring);
+        QVERIFY(!fresh.viewport().restoring);
         // The body groups paint in z order, whatever order they were added in.
         QStringList order;
-        for (const auto& layer : fresh.bodyContent->sublayersInPaintOrder())
+        for (const auto& layer : fresh.layers().bodyContent->sublayersInPaintOrder())
             order << layer->name();
         QCOMPARE(order,
             QStringList({ u"dayLines"_s, u"lanes"_s, u"stripes"_s, u"blocks"_s, u"outlines"_s, u"labels"_s, u"events"_s,
@@ -206,11 +206,11 @@ private Q_SLOTS:
         c.setAttribute(Qt::WA_DontShowOnScreen);
         c.resize(0, 0);
         c.apply(week(), 0);
-        QVERIFY(c.restoring);
+        QVERIFY(c.viewport().restoring);
         c.resize(756, 661);
         c.show();
-        QVERIFY(!c.restoring);
-        QCOMPARE(c.scrollY, 480.0);
+        QVERIFY(!c.viewport().restoring);
+        QCOMPARE(c.viewport().scrollY, 480.0);
         c.hide();
         QCOMPARE(*CalendarCanvas::keptMinute(), 600.0);
     }
@@ -259,11 +259,11 @@ private Q_SLOTS:
         Drag drag;
         drag.target.value = CanvasHit::Item { s.events[0], std::nullopt };
         drag.toAllDay = 3;
-        c.drag = drag;
+        c.gesture().drag = drag;
         QCOMPARE(c.allDayExtent(), 8 + 4 * 19.0);
-        c.drag.reset();
+        c.gesture().drag.reset();
         // A day partly scrolled into view counts: offset 2.3 shows days 2 to 9.
-        c.offset = 2.3;
+        c.viewport().offset = 2.3;
         QCOMPARE(c.allDayExtent(), 8 + 5 * 19.0);
         // Inside the grown overlay nothing empty is hit.
         QVERIFY(c.emptyHit(QPointF(300, c.headerHeight() + 10)).isNone());
@@ -289,34 +289,34 @@ private Q_SLOTS:
         s.hourHeight = 60;
         CalendarCanvas& c = make(s, 0);
         // The first apply (key 0 against -1) adopts the snapshot's zoom.
-        QCOMPARE(c.scrollKey, 0);
-        QCOMPARE(c.hourHeight, 60.0);
+        QCOMPARE(c.viewport().scrollKey, 0);
+        QCOMPARE(c.viewport().hourHeight, 60.0);
         // The user zoomed; the same key keeps that zoom.
-        c.hourHeight = 100;
+        c.viewport().hourHeight = 100;
         c.apply(s, 0);
-        QCOMPARE(c.hourHeight, 100.0);
+        QCOMPARE(c.viewport().hourHeight, 100.0);
         // Going to today (a new key) adopts it again and chooses the scroll afresh.
-        c.scrollY = 0;
+        c.viewport().scrollY = 0;
         c.apply(s, 1);
-        QCOMPARE(c.hourHeight, 60.0);
-        QVERIFY(!c.needsMorning);
-        QCOMPARE(c.scrollY, 545 / 60.0 * 60 - 200); // 09:05 a third of the way down
+        QCOMPARE(c.viewport().hourHeight, 60.0);
+        QVERIFY(!c.viewport().needsMorning);
+        QCOMPARE(c.viewport().scrollY, 545 / 60.0 * 60 - 200); // 09:05 a third of the way down
     }
 
     void pinchKeepsZoom()
     {
         CalendarCanvas& c = make();
-        c.pinching = true;
+        c.scrolling().pinching = true;
         GridSnapshot s = week();
         s.hourHeight = 90;
         c.apply(s, 0);
-        QCOMPARE(c.hourHeight, 48.0);
+        QCOMPARE(c.viewport().hourHeight, 48.0);
     }
 
     void firstPictureDoesNotSlide()
     {
         CalendarCanvas& c = make();
-        QCOMPARE(c.offset, 0.0);
+        QCOMPARE(c.viewport().offset, 0.0);
         QVERIFY(!c.animations().snapTarget);
     }
 
@@ -337,17 +337,17 @@ private Q_SLOTS:
         moved.first = monday.addDays(days);
         c.apply(moved, 0);
         if (!slides) {
-            QCOMPARE(c.offset, 0.0);
+            QCOMPARE(c.viewport().offset, 0.0);
             return;
         }
-        QCOMPARE(c.offset, double(-days));
+        QCOMPARE(c.viewport().offset, double(-days));
         QVERIFY(c.animations().snapTarget);
         const double duration = Motion::t(0.32);
         QCOMPARE(c.animations().snapDuration, duration);
         clock().advance(duration / 2);
-        QVERIFY(std::abs(c.offset) > 0 && std::abs(c.offset) < std::abs(days));
+        QVERIFY(std::abs(c.viewport().offset) > 0 && std::abs(c.viewport().offset) < std::abs(days));
         clock().advance(duration);
-        QCOMPARE(c.offset, 0.0);
+        QCOMPARE(c.viewport().offset, 0.0);
         QVERIFY(!c.animations().snapTarget);
     }
 
@@ -358,7 +358,7 @@ private Q_SLOTS:
         c.actions.settle = [&](int d) { settled << d; };
         // The canvas settled 2 days itself; a running snap is under way.
         c.animations().settledAhead = 2;
-        c.offset = 1.5;
+        c.viewport().offset = 1.5;
         c.animateOffset(2, 0.3);
         GridSnapshot moved = week();
         moved.first = monday.addDays(1);
@@ -366,7 +366,7 @@ private Q_SLOTS:
         QCOMPARE(c.animations().settledAhead, 1);
         QCOMPARE(*c.animations().snapTarget, 1.0);
         QCOMPARE(c.animations().snapFrom, 0.5);
-        QCOMPARE(c.offset, 0.5);
+        QCOMPARE(c.viewport().offset, 0.5);
         // A move the other way is not the canvas's own: reset, and slide back.
         GridSnapshot back = week();
         back.first = monday;
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(c.animations().settledAhead, 0);
         QCOMPARE(*c.animations().snapTarget, 0.0);
         clock().advance(1);
-        QCOMPARE(c.offset, 0.0);
+        QCOMPARE(c.viewport().offset, 0.0);
         QVERIFY(!settled.contains(0));
     }
 
@@ -388,41 +388,41 @@ private Q_SLOTS:
         drag.live = Drag::Place { 4, 600, 660 };
         drag.span = Drag::Span { 4, 5 };
         drag.groupLive.insert(u"x"_s, Drag::Place { 5, 0, 30 });
-        c.drag = drag;
+        c.gesture().drag = drag;
         c.press().pressBody = QPointF(450, 300);
         GridSnapshot moved = week();
         moved.first = monday.addDays(3);
         c.apply(moved, 0);
-        QCOMPARE(c.drag->day, 1);
-        QCOMPARE(c.drag->target.empty()->day, 1);
-        QCOMPARE(c.drag->live->day, 1);
-        QCOMPARE(c.drag->span->first, 1);
-        QCOMPARE(c.drag->span->last, 2);
-        QCOMPARE(c.drag->groupLive.value(u"x"_s).day, 2);
+        QCOMPARE(c.gesture().drag->day, 1);
+        QCOMPARE(c.gesture().drag->target.empty()->day, 1);
+        QCOMPARE(c.gesture().drag->live->day, 1);
+        QCOMPARE(c.gesture().drag->span->first, 1);
+        QCOMPARE(c.gesture().drag->span->last, 2);
+        QCOMPARE(c.gesture().drag->groupLive.value(u"x"_s).day, 2);
         QCOMPARE(c.press().pressBody.x(), 150.0);
     }
 
     void bookingRestoresTheView()
     {
         CalendarCanvas& c = make();
-        const double hour = c.hourHeight;
-        const double scroll = c.scrollY;
+        const double hour = c.viewport().hourHeight;
+        const double scroll = c.viewport().scrollY;
         GridSnapshot booking = week();
         booking.booking = true;
         c.apply(booking, 0);
         QCOMPARE(c.transitions().beforeBooking, std::pair(hour, scroll));
-        QVERIFY(c.ground->fillColor().isValid());
-        c.hourHeight = 30;
-        c.scrollY = 10;
+        QVERIFY(c.layers().ground->fillColor().isValid());
+        c.viewport().hourHeight = 30;
+        c.viewport().scrollY = 10;
         double reported = 0;
         c.actions.zoom = [&](double h) { reported = h; };
         c.apply(week(), 0);
         QVERIFY(!c.transitions().beforeBooking);
         clock().advance(0.5);
-        QCOMPARE(c.hourHeight, hour);
-        QCOMPARE(c.scrollY, scroll);
+        QCOMPARE(c.viewport().hourHeight, hour);
+        QCOMPARE(c.viewport().scrollY, scroll);
         QCOMPARE(reported, hour);
-        QVERIFY(!c.ground->fillColor().isValid());
+        QVERIFY(!c.layers().ground->fillColor().isValid());
     }
 
     void slotPick_data()
@@ -439,40 +439,40 @@ private Q_SLOTS:
         GridSnapshot booking = week();
         booking.booking = true;
         CalendarCanvas& c = make(booking);
-        c.slotPick = Drag::Place { 2, 600, 630 };
+        c.gesture().slotPick = Drag::Place { 2, 600, 630 };
         booking.bookingPick = GridSnapshot::Pick { 2, from };
         c.apply(booking, 0);
-        QCOMPARE(bool(c.slotPick), kept);
+        QCOMPARE(bool(c.gesture().slotPick), kept);
         // Leaving booking mode always drops it.
         c.apply(week(), 0);
-        QVERIFY(!c.slotPick);
+        QVERIFY(!c.gesture().slotPick);
     }
 
     void revealCounts()
     {
         CalendarCanvas& c = make();
-        c.scrollY = 0;
+        c.viewport().scrollY = 0;
         GridSnapshot s = week();
         s.reveal = GridReveal { 1200, 1260, 1 };
         c.apply(s, 0);
         clock().advance(0.5);
         const double bottom = 1260 / 60.0 * 48 + 24;
-        QCOMPARE(c.scrollY, bottom - 600);
+        QCOMPARE(c.viewport().scrollY, bottom - 600);
         // The same request again scrolls nothing.
-        c.scrollY = 0;
+        c.viewport().scrollY = 0;
         c.apply(s, 0);
         clock().advance(0.5);
-        QCOMPARE(c.scrollY, 0.0);
+        QCOMPARE(c.viewport().scrollY, 0.0);
         // A new count for the same minutes scrolls again.
         s.reveal->count = 2;
         c.apply(s, 0);
         clock().advance(0.5);
-        QCOMPARE(c.scrollY, bottom - 600);
+        QCOMPARE(c.viewport().scrollY, bottom - 600);
         // Taller than the body: its start 24 points below the top edge.
         s.reveal = GridReveal { 60, 1400, 3 };
         c.apply(s, 0);
         clock().advance(0.5);
-        QCOMPARE(c.scrollY, 60 / 60.0 * 48 - 24);
+        QCOMPARE(c.viewport().scrollY, 60 / 60.0 * 48 - 24);
     }
 
     void heldReleasedPiecewise()
@@ -488,14 +488,14 @@ private Q_SLOTS:
         s.events[0].from = 600.3;
         s.events[0].to = 660;
         c.apply(s, 0);
-        QVERIFY(!c.held.spans.contains(u"e0"_s));
-        QVERIFY(c.held.spans.contains(u"e1"_s));
-        QVERIFY(!c.ghost->isHidden()); // the held ghost is shown
+        QVERIFY(!c.gesture().held.spans.contains(u"e0"_s));
+        QVERIFY(c.gesture().held.spans.contains(u"e1"_s));
+        QVERIFY(!c.overlays().ghost->isHidden()); // the held ghost is shown
         // A vanished item is dropped too.
         s.events.removeAt(1);
         c.apply(s, 0);
-        QVERIFY(c.held.spans.isEmpty());
-        QVERIFY(c.held.ghost);
+        QVERIFY(c.gesture().held.spans.isEmpty());
+        QVERIFY(c.gesture().held.ghost);
     }
 
     void heldReleasedWholesale_data()
@@ -522,14 +522,14 @@ private Q_SLOTS:
             c.apply(s, 0);
             break;
         case 2:
-            c.held.until = clock().now() - 1;
+            c.gesture().held.until = clock().now() - 1;
             c.apply(s, 0);
             break;
         default:
             clock().advance(4.1);
             break;
         }
-        QVERIFY(c.held.isEmpty());
+        QVERIFY(c.gesture().held.isEmpty());
     }
 
     void heldChecksFollowTheLatestHold()
@@ -539,10 +539,10 @@ private Q_SLOTS:
         clock().advance(3);
         c.hold([](Held& h) { h.ghost = Drag::Place { 2, 0, 30 }; });
         clock().advance(1.2); // the first check runs and finds a later deadline
-        QVERIFY(c.held.ghost);
+        QVERIFY(c.gesture().held.ghost);
         clock().advance(3);
-        QVERIFY(!c.held.ghost);
-        QVERIFY(c.ghost->isHidden());
+        QVERIFY(!c.gesture().held.ghost);
+        QVERIFY(c.overlays().ghost->isHidden());
     }
 
     void focus_data()
@@ -558,14 +558,14 @@ private Q_SLOTS:
         GridSnapshot s = week();
         s.focus = true;
         s.preview = preview;
-        const int before = c.relayouts;
+        const int before = c.counters().relayouts;
         c.apply(s, 0);
-        QCOMPARE(c.relayouts, before + 1);
+        QCOMPARE(c.counters().relayouts, before + 1);
         QCOMPARE(c.transitions().focusShown, !preview);
         clock().advance(0.06);
         QVERIFY(c.transitions().focusShown);
         QVERIFY(c.transitions().blurred);
-        QCOMPARE(c.blocks->zPosition(), 6.0);
+        QCOMPARE(c.layers().blocks->zPosition(), 6.0);
         // A focus that ends within 0.05 s of its start is never shown.
         GridSnapshot off = week();
         off.preview = preview;
@@ -574,7 +574,7 @@ private Q_SLOTS:
         c.apply(off, 0);
         clock().advance(0.5);
         QVERIFY(!c.transitions().focusShown);
-        QCOMPARE(c.blocks->zPosition(), 2.0);
+        QCOMPARE(c.layers().blocks->zPosition(), 2.0);
     }
 
     void blurFallsBackToFading()
@@ -585,9 +585,9 @@ private Q_SLOTS:
         s.blurOthers = true;
         s.othersAlpha = 0.6;
         c.apply(s, 0);
-        QVERIFY(!c.backdrop);
-        QCOMPARE(c.events->opacity(), 0.28);
-        QCOMPARE(c.dayLines->zPosition(), 0.0);
+        QVERIFY(!c.blur().backdrop);
+        QCOMPARE(c.layers().events->opacity(), 0.28);
+        QCOMPARE(c.layers().dayLines->zPosition(), 0.0);
         s.othersSharp = true;
         c.apply(s, 0);
         QVERIFY(c.transitions().blurred);
@@ -598,29 +598,29 @@ private Q_SLOTS:
     void blurBackdrop()
     {
         CalendarCanvas& c = make();
-        c.scrollY = 200;
-        c.offset = 0;
+        c.viewport().scrollY = 200;
+        c.viewport().offset = 0;
         GridSnapshot s = week();
         s.blurOthers = true;
         c.apply(s, 0);
-        QVERIFY(c.backdrop);
+        QVERIFY(c.blur().backdrop);
         QVERIFY(c.transitions().softened);
         // Over exactly the visible body, above the events, the day lines lifted over it.
-        QCOMPARE(c.backdrop->frame(), QRectF(0, c.scrollY, 700, 600));
-        QCOMPARE(c.backdrop->zPosition(), 5.2);
-        QCOMPARE(c.dayLines->zPosition(), 5.21);
-        QCOMPARE(c.events->opacity(), 1.0); // no further fade with a blur
+        QCOMPARE(c.blur().backdrop->frame(), QRectF(0, c.viewport().scrollY, 700, 600));
+        QCOMPARE(c.blur().backdrop->zPosition(), 5.2);
+        QCOMPARE(c.layers().dayLines->zPosition(), 5.21);
+        QCOMPARE(c.layers().events->opacity(), 1.0); // no further fade with a blur
         clock().advance(0.3);
-        QCOMPARE(c.backdrop->presentation().opacity, 1.0);
+        QCOMPARE(c.blur().backdrop->presentation().opacity, 1.0);
         // Scrolling moves it with the visible area.
-        c.scrollY = 300;
+        c.viewport().scrollY = 300;
         c.layoutScroll();
-        QCOMPARE(c.backdrop->frame().y(), 300.0);
+        QCOMPARE(c.blur().backdrop->frame().y(), 300.0);
         // Off: it fades out and the day lines drop back at once.
         c.apply(week(), 0);
-        QCOMPARE(c.dayLines->zPosition(), 0.0);
+        QCOMPARE(c.layers().dayLines->zPosition(), 0.0);
         clock().advance(0.3);
-        QCOMPARE(c.backdrop->presentation().opacity, 0.0);
+        QCOMPARE(c.blur().backdrop->presentation().opacity, 0.0);
     }
 
     void oneZoomReportForSeveralHeights()
@@ -628,7 +628,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make();
         QList<double> zooms;
         c.actions.zoom = [&](double h) { zooms << h; };
-        const double hour = c.hourHeight;
+        const double hour = c.viewport().hourHeight;
         c.resize(756, 661 + 120);
         clock().advance(0.05);
         c.resize(756, 661 + 240);
@@ -637,19 +637,19 @@ private Q_SLOTS:
         QVERIFY(zooms.isEmpty());
         clock().advance(1);
         QCOMPARE(zooms.size(), 1);
-        QCOMPARE(zooms[0], c.hourHeight);
-        QCOMPARE(c.hourHeight, hour * 900 / 600);
+        QCOMPARE(zooms[0], c.viewport().hourHeight);
+        QCOMPARE(c.viewport().hourHeight, hour * 900 / 600);
     }
 
     void liveResizeSettles()
     {
         CalendarCanvas& c = make();
         c.resize(800, 700);
-        QVERIFY(c.inLiveResize);
+        QVERIFY(c.resizing().inLiveResize);
         clock().advance(0.1);
-        QVERIFY(c.inLiveResize);
+        QVERIFY(c.resizing().inLiveResize);
         clock().advance(0.1);
-        QVERIFY(!c.inLiveResize);
+        QVERIFY(!c.resizing().inLiveResize);
     }
 
     void dayCountKeepsColumnsLive()
@@ -674,12 +674,12 @@ private Q_SLOTS:
         GridSnapshot s = week();
         s.cursor = GridSnapshot::Cursor { 2, 600 };
         c.apply(s, 0);
-        QVERIFY(!c.cursorLine->isHidden());
-        QCOMPARE(c.cursorLine->frame(), QRectF(201, 479, 98, 2));
+        QVERIFY(!c.overlays().cursorLine->isHidden());
+        QCOMPARE(c.overlays().cursorLine->frame(), QRectF(201, 479, 98, 2));
         clock().advance(3);
         c.apply(s, 0); // the same time: the wait goes on
         clock().advance(2.1);
-        QCOMPARE(c.cursorLine->opacity(), 0.0);
+        QCOMPARE(c.overlays().cursorLine->opacity(), 0.0);
         clock().advance(0.5);
         QCOMPARE(cleared, 1);
         // A cursor that moves restarts the wait; a stale fade clears nothing.
@@ -697,25 +697,25 @@ private Q_SLOTS:
     void nowLineFrames()
     {
         CalendarCanvas& c = make(); // Wednesday 09:05
-        QCOMPARE(c.now->frame(), QRectF(200, 435, 100, 2));
-        QCOMPARE(c.nowAcross->frame(), QRectF(0, 435.5, 700, 1));
-        QCOMPARE(c.nowBadge->frame().y(), 428.0);
-        QCOMPARE(c.nowBadge->frame().height(), 16.0);
-        QCOMPARE(c.nowBadge->frame().right(), CalendarCanvas::gutter - 6);
-        QVERIFY(!c.nowDot->isHidden());
+        QCOMPARE(c.layers().now->frame(), QRectF(200, 435, 100, 2));
+        QCOMPARE(c.layers().nowAcross->frame(), QRectF(0, 435.5, 700, 1));
+        QCOMPARE(c.layers().nowBadge->frame().y(), 428.0);
+        QCOMPARE(c.layers().nowBadge->frame().height(), 16.0);
+        QCOMPARE(c.layers().nowBadge->frame().right(), CalendarCanvas::gutter - 6);
+        QVERIFY(!c.layers().nowDot->isHidden());
         // The line follows the time every 30 s.
         wallClock->advance(std::chrono::minutes(10));
         clock().advance(30.1);
-        QCOMPARE(c.now->frame().y(), c.y(555) - 1);
+        QCOMPARE(c.layers().now->frame().y(), c.y(555) - 1);
         // A week without today hides the line, the dot and the badge, and fades the faint line.
         GridSnapshot later = week();
         later.first = monday.addDays(14);
         c.apply(later, 0);
         clock().advance(1);
-        QVERIFY(c.now->isHidden());
-        QVERIFY(c.nowDot->isHidden());
-        QVERIFY(c.nowBadge->isHidden());
-        QCOMPARE(c.nowAcross->opacity(), 0.0);
+        QVERIFY(c.layers().now->isHidden());
+        QVERIFY(c.layers().nowDot->isHidden());
+        QVERIFY(c.layers().nowBadge->isHidden());
+        QCOMPARE(c.layers().nowAcross->opacity(), 0.0);
     }
 
     void droppedTitle_data()
@@ -747,15 +747,15 @@ private Q_SLOTS:
         QFETCH(double, minute);
         QFETCH(double, from);
         CalendarCanvas& c = make();
-        c.scrollY = 0;
-        c.hourHeight = 30; // the whole day in 720 points
+        c.viewport().scrollY = 0;
+        c.viewport().hourHeight = 30; // the whole day in 720 points
         c.relayout();
         QMimeData data;
         data.setText(u"Dentist\nbring card"_s);
-        const QPointF p(CalendarCanvas::gutter + 250, c.headerHeight() + c.y(minute) - c.scrollY);
+        const QPointF p(CalendarCanvas::gutter + 250, c.headerHeight() + c.y(minute) - c.viewport().scrollY);
         QVERIFY(c.dragging(&data, p));
-        QCOMPARE(c.dropSpan, (Drag::Place { 2, from, from + 30 }));
-        QVERIFY(!c.ghost->isHidden());
+        QCOMPARE(c.gesture().dropSpan, (Drag::Place { 2, from, from + 30 }));
+        QVERIFY(!c.overlays().ghost->isHidden());
         QString title;
         QDateTime start, end;
         bool allDay = true;
@@ -769,8 +769,8 @@ private Q_SLOTS:
         QCOMPARE(title, u"Dentist"_s);
         QCOMPARE(start.secsTo(end), 30 * 60);
         QVERIFY(!allDay);
-        QVERIFY(c.held.ghost);
-        QVERIFY(!c.ghost->isHidden());
+        QVERIFY(c.gesture().held.ghost);
+        QVERIFY(!c.overlays().ghost->isHidden());
     }
 
     void dropOnTheAllDayArea()
@@ -781,9 +781,9 @@ private Q_SLOTS:
         const double plain = c.allDayExtent();
         // Day 1 already has a lane: the ghost takes the next one and the header grows.
         QVERIFY(c.dragging(&data, QPointF(CalendarCanvas::gutter + 150, CalendarCanvas::dateRow + 5)));
-        QCOMPARE(c.dropDay, 1);
-        QVERIFY(!c.allDayGhost->isHidden());
-        QCOMPARE(c.allDayGhost->frame(), c.allDayFrame(1, 1, 1));
+        QCOMPARE(c.gesture().dropDay, 1);
+        QVERIFY(!c.overlays().allDayGhost->isHidden());
+        QCOMPARE(c.overlays().allDayGhost->frame(), c.allDayFrame(1, 1, 1));
         QCOMPARE(c.allDayExtent(), plain + 19);
         QDateTime start, end;
         bool allDay = false;
@@ -796,7 +796,7 @@ private Q_SLOTS:
         QVERIFY(allDay);
         QCOMPARE(start, monday.addDays(1));
         QCOMPARE(end, monday.addDays(2));
-        QVERIFY(c.allDayGhost->isHidden());
+        QVERIFY(c.overlays().allDayGhost->isHidden());
         QCOMPARE(c.allDayExtent(), plain);
     }
 
@@ -824,18 +824,18 @@ private Q_SLOTS:
         for (int i = 0; i < count; ++i)
             many.events.append(timedItem(u"v%1"_s.arg(i), i % 7, 60 + i % 600, 90 + i % 600));
         c.apply(many, 0);
-        QCOMPARE(c.pool.size(), count);
-        for (const auto& box : std::as_const(c.pool))
+        QCOMPARE(c.pools().pool.size(), count);
+        for (const auto& box : std::as_const(c.pools().pool))
             box->title().displayIfNeeded();
-        QVERIFY(!c.pool.begin().value()->title().contents().isNull());
+        QVERIFY(!c.pools().pool.begin().value()->title().contents().isNull());
         c.apply(week(0), 0);
-        QCOMPARE(c.pool.size(), 0);
-        QCOMPARE(int(c.spareBoxes.size()), CalendarCanvas::maxSpareBoxes);
-        QVERIFY(c.events->sublayers().empty());
+        QCOMPARE(c.pools().pool.size(), 0);
+        QCOMPARE(int(c.pools().spareBoxes.size()), CalendarCanvas::maxSpareBoxes);
+        QVERIFY(c.layers().events->sublayers().empty());
         // Past the first ones, spare boxes keep no pictures of their texts.
-        QVERIFY(!c.spareBoxes.front()->title().contents().isNull());
-        for (std::size_t i = CalendarCanvas::spareBoxesWithPictures; i < c.spareBoxes.size(); ++i)
-            QVERIFY(c.spareBoxes[i]->title().contents().isNull());
+        QVERIFY(!c.pools().spareBoxes.front()->title().contents().isNull());
+        for (std::size_t i = CalendarCanvas::spareBoxesWithPictures; i < c.pools().spareBoxes.size(); ++i)
+            QVERIFY(c.pools().spareBoxes[i]->title().contents().isNull());
     }
 
     // Layouts that place every pooled box let none go; one after them still
@@ -848,40 +848,40 @@ private Q_SLOTS:
             s.events.append(timedItem(u"g%1"_s.arg(i), i % 7, 60 * (i + 8), 60 * (i + 8) + 45));
         s.blocks.append(timedItem(u"block"_s, 2, 600, 660));
         CalendarCanvas& c = make(s);
-        QCOMPARE(c.pool.size(), 7);
+        QCOMPARE(c.pools().pool.size(), 7);
         c.apply(s, 0);
         c.resize(c.width() - 40, c.height());
-        QCOMPARE(c.pool.size(), 7);
+        QCOMPARE(c.pools().pool.size(), 7);
         // One item twice and another gone: as many items as boxes of events.
         GridSnapshot twice = s;
         twice.events.append(twice.events.first());
         twice.events.removeAt(2);
         c.apply(twice, 0);
-        QCOMPARE(c.pool.size(), 6);
-        QVERIFY(!c.pool.contains(u"e|g2"_s));
-        QVERIFY(c.pool.contains(u"b|block"_s));
-        QCOMPARE(int(c.events->sublayers().size()), 5);
+        QCOMPARE(c.pools().pool.size(), 6);
+        QVERIFY(!c.pools().pool.contains(u"e|g2"_s));
+        QVERIFY(c.pools().pool.contains(u"b|block"_s));
+        QCOMPARE(int(c.layers().events->sublayers().size()), 5);
         GridSnapshot fewer = s;
         fewer.events.removeAt(4);
         fewer.events.removeAt(2);
         c.apply(fewer, 0);
-        QCOMPARE(c.pool.size(), 5);
-        QVERIFY(!c.pool.contains(u"e|g4"_s));
+        QCOMPARE(c.pools().pool.size(), 5);
+        QVERIFY(!c.pools().pool.contains(u"e|g4"_s));
         c.apply(s, 0);
-        QCOMPARE(c.pool.size(), 7);
-        QCOMPARE(int(c.events->sublayers().size()), 6);
+        QCOMPARE(c.pools().pool.size(), 7);
+        QCOMPARE(int(c.layers().events->sublayers().size()), 6);
     }
 
     void identicalApplyConfiguresNothing()
     {
         CalendarCanvas& c = make(week(40));
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         c.apply(week(40), 0);
-        QCOMPARE(c.configuredBoxes, 0);
+        QCOMPARE(c.counters().configuredBoxes, 0);
         GridSnapshot one = week(40);
         one.events[5].to += 30;
         c.apply(one, 0);
-        QCOMPARE(c.configuredBoxes, 1);
+        QCOMPARE(c.counters().configuredBoxes, 1);
     }
 
     void draftsRiseWithFocus()
@@ -889,16 +889,16 @@ private Q_SLOTS:
         GridSnapshot s = week(1);
         s.events.append(timedItem(u"draft:new"_s, 2, 600, 660));
         CalendarCanvas& c = make(s);
-        const auto box = c.pool.value(u"e|draft:new"_s);
+        const auto box = c.pools().pool.value(u"e|draft:new"_s);
         QVERIFY(box);
-        QCOMPARE(box->superlayer(), c.events.get());
+        QCOMPARE(box->superlayer(), c.layers().events.get());
         s.focus = true;
         c.apply(s, 0);
-        QCOMPARE(c.pool.value(u"e|draft:new"_s), box);
-        QCOMPARE(box->superlayer(), c.marks.get());
+        QCOMPARE(c.pools().pool.value(u"e|draft:new"_s), box);
+        QCOMPARE(box->superlayer(), c.layers().marks.get());
         s.focus = false;
         c.apply(s, 0);
-        QCOMPARE(box->superlayer(), c.events.get());
+        QCOMPARE(box->superlayer(), c.layers().events.get());
     }
 
     void oneDayAllDayDraftIsOneDay()
@@ -984,7 +984,7 @@ private Q_SLOTS:
         // A slot drag without a live span lights nothing.
         Drag drag;
         drag.kind = Drag::Kind::Slot;
-        c.drag = drag;
+        c.gesture().drag = drag;
         QCOMPARE(c.shownMarks()[0].fillAlpha, 0.3);
     }
 
@@ -1007,7 +1007,7 @@ private Q_SLOTS:
         c.resize(756, 661);
         c.show();
         c.apply(s, 0);
-        c.scrollY = 300;
+        c.viewport().scrollY = 300;
         c.relayout();
         clock().advance(0.05);
         // The higher of the two selected marks; m3 is not selected.
@@ -1021,7 +1021,7 @@ private Q_SLOTS:
         // Moving a mark withdraws it.
         Drag drag;
         drag.moved = true;
-        c.drag = drag;
+        c.gesture().drag = drag;
         c.relayout();
         clock().advance(0.05);
         QCOMPARE(reports.size(), count + 1);
@@ -1037,18 +1037,18 @@ private Q_SLOTS:
         const auto visible = [](const std::vector<std::shared_ptr<Layer>>& layers) {
             return std::count_if(layers.begin(), layers.end(), [](const auto& l) { return !l->isHidden(); });
         };
-        QCOMPARE(visible(c.rangeBands), 3);
-        QCOMPARE(visible(c.allDayRangeBands), 1);
-        QCOMPARE(c.rangeBands[0]->frame(), QRectF(100, 480, 100, 48));
-        QCOMPARE(c.rangeBands[2]->frame(), QRectF(400, 0, 100, 96));
-        QCOMPARE(c.allDayRangeBands[0]->frame().width(), 200.0);
+        QCOMPARE(visible(c.overlays().rangeBands), 3);
+        QCOMPARE(visible(c.overlays().allDayRangeBands), 1);
+        QCOMPARE(c.overlays().rangeBands[0]->frame(), QRectF(100, 480, 100, 48));
+        QCOMPARE(c.overlays().rangeBands[2]->frame(), QRectF(400, 0, 100, 96));
+        QCOMPARE(c.overlays().allDayRangeBands[0]->frame().width(), 200.0);
         // One time text per timed range, in the band of its first piece.
-        QCOMPARE(c.rangeTimes[0]->superlayer(), c.rangeBands[0].get());
-        QCOMPARE(c.rangeTimes[1]->superlayer(), c.rangeBands[1].get());
-        QVERIFY(c.rangeTimes[0]->dumpText().contains(u"–"_s));
+        QCOMPARE(c.overlays().rangeTimes[0]->superlayer(), c.overlays().rangeBands[0].get());
+        QCOMPARE(c.overlays().rangeTimes[1]->superlayer(), c.overlays().rangeBands[1].get());
+        QVERIFY(c.overlays().rangeTimes[0]->dumpText().contains(u"–"_s));
         s.ranges = {};
         c.apply(s, 0);
-        QCOMPARE(visible(c.rangeBands), 0);
+        QCOMPARE(visible(c.overlays().rangeBands), 0);
     }
 
     // A range that ends before it starts (a zero-length pick at midnight) has
@@ -1068,15 +1068,15 @@ private Q_SLOTS:
             s.ranges.append(GridRange { 3, 600, 3, 660, false });
         CalendarCanvas& c = make(s);
         QStringList shown;
-        for (const auto& text : c.rangeTimes) {
+        for (const auto& text : c.overlays().rangeTimes) {
             if (!text->isHidden()) {
-                QCOMPARE(text->superlayer(), c.rangeBands[0].get());
+                QCOMPARE(text->superlayer(), c.overlays().rangeBands[0].get());
                 shown << text->dumpText();
             }
         }
         QCOMPARE(shown, another ? QStringList { timeRange(c.date(3, 600), c.date(3, 660)) } : QStringList());
-        for (const auto& band : c.rangeBands)
-            QCOMPARE(band->isHidden(), band != c.rangeBands.front() || !another);
+        for (const auto& band : c.overlays().rangeBands)
+            QCOMPARE(band->isHidden(), band != c.overlays().rangeBands.front() || !another);
     }
 
     // The time texts of ranges and of the ghost are semibold.
@@ -1085,7 +1085,7 @@ private Q_SLOTS:
         GridSnapshot s = week(0);
         s.ranges = { GridRange { 1, 600, 1, 660, false } };
         CalendarCanvas& c = make(s);
-        for (const TextLayer* text : { c.rangeTimes.front().get(), c.ghostTime.get() }) {
+        for (const TextLayer* text : { c.overlays().rangeTimes.front().get(), c.overlays().ghostTime.get() }) {
             QVERIFY(text->font());
             QCOMPARE(text->font()->weight(), QFont::DemiBold);
             QCOMPARE(text->font()->pixelSize(), 11);
@@ -1119,7 +1119,7 @@ private Q_SLOTS:
         s.ranges = { GridRange { 2, 450, 2, 700, false } };
         s.rangeLit = true;
         CalendarCanvas& c = make(s);
-        const std::vector<std::shared_ptr<Layer>>& lit = c.rangeClips.front()->sublayers();
+        const std::vector<std::shared_ptr<Layer>>& lit = c.overlays().rangeClips.front()->sublayers();
         QCOMPARE(lit.size(), std::size_t(3));
         QList<int> corners;
         for (const auto& layer : lit)
@@ -1163,9 +1163,10 @@ private Q_SLOTS:
         if (cursor >= 0)
             s.cursor = GridSnapshot::Cursor { 1, cursor };
         CalendarCanvas& c = make(s);
-        c.scrollY = c.y(600); // 10:00 at the top: 10:00 to 22:30 in view
+        c.viewport().scrollY = c.y(600); // 10:00 at the top: 10:00 to 22:30 in view
         if (pointer)
-            c.hovering().pointer = QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.scrollY);
+            c.hovering().pointer
+                = QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.viewport().scrollY);
         QTEST(c.zoomAnchor(), "anchor");
     }
 
@@ -1183,7 +1184,7 @@ private Q_SLOTS:
         s.linkSpans = { GridLinkSpan { 2, 600, 660, u"desk"_s, u"t1"_s },
             GridLinkSpan { 2, 630, 700, u"desk"_s, u"t2"_s }, GridLinkSpan { 2, 600, 660, u"other"_s, u"t3"_s } };
         CalendarCanvas& c = make(s);
-        c.scrollY = 0;
+        c.viewport().scrollY = 0;
         c.relayout();
         const QPointF at(CalendarCanvas::gutter + 200 + 2, c.headerHeight() + c.y(640));
         QCOMPARE(c.linksAt(at), QStringList({ u"t1"_s, u"t2"_s }));
@@ -1207,11 +1208,11 @@ private Q_SLOTS:
         away.day = 20;
         s.blocks = { labelled, plain, away };
         CalendarCanvas& c = make(s);
-        QCOMPARE(c.labelPool.keys(), QList<QString>({ u"b1"_s }));
+        QCOMPARE(c.pools().labelPool.keys(), QList<QString>({ u"b1"_s }));
         s.blocks = { plain };
         c.apply(s, 0);
-        QVERIFY(c.labelPool.isEmpty());
-        QVERIFY(c.labels->sublayers().empty());
+        QVERIFY(c.pools().labelPool.isEmpty());
+        QVERIFY(c.layers().labels->sublayers().empty());
     }
 
     // A block's label shows the times it is dragged to, and then held at.
@@ -1224,17 +1225,17 @@ private Q_SLOTS:
         block.time = timeRange(monday.addDays(2).addSecs(600 * 60), monday.addDays(2).addSecs(660 * 60));
         s.blocks = { block };
         CalendarCanvas& c = make(s);
-        const auto labelTime = [&] { return c.labelPool.value(u"b1"_s)->text().dumpText().section(u'\n', -1); };
+        const auto labelTime = [&] { return c.pools().labelPool.value(u"b1"_s)->text().dumpText().section(u'\n', -1); };
         QCOMPARE(labelTime(), block.time);
         Drag drag;
         drag.kind = Drag::Kind::Move;
         drag.target.value = CanvasHit::Item { block, std::nullopt };
         drag.moved = true;
         drag.live = Drag::Place { 3, 720, 780 };
-        c.drag = drag;
+        c.gesture().drag = drag;
         c.relayout();
         QCOMPARE(labelTime(), timeRange(c.date(3, 720), c.date(3, 780)));
-        c.drag.reset();
+        c.gesture().drag.reset();
         c.hold([](Held& held) { held.spans.insert(u"b1"_s, Drag::Place { 4, 540, 600 }); });
         c.relayout();
         QCOMPARE(labelTime(), timeRange(c.date(4, 540), c.date(4, 600)));
@@ -1252,33 +1253,33 @@ private Q_SLOTS:
         drag.moved = true;
         drag.copying = true;
         drag.live = Drag::Place { 3, 600, 605 };
-        c.drag = drag;
+        c.gesture().drag = drag;
         c.relayout();
         // A copy shows the ghost at the live place, never less than 14 points high.
-        QVERIFY(!c.ghost->isHidden());
-        QCOMPARE(c.ghost->frame().top(), c.y(600));
-        QCOMPARE(c.ghost->frame().height(), 14.0);
-        QCOMPARE(c.ghost->fillColor().alphaF(), 0.85f);
+        QVERIFY(!c.overlays().ghost->isHidden());
+        QCOMPARE(c.overlays().ghost->frame().top(), c.y(600));
+        QCOMPARE(c.overlays().ghost->frame().height(), 14.0);
+        QCOMPARE(c.overlays().ghost->fillColor().alphaF(), 0.85f);
         // The source box stays where it is while copying.
-        QCOMPARE(c.pool.value(u"e|e0"_s)->frame(), c.frameOf(item));
+        QCOMPARE(c.pools().pool.value(u"e|e0"_s)->frame(), c.frameOf(item));
         // Over the all-day area of a day with two lanes: the third lane, the box hidden, the header grown.
-        c.drag->copying = false;
-        c.drag->toAllDay = 4;
+        c.gesture().drag->copying = false;
+        c.gesture().drag->toAllDay = 4;
         c.relayout();
-        QVERIFY(c.ghost->isHidden());
-        QVERIFY(!c.allDayGhost->isHidden());
-        QCOMPARE(c.allDayGhost->frame(), c.allDayFrame(4, 4, 2));
-        QCOMPARE(c.pool.value(u"e|e0"_s)->opacity(), 0.0);
+        QVERIFY(c.overlays().ghost->isHidden());
+        QVERIFY(!c.overlays().allDayGhost->isHidden());
+        QCOMPARE(c.overlays().allDayGhost->frame(), c.allDayFrame(4, 4, 2));
+        QCOMPARE(c.pools().pool.value(u"e|e0"_s)->opacity(), 0.0);
         QCOMPARE(c.allDayExtent(), 8 + 3 * 19.0);
         // Released and held: the box shows its held place until the model moves it.
         // (as the pointer's release does: hold, clear the drag, show what is held, relayout)
         c.hold([](Held& h) { h.spans.insert(u"e0"_s, Drag::Place { 5, 900, 960 }); });
-        c.drag.reset();
+        c.gesture().drag.reset();
         c.showHeld();
         c.relayout();
-        QCOMPARE(c.pool.value(u"e|e0"_s)->frame().topLeft(), QPointF(c.x(5, 0, 0), c.y(900)));
-        QCOMPARE(c.pool.value(u"e|e0"_s)->opacity(), 1.0);
-        QVERIFY(c.allDayGhost->isHidden());
+        QCOMPARE(c.pools().pool.value(u"e|e0"_s)->frame().topLeft(), QPointF(c.x(5, 0, 0), c.y(900)));
+        QCOMPARE(c.pools().pool.value(u"e|e0"_s)->opacity(), 1.0);
+        QVERIFY(c.overlays().allDayGhost->isHidden());
     }
 
     void bodyReport()

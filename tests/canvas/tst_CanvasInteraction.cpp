@@ -236,7 +236,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make(picture());
         QCOMPARE(c.dayWidth(), 100.0);
         QVERIFY(c.contentHeight() <= c.bodyHeight() + 0.5);
-        QCOMPARE(c.scrollY, 0.0);
+        QCOMPARE(c.viewport().scrollY, 0.0);
     }
 
     // ---- Hit testing ----
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(!c.hit(QPointF(100, 34)).header());
         QVERIFY(c.hit(QPointF(100, 34)).isNone()); // an empty spot of the all-day band
         // Days are not clamped to the shown columns.
-        c.offset = -1;
+        c.viewport().offset = -1;
         QCOMPARE(c.hit(QPointF(60, 300)).empty()->day, -1);
         QCOMPARE(c.hit(QPointF(60, 10)).header()->day, -1);
     }
@@ -286,7 +286,7 @@ private Q_SLOTS:
         s.marks = { mark };
         s.marksEditable = true;
         CalendarCanvas& c = make(s);
-        QCOMPARE(c.hourHeight, 25.0);
+        QCOMPARE(c.viewport().hourHeight, 25.0);
         const QRectF frame = c.viewRect(c.frameOf(c.snapshot().marks.first()));
         const CanvasHit found = c.hit(QPointF(frame.center().x(), frame.top() + fromTop));
         QVERIFY(found.item());
@@ -423,13 +423,13 @@ private Q_SLOTS:
         s.clickRanges = clickRanges;
         CalendarCanvas& c = make(s);
         press(at(2, 605.5), shift, false, alt);
-        QVERIFY(c.drag);
-        QCOMPARE(c.drag->kind, Drag::Kind::Draw);
-        QCOMPARE(c.drag->day, 2);
-        QCOMPARE(c.drag->ranging, ranging);
-        QCOMPARE(c.drag->from, from);
-        QCOMPARE(c.drag->to, to);
-        QCOMPARE(c.drag->fine, shift);
+        QVERIFY(c.gesture().drag);
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::Draw);
+        QCOMPARE(c.gesture().drag->day, 2);
+        QCOMPARE(c.gesture().drag->ranging, ranging);
+        QCOMPARE(c.gesture().drag->from, from);
+        QCOMPARE(c.gesture().drag->to, to);
+        QCOMPARE(c.gesture().drag->fine, shift);
     }
 
     void ctrlPressOnASelectedEventRecordsARangeStartAndNoGroup()
@@ -442,16 +442,16 @@ private Q_SLOTS:
         s.canRange = true;
         CalendarCanvas& c = make(s);
         press(at(1, 630), false, false, false);
-        QCOMPARE(c.drag->members.size(), 1); // a plain press carries the selection
+        QCOMPARE(c.gesture().drag->members.size(), 1); // a plain press carries the selection
         press(at(1, 630), false, true, false);
-        QCOMPARE(c.drag->kind, Drag::Kind::Move);
-        QVERIFY(c.drag->commandRange);
-        QCOMPARE(c.drag->commandRange->day, 1);
-        QVERIFY(c.drag->members.isEmpty());
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::Move);
+        QVERIFY(c.gesture().drag->commandRange);
+        QCOMPARE(c.gesture().drag->commandRange->day, 1);
+        QVERIFY(c.gesture().drag->members.isEmpty());
         // Moving turns it into a range pick from the pressed time.
         move(at(1, 720));
-        QCOMPARE(c.drag->kind, Drag::Kind::Draw);
-        QVERIFY(c.drag->ranging);
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::Draw);
+        QVERIFY(c.gesture().drag->ranging);
     }
 
     void heldRangesMakeEveryPressARangePick()
@@ -461,8 +461,8 @@ private Q_SLOTS:
         s.rangesHold = true;
         CalendarCanvas& c = make(s);
         press(at(1, 630));
-        QVERIFY(c.drag->ranging);
-        QVERIFY(c.drag->clearsOnClick);
+        QVERIFY(c.gesture().drag->ranging);
+        QVERIFY(c.gesture().drag->clearsOnClick);
         c.pointerUp(at(1, 630));
         QCOMPARE(recorder.calls, (QStringList { u"clearRanges"_s, u"pressEnded"_s }));
     }
@@ -491,15 +491,15 @@ private Q_SLOTS:
         s.allDayDayLanes = { { 1, 1 }, { 2, 1 } };
         CalendarCanvas& c = make(s);
         press(QPointF(CalendarCanvas::gutter + x, CalendarCanvas::dateRow + 6));
-        QVERIFY(c.drag);
-        QCOMPARE(int(c.drag->kind), kind);
+        QVERIFY(c.gesture().drag);
+        QCOMPARE(int(c.gesture().drag->kind), kind);
     }
 
     void doubleClicks()
     {
         CalendarCanvas& c = make(picture());
         press(at(3, 1425), false, false, false, 2);
-        QVERIFY(!c.drag);
+        QVERIFY(!c.gesture().drag);
         press(QPointF(CalendarCanvas::gutter + 150, CalendarCanvas::dateRow + 6), false, false, false, 2);
         QCOMPARE(recorder.calls,
             (QStringList {
@@ -541,7 +541,7 @@ private Q_SLOTS:
         std::unique_ptr<QMenu> shown = c.pointerPressed({ at(2, 630, 2), false, false, alt, 1 });
         recorder.calls.removeAll(u"select(-)"_s);
         if (calls.isEmpty())
-            QVERIFY(c.drag); // an ordinary press
+            QVERIFY(c.gesture().drag); // an ordinary press
         else
             QCOMPARE(recorder.calls, calls);
         QCOMPARE(bool(shown), menu);
@@ -567,11 +567,11 @@ private Q_SLOTS:
         const QPointF p = at(1, 630);
         press(p);
         move(p + QPointF(0, 3.9));
-        QVERIFY(!c.drag->moved);
+        QVERIFY(!c.gesture().drag->moved);
         move(p);
-        QVERIFY(!c.drag->moved);
+        QVERIFY(!c.gesture().drag->moved);
         move(p + QPointF(0, 4.0));
-        QVERIFY(c.drag->moved);
+        QVERIFY(c.gesture().drag->moved);
     }
 
     void drawingBackwardsCoversBothSteps()
@@ -579,8 +579,8 @@ private Q_SLOTS:
         CalendarCanvas& c = make(picture());
         press(at(1, 607));
         move(at(1, 592));
-        QCOMPARE(c.drag->from, 585.0);
-        QCOMPARE(c.drag->to, 615.0);
+        QCOMPARE(c.gesture().drag->from, 585.0);
+        QCOMPARE(c.gesture().drag->to, 615.0);
         c.pointerUp(at(1, 592));
         QCOMPARE(recorder.final(), (QStringList { u"drew(15 09:45 15 10:15)"_s, u"pressEnded"_s }));
     }
@@ -594,16 +594,16 @@ private Q_SLOTS:
         CalendarCanvas& c = make(picture({ a, b }));
         press(at(1, 630));
         move(at(1, 690));
-        QCOMPARE(c.drag->groupLive.value(u"b"_s), (Drag::Place { 2, 540, 600 }));
+        QCOMPARE(c.gesture().drag->groupLive.value(u"b"_s), (Drag::Place { 2, 540, 600 }));
         recorder.calls.clear();
         option = true;
         move(at(1, 690), false, true);
-        QVERIFY(c.drag->copying);
-        QVERIFY(c.drag->groupLive.isEmpty());
+        QVERIFY(c.gesture().drag->copying);
+        QVERIFY(c.gesture().drag->groupLive.isEmpty());
         QCOMPARE(recorder.calls, QStringList { u"live(nil)"_s });
         move(at(1, 690), false, false);
-        QVERIFY(!c.drag->copying);
-        QCOMPARE(c.drag->groupLive.value(u"b"_s), (Drag::Place { 2, 540, 600 }));
+        QVERIFY(!c.gesture().drag->copying);
+        QCOMPARE(c.gesture().drag->groupLive.value(u"b"_s), (Drag::Place { 2, 540, 600 }));
     }
 
     void altOnAHoldPicksARangeOnlyBeforeMoving()
@@ -613,9 +613,9 @@ private Q_SLOTS:
         CalendarCanvas& c = make(picture({ hold }));
         press(at(1, 640));
         move(at(1, 640) + QPointF(0, 1), false, true); // Alt pressed after the button
-        QCOMPARE(c.drag->kind, Drag::Kind::Draw);
-        QVERIFY(c.drag->ranging);
-        QCOMPARE(c.drag->from, 630.0);
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::Draw);
+        QVERIFY(c.gesture().drag->ranging);
+        QCOMPARE(c.gesture().drag->from, 630.0);
     }
 
     // Every move redraws the pressed box and its group where they are dragged,
@@ -631,9 +631,9 @@ private Q_SLOTS:
         for (const double minute : { 690.0, 750.0 }) {
             move(at(1, minute));
             const double shift = minute - 630;
-            QCOMPARE(c.pool.value(u"e|a"_s)->frame(), c.frameOf(a));
-            QCOMPARE(c.pool.value(u"e|a"_s)->frame().top(), c.y(600 + shift));
-            QCOMPARE(c.pool.value(u"e|b"_s)->frame().top(), c.y(480 + shift));
+            QCOMPARE(c.pools().pool.value(u"e|a"_s)->frame(), c.frameOf(a));
+            QCOMPARE(c.pools().pool.value(u"e|a"_s)->frame().top(), c.y(600 + shift));
+            QCOMPARE(c.pools().pool.value(u"e|b"_s)->frame().top(), c.y(480 + shift));
         }
     }
 
@@ -649,8 +649,8 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         press(at(1, 630));
         move(at(1, 690));
-        QCOMPARE(c.pool.value(u"b|b1"_s)->frame().top(), c.y(660));
-        const std::shared_ptr<LabelLayer> label = c.labelPool.value(u"b1"_s);
+        QCOMPARE(c.pools().pool.value(u"b|b1"_s)->frame().top(), c.y(660));
+        const std::shared_ptr<LabelLayer> label = c.pools().labelPool.value(u"b1"_s);
         QVERIFY(label);
         QVERIFY(label->text().dumpText().endsWith(timeRange(c.date(1, 660), c.date(1, 720))));
     }
@@ -709,9 +709,9 @@ private Q_SLOTS:
         const QRectF frame = c.viewRect(c.frameOf(c.snapshot().events.first()));
         const QPointF bottom(frame.center().x(), frame.bottom() - 1);
         press(bottom);
-        QCOMPARE(c.drag->kind, Drag::Kind::ResizeBottom);
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::ResizeBottom);
         move(bottom + QPointF(0, 5));
-        QCOMPARE(c.drag->live, (Drag::Place { 1, 1320, 1560 }));
+        QCOMPARE(c.gesture().drag->live, (Drag::Place { 1, 1320, 1560 }));
         c.pointerUp(bottom + QPointF(0, 5));
         QCOMPARE(recorder.final(), (QStringList { u"live(nil)"_s, u"pressEnded"_s }));
         // Pulled back into the day it ends there.
@@ -819,7 +819,7 @@ private Q_SLOTS:
             break;
         }
         QCOMPARE(recorder.final().mid(scenario == 7 ? recorder.final().size() - calls.size() : 0), calls);
-        QVERIFY(!c.drag);
+        QVERIFY(!c.gesture().drag);
     }
 
     void escapeEndsThePress()
@@ -834,9 +834,9 @@ private Q_SLOTS:
         move(at(1, 690));
         recorder.calls.clear();
         QVERIFY(c.keyPressed(Qt::Key_Escape));
-        QVERIFY(!c.drag);
+        QVERIFY(!c.gesture().drag);
         QCOMPARE(recorder.calls, (QStringList { u"live(nil)"_s, u"pressEnded"_s }));
-        QVERIFY(c.held.isEmpty());
+        QVERIFY(c.gesture().held.isEmpty());
     }
 
     void edgeSpeeds_data()
@@ -867,18 +867,18 @@ private Q_SLOTS:
         GridSnapshot s = picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) });
         s.hourHeight = 48;
         CalendarCanvas& c = make(s);
-        c.scrollY = 400;
+        c.viewport().scrollY = 400;
         c.clampScroll();
         c.layoutScroll();
         const QPointF grab = c.viewRect(c.frameOf(c.snapshot().events.first())).center();
         press(grab);
         const QPointF top(grab.x(), c.overlayBottom() + 2);
         move(top);
-        const double before = c.scrollY;
+        const double before = c.viewport().scrollY;
         FrameClock::shared().advance(0.5);
-        QCOMPARE(c.scrollY, before);
+        QCOMPARE(c.viewport().scrollY, before);
         FrameClock::shared().advance(0.7);
-        QVERIFY(c.scrollY < before);
+        QVERIFY(c.viewport().scrollY < before);
         c.pointerUp(top);
     }
 
@@ -886,17 +886,17 @@ private Q_SLOTS:
     {
         CalendarCanvas& c = make(picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60),
             canvasInteractionTimed(u"b"_s, 2, 600, 60), canvasInteractionTimed(u"c"_s, 3, 600, 60) }));
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         c.hover(at(1, 630));
         QCOMPARE(c.hovering().hoveredEvent, std::optional<QString>(u"a"_s));
-        QCOMPARE(c.configuredBoxes, 1);
+        QCOMPARE(c.counters().configuredBoxes, 1);
         c.hover(at(1, 640));
-        QCOMPARE(c.configuredBoxes, 1);
+        QCOMPARE(c.counters().configuredBoxes, 1);
         c.hover(at(2, 630));
-        QCOMPARE(c.configuredBoxes, 3);
+        QCOMPARE(c.counters().configuredBoxes, 3);
         c.hover(std::nullopt);
         QVERIFY(!c.hovering().hoveredEvent);
-        QCOMPARE(c.configuredBoxes, 4);
+        QCOMPARE(c.counters().configuredBoxes, 4);
     }
 
     void hoverLightsStructuresAndReportsEachChangeOnce()
@@ -973,16 +973,16 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         c.hovering().pointer = at(2, 1430); // 23:50
         c.optionPreview(true, false);
-        QVERIFY(!c.rangePreview->isHidden());
-        QCOMPARE(c.rangePreview->frame().top(), c.y(1410)); // the cell of 23:30-24:00
+        QVERIFY(!c.overlays().rangePreview->isHidden());
+        QCOMPARE(c.overlays().rangePreview->frame().top(), c.y(1410)); // the cell of 23:30-24:00
         c.hovering().pointer = at(1, 630); // over a copyable event: Alt means copy
         c.optionPreview(true, false);
-        QVERIFY(c.rangePreview->isHidden());
+        QVERIFY(c.overlays().rangePreview->isHidden());
         c.optionPreview(false, true); // Ctrl starts a range over events too
-        QVERIFY(!c.rangePreview->isHidden());
+        QVERIFY(!c.overlays().rangePreview->isHidden());
         c.hovering().pointer = QPointF(30, 300); // the gutter
         c.optionPreview(true, true);
-        QVERIFY(c.rangePreview->isHidden());
+        QVERIFY(c.overlays().rangePreview->isHidden());
     }
 
     // ---- Wheel ----
@@ -1026,7 +1026,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make(picture());
         c.scrolled({ 5, 5, true, WheelInput::Phase::Began, false, false, false, 1.0 });
         c.scrolled({ 30, 0, true, WheelInput::Phase::Changed, false, false, false, 1.01 });
-        QCOMPARE(c.offset, 0.0);
+        QCOMPARE(c.viewport().offset, 0.0);
     }
 
     void fiveNotchesMakeFiveDays()
@@ -1038,7 +1038,7 @@ private Q_SLOTS:
             FrameClock::shared().advance(0.02);
         }
         FrameClock::shared().advance(1);
-        QCOMPARE(c.offset, 5.0);
+        QCOMPARE(c.viewport().offset, 5.0);
         int days = 0;
         for (const QString& call : recorder.calls) {
             if (call.startsWith(u"settle("))
@@ -1057,19 +1057,19 @@ private Q_SLOTS:
             t += 0.016;
             FrameClock::shared().advance(0.016);
         }
-        QVERIFY(c.wheel.sideways);
+        QVERIFY(c.scrolling().wheel.sideways);
         FrameClock::shared().advance(WheelTracker::idle + 0.02);
-        QVERIFY(!c.wheel.sideways);
+        QVERIFY(!c.scrolling().wheel.sideways);
         QVERIFY(c.animations().snapTarget); // flinging on with the last speed
         FrameClock::shared().advance(1);
-        QVERIFY(c.offset > 2); // 200 points of swipe plus the fling
-        QCOMPARE(c.offset, std::round(c.offset));
+        QVERIFY(c.viewport().offset > 2); // 200 points of swipe plus the fling
+        QCOMPARE(c.viewport().offset, std::round(c.viewport().offset));
         int days = 0;
         for (const QString& call : recorder.calls) {
             if (call.startsWith(u"settle("))
                 days += call.mid(7).chopped(1).toInt();
         }
-        QCOMPARE(double(days), c.offset); // early reports sum to the days moved
+        QCOMPARE(double(days), c.viewport().offset); // early reports sum to the days moved
     }
 
     void flings_data()
@@ -1098,16 +1098,16 @@ private Q_SLOTS:
         GridSnapshot s = picture();
         s.hourHeight = 48;
         CalendarCanvas& c = make(s);
-        const double before = c.hourHeight;
+        const double before = c.viewport().hourHeight;
         for (int i = 0; i < 3; ++i) {
             c.scrolled({ 0, 1, false, WheelInput::Phase::None, false, false, true, 1.0 });
             FrameClock::shared().advance(0.1);
         }
-        QVERIFY(c.hourHeight > before);
+        QVERIFY(c.viewport().hourHeight > before);
         QVERIFY(!recorder.calls.contains(u"zoom"_s));
         FrameClock::shared().advance(0.3);
         QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
-        QVERIFY(!c.pinching);
+        QVERIFY(!c.scrolling().pinching);
     }
 
     void pinchZoomsAroundThePointerAndReportsAtTheEnd()
@@ -1117,7 +1117,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         c.relayout();
         const QPointF point(300, c.headerHeight() + 200);
-        const double minuteUnder = (200 + c.scrollY) / c.hourHeight * 60;
+        const double minuteUnder = (200 + c.viewport().scrollY) / c.viewport().hourHeight * 60;
         auto gesture = [&](Qt::NativeGestureType type, double value) {
             QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, point, point,
                 c.mapToGlobal(point), value, QPointF());
@@ -1125,14 +1125,14 @@ private Q_SLOTS:
         };
         gesture(Qt::BeginNativeGesture, 0);
         gesture(Qt::ZoomNativeGesture, 0.5);
-        QCOMPARE(c.hourHeight, 72.0);
-        QVERIFY(qAbs((200 + c.scrollY) / c.hourHeight * 60 - minuteUnder) < 0.5);
+        QCOMPARE(c.viewport().hourHeight, 72.0);
+        QVERIFY(qAbs((200 + c.viewport().scrollY) / c.viewport().hourHeight * 60 - minuteUnder) < 0.5);
         QVERIFY(!recorder.calls.contains(u"zoom"_s));
         gesture(Qt::ZoomNativeGesture, 5);
-        QCOMPARE(c.hourHeight, CalendarModel::maxHourHeight);
+        QCOMPARE(c.viewport().hourHeight, CalendarModel::maxHourHeight);
         gesture(Qt::EndNativeGesture, 0);
         QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
-        QVERIFY(!c.pinching);
+        QVERIFY(!c.scrolling().pinching);
     }
 
     void paging_data()
@@ -1165,13 +1165,13 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         QVERIFY(c.selectStep(1));
         QCOMPARE(recorder.calls, QStringList {}); // selectAllDay is not recorded
-        QCOMPARE(c.arrowAllDay->first, u"allday"_s);
+        QCOMPARE(c.arrows().arrowAllDay->first, u"allday"_s);
         s.allDay.first().selected = true;
         c.apply(s, 0);
         c.actions = recorder.actions();
         QVERIFY(c.selectStep(1));
         QCOMPARE(recorder.calls, QStringList { u"select(early)"_s });
-        QVERIFY(!c.arrowAllDay);
+        QVERIFY(!c.arrows().arrowAllDay);
         GridSnapshot none = picture();
         c.apply(none, 0);
         QVERIFY(!c.selectStep(1));

@@ -220,7 +220,7 @@ private Q_SLOTS:
         GridSnapshot s = canvasPassesWeek();
         s.events[0].card = change == 2;
         CalendarCanvas& c = make(s);
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         if (change == 1)
             s.events[0].card = true;
         if (change == 2)
@@ -228,17 +228,17 @@ private Q_SLOTS:
         if (change == 3)
             s.dark = true;
         c.apply(s, 0);
-        QCOMPARE(c.configuredBoxes, configured);
+        QCOMPARE(c.counters().configuredBoxes, configured);
         QVERIFY(c.followedKeys().isEmpty());
     }
 
     void textSizeReconfiguresEveryBox()
     {
         CalendarCanvas& c = make();
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         eventTextSize::setCurrent(EventTextSize::Large);
         c.relayout();
-        QCOMPARE(c.configuredBoxes, 12);
+        QCOMPARE(c.counters().configuredBoxes, 12);
     }
 
     // While the window is resized live or a panel slides, boxes whose frames
@@ -253,36 +253,36 @@ private Q_SLOTS:
     {
         QFETCH(bool, slide);
         CalendarCanvas& c = make();
-        const auto box = c.pool.value(u"e|e0"_s);
+        const auto box = c.pools().pool.value(u"e|e0"_s);
         QVERIFY(box);
         const QRectF titleBefore = box->title().frame();
         const QRectF frameBefore = box->frame();
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         if (slide) {
             PanelSlide::begin(0.3);
             c.resize(856, 661);
         } else {
             c.resize(856, 661);
-            QVERIFY(c.inLiveResize);
+            QVERIFY(c.resizing().inLiveResize);
         }
         QVERIFY(box->frame().width() > frameBefore.width());
         QCOMPARE(c.followedKeys().size(), 12);
-        QCOMPARE(c.configuredBoxes, 12);
+        QCOMPARE(c.counters().configuredBoxes, 12);
         // Followed: the texts stay as they were laid out.
         QCOMPARE(box->title().frame(), titleBefore);
 
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         clock().advance(0.6);
-        QVERIFY(!c.inLiveResize);
+        QVERIFY(!c.resizing().inLiveResize);
         QVERIFY(!PanelSlide::active());
         QVERIFY(c.followedKeys().isEmpty());
-        QCOMPARE(c.configuredBoxes, 12);
+        QCOMPARE(c.counters().configuredBoxes, 12);
         QVERIFY(box->title().frame().width() > titleBefore.width());
 
         // Settled: the next layout touches nothing.
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         c.relayout();
-        QCOMPARE(c.configuredBoxes, 0);
+        QCOMPARE(c.counters().configuredBoxes, 0);
     }
 
     void quietChangeOfTitleConfiguresAtOnce()
@@ -290,7 +290,7 @@ private Q_SLOTS:
         GridSnapshot s = canvasPassesWeek();
         CalendarCanvas& c = make(s);
         c.resize(856, 661);
-        QVERIFY(c.inLiveResize);
+        QVERIFY(c.resizing().inLiveResize);
         s.events[0].title = u"Renamed"_s;
         c.apply(s, 0);
         QVERIFY(!c.followedKeys().contains(u"e|e0"_s));
@@ -305,21 +305,21 @@ private Q_SLOTS:
         GridSnapshot s = canvasPassesWeek();
         CalendarCanvas& c = make(s);
         c.resize(856, 661);
-        QVERIFY(c.inLiveResize);
+        QVERIFY(c.resizing().inLiveResize);
         c.resize(870, 661);
         QVERIFY(c.followedKeys().contains(u"e|e1"_s));
         s.events[1].title = u"Moved on"_s;
         c.apply(s, 0);
         c.resize(880, 661);
-        QCOMPARE(c.boxLooks.value(u"e|e1"_s).look.title, u"Moved on"_s);
-        QCOMPARE(c.boxLooks.value(u"e|e1"_s).look.frame, c.frameOf(c.snapshot().events[1]));
+        QCOMPARE(c.pools().boxLooks.value(u"e|e1"_s).look.title, u"Moved on"_s);
+        QCOMPARE(c.pools().boxLooks.value(u"e|e1"_s).look.frame, c.frameOf(c.snapshot().events[1]));
         QVERIFY(c.followedKeys().contains(u"e|e3"_s));
         c.hovering().hoveredEvent = s.events[2].key;
-        c.configuredBoxes = 0;
+        c.counters().configuredBoxes = 0;
         c.resize(890, 661);
-        QVERIFY(c.boxLooks.value(u"e|e2"_s).look.hovered);
+        QVERIFY(c.pools().boxLooks.value(u"e|e2"_s).look.hovered);
         QVERIFY(!c.followedKeys().contains(u"e|e2"_s));
-        QCOMPARE(c.configuredBoxes, 12);
+        QCOMPARE(c.counters().configuredBoxes, 12);
     }
 
     // Boxes are reused across roles: a mark drawn in a box that showed other
@@ -356,12 +356,12 @@ private Q_SLOTS:
             s.events = { item };
             c.apply(s, 0);
             clock().advance(1);
-            reused = c.pool.value(c.pool.keys().value(0));
+            reused = c.pools().pool.value(c.pools().pool.keys().value(0));
         }
         QVERIFY(reused);
         c.apply(fresh, 0);
         clock().advance(1);
-        QCOMPARE(c.pool.value(u"m|m0"_s), reused);
+        QCOMPARE(c.pools().pool.value(u"m|m0"_s), reused);
         const QString drawn = flat(reused->dump());
 
         CalendarCanvas other;
@@ -371,7 +371,7 @@ private Q_SLOTS:
         clock().advance(0.2);
         other.apply(fresh, 0);
         clock().advance(1);
-        const auto own = other.pool.value(u"m|m0"_s);
+        const auto own = other.pools().pool.value(u"m|m0"_s);
         QVERIFY(own);
         QCOMPARE(drawn, flat(own->dump()));
     }
@@ -385,7 +385,7 @@ private Q_SLOTS:
         s.timeZone = far;
         s.first = QDateTime(QDate(2026, 12, 14), QTime(0, 0), far);
         CalendarCanvas& c = make(s);
-        const auto cell = c.datePool.value(0);
+        const auto cell = c.pools().datePool.value(0);
         QVERIFY(cell);
         QCOMPARE(cell->number().dumpText(), QLocale().toString(14));
         QCOMPARE(cell->weekday().dumpText(), QLocale().dayName(1, QLocale::ShortFormat));
@@ -413,7 +413,7 @@ private Q_SLOTS:
         card.tuckUnder = 630;
         s.events = { card };
         CalendarCanvas& c = make(s);
-        QCOMPARE(c.pool.value(u"e|c0"_s)->frame().height(), 23.0);
+        QCOMPARE(c.pools().pool.value(u"e|c0"_s)->frame().height(), 23.0);
         s.focus = true;
         c.apply(s, 0);
         clock().advance(1);
@@ -448,7 +448,7 @@ private Q_SLOTS:
         c.apply(s, 0);
         QCOMPARE(c.pieces().stripePool.size(), 1);
         QCOMPARE(c.pieces().stripePool.value(u"c"_s), first);
-        QCOMPARE(first->superlayer(), c.stripes.get());
+        QCOMPARE(first->superlayer(), c.layers().stripes.get());
         QCOMPARE(c.pieces().stripePool.order, QList<QString>({ u"c"_s }));
         QCOMPARE(c.pieces().stripeGroup.keys(), QList<QString>({ u"c"_s }));
     }
@@ -562,7 +562,7 @@ private Q_SLOTS:
         QVERIFY(!canvasPassesUniform(image));
         QVERIFY(Artefacts::keep(image, u"canvas-looks-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
         // The event texts were typeset into real contents.
-        const auto box = c.pool.value(u"e|e0"_s);
+        const auto box = c.pools().pool.value(u"e|e0"_s);
         QVERIFY(box);
         QVERIFY(!box->title().isHidden());
         box->title().displayIfNeeded();

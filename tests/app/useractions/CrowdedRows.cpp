@@ -86,7 +86,7 @@ namespace crowded {
                 const QRectF frame = canvas.allDayFrame(item);
                 const QPointF origin = canvas.mapTo(&s.window(), QPoint(0, 0));
                 return frame.translated(
-                    origin + QPointF(CalendarCanvas::gutter - canvas.offset * canvas.dayWidth(), 0));
+                    origin + QPointF(CalendarCanvas::gutter - canvas.viewport().offset * canvas.dayWidth(), 0));
             }
         return std::nullopt;
     }
