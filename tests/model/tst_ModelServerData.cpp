@@ -4,6 +4,7 @@
 #include "WorkspaceTestSupport.h"
 #include "model/EditStateSection.h"
 #include "model/PreferencesSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -209,7 +210,7 @@ private Q_SLOTS:
                                          .object();
         const QJsonObject body { { u"name"_s, u"Focus"_s }, { u"pages"_s, QJsonArray() }, { u"settings"_s, settings } };
 
-        model.structures().putStructure(u"s1"_s, body, renameEvents);
+        model.structureCommands().putStructure(u"s1"_s, body, renameEvents);
 
         QCOMPARE(model.structures().rawStructures().value(u"s1"_s), body);
         QVERIFY(nettest::pumpUntil([&] { return structureRefreshes() > 0; }));
@@ -231,7 +232,7 @@ private Q_SLOTS:
         CalendarModel model;
         const QJsonObject body { { u"name"_s, u"Focus"_s }, { u"pages"_s, QJsonArray() },
             { u"settings"_s, QJsonObject() } };
-        model.structures().putStructure(u"s1"_s, body, false);
+        model.structureCommands().putStructure(u"s1"_s, body, false);
         QVERIFY(model.structures().rawStructures().isEmpty());
         ModelEnvironment::settle();
         QVERIFY(structurePatches(m_server).isEmpty());

@@ -9,6 +9,7 @@
 
 #include "model/SettingsDraftsSection.h"
 #include "model/SlotCountTask.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 
@@ -128,7 +129,7 @@ private:
     }
     static void rename(CalendarModel& model, const QString& name)
     {
-        model.structures().saveStructure(u"s1"_s, [name](QJsonObject& raw) { raw.insert(u"name"_s, name); });
+        model.structureCommands().saveStructure(u"s1"_s, [name](QJsonObject& raw) { raw.insert(u"name"_s, name); });
     }
 
 private Q_SLOTS:
@@ -154,7 +155,7 @@ private Q_SLOTS:
         draft.raw = draft.base;
         draft.raw.insert(u"name"_s, u"Drafted"_s);
         model.settingsDrafts().setSettingsDraft(draft);
-        model.structures().saveStructure(u"s1"_s, [key, value](QJsonObject& raw) { raw.insert(key, value); });
+        model.structureCommands().saveStructure(u"s1"_s, [key, value](QJsonObject& raw) { raw.insert(key, value); });
         quiet();
         QVERIFY(writes().isEmpty());
         QVERIFY(!model.undoHistory().canUndo());
@@ -186,7 +187,8 @@ private Q_SLOTS:
         draft.raw = draft.base;
         draft.raw.insert(u"name"_s, u"Drafted"_s);
         model.settingsDrafts().setSettingsDraft(draft);
-        model.structures().saveStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Call"_s); });
+        model.structureCommands().saveStructure(
+            u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Call"_s); });
         QCOMPARE(model.settingsDrafts().settingsDraft()->raw.value(u"name"_s).toString(), u"Drafted"_s);
         QCOMPARE(model.settingsDrafts().settingsDraft()->raw.value(u"eventName"_s) == QJsonValue(u"Call"_s), carried);
         // The draft's base follows the saved record, so the save is not read as an unsaved change.
@@ -272,7 +274,7 @@ private Q_SLOTS:
         m_server.answerRenameError(u"Google said no."_s);
         QJsonObject raw = model.structures().rawStructures().value(u"s1"_s);
         raw.insert(u"eventName"_s, u"Call"_s);
-        model.structures().putStructure(u"s1"_s, raw, true);
+        model.structureCommands().putStructure(u"s1"_s, raw, true);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(*model.error(), u"Saved, but its events couldn’t be renamed: Google said no."_s);
         QVERIFY(bodyOf(sent(u"PATCH"_s, u"structures/s1"_s).first())[u"renameEvents"_s].toBool());
@@ -309,19 +311,19 @@ private Q_SLOTS:
         const QString before = footprint();
 
         if (command == u"order"_s)
-            model.structures().setOrderCommand({ u"s2"_s, u"s1"_s });
+            model.structureCommands().setOrderCommand({ u"s2"_s, u"s1"_s });
         else if (command == u"switch"_s)
-            model.structures().switchMode(u"s1"_s, true, { u"s2"_s, u"s1"_s });
+            model.structureCommands().switchMode(u"s1"_s, true, { u"s2"_s, u"s1"_s });
         else if (command == u"rename"_s)
-            model.structures().renameStructure(u"s1"_s, u"Renamed"_s);
+            model.structureCommands().renameStructure(u"s1"_s, u"Renamed"_s);
         else if (command == u"save"_s)
             rename(model, u"Saved"_s);
         else if (command == u"remove"_s)
-            model.structures().removeStructure(u"s1"_s, false);
+            model.structureCommands().removeStructure(u"s1"_s, false);
         else if (command == u"restore"_s)
-            model.structures().restoreStructure(u"s1"_s);
+            model.structureCommands().restoreStructure(u"s1"_s);
         else
-            model.structures().duplicatePage(u"s1"_s, u"p1"_s);
+            model.structureCommands().duplicatePage(u"s1"_s, u"p1"_s);
         ModelEnvironment::settle();
         QCOMPARE(footprint(), before);
         QVERIFY(!model.undoHistory().canUndo());
@@ -354,7 +356,7 @@ private Q_SLOTS:
         const QStringList order = model.structures().order();
         QCOMPARE(order, QStringList({ u"s2"_s, u"s1"_s }));
         const QStringList wanted = reorder ? QStringList { u"s1"_s, u"s2"_s } : order;
-        model.structures().switchMode(u"s1"_s, manual, wanted);
+        model.structureCommands().switchMode(u"s1"_s, manual, wanted);
         QCOMPARE(model.structures().structure(u"s1"_s)->mode, std::optional(manual ? u"manual"_s : u"auto"_s));
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
@@ -373,7 +375,7 @@ private Q_SLOTS:
         connectLoaded(model);
         m_server.failNextTo(
             u"PUT"_s, FakeServer::adminPath(u"structures-order"_s), FakeServer::Reply::error(500, u"Down."_s));
-        model.structures().switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
+        model.structureCommands().switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { u"Availability Change"_s });
@@ -386,7 +388,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
-        model.structures().removeStructure(u"s1"_s, false);
+        model.structureCommands().removeStructure(u"s1"_s, false);
         QVERIFY(!model.editState().edit());
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
@@ -415,7 +417,7 @@ private Q_SLOTS:
         model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         m_server.failNextTo(
             u"DELETE"_s, FakeServer::adminPath(u"structures/s1"_s), FakeServer::Reply::error(500, u"Down."_s));
-        model.structures().removeStructure(u"s1"_s, true);
+        model.structureCommands().removeStructure(u"s1"_s, true);
         QVERIFY(!model.editState().edit());
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         quiet();
@@ -429,7 +431,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.structures().recordMade(u"s2"_s);
+        model.structureCommands().recordMade(u"s2"_s);
         QCOMPARE(stepNames(model), QStringList { u"New Availability"_s });
         QVERIFY(writes().isEmpty());
         model.undoHistory().undo();
@@ -455,7 +457,7 @@ private Q_SLOTS:
         QFETCH(QString, saved);
         CalendarModel model;
         connectLoaded(model);
-        model.structures().renameStructure(u"s1"_s, typed);
+        model.structureCommands().renameStructure(u"s1"_s, typed);
         QCOMPARE(rawName(model), saved);
     }
 
@@ -487,7 +489,7 @@ private Q_SLOTS:
         QHash<QString, QJsonObject> raw = model.structures().rawStructures();
         raw[u"s1"_s].insert(u"pages"_s, pages);
         model.structures().setRawStructures(raw);
-        model.structures().duplicatePage(u"s1"_s, u"p1"_s);
+        model.structureCommands().duplicatePage(u"s1"_s, u"p1"_s);
         const QJsonArray now = model.structures().rawStructures().value(u"s1"_s)[u"pages"_s].toArray();
         QCOMPARE(now.size(), pages.size() + 1);
         const QJsonObject copy = now.at(1).toObject();
@@ -505,7 +507,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         const QJsonObject before = model.structures().rawStructures().value(u"s1"_s);
-        model.structures().duplicatePage(u"s1"_s, u"nope"_s);
+        model.structureCommands().duplicatePage(u"s1"_s, u"nope"_s);
         QCOMPARE(model.structures().rawStructures().value(u"s1"_s), before);
         QVERIFY(!model.toast());
         quiet();
@@ -517,7 +519,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.structures().setPage(u"s1"_s, u"p1"_s, u"off"_s, true, u"Turn Off Bookable Slots"_s);
+        model.structureCommands().setPage(u"s1"_s, u"p1"_s, u"off"_s, true, u"Turn Off Bookable Slots"_s);
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { u"Turn Off Bookable Slots"_s });

@@ -11,6 +11,7 @@
 #include "model/PeeksSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/list/ListMover.h"
@@ -435,7 +436,7 @@ void StructureRow::fillMenu(QMenu* menu)
         if (resourceId)
             askDeleteResource(model, *resourceId, structure.name);
         else
-            model->structures().askDeleteStructure(structure);
+            model->structureCommands().askDeleteStructure(structure);
     });
     remove->setData(u"destructive"_s);
 }
@@ -489,5 +490,5 @@ void StructureRow::finish(bool commit)
         return;
     }
     if (name != m_structure.name)
-        m_model->structures().renameStructure(m_structure.id, name);
+        m_model->structureCommands().renameStructure(m_structure.id, name);
 }
