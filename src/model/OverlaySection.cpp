@@ -1,6 +1,7 @@
 // OverlaySection: the availability overlay, the automatic and timed structure picks, and the overlay week.
 #include "model/OverlaySection.h"
 
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
@@ -312,13 +313,13 @@ bool OverlaySection::switchOverlay(const QString& id)
     const std::optional<Poll> poll = open.isEmpty() ? std::nullopt : std::optional(open.first());
     if (core().editState().ownBooking()) {
         if (page)
-            core().structures().startBooking(*page, found->id);
+            core().bookings().startBooking(*page, found->id);
         else if (poll)
             core().polls().openPoll(*poll);
     } else if (poll) {
         core().polls().openPoll(*poll);
     } else if (page) {
-        core().structures().startBooking(*page, found->id);
+        core().bookings().startBooking(*page, found->id);
     }
     return true;
 }

@@ -61,9 +61,6 @@ public:
     void setDraftStructure(const std::optional<QString>& id);
     /// Reads the private links; a failure changes nothing.
     QCoro::Task<void> loadPrivateLinks();
-    /// Reads the own booking's slots over the laid-out days; an answer for a
-    /// booking since ended or changed is dropped, a failure becomes the error text.
-    QCoro::Task<void> loadBookingSlots();
 
     /// The structures that are not deleted, in display order.
     QList<Structure> list() const;
@@ -90,26 +87,6 @@ public:
     QCoro::Task<void> countSlots(std::optional<Structure> structure = std::nullopt);
     /// At most this many slot counts are asked for at once.
     static constexpr int slotCountsAtOnce = 6;
-
-    // ---- The owner's own booking ----
-    // No edits-off gate: nothing of the model's data changes before the
-    // server has taken the booking. The own booking itself is the model's
-    // tracked `ownBooking`.
-
-    /// Starts booking one of the owner's own pages from the calendar: closes
-    /// the sheet, the editor, the selection and the poll draft and loads the
-    /// page's slots for its default length. Leaves an editor with a settings draft first.
-    void startBooking(const AdminPage& page, const QString& structureId);
-    /// The form's length choice: a different length drops the chosen slot and loads the slots again.
-    void setBookingLength(const Length& length);
-    /// Chooses the slot starting less than 30 s from `start`; none when no slot does.
-    void chooseBookingSlot(const QDateTime& start);
-    /// Books the chosen slot; true once booked (the own booking ends, "Booked"
-    /// shows, queued edits go out and the view is read again). A failure
-    /// becomes the error text and keeps the booking as it was.
-    QCoro::Task<bool> confirmBooking(QString name, QString email, QString phone, QString notes);
-    /// Ends the own booking and turns its chosen slot into a selected new-event draft.
-    void bookAsEvent();
 
 private:
     QHash<QString, QJsonObject> m_rawStructures;

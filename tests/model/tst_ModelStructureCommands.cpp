@@ -7,6 +7,7 @@
 #include "model/GridDraftsSection.h"
 #include "model/PeeksSection.h"
 
+#include "model/BookingsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/SlotCountTask.h"
 #include "model/StructureCommandsSection.h"
@@ -691,8 +692,8 @@ private Q_SLOTS:
         const Span slot { at(10), at(10, 30) };
         const Span other { at(14), at(14, 30) };
         model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { other, slot } });
-        model.structures().chooseBookingSlot(at(11));
-        model.structures().chooseBookingSlot(at(10).addSecs(offset));
+        model.bookings().chooseBookingSlot(at(11));
+        model.bookings().chooseBookingSlot(at(10).addSecs(offset));
         QCOMPARE(model.editState().ownBooking()->chosen, chosen ? std::optional(slot) : std::nullopt);
     }
 
@@ -705,21 +706,21 @@ private Q_SLOTS:
         connectLoaded(model);
         model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.editState().setSelection(Selection::draft(at(9), at(10), QRectF()));
-        model.structures().startBooking(introPage(), u"s1"_s);
+        model.bookings().startBooking(introPage(), u"s1"_s);
         QVERIFY(!model.editState().edit());
         QVERIFY(!model.editState().selection());
         QCOMPARE(model.editState().ownBooking()->length, Length::ofMinutes(30));
         QVERIFY(nettest::pumpUntil([&] { return !model.editState().ownBooking()->slots.isEmpty(); }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).last().query().value(u"length"_s), u"30"_s);
         quiet();
-        model.structures().chooseBookingSlot(model.editState().ownBooking()->slots.first().start);
+        model.bookings().chooseBookingSlot(model.editState().ownBooking()->slots.first().start);
         QVERIFY(model.editState().ownBooking()->chosen);
 
-        model.structures().setBookingLength(Length::ofMinutes(30));
+        model.bookings().setBookingLength(Length::ofMinutes(30));
         quiet();
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
         QVERIFY(model.editState().ownBooking()->chosen);
-        model.structures().setBookingLength(Length::ofMinutes(60));
+        model.bookings().setBookingLength(Length::ofMinutes(60));
         QVERIFY(!model.editState().ownBooking()->chosen);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 2; }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).last().query().value(u"length"_s), u"60"_s);
@@ -743,7 +744,7 @@ private Q_SLOTS:
         const Span slot { at(10), at(10, 30) };
         model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot });
         const nettest::Outcome<bool> booked
-            = nettest::run(model.structures().confirmBooking(u"Ann"_s, u"ann@example.com"_s, phone, notes));
+            = nettest::run(model.bookings().confirmBooking(u"Ann"_s, u"ann@example.com"_s, phone, notes));
         QVERIFY(booked.value && *booked.value);
         QVERIFY(!model.editState().ownBooking());
         QCOMPARE(model.toast(), std::optional(u"Booked"_s));
@@ -771,7 +772,7 @@ private Q_SLOTS:
         m_server.failNextTo(
             u"POST"_s, FakeServer::adminPath(u"bookings"_s), FakeServer::Reply::error(409, u"That time is gone."_s));
         const nettest::Outcome<bool> booked
-            = nettest::run(model.structures().confirmBooking(u"Ann"_s, u"a@b.c"_s, {}, {}));
+            = nettest::run(model.bookings().confirmBooking(u"Ann"_s, u"a@b.c"_s, {}, {}));
         QVERIFY(booked.value && !*booked.value);
         QCOMPARE(model.error(), std::optional(u"That time is gone."_s));
         QVERIFY(model.editState().ownBooking());
@@ -785,10 +786,10 @@ private Q_SLOTS:
         CalendarModel model;
         const Span slot { at(10), at(10, 30) };
         model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot } });
-        model.structures().bookAsEvent();
+        model.bookings().bookAsEvent();
         QVERIFY(model.editState().ownBooking());
         model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot });
-        model.structures().bookAsEvent();
+        model.bookings().bookAsEvent();
         QVERIFY(!model.editState().ownBooking());
         QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
         QCOMPARE(model.editState().selection()->key, Selection::draft(slot.start, slot.end, QRectF()).key);

@@ -3,6 +3,7 @@
 
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/ResourceMenuItems.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
 #include "model/GridDraftsSection.h"
@@ -391,7 +392,7 @@ void StructureRow::fillMenu(QMenu* menu)
                 });
                 menu->addAction(u"Book “"_s + page.title + u"”…"_s, menu, [model, page, id] {
                     if (model)
-                        model->structures().startBooking(page, id);
+                        model->bookings().startBooking(page, id);
                 });
             }
         }
