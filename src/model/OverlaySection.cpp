@@ -237,6 +237,31 @@ void OverlaySection::holdCalendar()
     });
 }
 
+void OverlaySection::touchedStructureEvent(const EventRef& ref)
+{
+    CalendarModel& model = core();
+    if (model.calendars().activeCalendar() && *model.calendars().activeCalendar() == ref.calendarId
+        && model.calendars().isAvailabilityCalendar(ref.calendarId))
+        holdCalendar();
+    if (shownStructures()) {
+        holdStructure();
+        return;
+    }
+    const std::optional<QString> active = model.editState().activeStructure();
+    if (!active)
+        return;
+    const QList<StructureLayer> layers = model.layers();
+    for (const StructureLayer& layer : layers) {
+        if (layer.id() != *active)
+            continue;
+        const bool listed = std::any_of(layer.listings.cbegin(), layer.listings.cend(),
+            [&](const Listings::Listing& listing) { return listing.eventId == ref.eventId; });
+        if (listed)
+            holdStructure();
+        return;
+    }
+}
+
 void OverlaySection::keepPicks()
 {
     if (!renewHolds(Clock::shared().now()))

@@ -4,8 +4,6 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/EditStateSection.h"
-#include "model/OverlaySection.h"
 #include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
@@ -159,31 +157,6 @@ std::optional<Structure> StructuresSection::structure(const std::optional<QStrin
         if (layer.id() == *id)
             return layer.structure;
     return std::nullopt;
-}
-
-void StructuresSection::touchedStructureEvent(const EventRef& ref)
-{
-    CalendarModel& model = core();
-    if (model.calendars().activeCalendar() && *model.calendars().activeCalendar() == ref.calendarId
-        && model.calendars().isAvailabilityCalendar(ref.calendarId))
-        model.overlay().holdCalendar();
-    if (model.overlay().shownStructures()) {
-        model.overlay().holdStructure();
-        return;
-    }
-    const std::optional<QString> active = model.editState().activeStructure();
-    if (!active)
-        return;
-    const QList<StructureLayer> layers = model.layers();
-    for (const StructureLayer& layer : layers) {
-        if (layer.id() != *active)
-            continue;
-        const bool listed = std::any_of(layer.listings.cbegin(), layer.listings.cend(),
-            [&](const Listings::Listing& listing) { return listing.eventId == ref.eventId; });
-        if (listed)
-            model.overlay().holdStructure();
-        return;
-    }
 }
 
 // ---- Private links ----

@@ -71,9 +71,6 @@ public:
     QSet<QString> bookingsCalendarIds() const;
     /// The structure with this id that is not deleted, else the resource layer's structure; none for none.
     std::optional<Structure> structure(const std::optional<QString>& id) const;
-    /// An edit touched an event of a structure: the calendar pick, the
-    /// structure pick or the active structure's layer holds for a while.
-    void touchedStructureEvent(const EventRef& ref);
 
     // ---- Drawings and slot counts (StructuresSection+Pages.cpp) ----
 

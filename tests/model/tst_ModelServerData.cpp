@@ -513,12 +513,12 @@ private Q_SLOTS:
         model.setLayers({ layer });
         model.editState().setActiveStructure(u"s1"_s);
         m_env.clock->advance(9s);
-        model.structures().touchedStructureEvent(EventRef { u"cal"_s, u"other"_s });
+        model.overlay().touchedStructureEvent(EventRef { u"cal"_s, u"other"_s });
         m_env.clock->advance(2s);
         QVERIFY(!model.editState().activeStructure());
         model.editState().setActiveStructure(u"s1"_s);
         m_env.clock->advance(9s);
-        model.structures().touchedStructureEvent(EventRef { u"cal"_s, u"ev1"_s });
+        model.overlay().touchedStructureEvent(EventRef { u"cal"_s, u"ev1"_s });
         m_env.clock->advance(2s);
         QCOMPARE(model.editState().activeStructure(), std::optional(u"s1"_s));
     }
