@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <QCoroTask>
@@ -43,6 +44,9 @@ public:
     // The actions return at once; their requests run in tasks nobody awaits,
     // and failures show as a toast.
 
+    /// The calendars bookings go to: the workspaces', the server's and those
+    /// of the structures and their pages.
+    QSet<QString> bookingsCalendarIds() const;
     /// An event of a bookings calendar with an event id that holds no poll time.
     bool isBookingEvent(const CalendarEvent& event) const;
     /// A page booking the event listing carries: calendar "bookings" and a booking id.

@@ -108,27 +108,6 @@ QList<Structure> StructuresSection::list() const
     return live;
 }
 
-QSet<QString> StructuresSection::bookingsCalendarIds() const
-{
-    const std::optional<GoogleStatus>& google = core().calendars().google();
-    QSet<QString> ids = core().workspaces().bookingsCalendarIds();
-    if (google) {
-        if (google->bookingsCalendar)
-            ids.insert(google->bookingsCalendar->id);
-        if (google->bookingsCalendars)
-            for (const GoogleStatus::Calendar& calendar : *google->bookingsCalendars)
-                ids.insert(calendar.id);
-    }
-    for (const Structure& structure : list()) {
-        if (structure.bookingsCalendarId)
-            ids.insert(*structure.bookingsCalendarId);
-        for (const AdminPage& page : structure.pages)
-            if (page.bookingsCalendarId)
-                ids.insert(*page.bookingsCalendarId);
-    }
-    return ids;
-}
-
 QList<Structure> StructuresSection::structuresUnder(const QString& calendarId) const
 {
     const CalendarsSection::AvailabilityIds ids = core().calendars().availabilityIds();

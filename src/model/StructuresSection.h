@@ -66,9 +66,6 @@ public:
     QList<Structure> list() const;
     /// The account's own, not archived structures whose availability lives in `calendarId`.
     QList<Structure> structuresUnder(const QString& calendarId) const;
-    /// The calendars bookings go to: the workspaces', the server's and those
-    /// of the structures and their pages.
-    QSet<QString> bookingsCalendarIds() const;
     /// The structure with this id that is not deleted, else the resource layer's structure; none for none.
     std::optional<Structure> structure(const std::optional<QString>& id) const;
 

@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/BookingsSection.h"
 #include "model/EditStateSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructureCommandsSection.h"
@@ -417,7 +418,7 @@ private Q_SLOTS:
         overview.sites = { structure };
         model.setOverview(overview);
         QCOMPARE(
-            model.structures().bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
+            model.bookings().bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
     }
 
     // Going back to the previous calendar skips the default and read-only ones.
