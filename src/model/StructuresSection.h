@@ -27,8 +27,9 @@
 /// them: the raw records and the structure list the model holds, the lines of
 /// saves and the age of page preview answers (`StructureSaves`), the orders,
 /// private links, page slots, slot counts and drawings; the lookups over
-/// them. It calls only sections below it; the commands that change
-/// structures on the server are `StructureCommandsSection`'s.
+/// them. It reads only the calendars and, for a resource's structure, the
+/// workspace store's layers; the commands that change structures on the
+/// server are `StructureCommandsSection`'s.
 class StructuresSection final : public StructureSaves, private ModelSection {
 public:
     explicit StructuresSection(CalendarModel& core);
