@@ -22,7 +22,7 @@
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
 #include "model/ServerScope.h"
-#include "model/StructuresSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
@@ -120,7 +120,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.toggleEdit = [this] { m_model->editState().toggleEdit(); };
     // Create Poll asks for the new poll's name and length first, in the window's modal.
     m_model->polls().setNewPollQuestion(new NewPollModal::Question(*m_model));
-    m_model->structures().setAvailabilityDialogs(new AvailabilityModals(*m_model));
+    m_model->structureCommands().setAvailabilityDialogs(new AvailabilityModals(*m_model));
     targets.askPoll = [this] { m_model->polls().askPoll(); };
     // New Workspace and New Resource ask the workspace store for their forms;
     // the window's content shows them.

@@ -7,6 +7,7 @@
 #include "model/CalendarsSection.h"
 #include "model/ReachSection.h"
 #include "model/ServerScope.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -151,6 +152,6 @@ void AvoidOverlapSection::dropUndodgeable()
         calendar.insert(u"calendarIds"_s, kept);
         settings.insert(u"calendar"_s, calendar);
         body.insert(u"settings"_s, settings);
-        core().structures().putStructure(it.key(), body, false);
+        core().structureCommands().putStructure(it.key(), body, false);
     }
 }

@@ -1,6 +1,6 @@
-// BookingsSection: the bookings behind calendar events: which events stand for
-// a booking, deleting a page booking listed as an event, and opening the
-// booking behind an event in the bookings manager.
+// BookingsSection: the bookings behind calendar events: the calendars bookings
+// go to, which events stand for a booking, deleting a page booking listed as an
+// event, and opening the booking behind an event in the bookings manager.
 #include "model/BookingsSection.h"
 
 #include "model/CalendarModel.h"
@@ -95,10 +95,30 @@ BookingsSection::BookingsSection(CalendarModel& core)
 {
 }
 
+QSet<QString> BookingsSection::bookingsCalendarIds() const
+{
+    const std::optional<GoogleStatus>& google = core().calendars().google();
+    QSet<QString> ids = core().workspaces().bookingsCalendarIds();
+    if (google) {
+        if (google->bookingsCalendar)
+            ids.insert(google->bookingsCalendar->id);
+        if (google->bookingsCalendars)
+            for (const GoogleStatus::Calendar& calendar : *google->bookingsCalendars)
+                ids.insert(calendar.id);
+    }
+    for (const Structure& structure : core().structures().list()) {
+        if (structure.bookingsCalendarId)
+            ids.insert(*structure.bookingsCalendarId);
+        for (const AdminPage& page : structure.pages)
+            if (page.bookingsCalendarId)
+                ids.insert(*page.bookingsCalendarId);
+    }
+    return ids;
+}
+
 bool BookingsSection::isBookingEvent(const CalendarEvent& event) const
 {
-    return event.eventId && !event.hold.value_or(false)
-        && core().structures().bookingsCalendarIds().contains(event.calendarId);
+    return event.eventId && !event.hold.value_or(false) && bookingsCalendarIds().contains(event.calendarId);
 }
 
 bool BookingsSection::isListedBooking(const CalendarEvent& event) const

@@ -122,7 +122,7 @@ void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString
     const std::optional<EventRef> ref = event.ref();
     if (!ref)
         return;
-    core().structures().startBooking(page, structureId);
+    startBooking(page, structureId);
     if (!core().editState().ownBooking())
         return;
     OwnBooking booking = *core().editState().ownBooking();
@@ -176,7 +176,7 @@ void BookingsSection::startBooking(const QString& slotKey)
     const Span chosen = *slot;
     // Read before the editor is left.
     const Length length = core().editState().editLength().value_or(page->defaultLength);
-    core().structures().startBooking(*page, structure->id);
+    startBooking(*page, structure->id);
     if (!core().editState().ownBooking())
         return;
     OwnBooking booking = *core().editState().ownBooking();

@@ -9,6 +9,7 @@
 #include "records/BookingState.h"
 #include "records/CalendarEvent.h"
 #include "records/EventRef.h"
+#include "records/Length.h"
 #include "records/ResourceBooking.h"
 #include "records/Span.h"
 #include "records/Workspace.h"
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <QCoroTask>
@@ -30,8 +32,10 @@ template <typename T> class Tried;
 /// Bookings: the bookings behind calendar events, the resource bookings own
 /// events link to, the questions asked before a change touches a resource
 /// booking, the owner's own booking made from an event, and the actions on
-/// the bookings of workspace resources. It holds no state of its own: what it
-/// reads and writes is the model's and the workspace store's.
+/// the bookings of workspace resources, and the owner's own booking of one of
+/// their pages from the calendar. It holds no state of its own: what it reads
+/// and writes is the model's, the edit state's (`ownBooking`) and the
+/// workspace store's.
 class BookingsSection final : private ModelSection {
 public:
     explicit BookingsSection(CalendarModel& core);
@@ -40,6 +44,9 @@ public:
     // The actions return at once; their requests run in tasks nobody awaits,
     // and failures show as a toast.
 
+    /// The calendars bookings go to: the workspaces', the server's and those
+    /// of the structures and their pages.
+    QSet<QString> bookingsCalendarIds() const;
     /// An event of a bookings calendar with an event id that holds no poll time.
     bool isBookingEvent(const CalendarEvent& event) const;
     /// A page booking the event listing carries: calendar "bookings" and a booking id.
@@ -152,6 +159,29 @@ public:
         ServerScope begun, QString bookingId, QString resourceId, QJsonObject change);
     QCoro::Task<Tried<void>> cancelResourceBooking(
         ServerScope begun, QString bookingId, QString resourceId, bool notify, QString reason);
+
+    // ===== The owner's own booking (BookingsSection+OwnBooking.cpp) =====
+    // No edits-off gate: nothing of the model's data changes before the
+    // server has taken the booking. The own booking itself is the model's
+    // tracked `ownBooking`.
+
+    /// Starts booking one of the owner's own pages from the calendar: closes
+    /// the sheet, the editor, the selection and the poll draft and loads the
+    /// page's slots for its default length. Leaves an editor with a settings draft first.
+    void startBooking(const AdminPage& page, const QString& structureId);
+    /// The form's length choice: a different length drops the chosen slot and loads the slots again.
+    void setBookingLength(const Length& length);
+    /// Chooses the slot starting less than 30 s from `start`; none when no slot does.
+    void chooseBookingSlot(const QDateTime& start);
+    /// Books the chosen slot; true once booked (the own booking ends, "Booked"
+    /// shows, queued edits go out and the view is read again). A failure
+    /// becomes the error text and keeps the booking as it was.
+    QCoro::Task<bool> confirmBooking(QString name, QString email, QString phone, QString notes);
+    /// Ends the own booking and turns its chosen slot into a selected new-event draft.
+    void bookAsEvent();
+    /// Reads the own booking's slots over the laid-out days; an answer for a
+    /// booking since ended or changed is dropped, a failure becomes the error text.
+    QCoro::Task<void> loadBookingSlots();
 
 private:
     /// Runs a booking write; its failure becomes the error text, and the

@@ -20,6 +20,7 @@
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
 
+#include "model/BookingsSection.h"
 #include "model/LoadFanout.h"
 #include "model/StructuresSection.h"
 
@@ -113,7 +114,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     QPointer<CalendarModel> self(this);
     m_editQueue->restoreOutbox();
     if (editState().ownBooking())
-        structures().loadBookingSlots();
+        bookings().loadBookingSlots();
     if (!m_connection)
         co_return;
     const std::optional<std::pair<QString, QString>> window = range();

@@ -10,7 +10,7 @@
 #include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
-#include "model/StructuresSection.h"
+#include "model/StructureCommandsSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -127,7 +127,7 @@ void CalendarModel::toggle(Sheet sheet)
 {
     if (sheet == Sheet::Configure) {
         if (const auto structure = m_editState->editStructure())
-            structures().askConfigure(structure->id, std::nullopt);
+            structureCommands().askConfigure(structure->id, std::nullopt);
         return;
     }
     if (m_sheet != sheet && m_settingsDrafts->settingsDraft()) {

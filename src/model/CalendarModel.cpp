@@ -26,6 +26,7 @@
 #include "model/RemindersSection.h"
 #include "model/ServerAdminSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
@@ -119,6 +120,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_notifications(std::make_unique<NotificationsSection>(*this))
     , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
     , m_structures(std::make_unique<StructuresSection>(*this))
+    , m_structureCommands(std::make_unique<StructureCommandsSection>(*this))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))
     , m_reminders(std::make_unique<RemindersSection>(*this))
     , m_links(std::make_unique<LinksSection>(*this))

@@ -31,6 +31,7 @@
 //   notifications()   in-app notifications                     NotificationsSection
 //   preferences()     display preferences                      PreferencesSection
 //   structures()      structures, booking pages, their data    StructuresSection
+//   structureCommands() structure and page commands, dialogs   StructureCommandsSection
 //   settingsDrafts()  the settings editor's draft              SettingsDraftsSection
 //   reminders()       desktop reminders                        RemindersSection
 //   links()           links of the "tolva" scheme              LinksSection
@@ -179,6 +180,8 @@ public:
     const PreferencesSection& preferences() const { return *m_preferences; }
     StructuresSection& structures() { return *m_structures; }
     const StructuresSection& structures() const { return *m_structures; }
+    StructureCommandsSection& structureCommands() { return *m_structureCommands; }
+    const StructureCommandsSection& structureCommands() const { return *m_structureCommands; }
     SettingsDraftsSection& settingsDrafts() { return *m_settingsDrafts; }
     const SettingsDraftsSection& settingsDrafts() const { return *m_settingsDrafts; }
     RemindersSection& reminders() { return *m_reminders; }
@@ -710,6 +713,7 @@ private:
     std::unique_ptr<NotificationsSection> m_notifications;
     std::unique_ptr<PreferencesSection> m_preferences;
     std::unique_ptr<StructuresSection> m_structures;
+    std::unique_ptr<StructureCommandsSection> m_structureCommands;
     std::unique_ptr<SettingsDraftsSection> m_settingsDrafts;
     std::unique_ptr<RemindersSection> m_reminders;
     std::unique_ptr<LinksSection> m_links;

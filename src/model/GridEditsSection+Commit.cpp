@@ -11,7 +11,6 @@
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
-#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
 
@@ -89,7 +88,7 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         core().editQueue().holdPending();
         co_return MoveOutcome::Held;
     }
-    core().structures().touchedStructureEvent(ref);
+    core().overlay().touchedStructureEvent(ref);
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {

@@ -6,9 +6,9 @@
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridDraftsSection.h"
+#include "model/OverlaySection.h"
 #include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
-#include "model/StructuresSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
 
@@ -61,7 +61,7 @@ void GridEditsSection::deleteEvent(const EventRef& ref)
 {
     if (core().reach().editsRefused())
         return;
-    core().structures().touchedStructureEvent(ref);
+    core().overlay().touchedStructureEvent(ref);
     deleteNow(ref);
 }
 
@@ -75,7 +75,7 @@ void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
         return;
     }
     for (const EventRef& ref : refs)
-        core().structures().touchedStructureEvent(ref);
+        core().overlay().touchedStructureEvent(ref);
     const std::function<QCoro::Task<void>()> body = [this, refs] { return deleteInTurn(refs); };
     core().undoHistory().asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
 }

@@ -6,8 +6,8 @@
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
+#include "model/OverlaySection.h"
 #include "model/ReachSection.h"
-#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 
 #include "model/EventSnapshot.h"
@@ -70,7 +70,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     if (!core().connection())
         co_return false;
     const ServerScope begun = ServerScope::of(self);
-    core().structures().touchedStructureEvent(ref);
+    core().overlay().touchedStructureEvent(ref);
     if (props.contains(u"allDay"_s))
         if (const std::optional<CalendarEvent> loaded = core().event(ref))
             core().editQueue().keepTimes(*loaded);

@@ -29,6 +29,7 @@ class ReachSection;
 class RemindersSection;
 class ServerAdminSection;
 class SettingsDraftsSection;
+class StructureCommandsSection;
 class StructuresSection;
 class UndoSection;
 class WorkbenchSection;

@@ -1,6 +1,7 @@
 // OverlaySection: the availability overlay, the automatic and timed structure picks, and the overlay week.
 #include "model/OverlaySection.h"
 
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
@@ -236,6 +237,31 @@ void OverlaySection::holdCalendar()
     });
 }
 
+void OverlaySection::touchedStructureEvent(const EventRef& ref)
+{
+    CalendarModel& model = core();
+    if (model.calendars().activeCalendar() && *model.calendars().activeCalendar() == ref.calendarId
+        && model.calendars().isAvailabilityCalendar(ref.calendarId))
+        holdCalendar();
+    if (shownStructures()) {
+        holdStructure();
+        return;
+    }
+    const std::optional<QString> active = model.editState().activeStructure();
+    if (!active)
+        return;
+    const QList<StructureLayer> layers = model.layers();
+    for (const StructureLayer& layer : layers) {
+        if (layer.id() != *active)
+            continue;
+        const bool listed = std::any_of(layer.listings.cbegin(), layer.listings.cend(),
+            [&](const Listings::Listing& listing) { return listing.eventId == ref.eventId; });
+        if (listed)
+            holdStructure();
+        return;
+    }
+}
+
 void OverlaySection::keepPicks()
 {
     if (!renewHolds(Clock::shared().now()))
@@ -312,13 +338,13 @@ bool OverlaySection::switchOverlay(const QString& id)
     const std::optional<Poll> poll = open.isEmpty() ? std::nullopt : std::optional(open.first());
     if (core().editState().ownBooking()) {
         if (page)
-            core().structures().startBooking(*page, found->id);
+            core().bookings().startBooking(*page, found->id);
         else if (poll)
             core().polls().openPoll(*poll);
     } else if (poll) {
         core().polls().openPoll(*poll);
     } else if (page) {
-        core().structures().startBooking(*page, found->id);
+        core().bookings().startBooking(*page, found->id);
     }
     return true;
 }

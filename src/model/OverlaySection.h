@@ -3,6 +3,7 @@
 #include "model/AvailabilityOverlay.h"
 #include "model/ModelSection.h"
 #include "model/ViewOptions.h"
+#include "records/EventRef.h"
 
 #include <QSet>
 #include <QString>
@@ -54,6 +55,9 @@ public:
     void keepPicks();
     void holdStructure();
     void holdCalendar();
+    /// An edit touched an event of a structure: the calendar pick, the
+    /// structure pick or the active structure's layer holds for a while.
+    void touchedStructureEvent(const EventRef& ref);
     void syncOverlayPick();
     void syncOverlayWeek();
     void hoverSidebar(const std::optional<QStringList>& ids, bool whole = false);

@@ -19,6 +19,7 @@
 #include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 
@@ -1422,7 +1423,7 @@ void UserActionsTest::userActions_data()
                     raw.insert(u"settings"_s, settings);
                 };
             };
-            s.model().structures().saveStructure(u"consult"_s, avoid(true));
+            s.model().structureCommands().saveStructure(u"consult"_s, avoid(true));
             s.settle();
             s.waitForLoad();
             QTRY_VERIFY_WITH_TIMEOUT(s.model().workbench().benchReady(), 10'000);
@@ -1438,8 +1439,9 @@ void UserActionsTest::userActions_data()
                 s.move(from + QPointF(0, step));
             s.move(to);
             s.seenPointer = to.toPoint();
-            s.pendingStep
-                = [avoid](Scene& scene) { scene.model().structures().saveStructure(u"consult"_s, avoid(false)); };
+            s.pendingStep = [avoid](Scene& scene) {
+                scene.model().structureCommands().saveStructure(u"consult"_s, avoid(false));
+            };
         },
         [](Scene& s) {
             // The open time now closes where the review starts, less the

@@ -8,6 +8,7 @@
 #include "model/Catchphrase.h"
 #include "model/EditStateSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -112,7 +113,7 @@ private:
     }
     void connectLoaded(CalendarModel& model)
     {
-        model.structures().setAvailabilityDialogs(&m_dialogs);
+        model.structureCommands().setAvailabilityDialogs(&m_dialogs);
         model.setConnection(connectionTo(m_server));
         m_env.clock->advance(1s);
         QVERIFY2(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }),
@@ -154,7 +155,7 @@ private:
     /// Opens the configuration dialog for s1 and saves `phrase` with `mode`.
     void saveConfiguration(CalendarModel& model, const QString& phrase, const QString& mode)
     {
-        model.structures().askConfigure(u"s1"_s, std::nullopt);
+        model.structureCommands().askConfigure(u"s1"_s, std::nullopt);
         QCOMPARE(m_dialogs.shown, QStringList { u"configure"_s });
         ConfigureDraft edited = m_dialogs.draft;
         edited.eventName = phrase;
@@ -208,7 +209,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QStringList, taken);
         QFETCH(QString, slug);
-        const QJsonObject page = StructuresSection::newPageRecord(title, {}, QSet<QString>(taken.begin(), taken.end()));
+        const QJsonObject page
+            = StructureCommandsSection::newPageRecord(title, {}, QSet<QString>(taken.begin(), taken.end()));
         QCOMPARE(page.value(u"slug"_s).toString(), slug);
         QVERIFY(page.value(u"slug"_s).toString().size() <= 40);
         QCOMPARE(page.value(u"title"_s).toString(), title);
@@ -218,14 +220,14 @@ private Q_SLOTS:
     void newPageRecordKeys()
     {
         const QJsonObject lent { { u"lengths"_s, QJsonArray { 30, 45 } }, { u"defaultLength"_s, 30 } };
-        const QJsonObject page = StructuresSection::newPageRecord(u"Calls"_s, lent, {});
+        const QJsonObject page = StructureCommandsSection::newPageRecord(u"Calls"_s, lent, {});
         QCOMPARE(page.keys().size(), 10);
         QCOMPARE(page[u"auto"_s][u"lengths"_s].toArray(), (QJsonArray { 30, 45 }));
         QCOMPARE(page[u"auto"_s][u"defaultLength"_s].toInt(), 30);
         QCOMPARE(page[u"auto"_s][u"allowPreference"_s], QJsonValue(false));
         QCOMPARE(page[u"overrides"_s][u"limits"_s][u"maxAdvanceWeeks"_s].toInt(), 2);
         QCOMPARE(page[u"description"_s], QJsonValue(QString()));
-        const QJsonObject bare = StructuresSection::newPageRecord(u"Calls"_s, {}, {});
+        const QJsonObject bare = StructureCommandsSection::newPageRecord(u"Calls"_s, {}, {});
         QCOMPARE(bare[u"auto"_s][u"lengths"_s].toArray(), (QJsonArray { 60 }));
         QCOMPARE(bare[u"auto"_s][u"defaultLength"_s].toInt(), 60);
     }
@@ -355,7 +357,7 @@ private Q_SLOTS:
         draft.raw = draft.base;
         draft.raw.insert(u"color"_s, u"#ff0000"_s);
         model.settingsDrafts().setSettingsDraft(draft);
-        model.structures().saveEventName(
+        model.structureCommands().saveEventName(
             u"s1"_s, u"Calls"_s, true, [](QJsonObject& raw) { raw.insert(u"mode"_s, u"manual"_s); });
         QVERIFY(model.settingsDrafts().settingsDraft());
         for (const QJsonObject& record :
@@ -372,7 +374,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         m_server.answerRenameError(u"calendar locked"_s);
-        model.structures().saveEventName(u"s1"_s, u"Calls"_s, true);
+        model.structureCommands().saveEventName(u"s1"_s, u"Calls"_s, true);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(*model.error(), u"Saved, but its events couldn’t be renamed: calendar locked"_s);
     }
@@ -397,7 +399,7 @@ private Q_SLOTS:
         QFETCH(QString, request);
         CalendarModel model;
         connectLoaded(model);
-        model.structures().askDeleteStructure(*model.structures().structure(id));
+        model.structureCommands().askDeleteStructure(*model.structures().structure(id));
         QCOMPARE(m_dialogs.shown, QStringList { u"delete"_s });
         QCOMPARE(m_dialogs.name, u"Intro calls"_s);
         QCOMPARE(m_dialogs.archivable, archivable);
@@ -423,7 +425,7 @@ private Q_SLOTS:
         model.editState().setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
         QVERIFY(model.settingsDrafts().settingsDirty());
-        model.structures().askDeleteStructure(*model.structures().structure(u"s1"_s));
+        model.structureCommands().askDeleteStructure(*model.structures().structure(u"s1"_s));
         m_dialogs.answer(false);
         QVERIFY(!model.editState().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
@@ -450,7 +452,7 @@ private Q_SLOTS:
         connectLoaded(model);
         model.editState().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
         model.settingsDrafts().draftStructure(id, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
-        model.structures().askDeleteStructure(*model.structures().structure(id));
+        model.structureCommands().askDeleteStructure(*model.structures().structure(id));
         ServerReach::shared().unreachable();
         m_dialogs.answer(true);
         ServerReach::shared().answered();
@@ -481,11 +483,11 @@ private Q_SLOTS:
         ScriptedQuestions questions;
         questions.fallback = u"Cancel"_s;
         model.setQuestions(&questions);
-        model.structures().setAvailabilityDialogs(&m_dialogs);
+        model.structureCommands().setAvailabilityDialogs(&m_dialogs);
         model.calendars().setGoogle(
             google.isEmpty() ? std::nullopt : std::optional(json::decode<GoogleStatus>(google.toUtf8())));
-        QCOMPARE(model.structures().lacksAvailabilityCalendars(), asked);
-        model.structures().askNewStructure(false, {});
+        QCOMPARE(model.structureCommands().lacksAvailabilityCalendars(), asked);
+        model.structureCommands().askNewStructure(false, {});
         QTest::qWait(20);
         QCOMPARE(questions.asked.size(), asked ? 1 : 0);
         if (asked)
@@ -522,7 +524,7 @@ private Q_SLOTS:
             // The reload after the calendars were made is held until the model left.
             const QString reload = FakeServer::adminPath(u"overview"_s);
             m_server.holdNext(reload);
-            model.structures().askNewStructure(false, {});
+            model.structureCommands().askNewStructure(false, {});
             QVERIFY(nettest::pumpUntil([&] { return m_server.held(reload) == 1; }));
             model.setConnection(connectionTo(m_other));
             m_server.release(reload);
@@ -532,7 +534,7 @@ private Q_SLOTS:
             QCOMPARE(questions.asked.size(), 1);
             return;
         }
-        model.structures().askNewStructure(false, {});
+        model.structureCommands().askNewStructure(false, {});
         QVERIFY(nettest::pumpUntil([&] { return !m_dialogs.shown.isEmpty() || questions.asked.size() == 2; }));
         QCOMPARE(sent(u"POST"_s, u"google/create-calendars"_s).size(), 1);
         QCOMPARE(m_dialogs.shown, fails ? QStringList() : QStringList { u"new availability"_s });
@@ -550,7 +552,7 @@ private Q_SLOTS:
         std::exception_ptr failure;
         const auto run = [&]() -> QCoro::Task<void> {
             try {
-                made = co_await model.structures().newStructure(u"Office Hours"_s, u"office-hours"_s, true);
+                made = co_await model.structureCommands().newStructure(u"Office Hours"_s, u"office-hours"_s, true);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -581,7 +583,7 @@ private Q_SLOTS:
         bool done = false;
         const auto run = [&]() -> QCoro::Task<void> {
             try {
-                co_await model.structures().newStructure(u"Calls"_s, u"calls"_s, false);
+                co_await model.structureCommands().newStructure(u"Calls"_s, u"calls"_s, false);
             } catch (...) {
                 text = CalendarModel::failureText(std::current_exception());
             }
@@ -599,11 +601,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.structures().askNewSlots(u"s1"_s);
+        model.structureCommands().askNewSlots(u"s1"_s);
         QCOMPARE(m_dialogs.shown, QStringList { u"new slots"_s });
         m_dialogs.create(u"  Intro  "_s);
         QCOMPARE(m_dialogs.hides, 1);
-        model.structures().createPage(u"s1"_s, u"Intro"_s);
+        model.structureCommands().createPage(u"s1"_s, u"Intro"_s);
         quiet();
         const QJsonArray pages = model.structures().rawStructures().value(u"s1"_s).value(u"pages"_s).toArray();
         QCOMPARE(pages.size(), 3);
@@ -627,11 +629,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.structures().createPage(u"s1"_s, u" \t "_s);
-        model.structures().createPage(u"gone"_s, u"Calls"_s);
+        model.structureCommands().createPage(u"s1"_s, u" \t "_s);
+        model.structureCommands().createPage(u"gone"_s, u"Calls"_s);
         ServerReach::shared().unreachable();
-        model.structures().createPage(u"s1"_s, u"Calls"_s);
-        model.structures().askNewSlots(u"s1"_s);
+        model.structureCommands().createPage(u"s1"_s, u"Calls"_s);
+        model.structureCommands().askNewSlots(u"s1"_s);
         ServerReach::shared().answered();
         QVERIFY(m_dialogs.shown.isEmpty());
         quiet();

@@ -493,7 +493,7 @@ private Q_SLOTS:
         m_server.holdNext(m_detailPath);
         model.bookings().startBooking(chat);
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(m_detailPath) == 1; }));
-        model.structures().startBooking(modelBookingEventsPageOf(u"p2"_s, u"consult"_s, u"Consultation"_s), u"s2"_s);
+        model.bookings().startBooking(modelBookingEventsPageOf(u"p2"_s, u"consult"_s, u"Consultation"_s), u"s2"_s);
         m_server.release();
         quiet();
         QVERIFY(model.editState().ownBooking());

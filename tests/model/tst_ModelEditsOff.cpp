@@ -4,6 +4,7 @@
 #include "model/EditQueueSection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 
 #include "model/EditCursorSection.h"
@@ -132,25 +133,26 @@ private:
         } else if (command == u"put structure"_s) {
             QJsonObject record = model.structures().rawStructures().value(u"s1"_s);
             record.insert(u"name"_s, u"Put"_s);
-            model.structures().putStructure(u"s1"_s, record, false);
+            model.structureCommands().putStructure(u"s1"_s, record, false);
         } else if (command == u"save structure"_s) {
-            model.structures().saveStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Saved"_s); });
+            model.structureCommands().saveStructure(
+                u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Saved"_s); });
         } else if (command == u"remove structure"_s) {
-            model.structures().removeStructure(u"s1"_s, false);
+            model.structureCommands().removeStructure(u"s1"_s, false);
         } else if (command == u"restore structure"_s) {
-            model.structures().restoreStructure(u"s1"_s);
+            model.structureCommands().restoreStructure(u"s1"_s);
         } else if (command == u"duplicate page"_s) {
-            model.structures().duplicatePage(u"s1"_s, u"p1"_s);
+            model.structureCommands().duplicatePage(u"s1"_s, u"p1"_s);
         } else if (command == u"switch mode"_s) {
-            model.structures().switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
+            model.structureCommands().switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
         } else if (command == u"rename structure"_s) {
-            model.structures().renameStructure(u"s1"_s, u"Renamed"_s);
+            model.structureCommands().renameStructure(u"s1"_s, u"Renamed"_s);
         } else if (command == u"ask new structure"_s) {
-            model.structures().askNewStructure(false, [&called](const Structure&) { called = true; });
+            model.structureCommands().askNewStructure(false, [&called](const Structure&) { called = true; });
         } else if (command == u"ask configure"_s) {
-            model.structures().askConfigure(u"s1"_s, std::nullopt);
+            model.structureCommands().askConfigure(u"s1"_s, std::nullopt);
         } else if (command == u"ask delete structure"_s) {
-            model.structures().askDeleteStructure(structureOf(u"s1"_s));
+            model.structureCommands().askDeleteStructure(structureOf(u"s1"_s));
         } else if (command == u"ask poll"_s) {
             model.polls().askPoll(std::nullopt, {}, {}, std::nullopt, [&called] { called = true; });
         } else if (command == u"ask poll over times"_s) {

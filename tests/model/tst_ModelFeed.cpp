@@ -2,10 +2,10 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/AccountsSection.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
 #include "model/LiveSection.h"
-#include "model/StructuresSection.h"
 
 #include "net/ServerReach.h"
 
@@ -334,7 +334,7 @@ private Q_SLOTS:
         const Span gone { ModelEnvironment::local(2024, 3, 5, 8), ModelEnvironment::local(2024, 3, 5, 9) };
         model.editState().setOwnBooking(OwnBooking { u"s1"_s, page, Length(), {}, gone, std::nullopt });
         m_server.holdNext(FakeServer::adminPath(u"structures/s1/pages/pg1/slots"_s));
-        auto stale = nettest::startVoid(model.structures().loadBookingSlots());
+        auto stale = nettest::startVoid(model.bookings().loadBookingSlots());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         OwnBooking changed = *model.editState().ownBooking();
         changed.length = Length::ofMinutes(60);
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return stale->outcome->done; }));
         QVERIFY(model.editState().ownBooking()->slots.isEmpty());
 
-        nettest::runVoid(model.structures().loadBookingSlots());
+        nettest::runVoid(model.bookings().loadBookingSlots());
         QCOMPARE(model.editState().ownBooking()->slots.size(), 2);
         QVERIFY(!model.editState().ownBooking()->chosen);
 
@@ -351,7 +351,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         changed.from = FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Standup"_s };
         model.editState().setOwnBooking(changed);
-        nettest::runVoid(model.structures().loadBookingSlots());
+        nettest::runVoid(model.bookings().loadBookingSlots());
         QCOMPARE(requestsTo(u"structures/s1/pages/pg1/slots"_s), 0);
     }
 };

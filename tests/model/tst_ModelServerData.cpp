@@ -3,8 +3,10 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/AvoidOverlapSection.h"
+#include "model/BookingsSection.h"
 #include "model/EditStateSection.h"
 #include "model/PreferencesSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -210,7 +212,7 @@ private Q_SLOTS:
                                          .object();
         const QJsonObject body { { u"name"_s, u"Focus"_s }, { u"pages"_s, QJsonArray() }, { u"settings"_s, settings } };
 
-        model.structures().putStructure(u"s1"_s, body, renameEvents);
+        model.structureCommands().putStructure(u"s1"_s, body, renameEvents);
 
         QCOMPARE(model.structures().rawStructures().value(u"s1"_s), body);
         QVERIFY(nettest::pumpUntil([&] { return structureRefreshes() > 0; }));
@@ -232,7 +234,7 @@ private Q_SLOTS:
         CalendarModel model;
         const QJsonObject body { { u"name"_s, u"Focus"_s }, { u"pages"_s, QJsonArray() },
             { u"settings"_s, QJsonObject() } };
-        model.structures().putStructure(u"s1"_s, body, false);
+        model.structureCommands().putStructure(u"s1"_s, body, false);
         QVERIFY(model.structures().rawStructures().isEmpty());
         ModelEnvironment::settle();
         QVERIFY(structurePatches(m_server).isEmpty());
@@ -417,7 +419,7 @@ private Q_SLOTS:
         overview.sites = { structure };
         model.setOverview(overview);
         QCOMPARE(
-            model.structures().bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
+            model.bookings().bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
     }
 
     // Going back to the previous calendar skips the default and read-only ones.
@@ -513,12 +515,12 @@ private Q_SLOTS:
         model.setLayers({ layer });
         model.editState().setActiveStructure(u"s1"_s);
         m_env.clock->advance(9s);
-        model.structures().touchedStructureEvent(EventRef { u"cal"_s, u"other"_s });
+        model.overlay().touchedStructureEvent(EventRef { u"cal"_s, u"other"_s });
         m_env.clock->advance(2s);
         QVERIFY(!model.editState().activeStructure());
         model.editState().setActiveStructure(u"s1"_s);
         m_env.clock->advance(9s);
-        model.structures().touchedStructureEvent(EventRef { u"cal"_s, u"ev1"_s });
+        model.overlay().touchedStructureEvent(EventRef { u"cal"_s, u"ev1"_s });
         m_env.clock->advance(2s);
         QCOMPARE(model.editState().activeStructure(), std::optional(u"s1"_s));
     }

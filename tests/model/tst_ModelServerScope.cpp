@@ -17,7 +17,7 @@
 #include "fakeserver/WorkspaceServer.h"
 #include "model/ServerScope.h"
 #include "model/SettingsDraftsSection.h"
-#include "model/StructuresSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 #include "net/ServerReach.h"
@@ -207,15 +207,16 @@ private Q_SLOTS:
             [](CalendarModel& m) { m.calendars().changeCalendar(u"work"_s, std::nullopt, u"#ff0000"_s); },
             { u"google/calendars"_s }, oldCalendars, noOldCalendar);
         rows("new availability",
-            [](CalendarModel& m) { m.structures().newStructure(u"Office hours"_s, u"Office hours"_s, false); },
+            [](CalendarModel& m) { m.structureCommands().newStructure(u"Office hours"_s, u"Office hours"_s, false); },
             { u"structures"_s, u"overview"_s });
-        rows("rename availability", [](CalendarModel& m) { m.structures().renameStructure(u"s1"_s, u"Renamed"_s); },
+        rows("rename availability",
+            [](CalendarModel& m) { m.structureCommands().renameStructure(u"s1"_s, u"Renamed"_s); },
             { u"structures/s1"_s, u"overview"_s });
         rows("close poll", [](CalendarModel& m) { m.polls().setPollOpen(u"p1"_s, false); },
             { u"polls/p1/close"_s, u"overview"_s });
         rows("reopen poll", [](CalendarModel& m) { m.polls().setPollOpen(u"p1"_s, true); },
             { u"polls/p1/reopen"_s, u"overview"_s });
-        rows("restore availability", [](CalendarModel& m) { m.structures().restoreStructure(u"s1"_s); },
+        rows("restore availability", [](CalendarModel& m) { m.structureCommands().restoreStructure(u"s1"_s); },
             { u"structures/s1/restore"_s, u"overview"_s });
         rows(
             "delete workspace", [](CalendarModel& m) { m.workspaces().deleteWorkspace(u"w1"_s, false); },
@@ -246,7 +247,7 @@ private Q_SLOTS:
         rows("create own calendars", [](CalendarModel& m) { m.accounts().createOwnCalendars(); },
             { u"google/create-calendars"_s, u"google"_s });
         rows("disconnect iCloud", [](CalendarModel& m) { m.accounts().disconnectICloud(); }, { u"icloud"_s });
-        rows("create page", [](CalendarModel& m) { m.structures().createPage(u"s1"_s, u"Consults"_s); },
+        rows("create page", [](CalendarModel& m) { m.structureCommands().createPage(u"s1"_s, u"Consults"_s); },
             { u"structures/s1"_s, u"overview"_s });
         rows(
             "book a resource",
@@ -408,9 +409,10 @@ private Q_SLOTS:
         rows("install a server update", [](CalendarModel& m) { m.serverAdmin().installUpdate(m.scope()); },
             { u"system/updates/install"_s });
         rows("delete an archived availability",
-            [](CalendarModel& m) { m.structures().deleteArchived(m.scope(), u"s1"_s); },
+            [](CalendarModel& m) { m.structureCommands().deleteArchived(m.scope(), u"s1"_s); },
             { u"structures/s1"_s, u"overview"_s });
-        rows("delete bookable slots", [](CalendarModel& m) { m.structures().deletePage(m.scope(), u"s1"_s, u"pg1"_s); },
+        rows("delete bookable slots",
+            [](CalendarModel& m) { m.structureCommands().deletePage(m.scope(), u"s1"_s, u"pg1"_s); },
             { u"structures/s1/pages/pg1"_s, u"overview"_s });
         rows("delete a poll", [](CalendarModel& m) { m.polls().deletePoll(m.scope(), u"p1"_s); },
             { u"polls/p1"_s, u"overview"_s });

@@ -7,8 +7,10 @@
 #include "model/GridDraftsSection.h"
 #include "model/PeeksSection.h"
 
+#include "model/BookingsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/SlotCountTask.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 
@@ -128,7 +130,7 @@ private:
     }
     static void rename(CalendarModel& model, const QString& name)
     {
-        model.structures().saveStructure(u"s1"_s, [name](QJsonObject& raw) { raw.insert(u"name"_s, name); });
+        model.structureCommands().saveStructure(u"s1"_s, [name](QJsonObject& raw) { raw.insert(u"name"_s, name); });
     }
 
 private Q_SLOTS:
@@ -154,7 +156,7 @@ private Q_SLOTS:
         draft.raw = draft.base;
         draft.raw.insert(u"name"_s, u"Drafted"_s);
         model.settingsDrafts().setSettingsDraft(draft);
-        model.structures().saveStructure(u"s1"_s, [key, value](QJsonObject& raw) { raw.insert(key, value); });
+        model.structureCommands().saveStructure(u"s1"_s, [key, value](QJsonObject& raw) { raw.insert(key, value); });
         quiet();
         QVERIFY(writes().isEmpty());
         QVERIFY(!model.undoHistory().canUndo());
@@ -186,7 +188,8 @@ private Q_SLOTS:
         draft.raw = draft.base;
         draft.raw.insert(u"name"_s, u"Drafted"_s);
         model.settingsDrafts().setSettingsDraft(draft);
-        model.structures().saveStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Call"_s); });
+        model.structureCommands().saveStructure(
+            u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Call"_s); });
         QCOMPARE(model.settingsDrafts().settingsDraft()->raw.value(u"name"_s).toString(), u"Drafted"_s);
         QCOMPARE(model.settingsDrafts().settingsDraft()->raw.value(u"eventName"_s) == QJsonValue(u"Call"_s), carried);
         // The draft's base follows the saved record, so the save is not read as an unsaved change.
@@ -272,7 +275,7 @@ private Q_SLOTS:
         m_server.answerRenameError(u"Google said no."_s);
         QJsonObject raw = model.structures().rawStructures().value(u"s1"_s);
         raw.insert(u"eventName"_s, u"Call"_s);
-        model.structures().putStructure(u"s1"_s, raw, true);
+        model.structureCommands().putStructure(u"s1"_s, raw, true);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(*model.error(), u"Saved, but its events couldn’t be renamed: Google said no."_s);
         QVERIFY(bodyOf(sent(u"PATCH"_s, u"structures/s1"_s).first())[u"renameEvents"_s].toBool());
@@ -309,19 +312,19 @@ private Q_SLOTS:
         const QString before = footprint();
 
         if (command == u"order"_s)
-            model.structures().setOrderCommand({ u"s2"_s, u"s1"_s });
+            model.structureCommands().setOrderCommand({ u"s2"_s, u"s1"_s });
         else if (command == u"switch"_s)
-            model.structures().switchMode(u"s1"_s, true, { u"s2"_s, u"s1"_s });
+            model.structureCommands().switchMode(u"s1"_s, true, { u"s2"_s, u"s1"_s });
         else if (command == u"rename"_s)
-            model.structures().renameStructure(u"s1"_s, u"Renamed"_s);
+            model.structureCommands().renameStructure(u"s1"_s, u"Renamed"_s);
         else if (command == u"save"_s)
             rename(model, u"Saved"_s);
         else if (command == u"remove"_s)
-            model.structures().removeStructure(u"s1"_s, false);
+            model.structureCommands().removeStructure(u"s1"_s, false);
         else if (command == u"restore"_s)
-            model.structures().restoreStructure(u"s1"_s);
+            model.structureCommands().restoreStructure(u"s1"_s);
         else
-            model.structures().duplicatePage(u"s1"_s, u"p1"_s);
+            model.structureCommands().duplicatePage(u"s1"_s, u"p1"_s);
         ModelEnvironment::settle();
         QCOMPARE(footprint(), before);
         QVERIFY(!model.undoHistory().canUndo());
@@ -354,7 +357,7 @@ private Q_SLOTS:
         const QStringList order = model.structures().order();
         QCOMPARE(order, QStringList({ u"s2"_s, u"s1"_s }));
         const QStringList wanted = reorder ? QStringList { u"s1"_s, u"s2"_s } : order;
-        model.structures().switchMode(u"s1"_s, manual, wanted);
+        model.structureCommands().switchMode(u"s1"_s, manual, wanted);
         QCOMPARE(model.structures().structure(u"s1"_s)->mode, std::optional(manual ? u"manual"_s : u"auto"_s));
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
@@ -373,7 +376,7 @@ private Q_SLOTS:
         connectLoaded(model);
         m_server.failNextTo(
             u"PUT"_s, FakeServer::adminPath(u"structures-order"_s), FakeServer::Reply::error(500, u"Down."_s));
-        model.structures().switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
+        model.structureCommands().switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { u"Availability Change"_s });
@@ -386,7 +389,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
-        model.structures().removeStructure(u"s1"_s, false);
+        model.structureCommands().removeStructure(u"s1"_s, false);
         QVERIFY(!model.editState().edit());
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
@@ -415,7 +418,7 @@ private Q_SLOTS:
         model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         m_server.failNextTo(
             u"DELETE"_s, FakeServer::adminPath(u"structures/s1"_s), FakeServer::Reply::error(500, u"Down."_s));
-        model.structures().removeStructure(u"s1"_s, true);
+        model.structureCommands().removeStructure(u"s1"_s, true);
         QVERIFY(!model.editState().edit());
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         quiet();
@@ -429,7 +432,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.structures().recordMade(u"s2"_s);
+        model.structureCommands().recordMade(u"s2"_s);
         QCOMPARE(stepNames(model), QStringList { u"New Availability"_s });
         QVERIFY(writes().isEmpty());
         model.undoHistory().undo();
@@ -455,7 +458,7 @@ private Q_SLOTS:
         QFETCH(QString, saved);
         CalendarModel model;
         connectLoaded(model);
-        model.structures().renameStructure(u"s1"_s, typed);
+        model.structureCommands().renameStructure(u"s1"_s, typed);
         QCOMPARE(rawName(model), saved);
     }
 
@@ -487,7 +490,7 @@ private Q_SLOTS:
         QHash<QString, QJsonObject> raw = model.structures().rawStructures();
         raw[u"s1"_s].insert(u"pages"_s, pages);
         model.structures().setRawStructures(raw);
-        model.structures().duplicatePage(u"s1"_s, u"p1"_s);
+        model.structureCommands().duplicatePage(u"s1"_s, u"p1"_s);
         const QJsonArray now = model.structures().rawStructures().value(u"s1"_s)[u"pages"_s].toArray();
         QCOMPARE(now.size(), pages.size() + 1);
         const QJsonObject copy = now.at(1).toObject();
@@ -505,7 +508,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         const QJsonObject before = model.structures().rawStructures().value(u"s1"_s);
-        model.structures().duplicatePage(u"s1"_s, u"nope"_s);
+        model.structureCommands().duplicatePage(u"s1"_s, u"nope"_s);
         QCOMPARE(model.structures().rawStructures().value(u"s1"_s), before);
         QVERIFY(!model.toast());
         quiet();
@@ -517,7 +520,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.structures().setPage(u"s1"_s, u"p1"_s, u"off"_s, true, u"Turn Off Bookable Slots"_s);
+        model.structureCommands().setPage(u"s1"_s, u"p1"_s, u"off"_s, true, u"Turn Off Bookable Slots"_s);
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { u"Turn Off Bookable Slots"_s });
@@ -689,8 +692,8 @@ private Q_SLOTS:
         const Span slot { at(10), at(10, 30) };
         const Span other { at(14), at(14, 30) };
         model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { other, slot } });
-        model.structures().chooseBookingSlot(at(11));
-        model.structures().chooseBookingSlot(at(10).addSecs(offset));
+        model.bookings().chooseBookingSlot(at(11));
+        model.bookings().chooseBookingSlot(at(10).addSecs(offset));
         QCOMPARE(model.editState().ownBooking()->chosen, chosen ? std::optional(slot) : std::nullopt);
     }
 
@@ -703,21 +706,21 @@ private Q_SLOTS:
         connectLoaded(model);
         model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.editState().setSelection(Selection::draft(at(9), at(10), QRectF()));
-        model.structures().startBooking(introPage(), u"s1"_s);
+        model.bookings().startBooking(introPage(), u"s1"_s);
         QVERIFY(!model.editState().edit());
         QVERIFY(!model.editState().selection());
         QCOMPARE(model.editState().ownBooking()->length, Length::ofMinutes(30));
         QVERIFY(nettest::pumpUntil([&] { return !model.editState().ownBooking()->slots.isEmpty(); }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).last().query().value(u"length"_s), u"30"_s);
         quiet();
-        model.structures().chooseBookingSlot(model.editState().ownBooking()->slots.first().start);
+        model.bookings().chooseBookingSlot(model.editState().ownBooking()->slots.first().start);
         QVERIFY(model.editState().ownBooking()->chosen);
 
-        model.structures().setBookingLength(Length::ofMinutes(30));
+        model.bookings().setBookingLength(Length::ofMinutes(30));
         quiet();
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
         QVERIFY(model.editState().ownBooking()->chosen);
-        model.structures().setBookingLength(Length::ofMinutes(60));
+        model.bookings().setBookingLength(Length::ofMinutes(60));
         QVERIFY(!model.editState().ownBooking()->chosen);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 2; }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).last().query().value(u"length"_s), u"60"_s);
@@ -741,7 +744,7 @@ private Q_SLOTS:
         const Span slot { at(10), at(10, 30) };
         model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot });
         const nettest::Outcome<bool> booked
-            = nettest::run(model.structures().confirmBooking(u"Ann"_s, u"ann@example.com"_s, phone, notes));
+            = nettest::run(model.bookings().confirmBooking(u"Ann"_s, u"ann@example.com"_s, phone, notes));
         QVERIFY(booked.value && *booked.value);
         QVERIFY(!model.editState().ownBooking());
         QCOMPARE(model.toast(), std::optional(u"Booked"_s));
@@ -769,7 +772,7 @@ private Q_SLOTS:
         m_server.failNextTo(
             u"POST"_s, FakeServer::adminPath(u"bookings"_s), FakeServer::Reply::error(409, u"That time is gone."_s));
         const nettest::Outcome<bool> booked
-            = nettest::run(model.structures().confirmBooking(u"Ann"_s, u"a@b.c"_s, {}, {}));
+            = nettest::run(model.bookings().confirmBooking(u"Ann"_s, u"a@b.c"_s, {}, {}));
         QVERIFY(booked.value && !*booked.value);
         QCOMPARE(model.error(), std::optional(u"That time is gone."_s));
         QVERIFY(model.editState().ownBooking());
@@ -783,10 +786,10 @@ private Q_SLOTS:
         CalendarModel model;
         const Span slot { at(10), at(10, 30) };
         model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot } });
-        model.structures().bookAsEvent();
+        model.bookings().bookAsEvent();
         QVERIFY(model.editState().ownBooking());
         model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot });
-        model.structures().bookAsEvent();
+        model.bookings().bookAsEvent();
         QVERIFY(!model.editState().ownBooking());
         QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
         QCOMPARE(model.editState().selection()->key, Selection::draft(slot.start, slot.end, QRectF()).key);

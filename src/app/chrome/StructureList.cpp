@@ -3,6 +3,7 @@
 #include "app/chrome/StructureListRow.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
@@ -129,7 +130,7 @@ StructureList::StructureList(CalendarModel& model, QWidget* parent)
         if (!model)
             return;
         model->setStructureListShown(false);
-        model->structures().askNewStructure(false, [model](const Structure& made) {
+        model->structureCommands().askNewStructure(false, [model](const Structure& made) {
             if (model)
                 model->openStructure(made.id);
         });
@@ -223,7 +224,7 @@ void StructureList::rebuildRows()
                     return;
                 const Structure structure = *found;
                 model->setStructureListShown(false);
-                model->structures().askDeleteStructure(structure);
+                model->structureCommands().askDeleteStructure(structure);
             };
             row->onDragChanged = [this, id](double translation) { dragChanged(id, translation); };
             row->onDragEnded = [this, id](double translation) { dragEnded(id, translation); };
@@ -333,7 +334,7 @@ void StructureList::dragEnded(const QString& id, double translation)
     place();
     // A drop on the row's own place sends nothing.
     if (target != index && m_model)
-        m_model->structures().setOrderCommand(m_ids);
+        m_model->structureCommands().setOrderCommand(m_ids);
 }
 
 void StructureList::renamed(const QString& id, const std::optional<QString>& text)
@@ -350,7 +351,7 @@ void StructureList::renamed(const QString& id, const std::optional<QString>& tex
     if (!name)
         return;
     const QString newName = *name;
-    m_model->structures().saveStructure(id, [newName](QJsonObject& raw) { raw.insert(u"name"_s, newName); });
+    m_model->structureCommands().saveStructure(id, [newName](QJsonObject& raw) { raw.insert(u"name"_s, newName); });
 }
 
 void StructureList::resizeEvent(QResizeEvent*)

@@ -3,7 +3,7 @@
 #include "app/modal/WindowModal.h"
 #include "model/CalendarModel.h"
 #include "model/Catchphrase.h"
-#include "model/StructuresSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/Tried.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
@@ -32,7 +32,7 @@ QCoro::Task<void> newAvailabilityCreating(QPointer<CalendarModel> model, QPointe
         co_return;
     }
     const ServerScope begun = model->scope();
-    QCoro::Task<Structure> making = model->structures().newStructure(name, phrase, manual);
+    QCoro::Task<Structure> making = model->structureCommands().newStructure(name, phrase, manual);
     Tried<Structure> outcome = co_await tried(begun, std::move(making));
     if (modal)
         done(std::move(outcome).take(), outcome.failure());

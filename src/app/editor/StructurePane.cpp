@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/SlotCountTask.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorHeader.h"
@@ -370,5 +371,5 @@ void StructurePane::takeNewSlots()
     if (!m_model || m_model->structures().newSlotsFor() != m_structure.id)
         return;
     m_model->structures().setNewSlotsFor(std::nullopt);
-    m_model->structures().askNewSlots(m_structure.id);
+    m_model->structureCommands().askNewSlots(m_structure.id);
 }

@@ -163,7 +163,7 @@ GridActions paneActions(CalendarModel& model)
     a.drewAllDay = [m](const QDateTime& first, const QDateTime& last, const QRectF& rect) {
         drawFromRange(*m, [&] { m->gridDrafts().drawAllDay(first, last, rect); });
     };
-    a.chooseSlot = [m](const QDateTime& start) { m->structures().chooseBookingSlot(start); };
+    a.chooseSlot = [m](const QDateTime& start) { m->bookings().chooseBookingSlot(start); };
     a.draftMoved = [m](const QDateTime& start, const QDateTime& end) { m->gridDrafts().moveDraft(start, end); };
     a.settle = [m](int days) { m->shift(days); };
     a.zoom = [m](double height) { m->setHourHeight(height); };

@@ -230,7 +230,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
         if (booking && booking->from)
             m_model->editState().setOwnBooking(std::nullopt);
         else
-            m_model->structures().bookAsEvent();
+            m_model->bookings().bookAsEvent();
     });
     connect(m_confirm, &QPushButton::clicked, this, &BookingView::send);
     connect(m_name, &QLineEdit::textChanged, this, &BookingView::nameChanged);
@@ -293,7 +293,7 @@ void BookingView::syncLength(const OwnBooking& booking)
                 if (!m_model)
                     return;
                 if (const std::optional<Length> length = lengthLabelled(m_offered, label))
-                    m_model->structures().setBookingLength(*length);
+                    m_model->bookings().setBookingLength(*length);
             });
         }
     }
@@ -497,7 +497,7 @@ void BookingView::send()
             if (forEvent)
                 co_await model->gridEdits().confirmEventBooking(name, email, phone, notes, location);
             else
-                co_await model->structures().confirmBooking(name, email, phone, notes);
+                co_await model->bookings().confirmBooking(name, email, phone, notes);
         }
         if (self) {
             self->m_sending = false;

@@ -12,7 +12,7 @@
 #include "model/ModelHosts.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
-#include "model/StructuresSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/SettingsEditor.h"
@@ -449,7 +449,7 @@ void EditPanel::deleteShown()
         return;
     const Structure structure = *m_shown->structure;
     if (!m_shown->page) {
-        m_model->structures().askDeleteStructure(structure);
+        m_model->structureCommands().askDeleteStructure(structure);
         return;
     }
     [](QPointer<CalendarModel> model, QString structureId, QString pageId, QString pageTitle) -> QCoro::Task<void> {
@@ -466,7 +466,7 @@ void EditPanel::deleteShown()
         // The editor closes at once; the server's answer only refreshes or reports.
         begun->settingsDrafts().discardSettingsDraft();
         begun->editState().assignEdit(std::nullopt);
-        begun->structures().deletePage(begun, structureId, pageId);
+        begun->structureCommands().deletePage(begun, structureId, pageId);
     }(m_model, structure.id, m_shown->page->stableId(), m_shown->page->title);
 }
 

@@ -3,7 +3,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/settings/SettingsChoices.h"
 #include "model/CalendarModel.h"
-#include "model/StructuresSection.h"
+#include "model/StructureCommandsSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -59,9 +59,9 @@ QCoro::Task<void> archivedAskDelete(
     if (answer != 1 || begun.ended())
         co_return;
     if (page)
-        begun->structures().deletePage(begun, structureId, page->stableId());
+        begun->structureCommands().deletePage(begun, structureId, page->stableId());
     else
-        begun->structures().deleteArchived(begun, structureId);
+        begun->structureCommands().deleteArchived(begun, structureId);
 }
 
 } // namespace
@@ -165,12 +165,12 @@ void ArchivedSection::rebuild()
         if (page)
             restore = [model, id = structure.id, pageId = page->stableId()] {
                 if (model)
-                    model->structures().setPage(id, pageId, u"archived"_s, false, u"Restore Page"_s);
+                    model->structureCommands().setPage(id, pageId, u"archived"_s, false, u"Restore Page"_s);
             };
         else
             restore = [model, id = structure.id] {
                 if (model)
-                    model->structures().restoreStructure(id);
+                    model->structureCommands().restoreStructure(id);
             };
         auto* row = new ArchivedRow(structure.rgb(), page ? page->title : structure.name,
             page ? u"/"_s + page->slug : u"Availability"_s, restore, [self, structure, page] {

@@ -8,6 +8,7 @@
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -66,7 +67,7 @@ QCoro::Task<void> pagecardDelete(QPointer<CalendarModel> model, QString structur
     const std::optional<int> answer = co_await questions->ask(title, subtitle, message, true, buttons);
     if (answer != 1 || begun.ended())
         co_return;
-    begun->structures().deletePage(begun, structureId, pageId);
+    begun->structureCommands().deletePage(begun, structureId, pageId);
 }
 
 /// Turns the page's slots on or off; a change the server did not make has
@@ -79,7 +80,7 @@ QCoro::Task<void> pagecardSwitch(
     const QString name = on ? u"Turn On Bookable Slots"_s : u"Turn Off Bookable Slots"_s;
     bool made = false;
     if (model)
-        made = co_await model->structures().settingPage(structureId, pageId, key, !on, name);
+        made = co_await model->structureCommands().settingPage(structureId, pageId, key, !on, name);
     if (!made && card)
         card->showStoredState();
 }
@@ -234,19 +235,19 @@ LinkMenu PageCard::menu(CalendarModel& model, const Structure& structure, const 
     }
     items.append({ u"Duplicate"_s, true, std::nullopt, true, [guarded, structureId, pageId] {
                       if (guarded)
-                          guarded->structures().duplicatePage(structureId, pageId);
+                          guarded->structureCommands().duplicatePage(structureId, pageId);
                   } });
     items.append(LinkMenuItem::separator());
     const bool listed = page.listed.value_or(true);
     items.append({ u"Show on booking page"_s, true, listed, true, [guarded, structureId, pageId, listed] {
                       if (guarded)
-                          guarded->structures().setPage(structureId, pageId, u"listed"_s, !listed,
+                          guarded->structureCommands().setPage(structureId, pageId, u"listed"_s, !listed,
                               listed ? u"Hide Bookable Slots"_s : u"Show Bookable Slots"_s);
                   } });
     items.append(LinkMenuItem::separator());
     items.append({ u"Archive"_s, true, std::nullopt, true, [guarded, structureId, pageId] {
                       if (guarded)
-                          guarded->structures().setPage(
+                          guarded->structureCommands().setPage(
                               structureId, pageId, u"archived"_s, true, u"Archive Bookable Slots"_s);
                   } });
     items.append({ u"Delete Link"_s, true, std::nullopt, true, [guarded, structure, page] {

@@ -6,7 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
 #include "model/PollsSection.h"
-#include "model/StructuresSection.h"
+#include "model/StructureCommandsSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -27,7 +27,7 @@ QCoro::Task<void> deletePageAfterAsking(
         co_return;
     const bool confirmed = co_await questions->askDelete(title, std::nullopt);
     if (confirmed && !begun.ended())
-        begun->structures().deletePage(begun, structureId, pageId);
+        begun->structureCommands().deletePage(begun, structureId, pageId);
 }
 
 } // namespace
@@ -95,7 +95,7 @@ void BookableSlotsRow::pick(const Length& length)
 void BookableSlotsRow::setOn(bool on)
 {
     if (m_model)
-        m_model->structures().setPage(m_structure.id, m_page.stableId(), u"off"_s, !on, switchName(on));
+        m_model->structureCommands().setPage(m_structure.id, m_page.stableId(), u"off"_s, !on, switchName(on));
 }
 
 void BookableSlotsRow::fillMenu(QMenu* menu)

@@ -12,6 +12,7 @@
 #include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PreferencesSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/list/Branched.h"
@@ -245,7 +246,7 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
                     if (!m_model)
                         return;
                     StructureRow::Open open = m_openStructure;
-                    m_model->structures().askNewStructure(manual, [open](const Structure& made) {
+                    m_model->structureCommands().askNewStructure(manual, [open](const Structure& made) {
                         if (open)
                             open(made);
                     });
@@ -302,7 +303,7 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
                 QStringList all;
                 for (const Structure& each : m_model->structures().list())
                     all.append(each.id);
-                m_model->structures().setOrderCommand(SidebarRules::merged(order, all));
+                m_model->structureCommands().setOrderCommand(SidebarRules::merged(order, all));
             };
             if (ListMover* mover = m_movers.value(row))
                 mover->setSetup(setup);
@@ -481,7 +482,7 @@ bool CalendarList::switchMode(const Structure& structure, const QString& from, d
     const std::optional<SidebarRules::ModeMove> move = SidebarRules::switchMode(drop);
     if (!move)
         return false;
-    m_model->structures().switchMode(structure.id, move->manual, move->order);
+    m_model->structureCommands().switchMode(structure.id, move->manual, move->order);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/ResourceMenuItems.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
 #include "model/GridDraftsSection.h"
@@ -11,6 +12,7 @@
 #include "model/PeeksSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/list/ListMover.h"
@@ -391,7 +393,7 @@ void StructureRow::fillMenu(QMenu* menu)
                 });
                 menu->addAction(u"Book “"_s + page.title + u"”…"_s, menu, [model, page, id] {
                     if (model)
-                        model->structures().startBooking(page, id);
+                        model->bookings().startBooking(page, id);
                 });
             }
         }
@@ -436,7 +438,7 @@ void StructureRow::fillMenu(QMenu* menu)
         if (resourceId)
             askDeleteResource(model, *resourceId, structure.name);
         else
-            model->structures().askDeleteStructure(structure);
+            model->structureCommands().askDeleteStructure(structure);
     });
     remove->setData(u"destructive"_s);
 }
@@ -490,5 +492,5 @@ void StructureRow::finish(bool commit)
         return;
     }
     if (name != m_structure.name)
-        m_model->structures().renameStructure(m_structure.id, name);
+        m_model->structureCommands().renameStructure(m_structure.id, name);
 }

@@ -10,6 +10,7 @@
 #include "app/editor/PagePane.h"
 #include "model/EditStateSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/StructureCommandsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "ui/controls/TolvaValueField.h"
@@ -233,7 +234,7 @@ void addEditorRows(const Row& row)
         [](Scene& s) {
             const std::optional<Structure> room = s.model().structures().structure(u"room4-hours"_s);
             QVERIFY(room);
-            s.model().structures().askDeleteStructure(*room);
+            s.model().structureCommands().askDeleteStructure(*room);
             QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().questionTitle(), u"Delete Availability?"_s, 3'000);
             QTest::qWait(500);
             s.pictureBothSchemes(u"end-to-end-actions-delete-resource-availability"_s);

@@ -1,5 +1,5 @@
-// StructuresSection: the owner's booking of one of their own pages from the calendar.
-#include "model/StructuresSection.h"
+// BookingsSection: the owner's booking of one of their own pages from the calendar.
+#include "model/BookingsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/EditCursorSection.h"
@@ -9,6 +9,7 @@
 #include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 #include "base/IsoDate.h"
 #include "model/ServerScope.h"
@@ -26,14 +27,14 @@ Q_LOGGING_CATEGORY(lcOwnBooking, "com.tolva.booking", QtInfoMsg)
 
 } // namespace
 
-void StructuresSection::startBooking(const AdminPage& page, const QString& structureId)
+void BookingsSection::startBooking(const AdminPage& page, const QString& structureId)
 {
     if (core().settingsDrafts().settingsDraft()) {
         // The draft is asked about (or let go) first; the booking starts after.
         QPointer<CalendarModel> self(&core());
         core().leaveEditor(std::nullopt, [self, page, structureId] {
             if (self)
-                self->structures().startBooking(page, structureId);
+                self->bookings().startBooking(page, structureId);
         });
         return;
     }
@@ -48,7 +49,7 @@ void StructuresSection::startBooking(const AdminPage& page, const QString& struc
     loadBookingSlots();
 }
 
-void StructuresSection::setBookingLength(const Length& length)
+void BookingsSection::setBookingLength(const Length& length)
 {
     if (!core().editState().ownBooking() || core().editState().ownBooking()->length == length)
         return;
@@ -59,7 +60,7 @@ void StructuresSection::setBookingLength(const Length& length)
     loadBookingSlots();
 }
 
-void StructuresSection::chooseBookingSlot(const QDateTime& start)
+void BookingsSection::chooseBookingSlot(const QDateTime& start)
 {
     if (!core().editState().ownBooking() || core().editState().ownBooking()->from)
         return;
@@ -73,7 +74,7 @@ void StructuresSection::chooseBookingSlot(const QDateTime& start)
     core().editState().setOwnBooking(booking);
 }
 
-QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email, QString phone, QString notes)
+QCoro::Task<bool> BookingsSection::confirmBooking(QString name, QString email, QString phone, QString notes)
 {
     const std::optional<OwnBooking> booking = core().editState().ownBooking();
     if (!booking || !booking->chosen || !core().connection())
@@ -98,19 +99,19 @@ QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email,
     co_return true;
 }
 
-void StructuresSection::bookAsEvent()
+void BookingsSection::bookAsEvent()
 {
     if (!core().editState().ownBooking() || !core().editState().ownBooking()->chosen)
         return;
     const OwnBooking booking = *core().editState().ownBooking();
     core().editState().setOwnBooking(std::nullopt);
     core().gridDrafts().setDraftStartsAllDay(false);
-    setDraftStructure(std::nullopt);
+    core().structures().setDraftStructure(std::nullopt);
     core().editState().setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
     core().gridDrafts().setDraftFallbackTitle(booking.page.title);
 }
 
-QCoro::Task<void> StructuresSection::loadBookingSlots()
+QCoro::Task<void> BookingsSection::loadBookingSlots()
 {
     const std::optional<OwnBooking> booking = core().editState().ownBooking();
     if (!booking || booking->from || !core().connection())

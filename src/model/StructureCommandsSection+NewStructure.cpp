@@ -1,25 +1,26 @@
-// StructuresSection: creating an availability, after the offer to create the
+// StructureCommandsSection: creating an availability, after the offer to create the
 // account's availability calendars when they are missing.
-#include "model/StructuresSection.h"
+#include "model/StructureCommandsSection.h"
 
 #include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/ReachSection.h"
+#include "model/StructuresSection.h"
 #include "model/Tried.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
-bool StructuresSection::lacksAvailabilityCalendars() const
+bool StructureCommandsSection::lacksAvailabilityCalendars() const
 {
     return core().calendars().google() && core().calendars().google()->connected.value_or(false)
         && !core().calendars().google()->needsReconnect.value_or(false)
         && !core().calendars().google()->availabilityCalendar;
 }
 
-void StructuresSection::askNewStructure(bool manual, std::function<void(const Structure&)> made)
+void StructureCommandsSection::askNewStructure(bool manual, std::function<void(const Structure&)> made)
 {
     if (core().reach().editsRefused())
         return;
@@ -29,7 +30,8 @@ void StructuresSection::askNewStructure(bool manual, std::function<void(const St
         showNewStructure(manual, std::move(made));
 }
 
-QCoro::Task<void> StructuresSection::offerAvailabilityCalendars(bool manual, std::function<void(const Structure&)> made)
+QCoro::Task<void> StructureCommandsSection::offerAvailabilityCalendars(
+    bool manual, std::function<void(const Structure&)> made)
 {
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
@@ -52,23 +54,23 @@ QCoro::Task<void> StructuresSection::offerAvailabilityCalendars(bool manual, std
         co_await questions->tell(told, failure);
         co_return;
     }
-    self->structures().showNewStructure(manual, std::move(made));
+    self->structureCommands().showNewStructure(manual, std::move(made));
 }
 
-void StructuresSection::showNewStructure(bool manual, std::function<void(const Structure&)> made)
+void StructureCommandsSection::showNewStructure(bool manual, std::function<void(const Structure&)> made)
 {
     if (!m_availabilityDialogs)
         return;
     QPointer<CalendarModel> model(&core());
     m_availabilityDialogs->showNewAvailability(manual, [model, made](const Structure& structure) {
         if (model)
-            model->structures().hideDialogs();
+            model->structureCommands().hideDialogs();
         if (made)
             made(structure);
     });
 }
 
-QCoro::Task<Structure> StructuresSection::newStructure(QString name, QString eventName, bool manual)
+QCoro::Task<Structure> StructureCommandsSection::newStructure(QString name, QString eventName, bool manual)
 {
     if (!core().connection())
         throw APIError::unreachable();
@@ -82,6 +84,6 @@ QCoro::Task<Structure> StructuresSection::newStructure(QString name, QString eve
     co_await self->refreshStructures(false);
     if (!self)
         co_return made;
-    self->structures().recordMade(made.id);
+    self->structureCommands().recordMade(made.id);
     co_return self->structures().structure(made.id).value_or(made);
 }

@@ -1,6 +1,6 @@
-// StructuresSection: the question before a structure is deleted or archived, and
+// StructureCommandsSection: the question before a structure is deleted or archived, and
 // what its answer removes.
-#include "model/StructuresSection.h"
+#include "model/StructureCommandsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
@@ -10,7 +10,7 @@
 
 #include <QPointer>
 
-void StructuresSection::askDeleteStructure(const Structure& structure)
+void StructureCommandsSection::askDeleteStructure(const Structure& structure)
 {
     if (core().reach().editsRefused() || !m_availabilityDialogs)
         return;
@@ -21,7 +21,7 @@ void StructuresSection::askDeleteStructure(const Structure& structure)
         structure.name, !resourceId, [model, id, resourceId](std::optional<bool> permanently) {
             if (!model)
                 return;
-            model->structures().hideDialogs();
+            model->structureCommands().hideDialogs();
             if (!permanently)
                 return;
             // Edits may have gone off, or the server away, while the question
@@ -36,6 +36,6 @@ void StructuresSection::askDeleteStructure(const Structure& structure)
             if (resourceId)
                 model->workspaces().deleteResource(*resourceId);
             else
-                model->structures().removeStructure(id, *permanently);
+                model->structureCommands().removeStructure(id, *permanently);
         });
 }

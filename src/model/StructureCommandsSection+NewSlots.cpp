@@ -1,5 +1,5 @@
-// StructuresSection: adding a booking page ("bookable slots") to a structure.
-#include "model/StructuresSection.h"
+// StructureCommandsSection: adding a booking page ("bookable slots") to a structure.
+#include "model/StructureCommandsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/ReachSection.h"
@@ -27,7 +27,7 @@ QString newSlotsTrimmed(const QString& text)
 
 } // namespace
 
-void StructuresSection::askNewSlots(const QString& structureId)
+void StructureCommandsSection::askNewSlots(const QString& structureId)
 {
     if (core().reach().editsRefused() || !m_availabilityDialogs)
         return;
@@ -36,12 +36,12 @@ void StructuresSection::askNewSlots(const QString& structureId)
     m_availabilityDialogs->showNewSlots([model, id](const QString& name) {
         if (!model)
             return;
-        model->structures().hideDialogs();
-        model->structures().createPage(id, name);
+        model->structureCommands().hideDialogs();
+        model->structureCommands().createPage(id, name);
     });
 }
 
-QJsonObject StructuresSection::newPageRecord(
+QJsonObject StructureCommandsSection::newPageRecord(
     const QString& title, const QJsonObject& firstAuto, const QSet<QString>& taken)
 {
     QJsonObject lengths;
@@ -63,7 +63,7 @@ QJsonObject StructuresSection::newPageRecord(
     };
 }
 
-void StructuresSection::createPage(const QString& structureId, const QString& name)
+void StructureCommandsSection::createPage(const QString& structureId, const QString& name)
 {
     const QString title = newSlotsTrimmed(name);
     if (title.isEmpty())

@@ -1,11 +1,12 @@
-// StructuresSection: the configuration dialog of a structure (its catchphrase and
+// StructureCommandsSection: the configuration dialog of a structure (its catchphrase and
 // mode), the question that follows a changed catchphrase, and the renaming of
 // the structure's events with its undo step.
-#include "model/StructuresSection.h"
+#include "model/StructureCommandsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 
 #include <QPointer>
@@ -36,38 +37,38 @@ QCoro::Task<std::optional<UndoStep>> runRenaming(CalendarModel& model, QString i
     const QJsonObject replaced = *current;
     QPointer<CalendarModel> guard(&model);
     // A body the server refused leaves nothing to reverse.
-    const bool saved = co_await model.structures().sendStructure(id, raw, true);
+    const bool saved = co_await model.structureCommands().sendStructure(id, raw, true);
     if (!saved || !guard)
         co_return std::nullopt;
-    co_return guard->structures().renamingStep(id, replaced);
+    co_return guard->structureCommands().renamingStep(id, replaced);
 }
 
 } // namespace
 
-void StructuresSection::hideDialogs()
+void StructureCommandsSection::hideDialogs()
 {
     if (m_availabilityDialogs)
         m_availabilityDialogs->hide();
 }
 
-void StructuresSection::askConfigure(const QString& structureId, const std::optional<ConfigureDraft>& draft)
+void StructureCommandsSection::askConfigure(const QString& structureId, const std::optional<ConfigureDraft>& draft)
 {
     if (core().reach().editsRefused())
         return;
-    const std::optional<Structure> found = this->structure(structureId);
+    const std::optional<Structure> found = core().structures().structure(structureId);
     if (!found || !m_availabilityDialogs)
         return;
     QPointer<CalendarModel> model(&core());
     const QString id = structureId;
     m_availabilityDialogs->showConfigure(draft.value_or(ConfigureDraft(*found)), [model, id](ConfigureDraft edited) {
         if (model)
-            model->structures().saveConfigure(id, edited);
+            model->structureCommands().saveConfigure(id, edited);
     });
 }
 
-void StructuresSection::saveConfigure(const QString& structureId, const ConfigureDraft& draft)
+void StructureCommandsSection::saveConfigure(const QString& structureId, const ConfigureDraft& draft)
 {
-    const std::optional<Structure> found = this->structure(structureId);
+    const std::optional<Structure> found = core().structures().structure(structureId);
     if (!found) {
         hideDialogs();
         return;
@@ -94,7 +95,7 @@ void StructuresSection::saveConfigure(const QString& structureId, const Configur
     // Backing out of the question brings the dialog back as the user left it.
     const std::function<void()> back = [model, id, draft] {
         if (model)
-            model->structures().askConfigure(id, draft);
+            model->structureCommands().askConfigure(id, draft);
     };
     m_availabilityDialogs->showCatchphrase(
         old, next,
@@ -105,13 +106,13 @@ void StructuresSection::saveConfigure(const QString& structureId, const Configur
             }
             if (!model)
                 return;
-            model->structures().hideDialogs();
-            model->structures().saveEventName(id, next, *rename, edit);
+            model->structureCommands().hideDialogs();
+            model->structureCommands().saveEventName(id, next, *rename, edit);
         },
         back);
 }
 
-void StructuresSection::saveEventName(
+void StructureCommandsSection::saveEventName(
     const QString& structureId, const QString& name, bool renameEvents, const RawEdit& edit)
 {
     const QString id = structureId;
@@ -128,8 +129,9 @@ void StructuresSection::saveEventName(
     // A rename that cannot be sent records no step.
     if (core().reach().editsRefused() || !core().connection())
         return;
-    const auto found = m_rawStructures.constFind(id);
-    if (found == m_rawStructures.cend())
+    const QHash<QString, QJsonObject> records = core().structures().rawStructures();
+    const auto found = records.constFind(id);
+    if (found == records.cend())
         return;
     const QJsonObject before = *found;
     QJsonObject after = before;
@@ -147,7 +149,7 @@ void StructuresSection::saveEventName(
     putStructure(id, after, true);
 }
 
-UndoStep StructuresSection::renamingStep(const QString& structureId, const QJsonObject& raw)
+UndoStep StructureCommandsSection::renamingStep(const QString& structureId, const QJsonObject& raw)
 {
     const QString id = structureId;
     const QJsonObject kept = raw;
