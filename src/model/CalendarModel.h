@@ -554,6 +554,8 @@ Q_SIGNALS:
 private:
     // Observation
     void markChanged(Changes changes);
+    /// Runs the sections' followers of `changes` (`ModelSection::followMarks`).
+    void runFollowers(Changes changes);
     /// Stores `value`, marks `field` when it differs (always, for types
     /// without equality) and returns the old value.
     template <typename T> T store(T& member, const T& value, Field field);

@@ -1,4 +1,5 @@
-// EditStateSection: the selection and its change effect.
+// EditStateSection: the selection and its change effect, and how the selection, the edit cursor and the
+// picked ranges exclude one another.
 #include "model/EditStateSection.h"
 
 #include "model/CalendarModel.h"
@@ -7,6 +8,8 @@
 #include "model/OverlaySection.h"
 #include "model/PickedRangesSection.h"
 #include "model/WorkbenchSection.h"
+
+#include <cmath>
 
 namespace {
 
@@ -78,4 +81,31 @@ void EditStateSection::closeSelection()
     }
     drafts.setDraftUnplaced(false);
     setSelection(std::nullopt);
+}
+
+// Picked ranges, the cursor and the selection exclude one another.
+void EditStateSection::rangesPicked()
+{
+    if (core().pickedRanges().editRanges().isEmpty())
+        return;
+    if (core().editCursor().editCursor())
+        core().editCursor().setEditCursor(std::nullopt);
+    if (m_selection)
+        setSelection(std::nullopt);
+}
+
+void EditStateSection::placeCursor(const QDateTime& date)
+{
+    const Calendar cal = core().calendar();
+    const QDate day = cal.dateOf(date);
+    const QDateTime dayStart = cal.startOfDay(day);
+    const QTime time = cal.timeOf(date);
+    const double minutes = time.hour() * 60 + time.minute() + time.second() / 60.0;
+    const int rounded = std::min(int(std::round(minutes / 30) * 30), 1410);
+    if (m_selection)
+        setSelection(std::nullopt);
+    if (core().pickedRanges().editRange())
+        core().pickedRanges().setEditRange(std::nullopt);
+    // A time the day skips (a spring-forward gap) becomes the first time after it.
+    core().editCursor().setEditCursor(cal.atOrNext(day, QTime(rounded / 60, rounded % 60)).value_or(dayStart));
 }

@@ -10,6 +10,10 @@ using namespace Qt::StringLiterals;
 EditStateSection::EditStateSection(CalendarModel& core)
     : ModelSection(core)
 {
+    // The keys `isSelected` reads follow the picked items.
+    followMarks(ModelField::Picked, [this](ModelChanges) { keepSelectedKeys(); });
+    // Picked ranges clear the cursor and the selection.
+    followMarks(ModelField::EditRanges, [this](ModelChanges) { rangesPicked(); });
 }
 
 void EditStateSection::assignEdit(const std::optional<EditState>& edit)
