@@ -134,7 +134,7 @@ bool ModelGridInput::editableStructure(const QString& layerId) const
 
 std::optional<EventRef> ModelGridInput::ref(const Listings::Listing& listing) const
 {
-    return m.gridDrafts().ref(listing);
+    return m.calendars().listingRef(listing);
 }
 
 std::optional<EventBooking> ModelGridInput::booking(const CalendarEvent& event) const

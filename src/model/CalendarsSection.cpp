@@ -24,6 +24,15 @@ const CalendarInfo* findListedCalendar(const QList<CalendarInfo>& infos, const Q
     return nullptr;
 }
 
+// The event id of a listing without the "<calendar id>/" it may begin with.
+QString eventIdIn(const QString& eventId, const QString& calendarId)
+{
+    const qsizetype length = calendarId.size();
+    if (eventId.size() > length && eventId.at(length) == u'/' && eventId.startsWith(calendarId))
+        return eventId.sliced(length + 1);
+    return eventId;
+}
+
 } // namespace
 
 CalendarsSection::CalendarsSection(CalendarModel& core)
@@ -148,6 +157,25 @@ bool CalendarsSection::isAvailabilityCalendar(const std::optional<QString>& id) 
 bool CalendarsSection::picksForAWhile(const std::optional<QString>& id) const
 {
     return isAvailabilityCalendar(id) || (id && core().workspaces().bookingsCalendarIds().contains(*id));
+}
+
+std::optional<EventRef> CalendarsSection::listingRef(const Listings::Listing& listing) const
+{
+    if (!listing.eventId)
+        return std::nullopt;
+    std::optional<QString> calendarId = listing.calendarId;
+    if (calendarId == u"auto"_s)
+        calendarId = availabilityIds().autoId;
+    else if (calendarId == u"manual"_s)
+        calendarId = availabilityIds().manualId;
+    if (calendarId)
+        return EventRef { *calendarId, eventIdIn(*listing.eventId, *calendarId) };
+    // Without a calendar, the loaded availability event over the same span.
+    const QList<CalendarEvent> events = core().events();
+    for (const CalendarEvent& event : events)
+        if (event.availability.value_or(false) && event.start == listing.start && event.end == listing.end)
+            return event.ref();
+    return std::nullopt;
 }
 
 std::optional<QString> CalendarsSection::availabilityCalendar(const Structure& structure) const

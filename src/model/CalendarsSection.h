@@ -6,8 +6,10 @@
 #include "net/AdminAPI.h"
 #include "records/CalendarEvent.h"
 #include "records/CalendarInfo.h"
+#include "records/EventRef.h"
 #include "records/GoogleStatus.h"
 #include "records/ICloudStatus.h"
+#include "records/Listings.h"
 
 #include <QCoroTask>
 
@@ -63,6 +65,8 @@ public:
     bool picksForAWhile(const std::optional<QString>& id) const;
     AvailabilityIds availabilityIds() const;
     std::optional<QString> availabilityCalendar(const Structure& structure) const;
+    /// The server event a listing of an availability layer stands for.
+    std::optional<EventRef> listingRef(const Listings::Listing& listing) const;
     /// The sidebar's calendars in display order, gone ones included.
     QList<CalendarEntry> calendarEntries() const;
     void changeCalendar(const QString& id, const std::optional<QString>& name, const std::optional<QString>& color);

@@ -1,4 +1,4 @@
-// GridDraftsSection: what gestures on the grid may do (drawing, picking, moving) and which event a listing names.
+// GridDraftsSection: what gestures on the grid may do (drawing, picking, moving).
 #include "model/GridDraftsSection.h"
 
 #include "model/CalendarModel.h"
@@ -10,19 +10,6 @@
 #include "records/Workspace.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The event id of a listing without the "<calendar id>/" it may begin with.
-QString eventIdIn(const QString& eventId, const QString& calendarId)
-{
-    const qsizetype length = calendarId.size();
-    if (eventId.size() > length && eventId.at(length) == u'/' && eventId.startsWith(calendarId))
-        return eventId.sliced(length + 1);
-    return eventId;
-}
-
-} // namespace
 
 bool GridDraftsSection::canDraw() const
 {
@@ -53,25 +40,6 @@ bool GridDraftsSection::clickPicksTime() const
 bool GridDraftsSection::canDrawUnheld() const
 {
     return core().editState().edit() ? canDraw() : !core().overlay().overlayHeld();
-}
-
-std::optional<EventRef> GridDraftsSection::ref(const Listings::Listing& listing) const
-{
-    if (!listing.eventId)
-        return std::nullopt;
-    std::optional<QString> calendarId = listing.calendarId;
-    if (calendarId == u"auto"_s)
-        calendarId = core().calendars().availabilityIds().autoId;
-    else if (calendarId == u"manual"_s)
-        calendarId = core().calendars().availabilityIds().manualId;
-    if (calendarId)
-        return EventRef { *calendarId, eventIdIn(*listing.eventId, *calendarId) };
-    // Without a calendar, the loaded availability event over the same span.
-    const QList<CalendarEvent> events = core().events();
-    for (const CalendarEvent& event : events)
-        if (event.availability.value_or(false) && event.start == listing.start && event.end == listing.end)
-            return event.ref();
-    return std::nullopt;
 }
 
 bool GridDraftsSection::editable(const CalendarEvent& event, bool allDay) const

@@ -21,9 +21,9 @@
 
 #include <optional>
 
-/// The new-event draft and drawing: what gestures on the grid may do and the
-/// event a listing names, the draft and its flags, drawing, moving and
-/// dropping drafts, making a draft into an event, and quick entry.
+/// The new-event draft and drawing: what gestures on the grid may do, the
+/// draft and its flags, drawing, moving and dropping drafts, making a draft
+/// into an event, and quick entry.
 ///
 /// The section holds the new-event draft and its flags and the grid's
 /// requests (`reveal`, `dropped`). Each is a tracked field of `ModelChanges`,
@@ -74,8 +74,6 @@ public:
     bool clickPicksTime() const;
     /// The drawing permission the grid picture carries beside `canDraw`.
     bool canDrawUnheld() const;
-    /// The server event a listing of an availability layer stands for.
-    std::optional<EventRef> ref(const Listings::Listing& listing) const;
     /// Whether the event may be moved or resized on the grid; all-day events
     /// only when asked for the all-day lane.
     bool editable(const CalendarEvent& event, bool allDay = false) const;
