@@ -68,8 +68,6 @@ public:
     /// Selecting clears the picked items (when none is selected), the cursor
     /// and the picked ranges; the sections above follow every assignment.
     void setSelection(const std::optional<Selection>& selection);
-    /// Ends the selection.
-    void closeSelection();
     /// Clears the selection and the picked range and puts the cursor on the
     /// nearest half hour of the date's day (23:30 at the latest).
     void placeCursor(const QDateTime& date);
@@ -113,9 +111,9 @@ private:
     /// items, whenever either is stored.
     void keepSelectedKeys();
 
-    // Change effects (each sees the old value)
+    // Change effects (the edit target's sees the old value)
     void editChanged(const std::optional<EditState>& old);
-    void selectionChanged(const std::optional<Selection>& old);
+    void selectionChanged();
     // Follows every assignment of the picked ranges: they, the cursor and the
     // selection exclude one another.
     void rangesPicked();

@@ -64,6 +64,12 @@ public:
     QHash<QString, Span> dropped() const { return m_dropped; }
     void setDropped(const QHash<QString, Span>& dropped);
 
+    // ===== The selection's effects above the edit state (GridDraftsSection+Selection.cpp) =====
+
+    /// Ends the selection: an ordinary draft is thrown away unmade, an
+    /// editor's draft is asked about.
+    void closeSelection();
+
     // ===== Drawing and edit rights (GridDraftsSection+EditRights.cpp) =====
     // Pure reads that the grid's picture asks for every item: no allocation
     // beyond what a result owns.
@@ -122,6 +128,13 @@ public:
     void followDraft(const QDateTime& start, const QDateTime& end, bool allDay);
 
 private:
+    // Follows every assignment of the selection: the overlay's latch goes with
+    // the selection, a draft's selection previews it on the workbench, and a
+    // draft left behind is made or asked about.
+    void selectionChanged();
+
+    // The selection as last assigned: the old value `selectionChanged` sees.
+    std::optional<Selection> m_selection;
     std::optional<DraftPreview> m_draftPreview;
     bool m_draftStartsAllDay = false;
     bool m_draftUnplaced = false;

@@ -576,7 +576,7 @@ void InspectorView::deleteEvent()
 
 void InspectorView::close()
 {
-    m_model->editState().closeSelection();
+    m_model->gridDrafts().closeSelection();
 }
 
 void InspectorView::saveTitle()

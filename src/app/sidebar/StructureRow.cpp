@@ -305,7 +305,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             model->overlay().setLastPickedStructure(call.id);
             break;
         case Kind::closeSelection:
-            model->editState().closeSelection();
+            model->gridDrafts().closeSelection();
             break;
         case Kind::showResources:
             model->workspaces().showResources(call.ids, call.adding);
