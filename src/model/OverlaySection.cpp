@@ -21,6 +21,14 @@ constexpr auto kOverlayHoverClear = 150ms;
 OverlaySection::OverlaySection(CalendarModel& core)
     : ModelSection(core)
 {
+    // The overlay pick and the overlay week follow every assignment of the edit target.
+    followMarks(ModelField::Edit, [this](ModelChanges) {
+        syncOverlayPick();
+        syncOverlayWeek();
+    });
+
+    // A new active structure is held for a while.
+    followMarks(ModelField::ActiveStructure, [this](ModelChanges) { holdStructure(); });
 }
 
 // ---- Stored state and change effects ----
