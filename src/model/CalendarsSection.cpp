@@ -3,7 +3,6 @@
 #include "model/CalendarsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -69,6 +68,7 @@ void CalendarsSection::setDraftCalendar(const std::optional<QString>& id)
 
 void CalendarsSection::setActiveCalendar(const std::optional<QString>& id)
 {
+    // The overlay follows the mark: the hold of a temporary pick, the calendar before it, the previous pick.
     const std::optional<QString> old = store(m_activeCalendar, id, ModelField::ActiveCalendar);
     activeCalendarChanged(old);
 }
@@ -76,29 +76,22 @@ void CalendarsSection::setActiveCalendar(const std::optional<QString>& id)
 void CalendarsSection::restoreActiveCalendar()
 {
     const QString key = core().savedKey(SavedState::Setting::ActiveCalendar);
+    m_restoringActiveCalendar = true;
     store(m_activeCalendar, core().defaults().string(key), ModelField::ActiveCalendar);
+    m_restoringActiveCalendar = false;
 }
 
 // A temporary pick (an availability or bookings calendar) never reaches the
-// settings and is put back after its hold; a normal pick ends any hold.
+// settings; a normal pick is kept there.
 void CalendarsSection::activeCalendarChanged(const std::optional<QString>& old)
 {
-    if (old == m_activeCalendar)
+    if (old == m_activeCalendar || picksForAWhile(m_activeCalendar))
         return;
-    if (picksForAWhile(m_activeCalendar)) {
-        if (!picksForAWhile(old))
-            core().overlay().setCalendarBefore(old);
-        core().overlay().holdCalendar();
-        return;
-    }
-    core().overlay().setCalendarRevert(std::nullopt);
     const QString key = core().savedKey(SavedState::Setting::ActiveCalendar);
     if (m_activeCalendar)
         core().defaults().set(key, *m_activeCalendar);
     else
         core().defaults().remove(key);
-    if (old && !picksForAWhile(old))
-        core().overlay().setPreviousCalendar(old);
 }
 
 // ---- Derived values ----

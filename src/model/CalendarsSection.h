@@ -29,8 +29,9 @@ struct Structure;
 /// sidebar's entries, an event's colour) and the calendar commands.
 ///
 /// A temporary pick (an availability or bookings calendar) never reaches the
-/// settings and is put back after its hold (`OverlaySection`); a normal pick
-/// is kept in the profile's "activeCalendar" and ends any hold.
+/// settings and is put back after its hold; a normal pick is kept in the
+/// profile's "activeCalendar" and ends any hold. The holds are the overlay's,
+/// which follows the mark of `ActiveCalendar`.
 class CalendarsSection final : private ModelSection {
 public:
     explicit CalendarsSection(CalendarModel& core);
@@ -48,8 +49,11 @@ public:
     void setICloud(const std::optional<ICloudStatus>& icloud);
     std::optional<QString> activeCalendar() const { return m_activeCalendar; }
     void setActiveCalendar(const std::optional<QString>& id);
-    /// Takes the picked calendar the settings keep, marking nothing (start-up).
+    /// Takes the picked calendar the settings keep; no change effect runs (start-up).
     void restoreActiveCalendar();
+    /// Whether the mark of `ActiveCalendar` comes from `restoreActiveCalendar`:
+    /// the overlay's hold bookkeeping leaves such a pick alone.
+    bool restoringActiveCalendar() const { return m_restoringActiveCalendar; }
     QHash<QString, CalendarEntry> seenCalendars() const { return m_seenCalendars; }
     void setSeenCalendars(const QHash<QString, CalendarEntry>& seen);
     std::optional<QString> draftCalendar() const { return m_draftCalendar; }
@@ -83,6 +87,7 @@ private:
     std::optional<GoogleStatus> m_google;
     std::optional<ICloudStatus> m_icloud;
     std::optional<QString> m_activeCalendar;
+    bool m_restoringActiveCalendar = false;
     QHash<QString, CalendarEntry> m_seenCalendars;
     std::optional<QString> m_draftCalendar;
 };

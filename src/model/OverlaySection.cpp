@@ -29,6 +29,9 @@ OverlaySection::OverlaySection(CalendarModel& core)
 
     // A new active structure is held for a while.
     followMarks(ModelField::ActiveStructure, [this](ModelChanges) { holdStructure(); });
+
+    // The holds of temporary calendar picks follow the active calendar.
+    followMarks(ModelField::ActiveCalendar, [this](ModelChanges) { activeCalendarChanged(); });
 }
 
 // ---- Stored state and change effects ----
@@ -242,6 +245,27 @@ void OverlaySection::holdCalendar()
         if (!task.isCancelled())
             core().calendars().setActiveCalendar(calendarBefore());
     });
+}
+
+// A temporary pick (an availability or bookings calendar) is put back after
+// its hold, to the calendar it replaced; a normal pick ends any hold and is
+// the previous pick once another replaces it. A pick read from the settings
+// changes none of this.
+void OverlaySection::activeCalendarChanged()
+{
+    const CalendarsSection& calendars = core().calendars();
+    const std::optional<QString> old = std::exchange(m_activeCalendar, calendars.activeCalendar());
+    if (calendars.restoringActiveCalendar())
+        return;
+    if (calendars.picksForAWhile(m_activeCalendar)) {
+        if (!calendars.picksForAWhile(old))
+            setCalendarBefore(old);
+        holdCalendar();
+        return;
+    }
+    setCalendarRevert(std::nullopt);
+    if (old && !calendars.picksForAWhile(old))
+        setPreviousCalendar(old);
 }
 
 void OverlaySection::keepPicks()

@@ -65,4 +65,9 @@ public:
 private:
     /// Whether the overlay week is wanted: while setting up, the eye is held or structures are picked.
     bool overlayWeek() const;
+    /// Follows the marks of the active calendar: the holds of temporary picks.
+    void activeCalendarChanged();
+
+    // The active calendar as last marked: the old value `activeCalendarChanged` sees.
+    std::optional<QString> m_activeCalendar;
 };
