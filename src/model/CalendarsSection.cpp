@@ -7,7 +7,6 @@
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
-#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -59,6 +58,12 @@ void CalendarsSection::setICloud(const std::optional<ICloudStatus>& icloud)
 void CalendarsSection::setSeenCalendars(const QHash<QString, CalendarEntry>& seen)
 {
     store(m_seenCalendars, seen, ModelField::SeenCalendars);
+}
+
+void CalendarsSection::setWorkspaceCalendars(const QSet<QString>& availability, const QSet<QString>& bookings)
+{
+    m_workspaceAvailability = availability;
+    m_workspaceBookings = bookings;
 }
 
 void CalendarsSection::setDraftCalendar(const std::optional<QString>& id)
@@ -144,12 +149,12 @@ bool CalendarsSection::isAvailabilityCalendar(const std::optional<QString>& id) 
     const AvailabilityIds ids = availabilityIds();
     if ((ids.autoId && *ids.autoId == *id) || (ids.manualId && *ids.manualId == *id))
         return true;
-    return core().workspaces().availabilityCalendarIds().contains(*id);
+    return m_workspaceAvailability.contains(*id);
 }
 
 bool CalendarsSection::picksForAWhile(const std::optional<QString>& id) const
 {
-    return isAvailabilityCalendar(id) || (id && core().workspaces().bookingsCalendarIds().contains(*id));
+    return isAvailabilityCalendar(id) || (id && m_workspaceBookings.contains(*id));
 }
 
 std::optional<EventRef> CalendarsSection::listingRef(const Listings::Listing& listing) const

@@ -58,6 +58,10 @@ public:
     void setSeenCalendars(const QHash<QString, CalendarEntry>& seen);
     std::optional<QString> draftCalendar() const { return m_draftCalendar; }
     void setDraftCalendar(const std::optional<QString>& id);
+    /// The workspaces' availability and bookings calendars, kept here by the
+    /// workspaces on each of their marks; they notify no view (the workspaces'
+    /// mark does).
+    void setWorkspaceCalendars(const QSet<QString>& availability, const QSet<QString>& bookings);
 
     /// The calendar new events go to: the picked one when writable, else a
     /// writable primary, else the first writable, else a read-only primary.
@@ -88,6 +92,8 @@ private:
     std::optional<ICloudStatus> m_icloud;
     std::optional<QString> m_activeCalendar;
     bool m_restoringActiveCalendar = false;
+    QSet<QString> m_workspaceAvailability;
+    QSet<QString> m_workspaceBookings;
     QHash<QString, CalendarEntry> m_seenCalendars;
     std::optional<QString> m_draftCalendar;
 };

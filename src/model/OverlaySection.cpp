@@ -7,7 +7,6 @@
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -221,7 +220,7 @@ void OverlaySection::holdStructure()
     if (!((core().editState().activeStructure() && !overlayPick()) || shownStructures()))
         return;
     // A pick holding a resource stays until it is let go of.
-    if (!core().workspaces().pickedResources().isEmpty())
+    if (m_resourcesPicked)
         return;
     ModelTask task;
     setStructureRevert(task);

@@ -52,7 +52,11 @@ public:
     void showStructures(const QStringList& ids, bool adding);
     /// Renews the timed holds, at most every 0.5 s.
     void keepPicks();
+    /// Holds a picked structure for a while, unless the pick holds a resource.
     void holdStructure();
+    /// Whether the shown structures pick a resource, kept here by the
+    /// workspaces as their picks change; notifies no view.
+    void setResourcesPicked(bool picked) { m_resourcesPicked = picked; }
     void holdCalendar();
     void syncOverlayPick();
     void syncOverlayWeek();
@@ -70,4 +74,5 @@ private:
 
     // The active calendar as last marked: the old value `activeCalendarChanged` sees.
     std::optional<QString> m_activeCalendar;
+    bool m_resourcesPicked = false;
 };
