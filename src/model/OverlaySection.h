@@ -14,8 +14,8 @@
 /// (the keys, the eye, the picked and hovered structures, the automatic pick,
 /// the overlay week and the holds) and the commands that reach the rest of
 /// the model: the tracked setters with their effects, the derived readings of
-/// the overlay, the eye, the timed holds of structure and calendar picks, the
-/// sidebar's hover and switching a booking or poll preview to a structure.
+/// the overlay, the eye, the timed holds of structure and calendar picks and
+/// the sidebar's hover.
 ///
 /// The setters of the tracked values store them in the overlay, mark their
 /// field when the value changed and then run their effects.
@@ -63,8 +63,6 @@ public:
     void hoverSidebar(const std::optional<QStringList>& ids, bool whole = false);
     void pointerOffSidebar();
     void pickPreviousCalendar();
-    /// While booking an own page or editing a poll, moves that preview to structure `id`.
-    bool switchOverlay(const QString& id);
 
 private:
     /// Whether the overlay week is wanted: while setting up, the eye is held or structures are picked.

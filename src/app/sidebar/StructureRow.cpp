@@ -3,6 +3,7 @@
 
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/ResourceMenuItems.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
 #include "model/GridDraftsSection.h"
@@ -288,7 +289,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             });
             break;
         case Kind::switchOverlay:
-            if (model->overlay().switchOverlay(id))
+            if (model->bookings().switchOverlay(id))
                 return;
             break;
         case Kind::moveSelectedToStructure:
