@@ -102,7 +102,7 @@ void StructureRow::readPicks(Look& look) const
     look.lit = lit();
     look.drawnAsMarquee = false;
     if (look.marquee && !look.current)
-        for (const StructureLayer& layer : m_model->peeks().calendarLayersShown())
+        for (const StructureLayer& layer : m_model->calendarLayersShown())
             look.drawnAsMarquee = look.drawnAsMarquee || layer.id() == m_structure.id;
 }
 
