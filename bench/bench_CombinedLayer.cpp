@@ -1,7 +1,6 @@
 #include "BenchStats.h"
 #include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
-#include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
@@ -117,7 +116,7 @@ struct Environment {
 
 void readAll(CalendarModel& model)
 {
-    benchmark::DoNotOptimize(model.peeks().calendarLayersShown());
+    benchmark::DoNotOptimize(model.calendarLayersShown());
     benchmark::DoNotOptimize(model.workspaces().resourceLayers());
     benchmark::DoNotOptimize(model.workspaces().combinedLayer());
     benchmark::DoNotOptimize(model.workspaces().overlayBookings());

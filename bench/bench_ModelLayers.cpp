@@ -1,7 +1,6 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
-#include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
 #include "shared/AppProfile.h"
 
@@ -72,7 +71,7 @@ static void BM_SnapshotLayersAndEvents(benchmark::State& state)
     fill(model);
     for (auto _ : state) {
         benchmark::DoNotOptimize(model.visibleEvents());
-        benchmark::DoNotOptimize(model.peeks().calendarLayersShown());
+        benchmark::DoNotOptimize(model.calendarLayersShown());
     }
 }
 BENCHMARK(BM_SnapshotLayersAndEvents)->Unit(benchmark::kMicrosecond);
@@ -88,7 +87,7 @@ static void BM_SnapshotAfterOverlayChange(benchmark::State& state)
         latched = !latched;
         model.overlay().setOverlayLatched(latched);
         benchmark::DoNotOptimize(model.visibleEvents());
-        benchmark::DoNotOptimize(model.peeks().calendarLayersShown());
+        benchmark::DoNotOptimize(model.calendarLayersShown());
     }
 }
 BENCHMARK(BM_SnapshotAfterOverlayChange)->Unit(benchmark::kMicrosecond);

@@ -54,7 +54,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_defaultCalendar(model.calendars().defaultCalendar())
     , m_pastBefore(model.pastBefore())
     , m_layers(model.layers())
-    , m_shownLayers(model.peeks().shownLayers())
+    , m_shownLayers(model.shownLayers())
     , m_structures(model.structures().list())
     , m_hiddenStructures(model.preferences().hiddenStructures())
     , m_hoverStructures(model.overlay().hoverStructures())
@@ -134,7 +134,7 @@ bool ModelGridInput::editableStructure(const QString& layerId) const
 
 std::optional<EventRef> ModelGridInput::ref(const Listings::Listing& listing) const
 {
-    return m.gridDrafts().ref(listing);
+    return m.calendars().listingRef(listing);
 }
 
 std::optional<EventBooking> ModelGridInput::booking(const CalendarEvent& event) const

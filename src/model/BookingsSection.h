@@ -183,6 +183,13 @@ public:
     /// booking since ended or changed is dropped, a failure becomes the error text.
     QCoro::Task<void> loadBookingSlots();
 
+    // ===== Switching the preview (BookingsSection+SwitchPreview.cpp) =====
+
+    /// While booking an own page or editing a poll, moves that preview to
+    /// structure `id`: starts a booking of its first live page or opens its
+    /// first poll. Whether there was such a preview and such a structure.
+    bool switchOverlay(const QString& id);
+
 private:
     /// Runs a booking write; its failure becomes the error text, and the
     /// reloads follow either way unless the connection changed meanwhile.

@@ -5,6 +5,7 @@
 
 #include "model/EditCursorSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PickedRangesSection.h"
@@ -191,7 +192,7 @@ void CalendarModel::escape()
     if (peeks().peekPreview())
         return peeks().setPeekPreview(std::nullopt);
     if (editState().selection())
-        return editState().closeSelection();
+        return gridDrafts().closeSelection();
     if (editCursor().editCursor())
         return editCursor().setEditCursor(std::nullopt);
     if (pickedRanges().editRange())

@@ -1,7 +1,11 @@
-// CalendarModel: which events the calendar draws.
+// CalendarModel: which events and layers the calendar draws.
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
+#include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
@@ -84,4 +88,90 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
             visible.append(event);
     m_visibleEvents = visible;
     return visible;
+}
+
+// ---- Shown layers ----
+
+QList<StructureLayer> CalendarModel::calendarLayersShown() const
+{
+    const std::optional<EditState> edit = m_editState->edit();
+    const QSet<QString> hidden = m_preferences->hiddenStructures();
+    const std::optional<QString> peek = edit ? std::nullopt : m_peeks->peekStructure();
+    const std::optional<QSet<QString>> overlay = m_overlay->overlayStructures();
+    QList<StructureLayer> kept;
+    const auto consider = [&](const StructureLayer& layer) {
+        const QString id = layer.id();
+        bool keep = false;
+        if (edit && id == edit->structureId)
+            keep = true;
+        else if (peek && *peek == id)
+            keep = true;
+        else if (!edit && overlay)
+            keep = overlay->contains(id);
+        else
+            keep = !hidden.contains(id);
+        if (keep)
+            kept.append(layer);
+    };
+    for (const StructureLayer& layer : layers())
+        consider(layer);
+    for (const StructureLayer& layer : m_workspaces->resourceLayers())
+        consider(layer);
+
+    if (!edit && !m_overlay->hoverStructures()) {
+        if (const std::optional<StructureLayer>& combinedLayer = m_workspaces->combinedLayer()) {
+            const QSet<QString>& resources = m_workspaces->resourceStructureIds();
+            const std::optional<Structure>& availability = m_workspaces->pickedAvailability();
+            kept.removeIf([&](const StructureLayer& layer) {
+                const bool combined
+                    = resources.contains(layer.id()) || (availability && availability->id == layer.id());
+                return combined && !(peek && *peek == layer.id());
+            });
+            kept.append(*combinedLayer);
+        }
+    }
+
+    QSet<QString> marquees;
+    for (const StructureLayer& layer : kept)
+        if (m_preferences->display(layer.id(), m_structures->structure(layer.id())) == StructureDisplay::Marquee)
+            marquees.insert(layer.id());
+    if (marquees.size() < 2)
+        return kept;
+
+    QString chosen;
+    const std::optional<QString> candidates[] = { edit ? std::optional(edit->structureId) : std::nullopt, peek,
+        m_editState->activeStructure(), m_overlay->lastPickedStructure() };
+    for (const auto& candidate : candidates)
+        if (candidate && marquees.contains(*candidate)) {
+            chosen = *candidate;
+            break;
+        }
+    if (chosen.isEmpty())
+        for (const StructureLayer& layer : kept)
+            if (marquees.contains(layer.id())) {
+                chosen = layer.id();
+                break;
+            }
+    kept.removeIf([&](const StructureLayer& layer) { return marquees.contains(layer.id()) && layer.id() != chosen; });
+    return kept;
+}
+
+QList<StructureLayer> CalendarModel::shownLayers() const
+{
+    QList<StructureLayer> layers = calendarLayersShown();
+    if (m_editState->edit())
+        return layers;
+    const auto marquee = std::find_if(layers.cbegin(), layers.cend(),
+        [&](const StructureLayer& layer) { return m_preferences->display(layer.id(), m_structures->structure(layer.id())) == StructureDisplay::Marquee; });
+    const bool hasMarquee = marquee != layers.cend();
+    const std::optional<StructureLayer> people
+        = m_people->overlay(hasMarquee ? std::optional(marquee->open) : std::nullopt);
+    if (!people)
+        return layers;
+    if (hasMarquee) {
+        const QString id = marquee->id();
+        layers.removeIf([&](const StructureLayer& layer) { return layer.id() == id; });
+    }
+    layers.append(*people);
+    return layers;
 }

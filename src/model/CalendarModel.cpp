@@ -57,17 +57,22 @@ void CalendarModel::markChanged(Changes changes)
         m_eventIdIndex.reset();
     if (m_workspaces)
         m_workspaces->dropKept(changes);
+    runFollowers(changes);
+    m_pending |= changes;
+    if (m_deliveryQueued)
+        return;
+    m_deliveryQueued = true;
+    QMetaObject::invokeMethod(this, &CalendarModel::deliverChanges, Qt::QueuedConnection);
+}
+
+void CalendarModel::runFollowers(Changes changes)
+{
     // By index: a follower's own marks run the followers again, and none is
     // added once the sections are made.
     for (std::size_t i = 0; i < m_followers.size(); ++i) {
         if (changes.intersects(m_followers[i].fields))
             m_followers[i].action(changes);
     }
-    m_pending |= changes;
-    if (m_deliveryQueued)
-        return;
-    m_deliveryQueued = true;
-    QMetaObject::invokeMethod(this, &CalendarModel::deliverChanges, Qt::QueuedConnection);
 }
 
 void CalendarModel::deliverChanges()

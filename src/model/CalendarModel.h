@@ -14,7 +14,7 @@
 //   Sheets, full-screen pages, Escape, toasts, tips    CalendarModel+Sheets.cpp
 //   Server data: the overview, events and layers, the  CalendarModel+Structures.cpp,
 //   lookups, the events by event id, in-place writes   +EventLookups.cpp
-//   Visible events                                     CalendarModel+VisibleEvents.cpp
+//   Visible events and shown layers                    CalendarModel+VisibleEvents.cpp
 //   Loading and refresh: load state, load window, full CalendarModel.cpp, +LoadWindow.cpp,
 //   load, reloads, view reload, reload after edits,    +Loading.cpp, +Reload.cpp,
 //   read-ahead and the detail cache                    +ViewReload.cpp, +EditReload.cpp,
@@ -452,7 +452,7 @@ public:
     /// Writes the loaded layers in place, as one change of `layers`.
     void writeLayers(const std::function<void(QList<StructureLayer>&)>& write);
 
-    // ===== Visible events (CalendarModel+VisibleEvents.cpp) =====
+    // ===== Visible events and shown layers (CalendarModel+VisibleEvents.cpp) =====
 
     /// The events the snapshot and the month view draw, in the order of `events`.
     /// Kept until a field of `visibleEventsInputs` changes.
@@ -460,6 +460,13 @@ public:
     /// The fields `visibleEvents` is made from: a change of any of them drops
     /// the kept answer, and a view that draws the events observes these.
     static const Changes visibleEventsInputs;
+    /// The availability layers to draw, in drawing order, before the people
+    /// overlay: the loaded layers and the resources' as the edit target, the
+    /// peek, the overlay's picks and the hidden structures choose them, with
+    /// the combined layer of picked resources and one marquee layer at most.
+    QList<StructureLayer> calendarLayersShown() const;
+    /// The layers the snapshot draws: those, with the people overlay on top.
+    QList<StructureLayer> shownLayers() const;
 
     // ===== Loading and refresh =====
     // Every run takes the connection it began with and writes nothing once
@@ -564,6 +571,8 @@ Q_SIGNALS:
 private:
     // Observation
     void markChanged(Changes changes);
+    /// Runs the sections' followers of `changes` (`ModelSection::followMarks`).
+    void runFollowers(Changes changes);
     /// Stores `value`, marks `field` when it differs (always, for types
     /// without equality) and returns the old value.
     template <typename T> T store(T& member, const T& value, Field field);

@@ -3,12 +3,10 @@
 #include "model/CalendarsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
-#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -22,6 +20,15 @@ const CalendarInfo* findListedCalendar(const QList<CalendarInfo>& infos, const Q
         if (info.id == id)
             return &info;
     return nullptr;
+}
+
+// The event id of a listing without the "<calendar id>/" it may begin with.
+QString eventIdIn(const QString& eventId, const QString& calendarId)
+{
+    const qsizetype length = calendarId.size();
+    if (eventId.size() > length && eventId.at(length) == u'/' && eventId.startsWith(calendarId))
+        return eventId.sliced(length + 1);
+    return eventId;
 }
 
 } // namespace
@@ -53,6 +60,12 @@ void CalendarsSection::setSeenCalendars(const QHash<QString, CalendarEntry>& see
     store(m_seenCalendars, seen, ModelField::SeenCalendars);
 }
 
+void CalendarsSection::setWorkspaceCalendars(const QSet<QString>& availability, const QSet<QString>& bookings)
+{
+    m_workspaceAvailability = availability;
+    m_workspaceBookings = bookings;
+}
+
 void CalendarsSection::setDraftCalendar(const std::optional<QString>& id)
 {
     store(m_draftCalendar, id, ModelField::DraftCalendar);
@@ -60,6 +73,7 @@ void CalendarsSection::setDraftCalendar(const std::optional<QString>& id)
 
 void CalendarsSection::setActiveCalendar(const std::optional<QString>& id)
 {
+    // The overlay follows the mark: the hold of a temporary pick, the calendar before it, the previous pick.
     const std::optional<QString> old = store(m_activeCalendar, id, ModelField::ActiveCalendar);
     activeCalendarChanged(old);
 }
@@ -67,29 +81,22 @@ void CalendarsSection::setActiveCalendar(const std::optional<QString>& id)
 void CalendarsSection::restoreActiveCalendar()
 {
     const QString key = core().savedKey(SavedState::Setting::ActiveCalendar);
+    m_restoringActiveCalendar = true;
     store(m_activeCalendar, core().defaults().string(key), ModelField::ActiveCalendar);
+    m_restoringActiveCalendar = false;
 }
 
 // A temporary pick (an availability or bookings calendar) never reaches the
-// settings and is put back after its hold; a normal pick ends any hold.
+// settings; a normal pick is kept there.
 void CalendarsSection::activeCalendarChanged(const std::optional<QString>& old)
 {
-    if (old == m_activeCalendar)
+    if (old == m_activeCalendar || picksForAWhile(m_activeCalendar))
         return;
-    if (picksForAWhile(m_activeCalendar)) {
-        if (!picksForAWhile(old))
-            core().overlay().setCalendarBefore(old);
-        core().overlay().holdCalendar();
-        return;
-    }
-    core().overlay().setCalendarRevert(std::nullopt);
     const QString key = core().savedKey(SavedState::Setting::ActiveCalendar);
     if (m_activeCalendar)
         core().defaults().set(key, *m_activeCalendar);
     else
         core().defaults().remove(key);
-    if (old && !picksForAWhile(old))
-        core().overlay().setPreviousCalendar(old);
 }
 
 // ---- Derived values ----
@@ -142,12 +149,31 @@ bool CalendarsSection::isAvailabilityCalendar(const std::optional<QString>& id) 
     const AvailabilityIds ids = availabilityIds();
     if ((ids.autoId && *ids.autoId == *id) || (ids.manualId && *ids.manualId == *id))
         return true;
-    return core().workspaces().availabilityCalendarIds().contains(*id);
+    return m_workspaceAvailability.contains(*id);
 }
 
 bool CalendarsSection::picksForAWhile(const std::optional<QString>& id) const
 {
-    return isAvailabilityCalendar(id) || (id && core().workspaces().bookingsCalendarIds().contains(*id));
+    return isAvailabilityCalendar(id) || (id && m_workspaceBookings.contains(*id));
+}
+
+std::optional<EventRef> CalendarsSection::listingRef(const Listings::Listing& listing) const
+{
+    if (!listing.eventId)
+        return std::nullopt;
+    std::optional<QString> calendarId = listing.calendarId;
+    if (calendarId == u"auto"_s)
+        calendarId = availabilityIds().autoId;
+    else if (calendarId == u"manual"_s)
+        calendarId = availabilityIds().manualId;
+    if (calendarId)
+        return EventRef { *calendarId, eventIdIn(*listing.eventId, *calendarId) };
+    // Without a calendar, the loaded availability event over the same span.
+    const QList<CalendarEvent> events = core().events();
+    for (const CalendarEvent& event : events)
+        if (event.availability.value_or(false) && event.start == listing.start && event.end == listing.end)
+            return event.ref();
+    return std::nullopt;
 }
 
 std::optional<QString> CalendarsSection::availabilityCalendar(const Structure& structure) const

@@ -12,7 +12,9 @@
 /// cursor or the pointer's time) and the event clipboard's copies.
 ///
 /// The cursor is a tracked field of `ModelChanges`, marked when it changes;
-/// the last cursor, the pointer's time and the copies notify no view.
+/// the last cursor, the pointer's time and the copies notify no view. The
+/// setter is plain: placing the cursor apart from the selection and the
+/// picked ranges is the edit state's (`EditStateSection::placeCursor`).
 class EditCursorSection final : private ModelSection {
 public:
     explicit EditCursorSection(CalendarModel& core);
@@ -29,9 +31,6 @@ public:
     void setPointerTime(const std::optional<QDateTime>& at) { m_pointerTime = at; }
     /// Where a paste lands: the cursor, else the last cursor, else the pointer.
     std::optional<QDateTime> pasteTarget() const;
-    /// Clears the selection and the picked range and puts the cursor on the
-    /// nearest half hour of the date's day (23:30 at the latest).
-    void placeCursor(const QDateTime& date);
 
     // ===== The event clipboard's copies =====
 

@@ -3,7 +3,6 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 
 using namespace Qt::StringLiterals;
@@ -27,8 +26,7 @@ void EditStateSection::select(const std::optional<GridPick>& item, const QRectF&
 namespace {
 
 /// The reference behind one selected item when its calendar may be written.
-std::optional<EventRef> writableRef(
-    const CalendarModel& model, const GridDraftsSection& drafts, const Selection& selected, bool holds)
+std::optional<EventRef> writableRef(const CalendarModel& model, const Selection& selected, bool holds)
 {
     if (const auto* event = std::get_if<Selection::Event>(&selected.item)) {
         if (!holds && event->event.hold.value_or(false))
@@ -39,7 +37,7 @@ std::optional<EventRef> writableRef(
     if (const auto* structure = std::get_if<Selection::Structure>(&selected.item)) {
         std::optional<EventRef> candidate = structure->event ? structure->event->ref() : std::nullopt;
         if (!candidate)
-            candidate = drafts.ref(structure->listing);
+            candidate = model.calendars().listingRef(structure->listing);
         return candidate && model.calendars().writable(candidate->calendarId) ? candidate : std::nullopt;
     }
     return std::nullopt;
@@ -52,14 +50,14 @@ std::optional<EventRef> EditStateSection::selectionRef() const
     const std::optional<Selection> selected = selection();
     if (!selected)
         return std::nullopt;
-    return writableRef(core(), core().gridDrafts(), *selected, true);
+    return writableRef(core(), *selected, true);
 }
 
 QList<EventRef> EditStateSection::selectedRefs() const
 {
     QList<EventRef> refs;
     for (const Selection& selected : allSelected()) {
-        if (const std::optional<EventRef> ref = writableRef(core(), core().gridDrafts(), selected, false))
+        if (const std::optional<EventRef> ref = writableRef(core(), selected, false))
             refs.append(*ref);
     }
     return refs;

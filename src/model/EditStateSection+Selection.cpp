@@ -1,36 +1,30 @@
-// EditStateSection: the selection and its change effect.
+// EditStateSection: the selection and its change effect, and how the selection, the edit cursor and the
+// picked ranges exclude one another.
 #include "model/EditStateSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/EditCursorSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/OverlaySection.h"
 #include "model/PickedRangesSection.h"
-#include "model/WorkbenchSection.h"
 
-namespace {
-
-/// Whether two selections name different items; no selection differs from every key.
-bool keyChanged(const std::optional<Selection>& a, const std::optional<Selection>& b)
-{
-    if (a.has_value() != b.has_value())
-        return true;
-    return a && a->key != b->key;
-}
-
-} // namespace
+#include <cmath>
 
 void EditStateSection::setSelection(const std::optional<Selection>& selection)
 {
-    const std::optional<Selection> old = store(m_selection, selection, Field::Selection);
+    const std::optional<Selection> old = std::exchange(m_selection, selection);
     keepSelectedKeys();
-    selectionChanged(old);
+    selectionChanged();
+    // The sections above (the overlay's latch, the draft) follow every
+    // assignment, after the effects here.
+    if (old == m_selection)
+        tellFollowers(Field::Selection);
+    else
+        mark(Field::Selection);
 }
 
-// Runs on every assignment of `selection`, also of the same value.
-void EditStateSection::selectionChanged(const std::optional<Selection>& old)
+// Runs on every assignment of `selection`, also of the same value: the
+// selection, the cursor and the picked ranges exclude one another.
+void EditStateSection::selectionChanged()
 {
-    GridDraftsSection& drafts = core().gridDrafts();
     if (!m_selection && !core().pickedRanges().picked().isEmpty())
         core().pickedRanges().setPicked({});
     if (m_selection && core().editCursor().editCursor())
@@ -39,43 +33,31 @@ void EditStateSection::selectionChanged(const std::optional<Selection>& old)
         core().editCursor().setPasteAt(std::nullopt);
     if (m_selection && core().pickedRanges().editRange())
         core().pickedRanges().setEditRange(std::nullopt);
-    if (!m_selection && core().overlay().overlayLatched())
-        core().overlay().setOverlayLatched(false);
-
-    const bool wasDraft = old && old->isDraft();
-    if (m_selection && m_selection->isDraft()) {
-        const auto& draft = std::get<Selection::Draft>(m_selection->item);
-        core().workbench().preview(
-            WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, draft.start, draft.end, {} });
-    } else if (wasDraft) {
-        core().workbench().preview(std::nullopt);
-    }
-
-    if (!keyChanged(old, m_selection))
-        return;
-    if (wasDraft) {
-        if (const std::optional<QString> inEditor = drafts.draftInEditor())
-            drafts.leaveEditorDraft(*old, *inEditor);
-        else
-            drafts.makeDraft();
-    }
-    // A draft selected while an availability's editor is open belongs to that
-    // editor. Read from the selection as it is now: leaving the old draft may
-    // already have selected it again.
-    if (m_selection && m_selection->isDraft() && m_edit && m_edit->view == EditView::Structure)
-        drafts.setDraftInEditor(m_edit->structureId);
-    else
-        drafts.setDraftInEditor(std::nullopt);
 }
 
-void EditStateSection::closeSelection()
+// Picked ranges, the cursor and the selection exclude one another.
+void EditStateSection::rangesPicked()
 {
-    // An ordinary draft is thrown away unmade; an editor's draft is asked about.
-    GridDraftsSection& drafts = core().gridDrafts();
-    if (m_selection && m_selection->isDraft() && !drafts.draftInEditor()) {
-        drafts.setDraftPreview(std::nullopt);
-        drafts.setDraftFallbackTitle(std::nullopt);
-    }
-    drafts.setDraftUnplaced(false);
-    setSelection(std::nullopt);
+    if (core().pickedRanges().editRanges().isEmpty())
+        return;
+    if (core().editCursor().editCursor())
+        core().editCursor().setEditCursor(std::nullopt);
+    if (m_selection)
+        setSelection(std::nullopt);
+}
+
+void EditStateSection::placeCursor(const QDateTime& date)
+{
+    const Calendar cal = core().calendar();
+    const QDate day = cal.dateOf(date);
+    const QDateTime dayStart = cal.startOfDay(day);
+    const QTime time = cal.timeOf(date);
+    const double minutes = time.hour() * 60 + time.minute() + time.second() / 60.0;
+    const int rounded = std::min(int(std::round(minutes / 30) * 30), 1410);
+    if (m_selection)
+        setSelection(std::nullopt);
+    if (core().pickedRanges().editRange())
+        core().pickedRanges().setEditRange(std::nullopt);
+    // A time the day skips (a spring-forward gap) becomes the first time after it.
+    core().editCursor().setEditCursor(cal.atOrNext(day, QTime(rounded / 60, rounded % 60)).value_or(dayStart));
 }

@@ -2,7 +2,6 @@
 #include "model/EditStateSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
 #include "model/StructuresSection.h"
 
 using namespace Qt::StringLiterals;
@@ -10,19 +9,22 @@ using namespace Qt::StringLiterals;
 EditStateSection::EditStateSection(CalendarModel& core)
     : ModelSection(core)
 {
+    // The keys `isSelected` reads follow the picked items.
+    followMarks(ModelField::Picked, [this](ModelChanges) { keepSelectedKeys(); });
+    // Picked ranges clear the cursor and the selection.
+    followMarks(ModelField::EditRanges, [this](ModelChanges) { rangesPicked(); });
 }
 
 void EditStateSection::assignEdit(const std::optional<EditState>& edit)
 {
-    const std::optional<EditState> old = store(m_edit, edit, Field::Edit);
+    // The overlay follows every assignment first (its pick and its week).
+    const std::optional<EditState> old = assign(m_edit, edit, Field::Edit);
     editChanged(old);
 }
 
 // Runs after every assignment, also of the same target.
 void EditStateSection::editChanged(const std::optional<EditState>& old)
 {
-    core().overlay().syncOverlayPick();
-    core().overlay().syncOverlayWeek();
     if (m_edit)
         setLastStructureId(m_edit->structureId);
     if (old.has_value() != m_edit.has_value())
@@ -79,9 +81,8 @@ void EditStateSection::setSelectedOptions(const QSet<QString>& options)
 
 void EditStateSection::setActiveStructure(const std::optional<QString>& id)
 {
-    const std::optional<QString> old = store(m_activeStructure, id, Field::ActiveStructure);
-    if (old != m_activeStructure)
-        core().overlay().holdStructure();
+    // The overlay holds a new active structure for a while (it follows the field).
+    store(m_activeStructure, id, Field::ActiveStructure);
 }
 
 void EditStateSection::setOwnBooking(const std::optional<OwnBooking>& booking)

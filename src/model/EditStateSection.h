@@ -11,6 +11,7 @@
 #include "records/Length.h"
 #include "records/Structure.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QRectF>
 #include <QSet>
@@ -64,9 +65,12 @@ public:
     // ===== The selection (EditStateSection+Selection.cpp) =====
 
     std::optional<Selection> selection() const { return m_selection; }
+    /// Selecting clears the picked items (when none is selected), the cursor
+    /// and the picked ranges; the sections above follow every assignment.
     void setSelection(const std::optional<Selection>& selection);
-    /// Ends the selection.
-    void closeSelection();
+    /// Clears the selection and the picked range and puts the cursor on the
+    /// nearest half hour of the date's day (23:30 at the latest).
+    void placeCursor(const QDateTime& date);
 
     // ===== Calendar pane: selection references (EditStateSection+Selecting.cpp) =====
 
@@ -101,14 +105,18 @@ public:
     /// Adds a grid item to the selection, or takes it out. `item` is what the
     /// grid item shows; none for a mark, which is not selectable.
     void toggleSelect(const QString& itemKey, const std::optional<Selection::Item>& item, const QRectF& rect);
+
+private:
     /// Renews the keys `isSelected` reads from `selection` and the picked
     /// items, whenever either is stored.
     void keepSelectedKeys();
 
-private:
-    // Change effects (each sees the old value)
+    // Change effects (the edit target's sees the old value)
     void editChanged(const std::optional<EditState>& old);
-    void selectionChanged(const std::optional<Selection>& old);
+    void selectionChanged();
+    // Follows every assignment of the picked ranges: they, the cursor and the
+    // selection exclude one another.
+    void rangesPicked();
 
     std::optional<EditState> m_edit;
     std::optional<QString> m_lastStructureId;

@@ -1,5 +1,5 @@
-// GridDraftsSection: which events and availability blocks gestures on the grid may move, and which event a listing
-// names. Whether they may draw is the grid edits' (GridEditsSection+DrawRights.cpp).
+// GridDraftsSection: which events and availability blocks gestures on the grid may move. Whether they may draw
+// is the grid edits' (GridEditsSection+DrawRights.cpp).
 #include "model/GridDraftsSection.h"
 
 #include "model/CalendarModel.h"
@@ -8,40 +8,6 @@
 #include "model/OverlaySection.h"
 #include "model/ReachSection.h"
 #include "records/Workspace.h"
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-// The event id of a listing without the "<calendar id>/" it may begin with.
-QString eventIdIn(const QString& eventId, const QString& calendarId)
-{
-    const qsizetype length = calendarId.size();
-    if (eventId.size() > length && eventId.at(length) == u'/' && eventId.startsWith(calendarId))
-        return eventId.sliced(length + 1);
-    return eventId;
-}
-
-} // namespace
-
-std::optional<EventRef> GridDraftsSection::ref(const Listings::Listing& listing) const
-{
-    if (!listing.eventId)
-        return std::nullopt;
-    std::optional<QString> calendarId = listing.calendarId;
-    if (calendarId == u"auto"_s)
-        calendarId = core().calendars().availabilityIds().autoId;
-    else if (calendarId == u"manual"_s)
-        calendarId = core().calendars().availabilityIds().manualId;
-    if (calendarId)
-        return EventRef { *calendarId, eventIdIn(*listing.eventId, *calendarId) };
-    // Without a calendar, the loaded availability event over the same span.
-    const QList<CalendarEvent> events = core().events();
-    for (const CalendarEvent& event : events)
-        if (event.availability.value_or(false) && event.start == listing.start && event.end == listing.end)
-            return event.ref();
-    return std::nullopt;
-}
 
 bool GridDraftsSection::editable(const CalendarEvent& event, bool allDay) const
 {

@@ -8,6 +8,8 @@
 GridDraftsSection::GridDraftsSection(CalendarModel& core)
     : ModelSection(core)
 {
+    // What the selection does above the edit state, on every assignment.
+    followMarks(ModelField::Selection, [this](ModelChanges) { selectionChanged(); });
 }
 
 void GridDraftsSection::setDraftPreview(const std::optional<DraftPreview>& preview)

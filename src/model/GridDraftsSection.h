@@ -24,9 +24,9 @@
 #include <optional>
 #include <utility>
 
-/// The new-event draft and drawing: what gestures on the grid may do and the
-/// event a listing names, the draft and its flags, drawing, moving and
-/// dropping drafts, making a draft into an event, and quick entry.
+/// The new-event draft and drawing: what gestures on the grid may do, the
+/// draft and its flags, drawing, moving and dropping drafts, making a draft
+/// into an event, and quick entry.
 ///
 /// The section holds the new-event draft and its flags and the grid's
 /// requests (`reveal`, `dropped`). Each is a tracked field of `ModelChanges`,
@@ -67,13 +67,17 @@ public:
     QHash<QString, Span> dropped() const { return m_dropped; }
     void setDropped(const QHash<QString, Span>& dropped);
 
+    // ===== The selection's effects above the edit state (GridDraftsSection+Selection.cpp) =====
+
+    /// Ends the selection: an ordinary draft is thrown away unmade, an
+    /// editor's draft is asked about.
+    void closeSelection();
+
     // ===== Edit rights (GridDraftsSection+EditRights.cpp) =====
     // Pure reads that the grid's picture asks for every item: no allocation
     // beyond what a result owns. Whether drawing is allowed is the grid
     // edits' (`GridEditsSection::canDraw`): it depends on the edited poll.
 
-    /// The server event a listing of an availability layer stands for.
-    std::optional<EventRef> ref(const Listings::Listing& listing) const;
     /// Whether the event may be moved or resized on the grid; all-day events
     /// only when asked for the all-day lane.
     bool editable(const CalendarEvent& event, bool allDay = false) const;
@@ -128,6 +132,13 @@ public:
     void followDraft(const QDateTime& start, const QDateTime& end, bool allDay);
 
 private:
+    // Follows every assignment of the selection: the overlay's latch goes with
+    // the selection, a draft's selection previews it on the workbench, and a
+    // draft left behind is made or asked about.
+    void selectionChanged();
+
+    // The selection as last assigned: the old value `selectionChanged` sees.
+    std::optional<Selection> m_selection;
     std::optional<DraftPreview> m_draftPreview;
     bool m_draftStartsAllDay = false;
     bool m_draftUnplaced = false;

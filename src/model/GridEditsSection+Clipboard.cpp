@@ -7,7 +7,6 @@
 #include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
 #include "model/ReachSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -78,7 +77,7 @@ std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) co
     if (const auto* item = std::get_if<Selection::Structure>(&selection.item)) {
         std::optional<EventRef> ref = item->event ? item->event->ref() : std::nullopt;
         if (!ref)
-            ref = core().gridDrafts().ref(item->listing);
+            ref = core().calendars().listingRef(item->listing);
         if (!ref || !core().calendars().writable(ref->calendarId))
             return std::nullopt;
         return EventCopy { ref->calendarId, item->listing.title, item->listing.start, item->listing.end, false, ref };

@@ -5,7 +5,6 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
 #include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -80,7 +79,7 @@ bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
         return false;
     std::optional<EventRef> target = block->event ? block->event->ref() : std::nullopt;
     if (!target)
-        target = core().gridDrafts().ref(block->listing);
+        target = core().calendars().listingRef(block->listing);
     if (!target || !core().calendars().writable(target->calendarId))
         return false;
     if (block->id == structureId)

@@ -7,6 +7,11 @@ void ModelSection::mark(ModelChanges changes) const
     m_core.markChanged(changes);
 }
 
+void ModelSection::tellFollowers(ModelChanges fields) const
+{
+    m_core.runFollowers(fields);
+}
+
 void ModelSection::followMarks(ModelChanges fields, std::function<void(ModelChanges)> action) const
 {
     m_core.m_followers.push_back({ fields, std::move(action) });

@@ -42,6 +42,21 @@ protected:
         mark(field);
         return old;
     }
+    /// Stores as `store` does; when the value is equal, the followers of
+    /// `field` run all the same (no view hears of it): for a setter whose
+    /// effects in the sections above it run on every assignment.
+    template <typename T> T assign(T& member, const T& value, ModelField field) const
+    {
+        T old = std::exchange(member, value);
+        if (old == member)
+            tellFollowers(field);
+        else
+            mark(field);
+        return old;
+    }
+    /// Runs the followers of `fields` as a mark does, and tells no view:
+    /// nothing changed, but the sections above follow every assignment.
+    void tellFollowers(ModelChanges fields) const;
     /// Runs `action` at once, before views hear of it, each time one of
     /// `fields` is marked: how a section follows state that a section below it
     /// keeps, so the one below never calls up. Followers run in the order they

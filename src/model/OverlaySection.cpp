@@ -5,10 +5,8 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
-#include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -22,6 +20,17 @@ constexpr auto kOverlayHoverClear = 150ms;
 OverlaySection::OverlaySection(CalendarModel& core)
     : ModelSection(core)
 {
+    // The overlay pick and the overlay week follow every assignment of the edit target.
+    followMarks(ModelField::Edit, [this](ModelChanges) {
+        syncOverlayPick();
+        syncOverlayWeek();
+    });
+
+    // A new active structure is held for a while.
+    followMarks(ModelField::ActiveStructure, [this](ModelChanges) { holdStructure(); });
+
+    // The holds of temporary calendar picks follow the active calendar.
+    followMarks(ModelField::ActiveCalendar, [this](ModelChanges) { activeCalendarChanged(); });
 }
 
 // ---- Stored state and change effects ----
@@ -211,7 +220,7 @@ void OverlaySection::holdStructure()
     if (!((core().editState().activeStructure() && !overlayPick()) || shownStructures()))
         return;
     // A pick holding a resource stays until it is let go of.
-    if (!core().workspaces().pickedResources().isEmpty())
+    if (m_resourcesPicked)
         return;
     ModelTask task;
     setStructureRevert(task);
@@ -262,6 +271,27 @@ void OverlaySection::touchedStructureEvent(const EventRef& ref)
     }
 }
 
+// A temporary pick (an availability or bookings calendar) is put back after
+// its hold, to the calendar it replaced; a normal pick ends any hold and is
+// the previous pick once another replaces it. A pick read from the settings
+// changes none of this.
+void OverlaySection::activeCalendarChanged()
+{
+    const CalendarsSection& calendars = core().calendars();
+    const std::optional<QString> old = std::exchange(m_activeCalendar, calendars.activeCalendar());
+    if (calendars.restoringActiveCalendar())
+        return;
+    if (calendars.picksForAWhile(m_activeCalendar)) {
+        if (!calendars.picksForAWhile(old))
+            setCalendarBefore(old);
+        holdCalendar();
+        return;
+    }
+    setCalendarRevert(std::nullopt);
+    if (old && !calendars.picksForAWhile(old))
+        setPreviousCalendar(old);
+}
+
 void OverlaySection::keepPicks()
 {
     if (!renewHolds(Clock::shared().now()))
@@ -297,7 +327,7 @@ void OverlaySection::pressEye()
         setOverlayHeld(!overlayHeld());
 }
 
-// ---- Hover, calendars, switching the preview ----
+// ---- Hover and calendars ----
 
 void OverlaySection::hoverSidebar(const std::optional<QStringList>&, bool)
 {
@@ -321,30 +351,4 @@ void OverlaySection::pickPreviousCalendar()
         return;
     if (core().calendars().writable(*previous))
         core().calendars().setActiveCalendar(previous);
-}
-
-bool OverlaySection::switchOverlay(const QString& id)
-{
-    const std::optional<EditState> edit = core().editState().edit();
-    const bool pollEdited = edit && edit->view == EditView::Poll;
-    if (!core().editState().ownBooking() && !pollEdited)
-        return false;
-    const std::optional<Structure> found = core().structures().structure(id);
-    if (!found)
-        return false;
-    const QList<AdminPage> pages = found->livePages();
-    const std::optional<AdminPage> page = pages.isEmpty() ? std::nullopt : std::optional(pages.first());
-    const QList<Poll> open = core().polls().of(*found);
-    const std::optional<Poll> poll = open.isEmpty() ? std::nullopt : std::optional(open.first());
-    if (core().editState().ownBooking()) {
-        if (page)
-            core().bookings().startBooking(*page, found->id);
-        else if (poll)
-            core().polls().openPoll(*poll);
-    } else if (poll) {
-        core().polls().openPoll(*poll);
-    } else if (page) {
-        core().bookings().startBooking(*page, found->id);
-    }
-    return true;
 }

@@ -15,8 +15,8 @@
 /// (the keys, the eye, the picked and hovered structures, the automatic pick,
 /// the overlay week and the holds) and the commands that reach the rest of
 /// the model: the tracked setters with their effects, the derived readings of
-/// the overlay, the eye, the timed holds of structure and calendar picks, the
-/// sidebar's hover and switching a booking or poll preview to a structure.
+/// the overlay, the eye, the timed holds of structure and calendar picks and
+/// the sidebar's hover.
 ///
 /// The setters of the tracked values store them in the overlay, mark their
 /// field when the value changed and then run their effects.
@@ -53,7 +53,11 @@ public:
     void showStructures(const QStringList& ids, bool adding);
     /// Renews the timed holds, at most every 0.5 s.
     void keepPicks();
+    /// Holds a picked structure for a while, unless the pick holds a resource.
     void holdStructure();
+    /// Whether the shown structures pick a resource, kept here by the
+    /// workspaces as their picks change; notifies no view.
+    void setResourcesPicked(bool picked) { m_resourcesPicked = picked; }
     void holdCalendar();
     /// An edit touched an event of a structure: the calendar pick, the
     /// structure pick or the active structure's layer holds for a while.
@@ -63,10 +67,14 @@ public:
     void hoverSidebar(const std::optional<QStringList>& ids, bool whole = false);
     void pointerOffSidebar();
     void pickPreviousCalendar();
-    /// While booking an own page or editing a poll, moves that preview to structure `id`.
-    bool switchOverlay(const QString& id);
 
 private:
     /// Whether the overlay week is wanted: while setting up, the eye is held or structures are picked.
     bool overlayWeek() const;
+    /// Follows the marks of the active calendar: the holds of temporary picks.
+    void activeCalendarChanged();
+
+    // The active calendar as last marked: the old value `activeCalendarChanged` sees.
+    std::optional<QString> m_activeCalendar;
+    bool m_resourcesPicked = false;
 };

@@ -2,7 +2,6 @@
 
 #include "model/ModelSection.h"
 #include "model/PeekPreview.h"
-#include "model/StructureLayer.h"
 #include "records/AdminPage.h"
 #include "records/Length.h"
 #include "records/Span.h"
@@ -14,14 +13,13 @@
 
 #include <optional>
 
-/// The availability layers the calendar draws and the peeks over it: the
-/// previewed page or poll, its pills, the bookable slots read for page
-/// previews, the peeked length and the peeked structure; which layers are
-/// shown, in drawing order, with the combined layer and one marquee layer at
-/// most, and the people overlay on top.
+/// The peeks over the calendar: the previewed page or poll, its pills, the
+/// bookable slots read for page previews, the peeked length and the peeked
+/// structure.
 ///
-/// Which events are drawn (`visibleEvents`) stays with the model: it is made
-/// from the loaded events and layers and kept until one of its inputs changes.
+/// Which events and layers are drawn (`visibleEvents`, `calendarLayersShown`,
+/// `shownLayers`) stays with the model: they are made from the loaded events
+/// and layers, the peek, the workspaces' layers and the people overlay.
 class PeeksSection final : private ModelSection {
 public:
     explicit PeeksSection(CalendarModel& core);
@@ -36,10 +34,6 @@ public:
     std::optional<QString> peekStructure() const { return m_peekStructure; }
     void setPeekStructure(const std::optional<QString>& id);
 
-    /// The layers to draw, in drawing order, before the people overlay.
-    QList<StructureLayer> calendarLayersShown() const;
-    /// The layers the snapshot draws.
-    QList<StructureLayer> shownLayers() const;
     /// The key of a span: equal exactly when both instants are.
     static QString spanKey(const QDateTime& start, const QDateTime& end);
 

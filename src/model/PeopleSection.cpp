@@ -4,7 +4,6 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
-#include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
 #include "model/ServerScope.h"
@@ -448,7 +447,7 @@ std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
 {
     if (core().editState().edit() || !overlaid())
         return std::nullopt;
-    const QList<StructureLayer> layers = core().peeks().calendarLayersShown();
+    const QList<StructureLayer> layers = core().calendarLayersShown();
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {
         return core().preferences().display(layer.id(), core().structures().structure(layer.id()))
             == StructureDisplay::Marquee;

@@ -2,8 +2,6 @@
 #include "model/PickedRangesSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/EditCursorSection.h"
-#include "model/EditStateSection.h"
 
 PickedRangesSection::PickedRangesSection(CalendarModel& core)
     : ModelSection(core)
@@ -13,24 +11,13 @@ PickedRangesSection::PickedRangesSection(CalendarModel& core)
 void PickedRangesSection::setPicked(const QList<Selection>& picked)
 {
     store(m_picked, picked, Field::Picked);
-    core().editState().keepSelectedKeys();
 }
 
+// The edit state keeps the picked ranges apart from the cursor and the
+// selection: it follows every assignment, also of equal ranges.
 void PickedRangesSection::setEditRanges(const QList<PickedRange>& ranges)
 {
-    store(m_editRanges, ranges, Field::EditRanges);
-    editRangesChanged();
-}
-
-// Picked ranges, the cursor and the selection exclude one another.
-void PickedRangesSection::editRangesChanged()
-{
-    if (m_editRanges.isEmpty())
-        return;
-    if (core().editCursor().editCursor())
-        core().editCursor().setEditCursor(std::nullopt);
-    if (core().editState().selection())
-        core().editState().setSelection(std::nullopt);
+    assign(m_editRanges, ranges, Field::EditRanges);
 }
 
 std::optional<PickedRange> PickedRangesSection::editRange() const

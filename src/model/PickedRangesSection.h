@@ -17,9 +17,9 @@
 /// draft key the range panel follows.
 ///
 /// The picked items and ranges are tracked fields of `ModelChanges`, marked
-/// when they change; the picked ranges run a change effect after every
-/// assignment (picked ranges, the cursor and the selection exclude one
-/// another).
+/// when they change. The setters are plain: the edit state follows them
+/// (the keys of the multiple selection; picked ranges, the cursor and the
+/// selection exclude one another, after every assignment of the ranges).
 class PickedRangesSection final : private ModelSection {
 public:
     explicit PickedRangesSection(CalendarModel& core);
@@ -31,7 +31,7 @@ public:
     QList<Selection> picked() const { return m_picked; }
     void setPicked(const QList<Selection>& picked);
     QList<PickedRange> editRanges() const { return m_editRanges; }
-    /// Picking ranges clears the cursor and the selection.
+    /// Picking ranges clears the cursor and the selection (the edit state follows them).
     void setEditRanges(const QList<PickedRange>& ranges);
     /// The current picked range: the last of `editRanges`.
     std::optional<PickedRange> editRange() const;
@@ -49,9 +49,6 @@ public:
     void pickRange(const Span& range, bool allDay = false, bool adding = false);
 
 private:
-    // Change effect
-    void editRangesChanged();
-
     QList<Selection> m_picked;
     QList<PickedRange> m_editRanges;
     std::optional<QRectF> m_editRangeRect;

@@ -2,6 +2,8 @@
 #include "model/WorkspacesSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 #include "model/ServerScope.h"
 #include "model/Tried.h"
 
@@ -12,6 +14,14 @@ WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings)
     onChanged = [this] { mark(ModelField::Workspaces); };
     // The resources picked through the overlay follow its shown structures.
     followMarks(ModelField::ShownStructures, [this](ModelChanges) { syncPickedResources(); });
+    // The overlay keeps whether its pick holds a resource (such a pick stays
+    // until let go of), on each mark of what `pickedResources` reads.
+    followMarks({ ModelField::Workspaces, ModelField::Overview, ModelField::Order, ModelField::ShownStructures },
+        [this](ModelChanges) { this->core().overlay().setResourcesPicked(!pickedResources().isEmpty()); });
+    // The calendar list keeps the workspaces' calendars (its temporary picks).
+    followMarks(ModelField::Workspaces, [this](ModelChanges) {
+        this->core().calendars().setWorkspaceCalendars(availabilityCalendarIds(), bookingsCalendarIds());
+    });
 }
 
 void WorkspacesSection::dropKept(ModelChanges changes) const

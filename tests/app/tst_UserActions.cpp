@@ -1797,7 +1797,7 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY_WITH_TIMEOUT(s.model().people().overlaid(), 10'000);
             QTRY_VERIFY(s.model().people().intersectionStatus());
             QCOMPARE(s.model().people().intersectionStatus()->people, (QStringList { u"Ana Lima"_s, u"Ben Okafor"_s }));
-            const QList<StructureLayer> layers = s.model().peeks().shownLayers();
+            const QList<StructureLayer> layers = s.model().shownLayers();
             QVERIFY(!layers.isEmpty() && layers.last().id() == u"people:work"_s);
             QVERIFY(!layers.last().open.isEmpty());
             QTest::qWait(300);

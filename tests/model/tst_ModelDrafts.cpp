@@ -374,7 +374,7 @@ private Q_SLOTS:
         connectLoaded(model);
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         if (how == u"close"_s) {
-            model.editState().closeSelection();
+            model.gridDrafts().closeSelection();
         } else if (how == u"event"_s) {
             const CalendarEvent event = eventOf(u"Lunch"_s, u"c1"_s, modelDraftsAt(17, 12), modelDraftsAt(17, 13));
             model.editState().setSelection(
@@ -430,7 +430,7 @@ private Q_SLOTS:
         draft.allDay = false;
         model.gridDrafts().setDraftPreview(draft);
         model.gridDrafts().setDraftFallbackTitle(u"Fallback"_s);
-        model.editState().closeSelection();
+        model.gridDrafts().closeSelection();
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().title, u"Save new event?"_s);
         QCOMPARE(questions.asked.first().buttons, (QStringList { u"Cancel"_s, u"Discard"_s, u"Save"_s }));
@@ -486,7 +486,7 @@ private Q_SLOTS:
         model.editState().assignEdit(EditState { u"s1"_s });
         model.gridDrafts().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF());
         model.gridDrafts().setDraftPreview(draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
-        model.editState().closeSelection();
+        model.gridDrafts().closeSelection();
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(model.editState().selection()->key, Selection::draftKey(modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         QCOMPARE(model.gridDrafts().draftInEditor(), std::optional(u"s1"_s));

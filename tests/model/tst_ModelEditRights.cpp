@@ -191,7 +191,7 @@ private Q_SLOTS:
         Listings::Listing listing
             = listingOf(modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), eventId.value_or(QString()));
         listing.calendarId = calendarId;
-        QCOMPARE(model.gridDrafts().ref(listing), expected);
+        QCOMPARE(model.calendars().listingRef(listing), expected);
     }
 
     // Without an availability event over the span, a listing with no
@@ -202,7 +202,7 @@ private Q_SLOTS:
         model.setEvents({ eventOf(u"Lunch"_s, u"c1"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10)) });
         Listings::Listing listing = listingOf(modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), u"y"_s);
         listing.calendarId = u"manual"_s;
-        QCOMPARE(model.gridDrafts().ref(listing), std::optional<EventRef>());
+        QCOMPARE(model.calendars().listingRef(listing), std::optional<EventRef>());
     }
 
     // ---- Edit rights of events and structures ----

@@ -228,7 +228,7 @@ private Q_SLOTS:
             model.overlay().showStructures({ u"s3"_s }, false);
             model.editState().assignEdit(EditState { u"s1"_s });
         }
-        QCOMPARE(idsOf(model.peeks().calendarLayersShown()), ids);
+        QCOMPARE(idsOf(model.calendarLayersShown()), ids);
     }
 
     // The people layer takes the marquee layer's place, cut to its open times.
@@ -246,11 +246,11 @@ private Q_SLOTS:
         model.people().setOpen(true);
         model.people().setPicked({ 1 });
         model.people().setSpans({ { PeopleStore::spanKey(PeopleKind::work, 1), { Span { at(11), at(14) } } } }, {});
-        const QList<StructureLayer> shown = model.peeks().shownLayers();
+        const QList<StructureLayer> shown = model.shownLayers();
         QCOMPARE(idsOf(shown), (QStringList { u"s1"_s, u"people:work"_s }));
         QCOMPARE(shown.last().open, (QList<Span> { Span { at(11), at(12) } }));
         model.editState().assignEdit(EditState { u"s1"_s });
-        QCOMPARE(idsOf(model.peeks().shownLayers()), (QStringList { u"s1"_s, u"m"_s }));
+        QCOMPARE(idsOf(model.shownLayers()), (QStringList { u"s1"_s, u"m"_s }));
     }
 
     // A new page hides no pills kept for the same page; the peek closing ends the preview.

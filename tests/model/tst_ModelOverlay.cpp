@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
@@ -334,7 +335,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         fillAvailability(model);
-        QVERIFY(!model.overlay().switchOverlay(u"A"_s));
+        QVERIFY(!model.bookings().switchOverlay(u"A"_s));
         QVERIFY(!model.editState().ownBooking());
     }
 };

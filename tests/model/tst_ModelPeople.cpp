@@ -3,7 +3,6 @@
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
-#include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 #include "model/ReachSection.h"
 #include "model/WorkspacesSection.h"
@@ -698,7 +697,7 @@ private Q_SLOTS:
         QCOMPARE(status->people, QStringList { u"Ana"_s });
         QCOMPARE(status->availability->name, u"Office hours"_s);
         QCOMPARE(status->availability->rgb.hex(), u"#238be6"_s);
-        QCOMPARE(model.peeks().shownLayers().last().open, spans({ { 9, 10 } }));
+        QCOMPARE(model.shownLayers().last().open, spans({ { 9, 10 } }));
 
         model.editState().assignEdit(EditState { u"s1"_s });
         QVERIFY(!model.people().intersectionStatus());

@@ -3,7 +3,6 @@
 #include "WorkspaceTestSupport.h"
 #include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
-#include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
@@ -179,9 +178,9 @@ private Q_SLOTS:
         QCOMPARE(combined->open, open);
         QVERIFY(model.workspaces().showsCombination());
         // The calendar draws the combined layer in place of what it combines.
-        QCOMPARE(idsOf(model.peeks().calendarLayersShown()).last(), WorkspacesSection::combinedLayerId());
+        QCOMPARE(idsOf(model.calendarLayersShown()).last(), WorkspacesSection::combinedLayerId());
         for (const QString& id : picks)
-            QVERIFY(!idsOf(model.peeks().calendarLayersShown()).contains(id));
+            QVERIFY(!idsOf(model.calendarLayersShown()).contains(id));
     }
 
     // A kept answer follows a change of what it is made from.

@@ -460,7 +460,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.editState().setSelection(modelUndoEventSelection(u"A"_s));
         model.pickedRanges().setPicked({ modelUndoEventSelection(u"B"_s) });
-        model.editCursor().placeCursor(at);
+        model.editState().placeCursor(at);
         QVERIFY(!model.editState().selection() && model.pickedRanges().picked().isEmpty());
         QCOMPARE(model.editCursor().editCursor()->toUTC(), cursor.toUTC());
         QCOMPARE(model.editCursor().pasteAt()->toUTC(), cursor.toUTC());

@@ -193,7 +193,7 @@ GridActions paneActions(CalendarModel& model)
         if (const std::optional<EventCopy> copy = duplicateCopy(item, start, end))
             makeTask(m, *copy);
     };
-    a.cursor = [m](const QDateTime& at) { m->editCursor().placeCursor(at); };
+    a.cursor = [m](const QDateTime& at) { m->editState().placeCursor(at); };
     a.clearCursor = [m] { m->editCursor().setEditCursor(std::nullopt); };
     a.range = [m](const QDateTime& start, const QDateTime& end, bool adding) {
         // The canvas gives start before end; reversed bounds are put in order.

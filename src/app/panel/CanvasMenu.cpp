@@ -287,7 +287,7 @@ namespace {
         if (source.event)
             ref = source.event->ref();
         if (!ref)
-            ref = model.gridDrafts().ref(source.listing);
+            ref = model.calendars().listingRef(source.listing);
         if (!writableRef(model, ref))
             return;
         EventCopy copy { ref->calendarId, source.listing.title, source.listing.start, source.listing.end, false, ref };

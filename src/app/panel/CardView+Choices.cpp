@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PreferencesSection.h"
 
@@ -178,5 +179,5 @@ void InspectorView::confirmTime(const Poll& poll, const Poll::Option& option)
     if (!canConfirm(option))
         return;
     m_model->gridEdits().pickWinner(poll, option.optionId);
-    m_model->editState().closeSelection();
+    m_model->gridDrafts().closeSelection();
 }

@@ -5,6 +5,7 @@
 #include "app/panel/CardRow.h"
 #include "app/panel/ColourRow.h"
 #include "app/panel/DraftRows.h"
+#include "model/GridDraftsSection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
 
@@ -25,7 +26,7 @@ void InspectorView::draftPoll()
     // The draft goes only once the poll is confirmed.
     m_model->polls().askPoll(title, QList<Span> { Span { m_start, m_end } }, QList<EventRef> {}, std::nullopt, [model] {
         if (model)
-            model->editState().closeSelection();
+            model->gridDrafts().closeSelection();
     });
 }
 

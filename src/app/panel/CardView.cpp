@@ -346,7 +346,7 @@ std::optional<EventRef> InspectorView::ref() const
         if (slot->event)
             if (const std::optional<EventRef> ref = slot->event->ref())
                 return ref;
-        return m_model ? m_model->gridDrafts().ref(slot->listing) : std::nullopt;
+        return m_model ? m_model->calendars().listingRef(slot->listing) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -576,7 +576,7 @@ void InspectorView::deleteEvent()
 
 void InspectorView::close()
 {
-    m_model->editState().closeSelection();
+    m_model->gridDrafts().closeSelection();
 }
 
 void InspectorView::saveTitle()

@@ -9,6 +9,7 @@
 #include "app/when/PhraseTextView.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
 #include "model/GridDraftsSection.h"
 #include "model/RangePanelSection.h"
@@ -200,7 +201,7 @@ std::optional<EventRef> Inspector::detailRef(const Selection& selection, const C
     if (const auto* structure = std::get_if<Selection::Structure>(&selection.item)) {
         if (structure->event)
             return structure->event->ref();
-        return model.gridDrafts().ref(structure->listing);
+        return model.calendars().listingRef(structure->listing);
     }
     return std::nullopt;
 }

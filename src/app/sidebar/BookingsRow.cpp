@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
@@ -217,7 +218,7 @@ void BookingsRow::perform(const QList<Call>& calls)
             });
             break;
         case Kind::closeSelection:
-            model->editState().closeSelection();
+            model->gridDrafts().closeSelection();
             break;
         case Kind::letGoOfPicks:
             model->overlay().letGoOfPicks();

@@ -424,7 +424,7 @@ void CalendarList::selectBlock(const QString& id, bool command)
     if (!m_model)
         return;
     if (m_model->editState().selection())
-        m_model->editState().closeSelection();
+        m_model->gridDrafts().closeSelection();
     const QStringList ids = m_blocks.value(id).structures;
     const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
     if (!command && m_model->calendars().activeCalendar() == id && shown && *shown == idSet(ids)) {

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/OverlaySection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/list/ListKit.h"
@@ -99,7 +100,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             return;
         switch (call.kind) {
         case Kind::closeSelection:
-            model->editState().closeSelection();
+            model->gridDrafts().closeSelection();
             break;
         case Kind::letGoOfPicks:
             model->overlay().letGoOfPicks();

@@ -104,7 +104,7 @@ void StructureRow::readPicks(Look& look) const
     look.lit = lit();
     look.drawnAsMarquee = false;
     if (look.marquee && !look.current)
-        for (const StructureLayer& layer : m_model->peeks().calendarLayersShown())
+        for (const StructureLayer& layer : m_model->calendarLayersShown())
             look.drawnAsMarquee = look.drawnAsMarquee || layer.id() == m_structure.id;
 }
 
@@ -291,7 +291,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             });
             break;
         case Kind::switchOverlay:
-            if (model->overlay().switchOverlay(id))
+            if (model->bookings().switchOverlay(id))
                 return;
             break;
         case Kind::moveSelectedToStructure:
@@ -308,7 +308,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             model->overlay().setLastPickedStructure(call.id);
             break;
         case Kind::closeSelection:
-            model->editState().closeSelection();
+            model->gridDrafts().closeSelection();
             break;
         case Kind::showResources:
             model->workspaces().showResources(call.ids, call.adding);

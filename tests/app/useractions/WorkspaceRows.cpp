@@ -4,7 +4,6 @@
 // The commands are given through the model, as the sidebar's and the pages'
 // controls give them; those controls have rows of their own.
 #include "../UserActionsScene.h"
-#include "model/PeeksSection.h"
 
 #include "app/modal/WindowModal.h"
 #include "model/PreferencesSection.h"
@@ -74,7 +73,7 @@ void addWorkspaceRows(const Row& row)
             const std::optional<StructureLayer> combined = s.model().workspaces().combinedLayer();
             QVERIFY(combined);
             QCOMPARE(combined->structure.name, u"Room 4 ∩ Me"_s);
-            QCOMPARE(s.model().peeks().calendarLayersShown().last().id(), WorkspacesSection::combinedLayerId());
+            QCOMPARE(s.model().calendarLayersShown().last().id(), WorkspacesSection::combinedLayerId());
             QVERIFY(s.model().workspaces().showsCombination());
             // The store was asked for Room 4's free time over the load window.
             QTRY_VERIFY_WITH_TIMEOUT(
