@@ -27,6 +27,7 @@
 #include "model/ServerAdminSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructureCommandsSection.h"
+#include "model/StructureSendsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
@@ -126,6 +127,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
     , m_structures(std::make_unique<StructuresSection>(*this))
     , m_structureCommands(std::make_unique<StructureCommandsSection>(*this))
+    , m_structureSends(std::make_unique<StructureSendsSection>(*this))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))
     , m_reminders(std::make_unique<RemindersSection>(*this))
     , m_links(std::make_unique<LinksSection>(*this))
@@ -157,6 +159,10 @@ CalendarModel::CalendarModel(QObject* parent)
     // derived values hear of it like any other field. The model owns them, so
     // they never outlive it.
     m_reach->watchReach();
+    // The structures find a resource layer's structure among the workspaces'
+    // layers, which sit above them.
+    m_structures->setLayerStructure(
+        [workspaces = m_workspaces.get()](const QString& id) { return workspaces->layerStructure(id); });
     startUp();
 }
 

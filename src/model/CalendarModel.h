@@ -32,6 +32,7 @@
 //   preferences()     display preferences                      PreferencesSection
 //   structures()      structures, booking pages, their data    StructuresSection
 //   structureCommands() structure and page commands, dialogs   StructureCommandsSection
+//   structureSends()  sending a structure's record, its undo    StructureSendsSection
 //   settingsDrafts()  the settings editor's draft              SettingsDraftsSection
 //   reminders()       desktop reminders                        RemindersSection
 //   links()           links of the "tolva" scheme              LinksSection
@@ -182,6 +183,8 @@ public:
     const StructuresSection& structures() const { return *m_structures; }
     StructureCommandsSection& structureCommands() { return *m_structureCommands; }
     const StructureCommandsSection& structureCommands() const { return *m_structureCommands; }
+    StructureSendsSection& structureSends() { return *m_structureSends; }
+    const StructureSendsSection& structureSends() const { return *m_structureSends; }
     SettingsDraftsSection& settingsDrafts() { return *m_settingsDrafts; }
     const SettingsDraftsSection& settingsDrafts() const { return *m_settingsDrafts; }
     RemindersSection& reminders() { return *m_reminders; }
@@ -723,6 +726,7 @@ private:
     std::unique_ptr<PreferencesSection> m_preferences;
     std::unique_ptr<StructuresSection> m_structures;
     std::unique_ptr<StructureCommandsSection> m_structureCommands;
+    std::unique_ptr<StructureSendsSection> m_structureSends;
     std::unique_ptr<SettingsDraftsSection> m_settingsDrafts;
     std::unique_ptr<RemindersSection> m_reminders;
     std::unique_ptr<LinksSection> m_links;

@@ -30,6 +30,7 @@ class RemindersSection;
 class ServerAdminSection;
 class SettingsDraftsSection;
 class StructureCommandsSection;
+class StructureSendsSection;
 class StructuresSection;
 class UndoSection;
 class WorkbenchSection;

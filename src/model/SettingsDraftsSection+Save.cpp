@@ -6,7 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
-#include "model/StructureCommandsSection.h"
+#include "model/StructureSendsSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -166,7 +166,7 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
         }
         QList<UndoStep> steps;
         if (current() && !jsonequal::equal(before, draft.raw))
-            steps.append(self->structureCommands().structureStep(id, before));
+            steps.append(self->structureSends().structureStep(id, before));
         for (auto it = patches.cbegin(); it != patches.cend(); ++it) {
             const QString pageId = it.key();
             const QJsonObject patch = it.value();

@@ -2,6 +2,7 @@
 // mode), the question that follows a changed catchphrase, and the renaming of
 // the structure's events with its undo step.
 #include "model/StructureCommandsSection.h"
+#include "model/StructureSendsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/ReachSection.h"
@@ -37,7 +38,7 @@ QCoro::Task<std::optional<UndoStep>> runRenaming(CalendarModel& model, QString i
     const QJsonObject replaced = *current;
     QPointer<CalendarModel> guard(&model);
     // A body the server refused leaves nothing to reverse.
-    const bool saved = co_await model.structureCommands().sendStructure(id, raw, true);
+    const bool saved = co_await model.structureSends().sendStructure(id, raw, true);
     if (!saved || !guard)
         co_return std::nullopt;
     co_return guard->structureCommands().renamingStep(id, replaced);

@@ -6,6 +6,7 @@
 #include "model/EditStateSection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/StructureSendsSection.h"
 #include "model/StructuresSection.h"
 #include "model/Tried.h"
 #include "model/UndoSection.h"
@@ -52,21 +53,6 @@ QCoro::Task<void> switchSteps(QPointer<CalendarModel> model, QString id, bool ma
     co_await model->undoHistory().asOneStep(name, body);
 }
 
-QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString id, QJsonObject raw)
-{
-    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
-    const auto before = structures.constFind(id);
-    if (before == structures.cend())
-        co_return std::nullopt;
-    const QJsonObject current = *before;
-    QPointer<CalendarModel> guard(&model);
-    // A body the server refused leaves nothing to reverse.
-    const bool saved = co_await model.structureCommands().sendStructure(id, raw, false);
-    if (!saved || !guard)
-        co_return std::nullopt;
-    co_return guard->structureCommands().structureStep(id, current);
-}
-
 } // namespace
 
 StructureCommandsSection::StructureCommandsSection(CalendarModel& core)
@@ -96,7 +82,7 @@ QCoro::Task<bool> StructureCommandsSection::savingStructure(QString id, RawEdit 
     if (after == before)
         co_return false;
     const ServerScope begun = core().scope();
-    QCoro::Task<bool> sending = sendStructure(id, after, false);
+    QCoro::Task<bool> sending = core().structureSends().sendStructure(id, after, false);
     // Once the body is taken here (a record the server's body can't be made
     // from is not), the editor's unsaved values carry the change too.
     if (core().structures().rawStructures().value(id) == after)
@@ -106,7 +92,7 @@ QCoro::Task<bool> StructureCommandsSection::savingStructure(QString id, RawEdit 
         co_return false;
     // The merge of saves less than 1.5 s apart is measured here, as each is
     // taken: the first step stays and puts back the body from before it.
-    begun->undoHistory().record(structureStep(id, before), u"structure:"_s + id);
+    begun->undoHistory().record(begun->structureSends().structureStep(id, before), u"structure:"_s + id);
     co_return true;
 }
 
@@ -124,67 +110,7 @@ void StructureCommandsSection::carryIntoSettingsDraft(const QString& id, const R
 
 void StructureCommandsSection::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
 {
-    sendStructure(id, body, renameEvents);
-}
-
-UndoStep StructureCommandsSection::structureStep(const QString& id, const QJsonObject& raw)
-{
-    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); } };
-}
-
-QCoro::Task<bool> StructureCommandsSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
-{
-    if (core().reach().editsRefused() || !core().connection())
-        co_return false;
-    // A record the server's body can't be made from changes nothing here.
-    QJsonObject request;
-    try {
-        request = AdminAPI::structureBody(body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        core().setError(CalendarModel::failureText(std::current_exception()));
-        co_return false;
-    }
-    core().structures().storeRaw(id, body);
-    if (const std::optional<std::pair<QString, QString>> view = core().viewRange())
-        core().workbench().drawLocally(id, request, view->first, view->second);
-
-    const ServerScope begun = core().scope();
-    const StructureSaves::Turn turn = core().structures().join(id);
-    struct TurnEnd {
-        QPointer<CalendarModel> model;
-        QString id;
-        std::shared_ptr<QPromise<void>> done;
-        ~TurnEnd()
-        {
-            if (model)
-                model->structures().leave(id, done);
-            else
-                done->finish();
-        }
-    } turnEnd { &core(), id, turn.done };
-    if (turn.ahead) {
-        co_await *turn.ahead;
-        if (begun.ended())
-            co_return false;
-    }
-
-    const AdminAPI api = begun.api();
-    QCoro::Task<void> patch
-        = renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
-    if (const Tried<void> outcome = co_await tried(begun, std::move(patch)); !outcome) {
-        begun->undoHistory().stepFailed(outcome.failure());
-        co_return false;
-    }
-    if (renameEvents) {
-        // The renamed events are read with the whole range.
-        co_await begun->reload();
-        if (begun.ended())
-            co_return true;
-    }
-    begun->refreshStructures();
-    co_return true;
+    core().structureSends().sendStructure(id, body, renameEvents);
 }
 
 // ---- Order and mode ----

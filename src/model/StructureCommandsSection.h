@@ -46,15 +46,10 @@ public:
     void saveStructure(const QString& id, const RawEdit& change);
     /// `saveStructure`, answering once the server has taken the body (true) or not.
     QCoro::Task<bool> savingStructure(QString id, RawEdit change);
-    /// Stores a structure's raw record and sends it; records no step. With
-    /// `renameEvents` the server renames the events made from the structure
-    /// too, and the whole range is loaded again.
+    /// Stores a structure's raw record and sends it (`StructureSendsSection`);
+    /// records no step. With `renameEvents` the server renames the events made
+    /// from the structure too, and the whole range is loaded again.
     void putStructure(const QString& id, const QJsonObject& body, bool renameEvents = false);
-    /// `putStructure`, answering whether the server took the body. Saves of
-    /// one structure go out one at a time, in the order they were asked for.
-    QCoro::Task<bool> sendStructure(QString id, QJsonObject body, bool renameEvents = false);
-    /// "Availability Change": puts the structure's raw settings back.
-    UndoStep structureStep(const QString& id, const QJsonObject& raw);
     /// Saves the full structure order as one undoable step named "Reorder".
     /// (The structures' plain `setOrder` setter keeps its name.) No edits-off gate.
     void setOrderCommand(const QStringList& order);

@@ -5,7 +5,6 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/Tried.h"
-#include "model/WorkspacesSection.h"
 
 #include "model/ServerScope.h"
 
@@ -132,10 +131,7 @@ std::optional<Structure> StructuresSection::structure(const std::optional<QStrin
         for (const Structure& structure : overview->sites)
             if (structure.id == *id && !structure.isDeleted())
                 return structure;
-    for (const StructureLayer& layer : core().workspaces().layers())
-        if (layer.id() == *id)
-            return layer.structure;
-    return std::nullopt;
+    return m_layerStructure ? m_layerStructure(*id) : std::nullopt;
 }
 
 // ---- Private links ----

@@ -21,6 +21,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 /// Structures (availabilities) and their booking pages as the server keeps
@@ -69,6 +70,12 @@ public:
     QList<Structure> structuresUnder(const QString& calendarId) const;
     /// The structure with this id that is not deleted, else the resource layer's structure; none for none.
     std::optional<Structure> structure(const std::optional<QString>& id) const;
+    /// Where `structure` finds the structure of a layer that is not the
+    /// account's own (a resource's: the workspaces keep those layers). The
+    /// core sets it once its sections are made, so the structures call no
+    /// section above them.
+    using LayerStructure = std::function<std::optional<Structure>(const QString& layerId)>;
+    void setLayerStructure(LayerStructure find) { m_layerStructure = std::move(find); }
 
     // ---- Drawings and slot counts (StructuresSection+Pages.cpp) ----
 
@@ -84,6 +91,7 @@ public:
     static constexpr int slotCountsAtOnce = 6;
 
 private:
+    LayerStructure m_layerStructure;
     QHash<QString, QJsonObject> m_rawStructures;
     QHash<QString, SlotCount> m_slotCounts;
     std::optional<QString> m_newSlotsFor;

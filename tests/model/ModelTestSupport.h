@@ -158,14 +158,17 @@ private:
 
 /// The base of every model suite: each test function starts with empty
 /// settings, a new launch and the manual clock at `ModelEnvironment::start()`.
-/// A suite adds its own steps in `setUpSuite` (once) and `setUpTest` (before
-/// each test function).
+/// A suite adds its own steps in `setUpSuite` (once), `setUpTest` (before
+/// each test function) and `tearDownTest` (after each, before the clock and
+/// settings go: a model the suite keeps goes there, or its timers would
+/// outlive the clock they were set on).
 class ModelSuite : public QObject {
     Q_OBJECT
 
 protected:
     virtual void setUpSuite() { }
     virtual void setUpTest() { }
+    virtual void tearDownTest() { }
 
     ModelEnvironment m_env;
 
@@ -180,5 +183,9 @@ private Q_SLOTS:
         m_env.reset();
         setUpTest();
     }
-    void cleanup() { m_env.tearDown(); }
+    void cleanup()
+    {
+        tearDownTest();
+        m_env.tearDown();
+    }
 };

@@ -75,6 +75,7 @@ private:
         DeviceNotifications::shared().setRaiser([this] { ++m_raised; });
         DeviceNotifications::shared().start(m_model.get());
     }
+    void tearDownTest() override { m_model.reset(); }
 
 private Q_SLOTS:
     void cleanupTestCase()
