@@ -4,8 +4,8 @@
 // moves only when told, and a connected model holding a week of events.
 
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
 #include "shared/AppProfile.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "BenchStats.h"
-#include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

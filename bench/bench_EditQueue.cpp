@@ -1,8 +1,8 @@
-#include "model/CalendarModel.h"
-#include "model/EditQueue.h"
-#include "model/EditQueueSection.h"
-#include "model/Occurrences.h"
-#include "model/OutboxWriter.h"
+#include "model/core/CalendarModel.h"
+#include "model/queue/EditQueue.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/queue/Occurrences.h"
+#include "model/queue/OutboxWriter.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 #include "app/panel/ColourRow.h"
 #include "app/panel/DetailSection.h"
 #include "app/panel/EventCard.h"
-#include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"
-#include "model/EditStateSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
 

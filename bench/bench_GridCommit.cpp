@@ -1,6 +1,6 @@
-#include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/GridEditsSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

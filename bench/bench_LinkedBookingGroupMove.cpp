@@ -4,9 +4,9 @@
 // unchanged, so no question is asked and no availability is fetched.
 #include "BenchStats.h"
 
-#include "model/BookingsSection.h"
-#include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 
 #include <QCoreApplication>

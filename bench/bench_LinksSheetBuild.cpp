@@ -2,9 +2,9 @@
 #include "FrameBench.h"
 
 #include "app/sheets/LinksSheet.h"
-#include "model/CalendarModel.h"
-#include "model/PollsSection.h"
-#include "model/StructuresSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/polls/PollsSection.h"
+#include "model/structures/StructuresSection.h"
 #include "ui/style/Animator.h"
 
 #include <benchmark/benchmark.h>

@@ -7,9 +7,9 @@
 //   while it runs.
 
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/LiveSection.h"
-#include "model/OfflineStartSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/live/LiveSection.h"
+#include "model/reach/OfflineStartSection.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"

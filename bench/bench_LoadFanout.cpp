@@ -2,7 +2,7 @@
 // back 50 ms by the test server. The requests run together: goal at most
 // 400 ms (one after another they would take 1.5 s).
 #include "fakeserver/FakeServer.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

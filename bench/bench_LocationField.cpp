@@ -5,8 +5,8 @@
 #include "BenchStats.h"
 
 #include "app/panel/LocationField.h"
-#include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

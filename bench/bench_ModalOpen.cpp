@@ -6,7 +6,7 @@
 #include "app/pane/CalendarPane.h"
 #include "app/window/ContentView.h"
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBody.h"

@@ -1,7 +1,7 @@
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
-#include "model/PreferencesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/preferences/PreferencesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthItems.h"
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/PickedRangesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/PickedRangesSection.h"
 #include "ui/style/FrameClock.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "BenchStats.h"
 
 #include "app/notifications/NotificationsList.h"
-#include "model/CalendarModel.h"
-#include "model/NotificationsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/notifications/NotificationsSection.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 #include "BenchStats.h"
 
 #include "app/people/PeopleView.h"
-#include "model/CalendarModel.h"
-#include "model/PeopleSection.h"
-#include "model/PeopleStore.h"
+#include "model/core/CalendarModel.h"
+#include "model/people/PeopleSection.h"
+#include "model/people/PeopleStore.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

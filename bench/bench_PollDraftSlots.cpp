@@ -3,8 +3,8 @@
 
 #include "BenchStats.h"
 
-#include "model/CalendarModel.h"
-#include "model/PollsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/polls/PollsSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

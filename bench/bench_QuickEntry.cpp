@@ -1,7 +1,7 @@
 // Quick entry's per-keystroke work: reading a draft's typed title, and the
 // zone field's search as a zone is typed.
 
-#include "model/DraftReading.h"
+#include "model/grid/DraftReading.h"
 #include "phrase/WhenTyping.h"
 
 #include <benchmark/benchmark.h>

@@ -2,11 +2,11 @@
 // availability message built from a month of open times.
 #include "BenchStats.h"
 
-#include "model/CalendarModel.h"
-#include "model/PickedRangesSection.h"
-#include "model/RangeMessage.h"
-#include "model/RangePanelSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/range/RangeMessage.h"
+#include "model/range/RangePanelSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 
 #include "BenchStats.h"
 
-#include "model/CalendarModel.h"
-#include "model/EditStateSection.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/StructuresSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/StructuresSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 

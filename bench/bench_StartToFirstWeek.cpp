@@ -18,7 +18,7 @@
 #include "app/OVCalendarApp.h"
 #include "base/Defaults.h"
 #include "canvas/CalendarCanvas.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "net/Connection.h"
 #include "net/OfflineCache.h"
 #include "shared/AppProfile.h"

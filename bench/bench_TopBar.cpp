@@ -1,8 +1,8 @@
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/TopBar.h"
-#include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"
-#include "model/PreferencesSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/preferences/PreferencesSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/Animator.h"
 

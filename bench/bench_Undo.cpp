@@ -1,10 +1,10 @@
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
-#include "model/CalendarModel.h"
-#include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PickedRangesSection.h"
-#include "model/UndoSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/undo/UndoSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

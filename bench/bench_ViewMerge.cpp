@@ -1,9 +1,9 @@
 // The merges that run on the main thread after a view reload or a feed pass.
 // Goals: p99 at most 8 ms at 10,000 events (half a frame), and 10,000 events
 // at most 12 times 1,000 (one pass, nothing quadratic).
-#include "model/CalendarModel.h"
-#include "model/EditQueueSection.h"
-#include "model/LiveUpdates.h"
+#include "model/core/CalendarModel.h"
+#include "model/live/LiveUpdates.h"
+#include "model/queue/EditQueueSection.h"
 #include "records/Span.h"
 #include "shared/AppProfile.h"
 

@@ -10,8 +10,8 @@
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerRenderer.h"
 #include "canvas/WindowMotion.h"
-#include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/GridEditsSection.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 

@@ -4,9 +4,9 @@
 #include "BenchStats.h"
 
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/StructuresSection.h"
-#include "model/WorkbenchSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/overlay/WorkbenchSection.h"
+#include "model/structures/StructuresSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "workbench/Workbench.h"

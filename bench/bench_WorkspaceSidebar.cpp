@@ -8,9 +8,9 @@
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
-#include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 #include "ui/style/Animator.h"
 

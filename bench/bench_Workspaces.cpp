@@ -1,6 +1,6 @@
 #include "BenchStats.h"
 
-#include "model/WorkspaceStore.h"
+#include "model/workspaces/WorkspaceStore.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

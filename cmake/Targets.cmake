@@ -32,7 +32,7 @@ set(TOLVA_UNITY_SMALL_BATCH_SIZE 4)
 set(TOLVA_PCH_MODEL
     <QtCore/QCborValue> <QtCore/QCborMap> <QtCore/QCborArray> <QtCore/QVariant> <QtCore/QUrl>
     <QtCore/QUuid> <QtCore/QCoreApplication> <QtCore/QTemporaryDir> <QtCore/QFile> <QtCore/QDir>
-    <QtCore/QTimer> <QtCore/QSet> <QtCore/QMap> ${PROJECT_SOURCE_DIR}/src/model/CalendarModel.h)
+    <QtCore/QTimer> <QtCore/QSet> <QtCore/QMap> ${PROJECT_SOURCE_DIR}/src/model/core/CalendarModel.h)
 set(TOLVA_PCH_MODEL_WIDGETS
     <QtGui/QImage> <QtGui/QPainterPath> <QtGui/QFontMetricsF> <QtGui/QGuiApplication>
     <QtWidgets/QApplication> <QtWidgets/QLabel>)

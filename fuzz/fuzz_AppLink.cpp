@@ -4,7 +4,7 @@
 // (scheme and host, no path, query or user), so a link can't smuggle a
 // path or credentials into the server the application talks to.
 
-#include "model/AppLink.h"
+#include "model/notifications/AppLink.h"
 
 #include "FuzzSupport.h"
 

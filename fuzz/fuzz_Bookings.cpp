@@ -6,7 +6,7 @@
 // and cleans to itself; whether a text looks like a reference does not
 // change with tabs or spaces around it.
 
-#include "model/BookingFinder.h"
+#include "model/bookings/BookingFinder.h"
 #include "net/AdminAPI.h"
 
 #include "FuzzSupport.h"

@@ -2,7 +2,7 @@
 // file over arbitrary bytes. Beyond not crashing: a pick that reads is
 // written back to JSON that reads as the same pick.
 
-#include "model/RangePanelState.h"
+#include "model/range/RangePanelState.h"
 
 #include "FuzzSupport.h"
 

@@ -4,7 +4,7 @@
 // overwritten (a write sets its bytes aside whole, then stores the key); an
 // outbox entry that reads, stored again, reads back as the same entry.
 
-#include "model/QueuedEdit.h"
+#include "model/queue/QueuedEdit.h"
 #include "net/KeysFile.h"
 
 #include "FuzzSupport.h"

@@ -4,7 +4,7 @@
 // resource whose event name and " booking" begin it, keeps no blanks around
 // the booker's name, and reads the same each time.
 
-#include "model/WorkspaceStore.h"
+#include "model/workspaces/WorkspaceStore.h"
 #include "records/Member.h"
 #include "records/ResourceBooking.h"
 #include "records/Workspace.h"

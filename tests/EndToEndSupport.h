@@ -19,7 +19,7 @@
 #include "canvas/LayerDump.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "shared/AppProfile.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/PaintCheck.h"

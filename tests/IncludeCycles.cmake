@@ -12,6 +12,11 @@ file(GLOB_RECURSE sources RELATIVE "${ROOT}/src" "${ROOT}/src/*.cpp" "${ROOT}/sr
 set(folders "")
 foreach(source IN LISTS sources)
     get_filename_component(from "${source}" DIRECTORY)
+    # src/model's folders (one per family of the model's sections, and the
+    # core's) are one layer, as src/model was one folder: the core and the
+    # sections reach each other by design, and tst_modelfloors orders the
+    # sections among themselves.
+    string(REGEX REPLACE "^model/.*$" "model" from "${from}")
     file(STRINGS "${ROOT}/src/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
     foreach(line IN LISTS lines)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included "${line}")
@@ -19,6 +24,7 @@ foreach(source IN LISTS sources)
             continue()
         endif()
         get_filename_component(to "${included}" DIRECTORY)
+        string(REGEX REPLACE "^model/.*$" "model" to "${to}")
         if(to STREQUAL from OR "${from}>${to}" IN_LIST allowed)
             continue()
         endif()

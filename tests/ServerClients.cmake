@@ -1,5 +1,5 @@
 # Fails when production code gets a server client past the server scope: only
-# the scope (`src/model/ServerScope.cpp`), the transport itself (`src/net/`)
+# the scope (`src/model/core/ServerScope.cpp`), the transport itself (`src/net/`)
 # and the sign-in screens (`src/app/signin/`) may take a connection's unscoped
 # client or build a client of their own; everything else asks its scope
 # (`ServerScope::api`), so nothing begun on one server or account is sent to

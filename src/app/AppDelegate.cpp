@@ -2,9 +2,9 @@
 
 #include "app/AppIcon.h"
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/EditQueueSection.h"
-#include "model/PreferencesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/queue/EditQueueSection.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/AppLinks.h"
 
-#include "model/AppLink.h"
-#include "model/CalendarModel.h"
-#include "model/LinksSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/notifications/AppLink.h"
+#include "model/notifications/LinksSection.h"
 
 namespace applinks {
 

@@ -7,9 +7,9 @@
 #include "base/Perf.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/WheelClassifier.h"
-#include "model/CalendarModel.h"
-#include "model/MonthViewSection.h"
-#include "model/OverlaySection.h"
+#include "model/calendars/MonthViewSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/overlay/OverlaySection.h"
 #include "ui/controls/TolvaPopover.h"
 
 #include <QApplication>

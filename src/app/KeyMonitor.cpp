@@ -6,11 +6,11 @@
 #include "app/modal/WindowModal.h"
 #include "app/pages/FullScreenHost.h"
 #include "app/pages/FullScreenPage.h"
-#include "model/CalendarModel.h"
-#include "model/EditQueueSection.h"
-#include "model/EditStateSection.h"
-#include "model/OverlaySection.h"
-#include "model/RangePanelSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/range/RangePanelSection.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -22,8 +22,8 @@
 #include "app/workspaces/ResourcePane.h"
 #include "app/workspaces/WorkspaceFlows.h"
 #include "app/workspaces/WorkspacePane.h"
-#include "model/CalendarModel.h"
-#include "model/PreferencesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/preferences/PreferencesSection.h"
 #include "ui/style/TolvaStyle.h"
 
 #include <QPointer>

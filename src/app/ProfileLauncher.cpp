@@ -1,7 +1,7 @@
 #include "app/ProfileLauncher.h"
 
 #include "app/modal/WindowModal.h"
-#include "model/ModelHosts.h"
+#include "model/core/ModelHosts.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -12,7 +12,7 @@
 #include "base/Perf.h"
 #include "base/Version.h"
 #include "canvas/CanvasAccessible.h"
-#include "model/ModelHosts.h"
+#include "model/core/ModelHosts.h"
 #include "platform/DesktopFileChooser.h"
 #include "platform/FreedesktopNotificationCenter.h"
 #include "platform/SystemKeyring.h"

@@ -1,8 +1,8 @@
 #include "app/UndoItems.h"
 
 #include "app/FieldUndo.h"
-#include "model/CalendarModel.h"
-#include "model/UndoSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/undo/UndoSection.h"
 
 #include <QAction>
 #include <QApplication>

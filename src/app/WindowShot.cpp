@@ -1,7 +1,7 @@
 // WindowShot: one picture of the window once the first load has been drawn.
 #include "app/WindowShot.h"
 
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 
 #include <QDir>
 #include <QFileInfo>

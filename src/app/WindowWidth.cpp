@@ -5,7 +5,7 @@
 #include "app/signin/GoogleSignIn.h"
 #include "base/Perf.h"
 #include "canvas/WindowMotion.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/style/Motion.h"
 
 #include <QDesktopServices>

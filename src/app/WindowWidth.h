@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/WindowFrame.h"
-#include "model/ModelHosts.h"
+#include "model/core/ModelHosts.h"
 #include "ui/style/FrameClock.h"
 
 #include <QObject>

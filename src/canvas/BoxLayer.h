@@ -6,7 +6,7 @@
 #include "canvas/Layer.h"
 #include "canvas/RichText.h"
 #include "canvas/TextLayer.h"
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 
 #include <QBrush>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grid/GridItem.h"
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 
 #include <QDateTime>
 #include <QRectF>

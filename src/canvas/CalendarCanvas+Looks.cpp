@@ -5,7 +5,7 @@
 #include "canvas/BoxLayer.h"
 #include "canvas/BoxLook.h"
 #include "canvas/CalendarCanvas.h"
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 #include "ui/style/PanelSlide.h"
 
 #include <QDateTime>

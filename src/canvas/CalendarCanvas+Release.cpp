@@ -4,7 +4,7 @@
 
 #include "canvas/CalendarCanvas.h"
 #include "canvas/CanvasGeometry.h"
-#include "model/GridEdit.h"
+#include "model/grid/GridEdit.h"
 
 #include <algorithm>
 

@@ -19,7 +19,7 @@
 #include "canvas/TextLayer.h"
 #include "canvas/WheelClassifier.h"
 #include "grid/GridSnapshot.h"
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 #include "records/EventRef.h"
 #include "ui/style/Color.h"
 #include "ui/style/FrameClock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grid/GridItem.h"
-#include "model/WorkspaceStore.h"
+#include "model/workspaces/WorkspaceStore.h"
 
 class GridInput;
 

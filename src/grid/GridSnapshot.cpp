@@ -1,6 +1,6 @@
 #include "grid/GridSnapshot.h"
 
-#include "model/Selection.h"
+#include "model/grid/Selection.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include "grid/GridItem.h"
 #include "grid/GridRange.h"
-#include "model/GridReveal.h"
+#include "model/grid/GridReveal.h"
 #include "ui/style/Theme.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "grid/SnapshotBuilder.h"
 
 #include "base/TimeText.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "records/CalendarInfo.h"
 #include "records/EventColors.h"
 #include "records/ResourceBooking.h"

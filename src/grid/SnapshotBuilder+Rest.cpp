@@ -2,7 +2,7 @@
 
 #include "base/TimeText.h"
 #include "grid/AllDayRange.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "records/CalendarInfo.h"
 #include "records/EventColors.h"
 #include "records/Span.h"

@@ -1,8 +1,8 @@
 #include "grid/SnapshotBuilder.h"
 
 #include "base/TimeText.h"
-#include "model/CalendarModel.h"
-#include "model/PollsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/polls/PollsSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/Theme.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/Perf.h"
 #include "base/TimeText.h"
-#include "model/OpenSpans.h"
+#include "model/workspaces/OpenSpans.h"
 #include "ui/icons/Phosphor.h"
 #include "ui/style/Theme.h"
 

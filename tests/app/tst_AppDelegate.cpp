@@ -5,8 +5,8 @@
 #include "app/AppIcon.h"
 #include "app/ConnectionTasks.h"
 #include "app/QuitSignals.h"
-#include "model/EditQueueSection.h"
-#include "model/PreferencesSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/queue/EditQueueSection.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
-#include "model/OverlaySection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/OverlaySection.h"
 
 #include "app/CalendarCommands.h"
 #include "app/KeyMonitor.h"
@@ -10,7 +10,7 @@
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
 #include "app/modal/WindowModal.h"
-#include "model/UndoSection.h"
+#include "model/undo/UndoSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"

@@ -19,7 +19,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "net/KeysFile.h"
 
 #include <QStandardPaths>

@@ -21,7 +21,7 @@
 #include "app/window/ContentView.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "app/WindowWidth.h"
 #include "canvas/WindowMotion.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 

@@ -7,7 +7,7 @@
 #include "canvas/TextSetter.h"
 #include "grid/GridItem.h"
 #include "grid/GridSnapshot.h"
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 #include "ui/style/Color.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"

@@ -5,7 +5,7 @@
 #include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerRenderer.h"
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/Theme.h"

@@ -5,7 +5,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "canvas/TextLayer.h"
 #include "canvas/WheelClassifier.h"
-#include "model/GridEdit.h"
+#include "model/grid/GridEdit.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 

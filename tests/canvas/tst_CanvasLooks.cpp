@@ -4,7 +4,7 @@
 
 #include "canvas/Layer.h"
 #include "canvas/LayerRenderer.h"
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 #include "ui/style/FrameClock.h"
 
 #include <QImage>

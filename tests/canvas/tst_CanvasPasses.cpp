@@ -6,7 +6,7 @@
 #include "canvas/LayerRenderer.h"
 #include "canvas/TextLayer.h"
 #include "grid/GridLayout.h"
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/PanelSlide.h"

@@ -1,11 +1,11 @@
 #include "TestMain.h"
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
-#include "model/CalendarsSection.h"
-#include "model/EditQueueSection.h"
-#include "model/EditStateSection.h"
 #include "model/ModelTestSupport.h"
-#include "model/OverlaySection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/queue/EditQueueSection.h"
 
 #include <QTest>
 

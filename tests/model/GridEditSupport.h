@@ -5,9 +5,9 @@
 
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
-#include "model/CalendarsSection.h"
+#include "model/calendars/CalendarsSection.h"
 
-#include "model/UndoSection.h"
+#include "model/undo/UndoSection.h"
 
 #include <QJsonDocument>
 

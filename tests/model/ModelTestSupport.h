@@ -3,8 +3,8 @@
 // The fixture of the model suites: a fresh profile, settings and clock for each test function.
 
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/ModelHosts.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ModelHosts.h"
 #include "net/Connection.h"
 #include "net/KeyStore.h"
 #include "net/OfflineCache.h"

@@ -1,6 +1,7 @@
 #include "SectionCalls.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -559,9 +560,15 @@ namespace {
 Graph read(const QString& folder)
 {
     Graph graph;
-    const QDir dir(folder);
-    QFile header(dir.filePath(u"CalendarModel.h"_s));
-    if (!header.open(QIODevice::ReadOnly))
+    // The files by name, from the folder and those under it (the model keeps a
+    // folder per family); their names are unique across the folders.
+    QMap<QString, QString> paths;
+    for (QDirIterator it(folder, { u"*.h"_s, u"*.cpp"_s }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        it.next();
+        paths.insert(it.fileName(), it.filePath());
+    }
+    QFile header(paths.value(u"CalendarModel.h"_s));
+    if (!paths.contains(u"CalendarModel.h"_s) || !header.open(QIODevice::ReadOnly))
         return graph;
     const QString declared = stripped(QString::fromUtf8(header.readAll()));
     static const QRegularExpression accessor(
@@ -575,13 +582,14 @@ Graph read(const QString& folder)
     std::sort(graph.sections.begin(), graph.sections.end());
 
     // The files, their units and what each includes.
-    const QStringList files = dir.entryList({ u"*.h"_s, u"*.cpp"_s }, QDir::Files, QDir::Name);
+    const QStringList files = paths.keys();
     QMap<QString, QString> texts;
     QMap<QString, QSet<QString>> includes;
     static const QRegularExpression include(
-        u"^\\s*#\\s*include\\s*\"(?:model/)?([A-Za-z0-9_+]+)\\.h\""_s, QRegularExpression::MultilineOption);
+        u"^\\s*#\\s*include\\s*\"(?:model/(?:[a-z0-9_]+/)*)?([A-Za-z0-9_+]+)\\.h\""_s,
+        QRegularExpression::MultilineOption);
     for (const QString& file : files) {
-        QFile source(dir.filePath(file));
+        QFile source(paths.value(file));
         if (!source.open(QIODevice::ReadOnly))
             continue;
         const QString text = QString::fromUtf8(source.readAll());

@@ -2,7 +2,8 @@
 
 // Which of the model's sections calls which, read from the model's sources.
 //
-// What it reads, from one folder (src/model, or a fixture laid out the same):
+// What it reads, from one folder and those under it (src/model, with a folder
+// per family, or a fixture laid out flat); file names are unique across them:
 // - The sections and their accessors, from `CalendarModel.h`: every
 //   `<Name>Section& <accessor>()` it declares.
 // - Whose each file is. A section's own files are `<Section>.h`,
@@ -10,9 +11,10 @@
 //   `CalendarModel.h`, `CalendarModel.cpp`, `CalendarModel+<part>.cpp`,
 //   `ModelSection.*` and `ModelSections.h`. Every other file is a helper
 //   (`Foo.h` with `Foo.cpp` and `Foo+<part>.cpp`): it belongs to the
-//   sections whose files include "model/Foo.h", directly or through other
-//   helpers; the core including it as well changes nothing. What a helper
-//   calls counts as a call of each section it belongs to.
+//   sections whose files include "model/<family>/Foo.h" (or "model/Foo.h"),
+//   directly or through other helpers; the core including it as well changes
+//   nothing. What a helper calls counts as a call of each section it belongs
+//   to.
 // - The calls, after comments and literals are dropped. A call is one use of
 //   another section's members:
 //   - an accessor on the model: `core().y()`, `model.y()`, `model->y()`,

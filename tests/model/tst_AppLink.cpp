@@ -2,8 +2,8 @@
 // server, and the links that read as nothing.
 #include "TestMain.h"
 #include "base/QuotedText.h"
-#include "model/AppLink.h"
-#include "model/InviteInbox.h"
+#include "model/notifications/AppLink.h"
+#include "model/notifications/InviteInbox.h"
 
 #include <QTest>
 #include <QTimeZone>

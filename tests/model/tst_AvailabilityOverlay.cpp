@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "model/AvailabilityOverlay.h"
+#include "model/overlay/AvailabilityOverlay.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
-#include "model/BookingFinder.h"
-#include "model/CalendarModel.h"
+#include "model/bookings/BookingFinder.h"
+#include "model/core/CalendarModel.h"
 
 #include "net/EndpointSupport.h"
 

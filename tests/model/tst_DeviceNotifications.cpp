@@ -5,7 +5,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 
-#include "model/DeviceNotifications.h"
+#include "model/notifications/DeviceNotifications.h"
 #include "shared/MemoryNotificationCenter.h"
 #include "shared/TolvaNotify.h"
 

@@ -4,12 +4,12 @@
 // action button pressed there answers on the server.
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/NotificationsSection.h"
+#include "model/notifications/NotificationsSection.h"
 
 #include "fakeserver/NotificationServer.h"
-#include "model/DeviceNotifications.h"
-#include "model/ModelTask.h"
-#include "model/NotificationFeed.h"
+#include "model/core/ModelTask.h"
+#include "model/notifications/DeviceNotifications.h"
+#include "model/notifications/NotificationFeed.h"
 #include "platform/FakeNotificationService.h"
 #include "platform/FreedesktopNotificationCenter.h"
 

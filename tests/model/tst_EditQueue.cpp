@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "model/EditQueue.h"
+#include "model/queue/EditQueue.h"
 
 #include <QJsonObject>
 #include <QTest>

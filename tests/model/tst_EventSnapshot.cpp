@@ -1,7 +1,7 @@
 #include "TestMain.h"
-#include "model/CalendarModel.h"
-#include "model/PollsSection.h"
-#include "model/UndoSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/polls/PollsSection.h"
+#include "model/undo/UndoSection.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "model/LiveUpdates.h"
+#include "model/live/LiveUpdates.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -3,15 +3,15 @@
 // availability and new bookable slots, against the test server.
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/CalendarsSection.h"
+#include "model/calendars/CalendarsSection.h"
 
-#include "model/Catchphrase.h"
-#include "model/EditStateSection.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/StructureCommandsSection.h"
-#include "model/StructuresSection.h"
-#include "model/Tried.h"
-#include "model/UndoSection.h"
+#include "model/core/Tried.h"
+#include "model/grid/EditStateSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/Catchphrase.h"
+#include "model/structures/StructureCommandsSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/undo/UndoSection.h"
 #include "net/ServerReach.h"
 
 #include <QJsonArray>

@@ -4,15 +4,15 @@
 #include "BookingQuestionsSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/CalendarsSection.h"
-#include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridEditsSection.h"
 
 #include "base/IsoDate.h"
-#include "model/BookingsSection.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 using namespace bookingtest;
 

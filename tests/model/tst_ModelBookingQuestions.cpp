@@ -3,10 +3,10 @@
 #include "BookingQuestionsSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
-#include "model/BookingsSection.h"
-#include "model/CalendarsSection.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/calendars/CalendarsSection.h"
 
 using namespace bookingtest;
 

@@ -1,14 +1,14 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
-#include "model/EditCursorSection.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PickedRangesSection.h"
+#include "model/grid/EditCursorSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/grid/PickedRangesSection.h"
 
-#include "model/CalendarsSection.h"
-#include "model/OverlaySection.h"
-#include "model/PollsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/polls/PollsSection.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/EditCursorSection.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/PickedRangesSection.h"
-#include "model/StructuresSection.h"
+#include "model/grid/EditCursorSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/structures/StructuresSection.h"
 
-#include "model/PollsSection.h"
+#include "model/polls/PollsSection.h"
 
 namespace {
 

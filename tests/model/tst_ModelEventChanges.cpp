@@ -1,14 +1,14 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/CalendarsSection.h"
-#include "model/EditQueueSection.h"
-#include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PickedRangesSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/queue/EditQueueSection.h"
 
-#include "model/UndoSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/undo/UndoSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QCoroTimer>

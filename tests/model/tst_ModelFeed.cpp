@@ -1,11 +1,11 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/AccountsSection.h"
-#include "model/BookingsSection.h"
-#include "model/CalendarsSection.h"
-#include "model/EditStateSection.h"
-#include "model/LiveSection.h"
+#include "model/accounts/AccountsSection.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/live/LiveSection.h"
 
 #include "net/ServerReach.h"
 

@@ -1,7 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
-#include "model/CalendarsSection.h"
-#include "model/EditQueueSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/queue/EditQueueSection.h"
 
 #include "records/EventColors.h"
 

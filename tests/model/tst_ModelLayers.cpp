@@ -1,12 +1,12 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/EditStateSection.h"
-#include "model/OverlaySection.h"
-#include "model/PeeksSection.h"
-#include "model/PeopleSection.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/overlay/PeeksSection.h"
+#include "model/people/PeopleSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 namespace {
 

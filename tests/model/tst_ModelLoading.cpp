@@ -1,14 +1,14 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/AccountsSection.h"
-#include "model/EditQueueSection.h"
-#include "model/EditStateSection.h"
-#include "model/LiveSection.h"
-#include "model/StructuresSection.h"
+#include "model/accounts/AccountsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/live/LiveSection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/structures/StructuresSection.h"
 
-#include "model/CalendarsSection.h"
-#include "model/PollsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/polls/PollsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

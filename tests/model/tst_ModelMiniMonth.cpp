@@ -1,10 +1,10 @@
 // The sidebar's mini month: the grid, labels and runs, browsing and the title.
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/MonthViewSection.h"
+#include "model/calendars/MonthViewSection.h"
 
 #include "base/MonthYearText.h"
-#include "model/MiniMonthGrid.h"
+#include "model/calendars/MiniMonthGrid.h"
 
 class TestModelMiniMonth : public ModelSuite {
     Q_OBJECT

@@ -1,9 +1,9 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/EditCursorSection.h"
-#include "model/EditStateSection.h"
-#include "model/OverlaySection.h"
-#include "model/PickedRangesSection.h"
+#include "model/grid/EditCursorSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/overlay/OverlaySection.h"
 
 #include <QScopeGuard>
 

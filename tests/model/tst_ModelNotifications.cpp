@@ -1,12 +1,12 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
-#include "model/NotificationsSection.h"
-#include "model/PollsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/notifications/NotificationsSection.h"
+#include "model/polls/PollsSection.h"
 
 #include "fakeserver/NotificationServer.h"
-#include "model/NotificationFeed.h"
-#include "model/WorkspacesSection.h"
+#include "model/notifications/NotificationFeed.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

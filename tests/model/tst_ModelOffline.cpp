@@ -4,16 +4,16 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/LinksSection.h"
-#include "model/LiveSection.h"
-#include "model/OfflineStartSection.h"
-#include "model/ReachSection.h"
+#include "model/live/LiveSection.h"
+#include "model/notifications/LinksSection.h"
+#include "model/reach/OfflineStartSection.h"
+#include "model/reach/ReachSection.h"
 
 #include "base/Perf.h"
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
-#include "model/InviteInbox.h"
-#include "model/YearAhead.h"
+#include "model/notifications/InviteInbox.h"
+#include "model/reach/YearAhead.h"
 
 #include <QFile>
 #include <QJsonArray>

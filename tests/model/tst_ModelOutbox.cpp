@@ -1,7 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/EditQueueSection.h"
-#include "model/OutboxWriter.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/queue/OutboxWriter.h"
 
 #include "fakeserver/PeopleServer.h"
 

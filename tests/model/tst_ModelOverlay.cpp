@@ -1,13 +1,13 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/BookingsSection.h"
-#include "model/CalendarsSection.h"
-#include "model/EditStateSection.h"
-#include "model/OverlaySection.h"
-#include "model/PreferencesSection.h"
-#include "model/ReachSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 
-#include "model/EditQueueSection.h"
-#include "model/UndoSection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/undo/UndoSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QJsonObject>

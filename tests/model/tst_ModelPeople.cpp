@@ -1,15 +1,15 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/CalendarsSection.h"
-#include "model/EditStateSection.h"
-#include "model/OverlaySection.h"
-#include "model/PeopleSection.h"
-#include "model/ReachSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/people/PeopleSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include "fakeserver/PeopleServer.h"
-#include "model/PeopleStore.h"
-#include "model/PreferencesSection.h"
+#include "model/people/PeopleStore.h"
+#include "model/preferences/PreferencesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

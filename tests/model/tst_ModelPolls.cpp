@@ -3,15 +3,15 @@
 
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PickedRangesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/grid/PickedRangesSection.h"
 
 #include "fakeserver/FakeServer.h"
-#include "model/PollsSection.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/UndoSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/undo/UndoSection.h"
 #include "net/NetTestSupport.h"
 
 #include <QJsonArray>

@@ -1,10 +1,10 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/CalendarsSection.h"
-#include "model/PreferencesSection.h"
-#include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,16 +5,16 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/PeeksSection.h"
-#include "model/StructuresSection.h"
+#include "model/overlay/PeeksSection.h"
+#include "model/structures/StructuresSection.h"
 
-#include "model/EditCursorSection.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/PickedRangesSection.h"
-#include "model/RangeMessage.h"
-#include "model/RangePanelSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditCursorSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/range/RangeMessage.h"
+#include "model/range/RangePanelSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

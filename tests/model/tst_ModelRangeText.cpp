@@ -1,7 +1,7 @@
 // A picked range written as one line.
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/RangePanelSection.h"
+#include "model/range/RangePanelSection.h"
 
 namespace {
 

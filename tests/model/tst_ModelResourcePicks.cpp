@@ -1,11 +1,11 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/EditStateSection.h"
-#include "model/OverlaySection.h"
-#include "model/PreferencesSection.h"
-#include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 
-#include "model/EditQueueSection.h"
-#include "model/OutboxWriter.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/queue/OutboxWriter.h"
 #include "phrase/RepeatRule.h"
 
 #include <QElapsedTimer>

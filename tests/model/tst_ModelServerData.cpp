@@ -2,17 +2,17 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/AvoidOverlapSection.h"
-#include "model/BookingsSection.h"
-#include "model/EditStateSection.h"
-#include "model/PreferencesSection.h"
-#include "model/StructureCommandsSection.h"
-#include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/preferences/AvoidOverlapSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/structures/StructureCommandsSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
-#include "model/CalendarsSection.h"
-#include "model/OverlaySection.h"
-#include "model/PollsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/polls/PollsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 
-#include "model/EditQueueSection.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/GridEditsSection.h"
-#include "model/OutboxWriter.h"
-#include "model/UndoSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/queue/OutboxWriter.h"
+#include "model/undo/UndoSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QCoroTimer>

@@ -4,15 +4,15 @@
 
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/StructuresSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/StructuresSection.h"
 
-#include "model/EditStateSection.h"
-#include "model/UndoSection.h"
-#include "model/WorkbenchSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/WorkbenchSection.h"
+#include "model/undo/UndoSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
-#include "model/PollsSection.h"
+#include "model/polls/PollsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

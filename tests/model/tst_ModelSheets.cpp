@@ -1,14 +1,14 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/EditCursorSection.h"
-#include "model/EditStateSection.h"
-#include "model/OverlaySection.h"
-#include "model/PeeksSection.h"
-#include "model/PickedRangesSection.h"
-#include "model/PollsSection.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditCursorSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/overlay/PeeksSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 namespace {
 

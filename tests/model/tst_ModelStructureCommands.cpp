@@ -3,16 +3,16 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/PeeksSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/overlay/PeeksSection.h"
 
-#include "model/BookingsSection.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/SlotCountTask.h"
-#include "model/StructureCommandsSection.h"
-#include "model/StructuresSection.h"
-#include "model/UndoSection.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/SlotCountTask.h"
+#include "model/structures/StructureCommandsSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/undo/UndoSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
 
-#include "model/ClockSleep.h"
-#include "model/EditCursorSection.h"
-#include "model/EditStateSection.h"
-#include "model/PickedRangesSection.h"
-#include "model/UndoSection.h"
+#include "model/core/ClockSleep.h"
+#include "model/grid/EditCursorSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/undo/UndoSection.h"
 #include "net/NetTestSupport.h"
 
 namespace {

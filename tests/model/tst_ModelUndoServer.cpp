@@ -1,16 +1,16 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/EditCursorSection.h"
-#include "model/EditQueueSection.h"
-#include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PickedRangesSection.h"
+#include "model/grid/EditCursorSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/queue/EditQueueSection.h"
 
-#include "model/UndoSection.h"
+#include "model/undo/UndoSection.h"
 
-#include "model/CalendarsSection.h"
-#include "model/PollsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/polls/PollsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
 
-#include "model/DraftPreview.h"
-#include "model/EditState.h"
-#include "model/Selection.h"
-#include "model/SlotCount.h"
-#include "model/StructureLayer.h"
-#include "model/ViewOptions.h"
+#include "model/core/StructureLayer.h"
+#include "model/core/ViewOptions.h"
+#include "model/grid/DraftPreview.h"
+#include "model/grid/EditState.h"
+#include "model/grid/Selection.h"
+#include "model/structures/SlotCount.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/EditCursorSection.h"
-#include "model/EditStateSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditCursorSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 using W = CalendarModel::WidthClass;
 Q_DECLARE_METATYPE(CalendarModel::WidthClass)

@@ -4,10 +4,10 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "fakeserver/DemoServer.h"
-#include "model/CalendarsSection.h"
-#include "model/EditStateSection.h"
-#include "model/StructuresSection.h"
-#include "model/WorkbenchSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/WorkbenchSection.h"
+#include "model/structures/StructuresSection.h"
 #include "net/AdminAPI.h"
 
 #include <QJsonArray>

@@ -3,8 +3,8 @@
 #include "TestMain.h"
 
 #include "fakeserver/WorkspaceServer.h"
-#include "model/BookingsSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "net/ServerReach.h"
 
 #include <QCoroSignal>

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "model/Occurrences.h"
+#include "model/queue/Occurrences.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "model/OutboxWriter.h"
+#include "model/queue/OutboxWriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
 
-#include "model/PlaceSuggestions.h"
+#include "model/grid/PlaceSuggestions.h"
 #include "net/APIError.h"
 
 #include <coroutine>

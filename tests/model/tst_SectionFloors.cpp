@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -211,13 +212,15 @@ void TestSectionFloors::readsTheModel()
         QCOMPARE(graph.owners.value(section + u".h"_s), QSet<QString> { section });
     }
     static const QRegularExpression plain(u"\\bcore\\(\\)\\.([a-z][A-Za-z0-9_]*)\\(\\)"_s);
-    const QDir dir(folder);
     int checked = 0;
-    for (const QString& file : dir.entryList({ u"*Section.cpp"_s, u"*Section+*.cpp"_s }, QDir::Files)) {
+    for (QDirIterator it(folder, { u"*Section.cpp"_s, u"*Section+*.cpp"_s }, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        it.next();
+        const QString file = it.fileName();
         const QString section = file.section(QRegularExpression(u"[+.]"_s), 0, 0);
         if (!graph.sections.contains(section))
             continue;
-        QFile source(dir.filePath(file));
+        QFile source(it.filePath());
         QVERIFY(source.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(source.readAll()).split(u'\n');
         for (qsizetype n = 0; n < lines.size(); ++n) {

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "model/UndoHistory.h"
+#include "model/undo/UndoHistory.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "TestMetaTypes.h"
 
 #include "fakeserver/WorkspaceServer.h"
-#include "model/WorkspaceStore.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspaceStore.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

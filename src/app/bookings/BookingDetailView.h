@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ServerScope.h"
+#include "model/core/ServerScope.h"
 #include "records/ManagedBooking.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "app/bookings/BookingRow.h"
 
 #include "base/TimeText.h"
-#include "model/CalendarModel.h"
-#include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/structures/StructuresSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "records/ResourceBooking.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"

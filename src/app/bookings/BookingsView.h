@@ -2,7 +2,7 @@
 
 #include "app/bookings/BookingDetailView.h"
 #include "app/bookings/BookingRow.h"
-#include "model/BookingFinder.h"
+#include "model/bookings/BookingFinder.h"
 
 #include <QPointer>
 #include <QStackedWidget>

@@ -3,9 +3,9 @@
 #include "app/bookings/BookingDetailView.h"
 #include "app/window/ViewEnvironment.h"
 #include "base/TimeText.h"
-#include "model/BookingsSection.h"
-#include "model/CalendarModel.h"
-#include "model/Tried.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 
 #include <QVBoxLayout>
 

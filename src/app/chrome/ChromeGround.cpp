@@ -1,7 +1,7 @@
 #include "app/chrome/ChromeGround.h"
 
 #include "app/window/ViewEnvironment.h"
-#include "model/PreferencesSection.h"
+#include "model/preferences/PreferencesSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 

@@ -1,8 +1,8 @@
 #include "app/chrome/CombinedPicks.h"
 
-#include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/Color.h"

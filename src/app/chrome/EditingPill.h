@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 
 #include <QWidget>
 

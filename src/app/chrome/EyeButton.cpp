@@ -1,8 +1,8 @@
 #include "app/chrome/EyeButton.h"
 
 #include "app/chrome/ToolbarButton.h"
-#include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
+#include "model/core/CalendarModel.h"
+#include "model/overlay/OverlaySection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 

@@ -1,8 +1,8 @@
 #include "app/chrome/MiniMonthControls.h"
 
 #include "app/window/HoverTip.h"
-#include "model/CalendarModel.h"
-#include "model/MonthViewSection.h"
+#include "model/calendars/MonthViewSection.h"
+#include "model/core/CalendarModel.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/ColorScheme.h"

@@ -11,10 +11,10 @@
 #include "app/chrome/GroundFade.h"
 #include "app/chrome/SidebarFoot.h"
 #include "app/window/ViewEnvironment.h"
-#include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAccessible>

@@ -2,9 +2,9 @@
 
 #include "app/notifications/NotificationsButton.h"
 #include "app/window/WindowGeometry.h"
-#include "model/CalendarModel.h"
-#include "model/PollsSection.h"
-#include "model/ReachSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/polls/PollsSection.h"
+#include "model/reach/ReachSection.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"

@@ -1,7 +1,7 @@
 #include "app/chrome/StructureListAnchor.h"
 
 #include "app/chrome/StructureList.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/controls/TolvaPopover.h"
 
 StructureListAnchor::StructureListAnchor(CalendarModel& model, QWidget* parent)

@@ -2,8 +2,8 @@
 
 #include "app/chrome/ToolbarGroup.h"
 #include "app/window/HoverTip.h"
-#include "model/CalendarModel.h"
-#include "model/OverlaySection.h"
+#include "model/core/CalendarModel.h"
+#include "model/overlay/OverlaySection.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"

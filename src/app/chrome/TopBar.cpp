@@ -1,7 +1,7 @@
 #include "app/chrome/TopBar.h"
-#include "model/EditStateSection.h"
-#include "model/NotificationsSection.h"
-#include "model/PollsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/notifications/NotificationsSection.h"
+#include "model/polls/PollsSection.h"
 
 #include "app/chrome/ChromeFade.h"
 #include "app/chrome/ChromeGround.h"

@@ -2,7 +2,7 @@
 
 #include "app/window/WindowButtonLayout.h"
 #include "app/window/WindowGeometry.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/style/Animator.h"
 
 #include <QPointer>

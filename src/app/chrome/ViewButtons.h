@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/chrome/ToolbarGroup.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/controls/TolvaAbstractButton.h"
 #include "ui/style/Animator.h"
 

@@ -3,7 +3,7 @@
 #include "app/chrome/BehindBlur.h"
 #include "app/chrome/ChromeGround.h"
 #include "app/window/ViewEnvironment.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"

@@ -5,7 +5,7 @@
 #include "app/editor/NewAvailabilityModal.h"
 #include "app/editor/NewSlotsModal.h"
 #include "app/modal/WindowModal.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AvailabilityDialogs.h"
+#include "model/structures/AvailabilityDialogs.h"
 
 #include <QObject>
 #include <QPointer>

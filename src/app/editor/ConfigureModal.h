@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ConfigureDraft.h"
-#include "model/ModelHosts.h"
+#include "model/core/ModelHosts.h"
+#include "model/structures/ConfigureDraft.h"
 
 #include <QWidget>
 

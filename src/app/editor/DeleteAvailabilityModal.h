@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ModelHosts.h"
+#include "model/core/ModelHosts.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "app/editor/EditedItem.h"
 
-#include "model/CalendarModel.h"
-#include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PollsSection.h"
-#include "model/SettingsDraftsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/settings/SettingsDraftsSection.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 #include "records/AdminPage.h"
 #include "records/Poll.h"
 #include "records/Structure.h"

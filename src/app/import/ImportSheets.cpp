@@ -4,7 +4,7 @@
 #include "app/import/Imports.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowSheets.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 
 using namespace Qt::StringLiterals;
 

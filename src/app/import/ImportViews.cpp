@@ -5,9 +5,9 @@
 #include "base/TimeText.h"
 
 #include "base/SkeletonText.h"
-#include "model/CalendarModel.h"
-#include "model/ImportSection.h"
-#include "model/Tried.h"
+#include "model/calendars/ImportSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"

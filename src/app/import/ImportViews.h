@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/import/Imports.h"
-#include "model/ServerScope.h"
+#include "model/core/ServerScope.h"
 #include "records/CalendarInfo.h"
 #include "records/CalendarSubscription.h"
 #include "records/IcsPreview.h"

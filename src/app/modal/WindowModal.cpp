@@ -1,6 +1,6 @@
 #include "app/modal/WindowModal.h"
 
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ModelHosts.h"
-#include "model/ServerScope.h"
+#include "model/core/ModelHosts.h"
+#include "model/core/ServerScope.h"
 
 #include <QList>
 #include <QObject>

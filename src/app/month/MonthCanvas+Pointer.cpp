@@ -1,13 +1,13 @@
 // MonthCanvas: hit-testing, selecting entries, picking days and opening a day.
 #include "app/month/MonthCanvas.h"
 
-#include "model/CalendarModel.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PickedRangesSection.h"
-#include "model/PollsSection.h"
-#include "model/RangePanelSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/range/RangePanelSection.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -2,7 +2,7 @@
 #include "app/month/MonthCanvas.h"
 
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/style/Motion.h"
 
 #include <QPointer>

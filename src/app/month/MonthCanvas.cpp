@@ -4,9 +4,9 @@
 #include "ui/controls/ControlAccessibility.h"
 
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/EditStateSection.h"
-#include "model/PickedRangesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/PickedRangesSection.h"
 #include "net/ServerReach.h"
 #include "ui/style/Color.h"
 #include "ui/style/Motion.h"

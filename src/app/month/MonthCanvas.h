@@ -5,7 +5,7 @@
 #include "app/month/MonthPainter.h"
 #include "app/month/WeekRow.h"
 #include "canvas/WheelClassifier.h"
-#include "model/ModelTask.h"
+#include "model/core/ModelTask.h"
 #include "ui/controls/AccessibleItems.h"
 #include "ui/style/FrameClock.h"
 

@@ -4,7 +4,7 @@
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthPainter.h"
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/style/Color.h"
 #include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"

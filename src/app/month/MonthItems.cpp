@@ -3,9 +3,9 @@
 
 #include "base/TimeText.h"
 #include "grid/AllDayRange.h"
-#include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"
-#include "model/OverlaySection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/overlay/OverlaySection.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #include "app/notifications/NotificationsButton.h"
 
 #include "app/notifications/NotificationsPopover.h"
-#include "model/CalendarModel.h"
-#include "model/NotificationsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/notifications/NotificationsSection.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/Phosphor.h"

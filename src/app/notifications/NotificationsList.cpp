@@ -3,8 +3,8 @@
 #include "ui/controls/ControlAccessibility.h"
 
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/NotificationsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/notifications/NotificationsSection.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"

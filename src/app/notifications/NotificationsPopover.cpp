@@ -1,8 +1,8 @@
 #include "app/notifications/NotificationsPopover.h"
 
 #include "app/notifications/NotificationsList.h"
-#include "model/CalendarModel.h"
-#include "model/NotificationsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/notifications/NotificationsSection.h"
 #include "ui/controls/TolvaPopover.h"
 
 #include <QList>

@@ -10,9 +10,9 @@
 #include "app/window/ViewEnvironment.h"
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowGeometry.h"
-#include "model/CalendarModel.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ViewEffect.h"
 

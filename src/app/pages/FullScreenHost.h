@@ -3,7 +3,7 @@
 #include "app/pages/ChromeShield.h"
 #include "app/pages/FullScreenPage.h"
 #include "app/pages/SettingsTab.h"
-#include "model/ViewOptions.h"
+#include "model/core/ViewOptions.h"
 #include "records/Workspace.h"
 #include "ui/style/Animation.h"
 

@@ -2,9 +2,9 @@
 #include "app/pane/ActionBar.h"
 #include "ui/style/TextFit.h"
 
-#include "model/CalendarModel.h"
-#include "model/EditStateSection.h"
-#include "model/PollsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/polls/PollsSection.h"
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"

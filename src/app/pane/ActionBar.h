@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/EditState.h"
+#include "model/grid/EditState.h"
 #include "records/AdminPage.h"
 #include "records/Poll.h"
 

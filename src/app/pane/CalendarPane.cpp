@@ -1,7 +1,7 @@
 // CalendarPane: the canvas host with its overlays, the action bar and the page preview.
 #include "app/pane/CalendarPane.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
 
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthGrid.h"
@@ -14,9 +14,9 @@
 #include "canvas/CalendarCanvas.h"
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
-#include "model/PollsSection.h"
-#include "model/PreferencesSection.h"
-#include "model/RangePanelSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/range/RangePanelSection.h"
 #include "ui/style/Animator.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"

@@ -2,8 +2,8 @@
 
 #include "app/month/MonthGrid.h"
 #include "app/web/WebView.h"
-#include "model/CalendarModel.h"
-#include "model/EditState.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditState.h"
 #include "ui/style/Animator.h"
 
 #include <QPointer>

@@ -3,8 +3,8 @@
 
 #include "app/window/HoverTip.h"
 #include "app/window/ViewEnvironment.h"
-#include "model/CalendarModel.h"
-#include "model/MonthViewSection.h"
+#include "model/calendars/MonthViewSection.h"
+#include "model/core/CalendarModel.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"

@@ -2,8 +2,8 @@
 
 #include "canvas/GridActions.h"
 #include "grid/GridItem.h"
-#include "model/GridPick.h"
-#include "model/LaterTypes.h"
+#include "model/core/LaterTypes.h"
+#include "model/grid/GridPick.h"
 
 #include <optional>
 

@@ -4,8 +4,8 @@
 
 #include "app/panel/CanvasMenu.h"
 #include "app/panel/ClosureMenuItem.h"
-#include "model/CalendarModel.h"
-#include "model/RangePanelSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/range/RangePanelSection.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 // SelectionToolbar: the floating "Enable"/"Disable" and "Remove" buttons over selected poll times.
 #include "app/pane/SelectionToolbar.h"
 
-#include "model/CalendarModel.h"
-#include "model/PollsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/polls/PollsSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"

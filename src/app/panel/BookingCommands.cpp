@@ -1,6 +1,6 @@
 #include "app/panel/BookingCommands.h"
 
-#include "model/BookingsSection.h"
+#include "model/bookings/BookingsSection.h"
 
 namespace BookingCommands {
 

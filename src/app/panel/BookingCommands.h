@@ -3,7 +3,7 @@
 // The resource booking command the event card calls: the change of a
 // booking's state, sent through the model.
 
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 
 #include <QCoroTask>
 

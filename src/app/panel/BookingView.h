@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LaterTypes.h"
+#include "model/core/LaterTypes.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "app/panel/CardView.h"
-#include "model/CalendarsSection.h"
-#include "model/ReachSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/reach/ReachSection.h"
 
 #include "base/Clock.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PreferencesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/preferences/PreferencesSection.h"
 
 #include <algorithm>
 #include <limits>

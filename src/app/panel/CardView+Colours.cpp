@@ -1,7 +1,7 @@
 // InspectorView: the colour row: its swatches for an event and for a draft, and the row of an event.
 #include "app/panel/CardView.h"
-#include "model/CalendarsSection.h"
-#include "model/EditStateSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/ColourRow.h"

@@ -1,13 +1,13 @@
 // InspectorView: the rows of a new draft and their poll.
 #include "app/panel/CardView.h"
-#include "model/EditStateSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/ColourRow.h"
 #include "app/panel/DraftRows.h"
-#include "model/GridDraftsSection.h"
-#include "model/PollsSection.h"
-#include "model/ReachSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/reach/ReachSection.h"
 
 using namespace Qt::StringLiterals;
 

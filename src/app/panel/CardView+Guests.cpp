@@ -1,10 +1,10 @@
 // InspectorView: the participants row's operations: adding, removing, the notify question, answering, polls.
 #include "app/panel/CardView.h"
-#include "model/CalendarsSection.h"
-#include "model/ReachSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/reach/ReachSection.h"
 
 #include "app/panel/GuestRows.h"
-#include "model/PollsSection.h"
+#include "model/polls/PollsSection.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>

@@ -4,9 +4,9 @@
 
 #include "app/panel/CardView.h"
 
-#include "model/ClockSleep.h"
-#include "model/GridDraftsSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/ClockSleep.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 using namespace std::chrono_literals;
 

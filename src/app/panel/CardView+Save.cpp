@@ -3,11 +3,11 @@
 #include "app/panel/CardView.h"
 
 #include "base/Perf.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/GridEditsSection.h"
-#include "model/UndoSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/undo/UndoSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include <QJsonValue>
 #include <QPointer>

@@ -3,10 +3,10 @@
 #include "app/when/TimeField.h"
 #include "base/Calendar.h"
 #include "base/TimeText.h"
-#include "model/ClockSleep.h"
-#include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
-#include "model/ServerScope.h"
+#include "model/core/ClockSleep.h"
+#include "model/core/ServerScope.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/queue/EditQueueSection.h"
 #include "phrase/WhenTyping.h"
 
 #include <QLocale>

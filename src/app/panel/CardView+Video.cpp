@@ -1,6 +1,6 @@
 // InspectorView: the video call row's link, its add menu and the join, copy and remove actions.
 #include "app/panel/CardView.h"
-#include "model/AccountsSection.h"
+#include "model/accounts/AccountsSection.h"
 
 #include "app/panel/VideoRows.h"
 

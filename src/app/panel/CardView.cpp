@@ -1,16 +1,16 @@
 #include "app/panel/CardView.h"
-#include "model/AccountsSection.h"
-#include "model/CalendarsSection.h"
-#include "model/EditQueueSection.h"
-#include "model/ReachSection.h"
-#include "model/StructuresSection.h"
+#include "model/accounts/AccountsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/structures/StructuresSection.h"
 
 #include "app/panel/EventPanel.h"
 #include "base/Calendar.h"
 #include "grid/AllDayRange.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/GridEditsSection.h"
 
 #include <QLoggingCategory>
 #include <QTimer>

@@ -4,11 +4,11 @@
 // its derived facts and every operation of the card. No widget: the card's
 // view (`InspectorCard`) lays out rows from it and calls its operations.
 
-#include "model/CalendarModel.h"
-#include "model/DraftPreview.h"
-#include "model/DraftReading.h"
-#include "model/Selection.h"
-#include "model/ServerScope.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ServerScope.h"
+#include "model/grid/DraftPreview.h"
+#include "model/grid/DraftReading.h"
+#include "model/grid/Selection.h"
 #include "phrase/RepeatRule.h"
 #include "phrase/TextRange.h"
 #include "records/CalendarEvent.h"

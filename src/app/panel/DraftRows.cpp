@@ -1,5 +1,5 @@
 #include "app/panel/DraftRows.h"
-#include "model/ReachSection.h"
+#include "model/reach/ReachSection.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/CreatePollButton.h"

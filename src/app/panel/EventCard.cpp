@@ -1,6 +1,6 @@
 #include "app/panel/EventCard.h"
 #include "app/panel/PanelGrabStrip.h"
-#include "model/EditStateSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "ui/style/ColorScheme.h"
 
@@ -15,9 +15,9 @@
 #include "app/when/PhraseField.h"
 #include "app/when/WhenLook.h"
 #include "base/TimeText.h"
-#include "model/RangePanelSection.h"
-#include "model/ReachSection.h"
-#include "model/StructuresSection.h"
+#include "model/range/RangePanelSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/structures/StructuresSection.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"

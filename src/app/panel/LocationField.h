@@ -8,9 +8,9 @@
 // a cross removes the location, and the parts of an address are kept
 // together so the text wraps only after a comma.
 
-#include "model/PlaceSuggestions.h"
-#include "model/ServerScope.h"
-#include "model/WorkspaceStore.h"
+#include "model/core/ServerScope.h"
+#include "model/grid/PlaceSuggestions.h"
+#include "model/workspaces/WorkspaceStore.h"
 #include "records/ResourceBooking.h"
 #include "records/Span.h"
 

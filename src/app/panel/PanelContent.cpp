@@ -8,7 +8,7 @@
 #include "app/panel/EventPanel.h"
 #include "app/range/RangePanel.h"
 #include "app/when/PhraseField.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 

@@ -3,8 +3,8 @@
 
 #include "app/people/PeopleView.h"
 
-#include "model/CalendarModel.h"
-#include "model/PeopleSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/people/PeopleSection.h"
 #include "shared/AppProfile.h"
 #include "ui/icons/IconView.h"
 #include "ui/modal/TolvaModal.h"

@@ -3,8 +3,8 @@
 #include "app/poll/PollSettings.h"
 
 #include "app/modal/WindowModal.h"
-#include "model/CalendarModel.h"
-#include "model/PollsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/polls/PollsSection.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"

@@ -4,7 +4,7 @@
 // block that fills the drafted poll from a booking page's slots, and the
 // new-poll modal.
 
-#include "model/NewPollQuestion.h"
+#include "model/polls/NewPollQuestion.h"
 #include "records/Length.h"
 #include "records/Poll.h"
 

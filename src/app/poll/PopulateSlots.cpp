@@ -7,8 +7,8 @@
 #include "app/sidebar/PeekAnchor.h"
 #include "app/sidebar/PopulatePeek.h"
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/PollsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/polls/PollsSection.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/fields/SwitchRow.h"
 

@@ -1,8 +1,8 @@
 #include "app/range/RangeCard.h"
 
 #include "app/range/RangeCardShape.h"
-#include "model/CalendarModel.h"
-#include "model/RangePanelSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/range/RangePanelSection.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QCoreApplication>

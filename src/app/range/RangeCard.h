@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RangeRow.h"
+#include "model/range/RangeRow.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ModelTask.h"
-#include "model/RangePanelState.h"
+#include "model/core/ModelTask.h"
+#include "model/range/RangePanelState.h"
 #include "records/Span.h"
 
 #include <QPointer>

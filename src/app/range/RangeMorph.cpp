@@ -2,7 +2,7 @@
 
 #include "app/range/RangeCardShape.h"
 #include "app/window/WindowShadow.h"
-#include "model/RangePanelState.h"
+#include "model/range/RangePanelState.h"
 #include "ui/controls/TolvaFloatingCard.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Motion.h"

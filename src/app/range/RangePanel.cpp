@@ -1,11 +1,11 @@
 #include "app/range/RangePanel.h"
 
 #include "app/range/RangeChoices.h"
-#include "model/CalendarModel.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/PickedRangesSection.h"
-#include "model/RangePanelSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/range/RangePanelSection.h"
 #include "ui/style/Motion.h"
 
 #include <QEvent>

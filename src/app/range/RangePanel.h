@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/range/RangeMorph.h"
-#include "model/Selection.h"
+#include "model/grid/Selection.h"
 #include "ui/style/Animator.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "app/range/SlotsDropdown.h"
 
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/RangePanelSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/range/RangePanelSection.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/TextFit.h"
 #include "ui/style/TextInk.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RangePanelState.h"
+#include "model/range/RangePanelState.h"
 #include "records/AdminPage.h"
 #include "records/Structure.h"
 #include "ui/controls/TolvaPopover.h"

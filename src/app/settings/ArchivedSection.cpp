@@ -2,8 +2,8 @@
 
 #include "app/modal/WindowModal.h"
 #include "app/settings/SettingsChoices.h"
-#include "model/CalendarModel.h"
-#include "model/StructureCommandsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/structures/StructureCommandsSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"

@@ -3,10 +3,10 @@
 #include "app/settings/Checklist.h"
 #include "app/settings/ErrorLine.h"
 #include "app/settings/SettingsChoices.h"
-#include "model/AccountsSection.h"
-#include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"
-#include "model/Tried.h"
+#include "model/accounts/AccountsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 #include "ui/controls/EditorRow.h"
 
 #include <QVBoxLayout>

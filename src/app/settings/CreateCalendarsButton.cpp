@@ -1,8 +1,8 @@
 #include "app/settings/CreateCalendarsButton.h"
 
 #include "app/settings/ErrorLine.h"
-#include "model/AccountsSection.h"
-#include "model/CalendarModel.h"
+#include "model/accounts/AccountsSection.h"
+#include "model/core/CalendarModel.h"
 #include "ui/controls/TolvaButton.h"
 
 #include <QVBoxLayout>

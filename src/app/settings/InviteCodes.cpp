@@ -2,9 +2,9 @@
 
 #include "app/settings/ErrorLine.h"
 #include "app/settings/SettingsChoices.h"
-#include "model/CalendarModel.h"
-#include "model/ServerAdminSection.h"
-#include "model/Tried.h"
+#include "model/accounts/ServerAdminSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaIconButton.h"

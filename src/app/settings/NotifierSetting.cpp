@@ -1,8 +1,8 @@
 #include "app/settings/NotifierSetting.h"
 
 #include "app/settings/ErrorLine.h"
-#include "model/CalendarModel.h"
-#include "model/RemindersSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/notifications/RemindersSection.h"
 #include "platform/NotifierControl.h"
 #include "shared/TolvaNotify.h"
 #include "ui/fields/SwitchRow.h"

@@ -1,8 +1,8 @@
 #include "app/settings/PersonalInformation.h"
 
 #include "app/modal/WindowModal.h"
-#include "model/AccountsSection.h"
-#include "model/CalendarModel.h"
+#include "model/accounts/AccountsSection.h"
+#include "model/core/CalendarModel.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaValueField.h"

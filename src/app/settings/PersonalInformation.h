@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/settings/SettingsChoices.h"
-#include "model/ServerScope.h"
+#include "model/core/ServerScope.h"
 
 #include <QObject>
 #include <QPointer>

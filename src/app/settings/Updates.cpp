@@ -3,9 +3,9 @@
 #include "app/settings/ErrorLine.h"
 #include "app/settings/SettingsChoices.h"
 #include "app/update/AppUpdater.h"
-#include "model/CalendarModel.h"
-#include "model/ServerAdminSection.h"
-#include "model/Tried.h"
+#include "model/accounts/ServerAdminSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/TolvaButton.h"
 

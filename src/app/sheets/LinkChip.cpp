@@ -1,6 +1,6 @@
 #include "app/sheets/LinkChip.h"
 
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "app/sheets/LinkMenu.h"
 
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 // The texts the link cards show, worked out from the records alone.
 
-#include "model/SlotCount.h"
+#include "model/structures/SlotCount.h"
 #include "records/AdminPage.h"
 #include "records/Length.h"
 #include "records/Poll.h"

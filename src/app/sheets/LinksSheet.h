@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ModelTask.h"
+#include "model/core/ModelTask.h"
 #include "ui/style/Animator.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/sheets/LinkMenu.h"
-#include "model/SlotCount.h"
+#include "model/structures/SlotCount.h"
 #include "records/AdminPage.h"
 #include "records/Structure.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/sheets/LinksSheet.h"
 #include "app/sheets/SheetHeader.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"

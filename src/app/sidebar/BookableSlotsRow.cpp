@@ -3,10 +3,10 @@
 
 #include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
-#include "model/CalendarModel.h"
-#include "model/EditStateSection.h"
-#include "model/PollsSection.h"
-#include "model/StructureCommandsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/structures/StructureCommandsSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>

@@ -1,12 +1,12 @@
 // BookingsRow: a resource's bookings row, its box, its click and its menu.
 #include "app/sidebar/BookingsRow.h"
 
-#include "model/CalendarModel.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/OverlaySection.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"

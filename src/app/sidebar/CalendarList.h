@@ -2,8 +2,8 @@
 
 #include "app/sidebar/SidebarRules.h"
 #include "app/sidebar/StructureRow.h"
-#include "model/CalendarEntry.h"
-#include "model/CalendarModel.h"
+#include "model/calendars/CalendarEntry.h"
+#include "model/core/CalendarModel.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Animator.h"

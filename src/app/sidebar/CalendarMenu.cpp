@@ -1,9 +1,9 @@
 // CalendarMenu: rename, the colour palette, hide and show.
 #include "app/sidebar/CalendarMenu.h"
 
-#include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"
-#include "model/PreferencesSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/preferences/PreferencesSection.h"
 #include "records/EventColors.h"
 #include "ui/style/Color.h"
 

@@ -1,12 +1,12 @@
 // HeadingRow: a workspace group's subheading, its looks and its click.
 #include "app/sidebar/HeadingRow.h"
 
-#include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/OverlaySection.h"
-#include "model/WorkspacesSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/list/ListKit.h"
 
 QList<HeadingRow::Call> HeadingRow::click(const Click& c)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CalendarEntry.h"
+#include "model/calendars/CalendarEntry.h"
 #include "ui/list/ListHeadings.h"
 
 #include <QList>

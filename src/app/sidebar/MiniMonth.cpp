@@ -7,8 +7,8 @@
 #include <QLocale>
 
 #include "base/MonthYearText.h"
-#include "model/CalendarModel.h"
-#include "model/MonthViewSection.h"
+#include "model/calendars/MonthViewSection.h"
+#include "model/core/CalendarModel.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"

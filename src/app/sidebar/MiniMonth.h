@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/MiniMonthGrid.h"
+#include "model/calendars/MiniMonthGrid.h"
 
 #include "ui/controls/AccessibleItems.h"
 #include <QPointer>

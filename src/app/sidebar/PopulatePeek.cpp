@@ -3,8 +3,8 @@
 
 #include "app/sidebar/BookableSlotsRow.h"
 #include "app/sidebar/PeekRow.h"
-#include "model/CalendarModel.h"
-#include "model/StructuresSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/structures/StructuresSection.h"
 #include "ui/list/ListHeadings.h"
 
 #include <QVBoxLayout>

@@ -3,9 +3,9 @@
 
 #include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
-#include "model/CalendarModel.h"
-#include "model/PollsSection.h"
-#include "model/ReachSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/polls/PollsSection.h"
+#include "model/reach/ReachSection.h"
 #include "ui/list/ListHeadings.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "app/sidebar/ResourceMenuItems.h"
 
-#include "model/CalendarModel.h"
-#include "model/ModelHosts.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ModelHosts.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include <QMenu>
 

@@ -6,7 +6,7 @@
 // availability lands in the other block, and what a click on an availability
 // row asks of the model.
 
-#include "model/CalendarEntry.h"
+#include "model/calendars/CalendarEntry.h"
 #include "ui/list/Reorder.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
 // WorkspaceAvailability: the workspaces' resource availability rows, their headings and their drag.
 #include "app/sidebar/WorkspaceAvailability.h"
-#include "model/CalendarsSection.h"
-#include "model/OverlaySection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/overlay/OverlaySection.h"
 
 #include "app/sidebar/HeadingRow.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListKit.h"
 #include "ui/list/ListPrune.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/sidebar/StructureRow.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Animator.h"

@@ -3,9 +3,9 @@
 
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/SidebarIconButton.h"
-#include "model/CalendarModel.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/ColorScheme.h"

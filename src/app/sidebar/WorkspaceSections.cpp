@@ -1,12 +1,12 @@
 // WorkspaceSections: the workspaces' headings and bookings groups, kept by id.
 #include "app/sidebar/WorkspaceSections.h"
-#include "model/CalendarsSection.h"
-#include "model/OverlaySection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/overlay/OverlaySection.h"
 
 #include "app/sidebar/BookingsRow.h"
 #include "app/sidebar/HeadingRow.h"
 #include "app/sidebar/WorkspaceHeading.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/list/ListPrune.h"
 #include "ui/style/ColorScheme.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/list/Branched.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "app/signin/ConnectController.h"
 
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
-#include "model/InviteInbox.h"
-#include "model/ModelHosts.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ModelHosts.h"
+#include "model/notifications/InviteInbox.h"
 #include "net/AdminAPI.h"
 #include "net/Connection.h"
 

@@ -7,7 +7,7 @@
 #include "app/signin/SignInRow.h"
 #include "app/signin/TextLink.h"
 #include "base/RGB.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/Animation.h"
 #include "ui/style/Color.h"

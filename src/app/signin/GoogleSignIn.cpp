@@ -2,7 +2,7 @@
 
 #include "app/web/WebViews.h"
 #include "base/Clock.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "net/APIError.h"
 #include "net/AdminAPI.h"
 

@@ -5,7 +5,7 @@
 #include "app/update/UpdateStaging.h"
 #include "base/Clock.h"
 #include "base/Version.h"
-#include "model/ClockSleep.h"
+#include "model/core/ClockSleep.h"
 #include "net/Connection.h"
 #include "shared/AppProfile.h"
 

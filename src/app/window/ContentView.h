@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/window/WindowGeometry.h"
-#include "model/CalendarModel.h"
-#include "model/ModelTask.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ModelTask.h"
 #include "ui/style/Animator.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "app/window/HoverTip.h"
 
 #include "app/window/ViewEnvironment.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/controls/ControlAccessibility.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "app/window/LeavePrompt.h"
 
 #include "app/modal/WindowModal.h"
-#include "model/CalendarModel.h"
-#include "model/SettingsDraftsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/settings/SettingsDraftsSection.h"
 
 using namespace Qt::StringLiterals;
 

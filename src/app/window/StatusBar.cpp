@@ -1,8 +1,8 @@
 #include "app/window/StatusBar.h"
 
 #include "app/window/WindowGeometry.h"
-#include "model/CalendarModel.h"
-#include "model/PeopleSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/people/PeopleSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/TextInk.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/IntersectionStatus.h"
+#include "model/people/IntersectionStatus.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "app/window/TipOverlay.h"
 
 #include "app/window/WindowGeometry.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/controls/TooltipBubble.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Motion.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Tip.h"
+#include "model/core/Tip.h"
 #include "ui/style/Animator.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/window/ViewEnvironment.h"
 
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 
 #include <QPointer>
 #include <QVariant>

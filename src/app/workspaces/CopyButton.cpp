@@ -1,7 +1,7 @@
 #include "app/workspaces/CopyButton.h"
 
 #include "base/Clock.h"
-#include "model/ModelHosts.h"
+#include "model/core/ModelHosts.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "app/workspaces/NewResourceModal.h"
 
 #include "app/workspaces/FormText.h"
-#include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaSwatches.h"

@@ -2,9 +2,9 @@
 
 #include "app/workspaces/FormText.h"
 #include "app/workspaces/PaneParts.h"
-#include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"

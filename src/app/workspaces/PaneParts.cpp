@@ -1,8 +1,8 @@
 #include "app/workspaces/PaneParts.h"
 
 #include "app/pages/SavedEditorScroll.h"
-#include "model/CalendarModel.h"
-#include "model/SettingsDraftsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/settings/SettingsDraftsSection.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaSwatches.h"
 

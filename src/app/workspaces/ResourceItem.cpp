@@ -1,7 +1,7 @@
 #include "app/workspaces/ResourceItem.h"
 
-#include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaListItemCard.h"

@@ -3,8 +3,8 @@
 #include "app/modal/WindowModal.h"
 #include "app/workspaces/NewResourceModal.h"
 #include "app/workspaces/NewWorkspaceModal.h"
-#include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/WorkspaceStore.h"
+#include "model/workspaces/WorkspaceStore.h"
 #include "net/Connection.h"
 
 #include <QObject>

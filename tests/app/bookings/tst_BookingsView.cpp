@@ -9,7 +9,7 @@
 #include "app/window/ViewEnvironment.h"
 #include "fakeserver/BookingServer.h"
 #include "fakeserver/WorkspaceServer.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaArea.h"
 #include "ui/controls/TolvaButton.h"

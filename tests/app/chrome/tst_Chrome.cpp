@@ -2,7 +2,7 @@
 
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "app/chrome/BehindBlur.h"
 #include "app/chrome/ChromeGround.h"
@@ -10,7 +10,7 @@
 #include "app/window/HoverTip.h"
 #include "app/window/TipOverlay.h"
 #include "app/window/ViewEnvironment.h"
-#include "model/PreferencesSection.h"
+#include "model/preferences/PreferencesSection.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/Theme.h"

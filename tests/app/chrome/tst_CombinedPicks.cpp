@@ -3,9 +3,9 @@
 #include "ModelTestSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
-#include "model/OverlaySection.h"
 #include "model/WorkspaceTestSupport.h"
-#include "model/WorkspacesSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include "app/chrome/CombinedPicks.h"
 #include "app/chrome/SidebarFoot.h"

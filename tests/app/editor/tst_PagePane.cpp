@@ -2,7 +2,7 @@
 // of the page it hands to the settings draft, and its rows over a model.
 #include "ModelDataSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "app/editor/ConfigureModal.h"
 #include "app/editor/DeleteAvailabilityModal.h"
@@ -13,8 +13,8 @@
 #include "app/editor/PagePane.h"
 #include "app/editor/PageUpTo.h"
 #include "app/panel/EditPanel.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/StructuresSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/StructuresSection.h"
 #include "ui/controls/EditorCaption.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/EditorRow.h"

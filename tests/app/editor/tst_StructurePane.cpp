@@ -3,8 +3,8 @@
 // way to the settings, and the edit column's choice of pane.
 #include "ModelDataSupport.h"
 #include "TestMain.h"
-#include "model/CalendarsSection.h"
-#include "model/EditStateSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "app/chrome/SidebarFooter.h"
 #include "app/editor/AvoidOverlap.h"
@@ -13,9 +13,9 @@
 #include "app/editor/StructurePane.h"
 #include "app/pages/SettingsTab.h"
 #include "app/panel/EditPanel.h"
-#include "model/PreferencesSection.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/StructuresSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/StructuresSection.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"

@@ -5,7 +5,7 @@
 #include "ImportTestSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/CalendarsSection.h"
+#include "model/calendars/CalendarsSection.h"
 
 #include "app/import/ImportSheets.h"
 #include "app/import/ImportViews.h"

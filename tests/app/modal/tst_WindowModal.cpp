@@ -5,7 +5,7 @@
 #include "TestMain.h"
 
 #include "app/modal/WindowModal.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/modal/TolvaModalMorph.h"

@@ -2,7 +2,7 @@
 
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/NotificationsSection.h"
+#include "model/notifications/NotificationsSection.h"
 
 #include "app/notifications/NotificationRow.h"
 #include "app/notifications/NotificationsAnchor.h"

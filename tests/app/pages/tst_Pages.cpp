@@ -14,7 +14,7 @@
 #include "app/window/ContentView.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDragArea.h"
-#include "model/CalendarModel.h"
+#include "model/core/CalendarModel.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/style/Animator.h"

@@ -3,8 +3,8 @@
 // Small makers shared by the calendar pane's suites.
 
 #include "grid/GridItem.h"
-#include "model/CalendarModel.h"
-#include "model/UndoSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/undo/UndoSection.h"
 #include "records/CalendarInfo.h"
 #include "records/Poll.h"
 

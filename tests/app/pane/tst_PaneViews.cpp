@@ -4,7 +4,7 @@
 #include "ModelTestSupport.h"
 #include "PaneTestSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "app/pane/ActionBar.h"
 #include "app/pane/BarShadow.h"
@@ -12,7 +12,7 @@
 #include "app/pane/CalendarTitle.h"
 #include "app/pane/SelectionToolbar.h"
 #include "canvas/CalendarCanvas.h"
-#include "model/PollsSection.h"
+#include "model/polls/PollsSection.h"
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"

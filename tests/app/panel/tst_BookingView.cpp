@@ -1,9 +1,9 @@
 // The owner's booking form.
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
 #include "model/WorkspaceTestSupport.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include "app/panel/BookingView.h"
 #include "app/panel/CardRow.h"

@@ -1,16 +1,16 @@
 // The calendar canvas's context menu: its items for each kind of hit.
 #include "ModelDataSupport.h"
 #include "TestMain.h"
-#include "model/CalendarsSection.h"
+#include "model/calendars/CalendarsSection.h"
 
 #include "app/panel/CanvasMenu.h"
 #include "app/panel/ClosureMenuItem.h"
 #include "app/panel/MenuAtPointer.h"
 #include "grid/GridItem.h"
-#include "model/EditStateSection.h"
-#include "model/ModelHosts.h"
-#include "model/PickedRangesSection.h"
-#include "model/PollsSection.h"
+#include "model/core/ModelHosts.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/polls/PollsSection.h"
 
 #include <QAction>
 

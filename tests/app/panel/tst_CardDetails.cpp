@@ -1,10 +1,10 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
-#include "model/EditQueueSection.h"
-#include "model/EditStateSection.h"
 #include "model/WorkspaceTestSupport.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include "app/panel/CreatePollButton.h"
 #include "app/panel/DescriptionField.h"

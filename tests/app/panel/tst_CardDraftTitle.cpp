@@ -1,9 +1,9 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
 #include "model/WorkspaceTestSupport.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include "app/panel/CardView.h"
 #include "platform/PlaceSearch.h"

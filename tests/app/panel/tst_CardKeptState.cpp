@@ -4,10 +4,10 @@
 // begun on the first is saved once, on the first.
 #include "GridEditSupport.h"
 #include "TestMain.h"
-#include "model/EditQueueSection.h"
-#include "model/EditStateSection.h"
 #include "model/WorkspaceTestSupport.h"
-#include "model/WorkspacesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include "app/panel/DescriptionField.h"
 #include "app/panel/EventCard.h"

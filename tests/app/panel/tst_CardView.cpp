@@ -1,14 +1,14 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
-#include "model/EditQueueSection.h"
-#include "model/EditStateSection.h"
-#include "model/GridDraftsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/queue/EditQueueSection.h"
 
 #include "app/panel/CardView.h"
-#include "model/PollsSection.h"
-#include "model/PreferencesSection.h"
-#include "model/UndoSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/undo/UndoSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "app/panel/EventCard.h"
 #include "app/panel/MenuAtPointer.h"
@@ -13,7 +13,7 @@
 #include "app/when/PhraseTextView.h"
 #include "app/when/RepeatMenu.h"
 #include "app/when/TimeField.h"
-#include "model/PollsSection.h"
+#include "model/polls/PollsSection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "base/Clock.h"
 

@@ -4,7 +4,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include "app/panel/LocationField.h"
 #include "app/panel/PlainIconButton.h"

@@ -21,9 +21,9 @@
 #include "canvas/CalendarCanvas.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
-#include "model/CalendarModel.h"
-#include "model/EditStateSection.h"
-#include "model/StructuresSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/structures/StructuresSection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/PeopleSection.h"
+#include "model/people/PeopleSection.h"
 
 #include "app/people/PeopleView.h"
-#include "model/PeopleStore.h"
+#include "model/people/PeopleStore.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/modal/TolvaModal.h"

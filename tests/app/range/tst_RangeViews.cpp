@@ -5,8 +5,8 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/GridDraftsSection.h"
-#include "model/PickedRangesSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/PickedRangesSection.h"
 
 #include "app/range/RangeCard.h"
 #include "app/range/RangeCardShadows.h"
@@ -25,8 +25,8 @@
 #include <QPainter>
 #include <QScrollArea>
 
-#include "model/RangePanelSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/range/RangePanelSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"

@@ -4,8 +4,8 @@
 
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/AccountsSection.h"
-#include "model/CalendarsSection.h"
+#include "model/accounts/AccountsSection.h"
+#include "model/calendars/CalendarsSection.h"
 
 #include "app/modal/WindowModal.h"
 #include "app/settings/ArchivedSection.h"

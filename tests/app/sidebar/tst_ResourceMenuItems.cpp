@@ -6,8 +6,8 @@
 
 #include "app/sidebar/ResourceMenuItems.h"
 #include "app/sidebar/StructureRow.h"
-#include "model/ModelHosts.h"
-#include "model/WorkspacesSection.h"
+#include "model/core/ModelHosts.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include <QMenu>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "app/sidebar/PeekRow.h"
 #include "app/sidebar/PopulatePeek.h"
 #include "app/sidebar/QuickPollsPeek.h"
-#include "model/PollsSection.h"
+#include "model/polls/PollsSection.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/FrameClock.h"

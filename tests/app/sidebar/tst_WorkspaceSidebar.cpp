@@ -5,8 +5,8 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/CalendarsSection.h"
-#include "model/OverlaySection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/overlay/OverlaySection.h"
 
 #include "app/sidebar/BookingsRow.h"
 #include "app/sidebar/CalendarList.h"
@@ -18,8 +18,8 @@
 #include "app/sidebar/WorkspaceHeading.h"
 #include "app/sidebar/WorkspaceSections.h"
 #include "fakeserver/WorkspaceServer.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/Animator.h"
 

@@ -6,8 +6,8 @@
 #include "app/signin/ConnectView.h"
 #include "base/Appearance.h"
 #include "fakeserver/FakeServer.h"
-#include "model/CalendarModel.h"
-#include "model/ModelHosts.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ModelHosts.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>

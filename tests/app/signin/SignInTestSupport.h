@@ -4,8 +4,8 @@
 // profile per test function, a question double and a key store double.
 
 #include "app/signin/ConnectController.h"
-#include "model/InviteInbox.h"
 #include "model/ModelServerSupport.h"
+#include "model/notifications/InviteInbox.h"
 #include "net/KeyStore.h"
 
 #include <QHash>

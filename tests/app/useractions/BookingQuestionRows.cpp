@@ -2,7 +2,7 @@
 // booking behind an event, deleting a page booking listed as an event, and
 // booking one's own page for an event's guest.
 #include "../UserActionsScene.h"
-#include "model/EditStateSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "app/bookings/BookingsView.h"
 #include "app/panel/BookingView.h"

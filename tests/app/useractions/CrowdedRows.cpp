@@ -7,7 +7,7 @@
 #include "app/month/MonthGrid.h"
 #include "base/Clock.h"
 #include "canvas/LayerDump.h"
-#include "model/EditStateSection.h"
+#include "model/grid/EditStateSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/TextInk.h"
 

@@ -2,7 +2,7 @@
 // server the user was signed in to, and its menus offer what it can do.
 // These rows come last: the application they leave is the relaunched one.
 #include "UserActionsScene.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 namespace useractions {
 

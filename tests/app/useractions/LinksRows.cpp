@@ -13,10 +13,10 @@
 #include "app/sheets/PrivateLinkCard.h"
 #include "app/sheets/SheetHeader.h"
 #include "app/sheets/SheetView.h"
-#include "model/PollsSection.h"
-#include "model/RangePanelSection.h"
-#include "model/ReachSection.h"
-#include "model/StructuresSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/range/RangePanelSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/structures/StructuresSection.h"
 
 #include <QPointer>
 #include <QScrollBar>

@@ -3,9 +3,9 @@
 // while the server is away or out of step with Google.
 #include "UserActionsScene.h"
 
-#include "model/LiveSection.h"
-#include "model/OfflineStartSection.h"
-#include "model/ReachSection.h"
+#include "model/live/LiveSection.h"
+#include "model/reach/OfflineStartSection.h"
+#include "model/reach/ReachSection.h"
 #include "net/AdminAPI.h"
 
 namespace useractions {

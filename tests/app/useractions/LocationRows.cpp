@@ -5,8 +5,8 @@
 // the picked rooms and drops the one whose pill is clicked; "Copy Invite
 // Link" copies the link and says so.
 #include "../UserActionsScene.h"
-#include "model/EditQueueSection.h"
-#include "model/OverlaySection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/queue/EditQueueSection.h"
 
 #include "app/chrome/CombinedPicks.h"
 #include "app/chrome/Sidebar.h"
@@ -16,7 +16,7 @@
 #include "app/sidebar/StructureRow.h"
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/when/DropAnchor.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "platform/PlaceSearch.h"
 
 #include <QClipboard>

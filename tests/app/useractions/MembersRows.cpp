@@ -7,7 +7,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/workspaces/MembersList.h"
 #include "app/workspaces/RoleMenu.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaIconButton.h"

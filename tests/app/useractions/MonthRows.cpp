@@ -2,9 +2,9 @@
 // buttons, scrolling by wheel and touchpad, Today, picking days, selecting an
 // entry and opening a day with a double click.
 #include "UserActionsScene.h"
-#include "model/EditStateSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PickedRangesSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/grid/PickedRangesSection.h"
 
 #include "app/chrome/ToolbarButton.h"
 #include "app/month/MonthCanvas.h"

@@ -1,6 +1,6 @@
 // The in-app notifications: the bell, the list, answering, the menu command.
 #include "UserActionsScene.h"
-#include "model/NotificationsSection.h"
+#include "model/notifications/NotificationsSection.h"
 
 #include "app/notifications/NotificationRow.h"
 #include "app/notifications/NotificationsAnchor.h"

@@ -6,7 +6,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/workspaces/NewResourceModal.h"
 #include "app/workspaces/NewWorkspaceModal.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"

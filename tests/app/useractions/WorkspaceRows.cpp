@@ -6,8 +6,8 @@
 #include "../UserActionsScene.h"
 
 #include "app/modal/WindowModal.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 namespace useractions {
 

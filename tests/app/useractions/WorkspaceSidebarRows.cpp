@@ -5,8 +5,8 @@
 // heading's menu. Each row puts the demo's workspaces back as the other rows
 // know them.
 #include "../UserActionsScene.h"
-#include "model/CalendarsSection.h"
-#include "model/OverlaySection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/overlay/OverlaySection.h"
 
 #include "app/chrome/Sidebar.h"
 #include "app/modal/WindowModal.h"
@@ -18,7 +18,7 @@
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceHeading.h"
 #include "app/sidebar/WorkspaceSections.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -5,12 +5,12 @@
 #include "ModelTestSupport.h"
 #include "PaneTestSupport.h"
 #include "TestMain.h"
-#include "model/EditStateSection.h"
+#include "model/grid/EditStateSection.h"
 
 #include "app/pane/CalendarPane.h"
 #include "app/web/WebViews.h"
 #include "canvas/CalendarCanvas.h"
-#include "model/PollsSection.h"
+#include "model/polls/PollsSection.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 // questions, the sheets as overlays, the tip and the resize by hand.
 #include "TestMain.h"
 #include "model/ModelServerSupport.h"
-#include "model/SettingsDraftsSection.h"
+#include "model/settings/SettingsDraftsSection.h"
 
 #include "app/modal/WindowModal.h"
 #include "app/signin/ConnectView.h"

@@ -5,7 +5,7 @@
 
 #include "app/workspaces/BookingsList.h"
 #include "fakeserver/WorkspaceServer.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/TolvaPalette.h"
 

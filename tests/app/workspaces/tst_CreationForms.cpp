@@ -3,14 +3,14 @@
 // modal or the connection changed under it.
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/CalendarsSection.h"
+#include "model/calendars/CalendarsSection.h"
 
 #include "app/modal/WindowModal.h"
 #include "app/workspaces/NewResourceModal.h"
 #include "app/workspaces/NewWorkspaceModal.h"
 #include "app/workspaces/WorkspaceFlows.h"
 #include "fakeserver/WorkspaceServer.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"

@@ -12,7 +12,7 @@
 #include "app/workspaces/PermissionsList.h"
 #include "app/workspaces/RoleMenu.h"
 #include "fakeserver/WorkspaceServer.h"
-#include "model/WorkspacesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"

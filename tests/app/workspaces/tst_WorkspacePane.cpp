@@ -3,15 +3,15 @@
 // sends.
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/CalendarsSection.h"
+#include "model/calendars/CalendarsSection.h"
 
 #include "app/pages/SavedEditorScroll.h"
 #include "app/workspaces/MembersList.h"
 #include "app/workspaces/ResourceItem.h"
 #include "app/workspaces/WorkspacePane.h"
 #include "fakeserver/WorkspaceServer.h"
-#include "model/SettingsDraftsSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/TolvaArea.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"

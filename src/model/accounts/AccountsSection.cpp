@@ -1,0 +1,166 @@
+// AccountsSection: the account's links to Google, iCloud and Zoom.
+#include "model/accounts/AccountsSection.h"
+
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
+#include "model/undo/UndoSection.h"
+
+#include "net/APIError.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<void> openZoomPage(ServerScope begun)
+{
+    const std::optional<QUrl> address = (co_await reported(begun, begun.api().zoomConnect())).value_or(std::nullopt);
+    // The address comes from the server: only a web page goes to the browser.
+    if (address && CalendarModel::openable(*address))
+        begun->openAddress(*address);
+}
+
+} // namespace
+
+AccountsSection::AccountsSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+void AccountsSection::setVideoCallStatus(const std::optional<AdminAPI::ZoomStatus>& status)
+{
+    store(m_videoCallStatus, status, ModelField::VideoCallStatus);
+}
+
+bool AccountsSection::lacksOwnCalendars() const
+{
+    const CalendarsSection& calendars = core().calendars();
+    if (!calendars.google() || !calendars.google()->connected.value_or(false)
+        || calendars.google()->needsReconnect.value_or(false))
+        return false;
+    return !calendars.google()->availabilityCalendar || !calendars.google()->manualCalendar
+        || !calendars.google()->bookingsCalendar;
+}
+
+QCoro::Task<void> AccountsSection::reloadGoogle()
+{
+    if (!core().connection())
+        co_return;
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    const AdminAPI api = begun.api();
+    // A read that fails leaves none.
+    self->calendars().setGoogle((co_await tried(begun, api.googleStatus())).take());
+    const std::optional<QList<CalendarInfo>> calendars = (co_await tried(begun, api.calendars())).take();
+    if (calendars)
+        self->calendars().setCalendarInfos(*calendars);
+    if (self->accounts().m_googleReloaded)
+        self->accounts().m_googleReloaded();
+}
+
+QCoro::Task<void> AccountsSection::reloadICloud()
+{
+    if (!core().connection())
+        co_return;
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    self->calendars().setICloud((co_await tried(begun, begun.api().icloudStatus())).take());
+}
+
+QCoro::Task<void> AccountsSection::readZoom()
+{
+    if (!core().connection())
+        co_return;
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    if (const Tried<AdminAPI::ZoomStatus> status = co_await tried(begun, begun.api().zoomStatus()))
+        self->accounts().setVideoCallStatus(*status);
+}
+
+QCoro::Task<void> AccountsSection::connectICloud(QString username, QString password)
+{
+    if (!core().connection())
+        throw APIError::unreachable();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    // The password goes into the request's body and nowhere else.
+    const ICloudStatus status = co_await begun.api().connectICloud(username, password);
+    if (!begun.ended())
+        self->calendars().setICloud(status);
+}
+
+QCoro::Task<void> AccountsSection::disconnectICloud()
+{
+    if (!core().connection())
+        throw APIError::unreachable();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    const ICloudStatus status = co_await begun.api().disconnectICloud();
+    if (!begun.ended())
+        self->calendars().setICloud(status);
+}
+
+QCoro::Task<void> AccountsSection::createOwnCalendars()
+{
+    if (!core().connection())
+        throw APIError::unreachable();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    const GoogleStatus status = co_await begun.api().createGoogleCalendars();
+    if (begun.ended())
+        co_return;
+    self->calendars().setGoogle(status);
+    co_await self->accounts().reloadGoogle();
+    if (begun.ended())
+        co_return;
+    co_await self->reload();
+}
+
+void AccountsSection::connectZoom()
+{
+    if (!core().connection())
+        return;
+    // Nobody waits for the task; it guards itself against the model going.
+    openZoomPage(core().scope());
+}
+
+// ---- The account's own settings ----
+
+QCoro::Task<Tried<void>> AccountsSection::saveGoogleSettings(ServerScope begun, QJsonObject body)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<void> call = api.saveGoogleSettings(body);
+    Tried<void> saved = co_await tried(begun, std::move(call));
+    if (!saved)
+        co_return saved;
+    // What the server made of the settings, read while the scope lasts; the
+    // save itself is done either way.
+    co_await begun->accounts().reloadGoogle();
+    if (!begun.ended())
+        co_await begun->reload();
+    co_return saved;
+}
+
+QCoro::Task<Tried<void>> AccountsSection::setDisabledCalendars(ServerScope begun, QStringList ids)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<void> call = api.setDisabledCalendars(ids);
+    co_return co_await tried(begun, std::move(call));
+}
+
+QCoro::Task<bool> AccountsSection::saveBrand(ServerScope begun, QString name, QString email, QString phone)
+{
+    // Through the model's steps: its refresh on success, its error text on failure.
+    co_return co_await begun->undoHistory().performed(
+        begun, [name, email, phone](AdminAPI api) { return api.saveBrand(name, email, phone); });
+}
+
+void AccountsSection::signOutEveryone(const ServerScope& begun)
+{
+    if (begun.ended())
+        return;
+    begun->undoHistory().performed(begun, [](AdminAPI api) { return api.signOutEveryone(); });
+}

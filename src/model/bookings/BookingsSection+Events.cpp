@@ -1,0 +1,167 @@
+// BookingsSection: the bookings behind calendar events: the calendars bookings
+// go to, which events stand for a booking, deleting a page booking listed as an
+// event, and opening the booking behind an event in the bookings manager.
+#include "model/bookings/BookingsSection.h"
+
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/structures/StructuresSection.h"
+#include "model/workspaces/WorkspacesSection.h"
+
+#include "model/core/ServerScope.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The booking of the day's search that the event stands for: by its event
+// id first, else by the very same span.
+std::optional<Booking> bookingOfEvent(const QList<Booking>& found, const CalendarEvent& event)
+{
+    for (const Booking& booking : found)
+        if (booking.calendarEventId && booking.calendarEventId == event.eventId)
+            return booking;
+    for (const Booking& booking : found)
+        if (booking.start == event.start && booking.end == event.end)
+            return booking;
+    return std::nullopt;
+}
+
+// Opens a found booking in the manager.
+void showFoundBooking(CalendarModel& model, const ManagedBooking& booking)
+{
+    model.setBookingToShow(booking);
+    model.setSheet(Sheet::Bookings);
+}
+
+QCoro::Task<void> showListedBooking(QPointer<CalendarModel> model, AdminAPI api, QString bookingId)
+{
+    const ServerScope begun = ServerScope::of(model);
+    const Tried<AdminAPI::BookingDetail> detail = co_await tried(begun, api.bookingDetail(bookingId));
+    if (!detail) {
+        begun->showToast(detail.failure());
+        co_return;
+    }
+    showFoundBooking(*begun.model(), ManagedBooking(detail->booking));
+}
+
+QCoro::Task<void> showEventBooking(
+    QPointer<CalendarModel> model, AdminAPI api, CalendarEvent event, std::optional<QString> resourceId)
+{
+    const ServerScope begun = ServerScope::of(model);
+    const QString eventId = event.eventId.value_or(QString());
+    std::optional<ManagedBooking> found;
+    try {
+        if (resourceId) {
+            const AdminAPI::ResourceBookingDetail detail = co_await api.resourceBookingDetail(eventId, *resourceId);
+            found = ManagedBooking(detail.booking);
+        } else {
+            if (begun.ended())
+                co_return;
+            // The day the event starts on, also for an event that ends after midnight.
+            const Calendar calendar = begun->calendar();
+            BookingFilter filter;
+            filter.from = calendar.startOfDay(event.start);
+            const std::optional<QDateTime> dayAfter = calendar.addDays(filter.from, 1);
+            filter.to = dayAfter ? *dayAfter : event.end;
+            filter.state = QString();
+            QList<Booking> all = co_await api.findBookings(filter);
+            filter.state = u"cancelled"_s;
+            all += co_await api.findBookings(filter);
+            if (const std::optional<Booking> booking = bookingOfEvent(all, event))
+                found = ManagedBooking(*booking);
+        }
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        if (!begun.ended())
+            begun->showToast(CalendarModel::failureText(std::current_exception()));
+        co_return;
+    }
+    if (begun.ended())
+        co_return;
+    if (!found) {
+        begun->showToast(u"Booking not found"_s);
+        co_return;
+    }
+    showFoundBooking(*begun.model(), *found);
+}
+
+} // namespace
+
+BookingsSection::BookingsSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+QSet<QString> BookingsSection::bookingsCalendarIds() const
+{
+    const std::optional<GoogleStatus>& google = core().calendars().google();
+    QSet<QString> ids = core().workspaces().bookingsCalendarIds();
+    if (google) {
+        if (google->bookingsCalendar)
+            ids.insert(google->bookingsCalendar->id);
+        if (google->bookingsCalendars)
+            for (const GoogleStatus::Calendar& calendar : *google->bookingsCalendars)
+                ids.insert(calendar.id);
+    }
+    for (const Structure& structure : core().structures().list()) {
+        if (structure.bookingsCalendarId)
+            ids.insert(*structure.bookingsCalendarId);
+        for (const AdminPage& page : structure.pages)
+            if (page.bookingsCalendarId)
+                ids.insert(*page.bookingsCalendarId);
+    }
+    return ids;
+}
+
+bool BookingsSection::isBookingEvent(const CalendarEvent& event) const
+{
+    return event.eventId && !event.hold.value_or(false) && bookingsCalendarIds().contains(event.calendarId);
+}
+
+bool BookingsSection::isListedBooking(const CalendarEvent& event) const
+{
+    return event.calendarId == u"bookings"_s && event.bookingId.has_value();
+}
+
+QCoro::Task<void> BookingsSection::deleteListedBooking(CalendarEvent event)
+{
+    if (!core().connection() || !event.bookingId)
+        co_return;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    const QString bookingId = *event.bookingId;
+    // The client is not told: the owner removes a booking from their own calendar.
+    if (const Tried<void> deleted = co_await tried(begun, api.deleteBooking(bookingId, false)); !deleted) {
+        begun->showToast(deleted.failure());
+        co_return;
+    }
+    // Every day the booking was listed on goes, not only the one clicked.
+    QList<CalendarEvent> events = begun->events();
+    events.removeIf([&](const CalendarEvent& listed) {
+        return listed.calendarId == u"bookings"_s && listed.bookingId == bookingId;
+    });
+    begun->setEvents(events);
+    co_await begun->reload();
+}
+
+void BookingsSection::showBooking(const CalendarEvent& event)
+{
+    if (!core().connection())
+        return;
+    const AdminAPI api = core().scope().api();
+    if (isListedBooking(event)) {
+        showListedBooking(&core(), api, *event.bookingId);
+        return;
+    }
+    if (!event.eventId)
+        return;
+    std::optional<QString> resourceId;
+    if (event.resourceBooking)
+        resourceId = event.resourceBooking->resourceId;
+    else if (const std::optional<EventBooking> booking = core().workspaces().booking(event))
+        resourceId = booking->resource.id;
+    showEventBooking(&core(), api, event, resourceId);
+}

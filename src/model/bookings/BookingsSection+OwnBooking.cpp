@@ -1,0 +1,140 @@
+// BookingsSection: the owner's booking of one of their own pages from the calendar.
+#include "model/bookings/BookingsSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditCursorSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/StructuresSection.h"
+
+#include "base/IsoDate.h"
+#include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A client's details are personal: they go to the debug log only.
+Q_LOGGING_CATEGORY(lcOwnBooking, "com.tolva.booking", QtInfoMsg)
+
+} // namespace
+
+void BookingsSection::startBooking(const AdminPage& page, const QString& structureId)
+{
+    if (core().settingsDrafts().settingsDraft()) {
+        // The draft is asked about (or let go) first; the booking starts after.
+        QPointer<CalendarModel> self(&core());
+        core().leaveEditor(std::nullopt, [self, page, structureId] {
+            if (self)
+                self->bookings().startBooking(page, structureId);
+        });
+        return;
+    }
+    core().setSheet(std::nullopt);
+    core().editState().assignEdit(std::nullopt);
+    core().editState().setSelection(std::nullopt);
+    core().editCursor().setEditCursor(std::nullopt);
+    core().pickedRanges().setEditRange(std::nullopt);
+    core().polls().setPollDraft(std::nullopt);
+    core().editState().setOwnBooking(
+        OwnBooking { structureId, page, page.defaultLength, {}, std::nullopt, std::nullopt, QString() });
+    loadBookingSlots();
+}
+
+void BookingsSection::setBookingLength(const Length& length)
+{
+    if (!core().editState().ownBooking() || core().editState().ownBooking()->length == length)
+        return;
+    OwnBooking booking = *core().editState().ownBooking();
+    booking.length = length;
+    booking.chosen.reset();
+    core().editState().setOwnBooking(booking);
+    loadBookingSlots();
+}
+
+void BookingsSection::chooseBookingSlot(const QDateTime& start)
+{
+    if (!core().editState().ownBooking() || core().editState().ownBooking()->from)
+        return;
+    OwnBooking booking = *core().editState().ownBooking();
+    booking.chosen.reset();
+    for (const Span& slot : std::as_const(booking.slots))
+        if (std::abs(slot.start.msecsTo(start)) < 30'000) {
+            booking.chosen = slot;
+            break;
+        }
+    core().editState().setOwnBooking(booking);
+}
+
+QCoro::Task<bool> BookingsSection::confirmBooking(QString name, QString email, QString phone, QString notes)
+{
+    const std::optional<OwnBooking> booking = core().editState().ownBooking();
+    if (!booking || !booking->chosen || !core().connection())
+        co_return false;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    const QString slug = booking->page.slug;
+    const QDateTime start = booking->chosen->start;
+    qCDebug(lcOwnBooking) << "booking" << slug << "at" << isoText(start) << "for" << name << email << phone;
+    const std::optional<QString> givenPhone = phone.isEmpty() ? std::nullopt : std::optional(phone);
+    const std::optional<QString> givenNotes = notes.isEmpty() ? std::nullopt : std::optional(notes);
+    // On failure the booking and the form stay as they are, to be corrected and sent again.
+    if (!co_await reported(
+            begun, api.book(slug, booking->length, start, std::nullopt, name, email, givenPhone, givenNotes)))
+        co_return false;
+    begun->editState().setOwnBooking(std::nullopt);
+    begun->showToast(u"Booked"_s);
+    co_await begun->editQueue().sendQueued();
+    if (begun.ended())
+        co_return true;
+    co_await begun->reloadView();
+    co_return true;
+}
+
+void BookingsSection::bookAsEvent()
+{
+    if (!core().editState().ownBooking() || !core().editState().ownBooking()->chosen)
+        return;
+    const OwnBooking booking = *core().editState().ownBooking();
+    core().editState().setOwnBooking(std::nullopt);
+    core().gridDrafts().setDraftStartsAllDay(false);
+    core().structures().setDraftStructure(std::nullopt);
+    core().editState().setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
+    core().gridDrafts().setDraftFallbackTitle(booking.page.title);
+}
+
+QCoro::Task<void> BookingsSection::loadBookingSlots()
+{
+    const std::optional<OwnBooking> booking = core().editState().ownBooking();
+    if (!booking || booking->from || !core().connection())
+        co_return;
+    const std::optional<std::pair<QString, QString>> view = core().viewRange();
+    if (!view)
+        co_return;
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    const std::optional<QList<Span>> answer = co_await reported(begun,
+        begun.api().pageSlots(
+            booking->structureId, booking->page.stableId(), view->first, view->second, booking->length));
+    if (!answer)
+        co_return;
+    const QList<Span>& slots = *answer;
+    // An answer for a booking that has ended or changed page or length is
+    // dropped, as is one for a booking since taken over by an event, whose
+    // span is the event's and needs no slot.
+    std::optional<OwnBooking> now = self->editState().ownBooking();
+    if (!now || now->from || now->page.slug != booking->page.slug || !(now->length == booking->length))
+        co_return;
+    now->slots = slots;
+    if (now->chosen && !slots.contains(*now->chosen))
+        now->chosen.reset();
+    self->editState().setOwnBooking(now);
+}

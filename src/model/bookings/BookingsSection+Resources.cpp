@@ -1,0 +1,125 @@
+// BookingsSection: reading and changing the bookings of workspace resources.
+// Nothing changes locally before the server answers; every write is
+// followed by a reload of the resource's bookings and the store's layers.
+#include "model/bookings/BookingsSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/workspaces/WorkspacesSection.h"
+
+#include "model/core/ServerScope.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Cached bookings of a resource, or none.
+QList<ResourceBooking> resourceBookingsCached(const WorkspaceStore& store, const QString& resourceId)
+{
+    return store.bookings().value(resourceId);
+}
+
+} // namespace
+
+QCoro::Task<QList<ResourceBooking>> BookingsSection::loadBookings(QString resourceId)
+{
+    const std::optional<std::pair<QString, QString>> range = core().range();
+    if (!core().connection() || !range)
+        co_return resourceBookingsCached(core().workspaces(), resourceId);
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    const Tried<QList<ResourceBooking>> loaded
+        = co_await tried(begun, api.resourceBookings(resourceId, range->first, range->second));
+    if (!loaded)
+        co_return resourceBookingsCached(core().workspaces(), resourceId);
+    core().workspaces().setBookings(*loaded, resourceId);
+    co_return *loaded;
+}
+
+QCoro::Task<std::optional<ResourceBooking>> BookingsSection::book(QString resourceId, QDateTime start, QDateTime end,
+    std::optional<QString> who, std::optional<BookingState> state, std::optional<QString> notes)
+{
+    if (!core().connection())
+        co_return std::nullopt;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    const std::optional<ResourceBooking> made
+        = co_await reported(begun, api.bookResource(resourceId, start, end, who, state, notes));
+    if (!made)
+        co_return std::nullopt;
+    co_await afterBooking(resourceId, api);
+    co_return made;
+}
+
+void BookingsSection::changeBooking(
+    const ResourceBooking& booking, const QString& resourceId, const QJsonObject& change)
+{
+    if (!core().connection())
+        return;
+    const auto run = [](BookingsSection* section, AdminAPI api, QString id, QString resourceId,
+                         QJsonObject change) -> QCoro::Task<void> {
+        const std::function<QCoro::Task<void>()> write
+            = [&]() -> QCoro::Task<void> { co_await api.patchResourceBooking(id, resourceId, change); };
+        co_await section->writeBooking(api, resourceId, write);
+    };
+    run(this, core().scope().api(), booking.id, resourceId, change);
+}
+
+void BookingsSection::cancelBooking(const ResourceBooking& booking, const QString& resourceId)
+{
+    if (!core().connection())
+        return;
+    const auto run = [](BookingsSection* section, AdminAPI api, QString id, QString resourceId) -> QCoro::Task<void> {
+        const std::function<QCoro::Task<void>()> write
+            = [&]() -> QCoro::Task<void> { co_await api.deleteResourceBooking(id, resourceId); };
+        co_await section->writeBooking(api, resourceId, write);
+    };
+    run(this, core().scope().api(), booking.id, resourceId);
+}
+
+void BookingsSection::setState(BookingState state, const CalendarEvent& event)
+{
+    const std::optional<EventBooking> booking = core().workspaces().booking(event);
+    if (!booking || !event.eventId || !core().connection())
+        return;
+    const auto run = [](BookingsSection* section, AdminAPI api, EventBooking booking, CalendarEvent event,
+                         BookingState state) -> QCoro::Task<void> {
+        const ServerScope begun = ServerScope::of(&section->core());
+        const bool goAhead = co_await section->askToRestate(booking, event, state);
+        if (!goAhead || begun.ended())
+            co_return;
+        const QString eventId = *event.eventId;
+        const QString resourceId = booking.resource.id;
+        QJsonObject change;
+        change.insert(u"state"_s, toString(state));
+        const std::function<QCoro::Task<void>()> write
+            = [&]() -> QCoro::Task<void> { co_await api.patchResourceBooking(eventId, resourceId, change); };
+        co_await section->writeBooking(api, resourceId, write);
+        if (begun.ended())
+            co_return;
+        co_await section->core().refreshStructures(true);
+    };
+    run(this, core().scope().api(), *booking, event, state);
+}
+
+QCoro::Task<void> BookingsSection::writeBooking(
+    AdminAPI api, QString resourceId, std::function<QCoro::Task<void>()> write)
+{
+    const ServerScope begun = core().scope();
+    // A refused write still reloads: the store shows the server's state again.
+    co_await reported(begun, write());
+    co_await afterBooking(resourceId, api);
+}
+
+QCoro::Task<void> BookingsSection::afterBooking(QString resourceId, AdminAPI api)
+{
+    const ServerScope begun = core().scope();
+    co_await loadBookings(resourceId);
+    // The write's server is no longer the one shown: its layers would land
+    // in another server's store.
+    if (begun.ended())
+        co_return;
+    const std::optional<std::pair<QString, QString>> range = core().range();
+    if (range)
+        co_await core().workspaces().loadLayers(api, *range);
+}

@@ -1,0 +1,49 @@
+// CalendarModel: reading the view back after edits reached the server, once
+// per burst of edits and once more a little later.
+#include "model/core/CalendarModel.h"
+#include "model/overlay/WorkbenchSection.h"
+#include "model/queue/EditQueueSection.h"
+
+#include "model/core/ClockSleep.h"
+
+#include <QPointer>
+
+#include <utility>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The wait after the last call of a burst, and the wait before the second pass.
+constexpr std::chrono::milliseconds kBurstWait = 400ms;
+constexpr std::chrono::milliseconds kSecondPass = 3s;
+
+} // namespace
+
+QCoro::Task<void> CalendarModel::reloadAfterEdit(bool structures)
+{
+    QPointer<CalendarModel> self(this);
+    m_editBurst.structures = m_editBurst.structures || structures;
+    // The sender calls again once the queued edits have gone.
+    if (!m_editQueue->queuedEdits().isEmpty())
+        co_return;
+    const int ticket = ++m_editBurst.count;
+    co_await ClockSleep(kBurstWait);
+    if (!self || self->m_editBurst.count != ticket)
+        co_return;
+    const bool touched = std::exchange(self->m_editBurst.structures, false);
+    self->workbench().setSnapshotKey(std::nullopt);
+    if (touched)
+        co_await self->refreshStructures(true);
+    else
+        co_await self->reloadView();
+    if (!self)
+        co_return;
+    co_await ClockSleep(kSecondPass);
+    if (!self || self->m_editBurst.count != ticket || !self->m_editQueue->queuedEdits().isEmpty())
+        co_return;
+    if (touched)
+        co_await self->refreshStructures(true);
+    else
+        co_await self->reloadView();
+}

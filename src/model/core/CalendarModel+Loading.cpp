@@ -1,0 +1,300 @@
+// CalendarModel: the full load of the load window and the overview read.
+//
+// A fetch run takes a token from `generation`; of overlapping runs (and view
+// reloads) only the one started last applies its events, layers, slots, key
+// and failure. A run also keeps the connection it began with: once the model
+// has another one (or none), the run writes and reports nothing more.
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/grid/EditStateSection.h"
+#include "model/live/LiveSection.h"
+#include "model/notifications/RemindersSection.h"
+#include "model/overlay/WorkbenchSection.h"
+#include "model/people/PeopleSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/preferences/AvoidOverlapSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/reach/OfflineStartSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/workspaces/WorkspacesSection.h"
+
+#include "model/bookings/BookingsSection.h"
+#include "model/core/LoadFanout.h"
+#include "model/structures/StructuresSection.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Thrown inside a run when it may write no more: called off, or the model's
+// server changed.
+struct RunStopped { };
+
+QCoro::Task<StructureLayer> fetchLayer(
+    AdminAPI api, Structure structure, QString from, QString to, std::optional<QString> page)
+{
+    const Listings answer = co_await api.listings(structure.id, from, to, page);
+    co_return StructureLayer { structure, answer.listings, answer.open.value_or(QList<Span>()) };
+}
+
+// The edited page's slots on the unchanged-key path: on its own, a failure
+// leaves the slots as they are.
+QCoro::Task<void> refreshPageSlots(
+    ServerScope begun, QString structure, QString page, QString from, QString to, std::optional<Length> length)
+{
+    const AdminAPI api = begun.api();
+    if (const Tried<QList<Span>> slots = co_await tried(begun, api.pageSlots(structure, page, from, to, length)))
+        begun->structures().setPageSlots(*slots);
+}
+
+} // namespace
+
+QString CalendarModel::loadKey(const Connection& connection, const std::pair<QString, QString>& window) const
+{
+    const std::optional<EditState> edit = editState().edit();
+    const QString structure = edit ? edit->structureId : QString();
+    const QString page = edit ? edit->pageId.value_or(QString()) : QString();
+    return QStringList { connection.origin.toString(), window.first, window.second, structure, page }.join(u'|');
+}
+
+QList<Structure> CalendarModel::chosenStructures() const
+{
+    QList<Structure> chosen;
+    const std::optional<EditState> edit = editState().edit();
+    for (const Structure& structure : structures().list())
+        if (structure.status == u"live"_s || (edit && structure.id == edit->structureId))
+            chosen.append(structure);
+    return chosen;
+}
+
+QList<StructureLayer> CalendarModel::inStructureOrder(QList<StructureLayer> layers) const
+{
+    QHash<QString, int> position;
+    const QList<Structure> ordered = structures().list();
+    for (int i = 0; i < ordered.size(); ++i)
+        if (!position.contains(ordered[i].id))
+            position.insert(ordered[i].id, i);
+    const auto rank
+        = [&](const StructureLayer& layer) { return position.value(layer.id(), std::numeric_limits<int>::max()); };
+    std::stable_sort(layers.begin(), layers.end(),
+        [&](const StructureLayer& a, const StructureLayer& b) { return rank(a) < rank(b); });
+    return layers;
+}
+
+QCoro::Task<void> CalendarModel::loadOverview(AdminAPI api)
+{
+    QPointer<CalendarModel> self(this);
+    const AdminAPI::OverviewWithRaw answer = co_await api.overviewWithRaw();
+    // Another server's overview is never written into this session.
+    if (!self || !self->m_connection || self->m_connection->origin != api.origin || self->m_connection->key != api.key
+        || self->m_connection->session != api.session)
+        co_return;
+    self->setOverview(answer.overview);
+    QHash<QString, QJsonObject> raw;
+    for (auto it = answer.raw.cbegin(); it != answer.raw.cend(); ++it)
+        raw.insert(it.key(), it.value());
+    self->structures().setRawStructures(raw);
+    self->avoidOverlap().dropUndodgeable();
+}
+
+QCoro::Task<void> CalendarModel::load()
+{
+    return runLoad(std::nullopt);
+}
+
+QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
+{
+    QPointer<CalendarModel> self(this);
+    m_editQueue->restoreOutbox();
+    if (editState().ownBooking())
+        bookings().loadBookingSlots();
+    if (!m_connection)
+        co_return;
+    const std::optional<std::pair<QString, QString>> window = range();
+    const std::optional<std::pair<QString, QString>> view = viewRange();
+    if (!window || !view)
+        co_return;
+    const ServerScope begun = scope();
+    const QString key = loadKey(*begun.connection(), *window);
+    // Whether the run may still write at all: the model is there, the run
+    // was not called off and the model's server is still the run's.
+    const auto live = [&] { return self && !(task && task->isCancelled()) && !begun.ended(); };
+
+    if (!m_overview && m_events.isEmpty()) {
+        co_await offlineStart().showKept(*window);
+        if (!live())
+            co_return;
+    }
+    offlineStart().dropKeptAhead();
+
+    if (m_loadedRange == key) {
+        workbench().refreshWorkbench(view->first, view->second);
+        if (const std::optional<EditState> edit = editState().edit(); edit && edit->pageId)
+            refreshPageSlots(
+                begun, edit->structureId, *edit->pageId, view->first, view->second, editState().editLength());
+        co_return;
+    }
+
+    // ---- A fetch run ----
+    const int token = m_generation + 1;
+    store(m_generation, token, Field::Generation);
+    m_fetchRun = token;
+    setLoading(true);
+    const auto run = std::make_shared<LoadFanout>();
+    if (task)
+        task->whenCancelled([cancel = run->cancel()] { cancel->cancel(); });
+    const AdminAPI api = run->client(begun.api());
+    // A view reload begun meanwhile reads only the laid-out days: the run
+    // still lands its window (and reads the view again after it, below).
+    const auto current = [&] { return live() && self->m_fetchRun == token; };
+
+    std::exception_ptr failure;
+    bool stopped = false;
+    QList<CalendarEvent> fetched;
+    QList<StructureLayer> layers;
+    QList<Span> slots;
+    try {
+        if (!m_overview || m_overviewStale) {
+            // A full run: the server's lists with the overview, and, once
+            // per connection, whose the key is when that is not known yet.
+            m_overviewStale = false;
+            askWhoseKey(begun);
+            QCoro::Task<std::optional<QList<CalendarInfo>>> calendars = orNone(api.calendars());
+            QCoro::Task<std::optional<QStringList>> order = orNone(api.structuresOrder());
+            QCoro::Task<std::optional<QList<Poll>>> polls = orNone(api.polls());
+            QCoro::Task<std::optional<QStringList>> links = orNone(api.linksOrder());
+            QCoro::Task<std::optional<GoogleStatus>> google = orNone(api.googleStatus());
+            try {
+                co_await loadOverview(api);
+            } catch (const ScopeEnded&) {
+                throw;
+            } catch (...) {
+                run->fail(std::current_exception());
+            }
+            if (run->failure(nullptr))
+                std::rethrow_exception(run->failure(nullptr));
+            // The lists are written as they come, whatever newer run has
+            // started, but only into the session of their own server.
+            const std::optional<QList<CalendarInfo>> calendarsAnswer = co_await std::move(calendars);
+            if (!live())
+                throw RunStopped {};
+            if (calendarsAnswer)
+                this->calendars().setCalendarInfos(*calendarsAnswer);
+            const std::optional<QStringList> orderAnswer = co_await std::move(order);
+            if (!live())
+                throw RunStopped {};
+            if (orderAnswer)
+                structures().setOrder(*orderAnswer);
+            const std::optional<QList<Poll>> pollsAnswer = co_await std::move(polls);
+            if (!live())
+                throw RunStopped {};
+            if (pollsAnswer)
+                m_polls->setPolls(*pollsAnswer);
+            const std::optional<QStringList> linksAnswer = co_await std::move(links);
+            if (!live())
+                throw RunStopped {};
+            if (linksAnswer)
+                structures().setLinksOrder(*linksAnswer);
+            const std::optional<GoogleStatus> googleAnswer = co_await std::move(google);
+            if (!live())
+                throw RunStopped {};
+            this->calendars().setGoogle(googleAnswer);
+            co_await m_avoidOverlap->read(api);
+            if (!live())
+                throw RunStopped {};
+            m_avoidOverlap->dropUndodgeable();
+            co_await m_preferences->readDisplayPrefs(api);
+            if (!live())
+                throw RunStopped {};
+        }
+
+        // Events and listings together; the first failure stops the rest.
+        const QList<Structure> chosen = chosenStructures();
+        const std::optional<EditState> edit = editState().edit();
+        const std::optional<QString> editedStructure = edit ? std::optional<QString>(edit->structureId) : std::nullopt;
+        const std::optional<QString> editedPage = edit ? edit->pageId : std::nullopt;
+        const std::optional<Length> length = editState().editLength();
+        QCoro::Task<QList<CalendarEvent>> events = LoadFanout::guarded(api.events(window->first, window->second), run);
+        std::vector<QCoro::Task<StructureLayer>> listings;
+        listings.reserve(std::size_t(chosen.size()));
+        for (const Structure& structure : chosen) {
+            const std::optional<QString> page = structure.id == editedStructure ? editedPage : std::nullopt;
+            listings.push_back(
+                LoadFanout::guarded(fetchLayer(api, structure, window->first, window->second, page), run));
+        }
+        for (QCoro::Task<StructureLayer>& listing : listings)
+            layers.append(co_await std::move(listing));
+        if (!live())
+            throw RunStopped {};
+        if (editedStructure && editedPage) {
+            const std::optional<QList<Span>> answer
+                = co_await orNone(api.pageSlots(*editedStructure, *editedPage, view->first, view->second, length));
+            slots = answer.value_or(QList<Span>());
+        }
+        fetched = co_await std::move(events);
+    } catch (const RunStopped&) {
+        stopped = true;
+    } catch (const ScopeEnded&) {
+        // The server's scope ended: the run stops and only cleans up.
+        stopped = true;
+    } catch (...) {
+        failure = run->failure(std::current_exception());
+    }
+    if (!self)
+        co_return;
+
+    const bool applied = !stopped && !failure && current();
+    if (applied) {
+        setEvents(m_editQueue->layered(fetched));
+        setLoadVersion(m_loadVersion + 1);
+        setLayers(m_editQueue->keepingQueued(inStructureOrder(layers)));
+        structures().setPageSlots(slots);
+        QHash<QString, CalendarEntry> seen = calendars().seenCalendars();
+        bool added = false;
+        for (const CalendarEvent& event : std::as_const(fetched)) {
+            if (seen.contains(event.calendarId))
+                continue;
+            seen.insert(event.calendarId,
+                CalendarEntry {
+                    event.calendarId, event.calendar, calendars().color(event), event.availability.value_or(false) });
+            added = true;
+        }
+        if (added)
+            calendars().setSeenCalendars(seen);
+        setLoadedRange(key);
+        setError(std::nullopt);
+        if (!reach().offline())
+            offlineStart().readYearAhead(*window);
+        else
+            offlineStart().watchForServer();
+        liveUpdates().followChanges();
+        reach().checkGoogle();
+        liveUpdates().startLive();
+        reminders().scheduleReminders();
+        m_workspaces->load(begun.api(), *window);
+        structures().loadPrivateLinks();
+        m_people->loadPeopleSpans(true);
+        ++workbench().version;
+        workbench().refreshWorkbench(view->first, view->second);
+    } else if (failure && current()) {
+        setError(failureText(failure));
+        if (reach().offline())
+            offlineStart().watchForServer();
+    }
+    // The clean-up of every fetch run, whatever became of it.
+    if (m_fetchRun != token)
+        co_return;
+    setLoading(false);
+    // A view reload that began while this run was on its way may have read
+    // the view after its answers: they have just been laid over the
+    // reload's, so the view is read once more.
+    if (applied && m_generation != token)
+        co_await reloadView();
+}

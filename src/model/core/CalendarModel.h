@@ -1,0 +1,775 @@
+#pragma once
+
+// CalendarModel: the application's single state object, a core and the
+// sections it owns.
+//
+// The core, in the order of this header (each part names its file):
+//   Observation: Changes, changed(), observe           CalendarModel.cpp
+//   Construction, the hosts, statics, timers           CalendarModel.cpp
+//   The sections' accessors (the list below)
+//   Start-up, launch state, minute timer               CalendarModel+Launch.cpp
+//   Session and connection                             CalendarModel+Session.cpp
+//   Navigation state, commands and titles              CalendarModel+Navigation.cpp
+//   Width classes, sidebar and editor docking          CalendarModel+Width.cpp
+//   Sheets, full-screen pages, Escape, toasts, tips    CalendarModel+Sheets.cpp
+//   Server data: the overview, events and layers, the  CalendarModel+Structures.cpp,
+//   lookups, the events by event id, in-place writes   +EventLookups.cpp
+//   Visible events and shown layers                    CalendarModel+VisibleEvents.cpp
+//   Loading and refresh: load state, load window, full CalendarModel.cpp, +LoadWindow.cpp,
+//   load, reloads, view reload, reload after edits,    +Loading.cpp, +Reload.cpp,
+//   read-ahead and the detail cache                    +ViewReload.cpp, +EditReload.cpp,
+//                                                      +ReadAhead.cpp
+//
+// The sections: each holds one family's state and commands, is built on
+// `ModelSection` and has a header of its own (`<Section>.h`, with
+// `<Section>.cpp` and `<Section>+<part>.cpp`) in its family's folder under
+// src/model/ (grid/, workspaces/, structures/ …; the core's files are in
+// core/); docs/architecture.md maps every subsystem to its section and lists
+// the folders.
+//   workspaces()      workspaces and resources                 WorkspacesSection
+//   rangePanel()      the range panel and range text           RangePanelSection
+//   people()          people and sharing                       PeopleSection
+//   workbench()       workbench previews                       WorkbenchSection
+//   notifications()   in-app notifications                     NotificationsSection
+//   preferences()     display preferences                      PreferencesSection
+//   structures()      structures, booking pages, their data    StructuresSection
+//   structureCommands() structure and page commands, dialogs   StructureCommandsSection
+//   structureSends()  sending a structure's record, its undo    StructureSendsSection
+//   settingsDrafts()  the settings editor's draft              SettingsDraftsSection
+//   reminders()       desktop reminders                        RemindersSection
+//   links()           links of the "tolva" scheme              LinksSection
+//   monthView()       the sidebar's mini month                 MonthViewSection
+//   editState()       the edit target, the selection           EditStateSection
+//   pickedRanges()    the picked items and ranges              PickedRangesSection
+//   editCursor()      the edit cursor, the clipboard's copies  EditCursorSection
+//   gridDrafts()      the new-event draft, drawing, edit rights GridDraftsSection
+//   gridEdits()       grid edits and event changes             GridEditsSection
+//   bookings()        bookings behind events                   BookingsSection
+//   polls()           polls and the poll draft                 PollsSection
+//   accounts()        Google, iCloud, video call, my account   AccountsSection
+//   serverAdmin()     invite codes, the server's updates       ServerAdminSection
+//   reach()           the edits-off gate, the Google check     ReachSection
+//   overlay()         the availability overlay and picks       OverlaySection
+//   peeks()           shown layers and peeks                   PeeksSection
+//   calendars()       the calendar list and choice             CalendarsSection
+//   undoHistory()     undo and redo, the undo steps            UndoSection
+//   editQueue()       queued edits, sending, the outbox        EditQueueSection
+//   liveUpdates()     the live stream and change feed          LiveSection
+//   imports()         calendar files and subscriptions         ImportSection
+//   avoidOverlap()    the account-wide avoid-overlap setting   AvoidOverlapSection
+//   offlineStart()    the offline start-up, the server's watch OfflineStartSection
+//
+// A tracked property, of the core or of a section, has a getter, a setter and
+// a field in `Changes`; setters store, mark the field when the value really
+// changed, then run the property's change effect with the old value. Plain
+// properties notify no view. A derived value the core keeps (`visibleEvents`)
+// names the fields it is made from in a constant beside it
+// (`visibleEventsInputs`): a change of one drops the kept value, and a view
+// that shows it observes that same mask.
+//
+// Three values are type-wide rather than fields: the first weekday
+// (`tolvaFirstWeekday`), the event text size (`eventTextSize::current`) and
+// the pure-black dark ground (`Theme::blackDark`, set through `DisplayHost`).
+// Code with no model at hand reads them where it is; the grid build takes them
+// as arguments, so one build depends only on what it is given.
+
+#include "base/Calendar.h"
+#include "base/Clock.h"
+#include "base/Defaults.h"
+#include "model/core/EventIdIndex.h"
+#include "model/core/ModelChanges.h"
+#include "model/core/ModelHosts.h"
+#include "model/core/ModelSections.h"
+#include "model/core/ModelTask.h"
+#include "model/core/ServerScope.h"
+#include "model/core/StructureLayer.h"
+#include "model/core/Tip.h"
+#include "model/core/ViewOptions.h"
+#include "net/AdminAPI.h"
+#include "net/Connection.h"
+#include "records/CalendarEvent.h"
+#include "records/EventDetail.h"
+#include "records/EventRef.h"
+#include "records/ManagedBooking.h"
+#include "records/Overview.h"
+#include "records/Poll.h"
+#include "records/Structure.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <concepts>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class CalendarModel final : public QObject {
+    Q_OBJECT
+    friend class ModelSection;
+
+public:
+    // ===== Observation (CalendarModel.cpp) =====
+
+    /// The tracked properties, one field each (`model/core/ModelChanges.h`).
+    using Field = ModelField;
+    /// A set of tracked fields that changed.
+    using Changes = ModelChanges;
+
+    /// Calls `action` after every event-loop turn in which a field of `mask`
+    /// changed, while `receiver` lives.
+    QMetaObject::Connection observe(QObject* receiver, Changes mask, std::function<void()> action);
+    /// Delivers the changes gathered so far now rather than at the end of the turn.
+    void deliverChanges();
+
+    // ===== Construction, the hosts, statics, timers (CalendarModel.cpp) =====
+
+    /// Creates the model: see CalendarModel+Launch.cpp for the order of steps.
+    /// `window` and `questions` may be installed later.
+    explicit CalendarModel(QObject* parent = nullptr);
+    ~CalendarModel() override;
+
+    /// The identifier of a people-availability layer begins with this.
+    static QString peopleLayerPrefix();
+    /// Whether an error text only says that something was cancelled.
+    static bool isCancellation(const QString& text);
+    /// The text shown for a failure thrown by a server call.
+    static QString failureText(std::exception_ptr failure);
+    /// Calls `action` on the model after `delay`, unless the model is gone.
+    void after(std::chrono::milliseconds delay, std::function<void()> action);
+    /// Calls `action` on the model in the next event-loop turn.
+    void nextTurn(std::function<void()> action);
+
+    Defaults& defaults() { return m_defaults; }
+    /// The settings key of `setting` for the current account
+    /// (`SavedState::claim`: a value kept before accounts becomes its own).
+    /// While signed out, the key of before accounts, which the next account
+    /// to use it takes.
+    QString savedKey(SavedState::Setting setting) const;
+
+    void setWindow(WindowRequests* window) { m_window = window; }
+    void setQuestions(Questions* questions) { m_questions = questions; }
+    /// The questions installed, asked under the current server scope: a
+    /// question up when the connection changes is taken down, and its answer
+    /// never runs on against the next server (`ServerScope::questions`).
+    Questions* questions() const { return m_scope.questions(); }
+    /// The questions as installed, outside any scope.
+    Questions* installedQuestions() const { return m_questions; }
+
+    // ===== The sections (see the list above) =====
+
+    WorkspacesSection& workspaces() { return *m_workspaces; }
+    const WorkspacesSection& workspaces() const { return *m_workspaces; }
+    RangePanelSection& rangePanel() { return *m_rangePanel; }
+    const RangePanelSection& rangePanel() const { return *m_rangePanel; }
+    PeopleSection& people() { return *m_people; }
+    const PeopleSection& people() const { return *m_people; }
+    WorkbenchSection& workbench() { return *m_bench; }
+    const WorkbenchSection& workbench() const { return *m_bench; }
+    NotificationsSection& notifications() { return *m_notifications; }
+    PreferencesSection& preferences() { return *m_preferences; }
+    const PreferencesSection& preferences() const { return *m_preferences; }
+    StructuresSection& structures() { return *m_structures; }
+    const StructuresSection& structures() const { return *m_structures; }
+    StructureCommandsSection& structureCommands() { return *m_structureCommands; }
+    const StructureCommandsSection& structureCommands() const { return *m_structureCommands; }
+    StructureSendsSection& structureSends() { return *m_structureSends; }
+    const StructureSendsSection& structureSends() const { return *m_structureSends; }
+    SettingsDraftsSection& settingsDrafts() { return *m_settingsDrafts; }
+    const SettingsDraftsSection& settingsDrafts() const { return *m_settingsDrafts; }
+    RemindersSection& reminders() { return *m_reminders; }
+    LinksSection& links() { return *m_links; }
+    MonthViewSection& monthView() { return *m_monthView; }
+    const MonthViewSection& monthView() const { return *m_monthView; }
+    EditStateSection& editState() { return *m_editState; }
+    const EditStateSection& editState() const { return *m_editState; }
+    PickedRangesSection& pickedRanges() { return *m_pickedRanges; }
+    const PickedRangesSection& pickedRanges() const { return *m_pickedRanges; }
+    EditCursorSection& editCursor() { return *m_editCursor; }
+    const EditCursorSection& editCursor() const { return *m_editCursor; }
+    GridDraftsSection& gridDrafts() { return *m_gridDrafts; }
+    const GridDraftsSection& gridDrafts() const { return *m_gridDrafts; }
+    GridEditsSection& gridEdits() { return *m_gridEdits; }
+    const GridEditsSection& gridEdits() const { return *m_gridEdits; }
+    BookingsSection& bookings() { return *m_bookings; }
+    const BookingsSection& bookings() const { return *m_bookings; }
+    PollsSection& polls() { return *m_polls; }
+    const PollsSection& polls() const { return *m_polls; }
+    AccountsSection& accounts() { return *m_accounts; }
+    const AccountsSection& accounts() const { return *m_accounts; }
+    ServerAdminSection& serverAdmin() { return *m_serverAdmin; }
+    ReachSection& reach() { return *m_reach; }
+    const ReachSection& reach() const { return *m_reach; }
+    OfflineStartSection& offlineStart() { return *m_offlineStart; }
+    const OfflineStartSection& offlineStart() const { return *m_offlineStart; }
+    AvoidOverlapSection& avoidOverlap() { return *m_avoidOverlap; }
+    const AvoidOverlapSection& avoidOverlap() const { return *m_avoidOverlap; }
+    OverlaySection& overlay() { return *m_overlay; }
+    const OverlaySection& overlay() const { return *m_overlay; }
+    PeeksSection& peeks() { return *m_peeks; }
+    const PeeksSection& peeks() const { return *m_peeks; }
+    CalendarsSection& calendars() { return *m_calendars; }
+    const CalendarsSection& calendars() const { return *m_calendars; }
+    UndoSection& undoHistory() { return *m_undo; }
+    const UndoSection& undoHistory() const { return *m_undo; }
+    /// The tracked version of the undo stacks.
+    int undoVersion() const;
+    EditQueueSection& editQueue() { return *m_editQueue; }
+    const EditQueueSection& editQueue() const { return *m_editQueue; }
+    LiveSection& liveUpdates() { return *m_liveUpdates; }
+    const LiveSection& liveUpdates() const { return *m_liveUpdates; }
+    ImportSection& imports() { return *m_imports; }
+
+    // ===== Start-up, launch state, minute timer (CalendarModel+Launch.cpp) =====
+
+    /// Applies the items of a launch-state string ("OVState").
+    void applyLaunchState(const QString& state);
+    /// The launch-state string of this run: "-OVState <items>" on the command
+    /// line, else "OVState" of the standard settings domain, else empty.
+    static QString launchState(const QStringList& arguments);
+    /// The minute timer's action: moves `pastBefore` to now when an event has
+    /// ended since the last move.
+    void passTime();
+
+    // ===== Session and connection (CalendarModel+Session.cpp) =====
+
+    std::optional<Connection> connection() const { return m_connection; }
+    /// The scope of the current connection: a command takes it when it begins
+    /// and reaches its server, questions and undo history only through it, so
+    /// that nothing it does after a change of connection reaches the next server.
+    const ServerScope& scope() const { return m_scope; }
+    /// Assigning a different connection drops everything held for the old
+    /// server and ends its scope.
+    void setConnection(const std::optional<Connection>& connection);
+    bool connectShown() const { return m_connectShown; }
+    void setConnectShown(bool shown);
+    /// The known server origins.
+    QList<QUrl> servers() const;
+    /// Switches to a known server when a key is stored for it.
+    void useServer(const QUrl& server);
+    /// Ends the session and moves to the next known server, or to none. The
+    /// signed-out account's offline copy goes with it.
+    void signOut();
+    /// Asks the server under `begun` whose its key is, when nothing is
+    /// remembered for the key and it was not asked yet under this scope; its
+    /// answer goes to `accountNamed`. Returns at once.
+    void askWhoseKey(const ServerScope& begun);
+    /// The server says the key of `begun` is user `userId`'s. While the key's
+    /// identity stands for the account, the answer is remembered for the key,
+    /// and it is the same account under the user's name, not another scope:
+    /// its outbox, offline copy and settings move to the user's names, and
+    /// what the user had saved under them before comes back. An account
+    /// named already stays as it is.
+    void accountNamed(const ServerScope& begun, qint64 userId);
+
+    // ===== Navigation (CalendarModel+Navigation.cpp) =====
+
+    static constexpr int maxDays = 21;
+    static constexpr int menuDays = 10;
+    static constexpr double minHourHeight = 24;
+    static constexpr double maxHourHeight = 160;
+
+    int dayCount() const { return m_dayCount; }
+    void setDayCount(int count);
+    bool month() const { return m_month; }
+    void setMonth(bool month);
+    QDateTime anchor() const { return m_anchor; }
+    void setAnchor(const QDateTime& anchor);
+    std::optional<QDateTime> weekAnchor() const { return m_weekAnchor; }
+    void setWeekAnchor(const std::optional<QDateTime>& anchor) { m_weekAnchor = anchor; }
+    std::optional<QDateTime> viewingFirst() const { return m_viewingFirst; }
+    void setViewingFirst(const std::optional<QDateTime>& first);
+    double hourHeight() const { return m_hourHeight; }
+    void setHourHeight(double height);
+    int scrollKey() const { return m_scrollKey; }
+    void setScrollKey(int key);
+    /// 1 = Sunday ... 7 = Saturday.
+    int firstWeekday() const { return m_firstWeekday; }
+    void setFirstWeekday(int weekday);
+    /// The calendar of every navigation computation: the system's zone and locale with weeks
+    /// starting on `firstWeekday`, made anew on every read.
+    Calendar calendar() const;
+    std::optional<ViewBeforeDay> viewBeforeDay() const { return m_viewBeforeDay; }
+    std::optional<DayKeyState> dayKeyState() const { return m_dayKey; }
+    std::optional<QDateTime> windowCenter() const { return m_windowCenter; }
+    void setWindowCenter(const std::optional<QDateTime>& center) { m_windowCenter = center; }
+
+    /// The first weekday of every calendar computation (1 = Sunday), read once
+    /// from the profile's "firstWeekday", else Monday; held by `Calendar`.
+    static int tolvaFirstWeekday();
+    static void setTolvaFirstWeekday(int weekday);
+    /// Forgets the value read. Tests only.
+    static void resetFirstWeekdayForTesting();
+
+    /// The start of the day of `instant` in the system's zone.
+    static QDateTime startOfDay(const QDateTime& instant);
+    /// `instant` moved by whole days in the system's zone, the wall-clock time kept.
+    static QDateTime addDays(const QDateTime& instant, qint64 days);
+    static QDateTime addMonths(const QDateTime& instant, qint64 months);
+    /// The start of the week holding `instant`, counted from `firstWeekday`.
+    QDateTime weekStart(const QDateTime& instant) const;
+    QDateTime monthStart(const QDateTime& instant) const;
+    /// The start of the selected item, else the cursor, else the picked range's start.
+    std::optional<QDateTime> editFocusDay() const;
+
+    /// Scales `hourHeight` by `factor` within bounds, or back to the default.
+    void zoom(std::optional<double> factor);
+
+    QString title() const;
+    QList<QDateTime> days() const;
+    QList<QDateTime> monthDays() const;
+    void step(int pages);
+    void shift(int days);
+    void go(const QDateTime& date);
+    void goToToday();
+    void showWeek();
+    void showDays(int count);
+    void toggleDay();
+    void pressDayKey(int count);
+    /// "yyyy-MM-dd" of the instant's day in the system's zone.
+    static QString dayKey(const QDateTime& instant);
+    /// The event's key, `CalendarEvent::key`: "e:" + calendar id + ":" + event id
+    /// (or the local id without one).
+    static QString eventKey(const CalendarEvent& event);
+
+    // ===== Width classes, sidebar and docking (CalendarModel+Width.cpp) =====
+
+    enum class WidthClass { Compact = 0, Small = 1, Medium = 2, Regular = 3 };
+    static std::optional<WidthClass> widthClassFromRaw(int raw);
+    /// The day count a class forces: 1 compact, 4 small, none otherwise.
+    static std::optional<int> forcedDays(WidthClass widthClass);
+    static QString caseName(WidthClass widthClass);
+    static constexpr double dockedCalendarLeast = 330;
+    /// The docked editor panel's width.
+    static constexpr double editorWidth = 272;
+
+    bool sidebarShown() const { return m_sidebarShown; }
+    void setSidebarShown(bool shown);
+    std::function<void(bool)> sidebarWillSlide;
+    bool sidebarFollowsEdit() const { return m_sidebarFollowsEdit; }
+    void setSidebarFollowsEdit(bool follows);
+    std::optional<double> sidebarReveal() const { return m_sidebarReveal; }
+    void setSidebarReveal(std::optional<double> reveal);
+    std::optional<double> editReveal() const { return m_editReveal; }
+    void setEditReveal(std::optional<double> reveal);
+    bool sidebarInstant() const { return m_sidebarInstant; }
+    bool sidebarAutoHidden() const { return m_sidebarAutoHidden; }
+    WidthClass widthClass() const { return m_widthClass; }
+    std::optional<int> daysBeforeSmall() const { return m_daysBeforeSmall; }
+    double lastCalendarWidth() const { return m_lastCalendarWidth; }
+    double wideWindowWidth() const { return m_wideWindowWidth; }
+    bool dockEditors() const { return m_dockEditors; }
+    bool dockReplacesSidebar() const { return m_dockReplacesSidebar; }
+    bool editorDockRoom() const { return m_editorDockRoom; }
+    QRectF calendarFrame() const { return m_calendarFrame; }
+    void setCalendarFrame(const QRectF& frame);
+
+    bool editorDocked() const;
+    bool editColumnShown() const { return false; }
+    bool sidebarReplaced() const;
+    bool fullScreenHidesSidebar() const;
+    bool sidebarAway() const;
+    bool sidebarOut() const;
+
+    void windowWidthChanged(double width, bool manual);
+    void calendarWidthChanged(double width, bool manual);
+    /// Makes the sidebar changes of this event-loop turn instant.
+    void snapSidebar();
+
+    // ===== Sheets, full-screen pages, Escape, toasts, tips (CalendarModel+Sheets.cpp) =====
+
+    std::optional<Sheet> sheet() const { return m_sheet; }
+    void setSheet(const std::optional<Sheet>& sheet);
+    std::optional<ManagedBooking> bookingToShow() const { return m_bookingToShow; }
+    void setBookingToShow(const std::optional<ManagedBooking>& booking);
+    std::optional<QString> linkToShow() const { return m_linkToShow; }
+    void setLinkToShow(const std::optional<QString>& link);
+    bool structureListShown() const { return m_structureListShown; }
+    void setStructureListShown(bool shown);
+    bool leaving() const { return m_leaving; }
+    bool hasLeavingAction() const { return bool(m_leavingAction); }
+    std::optional<Tip> tip() const { return m_tip; }
+    void setTip(const std::optional<Tip>& tip);
+    std::optional<QString> toast() const { return m_toast; }
+    void setToast(const std::optional<QString>& toast);
+    std::optional<QString> error() const { return m_error; }
+    /// A text that only says something was cancelled is dropped at once.
+    void setError(const std::optional<QString>& error);
+
+    std::optional<FullScreenEditor> fullScreen() const;
+    bool calendarCovered() const;
+
+    void toggle(Sheet sheet);
+    void closeFullScreen();
+    /// Runs `action` now, or once the user has answered the question about an
+    /// unsaved settings draft. `key` is the editor key of the destination.
+    /// Answers whether `action` ran now.
+    bool leaveEditor(const std::optional<QString>& key, std::function<void()> action);
+    /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
+    void confirmLeave(bool save);
+    void openStructure(const QString& id);
+    void openPage(const QString& page, const QString& structure);
+    void openPollEditor(const Poll& poll);
+    void escape();
+    void stayInEditor();
+    bool leaveModes();
+    void showToast(const QString& text);
+    void copy(const QString& text, const QString& toast = QStringLiteral("Link Copied"));
+    /// Hands an address to the window, which opens it in the browser.
+    void openAddress(const QUrl& address);
+    /// Whether an address from the server may go to the desktop's URL handler.
+    static bool openable(const QUrl& address);
+
+    // ===== Server data: overview, events, layers (CalendarModel+Structures.cpp, +EventLookups.cpp) =====
+
+    std::optional<Overview> overview() const { return m_overview; }
+    void setOverview(const std::optional<Overview>& overview);
+    QList<CalendarEvent> events() const { return m_events; }
+    void setEvents(const QList<CalendarEvent>& events);
+    QList<StructureLayer> layers() const { return m_layers; }
+    void setLayers(const QList<StructureLayer>& layers);
+    /// An event's start and end.
+    using Times = std::pair<QDateTime, QDateTime>;
+    /// The first loaded event with the reference's calendar and event id.
+    std::optional<CalendarEvent> event(const EventRef& ref) const;
+    /// The availability listing that stands for the event, in `layers`, then `resourceLayers`.
+    std::optional<Listings::Listing> listing(const EventRef& ref) const;
+    /// The positions in `events` of each event id, in list order; made on
+    /// first use after a change of `events`, so looking up the events of a
+    /// group move costs no scan per event.
+    const EventIdIndex& eventIdIndex() const;
+    /// Writes the loaded events in place, as one change of `events`: `write`
+    /// changes the list and answers whether every event kept its event id in
+    /// its place, in which case the id index stays.
+    void writeEvents(const std::function<bool(QList<CalendarEvent>&)>& write);
+    /// Writes the loaded layers in place, as one change of `layers`.
+    void writeLayers(const std::function<void(QList<StructureLayer>&)>& write);
+
+    // ===== Visible events and shown layers (CalendarModel+VisibleEvents.cpp) =====
+
+    /// The events the snapshot and the month view draw, in the order of `events`.
+    /// Kept until a field of `visibleEventsInputs` changes.
+    QList<CalendarEvent> visibleEvents() const;
+    /// The fields `visibleEvents` is made from: a change of any of them drops
+    /// the kept answer, and a view that draws the events observes these.
+    static const Changes visibleEventsInputs;
+    /// The availability layers to draw, in drawing order, before the people
+    /// overlay: the loaded layers and the resources' as the edit target, the
+    /// peek, the overlay's picks and the hidden structures choose them, with
+    /// the combined layer of picked resources and one marquee layer at most.
+    QList<StructureLayer> calendarLayersShown() const;
+    /// The layers the snapshot draws: those, with the people overlay on top.
+    QList<StructureLayer> shownLayers() const;
+
+    // ===== Loading and refresh =====
+    // Every run takes the connection it began with and writes nothing once
+    // the model's connection is another one.
+
+    // ---- Load state (CalendarModel.cpp) ----
+
+    bool loading() const { return m_loading; }
+    void setLoading(bool loading);
+    int loadVersion() const { return m_loadVersion; }
+    void setLoadVersion(int version);
+    std::optional<QString> loadedRange() const { return m_loadedRange; }
+    void setLoadedRange(const std::optional<QString>& range);
+    int generation() const { return m_generation; }
+    QDateTime pastBefore() const { return m_pastBefore; }
+    bool refreshing() const { return m_refreshing; }
+    void setRefreshing(bool refreshing);
+    std::optional<std::pair<QDateTime, QDateTime>> pieceWindow() const { return m_pieceWindow; }
+    void setPieceWindow(const std::optional<std::pair<QDateTime, QDateTime>>& window) { m_pieceWindow = window; }
+    bool overviewStale() const { return m_overviewStale; }
+    void setOverviewStale(bool stale) { m_overviewStale = stale; }
+
+    /// Starts a load at once; every call starts its own.
+    void reloadSoon();
+    /// Starts one load 0.6 s after the last call; each call cancels the pending
+    /// one, and with it the load that one may already be running.
+    void reloadDebounced();
+
+    // ---- Load window (CalendarModel+LoadWindow.cpp) ----
+
+    /// Whole days from the anchor's day, lower bound included, upper excluded.
+    struct DayOffsets {
+        int lower = 0;
+        int upper = 0;
+        friend bool operator==(const DayOffsets&, const DayOffsets&) = default;
+    };
+    /// The days the calendar picture is laid out for: the shown days with a margin.
+    DayOffsets loadedDays() const;
+    /// `loadedDays` as the first day and the day after the last one.
+    std::optional<std::pair<QDateTime, QDateTime>> viewDates() const;
+    /// `viewDates` as day texts; the second is exclusive.
+    std::optional<std::pair<QString, QString>> viewRange() const;
+    /// The load window: three months on either side of a centre that moves
+    /// only when the view comes within 21 days of an edge. May move the centre.
+    std::optional<std::pair<QString, QString>> range();
+
+    // ---- Full load (CalendarModel+Loading.cpp) ----
+
+    /// Brings the model up to date for the load window; failures end in `error`.
+    QCoro::Task<void> load();
+    // Main window: the root view's load, called off when the server changes.
+    /// `load()` that writes nothing more once `task` is cancelled.
+    QCoro::Task<void> load(ModelTask task) { return runLoad(std::move(task)); }
+    /// Reads the overview and the raw structures; throws, writing nothing, on failure.
+    QCoro::Task<void> loadOverview(AdminAPI api);
+    /// Sorts layers by the position of their structure in `structures`.
+    QList<StructureLayer> inStructureOrder(QList<StructureLayer> layers) const;
+
+    // ---- Reload and refresh (CalendarModel+Reload.cpp) ----
+
+    /// A full load of the whole range and of the overview.
+    QCoro::Task<void> reload();
+    /// The user's refresh: the server forgets its calendar reads, then a full
+    /// reload; the indicator stays at least 0.8 s.
+    QCoro::Task<void> refresh();
+    /// Re-reads the overview, orders and polls, then reloads the view or the range.
+    QCoro::Task<void> refreshStructures(bool viewOnly = false);
+
+    // ---- View reload and reload after edits (+ViewReload.cpp, +EditReload.cpp) ----
+
+    /// Re-reads the laid-out days and merges them into the loaded range.
+    QCoro::Task<void> reloadView();
+    /// The view reload's merge: what lies wholly outside [first, after) stays
+    /// in its order (touching an edge counts as outside), the fetched copies follow.
+    static QList<CalendarEvent> viewMerge(const QList<CalendarEvent>& held, const QList<CalendarEvent>& fetched,
+        const QDateTime& first, const QDateTime& after);
+    /// The same for layers: a held layer whose structure was not fetched goes,
+    /// the others keep their listings and open spans outside the view; new
+    /// layers are appended. Not yet ordered.
+    static QList<StructureLayer> viewMerge(const QList<StructureLayer>& held, const QList<StructureLayer>& fetched,
+        const QDateTime& first, const QDateTime& after);
+    /// Reads the view back after edits reached the server: once 400 ms after
+    /// a burst, and again 3 s later.
+    QCoro::Task<void> reloadAfterEdit(bool structures);
+
+    // ---- Read-ahead and the detail cache (CalendarModel+ReadAhead.cpp) ----
+
+    /// Fetches an event's detail in the background, once.
+    void readAhead(const EventRef& ref);
+    /// Reads an event's detail under `begun` (the scope of the card or
+    /// selection that wants it) into the detail cache: the detail, none when
+    /// the read failed. Throws `ScopeEnded` once the scope ended.
+    QCoro::Task<std::optional<EventDetail>> readDetail(ServerScope begun, EventRef ref);
+    QHash<EventRef, EventDetail>& detailCache() { return m_detailCache; }
+    QSet<EventRef>& detailAhead() { return m_detailAhead; }
+
+Q_SIGNALS:
+    /// The tracked fields that changed in the last event-loop turn; at most
+    /// once per turn.
+    void changed(CalendarModel::Changes changes);
+
+private:
+    // Observation
+    void markChanged(Changes changes);
+    /// Runs the sections' followers of `changes` (`ModelSection::followMarks`).
+    void runFollowers(Changes changes);
+    /// Stores `value`, marks `field` when it differs (always, for types
+    /// without equality) and returns the old value.
+    template <typename T> T store(T& member, const T& value, Field field);
+
+    void startLoad();
+    QCoro::Task<void> runLoad(std::optional<ModelTask> task);
+    /// The load key of the current connection, window and edit.
+    QString loadKey(const Connection& connection, const std::pair<QString, QString>& window) const;
+    /// The structures a load lists: the live ones and the edited one.
+    QList<Structure> chosenStructures() const;
+
+    /// Ends on the current server, while it is still current, what a change
+    /// of connection would otherwise carry to the next one.
+    void leaveServer();
+    /// Reads the picks kept for the current account (the active calendar,
+    /// the last structure), with change notices.
+    void readAccountPicks();
+    // Change effects (each sees the old value)
+    void connectionChanged(const std::optional<Connection>& old);
+    void dayCountChanged(int old);
+    void monthChanged(bool old);
+    void anchorChanged(const QDateTime& old);
+    void hourHeightChanged(double old);
+    void firstWeekdayChanged(int old);
+    void sidebarShownChanged(bool old);
+    void sheetChanged(const std::optional<Sheet>& old);
+    void errorChanged(const std::optional<QString>& old);
+
+    // Launch
+    void startUp();
+    void applyLaunchItem(const QStringList& parts);
+    void scheduleMinuteTimer();
+    void snapFirstDay();
+
+    // Width
+    void judgeDockRoom();
+    WidthClass widthClassFor(double width) const;
+
+    // ---- Hosts ----
+    Defaults m_defaults;
+    WindowRequests* m_window = nullptr;
+    Questions* m_questions = nullptr;
+
+    // ---- Loading, the detail cache ----
+    QHash<EventRef, EventDetail> m_detailCache;
+    QSet<EventRef> m_detailAhead;
+    struct EditBurst {
+        int count = 0;
+        bool structures = false;
+    } m_editBurst;
+    bool m_loading = false;
+    int m_loadVersion = 0;
+    std::optional<QString> m_loadedRange;
+    int m_generation = 0;
+    /// The generation of the last fetch run begun; view reloads take
+    /// generations too, but only a newer fetch run overtakes one.
+    int m_fetchRun = 0;
+    QDateTime m_pastBefore;
+    std::optional<std::pair<QDateTime, QDateTime>> m_pieceWindow;
+    std::optional<ModelTask> m_debouncedLoad;
+    bool m_overviewStale = false;
+    bool m_refreshing = false;
+
+    // ---- Connection ----
+    std::optional<Connection> m_connection;
+    ServerScope m_scope;
+    bool m_connectShown = false;
+
+    // ---- Navigation ----
+    int m_dayCount = 7;
+    bool m_month = false;
+    std::optional<QDateTime> m_weekAnchor;
+    std::optional<QDateTime> m_viewingFirst;
+    QDateTime m_anchor;
+    double m_hourHeight = 48;
+    int m_scrollKey = 0;
+    int m_firstWeekday = Calendar::defaultFirstWeekday;
+    std::optional<ViewBeforeDay> m_viewBeforeDay;
+    std::optional<DayKeyState> m_dayKey;
+    std::optional<QDateTime> m_windowCenter;
+
+    // ---- Width classes, sidebar, docking ----
+    bool m_sidebarShown = true;
+    bool m_sidebarFollowsEdit = false;
+    std::optional<double> m_sidebarReveal;
+    std::optional<double> m_editReveal;
+    bool m_dockEditors = true;
+    bool m_dockReplacesSidebar = true;
+    bool m_editorDockRoom = true;
+    std::optional<ModelTask> m_dockRoomWait;
+    QRectF m_calendarFrame;
+    WidthClass m_widthClass = WidthClass::Regular;
+    std::optional<int> m_daysBeforeSmall;
+    double m_wideWindowWidth = 1400;
+    bool m_sidebarAutoHidden = false;
+    bool m_sidebarInstant = false;
+    double m_lastCalendarWidth = 0;
+
+    // ---- Sheets, messages ----
+    std::optional<Sheet> m_sheet;
+    std::optional<ManagedBooking> m_bookingToShow;
+    std::optional<QString> m_linkToShow;
+    bool m_structureListShown = false;
+    std::function<void()> m_leavingAction;
+    bool m_leaving = false;
+    std::optional<Tip> m_tip;
+    std::optional<QString> m_toast;
+    std::optional<QString> m_error;
+
+    // ---- Visible events ----
+    // What `visibleEvents` last answered; `markChanged` drops it when a field
+    // of `visibleEventsInputs` changes.
+    mutable std::optional<QList<CalendarEvent>> m_visibleEvents;
+    // The spans of every listing and of the events outside "bookings", as
+    // milliseconds since 1970, each kept until a field of its inputs changes.
+    using SpanIds = QSet<std::pair<qint64, qint64>>;
+    mutable std::optional<SpanIds> m_listedSpans;
+    static const Changes listedSpansInputs;
+    mutable std::optional<SpanIds> m_ownSpans;
+    static const Changes ownSpansInputs;
+
+    // ---- Server data ----
+    std::optional<Overview> m_overview;
+    QList<CalendarEvent> m_events;
+    QList<StructureLayer> m_layers;
+
+    // ---- Bookkeeping of observation and timers ----
+    Changes m_pending;
+    bool m_deliveryQueued = false;
+    // What the sections follow of each other (`ModelSection::followMarks`).
+    struct Follower {
+        Changes fields;
+        std::function<void(Changes)> action;
+    };
+    std::vector<Follower> m_followers;
+    QHash<quint64, std::shared_ptr<ClockTimer>> m_timers;
+    quint64 m_nextTimer = 0;
+    // Made on first use after a change of `events` (`eventIdIndex`).
+    mutable std::optional<EventIdIndex> m_eventIdIndex;
+
+    // ---- The sections, built in this order once the core's own fields are
+    // in place, and gone before them ----
+    std::unique_ptr<WorkspacesSection> m_workspaces;
+    std::unique_ptr<RangePanelSection> m_rangePanel;
+    std::unique_ptr<PeopleSection> m_people;
+    std::unique_ptr<WorkbenchSection> m_bench;
+    std::unique_ptr<NotificationsSection> m_notifications;
+    std::unique_ptr<PreferencesSection> m_preferences;
+    std::unique_ptr<StructuresSection> m_structures;
+    std::unique_ptr<StructureCommandsSection> m_structureCommands;
+    std::unique_ptr<StructureSendsSection> m_structureSends;
+    std::unique_ptr<SettingsDraftsSection> m_settingsDrafts;
+    std::unique_ptr<RemindersSection> m_reminders;
+    std::unique_ptr<LinksSection> m_links;
+    std::unique_ptr<MonthViewSection> m_monthView;
+    std::unique_ptr<EditStateSection> m_editState;
+    std::unique_ptr<PickedRangesSection> m_pickedRanges;
+    std::unique_ptr<EditCursorSection> m_editCursor;
+    std::unique_ptr<GridDraftsSection> m_gridDrafts;
+    std::unique_ptr<GridEditsSection> m_gridEdits;
+    std::unique_ptr<BookingsSection> m_bookings;
+    std::unique_ptr<PollsSection> m_polls;
+    std::unique_ptr<AccountsSection> m_accounts;
+    std::unique_ptr<ServerAdminSection> m_serverAdmin;
+    std::unique_ptr<ReachSection> m_reach;
+    std::unique_ptr<OverlaySection> m_overlay;
+    std::unique_ptr<PeeksSection> m_peeks;
+    std::unique_ptr<CalendarsSection> m_calendars;
+    std::unique_ptr<UndoSection> m_undo;
+    std::unique_ptr<EditQueueSection> m_editQueue;
+    std::unique_ptr<LiveSection> m_liveUpdates;
+    std::unique_ptr<ImportSection> m_imports;
+    std::unique_ptr<OfflineStartSection> m_offlineStart;
+    // After the accounts: it follows their reloads of Google.
+    std::unique_ptr<AvoidOverlapSection> m_avoidOverlap;
+};
+
+template <typename T> T CalendarModel::store(T& member, const T& value, Field field)
+{
+    T old = std::exchange(member, value);
+    if constexpr (std::equality_comparable<T>) {
+        if (old == member)
+            return old;
+    }
+    markChanged(field);
+    return old;
+}
+
+// The inputs of the derived values: constants, so a view's mask and the
+// model's cache rule are one list.
+inline constexpr CalendarModel::Changes CalendarModel::visibleEventsInputs { Field::Events, Field::Layers,
+    Field::Workspaces, Field::HiddenCalendars, Field::OverlayHeld, Field::ShiftHeld, Field::OverlayLatched,
+    Field::ShownStructures, Field::HoverStructures, Field::Edit, Field::StyleVersion };
+inline constexpr CalendarModel::Changes CalendarModel::listedSpansInputs { Field::Layers, Field::Workspaces };
+inline constexpr CalendarModel::Changes CalendarModel::ownSpansInputs { Field::Events };

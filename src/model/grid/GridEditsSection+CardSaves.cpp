@@ -1,0 +1,68 @@
+// What the event card asks of the model beyond the event commands: a grid
+// move that answers whether it went ahead, and the held times of polls.
+
+#include "model/grid/GridEditsSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/polls/PollsSection.h"
+#include "model/reach/ReachSection.h"
+
+#include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
+#include "net/AdminAPI.h"
+
+using namespace Qt::StringLiterals;
+
+QCoro::Task<bool> GridEditsSection::commitMoveReporting(
+    GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
+{
+    QPointer<CalendarModel> self(&core());
+    if (core().reach().editsRefused())
+        co_return false;
+    if (!core().connection())
+        co_return false;
+    const ServerScope begun = ServerScope::of(self);
+    if (core().overlay().shownStructures())
+        core().overlay().holdStructure();
+    const MoveOutcome outcome = co_await commitMove(move, recording, asking, from);
+    if (begun.ended() || outcome == MoveOutcome::Dropped)
+        co_return false;
+    if (outcome == MoveOutcome::Queued)
+        co_await core().reloadAfterEdit(true);
+    co_return true;
+}
+
+std::optional<std::pair<Poll, Poll::Option>> GridEditsSection::heldTime(const CalendarEvent& event) const
+{
+    if (!event.hold.value_or(false) || !event.eventId || !event.calendarId.startsWith(u"hold:"_s))
+        return std::nullopt;
+    const QString pollId = event.calendarId.mid(5);
+    const QList<Poll> polls = core().polls().list();
+    for (const Poll& poll : polls) {
+        if (poll.id != pollId)
+            continue;
+        for (const Poll::Option& option : poll.options)
+            if (option.optionId == *event.eventId)
+                return std::pair { poll, option };
+    }
+    return std::nullopt;
+}
+
+void GridEditsSection::pickWinner(const Poll& poll, const QString& optionId)
+{
+    if (!core().connection())
+        return;
+    // The server decides who may settle a poll; a refusal shows as the error.
+    [](ServerScope begun, QString pollId, QString option) -> QCoro::Task<void> {
+        const std::optional<Poll> settled = co_await reported(begun, begun.api().finalizePoll(pollId, option));
+        if (!settled)
+            co_return;
+        begun->polls().replacePoll(*settled);
+        const std::optional<EditState> edit = begun->editState().edit();
+        if (edit && edit->pollId == pollId)
+            begun->editState().assignEdit(std::nullopt);
+        co_await begun->reload();
+    }(core().scope(), poll.id, optionId);
+}

@@ -1,0 +1,342 @@
+// GridEditsSection: grid edits and their commit: moves and resizes of one event,
+// new events made from the grid, moves of several events at once, and the
+// draft given back when a new event could not be made.
+#include "model/grid/GridEditsSection.h"
+
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/overlay/WorkbenchSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/undo/UndoSection.h"
+
+#include "base/Perf.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/core/ServerScope.h"
+#include "net/APIError.h"
+#include "shared/AppProfile.h"
+
+#include <QPointer>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+// ---- One edit ----
+
+QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool asking)
+{
+    QPointer<CalendarModel> self(&core());
+    if (core().reach().editsRefused())
+        co_return;
+    if (!core().connection())
+        co_return;
+    const ServerScope begun = ServerScope::of(self);
+    // The client of the start makes the new event, whatever happens meanwhile.
+    const AdminAPI api = core().scope().api();
+    if (core().overlay().shownStructures())
+        core().overlay().holdStructure();
+
+    if (const GridEdit::Move* move = edit.asMove()) {
+        const MoveOutcome outcome = co_await commitMove(*move, recording, asking, std::nullopt);
+        if (begun.ended() || outcome != MoveOutcome::Queued)
+            co_return;
+        co_await core().reloadAfterEdit(true);
+        co_return;
+    }
+
+    const CreateResult result = co_await commitCreate(*edit.asCreate(), api);
+    if (begun.ended() || result.outcome == CreateOutcome::NoCalendar || result.outcome == CreateOutcome::Gone)
+        co_return;
+    if (result.outcome == CreateOutcome::Made) {
+        co_await core().reloadAfterEdit(false);
+        co_return;
+    }
+    core().setLoadedRange(std::nullopt);
+    co_await core().load();
+    if (begun.ended())
+        co_return;
+    core().setLoadVersion(core().loadVersion() + 1);
+    core().setError(result.failure);
+}
+
+QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
+    GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
+{
+    const ServerScope begun = core().scope();
+    const EventRef ref = move.ref;
+    if (ref.calendarId.startsWith(u"hold:"_s)) {
+        core().polls().moveHeldTime(ref, move.start, move.end);
+        co_return MoveOutcome::Held;
+    }
+    if (const std::optional<PendingRepeat>& held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
+        // The held change is sent later as one change: the move shifts it.
+        std::optional<Times> was = from;
+        if (const std::optional<CalendarEvent> loaded = core().event(ref); loaded && !was)
+            was = Times { loaded->start, loaded->end };
+        if (!was)
+            co_return MoveOutcome::Dropped;
+        PendingRepeat shifted = *held;
+        shifted.base.start = shifted.base.start.addSecs(was->first.secsTo(move.start));
+        shifted.base.end = shifted.base.end.addSecs(was->second.secsTo(move.end));
+        core().editQueue().setPendingRepeat(shifted);
+        core().editQueue().layOutPending();
+        core().editQueue().holdPending();
+        co_return MoveOutcome::Held;
+    }
+    core().overlay().touchedStructureEvent(ref);
+
+    std::optional<RepeatScope> scope;
+    if (isRepeating(ref)) {
+        scope = co_await chooseScope();
+        if (begun.ended())
+            co_return MoveOutcome::Dropped;
+        if (!scope) {
+            core().setLoadVersion(core().loadVersion() + 1);
+            core().workbench().preview(std::nullopt);
+            co_return MoveOutcome::Dropped;
+        }
+    }
+    if (asking) {
+        const bool agreed = co_await core().bookings().askToMoveBooking(ref, move.start, move.end);
+        if (begun.ended())
+            co_return MoveOutcome::Dropped;
+        if (!agreed) {
+            core().setLoadVersion(core().loadVersion() + 1);
+            core().workbench().preview(std::nullopt);
+            co_return MoveOutcome::Dropped;
+        }
+    }
+
+    const std::optional<CalendarEvent> before = core().event(ref);
+    // Where the event was before this move: the caller's span when it showed
+    // the move already, else the loaded event's, else its listing's.
+    std::optional<Times> old = from;
+    if (!old && before)
+        old = Times { before->start, before->end };
+    const std::optional<Listings::Listing> listedBefore = old ? std::nullopt : core().listing(ref);
+    if (listedBefore)
+        old = Times { listedBefore->start, listedBefore->end };
+    if (recording && !scope && old)
+        core().undoHistory().record(moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
+
+    core().editQueue().applyLocally(
+        ref, false,
+        [&](CalendarEvent& event) {
+            event.start = move.start;
+            event.end = move.end;
+        },
+        [&](Listings::Listing& listed) {
+            listed.start = move.start;
+            listed.end = move.end;
+        });
+    if (before && old) {
+        const qint64 startShift = old->first.secsTo(move.start);
+        const qint64 endShift = old->second.secsTo(move.end);
+        core().editQueue().applyToSeries(ref, scope, [&](CalendarEvent& other) {
+            other.start = other.start.addSecs(startShift);
+            other.end = other.end.addSecs(endShift);
+        });
+    }
+    // A selected event stays selected, with its new times.
+    if (const std::optional<Selection> selected = core().editState().selection()) {
+        const auto* item = std::get_if<Selection::Event>(&selected->item);
+        const std::optional<CalendarEvent> moved = core().event(ref);
+        if (item && item->event.ref() == ref && moved)
+            core().editState().setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
+    }
+    core().editQueue().queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
+    co_return MoveOutcome::Queued;
+}
+
+QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridEdit::Create create, AdminAPI api)
+{
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    WorkbenchHolder::LiveDrag drawn;
+    drawn.kind = WorkbenchHolder::LiveDrag::Kind::Draw;
+    drawn.start = create.start;
+    drawn.end = create.end;
+    core().workbench().preview(drawn);
+
+    DraftPreview draft;
+    if (create.draft) {
+        draft = *create.draft;
+    } else {
+        draft.title = create.title;
+        draft.start = create.start;
+        draft.end = create.end;
+        draft.calendarId = create.calendarId;
+        draft.allDay = create.props.contains(u"allDay"_s);
+    }
+    const std::optional<Structure> structure = core().editState().editStructure();
+    const bool availabilityRoad
+        = structure && core().editState().edit() && core().editState().edit()->view == EditView::Structure;
+
+    std::optional<QUuid> placeholder;
+    std::optional<std::pair<QString, QString>> listed; // calendar, title of the placeholder listing
+    try {
+        QString calendarId;
+        QString title = create.title;
+        std::optional<QString> colorId;
+        bool allDay = false;
+        if (availabilityRoad) {
+            const std::optional<QString> calendar = core().calendars().availabilityCalendar(*structure);
+            if (!calendar)
+                throw APIError::server(u"Choose an availability calendar in Settings first."_s);
+            calendarId = *calendar;
+            if (title.isEmpty())
+                title = structure->eventName;
+        } else {
+            const std::optional<QString> calendar
+                = create.calendarId ? create.calendarId : core().calendars().defaultCalendar();
+            if (!calendar) {
+                // Nowhere to make it: the drawn span goes, the draft comes back.
+                core().workbench().preview(std::nullopt);
+                giveDraftBack(draft);
+                co_return CreateResult { CreateOutcome::NoCalendar, std::nullopt };
+            }
+            calendarId = *calendar;
+            const QJsonValue color = create.props.value(u"colorId"_s);
+            if (color.isString())
+                colorId = color.toString();
+            allDay = create.props.contains(u"allDay"_s);
+        }
+        placeholder = core().editQueue().showMade(calendarId, title, create.start, create.end, colorId, allDay);
+        core().editQueue().showListing(calendarId, title, create.start, create.end);
+        listed = std::pair(calendarId, title);
+
+        co_await core().editQueue().sendQueued();
+        // Asked for on the server it was drawn on, even when the model has
+        // moved to another meanwhile: the event is made there, and only there.
+        if (!self)
+            co_return CreateResult {};
+        const std::optional<EventRef> made = co_await api.addEvent(
+            calendarId, title, create.start, create.end, create.recurrence, create.props, false);
+        if (begun.ended())
+            co_return CreateResult {};
+        core().editQueue().madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
+        if (made)
+            core().undoHistory().record(deleteStep(*made,
+                EventSnapshot(calendarId, title, create.start, create.end, create.recurrence, create.props),
+                u"New Event"_s));
+        co_return CreateResult { CreateOutcome::Made, std::nullopt };
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        const QString text = CalendarModel::failureText(std::current_exception());
+        if (begun.ended()) {
+            // Nothing of it may show on the server now connected.
+            Perf::note(u"a new event for a server since left wasn't made: "_s + text);
+            co_return CreateResult {};
+        }
+        AppProfile::standardDefaults().set(u"OVLastEditError"_s, text);
+        // The event was not made: its placeholder and the drawn span go at
+        // once, and what the user filled in comes back as a draft.
+        if (placeholder) {
+            core().editQueue().dropMade(*placeholder);
+            QList<CalendarEvent> events = core().events();
+            if (events.removeIf([&](const CalendarEvent& event) { return event.id == *placeholder; }) > 0)
+                core().setEvents(events);
+        }
+        if (listed) {
+            QList<StructureLayer> layers = core().layers();
+            bool removed = false;
+            for (StructureLayer& layer : layers)
+                removed = layer.listings.removeIf([&](const Listings::Listing& item) {
+                    return !item.eventId && item.calendarId == listed->first && item.title == listed->second
+                        && item.start == create.start && item.end == create.end;
+                }) > 0
+                    || removed;
+            if (removed)
+                core().setLayers(layers);
+        }
+        core().workbench().preview(std::nullopt);
+        giveDraftBack(draft);
+        co_return CreateResult { CreateOutcome::Failed, text };
+    }
+}
+
+// ---- The draft of a failed creation ----
+
+void GridEditsSection::giveDraftBack(const DraftPreview& draft)
+{
+    const auto restore = [this](const DraftPreview& back) {
+        core().gridDrafts().setDraftPreview(back);
+        core().editState().setSelection(Selection::draft(back.start, back.end, QRectF()));
+    };
+    const std::optional<Selection> selected = core().editState().selection();
+    if (!selected || !selected->isDraft()) {
+        restore(draft);
+        return;
+    }
+    // Another draft is being filled in: this one comes back once that one is left.
+    m_draftToGiveBack = draft;
+    QObject::disconnect(m_draftBackWatch);
+    const QString otherKey = selected->key;
+    m_draftBackWatch = core().observe(&core(), Field::Selection, [this, otherKey, restore] {
+        if (const std::optional<Selection> now = core().editState().selection(); now && now->key == otherKey)
+            return;
+        QObject::disconnect(m_draftBackWatch);
+        if (const std::optional<DraftPreview> back = std::exchange(m_draftToGiveBack, std::nullopt))
+            restore(*back);
+    });
+}
+
+// ---- Several events at once ----
+
+QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
+{
+    QPointer<CalendarModel> self(&core());
+    if (core().reach().editsRefused())
+        co_return;
+    QList<GridEdit::Move> working = moves;
+    const ServerScope begun = ServerScope::of(self);
+    for (const GridEdit::Move& move : moves) {
+        if (!core().bookings().linkedBooking(move.ref))
+            continue;
+        const bool agreed = co_await core().bookings().askToMoveBooking(move.ref, move.start, move.end);
+        if (begun.ended())
+            co_return;
+        if (!agreed)
+            working.removeIf([&](const GridEdit::Move& other) { return other.ref == move.ref; });
+    }
+    if (working.isEmpty()) {
+        core().setLoadVersion(core().loadVersion() + 1);
+        core().workbench().preview(std::nullopt);
+        co_return;
+    }
+
+    QList<UndoStep> steps;
+    QList<GridEdit::Move> ordinary;
+    QList<GridEdit::Move> repeating;
+    for (const GridEdit::Move& move : working) {
+        if (isRepeating(move.ref)) {
+            repeating.append(move);
+            continue;
+        }
+        ordinary.append(move);
+        if (const std::optional<CalendarEvent> loaded = core().event(move.ref))
+            steps.append(moveStep(move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
+    }
+    if (steps.size() == 1)
+        core().undoHistory().record(steps.first());
+    else if (steps.size() > 1)
+        core().undoHistory().record(
+            core().undoHistory().together(steps, u"Move "_s + QString::number(steps.size()) + u" Events"_s));
+
+    std::vector<QCoro::Task<void>> started;
+    for (const GridEdit::Move& move : ordinary)
+        started.push_back(commit(GridEdit { move }, false, false));
+    for (const GridEdit::Move& move : repeating) {
+        co_await commit(GridEdit { move }, true, false);
+        if (begun.ended())
+            break; // the moves begun already end on their own
+    }
+    for (QCoro::Task<void>& task : started)
+        co_await std::move(task);
+}

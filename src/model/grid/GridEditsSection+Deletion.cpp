@@ -1,0 +1,146 @@
+// GridEditsSection: renaming and deleting events, and deleting the selection.
+#include "model/grid/GridEditsSection.h"
+
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/undo/UndoSection.h"
+
+#include "model/bookings/BookingsSection.h"
+#include "model/core/ServerScope.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString title)
+{
+    const ServerScope begun = ServerScope::of(model);
+    std::optional<RepeatScope> scope;
+    if (model->gridEdits().isRepeating(ref)) {
+        scope = co_await model->gridEdits().chooseScope();
+        if (begun.ended() || !scope)
+            co_return;
+    }
+    if (!scope) {
+        if (const std::optional<CalendarEvent> loaded = model->event(ref)) {
+            EventChange back;
+            back.title = loaded->title;
+            EventChange forward;
+            forward.title = title;
+            model->undoHistory().record(model->gridEdits().changeStep(ref, u"Rename"_s, back, forward));
+        }
+    }
+    // Only this occurrence changes here; the others follow with the next read.
+    model->editQueue().applyLocally(
+        ref, false, [&](CalendarEvent& event) { event.title = title; },
+        [&](Listings::Listing& listing) { listing.title = title; });
+    model->editQueue().queueChange(ref, title, std::nullopt, std::nullopt, std::nullopt, {}, scope, false);
+}
+
+} // namespace
+
+void GridEditsSection::rename(const EventRef& ref, const QString& title)
+{
+    // Events of availability calendars take their titles from their structure.
+    // Edits off does not stop a rename: it waits in the queue like any change.
+    if (core().calendars().isAvailabilityCalendar(ref.calendarId))
+        return;
+    renameNow(&core(), ref, title);
+}
+
+void GridEditsSection::deleteEvent(const EventRef& ref)
+{
+    if (core().reach().editsRefused())
+        return;
+    core().overlay().touchedStructureEvent(ref);
+    deleteNow(ref);
+}
+
+void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
+{
+    if (core().reach().editsRefused())
+        return;
+    if (refs.size() < 2) {
+        if (!refs.isEmpty())
+            deleteEvent(refs.first());
+        return;
+    }
+    for (const EventRef& ref : refs)
+        core().overlay().touchedStructureEvent(ref);
+    const std::function<QCoro::Task<void>()> body = [this, refs] { return deleteInTurn(refs); };
+    core().undoHistory().asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
+}
+
+QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
+{
+    const ServerScope begun = core().scope();
+    if (const std::optional<PendingRepeat> held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
+        core().editQueue().sendPending();
+        // An occurrence shown for the held change exists only on this screen.
+        if (held->isStandIn(ref.eventId))
+            co_return;
+    }
+    std::optional<RepeatScope> scope;
+    if (isRepeating(ref)) {
+        scope = co_await chooseScope(true);
+        if (begun.ended() || !scope)
+            co_return;
+    }
+    const bool agreed = co_await core().bookings().askToRemove(ref);
+    if (begun.ended() || !agreed)
+        co_return;
+
+    core().editState().setSelection(std::nullopt);
+    const std::optional<CalendarEvent> loaded = core().event(ref);
+    const std::optional<Listings::Listing> listed = loaded ? std::nullopt : core().listing(ref);
+    core().editQueue().applyLocally(ref, true);
+    // Queued before the detail is read: should the model move to another
+    // server meanwhile, the deletion stays in this server's outbox.
+    core().editQueue().queueDelete(ref, scope);
+
+    if (scope)
+        co_return; // a repeating event's deletion is not undone
+    if (loaded && core().connection()) {
+        const AdminAPI api = core().scope().api();
+        // Without the detail the snapshot is made from the loaded event alone.
+        const std::optional<EventDetail> detail = (co_await tried(begun, api.eventDetail(ref))).take();
+        core().undoHistory().record(createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
+    } else if (!loaded && listed) {
+        core().undoHistory().record(
+            createStep(EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
+    }
+}
+
+QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs)
+{
+    const ServerScope begun = core().scope();
+    for (const EventRef& ref : refs) {
+        co_await deleteNow(ref);
+        // The rest were picked on a server the model has left.
+        if (begun.ended())
+            co_return;
+    }
+}
+
+void GridEditsSection::deleteSelection()
+{
+    // A lone draft is only local: it closes even while edits are off.
+    if (const std::optional<Selection> selected = core().editState().selection();
+        selected && selected->isDraft() && core().pickedRanges().picked().isEmpty()) {
+        core().gridDrafts().setDraftPreview(std::nullopt);
+        core().editState().setSelection(std::nullopt);
+        return;
+    }
+    if (core().reach().editsRefused())
+        return;
+    deleteEvents(core().editState().selectedRefs());
+}

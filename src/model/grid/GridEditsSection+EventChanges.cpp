@@ -1,0 +1,271 @@
+// GridEditsSection: changing an event's fields and the switch between all-day
+// and timed.
+#include "model/grid/GridEditsSection.h"
+
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/OverlaySection.h"
+#include "model/queue/EditQueueSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/undo/UndoSection.h"
+
+#include "model/core/ServerScope.h"
+#include "model/grid/EventSnapshot.h"
+
+#include "records/EventColors.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// The props keys a held repeat change takes in.
+bool foldable(const QJsonObject& props)
+{
+    static const QStringList details { u"colorId"_s, u"free"_s, u"visibility"_s, u"location"_s, u"description"_s };
+    const QStringList keys = props.keys();
+    return std::all_of(keys.cbegin(), keys.cend(), [](const QString& key) { return details.contains(key); });
+}
+
+/// Merges `props` into `into`, the new value winning.
+void mergeInto(QJsonObject& into, const QJsonObject& props)
+{
+    for (auto it = props.constBegin(); it != props.constEnd(); ++it)
+        into.insert(it.key(), it.value());
+}
+
+} // namespace
+
+std::optional<QString> GridEditsSection::colorFor(const QJsonValue& colorId, const QString& calendarId) const
+{
+    if (colorId.isString())
+        if (const std::optional<QString> hex = EventColors::hex(colorId.toString()))
+            return hex;
+    const QList<CalendarInfo> infos = core().calendars().calendarInfos();
+    for (const CalendarInfo& info : infos)
+        if (info.id == calendarId)
+            return info.backgroundColor;
+    return std::nullopt;
+}
+
+QCoro::Task<bool> GridEditsSection::changeEvent(EventRef ref, std::optional<QString> title,
+    std::optional<QDateTime> start, std::optional<QDateTime> end, QJsonObject props, bool notify,
+    std::optional<QJsonObject> undoProps)
+{
+    return changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, {});
+}
+
+QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::optional<QString> title,
+    std::optional<QDateTime> start, std::optional<QDateTime> end, QJsonObject props, bool notify,
+    std::optional<QJsonObject> undoProps, std::function<void(bool scoped)> goingAhead)
+{
+    QPointer<CalendarModel> self(&core());
+    if (core().reach().editsRefused())
+        co_return false;
+    // Without a server the change could never be queued: it is not shown either.
+    if (!core().connection())
+        co_return false;
+    const ServerScope begun = ServerScope::of(self);
+    core().overlay().touchedStructureEvent(ref);
+    if (props.contains(u"allDay"_s))
+        if (const std::optional<CalendarEvent> loaded = core().event(ref))
+            core().editQueue().keepTimes(*loaded);
+
+    if (const std::optional<PendingRepeat> held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
+        const std::optional<CalendarEvent> loaded = core().event(ref);
+        if (!foldable(props) || !loaded) {
+            core().editQueue().sendPending();
+            co_return co_await changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, goingAhead);
+        }
+        PendingRepeat folded = *held;
+        if (title)
+            folded.base.title = *title;
+        if (start)
+            folded.base.start = folded.base.start.addMSecs(loaded->start.msecsTo(*start));
+        if (end)
+            folded.base.end = folded.base.end.addMSecs(loaded->end.msecsTo(*end));
+        if (props.contains(u"colorId"_s))
+            folded.base.color = colorFor(props.value(u"colorId"_s), ref.calendarId);
+        if (props.value(u"free"_s).isBool())
+            folded.base.free = props.value(u"free"_s).toBool();
+        mergeInto(folded.props, props);
+        core().editQueue().setPendingRepeat(folded);
+        core().editQueue().layOutPending();
+        core().editQueue().holdPending();
+        co_return true;
+    }
+
+    std::optional<RepeatScope> scope;
+    if (isRepeating(ref)) {
+        scope = co_await chooseScope();
+        if (begun.ended() || !scope)
+            co_return false;
+    }
+    if (goingAhead)
+        goingAhead(scope.has_value());
+
+    const std::optional<CalendarEvent> old = core().event(ref);
+    const QJsonValue calendarTo = props.value(u"calendarTo"_s);
+    const bool movesCalendar = calendarTo.isString() && calendarTo.toString() != ref.calendarId;
+    if (!scope && old) {
+        if (props.size() == 1 && movesCalendar)
+            core().undoHistory().record(calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
+        if (props.isEmpty() || undoProps) {
+            EventChange back;
+            back.props = undoProps.value_or(QJsonObject {});
+            EventChange forward { title, start, end, props };
+            if (title)
+                back.title = old->title;
+            if (start)
+                back.start = old->start;
+            if (end)
+                back.end = old->end;
+            const QString name = title && props.isEmpty() ? u"Rename"_s : u"Change"_s;
+            core().undoHistory().record(changeStep(ref, name, back, forward));
+        }
+    }
+
+    core().editQueue().applyLocally(
+        ref, false,
+        [&](CalendarEvent& event) {
+            if (title)
+                event.title = *title;
+            if (start)
+                event.start = *start;
+            if (end)
+                event.end = *end;
+            if (props.contains(u"colorId"_s))
+                event.color = colorFor(props.value(u"colorId"_s), ref.calendarId);
+            if (props.value(u"free"_s).isBool())
+                event.free = props.value(u"free"_s).toBool();
+            if (props.value(u"response"_s).isString())
+                event.response = props.value(u"response"_s).toString();
+            const QJsonObject days = props.value(u"allDay"_s).toObject();
+            if (days.value(u"startDate"_s).isString() && days.value(u"endDate"_s).isString()) {
+                event.allDay = true;
+                event.startDate = days.value(u"startDate"_s).toString();
+                event.endDate = days.value(u"endDate"_s).toString();
+            }
+            if (props.contains(u"timed"_s)) {
+                event.allDay = false;
+                event.startDate.reset();
+                event.endDate.reset();
+            }
+        },
+        [&](Listings::Listing& listing) {
+            if (title)
+                listing.title = *title;
+            if (start)
+                listing.start = *start;
+            if (end)
+                listing.end = *end;
+        });
+
+    if (old) {
+        const qint64 startShift = start ? old->start.msecsTo(*start) : 0;
+        const qint64 endShift = end ? old->end.msecsTo(*end) : 0;
+        core().editQueue().applyToSeries(ref, scope, [&](CalendarEvent& other) {
+            if (title)
+                other.title = *title;
+            other.start = other.start.addMSecs(startShift);
+            other.end = other.end.addMSecs(endShift);
+            if (props.contains(u"colorId"_s))
+                other.color = colorFor(props.value(u"colorId"_s), ref.calendarId);
+            if (props.value(u"free"_s).isBool())
+                other.free = props.value(u"free"_s).toBool();
+        });
+    }
+
+    if (movesCalendar && old) {
+        const QString target = calendarTo.toString();
+        const QList<CalendarInfo> infos = core().calendars().calendarInfos();
+        const auto infoOf = [&infos](const QString& id) -> const CalendarInfo* {
+            for (const CalendarInfo& info : infos)
+                if (info.id == id)
+                    return &info;
+            return nullptr;
+        };
+        const CalendarInfo* from = infoOf(ref.calendarId);
+        const CalendarInfo* to = infoOf(target);
+        const bool ownColor = old->color && old->color != (from ? from->backgroundColor : std::nullopt);
+        core().editQueue().applyLocally(ref, false, [&](CalendarEvent& event) {
+            event.calendarId = target;
+            if (to)
+                event.calendar = to->summary;
+            if (!ownColor)
+                event.color = to ? to->backgroundColor : std::nullopt;
+        });
+        if (const std::optional<Selection> selected = core().editState().selection()) {
+            const auto* item = std::get_if<Selection::Event>(&selected->item);
+            const std::optional<CalendarEvent> moved = core().event(EventRef { target, ref.eventId });
+            if (item && item->event.ref() == ref && moved) {
+                const QString key
+                    = moved->allDay ? u"d:"_s + target + u':' + ref.eventId : CalendarModel::eventKey(*moved);
+                core().editState().setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
+            }
+        }
+    }
+
+    core().editQueue().queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
+    // The server makes the video call and sends the invitations without the queue's wait.
+    // Nothing is written after this wait, so it needs no check of its own.
+    if (props.contains(u"meet"_s) || props.contains(u"attendees"_s))
+        co_await core().editQueue().sendQueued();
+    co_return true;
+}
+
+std::pair<QDateTime, QDateTime> GridEditsSection::allDayDays(const CalendarEvent& event) const
+{
+    return EventSnapshot::allDayDays(event, core().calendar());
+}
+
+QCoro::Task<void> GridEditsSection::setAllDay(EventRef ref, QDateTime first, QDateTime after)
+{
+    const QJsonObject days { { u"startDate"_s, CalendarModel::dayKey(first) },
+        { u"endDate"_s, CalendarModel::dayKey(after) } };
+    const QJsonObject props { { u"allDay"_s, days } };
+    // Recorded and shown only once the change goes ahead (edits on, a scope
+    // chosen), so a refused change leaves neither a step nor a stray copy.
+    const std::function<void(bool)> goingAhead = [this, ref, first, after, days](bool scoped) {
+        const std::optional<CalendarEvent> loaded = core().event(ref);
+        if (loaded && !scoped) {
+            if (loaded->allDay) {
+                const auto present = allDayDays(*loaded);
+                core().undoHistory().record(allDayStep(ref, present.first, present.second));
+            } else {
+                core().undoHistory().record(timedStep(ref, loaded->start, loaded->end));
+            }
+        }
+        core().editQueue().applyLocally(ref, false, [&](CalendarEvent& event) {
+            event.allDay = true;
+            event.startDate = days.value(u"startDate"_s).toString();
+            event.endDate = days.value(u"endDate"_s).toString();
+            event.start = first;
+            event.end = after;
+        });
+    };
+    co_await changeEventGoingAhead(
+        ref, std::nullopt, std::nullopt, std::nullopt, props, false, std::nullopt, goingAhead);
+}
+
+QCoro::Task<void> GridEditsSection::setTimed(EventRef ref, QDateTime start, QDateTime end)
+{
+    const QJsonObject props { { u"timed"_s, true } };
+    const std::function<void(bool)> goingAhead = [this, ref](bool scoped) {
+        const std::optional<CalendarEvent> loaded = core().event(ref);
+        if (loaded && loaded->allDay && !scoped) {
+            const auto present = allDayDays(*loaded);
+            core().undoHistory().record(allDayStep(ref, present.first, present.second));
+        }
+        core().editQueue().applyLocally(ref, false, [](CalendarEvent& event) {
+            event.allDay = false;
+            event.startDate.reset();
+            event.endDate.reset();
+        });
+    };
+    co_await changeEventGoingAhead(ref, std::nullopt, start, end, props, false, std::nullopt, goingAhead);
+}

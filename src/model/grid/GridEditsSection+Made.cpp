@@ -1,0 +1,78 @@
+// GridEditsSection: events made from a new-event draft or a drawn block, with
+// the question about booking the resource the draft's place names, and events
+// that something made from them takes the place of: a quick poll, a booking.
+#include "model/grid/GridEditsSection.h"
+
+#include "base/Perf.h"
+#include "model/bookings/BookingsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ServerScope.h"
+#include "model/polls/PollsSection.h"
+#include "model/workspaces/WorkspacesSection.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<void> createDraft(QPointer<CalendarModel> model, GridEdit::Create create, std::optional<Resource> resource)
+{
+    const ServerScope begun = ServerScope::of(model);
+    // A repeating event books its resource through its own series, unasked.
+    if (resource && !create.recurrence) {
+        const QDateTime start = create.start;
+        const QDateTime end = create.end;
+        const bool booked = co_await model->bookings().askToBook(*resource, start, end);
+        if (begun.ended())
+            co_return;
+        if (!booked) {
+            create.props.remove(u"resource"_s);
+            create.props.remove(u"location"_s);
+        }
+    }
+    const GridEdit edit(std::move(create));
+    co_await model->gridEdits().commit(edit, true, true);
+}
+
+} // namespace
+
+void GridEditsSection::makeDrafted(GridEdit::Create create, const std::optional<QString>& place)
+{
+    std::optional<Resource> resource;
+    if (place) {
+        resource = core().workspaces().resourceForLocation(*place);
+        if (resource)
+            create.props.insert(u"resource"_s, resource->id);
+        // The place is the user's own: it stays out of the default log.
+        if (!place->isEmpty())
+            qCDebug(lcPerf).noquote() << u"location made: “"_s + *place + u"” resource "_s
+                    + (resource ? resource->id : u"-"_s);
+    }
+    const std::optional<Resource> toBook
+        = core().workspaces().resource(resource ? std::optional(resource->id) : std::nullopt);
+    createDraft(&core(), std::move(create), toBook);
+}
+
+QCoro::Task<void> GridEditsSection::createPollDraft()
+{
+    QPointer<CalendarModel> self(&core());
+    const std::function<void(QList<EventRef>)> replaced = [self](QList<EventRef> sources) {
+        if (self)
+            self->gridEdits().deleteEvents(sources);
+    };
+    co_await core().polls().createPollDraft(replaced);
+}
+
+QCoro::Task<bool> GridEditsSection::confirmEventBooking(
+    QString name, QString email, QString phone, QString notes, QString location)
+{
+    QPointer<CalendarModel> self(&core());
+    // The booking takes the event's place; the ordinary deletion still asks
+    // about a series or a resource booking, and may be declined.
+    const std::function<void(EventRef)> replaced = [self](EventRef ref) {
+        if (self)
+            self->gridEdits().deleteEvent(ref);
+    };
+    co_return co_await core().bookings().confirmEventBooking(name, email, phone, notes, location, replaced);
+}

@@ -1,0 +1,226 @@
+// LiveSection: the live stream of the connected server, and the reloads its
+// notices name. Notices that arrive close together are gathered for 0.4 s
+// and read once; the model's own changes reload at most the notifications.
+#include "model/live/LiveSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/notifications/NotificationsSection.h"
+#include "model/notifications/RemindersSection.h"
+#include "model/people/PeopleSection.h"
+#include "model/polls/PollsSection.h"
+#include "model/preferences/AvoidOverlapSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/range/RangePanelSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/workspaces/WorkspacesSection.h"
+
+#include "base/Perf.h"
+#include "model/core/ClockSleep.h"
+#include "shared/TolvaNotify.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace liveTopic {
+
+const QString all = u"all"_s;
+const QString notifications = u"notifications"_s;
+const QString settings = u"settings"_s;
+const QString structures = u"structures"_s;
+const QString polls = u"polls"_s;
+const QString listings = u"listings"_s;
+const QString bookings = u"bookings"_s;
+const QString events = u"events"_s;
+const QString workspaces = u"workspaces"_s;
+const QString people = u"people"_s;
+
+} // namespace liveTopic
+
+LiveSection::LiveSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+void LiveSection::startLive()
+{
+    if (!core().connection() || core().reach().offline())
+        return;
+    if (!live()) {
+        // The stream keeps the server and key it was made with: a change of
+        // connection drops it, and the next start makes a new one.
+        const AdminAPI api = core().scope().api();
+        // The model owns this section: while the model lives, so does it.
+        QPointer<CalendarModel> self(&core());
+        setLive(std::make_unique<LiveStream>([api] { return api.liveRequest(); },
+            [self, this](const LiveNotice& notice) {
+                if (self)
+                    heard(notice);
+            },
+            [self, this](bool connected) {
+                if (self)
+                    liveChanged(connected);
+            },
+            Clock::shared()));
+    }
+    live()->start();
+}
+
+void LiveSection::stopLive(bool forget)
+{
+    LiveUpdates::stopLive(forget);
+    // The notification feed mirrors the stream's state at every stop.
+    core().notifications().setLive(false);
+}
+
+void LiveSection::liveChanged(bool connected)
+{
+    setLiveConnected(connected);
+    core().notifications().setLive(connected);
+}
+
+QSet<QString> LiveSection::liveTopicsTaken(const LiveNotice& notice, const QString& clientId)
+{
+    const bool own = notice.origin && *notice.origin == clientId;
+    if (!own || notice.all())
+        return notice.topics;
+    // An own change is already on screen; only the feed may have news of it.
+    return notice.topics.contains(liveTopic::notifications) ? QSet<QString> { liveTopic::notifications }
+                                                            : QSet<QString> {};
+}
+
+void LiveSection::heard(const LiveNotice& notice)
+{
+    const QSet<QString> taken = liveTopicsTaken(notice, TolvaNotify::clientId());
+    if (taken.isEmpty())
+        return;
+    setLiveTopics(liveTopics() | taken);
+    if (liveWork())
+        return;
+    const ModelTask task;
+    setLiveWork(task);
+    gatherLive(task);
+}
+
+QCoro::Task<void> LiveSection::gatherLive(ModelTask task)
+{
+    QPointer<CalendarModel> self(&core());
+    co_await ClockSleep(liveGather);
+    // Only a change of connection cancels the gathering; its topics go with it.
+    if (!self || task.isCancelled())
+        co_return;
+    co_await readLive();
+}
+
+QCoro::Task<void> LiveSection::readLive()
+{
+    CalendarModel& model = core();
+    const QSet<QString> topics = liveTopics();
+    setLiveTopics({});
+    setLiveWork(std::nullopt);
+    if (!model.connection() || model.reach().offline())
+        co_return;
+    const ServerScope begun = model.scope();
+    const AdminAPI api = begun.api();
+    QStringList sorted(topics.cbegin(), topics.cend());
+    sorted.sort();
+    Perf::note(u"live: "_s + sorted.join(u", "_s));
+    // Every step is awaited in turn; a step finding the model gone or on
+    // another server ends the read.
+    const auto on = [&] { return !begun.ended(); };
+
+    if (topics.contains(liveTopic::all)) {
+        co_await model.notifications().load(false);
+        if (!on())
+            co_return;
+        co_await model.reload();
+        if (!on())
+            co_return;
+        if (model.people().open()) {
+            co_await model.people().reloadPeople(false);
+            if (!on())
+                co_return;
+        }
+        co_await dropFreeResourcesLive();
+        if (!on())
+            co_return;
+        model.reminders().scheduleReminders();
+        co_return;
+    }
+    if (topics.contains(liveTopic::notifications)) {
+        co_await model.notifications().load(false);
+        if (!on())
+            co_return;
+    }
+    if (topics.contains(liveTopic::settings)) {
+        co_await model.preferences().readDisplayPrefs(api);
+        if (!on())
+            co_return;
+        co_await model.avoidOverlap().read(api);
+        if (!on())
+            co_return;
+    }
+    const bool structures = topics.contains(liveTopic::structures);
+    const bool polls = topics.contains(liveTopic::polls);
+    const bool bookings = topics.contains(liveTopic::bookings);
+    const bool listings = topics.contains(liveTopic::listings);
+    if (structures) {
+        co_await model.refreshStructures(true);
+        if (!on())
+            co_return;
+    } else {
+        if (polls) {
+            const Tried<QList<Poll>> answer = co_await tried(begun, api.polls());
+            if (answer)
+                model.polls().setPolls(*answer);
+        }
+        if (listings || bookings || polls) {
+            co_await model.reloadView();
+            if (!on())
+                co_return;
+        } else if (topics.contains(liveTopic::events)) {
+            if (feedOff(Clock::shared().now()))
+                co_await model.reloadView();
+            else
+                co_await syncFeed();
+            if (!on())
+                co_return;
+        }
+    }
+    if (topics.contains(liveTopic::workspaces)) {
+        const std::optional<WorkspaceStore::Range> window = model.range();
+        co_await model.workspaces().load(api, window);
+        if (!on())
+            co_return;
+    }
+    if (topics.contains(liveTopic::people) && model.people().open()) {
+        co_await model.people().reloadPeople(false);
+        if (!on())
+            co_return;
+    }
+    // What the range panel knows of free resources is stale once a booking
+    // or a resource changed.
+    if (bookings || topics.contains(liveTopic::workspaces)) {
+        co_await dropFreeResourcesLive();
+        if (!on())
+            co_return;
+    }
+    if (topics.contains(liveTopic::events) || bookings)
+        model.reminders().scheduleReminders();
+}
+
+QCoro::Task<void> LiveSection::dropFreeResourcesLive()
+{
+    core().rangePanel().dropFreeResources();
+    // A range still picked learns its free resources again.
+    const QList<Span> spans = core().rangePanel().pickedSpans();
+    QPointer<CalendarModel> self(&core());
+    for (const Span& span : spans) {
+        if (!self)
+            co_return;
+        co_await self->rangePanel().findFreeResources(span);
+    }
+}

@@ -1,0 +1,185 @@
+// DeviceNotifications: the feed's fresh items on the desktop, and the
+// answers given from them.
+//
+// An answer goes to the server that sent the notification (the payload's
+// "server"), with that server's saved key, whatever server the window shows
+// now, and only while that key is still the account's the notification was
+// posted for (the payload's "account"): sent elsewhere, or for another
+// account signed in there since, it would act on another account's booking
+// or event.
+#include "model/notifications/DeviceNotifications.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/notifications/NotificationsSection.h"
+#include "platform/NotifierControl.h"
+#include "shared/NotificationCenter.h"
+#include "shared/TolvaNotify.h"
+
+#include <QTimeZone>
+#include <QUuid>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+DeviceNotifications& DeviceNotifications::shared()
+{
+    static DeviceNotifications* notifications = new DeviceNotifications;
+    return *notifications;
+}
+
+void DeviceNotifications::start(CalendarModel* model)
+{
+    m_model = model;
+    NotificationCenter& center = NotificationCenter::current();
+    // Set up once per centre: the application installs one for its run.
+    if (m_center == &center)
+        return;
+    if (m_center)
+        disconnect(m_center, nullptr, this, nullptr);
+    m_center = &center;
+    TolvaNotify::registerCategories(center);
+    connect(&center, &NotificationCenter::answered, this,
+        [this](const QString& action, const QVariantMap& userInfo) { answered(action, userInfo); });
+    TolvaNotify::authorize(center);
+}
+
+bool DeviceNotifications::showsHere() const
+{
+    return !NotifierControl::on();
+}
+
+TolvaNotify::Item DeviceNotifications::item(const AppNotification& notification)
+{
+    TolvaNotify::Item item;
+    item.id = notification.id;
+    item.kind = notification.kind;
+    item.title = notification.title;
+    item.body = notification.body;
+    item.resourceId = notification.resourceId;
+    item.bookingId = notification.bookingId;
+    item.pollId = notification.pollId;
+    item.calendarId = notification.calendarId;
+    item.eventId = notification.eventId;
+    item.recurringEventId = notification.recurringEventId;
+    item.start = notification.start;
+    item.createdAt = notification.createdAt;
+    item.readAt = notification.readAt;
+    item.actedAt = notification.actedAt;
+    return item;
+}
+
+QString DeviceNotifications::failedIdentifier(const std::optional<QString>& id)
+{
+    return u"ov.failed."_s + id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification> items, Account account)
+{
+    if (!showsHere())
+        co_return;
+    QList<TolvaNotify::Item> posted;
+    posted.reserve(items.size());
+    for (const AppNotification& notification : std::as_const(items))
+        posted.append(item(notification));
+    co_await TolvaNotify::show(posted, account);
+}
+
+QCoro::Task<void> DeviceNotifications::notShownHere()
+{
+    co_await TolvaNotify::clearReminders(NotificationCenter::current());
+}
+
+QCoro::Task<void> DeviceNotifications::answered(QString action, QVariantMap userInfo)
+{
+    const QVariant idValue = userInfo.value(u"ovNotification"_s);
+    const std::optional<QString> id
+        = idValue.typeId() == QMetaType::QString ? std::optional(idValue.toString()) : std::nullopt;
+    std::optional<QDateTime> start;
+    const QVariant startValue = userInfo.value(u"start"_s);
+    bool number = false;
+    const double seconds = startValue.toDouble(&number);
+    if (startValue.isValid() && startValue.typeId() != QMetaType::QString && number && std::isfinite(seconds))
+        start = QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
+    if (action == NotificationCenter::defaultAction) {
+        co_await opened(id, start);
+        co_return;
+    }
+    const std::optional<TolvaNotify::ServerCall> call = TolvaNotify::answerCall(action, userInfo);
+    if (!call)
+        co_return;
+    const QString serverText = userInfo.value(u"server"_s).toString();
+    // Named: GCC 12 destroys a temporary inside the await twice.
+    const std::optional<QUrl> server = serverText.isEmpty() ? std::nullopt : Connection::originFrom(serverText);
+    co_await answer(*call, id, server, userInfo);
+}
+
+QCoro::Task<void> DeviceNotifications::opened(std::optional<QString> id, std::optional<QDateTime> start)
+{
+    if (m_raise)
+        m_raise();
+    const QPointer<CalendarModel> model = m_model;
+    if (!model)
+        co_return;
+    if (id)
+        co_await model->notifications().openNotification(*id, start);
+    else if (start)
+        model->go(*start);
+}
+
+QCoro::Task<void> DeviceNotifications::answer(
+    TolvaNotify::ServerCall call, std::optional<QString> id, std::optional<QUrl> server, QVariantMap userInfo)
+{
+    // Only the server that sent it, with its own saved key: the model's scope
+    // while that server is current, else a scope of its own for the answer.
+    std::optional<Connection> connection;
+    ServerScope scope;
+    if (server) {
+        if (m_model && m_model->connection() && m_model->connection()->origin == *server) {
+            connection = m_model->connection();
+            scope = m_model->scope();
+        } else if (Connection::known().contains(*server)) {
+            connection = Connection::load(*server);
+            if (connection && m_model)
+                scope = ServerScope::open(m_model, connection);
+        }
+    }
+    // A notification of an account that has ended there (another account
+    // signed in on its server since) can't be answered with the key saved now.
+    const std::optional<Account> account = scope.account();
+    if (!connection || scope.ended() || !account || !TolvaNotify::postedFor(userInfo, *account, connection->key)) {
+        co_await postFailure(id);
+        co_return;
+    }
+    const AdminAPI api = scope.api();
+    // Named: a defaulted argument inside the await is destroyed twice by GCC 12.
+    const AdminAPI::Query query;
+    if (!co_await tried(scope, api.send(call.method, call.path, call.body, query))) {
+        co_await postFailure(id);
+        co_return;
+    }
+    if (id) {
+        // A mark that fails is let go: the answer itself went through.
+        const std::optional<QStringList> ids = QStringList { *id };
+        co_await tried(scope, api.markNotificationsRead(ids));
+    }
+    const QPointer<CalendarModel> model = m_model;
+    // The window shows the answer when it shows that server and account.
+    if (!model || model->connection() != connection)
+        co_return;
+    co_await model->notifications().load(false);
+    if (!model)
+        co_return;
+    co_await model->reload();
+}
+
+QCoro::Task<void> DeviceNotifications::postFailure(std::optional<QString> id)
+{
+    NotificationRequest notice;
+    notice.identifier = failedIdentifier(id);
+    notice.title = u"Couldn’t send your answer"_s;
+    notice.body = u"Open Tolva to answer it there."_s;
+    notice.defaultSound = false;
+    co_await NotificationCenter::current().add(notice);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/core/ModelSection.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+/// Links of the "tolva" scheme: a day, a notification, an invitation or a
+/// join. The notifier helper writes day and notification links; invitations
+/// and joins come from pages and mail.
+class LinksSection final : private ModelSection {
+public:
+    explicit LinksSection(CalendarModel& core);
+
+    /// Opens a day, a notification, an invitation or a join; anything else
+    /// is ignored. Returns when the link's work is done.
+    QCoro::Task<void> open(QUrl link);
+
+private:
+    /// The code or group of the join under way: the same link twice starts it once.
+    static std::optional<QString> s_joining;
+};

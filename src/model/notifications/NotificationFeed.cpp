@@ -1,0 +1,341 @@
+#include "model/notifications/NotificationFeed.h"
+
+#include "base/Clock.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/LaterTypes.h"
+#include "model/notifications/DeviceNotifications.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+#include <coroutine>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// `co_await FeedPause(delay, task)`: resumes `delay` later on the shared
+// clock, or at once when `task` is cancelled, whichever comes first; always
+// in an event-loop turn of its own.
+class FeedPause {
+public:
+    FeedPause(std::chrono::milliseconds delay, ModelTask task)
+        : m_delay(delay)
+        , m_task(std::move(task))
+        , m_state(std::make_shared<State>())
+    {
+    }
+
+    bool await_ready() const noexcept { return m_task.isCancelled(); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_state->handle = handle;
+        const std::weak_ptr<State> weak = m_state;
+        const auto wake = [weak] {
+            if (const std::shared_ptr<State> state = weak.lock())
+                state->wake();
+        };
+        m_state->timer = Clock::shared().schedule(m_delay, wake);
+        m_task.whenCancelled(wake);
+    }
+    void await_resume() noexcept { }
+
+private:
+    struct State {
+        std::coroutine_handle<> handle;
+        std::unique_ptr<ClockTimer> timer;
+        bool woken = false;
+
+        void wake()
+        {
+            if (woken)
+                return;
+            woken = true;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle = handle] { handle.resume(); }, Qt::QueuedConnection);
+        }
+    };
+
+    std::chrono::milliseconds m_delay;
+    ModelTask m_task;
+    std::shared_ptr<State> m_state;
+};
+
+// The longest single wait of the poll's pause: the pause is measured on the
+// clock's time, which runs on while the computer sleeps, so a pause that
+// spans a suspend ends at most this long after waking.
+constexpr std::chrono::milliseconds kFeedPauseStep { 10'000 };
+
+bool isNotFound(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIError& error) {
+        return error.kind() == APIError::Kind::Server && error.status() == 404;
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+NotificationFeed::NotificationFeed(QObject* parent)
+    : QObject(parent)
+{
+}
+
+NotificationFeed::~NotificationFeed() = default;
+
+void NotificationFeed::changed()
+{
+    if (onChanged)
+        onChanged();
+}
+
+void NotificationFeed::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    changed();
+}
+
+void NotificationFeed::setError(const std::optional<QString>& error)
+{
+    if (error == m_error)
+        return;
+    m_error = error;
+    changed();
+}
+
+void NotificationFeed::setBooking(const ResourceBooking& booking)
+{
+    const auto found = m_bookings.constFind(booking.id);
+    if (found != m_bookings.constEnd() && *found == booking)
+        return;
+    m_bookings.insert(booking.id, booking);
+    changed();
+}
+
+qsizetype NotificationFeed::indexOf(const QString& id) const
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items.at(i).id == id)
+            return i;
+    return -1;
+}
+
+QCoro::Task<void> NotificationFeed::poll(std::optional<AdminAPI> api, ModelTask task)
+{
+    // Bookings fetched through another server's client say nothing here.
+    const bool otherServer = !api || !m_api || api->origin != m_api->origin || api->key != m_api->key;
+    m_api = api;
+    m_items.clear();
+    m_unread = 0;
+    m_refreshedAt.reset();
+    m_available = true;
+    // What was under way through the last client ended with its server's
+    // scope and never comes back to say so.
+    m_refreshing = false;
+    m_answering.clear();
+    m_error.reset();
+    if (otherServer)
+        m_bookings.clear();
+    changed();
+    if (!api)
+        co_return;
+
+    const QPointer<NotificationFeed> self = this;
+    for (qint64 tick = 0;; ++tick) {
+        if (task.isCancelled() || !self)
+            co_return;
+        if (!m_live || tick % liveEvery == 0)
+            co_await load(false);
+        if (task.isCancelled() || !self)
+            co_return;
+        const QDateTime due = Clock::shared().now().addMSecs(pollPause.count());
+        for (;;) {
+            const qint64 left = Clock::shared().now().msecsTo(due);
+            if (left <= 0 || task.isCancelled())
+                break;
+            co_await FeedPause(std::min(std::chrono::milliseconds(left), kFeedPauseStep), task);
+        }
+    }
+}
+
+QCoro::Task<void> NotificationFeed::load(bool refresh)
+{
+    if (!m_api || !m_available)
+        co_return;
+    const AdminAPI api = *m_api;
+    const QPointer<NotificationFeed> self = this;
+    std::exception_ptr failure;
+    try {
+        const AdminAPI::NotificationList list = co_await api.notifications(std::nullopt, std::nullopt, false, refresh);
+        if (!self)
+            co_return;
+        take(list);
+        co_await DeviceNotifications::shared().feedRead(m_items, Account::of(api.origin, api.key));
+        co_return;
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Only the server's own "not found" for the list means it has none; a
+    // message that merely mentions 404 is any other failure.
+    if (self && isNotFound(failure) && m_available) {
+        m_available = false;
+        changed();
+    }
+}
+
+void NotificationFeed::take(const AdminAPI::NotificationList& list)
+{
+    m_items = list.notifications;
+    m_unread = list.unread;
+    if (list.refreshedAt)
+        m_refreshedAt = list.refreshedAt;
+    changed();
+}
+
+QCoro::Task<void> NotificationFeed::refresh()
+{
+    if (m_refreshing)
+        co_return;
+    m_refreshing = true;
+    changed();
+    const QPointer<NotificationFeed> self = this;
+    co_await load(true);
+    if (!self)
+        co_return;
+    m_refreshing = false;
+    changed();
+}
+
+void NotificationFeed::markRead(const AppNotification& notification)
+{
+    if (!notification.unread())
+        return;
+    const qsizetype at = indexOf(notification.id);
+    if (at < 0)
+        return;
+    m_items[at].readAt = Clock::shared().now();
+    m_unread = std::max<qint64>(0, m_unread - 1);
+    changed();
+    const QString id = notification.id;
+    send([id](AdminAPI api) { return api.markNotificationRead(id); });
+}
+
+void NotificationFeed::markUnread(const AppNotification& notification)
+{
+    if (notification.unread())
+        return;
+    const qsizetype at = indexOf(notification.id);
+    if (at < 0)
+        return;
+    m_items[at].readAt.reset();
+    m_unread += 1;
+    changed();
+    const QString id = notification.id;
+    send([id](AdminAPI api) { return api.markNotificationUnread(id); });
+}
+
+void NotificationFeed::markAllRead()
+{
+    if (m_unread <= 0)
+        return;
+    for (AppNotification& item : m_items)
+        if (!item.readAt)
+            item.readAt = Clock::shared().now();
+    m_unread = 0;
+    changed();
+    send([](AdminAPI api) { return api.markNotificationsRead(std::nullopt); });
+}
+
+void NotificationFeed::remove(const AppNotification& notification)
+{
+    if (notification.unread())
+        m_unread = std::max<qint64>(0, m_unread - 1);
+    m_items.removeIf([&](const AppNotification& item) { return item.id == notification.id; });
+    changed();
+    const QString id = notification.id;
+    send([id](AdminAPI api) { return api.deleteNotification(id); });
+}
+
+void NotificationFeed::send(std::function<QCoro::Task<void>(AdminAPI)> operation)
+{
+    if (!m_api)
+        return;
+    const AdminAPI api = *m_api;
+    const QPointer<NotificationFeed> self = this;
+    [](QPointer<NotificationFeed> self, AdminAPI api,
+        std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
+        bool failed = false;
+        try {
+            co_await operation(api);
+        } catch (const ScopeEnded&) {
+            throw;
+        } catch (...) {
+            failed = true;
+        }
+        // The server's list replaces the local change it refused.
+        if (failed && self)
+            co_await self->load(false);
+    }(self, api, std::move(operation));
+}
+
+QCoro::Task<bool> NotificationFeed::answer(AppNotification notification, NotificationAnswer answer)
+{
+    if (!m_api)
+        co_return false;
+    if (m_answering.contains(notification.id))
+        co_return false;
+    // An answer with no server call is not taken: nothing is marked.
+    if (!AdminAPI::answerable(notification, answer))
+        co_return false;
+    const AdminAPI api = *m_api;
+    const QPointer<NotificationFeed> self = this;
+    const QString id = notification.id;
+    m_answering.insert(id);
+    changed();
+
+    std::optional<QString> failure;
+    try {
+        co_await api.answer(notification, answer);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        failure = CalendarModel::failureText(std::current_exception());
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        m_error = failure;
+        m_answering.remove(id);
+        changed();
+        co_return false;
+    }
+
+    const qsizetype at = indexOf(id);
+    if (at >= 0) {
+        if (m_items.at(at).unread())
+            m_unread = std::max<qint64>(0, m_unread - 1);
+        const QDateTime now = Clock::shared().now();
+        m_items[at].actedAt = now;
+        m_items[at].outcome = notificationAnswer::outcome(answer);
+        if (!m_items.at(at).readAt)
+            m_items[at].readAt = now;
+        changed();
+    }
+    co_await load(false);
+    if (!self)
+        co_return true;
+    m_answering.remove(id);
+    changed();
+    co_return true;
+}

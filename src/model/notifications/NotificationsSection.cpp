@@ -1,0 +1,163 @@
+#include "model/notifications/NotificationsSection.h"
+
+#include "model/bookings/BookingsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/polls/PollsSection.h"
+#include "model/workspaces/WorkspacesSection.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A booking notification that names its resource and booking: the booking
+// can be looked up (a pending booking is a page booking, not a resource's).
+bool namesResourceBooking(const AppNotification& notification)
+{
+    return notification.kind.startsWith(u"booking."_s) && notification.kind != u"booking.pending"_s
+        && notification.resourceId && notification.bookingId;
+}
+
+std::optional<ResourceBooking> storeBooking(
+    const QHash<QString, QList<ResourceBooking>>& bookings, const QString& resourceId, const QString& bookingId)
+{
+    const auto list = bookings.constFind(resourceId);
+    if (list == bookings.constEnd())
+        return std::nullopt;
+    for (const ResourceBooking& booking : *list)
+        if (booking.id == bookingId)
+            return booking;
+    return std::nullopt;
+}
+
+} // namespace
+
+NotificationsSection::NotificationsSection(CalendarModel& core)
+    : ModelSection(core)
+{
+    onChanged = [this] { mark(ModelField::Notifications); };
+}
+
+void NotificationsSection::pollConnection(const std::optional<Connection>& connection, ModelTask task)
+{
+    std::optional<AdminAPI> api;
+    if (connection && core().connection() == connection)
+        api = core().scope().api();
+    poll(api, std::move(task));
+}
+
+std::optional<ResourceBooking> NotificationsSection::notifiedBooking(const AppNotification& notification) const
+{
+    if (!namesResourceBooking(notification))
+        return std::nullopt;
+    if (std::optional<ResourceBooking> kept
+        = storeBooking(core().workspaces().bookings(), *notification.resourceId, *notification.bookingId))
+        return kept;
+    const auto fetched = bookings().constFind(*notification.bookingId);
+    if (fetched == bookings().constEnd())
+        return std::nullopt;
+    return *fetched;
+}
+
+QCoro::Task<void> NotificationsSection::loadNotifiedBookings()
+{
+    if (!core().connection() || m_fetchingNotifiedBookings)
+        co_return;
+    const AdminAPI api = core().scope().api();
+    // The list as it stands now; the feed may reload while the walk waits.
+    const QList<AppNotification> items = this->items();
+    const QPointer<NotificationFeed> self = this;
+    m_fetchingNotifiedBookings = true;
+    for (const AppNotification& notification : items) {
+        if (!namesResourceBooking(notification) || notification.actedAt)
+            continue;
+        if (storeBooking(core().workspaces().bookings(), *notification.resourceId, *notification.bookingId))
+            continue;
+        try {
+            const AdminAPI::ResourceBookingDetail detail
+                = co_await api.resourceBookingDetail(*notification.bookingId, *notification.resourceId);
+            if (!self)
+                co_return;
+            // A late answer of another server's booking is dropped.
+            if (!core().connection() || core().scope().api().origin != api.origin)
+                break;
+            setBooking(detail.booking);
+        } catch (const ScopeEnded&) {
+            throw;
+        } catch (...) {
+            if (!self)
+                co_return;
+        }
+    }
+    m_fetchingNotifiedBookings = false;
+}
+
+QCoro::Task<void> NotificationsSection::openNotification(QString id, std::optional<QDateTime> start)
+{
+    const auto listed = [this, &id]() -> std::optional<AppNotification> {
+        for (const AppNotification& item : items())
+            if (item.id == id)
+                return item;
+        return std::nullopt;
+    };
+    const QPointer<NotificationFeed> self = this;
+    if (!listed()) {
+        co_await load(false);
+        if (!self)
+            co_return;
+    }
+    if (const std::optional<AppNotification> notification = listed()) {
+        openNotification(*notification);
+        co_return;
+    }
+    if (start)
+        core().go(*start);
+}
+
+void NotificationsSection::openNotification(const AppNotification& notification)
+{
+    markRead(notification);
+    if (notification.kind.startsWith(u"people."_s) || notification.kind.startsWith(u"group."_s)) {
+        setShown(false);
+        if (m_showSharing)
+            m_showSharing();
+        return;
+    }
+    if (notification.pollId) {
+        for (const Poll& poll : core().polls().list()) {
+            if (poll.id == *notification.pollId) {
+                setShown(false);
+                core().openPollEditor(poll);
+                return;
+            }
+        }
+    }
+    if (notification.start) {
+        setShown(false);
+        core().go(*notification.start);
+    }
+}
+
+void NotificationsSection::answerNotification(const AppNotification& notification, NotificationAnswer answer)
+{
+    [](QPointer<CalendarModel> model, AppNotification notification, NotificationAnswer answer) -> QCoro::Task<void> {
+        if (!model)
+            co_return;
+        if (notification.kind == u"booking.requested"_s && answer == NotificationAnswer::Decline
+            && notification.memberId) {
+            QString message = notification.title;
+            if (notification.body)
+                message += u", "_s + *notification.body;
+            message += u". They’ll be notified."_s;
+            const Ask ask { u"Decline this request?"_s, message, u"Decline request"_s };
+            const bool goAhead = co_await confirm(model->scope(), ask);
+            if (!goAhead || !model)
+                co_return;
+        }
+        const bool taken = co_await model->notifications().answer(notification, answer);
+        if (!taken || !model)
+            co_return;
+        co_await model->reload();
+    }(&core(), notification, answer);
+}

@@ -1,0 +1,109 @@
+// RemindersSection: the desktop reminders of the coming events, rebuilt 5 s
+// after the last call from the next 15 days of events while the notifier
+// helper is off, and taken away while it is on.
+#include "model/notifications/RemindersSection.h"
+
+#include "model/core/CalendarModel.h"
+
+#include "model/core/ClockSleep.h"
+#include "model/notifications/DeviceNotifications.h"
+
+#include <QPointer>
+
+RemindersSection::RemindersSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+TolvaNotify::ReminderEvent RemindersSection::forReminders(const CalendarEvent& event)
+{
+    TolvaNotify::ReminderEvent reminder;
+    reminder.calendarId = event.calendarId;
+    reminder.eventId = event.eventId;
+    reminder.title = event.title;
+    reminder.start = event.start;
+    reminder.end = event.end;
+    reminder.allDay = event.allDay;
+    reminder.reminders = event.reminders;
+    reminder.response = event.response;
+    return reminder;
+}
+
+void RemindersSection::scheduleReminders()
+{
+    if (!core().connection())
+        return;
+    const ModelTask task;
+    // The task held before is cancelled: a newer call wins.
+    replaceTask(m_remindersWork, task);
+    rebuildReminders(task, core().scope().api());
+}
+
+void RemindersSection::withdrawReminders()
+{
+    const ModelTask task;
+    // The rebuild held before is cancelled with it.
+    replaceTask(m_remindersWork, task);
+    // While the helper shows them, it follows the server itself.
+    if (DeviceNotifications::shared().showsHere())
+        applyReminders(task, QList<TolvaNotify::ReminderEvent> {});
+}
+
+QCoro::Task<void> RemindersSection::rebuildReminders(ModelTask task, AdminAPI api)
+{
+    // The model owns this section: while the model lives, so does it.
+    QPointer<CalendarModel> self(&core());
+    co_await ClockSleep(remindersWait);
+    if (!self || task.isCancelled())
+        co_return;
+    DeviceNotifications& device = DeviceNotifications::shared();
+    if (!device.showsHere()) {
+        co_await applyReminders(task, std::nullopt);
+        co_return;
+    }
+    const QDateTime now = Clock::shared().now();
+    const QString from = CalendarModel::dayKey(now);
+    const QString to = CalendarModel::dayKey(now.toLocalTime().addDays(remindersDays));
+    QList<CalendarEvent> events;
+    try {
+        events = co_await api.events(from, to);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        // The reminders scheduled before stay as they were.
+        co_return;
+    }
+    if (!self || task.isCancelled())
+        co_return;
+    QList<TolvaNotify::ReminderEvent> wanted;
+    wanted.reserve(events.size());
+    for (const CalendarEvent& event : std::as_const(events))
+        wanted.append(forReminders(event));
+    co_await applyReminders(task, wanted);
+}
+
+QCoro::Task<void> RemindersSection::applyReminders(
+    ModelTask task, std::optional<QList<TolvaNotify::ReminderEvent>> wanted)
+{
+    // One change of the pending reminders at a time: a rebuild that finds
+    // another under way leaves its list for that one to apply next, in place
+    // of any list left before.
+    m_remindersNext = RemindersChange { task, std::move(wanted) };
+    if (m_remindersApplying)
+        co_return;
+    m_remindersApplying = true;
+    QPointer<CalendarModel> self(&core());
+    while (self && m_remindersNext) {
+        const RemindersChange change = *std::exchange(m_remindersNext, std::nullopt);
+        // A change whose call was replaced in the meantime is not applied.
+        if (change.task.isCancelled())
+            continue;
+        if (change.wanted)
+            co_await TolvaNotify::scheduleReminders(
+                *change.wanted, Clock::shared().now(), NotificationCenter::current());
+        else
+            co_await DeviceNotifications::shared().notShownHere();
+    }
+    if (self)
+        m_remindersApplying = false;
+}

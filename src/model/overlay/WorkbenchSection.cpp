@@ -1,0 +1,334 @@
+// WorkbenchSection: previews drawn by the server's availability script before
+// the server has seen a change. One workbench per server scope, that is per
+// server and account (`WorkbenchHolder`),
+// fed with the snapshot of the visible days; edited structure bodies and
+// drags on the calendar become its requests, and its answers reach the
+// calendar only through `showDrawing`. Failures are silent: the calendar
+// then shows what the server last sent.
+#include "model/overlay/WorkbenchSection.h"
+
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/grid/EditStateSection.h"
+#include "model/structures/StructuresSection.h"
+
+#include "base/Clock.h"
+#include "net/AdminAPI.h"
+
+#include <QPointer>
+#include <QPromise>
+
+#include <qcoro/qcorofuture.h>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A snapshot asked for this recently is not asked for again.
+constexpr qint64 benchSnapshotFreshMs = 60'000;
+
+/// The script is downloaded code: it is taken only from a server reached
+/// over https, or over plain http on this computer.
+bool benchScriptAllowed(const QUrl& origin)
+{
+    const QString scheme = origin.scheme().toLower();
+    return scheme == u"https"_s || (scheme == u"http"_s && AdminAPI::isLoopback(origin.host()));
+}
+
+bool benchTimedOut(const Workbench::Failure& failure)
+{
+    return failure.message == Workbench::tookTooLong;
+}
+
+} // namespace
+
+WorkbenchSection::WorkbenchSection(CalendarModel& core)
+    : ModelSection(core)
+{
+    onChanged = [this] { mark(ModelField::Workbench); };
+}
+
+qint64 WorkbenchSection::benchMilliseconds(double milliseconds)
+{
+    return std::llround(milliseconds);
+}
+
+bool WorkbenchSection::benchReady() const
+{
+    return this->ready();
+}
+
+void WorkbenchSection::dropTimedOutBench(const std::shared_ptr<Workbench>& bench)
+{
+    // A script that overran its time is not run again in this scope.
+    if (this->bench != bench)
+        return;
+    this->unavailable = true;
+    this->setBench(nullptr);
+    this->setSnapshotKey(std::nullopt);
+}
+
+QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
+{
+    QPointer<CalendarModel> self(&core());
+    if (!core().connection())
+        co_return;
+    const ServerScope begun = core().scope();
+    const QUrl origin = begun.connection()->origin;
+    const AdminAPI api = begun.api();
+    const auto still = [&] { return !begun.ended() && this->scope == begun; };
+
+    this->follow(begun);
+    if (this->unavailable)
+        co_return;
+
+    if (!this->bench) {
+        if (this->building && this->buildingFor == begun) {
+            // Another refresh is building this scope's workbench: one build per scope.
+            QFuture<void> under = *this->building;
+            co_await under;
+            if (!still() || !this->bench)
+                co_return;
+        } else {
+            if (!benchScriptAllowed(origin)) {
+                this->unavailable = true;
+                co_return;
+            }
+            QPromise<void> built;
+            built.start();
+            this->building = built.future();
+            this->buildingFor = begun;
+            std::shared_ptr<Workbench> made;
+            try {
+                const QString script = co_await api.workbenchScript();
+                if (still())
+                    made = co_await Workbench::make(script);
+            } catch (const ScopeEnded&) {
+                throw;
+            } catch (...) {
+                made = nullptr;
+            }
+            if (self && this->buildingFor == begun)
+                this->building.reset();
+            built.finish();
+            if (!still())
+                co_return;
+            if (!made) {
+                this->unavailable = true;
+                co_return;
+            }
+            this->setBench(made);
+        }
+    }
+
+    const QString key = origin.toString() + u'|' + from + u'|' + to;
+    const QDateTime now = Clock::shared().now();
+    const bool fresh = this->snapshotAt.isValid()
+        && (this->snapshotAt > now || this->snapshotAt.msecsTo(now) <= benchSnapshotFreshMs);
+    if (this->snapshotKey == key && fresh)
+        co_return;
+    // Noted before the fetch, so a second refresh of the same days within
+    // the minute does nothing, even while this one still waits.
+    this->snapshotAt = now;
+    this->setSnapshotKey(key);
+    const std::shared_ptr<Workbench> bench = this->bench;
+
+    const Tried<QByteArray> snapshot = co_await tried(begun, api.workbenchSnapshot(from, to));
+    if (!snapshot) {
+        if (still() && this->snapshotKey == key)
+            this->setSnapshotKey(std::nullopt);
+        co_return;
+    }
+    if (!still() || this->bench != bench)
+        co_return;
+    try {
+        co_await bench->open(*snapshot);
+    } catch (const Workbench::Failure& failure) {
+        if (!self)
+            co_return;
+        if (benchTimedOut(failure))
+            dropTimedOutBench(bench);
+        else if (this->bench == bench && this->snapshotKey == key)
+            this->setSnapshotKey(std::nullopt);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        if (self && this->bench == bench && this->snapshotKey == key)
+            this->setSnapshotKey(std::nullopt);
+    }
+}
+
+void WorkbenchSection::drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to)
+{
+    noteDrawing(WorkbenchHolder::Drawing { id, body, from, to });
+    if (!this->ready())
+        return;
+    const QList<StructureLayer> layers = core().layers();
+    const bool layered
+        = std::any_of(layers.begin(), layers.end(), [&](const StructureLayer& layer) { return layer.id() == id; });
+    if (!layered)
+        return;
+    const int version = ++this->version;
+    const std::optional<EditState> edit = core().editState().edit();
+    const std::optional<QString> pageId = edit && edit->structureId == id ? edit->pageId : std::nullopt;
+    drawLocalView(this->bench, id, body, from, to, pageId, version);
+}
+
+QCoro::Task<void> WorkbenchSection::drawLocalView(std::shared_ptr<Workbench> bench, QString id, QJsonObject body,
+    QString from, QString to, std::optional<QString> pageId, int version)
+{
+    QPointer<CalendarModel> self(&core());
+    Workbench::View view;
+    try {
+        view = co_await bench->view(id, body, from, to, pageId);
+    } catch (const Workbench::Failure& failure) {
+        if (self && benchTimedOut(failure))
+            dropTimedOutBench(bench);
+        co_return;
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        co_return;
+    }
+    if (!self || view.problem || this->version != version || this->bench != bench)
+        co_return;
+    self->structures().showDrawing(
+        id, view.listings, view.open.value_or(QList<Span>()), pageId ? view.slots : std::nullopt);
+}
+
+void WorkbenchSection::preview(const std::optional<WorkbenchHolder::LiveDrag>& drag)
+{
+    notePreview(drag);
+    if (!this->ready())
+        return;
+    QList<QJsonObject> changes = drag ? workbenchChanges(*drag) : QList<QJsonObject>();
+    if (this->drawing) {
+        // Only the latest waiting set is drawn.
+        this->next = std::move(changes);
+        return;
+    }
+    drawLive(changes);
+}
+
+QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const
+{
+    CalendarModel& model = core();
+    const std::optional<EditState> edit = model.editState().edit();
+    const CalendarsSection::AvailabilityIds ids = model.calendars().availabilityIds();
+    const auto ms = [](const QDateTime& date) { return benchMilliseconds(double(date.toMSecsSinceEpoch())); };
+    const QJsonValue start(ms(drag.start));
+    const QJsonValue end(ms(drag.end));
+
+    if (drag.kind == WorkbenchHolder::LiveDrag::Kind::Draw) {
+        std::optional<Structure> target;
+        if (edit && edit->view == EditView::Structure)
+            target = model.editState().editStructure();
+        else
+            target = model.structures().structure(model.structures().draftStructure()
+                    ? model.structures().draftStructure()
+                    : model.editState().activeStructure());
+        if (!target) {
+            const std::optional<QString> calendar = model.calendars().defaultCalendar();
+            if (!calendar || calendar == ids.autoId || calendar == ids.manualId)
+                return {};
+            return { QJsonObject {
+                { u"kind"_s, u"busy"_s }, { u"calendarId"_s, *calendar }, { u"start"_s, start }, { u"end"_s, end } } };
+        }
+        const std::optional<QString> calendar
+            = target->mode == u"manual"_s ? (ids.manualId ? ids.manualId : ids.autoId) : ids.autoId;
+        if (!calendar)
+            return {};
+        QJsonObject record { { u"kind"_s, u"listing"_s }, { u"title"_s, target->eventName }, { u"start"_s, start },
+            { u"end"_s, end } };
+        if (ids.manualId)
+            record.insert(u"calendarId"_s, calendar == ids.manualId ? u"manual"_s : u"auto"_s);
+        return { record };
+    }
+
+    if (!drag.ref)
+        return {};
+    const EventRef& ref = *drag.ref;
+    if ((ids.autoId && ref.calendarId == *ids.autoId) || (ids.manualId && ref.calendarId == *ids.manualId)) {
+        const QString id
+            = ids.manualId && ref.calendarId == *ids.manualId ? ref.calendarId + u'/' + ref.eventId : ref.eventId;
+        return { QJsonObject {
+            { u"kind"_s, u"listing"_s }, { u"id"_s, id }, { u"start"_s, start }, { u"end"_s, end } } };
+    }
+    return { QJsonObject { { u"kind"_s, u"busy"_s }, { u"id"_s, ref.eventId }, { u"calendarId"_s, ref.calendarId },
+        { u"start"_s, start }, { u"end"_s, end } } };
+}
+
+void WorkbenchSection::drawLive(const QList<QJsonObject>& changes)
+{
+    if (!this->bench)
+        return;
+    CalendarModel& model = core();
+    const std::optional<std::pair<QString, QString>> range = model.viewRange();
+    if (!range)
+        return;
+    const std::optional<EditState> edit = model.editState().edit();
+    QStringList ids;
+    if (edit)
+        ids.append(edit->structureId);
+    else
+        for (const StructureLayer& layer : model.layers())
+            ids.append(layer.id());
+    const auto rawStructures = model.structures().rawStructures();
+    QList<Workbench::Entry> entries;
+    for (const QString& id : std::as_const(ids)) {
+        const auto raw = rawStructures.constFind(id);
+        if (raw == rawStructures.constEnd())
+            continue;
+        const std::optional<QString> pageId = edit && edit->structureId == id ? edit->pageId : std::nullopt;
+        // A structure whose stored record makes no body is left as the server drew it.
+        try {
+            entries.append(Workbench::Entry { id, AdminAPI::structureBody(*raw), pageId });
+        } catch (const json::DecodeError&) {
+        }
+    }
+    if (entries.isEmpty())
+        return;
+    this->drawing = true;
+    drawLiveViews(this->bench, entries, range->first, range->second, changes, this->version);
+}
+
+QCoro::Task<void> WorkbenchSection::drawLiveViews(std::shared_ptr<Workbench> bench, QList<Workbench::Entry> entries,
+    QString from, QString to, QList<QJsonObject> changes, int version)
+{
+    QPointer<CalendarModel> self(&core());
+    std::optional<QList<Workbench::View>> views;
+    try {
+        views = co_await bench->views(entries, from, to, changes);
+    } catch (const Workbench::Failure& failure) {
+        if (self && benchTimedOut(failure))
+            dropTimedOutBench(bench);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (views && this->version == version && this->bench == bench) {
+        const std::optional<QString> listed = self->structures().draftStructure() ? self->structures().draftStructure()
+                                                                                  : self->editState().activeStructure();
+        const qsizetype count = std::min(entries.size(), views->size());
+        for (qsizetype i = 0; i < count; ++i) {
+            const Workbench::View& view = views->at(i);
+            const Workbench::Entry& entry = entries.at(i);
+            if (view.problem)
+                continue;
+            self->structures().showDrawing(entry.id, entry.id == listed ? view.listings : std::nullopt,
+                view.open.value_or(QList<Span>()), entry.pageId ? view.slots : std::nullopt);
+        }
+    }
+    // Whatever the outcome, the next waiting set goes out.
+    this->drawing = false;
+    if (this->next) {
+        const QList<QJsonObject> next = *this->next;
+        this->next.reset();
+        drawLive(next);
+    }
+}

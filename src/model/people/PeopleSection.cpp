@@ -1,0 +1,466 @@
+#include "model/people/PeopleSection.h"
+
+#include "model/bookings/BookingsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
+#include "model/grid/EditStateSection.h"
+#include "model/preferences/PreferencesSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/workspaces/WorkspacesSection.h"
+
+#include "base/QuotedText.h"
+
+#include <QLocale>
+#include <QSet>
+#include <QTimeZone>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A day key of the load window as midnight of that day here; none when it doesn't read.
+std::optional<QDateTime> peopleDayStart(const QString& key)
+{
+    const QDate date = QLocale::c().toDate(key, u"yyyy-MM-dd"_s);
+    if (!date.isValid())
+        return std::nullopt;
+    return date.startOfDay(QTimeZone::systemTimeZone());
+}
+
+} // namespace
+
+PeopleSection::PeopleSection(CalendarModel& core, Defaults settings)
+    : PeopleStore(std::move(settings))
+    , ModelSection(core)
+{
+    onChanged = [this] { mark(ModelField::People); };
+}
+
+// ---- Loads ----
+
+QCoro::Task<void> PeopleSection::reloadPeople(bool sharing)
+{
+    if (!core().connection() || core().reach().offline())
+        co_return;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    co_await load(api, sharing);
+    if (begun.ended())
+        co_return;
+    begun->people().dropUndodgeableSharing();
+    co_await begun->people().loadPeopleSpans(true);
+}
+
+QCoro::Task<void> PeopleSection::loadPeopleSpans(bool fresh)
+{
+    if (!open() || !core().connection() || core().reach().offline())
+        co_return;
+    const std::optional<std::pair<QDateTime, QDateTime>> window = peopleRange();
+    if (!window)
+        co_return;
+    const AdminAPI api = core().scope().api();
+    co_await loadSpans(api, window->first, window->second, fresh);
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> PeopleSection::peopleRange()
+{
+    const std::optional<std::pair<QString, QString>> days = core().range();
+    if (!days)
+        return std::nullopt;
+    const std::optional<QDateTime> from = peopleDayStart(days->first);
+    const std::optional<QDateTime> to = peopleDayStart(days->second);
+    if (!from || !to)
+        return std::nullopt;
+    return std::pair(*from, *to);
+}
+
+// ---- Sharing settings ----
+
+void PeopleSection::dropUndodgeableSharing()
+{
+    if (core().reach().editsOff() || !core().calendars().google() || !core().overview() || !sharing())
+        return;
+    const PeopleSharing& sharing = *this->sharing();
+    if (!sharing.busyOwn || sharing.busyAll)
+        return;
+    const QSet<QString>& bookings = core().workspaces().bookingsCalendarIds();
+    QStringList kept;
+    for (const QString& id : sharing.busyIds)
+        if (!core().calendars().isAvailabilityCalendar(id) && !bookings.contains(id))
+            kept.append(id);
+    if (kept.size() == sharing.busyIds.size())
+        return;
+    setSharing([kept](PeopleSharing& edited) { edited.busyIds = kept; });
+}
+
+void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
+{
+    const std::optional<PeopleSharing> before = sharing();
+    PeopleSharing sent = before.value_or(PeopleSharing());
+    edit(sent);
+    PeopleStore::setSharing(sent);
+    if (!core().connection())
+        return;
+    const AdminAPI api = core().scope().api();
+    const auto run = [](ServerScope begun, AdminAPI api, PeopleSharing sent,
+                         std::optional<PeopleSharing> before) -> QCoro::Task<void> {
+        const std::optional<PeopleSharing> answer = co_await reported(begun, api.putPeopleSharing(sent));
+        PeopleStore& store = begun->people();
+        if (answer) {
+            // A newer edit made while this one was on its way stays.
+            if (store.sharing() == sent)
+                store.setSharing(answer);
+        } else {
+            const std::optional<PeopleSharing> reread = (co_await tried(begun, api.peopleSharing())).take();
+            if (reread)
+                store.setSharing(reread);
+            else if (store.sharing() == sent)
+                // Neither the send nor the read came through: the settings
+                // shown go back to what they were before this edit.
+                store.setSharing(before);
+        }
+        co_await begun->people().loadPeopleSpans(true);
+    };
+    run(core().scope(), api, sent, before);
+}
+
+// ---- Picks and kind ----
+
+void PeopleSection::pickPerson(qint64 userId, bool adding)
+{
+    const bool own = me() && me()->userId == userId;
+    if (!own) {
+        const std::optional<Person> person = this->person(userId);
+        if (!person || !person->theyShare[kind()])
+            return;
+    }
+    QSet<qint64> picked = this->picked();
+    if (adding) {
+        if (!picked.remove(userId))
+            picked.insert(userId);
+    } else if (picked == QSet<qint64> { userId }) {
+        picked.clear();
+    } else {
+        picked = { userId };
+    }
+    setPicked(picked);
+    loadPeopleSpans();
+}
+
+void PeopleSection::pickGroup(const QString& groupId)
+{
+    const std::optional<PeopleGroup> group = this->group(groupId);
+    if (!group)
+        return;
+    QSet<qint64> picked;
+    for (const PeopleGroup::Member& member : group->members) {
+        const std::optional<Person> person = this->person(member.userId);
+        if (person && person->theyShare[kind()])
+            picked.insert(member.userId);
+    }
+    if (me())
+        picked.insert(me()->userId);
+    setPicked(picked);
+    loadPeopleSpans();
+}
+
+void PeopleSection::setPeopleKind(PeopleKind kind)
+{
+    if (kind == this->kind())
+        return;
+    setKind(kind);
+    loadPeopleSpans();
+}
+
+void PeopleSection::peopleWindow(bool open)
+{
+    setOpen(open);
+    if (open)
+        reloadPeople(true);
+}
+
+// ---- Actions ----
+
+void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo)
+{
+    if (!core().connection())
+        return;
+    const AdminAPI api = core().scope().api();
+    const auto run = [](ServerScope begun, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation,
+                         std::function<void()> undo) -> QCoro::Task<void> {
+        // An action that outlived its connection touches nothing: the store
+        // now holds another server's people.
+        const Tried<void> outcome = co_await tried(begun, operation(api));
+        if (!outcome) {
+            // The reload below stops while offline, so the action's own change
+            // is put back here rather than left showing what the server lacks.
+            if (undo)
+                undo();
+            begun->setError(outcome.failure());
+        }
+        co_await begun->people().reloadPeople();
+    };
+    run(core().scope(), api, std::move(operation), std::move(undo));
+}
+
+void PeopleSection::setTags(const QStringList& tags, qint64 userId)
+{
+    const std::optional<Person> person = this->person(userId);
+    const QStringList before = person ? person->tags : QStringList();
+    change(userId, [&](Person& p) { p.tags = tags; });
+    performPeople(
+        [userId, tags](AdminAPI api) -> QCoro::Task<void> { co_await api.patchPerson(userId, std::nullopt, tags); },
+        [this, userId, tags, before] {
+            change(userId, [&](Person& p) {
+                if (p.tags == tags)
+                    p.tags = before;
+            });
+        });
+}
+
+void PeopleSection::setShare(const PeopleShares& shares, qint64 userId)
+{
+    const std::optional<Person> person = this->person(userId);
+    const PeopleShares before = person ? person->iShare : PeopleShares();
+    QMap<QString, bool> changes;
+    if (shares.work != before.work)
+        changes.insert(u"work"_s, shares.work);
+    if (shares.nonWork != before.nonWork)
+        changes.insert(u"nonWork"_s, shares.nonWork);
+    if (changes.isEmpty())
+        return;
+    change(userId, [&](Person& p) { p.iShare = shares; });
+    performPeople([userId, changes](
+                      AdminAPI api) -> QCoro::Task<void> { co_await api.patchPerson(userId, changes, std::nullopt); },
+        [this, userId, shares, before] {
+            change(userId, [&](Person& p) {
+                if (p.iShare == shares)
+                    p.iShare = before;
+            });
+        });
+}
+
+void PeopleSection::removePerson(qint64 userId)
+{
+    const QList<Person> before = people();
+    const bool wasPicked = picked().contains(userId);
+    forget(userId);
+    performPeople([userId](AdminAPI api) -> QCoro::Task<void> { co_await api.removePerson(userId); },
+        [this, userId, before, wasPicked] { putBack(userId, before, wasPicked); });
+}
+
+void PeopleSection::acceptPerson(qint64 userId)
+{
+    performPeople([userId](AdminAPI api) -> QCoro::Task<void> { co_await api.acceptPerson(userId); });
+}
+
+void PeopleSection::declinePerson(qint64 userId)
+{
+    const QList<Person> before = people();
+    const bool wasPicked = picked().contains(userId);
+    forget(userId);
+    performPeople([userId](AdminAPI api) -> QCoro::Task<void> { co_await api.declinePerson(userId); },
+        [this, userId, before, wasPicked] { putBack(userId, before, wasPicked); });
+}
+
+void PeopleSection::renameGroup(const QString& groupId, const QString& name)
+{
+    const std::optional<PeopleGroup> group = this->group(groupId);
+    if (!group || name.isEmpty() || name == group->name)
+        return;
+    const QString before = group->name;
+    change(groupId, [&](PeopleGroup& g) { g.name = name; });
+    performPeople([groupId, name](AdminAPI api) -> QCoro::Task<void> { co_await api.renameGroup(groupId, name); },
+        [this, groupId, name, before] {
+            change(groupId, [&](PeopleGroup& g) {
+                if (g.name == name)
+                    g.name = before;
+            });
+        });
+}
+
+void PeopleSection::addToGroup(const QString& groupId, qint64 userId)
+{
+    performPeople(
+        [groupId, userId](AdminAPI api) -> QCoro::Task<void> { co_await api.addGroupMember(groupId, userId); });
+}
+
+void PeopleSection::removeFromGroup(const QString& groupId, qint64 userId)
+{
+    performPeople(
+        [groupId, userId](AdminAPI api) -> QCoro::Task<void> { co_await api.removeGroupMember(groupId, userId); });
+}
+
+void PeopleSection::leaveGroup(const QString& groupId)
+{
+    if (!me())
+        return;
+    const qint64 me = this->me()->userId;
+    const QString pill = u"g:"_s + groupId;
+    const bool wasOn = pills().contains(pill);
+    QSet<QString> pills = this->pills();
+    pills.remove(pill);
+    setPills(pills);
+    performPeople([groupId, me](AdminAPI api) -> QCoro::Task<void> { co_await api.removeGroupMember(groupId, me); },
+        [this, pill, wasOn] {
+            if (!wasOn)
+                return;
+            QSet<QString> restored = this->pills();
+            restored.insert(pill);
+            setPills(restored);
+        });
+}
+
+QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString login)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<Person> call = api.requestPerson(login);
+    const Tried<Person> sent = co_await tried(begun, std::move(call));
+    if (!sent)
+        co_return Tried<void>::failed(sent.failure());
+    begun->people().reloadPeople();
+    co_return Tried<void>::answered();
+}
+
+QCoro::Task<Tried<void>> PeopleSection::createGroup(ServerScope begun, QString name, PeopleGroup::Shares shares)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<PeopleGroup> call = api.createGroup(name, shares);
+    const Tried<PeopleGroup> made = co_await tried(begun, std::move(call));
+    if (!made)
+        co_return Tried<void>::failed(made.failure());
+    begun->people().reloadPeople();
+    co_return Tried<void>::answered();
+}
+
+void PeopleSection::copyGroupInvite(const QString& groupId)
+{
+    if (!core().connection())
+        return;
+    const AdminAPI api = core().scope().api();
+    const auto run = [](ServerScope begun, AdminAPI api, QString groupId) -> QCoro::Task<void> {
+        const std::optional<QString> link = co_await reported(begun, api.groupInvite(groupId));
+        if (!link)
+            co_return;
+        Pasteboard::copy(*link);
+        begun->showToast(u"Invite Link Copied"_s);
+    };
+    run(core().scope(), api, groupId);
+}
+
+// ---- Joining a group ----
+
+QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
+{
+    // A link comes from any page or mail: nothing reaches the link's server,
+    // not even the code for the preview, before the user agreed. The link's
+    // server is then read through its own saved connection; the model moves
+    // there only once the user has said "Join" to the group itself.
+    std::optional<Connection> target = core().connection();
+    const bool elsewhere = server && (!core().connection() || core().connection()->origin != *server);
+    if (elsewhere) {
+        target = core().servers().contains(*server) ? Connection::load(*server) : std::nullopt;
+        if (!target) {
+            core().setError(u"Not signed in to %1"_s.arg(Connection::label(*server)));
+            co_return;
+        }
+    }
+    if (!target || !core().questions())
+        co_return;
+    const ServerScope begun = core().scope();
+    const QString label = Connection::label(target->origin);
+    const Ask opening { u"Join a group on %1?"_s.arg(label),
+        u"The link sends the code “%1” to %2 to show you the group. You join only after you’ve seen it."_s.arg(
+            quotedText(token), label),
+        u"Continue"_s };
+    const bool opened = co_await confirm(core().scope(), opening);
+    if (!opened || begun.ended())
+        co_return;
+
+    // The group's server is not the current one: the preview and the join go
+    // through a scope of their own, which ends with the current one.
+    const ServerScope visit = ServerScope::open(&core(), *target);
+    begun.whenEnded([visit] { visit.end(); });
+    const AdminAPI api = visit.api();
+    const std::optional<AdminAPI::GroupPreview> preview = co_await reported(begun, api.groupInvitePreview(token));
+    if (!preview) {
+        if (!elsewhere)
+            co_await reloadPeople();
+        co_return;
+    }
+    const QString name = preview->group.name;
+    if (preview->alreadyMember) {
+        co_await alreadyInGroup(name);
+        co_return;
+    }
+    if (!core().questions())
+        co_return;
+    const QString shared = preview->group.shares == PeopleGroup::Shares::both
+        ? u"work and non-work time"_s
+        : groupShares::title(preview->group.shares).toLower() + u" time"_s;
+    const std::optional<QString> subtitle = u"On %1"_s.arg(label);
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s, ModalButtonKind::secondary, false));
+    buttons.append(ModalButton(u"Join"_s, ModalButtonKind::primary, true));
+    const QString title = u"Join group “%1”?"_s.arg(quotedText(name));
+    const QString message = u"You and everyone in it will share %1 with each other."_s.arg(shared);
+    const std::optional<int> answer = co_await core().questions()->ask(title, subtitle, message, false, buttons);
+    if (begun.ended() || answer != 1)
+        co_return;
+    if (elsewhere) {
+        core().useServer(target->origin);
+        if (!core().connection() || core().connection()->origin != target->origin)
+            co_return;
+    }
+    // The join goes through the scope of the server the model is on now.
+    const ServerScope joining = core().scope();
+    const AdminAPI joiningApi = joining.api();
+    const std::optional<AdminAPI::GroupJoined> joined = co_await reported(joining, joiningApi.joinGroup(token));
+    if (!joined) {
+        co_await reloadPeople();
+        co_return;
+    }
+    if (joined->alreadyMember) {
+        co_await alreadyInGroup(joined->name);
+        if (joining.ended())
+            co_return;
+    }
+    co_await joining->people().reloadPeople();
+}
+
+QCoro::Task<void> PeopleSection::alreadyInGroup(QString name)
+{
+    if (!core().questions())
+        co_return;
+    const QString title = u"You are already a member of group “%1”"_s.arg(name);
+    co_await core().questions()->tell(title, std::nullopt);
+}
+
+// ---- Status ----
+
+std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
+{
+    if (core().editState().edit() || !overlaid())
+        return std::nullopt;
+    const QList<StructureLayer> layers = core().calendarLayersShown();
+    const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {
+        return core().preferences().display(layer.id(), core().structures().structure(layer.id()))
+            == StructureDisplay::Marquee;
+    });
+    const QStringList names = pickedNames();
+    const bool hasMarquee = marquee != layers.cend();
+    if (names.size() + (hasMarquee ? 1 : 0) < 2)
+        return std::nullopt;
+    IntersectionStatus status;
+    if (hasMarquee)
+        status.availability = IntersectionStatus::Availability { marquee->structure.name,
+            marquee->rgb().value_or(*RGB::fromHex(u"#238be6")) };
+    status.people = names;
+    status.kind = kind();
+    return status;
+}

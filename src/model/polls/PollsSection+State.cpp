@@ -1,0 +1,120 @@
+// PollsSection: the polls and a poll's state as a whole: throwing the draft
+// away, closing, reopening and opening polls, the running quick polls, and
+// what a change of connection drops.
+#include "model/polls/PollsSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/grid/EditCursorSection.h"
+#include "model/grid/EditStateSection.h"
+#include "model/grid/PickedRangesSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/undo/UndoSection.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+PollsSection::PollsSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+void PollsSection::setPolls(const QList<Poll>& polls)
+{
+    store(m_polls, polls, ModelField::Polls);
+}
+
+void PollsSection::replacePoll(const Poll& poll)
+{
+    QList<Poll> polls = m_polls;
+    const auto same = std::find_if(polls.begin(), polls.end(), [&](const Poll& p) { return p.id == poll.id; });
+    if (same != polls.end())
+        *same = poll;
+    else
+        polls.append(poll);
+    setPolls(polls);
+}
+
+QList<Poll> PollsSection::of(const Structure& structure) const
+{
+    QList<Poll> found;
+    for (const Poll& poll : m_polls)
+        if (poll.bookingType.id == structure.id && poll.status != u"booked"_s)
+            found.append(poll);
+    return found;
+}
+
+void PollsSection::reset()
+{
+    cancelPollDraft();
+    m_pollDraftRuns = PollDraftRuns();
+    m_pollDraftMark.reset();
+    m_pollDraftChanges.clear();
+    m_pollDraftOutside.clear();
+}
+
+QList<Poll> PollsSection::activeQuickPolls() const
+{
+    QList<Poll> result;
+    for (const Poll& poll : m_polls)
+        if (poll.isQuick() && poll.status != u"booked"_s)
+            result.append(poll);
+    return result;
+}
+
+void PollsSection::cancelPollDraft()
+{
+    m_pollDraftQuick = false;
+    m_pollDraftFromSlots = false;
+    m_pollDraftSources.clear();
+    setPollDraft(std::nullopt);
+    storePollDraftWithin(std::nullopt);
+    m_pollDraftWindows.clear();
+    if (const std::optional<EditState> edit = core().editState().edit(); edit && edit->pollId == EditState::draftPoll())
+        core().editState().assignEdit(std::nullopt);
+}
+
+void PollsSection::setPollOpen(const QString& id, bool open)
+{
+    settingPollOpen(id, open);
+}
+
+QCoro::Task<bool> PollsSection::settingPollOpen(QString id, bool open)
+{
+    if (core().reach().editsRefused())
+        co_return false;
+    const UndoSection::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
+    const UndoSection::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
+    const QString name = open ? u"Reopen Poll"_s : u"Close Poll"_s;
+    const UndoSection::ServerCall action = open ? reopen : close;
+    const UndoSection::ServerCall back = open ? close : reopen;
+    // The new status arrives with the refresh that follows a success.
+    co_return co_await core().undoHistory().performing(name, action, back);
+}
+
+void PollsSection::deletePoll(const ServerScope& begun, const QString& id)
+{
+    core().undoHistory().performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
+}
+
+void PollsSection::openPoll(const Poll& poll)
+{
+    core().setSheet(std::nullopt);
+    core().editState().setOwnBooking(std::nullopt);
+    // Opening a created poll throws an open draft away.
+    if (poll.id != EditState::draftPoll())
+        setPollDraft(std::nullopt);
+    core().editState().setSelection(std::nullopt);
+    core().editCursor().setEditCursor(std::nullopt);
+    core().pickedRanges().setEditRange(std::nullopt);
+    std::optional<QString> pageId;
+    if (const std::optional<Structure> owner = core().structures().structure(poll.bookingType.id)) {
+        for (const AdminPage& page : owner->livePages())
+            if (poll.page && page.slug == *poll.page) {
+                pageId = page.stableId();
+                break;
+            }
+    }
+    core().editState().assignEdit(EditState { poll.bookingType.id, EditView::Poll, pageId, poll.id });
+}

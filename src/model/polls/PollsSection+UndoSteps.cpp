@@ -1,0 +1,294 @@
+// PollsSection: the undo steps of poll settings, poll times and the poll
+// draft, and the saving of poll settings.
+#include "model/polls/PollsSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/grid/EditStateSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/undo/UndoSection.h"
+
+#include "base/IsoDate.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Times = PollsSection::Times;
+
+QJsonArray idList(const QStringList& ids)
+{
+    return QJsonArray::fromStringList(ids);
+}
+
+/// The ids of the options of the poll with this id in the model; none when it isn't there.
+QSet<QString> optionIds(const CalendarModel& model, const QString& pollId)
+{
+    QSet<QString> ids;
+    for (const Poll& poll : model.polls().list())
+        if (poll.id == pollId) {
+            for (const Poll::Option& option : poll.options)
+                ids.insert(option.optionId);
+            break;
+        }
+    return ids;
+}
+
+/// Sends one change of a poll's times with the current connection and puts
+/// the answered poll into the model. None without a connection, or on failure,
+/// which becomes the error text.
+QCoro::Task<std::optional<Poll>> changeTimes(CalendarModel& model, QString pollId, QJsonObject body)
+{
+    const ServerScope begun = ServerScope::of(&model);
+    if (!begun.connection())
+        co_return std::nullopt;
+    const AdminAPI api = begun.api();
+    const std::optional<Poll> poll = co_await reported(begun, api.changePollTimes(pollId, body));
+    if (poll)
+        begun->polls().replacePoll(*poll);
+    co_return poll;
+}
+
+QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollId, QJsonObject set, QJsonObject back)
+{
+    const ServerScope begun = ServerScope::of(&model);
+    if (!begun.connection())
+        co_return std::nullopt;
+    const AdminAPI api = begun.api();
+    const std::optional<Poll> poll = co_await reported(begun, api.savePoll(pollId, set));
+    if (!poll)
+        co_return std::nullopt;
+    begun->polls().replacePoll(*poll);
+    co_await begun.run(begun->refreshStructures());
+    co_return begun->polls().pollStep(pollId, back, set);
+}
+
+QCoro::Task<std::optional<UndoStep>> runTimeMove(
+    CalendarModel& model, QString pollId, QString option, Times to, Times back, QString name)
+{
+    QPointer<CalendarModel> guard(&model);
+    const QJsonObject moved { { u"id"_s, option }, { u"start"_s, isoText(to.first) },
+        { u"end"_s, isoText(to.second) } };
+    const QJsonObject body { { u"move"_s, QJsonArray { moved } } };
+    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
+    if (!guard || !poll)
+        co_return std::nullopt;
+    co_return guard->polls().pollTimeMoveStep(pollId, option, back, to, name);
+}
+
+UndoStep switchStep(
+    const QString& pollId, const QString& key, const QStringList& ids, const QString& redo, const QString& name);
+
+QCoro::Task<std::optional<UndoStep>> runSwitch(
+    CalendarModel& model, QString pollId, QString key, QStringList ids, QString redo, QString name)
+{
+    QPointer<CalendarModel> guard(&model);
+    const QJsonObject body { { key, idList(ids) } };
+    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
+    if (!guard || !poll)
+        co_return std::nullopt;
+    co_return switchStep(pollId, redo, ids, key, name);
+}
+
+UndoStep switchStep(
+    const QString& pollId, const QString& key, const QStringList& ids, const QString& redo, const QString& name)
+{
+    return UndoStep { name, [=](CalendarModel& model) { return runSwitch(model, pollId, key, ids, redo, name); } };
+}
+
+QCoro::Task<std::optional<UndoStep>> runTimeRemove(
+    CalendarModel& model, QString pollId, QString option, QDateTime start, QDateTime end)
+{
+    QPointer<CalendarModel> guard(&model);
+    const QJsonObject body { { u"remove"_s, QJsonArray { option } } };
+    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
+    if (!guard || !poll)
+        co_return std::nullopt;
+    co_return guard->polls().pollTimeAddStep(pollId, start, end);
+}
+
+QCoro::Task<std::optional<UndoStep>> runTimeAdd(CalendarModel& model, QString pollId, QDateTime start, QDateTime end)
+{
+    QPointer<CalendarModel> guard(&model);
+    const QSet<QString> before = optionIds(model, pollId);
+    const QJsonObject time { { u"start"_s, isoText(start) }, { u"end"_s, isoText(end) } };
+    const QJsonObject body { { u"add"_s, QJsonArray { time } } };
+    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
+    if (!guard || !poll)
+        co_return std::nullopt;
+    // The answer, not the model after the wait, tells which option is new.
+    for (const Poll::Option& option : poll->options)
+        if (!before.contains(option.optionId))
+            co_return guard->polls().pollTimeRemoveStep(pollId, option.optionId, option.start, option.end);
+    co_return std::nullopt;
+}
+
+UndoStep refillStep(const QString& pollId);
+
+QCoro::Task<std::optional<UndoStep>> runFill(CalendarModel& model, QString pollId, QStringList ids)
+{
+    QPointer<CalendarModel> guard(&model);
+    const QJsonObject body { { u"remove"_s, idList(ids) } };
+    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
+    if (!guard || !poll)
+        co_return std::nullopt;
+    QSet<QString> selected = guard->editState().selectedOptions();
+    for (const QString& id : ids)
+        selected.remove(id);
+    guard->editState().setSelectedOptions(selected);
+    co_return refillStep(pollId);
+}
+
+QCoro::Task<std::optional<UndoStep>> runRefill(CalendarModel& model, QString pollId)
+{
+    QPointer<CalendarModel> guard(&model);
+    const QSet<QString> before = optionIds(model, pollId);
+    const QJsonObject body { { u"populate"_s, true } };
+    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
+    if (!guard || !poll)
+        co_return std::nullopt;
+    QStringList made;
+    for (const Poll::Option& option : poll->options)
+        if (!before.contains(option.optionId))
+            made.append(option.optionId);
+    co_return guard->polls().pollFillStep(pollId, made);
+}
+
+UndoStep refillStep(const QString& pollId)
+{
+    return UndoStep { u"Fill Times"_s, [=](CalendarModel& model) { return runRefill(model, pollId); } };
+}
+
+QCoro::Task<std::optional<UndoStep>> runDraft(
+    CalendarModel& model, Poll poll, QVariantMap changes, bool quick, QUuid mark, QString name)
+{
+    const std::optional<Poll> current = model.polls().pollDraft();
+    // Only the draft session the step was recorded in takes it back.
+    if (!current || model.polls().pollDraftMark() != mark || model.polls().pollDraftQuick() != quick)
+        co_return std::nullopt;
+    const QVariantMap currentChanges = model.polls().pollDraftChanges();
+    model.polls().setPollDraft(poll);
+    model.polls().setPollDraftChanges(changes);
+    QSet<QString> kept;
+    const QSet<QString> selected = model.editState().selectedOptions();
+    for (const Poll::Option& option : poll.options)
+        if (selected.contains(option.optionId))
+            kept.insert(option.optionId);
+    model.editState().setSelectedOptions(kept);
+    co_return model.polls().pollDraftStep(*current, currentChanges, quick, mark, name);
+}
+
+} // namespace
+
+UndoStep PollsSection::pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back)
+{
+    return UndoStep { u"Poll Change"_s, [=](CalendarModel& model) { return runPoll(model, pollId, set, back); } };
+}
+
+UndoStep PollsSection::pollTimeMoveStep(
+    const QString& pollId, const QString& option, const Times& to, const Times& back, const QString& name)
+{
+    return UndoStep { name, [=](CalendarModel& model) { return runTimeMove(model, pollId, option, to, back, name); } };
+}
+
+UndoStep PollsSection::pollSwitchStep(
+    const QString& pollId, const QString& key, const QStringList& ids, const QString& redo)
+{
+    return switchStep(pollId, key, ids, redo, redo == u"enable"_s ? u"Enable Times"_s : u"Disable Times"_s);
+}
+
+UndoStep PollsSection::pollTimeRemoveStep(
+    const QString& pollId, const QString& option, const QDateTime& start, const QDateTime& end)
+{
+    return UndoStep { u"Add Time"_s,
+        [=](CalendarModel& model) { return runTimeRemove(model, pollId, option, start, end); } };
+}
+
+UndoStep PollsSection::pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end)
+{
+    return UndoStep { u"Add Time"_s, [=](CalendarModel& model) { return runTimeAdd(model, pollId, start, end); } };
+}
+
+UndoStep PollsSection::pollFillStep(const QString& pollId, const QStringList& ids)
+{
+    return UndoStep { u"Fill Times"_s, [=](CalendarModel& model) { return runFill(model, pollId, ids); } };
+}
+
+UndoStep PollsSection::pollDraftStep(
+    const Poll& poll, const QVariantMap& changes, bool quick, const QUuid& mark, const QString& name)
+{
+    return UndoStep { name, [=](CalendarModel& model) { return runDraft(model, poll, changes, quick, mark, name); } };
+}
+
+QJsonObject PollsSection::pollValues(const Poll& poll, const QStringList& keys)
+{
+    const QJsonValue null(QJsonValue::Null);
+    QJsonObject values;
+    for (const QString& key : keys) {
+        if (key == u"title"_s)
+            values.insert(key, poll.title);
+        else if (key == u"description"_s)
+            values.insert(key, poll.description.value_or(QString()));
+        else if (key == u"page"_s)
+            values.insert(key, poll.page ? QJsonValue(*poll.page) : null);
+        else if (key == u"lengthMode"_s)
+            values.insert(key, poll.lengthMode.value_or(u"page"_s));
+        else if (key == u"customMinutes"_s)
+            values.insert(key, poll.customMinutes.value_or(60));
+        else if (key == u"holdMode"_s)
+            values.insert(key, poll.holdMode.value_or(u"none"_s));
+        else if (key == u"holdMaybe"_s)
+            values.insert(key, poll.holdMaybe.value_or(false));
+        else if (key == u"holdBusy"_s)
+            values.insert(key, poll.holdBusy.value_or(true));
+        else if (key == u"allowMaybe"_s)
+            values.insert(key, poll.allowMaybe.value_or(false));
+        else if (key == u"allowNo"_s)
+            values.insert(key, poll.allowNo.value_or(false));
+        else if (key == u"deadline"_s)
+            values.insert(key, poll.deadline ? QJsonValue(isoText(*poll.deadline)) : null);
+        else if (key == u"avoid"_s)
+            values.insert(key,
+                poll.avoid ? QJsonValue(QJsonObject { { u"minutesBefore"_s, poll.avoid->minutesBefore },
+                    { u"minutesAfter"_s, poll.avoid->minutesAfter } })
+                           : null);
+    }
+    return values;
+}
+
+QCoro::Task<void> PollsSection::savePollSettings(Poll poll, QJsonObject changes)
+{
+    if (!core().connection())
+        co_return;
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    const AdminAPI api = begun.api();
+    const QJsonObject previous = pollValues(poll, changes.keys());
+    QStringList keys = changes.keys();
+    std::sort(keys.begin(), keys.end());
+    const QString merging = u"poll:"_s + poll.id + u':' + keys.join(u',');
+    // A failure goes to the caller unchanged, and no step is left to undo a
+    // change that never happened.
+    const Poll saved = co_await api.savePoll(poll.id, changes);
+    if (begun.ended())
+        co_return;
+    self->undoHistory().record(self->polls().pollStep(poll.id, previous, changes), merging);
+    self->polls().replacePoll(saved);
+    co_await self->refreshStructures();
+}
+
+void PollsSection::recordDraft(const QString& name, const std::optional<QString>& merging)
+{
+    const std::optional<Poll> draft = pollDraft();
+    if (!draft)
+        return;
+    const QUuid mark = pollDraftMark().value_or(QUuid::createUuid());
+    setPollDraftMark(mark);
+    const std::optional<QString> key = merging ? std::optional(u"draft:"_s + *merging) : std::nullopt;
+    core().undoHistory().record(pollDraftStep(*draft, pollDraftChanges(), pollDraftQuick(), mark, name), key);
+}

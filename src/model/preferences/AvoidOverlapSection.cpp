@@ -1,0 +1,157 @@
+// The account-wide avoid-overlap setting: reading, saving one save at a time, and cleaning calendars that
+// cannot be avoided out of it and out of the structures' own lists.
+#include "model/preferences/AvoidOverlapSection.h"
+
+#include "model/accounts/AccountsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ServerScope.h"
+#include "model/reach/ReachSection.h"
+#include "model/structures/StructureCommandsSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/workspaces/WorkspacesSection.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+AvoidOverlapSection::AvoidOverlapSection(CalendarModel& core)
+    : ModelSection(core)
+{
+    // A reload of the Google status may make calendars unavoidable.
+    core.accounts().setGoogleReloaded([this] { dropUndodgeable(); });
+}
+
+void AvoidOverlapSection::reset()
+{
+    m_avoidSaving = false;
+    m_avoidWanted.reset();
+}
+
+void AvoidOverlapSection::assign(const StructureSettings::CalendarIds& ids)
+{
+    store(m_avoidOverlap, ids, ModelField::AvoidOverlap);
+}
+
+// Saves go out one after another and only the newest waiting choice is sent
+// next, so answers cannot land out of order; a failure puts back the value
+// the server last confirmed, never an older choice of this machine.
+void AvoidOverlapSection::set(const StructureSettings::CalendarIds& ids)
+{
+    if (core().reach().editsRefused())
+        return;
+    if (!core().connection())
+        return;
+    if (!m_avoidSaving)
+        m_avoidConfirmed = m_avoidOverlap;
+    assign(ids);
+    m_avoidWanted = ids;
+    if (!m_avoidSaving)
+        saveAvoidOverlaps(core().scope().api());
+}
+
+QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(AdminAPI api)
+{
+    QPointer<CalendarModel> alive(&core());
+    m_avoidSaving = true;
+    while (alive && m_avoidWanted) {
+        const StructureSettings::CalendarIds value = *std::exchange(m_avoidWanted, std::nullopt);
+        std::exception_ptr failure;
+        try {
+            co_await api.saveAvoidOverlap(value);
+        } catch (const ScopeEnded&) {
+            throw;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!alive)
+            co_return;
+        // A save made for a server that is no longer the model's shows nothing here.
+        if (!core().connection() || core().connection()->origin != api.origin) {
+            m_avoidWanted.reset();
+            break;
+        }
+        if (failure) {
+            core().setError(CalendarModel::failureText(failure));
+            if (!m_avoidWanted)
+                assign(m_avoidConfirmed);
+        } else {
+            m_avoidConfirmed = value;
+            if (!m_avoidWanted)
+                core().refreshStructures(false);
+        }
+    }
+    if (alive)
+        m_avoidSaving = false;
+}
+
+QCoro::Task<void> AvoidOverlapSection::read(AdminAPI api)
+{
+    QPointer<CalendarModel> alive(&core());
+    StructureSettings::CalendarIds remote;
+    try {
+        remote = co_await api.avoidOverlap();
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        co_return;
+    }
+    // While a save is on its way the choice being saved stays shown; another
+    // server's setting never shows in this session.
+    if (!alive || m_avoidSaving || !core().connection() || core().connection()->origin != api.origin)
+        co_return;
+    if (remote != m_avoidOverlap)
+        assign(remote);
+}
+
+bool AvoidOverlapSection::dodgeable(const CalendarInfo& calendar) const
+{
+    return !calendar.informational() && !core().calendars().isAvailabilityCalendar(calendar.id)
+        && !core().workspaces().bookingsCalendarIds().contains(calendar.id);
+}
+
+void AvoidOverlapSection::dropUndodgeable()
+{
+    if (core().reach().editsOff() || !core().calendars().google())
+        return;
+    const QSet<QString> bookings = core().workspaces().bookingsCalendarIds();
+    const auto passes
+        = [&](const QString& id) { return !core().calendars().isAvailabilityCalendar(id) && !bookings.contains(id); };
+
+    if (!m_avoidOverlap.isAll()) {
+        const QStringList ids = m_avoidOverlap.ids();
+        QStringList kept;
+        std::copy_if(ids.cbegin(), ids.cend(), std::back_inserter(kept), passes);
+        if (kept.size() != ids.size())
+            set(StructureSettings::CalendarIds::some(kept));
+    }
+
+    const QHash<QString, QJsonObject> raw = core().structures().rawStructures();
+    for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
+        QJsonObject body = it.value();
+        if (!body.value(u"settings"_s).isObject())
+            continue;
+        QJsonObject settings = body.value(u"settings"_s).toObject();
+        if (!settings.value(u"calendar"_s).isObject())
+            continue;
+        QJsonObject calendar = settings.value(u"calendar"_s).toObject();
+        if (calendar.value(u"ownCalendars"_s) == QJsonValue(false))
+            continue;
+        const QJsonValue idsValue = calendar.value(u"calendarIds"_s);
+        if (!idsValue.isArray())
+            continue;
+        const QJsonArray array = idsValue.toArray();
+        if (!std::all_of(array.cbegin(), array.cend(), [](const QJsonValue& v) { return v.isString(); }))
+            continue;
+        QJsonArray kept;
+        for (const QJsonValue& id : array)
+            if (passes(id.toString()))
+                kept.append(id);
+        if (kept.size() == array.size())
+            continue;
+        calendar.insert(u"calendarIds"_s, kept);
+        settings.insert(u"calendar"_s, calendar);
+        body.insert(u"settings"_s, settings);
+        core().structureCommands().putStructure(it.key(), body, false);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/core/ModelSection.h"
+#include "net/AdminAPI.h"
+#include "records/StructureSettings.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+struct CalendarInfo;
+
+/// The account-wide avoid-overlap setting: the calendars whose events new
+/// bookings avoid, read from the server and saved one save at a time, and
+/// the cleaning of calendars that cannot be avoided out of it and out of the
+/// structures' own lists (which it writes through the structures' saves).
+///
+/// The value is a tracked field (`AvoidOverlap`); the stored display
+/// preferences are `PreferencesSection`'s.
+class AvoidOverlapSection final : private ModelSection {
+public:
+    explicit AvoidOverlapSection(CalendarModel& core);
+
+    StructureSettings::CalendarIds ids() const { return m_avoidOverlap; }
+    /// Stores the shown value only; the user's choice goes through `set`.
+    void assign(const StructureSettings::CalendarIds& ids);
+    /// The user's choice: shown at once and saved; saves run one after another.
+    void set(const StructureSettings::CalendarIds& ids);
+    QCoro::Task<void> read(AdminAPI api);
+    bool dodgeable(const CalendarInfo& calendar) const;
+    /// Drops the calendars that cannot be avoided (availability and bookings
+    /// calendars) from the setting and from the structures' own lists; also
+    /// after each reload of the Google status (`AccountsSection::reloadGoogle`).
+    void dropUndodgeable();
+    /// Whether a save of the setting is waiting or under way.
+    bool saving() const { return m_avoidSaving; }
+
+    /// Forgets the saves of the server the model leaves (they end with its scope).
+    void reset();
+
+private:
+    QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
+
+    StructureSettings::CalendarIds m_avoidOverlap;
+    // The value last confirmed by the server, put back when the newest save fails.
+    StructureSettings::CalendarIds m_avoidConfirmed;
+    std::optional<StructureSettings::CalendarIds> m_avoidWanted;
+    bool m_avoidSaving = false;
+};

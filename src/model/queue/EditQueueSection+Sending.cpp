@@ -1,0 +1,209 @@
+// EditQueueSection: sending the queue, passing failures and refused edits, and
+// sending what is left when the application quits.
+#include "model/queue/EditQueueSection.h"
+
+#include "model/core/CalendarModel.h"
+
+#include "base/Perf.h"
+#include "model/core/ServerScope.h"
+#include "net/APIError.h"
+#include "net/NetworkError.h"
+#include "net/ServerReach.h"
+
+#include <QCoroFuture>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString locationText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? u"true"_s : u"false"_s;
+    if (value.isDouble())
+        return QString::number(value.toDouble());
+    return {};
+}
+
+bool sameSent(const QueuedEdit& a, const QueuedEdit& b)
+{
+    return a.ref == b.ref && a.remove == b.remove && a.start == b.start && a.title == b.title;
+}
+
+} // namespace
+
+// ---- Sending ----
+
+QCoro::Task<bool> EditQueueSection::sendQueued()
+{
+    QPointer<CalendarModel> self(&core());
+    setEditFlush(std::nullopt);
+    if (queuedEdits().isEmpty() || !core().connection())
+        co_return false;
+    const ServerScope begun = core().scope();
+
+    // Sends run one after another, so two edits of one event in two batches
+    // reach the server in queue order.
+    while (const std::optional<QFuture<void>> earlier = self->editQueue().sendUnderWay()) {
+        co_await *earlier;
+        if (begun.ended())
+            co_return false;
+        // An earlier send met a passing failure: its retry sends these too.
+        if (self->editQueue().retryArmed())
+            co_return false;
+    }
+    EditQueue& queue = self->editQueue();
+    if (queue.queuedEdits().isEmpty() || ServerReach::shared().googleLapse())
+        co_return false;
+
+    const AdminAPI api = begun.api();
+    const QList<QueuedEdit> batch = queue.queuedEdits();
+    const std::shared_ptr<QPromise<void>> turn = queue.beginSend();
+    struct TurnEnd {
+        QPointer<CalendarModel> model;
+        std::shared_ptr<QPromise<void>> turn;
+        ~TurnEnd()
+        {
+            if (model)
+                model->editQueue().endSend(turn);
+            else
+                turn->finish();
+        }
+    } turnEnd { self, turn };
+
+    queue.setQueuedEdits({});
+    queue.setSendingEdits(queue.sendingEdits() + batch);
+    int accepted = 0;
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        const QueuedEdit edit = batch.at(i);
+        std::exception_ptr failure;
+        try {
+            if (edit.remove) {
+                co_await api.deleteEvent(edit.ref, edit.scope);
+            } else {
+                // Places are the user's own: debug output only.
+                if (edit.props.contains(u"location"_s))
+                    qCDebug(lcPerf).noquote() << u"location sent: "_s + edit.ref.eventId.left(8) + u" “"_s
+                            + locationText(edit.props.value(u"location"_s)) + u"”"_s;
+                co_await api.changeEvent(
+                    edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, edit.notify);
+            }
+        } catch (const ScopeEnded&) {
+            // Another server's edits never reach this one's lists, settling
+            // or error; the old server's outbox still holds the batch.
+            co_return false;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (begun.ended())
+            co_return false;
+        EditQueue& lists = self->editQueue();
+        QList<QueuedEdit> sending = lists.sendingEdits();
+
+        if (!failure) {
+            self->editQueue().settle(edit.ref);
+            ++accepted;
+            sending.removeIf([&](const QueuedEdit& other) { return sameSent(other, edit); });
+            lists.setSendingEdits(sending);
+            continue;
+        }
+        const QString reason = CalendarModel::failureText(failure);
+        if (worthRetrying(failure)) {
+            const QList<QueuedEdit> rest = batch.mid(i);
+            QSet<EventRef> restRefs;
+            for (const QueuedEdit& waiting : rest)
+                restRefs.insert(waiting.ref);
+            sending.removeIf([&](const QueuedEdit& other) { return restRefs.contains(other.ref); });
+            lists.setSendingEdits(sending);
+            lists.setQueuedEdits(rest + lists.queuedEdits());
+            Perf::note(
+                u"outbox: "_s + QString::number(rest.size()) + u" edits kept to try again ("_s + reason + u")"_s);
+            self->editQueue().armRetry();
+            co_return accepted > 0;
+        }
+        sending.removeIf([&](const QueuedEdit& other) { return other.ref == edit.ref; });
+        lists.setSendingEdits(sending);
+        lists.setStuckEdits(lists.stuckEdits() + QList<QueuedEdit> { edit });
+        self->setError(u"A change couldn’t be saved ("_s + reason + u"). It’s kept, not lost."_s);
+        Perf::note(u"outbox: an edit refused, kept aside: "_s + reason);
+    }
+    co_return accepted > 0;
+}
+
+void EditQueueSection::armRetry()
+{
+    const ModelTask wait;
+    setEditFlush(wait, true);
+    after(retryWait, [this, wait] {
+        if (wait.isCancelled())
+            return;
+        setEditFlush(std::nullopt);
+        flushEdits();
+    });
+}
+
+QCoro::Task<void> EditQueueSection::flushEdits()
+{
+    QPointer<CalendarModel> self(&core());
+    const bool accepted = co_await sendQueued();
+    if (accepted && self)
+        co_await self->reloadAfterEdit(true);
+}
+
+bool EditQueueSection::worthRetrying(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NetworkError&) {
+        return true;
+    } catch (const APIError& error) {
+        switch (error.kind()) {
+        case APIError::Kind::Unreachable:
+        case APIError::Kind::Unauthorized:
+        case APIError::Kind::GoogleLapsed:
+            return true;
+        case APIError::Kind::Server:
+        case APIError::Kind::NotOrvanta:
+            return false;
+        }
+        return false;
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        return AdminAPI::unreachable(failure);
+    }
+}
+
+// ---- Refused edits ----
+
+void EditQueueSection::retryStuckEdits()
+{
+    if (stuckEdits().isEmpty())
+        return;
+    retryStuck();
+    flushEdits();
+}
+
+void EditQueueSection::discardStuckEdits()
+{
+    if (!stuckEdits().isEmpty())
+        setStuckEdits({});
+}
+
+// ---- Quitting ----
+
+QCoro::Task<void> EditQueueSection::flushForQuit()
+{
+    sendPending();
+    co_await flushEdits();
+}
+
+bool EditQueueSection::hasUnsentEdits() const
+{
+    return !queuedEdits().isEmpty() || pendingRepeat().has_value();
+}

@@ -1,0 +1,187 @@
+// OutboxWriter: the outbox files written on a thread of their own, the latest
+// lists of each file winning over those not yet written.
+#include "model/queue/OutboxWriter.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+
+#if defined(Q_OS_LINUX)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcOutboxWriter, "com.tolva.outbox")
+
+void appendStored(QJsonArray& entries, const QList<QueuedEdit>& edits)
+{
+    for (const QueuedEdit& edit : edits)
+        entries.append(edit.stored());
+}
+
+} // namespace
+
+OutboxWriter& OutboxWriter::shared()
+{
+    static OutboxWriter writer;
+    return writer;
+}
+
+OutboxWriter::OutboxWriter() = default;
+
+OutboxWriter::~OutboxWriter()
+{
+    std::unique_ptr<QThread> thread;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopping = true;
+        thread = std::move(m_thread);
+    }
+    m_latestWake.reset();
+    if (!thread)
+        return;
+    // The thread writes what is pending before it ends.
+    m_owed = false;
+    m_work.wakeOne();
+    thread->wait();
+}
+
+void OutboxWriter::write(const QString& path, Lists lists)
+{
+    QThread* starting = nullptr;
+    bool wakeNow = false;
+    bool wakeLater = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pending.insert_or_assign(path, std::move(lists));
+        // A busy thread, or one a wake-up is owed to, looks for more before
+        // it sleeps: no wake-up.
+        const bool asleep = !m_busy;
+        m_busy = true;
+        if (!m_thread) {
+            m_thread.reset(QThread::create([this] { run(); }));
+            m_thread->setObjectName(u"tolva.outbox"_s);
+            starting = m_thread.get();
+        } else if (asleep) {
+            wakeLater = owesWakeWhenIdle();
+            wakeNow = !wakeLater;
+        }
+    }
+    // Started and woken once the lock is let go, so the thread never waits
+    // for the caller's lock.
+    if (starting)
+        starting->start();
+    else if (wakeNow)
+        m_work.wakeOne();
+    else if (wakeLater)
+        m_latestWake->start();
+}
+
+bool OutboxWriter::owesWakeWhenIdle()
+{
+    QThread* caller = QThread::currentThread();
+    QAbstractEventDispatcher* dispatcher = caller->eventDispatcher();
+    if (!dispatcher || caller->loopLevel() == 0)
+        return false;
+    if (m_idleOf != dispatcher) {
+        // Another thread's event loop wakes the thread: this one wakes it now.
+        if (m_idleOf)
+            return false;
+        m_idleOf = dispatcher;
+        m_latestWake = std::make_unique<QTimer>();
+        m_latestWake->setSingleShot(true);
+        m_latestWake->setInterval(kLatestWakeMs);
+        QTimer* timer = m_latestWake.get();
+        QObject::connect(timer, &QTimer::timeout, timer, [this] { wakeOwed(); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, timer, [this, timer] {
+            if (wakeOwed())
+                timer->stop();
+        });
+    }
+    m_owed = true;
+    return true;
+}
+
+bool OutboxWriter::wakeOwed()
+{
+    if (!m_owed.exchange(false))
+        return false;
+    m_work.wakeOne();
+    return true;
+}
+
+void OutboxWriter::waitForDone()
+{
+    wakeOwed();
+    QMutexLocker lock(&m_mutex);
+    while (m_busy)
+        m_idle.wait(&m_mutex);
+}
+
+void OutboxWriter::run()
+{
+#if defined(Q_OS_LINUX)
+    // A batch thread is not woken ahead of the thread that woke it: the UI
+    // thread asking for a write finishes its frame on a shared processor.
+    // Its share of the processor is a normal thread's.
+    const sched_param batch {};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
+    QMutexLocker lock(&m_mutex);
+    for (;;) {
+        if (m_pending.empty()) {
+            m_busy = false;
+            m_idle.wakeAll();
+            if (m_stopping)
+                return;
+            m_work.wait(&m_mutex);
+            continue;
+        }
+        std::map<QString, Lists> batch;
+        batch.swap(m_pending);
+        lock.unlock();
+        for (const auto& [path, lists] : batch)
+            writeNow(path, lists);
+        // The lists the caller has since replaced are let go here, off its thread.
+        batch.clear();
+        lock.relock();
+    }
+}
+
+QByteArray OutboxWriter::bytesOf(const Lists& lists)
+{
+    QJsonArray waiting;
+    appendStored(waiting, lists.sending);
+    appendStored(waiting, lists.queued);
+    QJsonArray stuck;
+    appendStored(stuck, lists.stuck);
+    return QJsonDocument(QJsonObject { { u"waiting"_s, waiting }, { u"stuck"_s, stuck } })
+        .toJson(QJsonDocument::Compact);
+}
+
+void OutboxWriter::writeNow(const QString& path, const Lists& lists)
+{
+    if (lists.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    const QByteArray bytes = bytesOf(lists);
+    QDir().mkpath(QFileInfo(path).path());
+    // A reader never sees half an outbox: the new bytes replace the file at once.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be written:" << out.errorString();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/queue/QueuedEdit.h"
+
+#include <QList>
+#include <QMutex>
+#include <QPointer>
+#include <QString>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <map>
+#include <memory>
+
+class QAbstractEventDispatcher;
+class QThread;
+class QTimer;
+
+/// Writes outbox files behind the UI thread. `write` only keeps the lists (a
+/// shared copy each) and returns; the writer's own thread turns them into JSON
+/// and replaces the file at once with `QSaveFile`, so a reader never sees half
+/// an outbox. Writes to one file that pile up before the thread takes them
+/// collapse into the latest; writes to a file land in the order they were
+/// asked for. The models share one (`shared()`), as they share the support
+/// folder.
+///
+/// The caller's part is a map insertion under a lock the thread holds only to
+/// take the map, and at most one wake-up of the sleeping thread, after the
+/// lock is let go. Asked for in an event handler, the wake-up waits for the
+/// caller's event loop to go idle (at most `kLatestWakeMs`), so the thread's
+/// start does not cost the caller's frame its processor; elsewhere the caller
+/// wakes it at once. On Linux the thread is a batch thread: its wake-up does
+/// not preempt a thread at work on the same processor.
+class OutboxWriter {
+public:
+    /// The three edit lists of one server as its outbox keeps them.
+    struct Lists {
+        QList<QueuedEdit> sending;
+        QList<QueuedEdit> queued;
+        QList<QueuedEdit> stuck;
+        bool isEmpty() const { return sending.isEmpty() && queued.isEmpty() && stuck.isEmpty(); }
+    };
+
+    /// The writer every model's outbox goes through.
+    static OutboxWriter& shared();
+
+    OutboxWriter();
+    /// Waits for the writes asked for, then ends the thread.
+    ~OutboxWriter();
+    OutboxWriter(const OutboxWriter&) = delete;
+    OutboxWriter& operator=(const OutboxWriter&) = delete;
+
+    /// Has `path` written with "waiting" (the sending edits, then the queued
+    /// ones) and "stuck", or removed when all three are empty.
+    void write(const QString& path, Lists lists);
+    /// Returns once every write asked for so far is on disk.
+    void waitForDone();
+
+    /// The outbox's bytes for `lists` (a compact JSON object).
+    static QByteArray bytesOf(const Lists& lists);
+    /// Writes or removes `path` now, on the calling thread.
+    static void writeNow(const QString& path, const Lists& lists);
+
+private:
+    /// The thread's loop: writes what is pending, sleeps while nothing is.
+    void run();
+    /// Whether the calling thread's event loop wakes the thread when it next
+    /// goes idle (or `kLatestWakeMs` later at the latest), rather than the
+    /// caller now; under m_mutex.
+    bool owesWakeWhenIdle();
+    /// Wakes the thread if a wake-up was put off; whether one was.
+    bool wakeOwed();
+
+    static constexpr int kLatestWakeMs = 50;
+
+    QMutex m_mutex;
+    std::map<QString, Lists> m_pending; ///< guarded by m_mutex
+    /// Writes are pending or being written; guarded by m_mutex. Set by
+    /// `write`, cleared by the thread once nothing is left.
+    bool m_busy = false;
+    bool m_stopping = false; ///< guarded by m_mutex
+    QWaitCondition m_work; ///< woken when writes arrive for an idle thread
+    QWaitCondition m_idle; ///< woken when the thread has written everything
+    std::unique_ptr<QThread> m_thread; ///< made by the first write; guarded by m_mutex
+    std::atomic<bool> m_owed = false; ///< a wake-up waits for the caller's idle
+    /// The event loop whose idle wakes the thread; guarded by m_mutex.
+    QPointer<QAbstractEventDispatcher> m_idleOf;
+    /// Wakes the thread if that loop has not gone idle in time; lives in its thread.
+    std::unique_ptr<QTimer> m_latestWake;
+};

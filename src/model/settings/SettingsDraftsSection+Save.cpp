@@ -1,0 +1,209 @@
+// SettingsDraftsSection: saving the settings draft. A save shows its values
+// at once; what the server refuses comes back as a draft, so the screen never
+// shows as saved what the server does not have.
+#include "model/settings/SettingsDraftsSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/polls/PollsSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/structures/StructureSendsSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/undo/UndoSection.h"
+#include "model/workspaces/WorkspacesSection.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using ServerCall = UndoSection::ServerCall;
+
+/// The step that puts a page's booking link back: "Booking Link Off" for a
+/// link that was switched off (`off`), "Booking Link On" for one switched on.
+UndoStep linkStep(CalendarModel& model, const QString& structureId, const QString& pageId, bool off)
+{
+    const ServerCall undo = [structureId, pageId, off](AdminAPI api) -> QCoro::Task<void> {
+        const QJsonObject patch { { u"linkOff"_s, !off } };
+        co_await api.patchPage(structureId, pageId, patch);
+    };
+    const ServerCall redo = [structureId, pageId, off](AdminAPI api) -> QCoro::Task<void> {
+        const QJsonObject patch { { u"linkOff"_s, off } };
+        co_await api.patchPage(structureId, pageId, patch);
+    };
+    return model.undoHistory().serverStep(off ? u"Booking Link Off"_s : u"Booking Link On"_s, undo, redo);
+}
+
+/// One step for what a save changed: none, the one step, or all together.
+void recordSaved(CalendarModel& model, const QList<UndoStep>& steps)
+{
+    if (steps.isEmpty())
+        return;
+    model.undoHistory().record(
+        steps.size() == 1 ? steps.first() : model.undoHistory().together(steps, u"Availability Change"_s));
+}
+
+/// Gives the draft back when `update` failed on the server it began on; a
+/// save cut short by a change of server gives nothing back on the next one.
+QCoro::Task<void> saveElsewhere(ServerScope begun, QCoro::Task<bool> update, std::function<void()> failed)
+{
+    const bool saved = co_await std::move(update);
+    if (!saved && !begun.ended())
+        failed();
+}
+
+} // namespace
+
+void SettingsDraftsSection::saveSettingsDraft()
+{
+    if (!m_settingsDraft)
+        return;
+    if (core().reach().editsRefused())
+        return;
+    // Signed out there is nowhere to save to: the draft waits, unsent.
+    if (!core().connection())
+        return;
+    const SettingsDraft draft = *m_settingsDraft;
+    using Kind = SettingsDraft::Target::Kind;
+    switch (draft.target.kind) {
+    case Kind::Structure:
+        saveStructureDraft(draft);
+        return;
+    case Kind::Poll:
+        savePollDraft(draft);
+        return;
+    case Kind::Workspace: {
+        setSettingsDraft(std::nullopt);
+        const QList<SettingsDraft::WorkspaceChange> changes = draft.workspaceChanges;
+        const auto change = [changes](Workspace& workspace) {
+            for (const SettingsDraft::WorkspaceChange& each : changes)
+                each(workspace);
+        };
+        QPointer<CalendarModel> self(&core());
+        saveElsewhere(
+            core().scope(), core().workspaces().updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
+                if (self)
+                    self->settingsDrafts().restoreDraft(draft);
+            });
+        return;
+    }
+    case Kind::Resource: {
+        setSettingsDraft(std::nullopt);
+        const QList<SettingsDraft::ResourceChange> changes = draft.resourceChanges;
+        const auto change = [changes](Resource& resource) {
+            for (const SettingsDraft::ResourceChange& each : changes)
+                each(resource);
+        };
+        QPointer<CalendarModel> self(&core());
+        saveElsewhere(
+            core().scope(), core().workspaces().updateResource(draft.target.id, draft.body, change), [self, draft] {
+                if (self)
+                    self->settingsDrafts().restoreDraft(draft);
+            });
+        return;
+    }
+    }
+}
+
+void SettingsDraftsSection::restoreDraft(const SettingsDraft& draft)
+{
+    if (m_settingsDraft)
+        return;
+    setSettingsDraft(draft);
+}
+
+void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
+{
+    const QString id = draft.target.id;
+    QJsonObject body;
+    try {
+        body = AdminAPI::structureBody(draft.raw);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        // A record the server would not take stays a draft, with the reason shown.
+        core().setError(CalendarModel::failureText(std::current_exception()));
+        return;
+    }
+    setSettingsDraft(std::nullopt);
+    const QHash<QString, QJsonObject> raws = core().structures().rawStructures();
+    const auto saved = raws.constFind(id);
+    const QJsonObject before = saved != raws.cend() ? *saved : draft.base;
+    core().structures().storeRaw(id, draft.raw);
+    redrawStructure(id, draft.raw);
+
+    QMap<QString, QJsonObject> patches;
+    for (auto it = draft.pagePatches.cbegin(); it != draft.pagePatches.cend(); ++it)
+        if (!it.value().isEmpty())
+            patches.insert(it.key(), it.value());
+
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    // The body goes first; the page patches follow one by one, in page id
+    // order. The first refusal ends the save: what was not sent comes back as
+    // the draft, and only what the server took is undoable.
+    core().undoHistory().perform([self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
+        const auto current = [&] { return !begun.ended(); };
+        std::exception_ptr failure;
+        try {
+            co_await api.patchStructure(id, body);
+        } catch (const ScopeEnded&) {
+            throw;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (current()) {
+                // Nothing was sent: the record is as it was, the draft comes back.
+                if (jsonequal::equal(self->structures().rawStructures().value(id), draft.raw)) {
+                    self->structures().storeRaw(id, before);
+                    self->settingsDrafts().redrawStructure(id, before);
+                }
+                self->settingsDrafts().restoreDraft(draft);
+            }
+            std::rethrow_exception(failure);
+        }
+        QList<UndoStep> steps;
+        if (current() && !jsonequal::equal(before, draft.raw))
+            steps.append(self->structureSends().structureStep(id, before));
+        for (auto it = patches.cbegin(); it != patches.cend(); ++it) {
+            const QString pageId = it.key();
+            const QJsonObject patch = it.value();
+            try {
+                co_await api.patchPage(id, pageId, patch);
+            } catch (const ScopeEnded&) {
+                throw;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure) {
+                if (current()) {
+                    SettingsDraft unsent = draft;
+                    unsent.base = draft.raw;
+                    unsent.pagePatches.clear();
+                    for (auto rest = it; rest != patches.cend(); ++rest)
+                        unsent.pagePatches.insert(rest.key(), rest.value());
+                    self->settingsDrafts().restoreDraft(unsent);
+                    recordSaved(*self, steps);
+                }
+                std::rethrow_exception(failure);
+            }
+            const QJsonValue linkOff = patch.value(u"linkOff"_s);
+            if (current() && linkOff.isBool())
+                steps.append(linkStep(*self, id, pageId, linkOff.toBool()));
+        }
+        if (current())
+            recordSaved(*self, steps);
+    });
+}
+
+void SettingsDraftsSection::savePollDraft(const SettingsDraft& draft)
+{
+    setSettingsDraft(std::nullopt);
+    QPointer<CalendarModel> self(&core());
+    core().polls().savePollDraft(draft.target.id, draft.body, [self, draft] {
+        if (self)
+            self->settingsDrafts().restoreDraft(draft);
+    });
+}

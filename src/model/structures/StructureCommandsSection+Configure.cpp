@@ -1,0 +1,158 @@
+// StructureCommandsSection: the configuration dialog of a structure (its catchphrase and
+// mode), the question that follows a changed catchphrase, and the renaming of
+// the structure's events with its undo step.
+#include "model/structures/StructureCommandsSection.h"
+#include "model/structures/StructureSendsSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/reach/ReachSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/undo/UndoSection.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Spaces and tabs trimmed from both ends; line breaks stay.
+QString configureTrimmed(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QCoro::Task<std::optional<UndoStep>> runRenaming(CalendarModel& model, QString id, QJsonObject raw)
+{
+    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
+    const auto current = structures.constFind(id);
+    if (current == structures.cend())
+        co_return std::nullopt;
+    const QJsonObject replaced = *current;
+    QPointer<CalendarModel> guard(&model);
+    // A body the server refused leaves nothing to reverse.
+    const bool saved = co_await model.structureSends().sendStructure(id, raw, true);
+    if (!saved || !guard)
+        co_return std::nullopt;
+    co_return guard->structureCommands().renamingStep(id, replaced);
+}
+
+} // namespace
+
+void StructureCommandsSection::hideDialogs()
+{
+    if (m_availabilityDialogs)
+        m_availabilityDialogs->hide();
+}
+
+void StructureCommandsSection::askConfigure(const QString& structureId, const std::optional<ConfigureDraft>& draft)
+{
+    if (core().reach().editsRefused())
+        return;
+    const std::optional<Structure> found = core().structures().structure(structureId);
+    if (!found || !m_availabilityDialogs)
+        return;
+    QPointer<CalendarModel> model(&core());
+    const QString id = structureId;
+    m_availabilityDialogs->showConfigure(draft.value_or(ConfigureDraft(*found)), [model, id](ConfigureDraft edited) {
+        if (model)
+            model->structureCommands().saveConfigure(id, edited);
+    });
+}
+
+void StructureCommandsSection::saveConfigure(const QString& structureId, const ConfigureDraft& draft)
+{
+    const std::optional<Structure> found = core().structures().structure(structureId);
+    if (!found) {
+        hideDialogs();
+        return;
+    }
+    const ConfigureDraft base(*found);
+    const RawEdit edit = [draft, base](QJsonObject& raw) { draft.apply(raw, base); };
+    const QString old = found->eventName;
+    const QString trimmed = configureTrimmed(draft.eventName);
+    const QString next = trimmed.isEmpty() ? old : trimmed;
+    const QString id = structureId;
+
+    // Events keep being recognised when nothing but the letter case changed.
+    if (next == old || old.isEmpty() || next.toLower() == old.toLower()) {
+        hideDialogs();
+        saveStructure(id, [edit, next](QJsonObject& raw) {
+            edit(raw);
+            raw.insert(u"eventName"_s, next);
+        });
+        return;
+    }
+    if (!m_availabilityDialogs)
+        return;
+    QPointer<CalendarModel> model(&core());
+    // Backing out of the question brings the dialog back as the user left it.
+    const std::function<void()> back = [model, id, draft] {
+        if (model)
+            model->structureCommands().askConfigure(id, draft);
+    };
+    m_availabilityDialogs->showCatchphrase(
+        old, next,
+        [model, id, next, edit, back](std::optional<bool> rename) {
+            if (!rename) {
+                back();
+                return;
+            }
+            if (!model)
+                return;
+            model->structureCommands().hideDialogs();
+            model->structureCommands().saveEventName(id, next, *rename, edit);
+        },
+        back);
+}
+
+void StructureCommandsSection::saveEventName(
+    const QString& structureId, const QString& name, bool renameEvents, const RawEdit& edit)
+{
+    const QString id = structureId;
+    const QString eventName = name;
+    const RawEdit change = [edit, eventName](QJsonObject& raw) {
+        if (edit)
+            edit(raw);
+        raw.insert(u"eventName"_s, eventName);
+    };
+    if (!renameEvents) {
+        saveStructure(id, change);
+        return;
+    }
+    // A rename that cannot be sent records no step.
+    if (core().reach().editsRefused() || !core().connection())
+        return;
+    const QHash<QString, QJsonObject> records = core().structures().rawStructures();
+    const auto found = records.constFind(id);
+    if (found == records.cend())
+        return;
+    const QJsonObject before = *found;
+    QJsonObject after = before;
+    change(after);
+    // The open draft takes the new catchphrase in both its records, so it
+    // neither loses it nor offers it again as unsaved.
+    if (core().settingsDrafts().settingsDraft()
+        && core().settingsDrafts().settingsDraft()->target == SettingsDraft::Target::structure(id)) {
+        SettingsDraft draft = *core().settingsDrafts().settingsDraft();
+        change(draft.base);
+        change(draft.raw);
+        core().settingsDrafts().setSettingsDraft(draft);
+    }
+    core().undoHistory().record(renamingStep(id, before));
+    putStructure(id, after, true);
+}
+
+UndoStep StructureCommandsSection::renamingStep(const QString& structureId, const QJsonObject& raw)
+{
+    const QString id = structureId;
+    const QJsonObject kept = raw;
+    return UndoStep { u"Rename Events"_s, [id, kept](CalendarModel& model) { return runRenaming(model, id, kept); } };
+}

@@ -1,0 +1,89 @@
+// StructureCommandsSection: creating an availability, after the offer to create the
+// account's availability calendars when they are missing.
+#include "model/structures/StructureCommandsSection.h"
+
+#include "model/accounts/AccountsSection.h"
+#include "model/calendars/CalendarsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/reach/ReachSection.h"
+#include "model/structures/StructuresSection.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+bool StructureCommandsSection::lacksAvailabilityCalendars() const
+{
+    return core().calendars().google() && core().calendars().google()->connected.value_or(false)
+        && !core().calendars().google()->needsReconnect.value_or(false)
+        && !core().calendars().google()->availabilityCalendar;
+}
+
+void StructureCommandsSection::askNewStructure(bool manual, std::function<void(const Structure&)> made)
+{
+    if (core().reach().editsRefused())
+        return;
+    if (lacksAvailabilityCalendars())
+        offerAvailabilityCalendars(manual, std::move(made));
+    else
+        showNewStructure(manual, std::move(made));
+}
+
+QCoro::Task<void> StructureCommandsSection::offerAvailabilityCalendars(
+    bool manual, std::function<void(const Structure&)> made)
+{
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    Questions* questions = core().questions();
+    if (!questions)
+        co_return;
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Create calendars"_s, ModalButtonKind::primary, true));
+    const QString title = u"Create calendars?"_s;
+    const std::optional<QString> message
+        = u"Availability is read from the “🌿 My Availability” calendars, which this account doesn't have yet."_s;
+    const std::optional<int> answer = co_await questions->ask(title, std::nullopt, message, false, buttons);
+    if (!self || answer != 1)
+        co_return;
+    const Tried<void> created = co_await tried(begun, self->accounts().createOwnCalendars());
+    if (!created) {
+        const QString told = u"Couldn't create calendars"_s;
+        const std::optional<QString> failure = created.failure();
+        co_await questions->tell(told, failure);
+        co_return;
+    }
+    self->structureCommands().showNewStructure(manual, std::move(made));
+}
+
+void StructureCommandsSection::showNewStructure(bool manual, std::function<void(const Structure&)> made)
+{
+    if (!m_availabilityDialogs)
+        return;
+    QPointer<CalendarModel> model(&core());
+    m_availabilityDialogs->showNewAvailability(manual, [model, made](const Structure& structure) {
+        if (model)
+            model->structureCommands().hideDialogs();
+        if (made)
+            made(structure);
+    });
+}
+
+QCoro::Task<Structure> StructureCommandsSection::newStructure(QString name, QString eventName, bool manual)
+{
+    if (!core().connection())
+        throw APIError::unreachable();
+    QPointer<CalendarModel> self(&core());
+    const AdminAPI api = core().scope().api();
+    const std::optional<QString> phrase = eventName;
+    const Structure made = co_await api.createStructure(name, phrase, manual);
+    if (!self)
+        co_return made;
+    // The new structure is among the model's before anyone looks for it.
+    co_await self->refreshStructures(false);
+    if (!self)
+        co_return made;
+    self->structureCommands().recordMade(made.id);
+    co_return self->structures().structure(made.id).value_or(made);
+}

@@ -1,0 +1,212 @@
+// StructureCommandsSection: the commands that save, order, switch, rename,
+// archive, delete and restore structures on the server, with their undo steps.
+#include "model/structures/StructureCommandsSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/grid/EditStateSection.h"
+#include "model/overlay/WorkbenchSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/settings/SettingsDraftsSection.h"
+#include "model/structures/StructureSendsSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/undo/UndoSection.h"
+
+#include "model/core/ServerScope.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using ServerCall = UndoSection::ServerCall;
+
+/// Blanks at either end of a name: spaces and tabs; line breaks stay.
+QString trimmedName(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QCoro::Task<void> switchSteps(QPointer<CalendarModel> model, QString id, bool manual, QStringList order,
+    StructureCommandsSection::RawEdit setMode)
+{
+    if (!model)
+        co_return;
+    // Both requests are awaited inside the gathering, so a step recorded on
+    // success joins it; a refused one records nothing.
+    const std::function<QCoro::Task<void>()> body = [model, id, order, setMode]() -> QCoro::Task<void> {
+        if (model && order != model->structures().order())
+            co_await model->structureCommands().settingOrder(order);
+        if (model)
+            co_await model->structureCommands().savingStructure(id, setMode);
+    };
+    const QString name = manual ? u"Make Whole"_s : u"Make Divided"_s;
+    co_await model->undoHistory().asOneStep(name, body);
+}
+
+} // namespace
+
+StructureCommandsSection::StructureCommandsSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+// ---- Saving a structure ----
+
+void StructureCommandsSection::saveStructure(const QString& id, const RawEdit& change)
+{
+    savingStructure(id, change);
+}
+
+QCoro::Task<bool> StructureCommandsSection::savingStructure(QString id, RawEdit change)
+{
+    if (core().reach().editsRefused() || !core().connection() || !change)
+        co_return false;
+    const QHash<QString, QJsonObject> records = core().structures().rawStructures();
+    const auto found = records.constFind(id);
+    if (found == records.cend())
+        co_return false;
+    const QJsonObject before = *found;
+    QJsonObject after = before;
+    change(after);
+    // Deep equality, numbers by their value.
+    if (after == before)
+        co_return false;
+    const ServerScope begun = core().scope();
+    QCoro::Task<bool> sending = core().structureSends().sendStructure(id, after, false);
+    // Once the body is taken here (a record the server's body can't be made
+    // from is not), the editor's unsaved values carry the change too.
+    if (core().structures().rawStructures().value(id) == after)
+        carryIntoSettingsDraft(id, change);
+    const bool saved = co_await std::move(sending);
+    if (!saved || begun.ended())
+        co_return false;
+    // The merge of saves less than 1.5 s apart is measured here, as each is
+    // taken: the first step stays and puts back the body from before it.
+    begun->undoHistory().record(begun->structureSends().structureStep(id, before), u"structure:"_s + id);
+    co_return true;
+}
+
+void StructureCommandsSection::carryIntoSettingsDraft(const QString& id, const RawEdit& change)
+{
+    // The editor's unsaved values of this structure carry the saved change too.
+    if (!core().settingsDrafts().settingsDraft()
+        || core().settingsDrafts().settingsDraft()->target != SettingsDraft::Target::structure(id))
+        return;
+    SettingsDraft draft = *core().settingsDrafts().settingsDraft();
+    change(draft.base);
+    change(draft.raw);
+    core().settingsDrafts().setSettingsDraft(draft);
+}
+
+void StructureCommandsSection::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
+{
+    core().structureSends().sendStructure(id, body, renameEvents);
+}
+
+// ---- Order and mode ----
+
+void StructureCommandsSection::setOrderCommand(const QStringList& order)
+{
+    settingOrder(order);
+}
+
+QCoro::Task<bool> StructureCommandsSection::settingOrder(QStringList order)
+{
+    // No edits-off gate; without a connection nothing changes.
+    if (!core().connection())
+        co_return false;
+    const QStringList before = core().structures().order();
+    if (order == before)
+        co_return false;
+    core().structures().setOrder(order);
+    const ServerCall save = [order](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(order); };
+    const ServerCall back = [before](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(before); };
+    co_return co_await core().undoHistory().performing(u"Reorder"_s, save, back);
+}
+
+void StructureCommandsSection::switchMode(const QString& id, bool manual, const QStringList& order)
+{
+    if (core().reach().editsRefused() || !core().connection())
+        return;
+    const QString mode = manual ? u"manual"_s : u"auto"_s;
+    if (core().overview()) {
+        Overview overview = *core().overview();
+        bool found = false;
+        for (Structure& structure : overview.sites)
+            if (structure.id == id) {
+                structure.mode = mode;
+                found = true;
+            }
+        if (found)
+            core().setOverview(overview);
+    }
+    const RawEdit setMode = [mode](QJsonObject& raw) { raw.insert(u"mode"_s, mode); };
+    switchSteps(&core(), id, manual, order, setMode);
+}
+
+// ---- Made, renamed, archived, deleted, restored ----
+
+void StructureCommandsSection::recordMade(const QString& id)
+{
+    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
+    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
+    core().undoHistory().record(core().undoHistory().serverStep(u"New Availability"_s, archive, restore));
+}
+
+void StructureCommandsSection::renameStructure(const QString& id, const QString& name)
+{
+    if (core().reach().editsRefused() || !core().connection())
+        return;
+    const QString trimmed = trimmedName(name);
+    if (trimmed.isEmpty())
+        return;
+    saveStructure(id, [trimmed](QJsonObject& raw) { raw.insert(u"name"_s, trimmed); });
+}
+
+void StructureCommandsSection::removeStructure(const QString& id, bool permanently)
+{
+    if (core().reach().editsRefused() || !core().connection())
+        return;
+    // Closed at once, without asking about a draft: the structure is going.
+    if (core().editState().edit() && core().editState().edit()->structureId == id)
+        core().editState().assignEdit(std::nullopt);
+    if (permanently) {
+        core().undoHistory().perform(
+            [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+        return;
+    }
+    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
+    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
+    core().undoHistory().perform(u"Archive"_s, archive, restore);
+}
+
+void StructureCommandsSection::restoreStructure(const QString& id)
+{
+    if (core().reach().editsRefused() || !core().connection())
+        return;
+    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
+    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
+    core().undoHistory().perform(u"Restore"_s, restore, archive);
+}
+
+void StructureCommandsSection::deleteArchived(const ServerScope& begun, const QString& id)
+{
+    core().undoHistory().performed(
+        begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+}
+
+void StructureCommandsSection::deletePage(const ServerScope& begun, const QString& structureId, const QString& pageId)
+{
+    core().undoHistory().performed(begun,
+        [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
+}

@@ -1,0 +1,101 @@
+// StructureSendsSection: a structure's record on its way to the server, one
+// save at a time per structure, and the undo step that puts a record back.
+#include "model/structures/StructureSendsSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
+#include "model/overlay/WorkbenchSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/structures/StructuresSection.h"
+#include "model/undo/UndoSection.h"
+
+#include "model/core/ServerScope.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString id, QJsonObject raw)
+{
+    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
+    const auto before = structures.constFind(id);
+    if (before == structures.cend())
+        co_return std::nullopt;
+    const QJsonObject current = *before;
+    QPointer<CalendarModel> guard(&model);
+    // A body the server refused leaves nothing to reverse.
+    const bool saved = co_await model.structureSends().sendStructure(id, raw, false);
+    if (!saved || !guard)
+        co_return std::nullopt;
+    co_return guard->structureSends().structureStep(id, current);
+}
+
+} // namespace
+
+StructureSendsSection::StructureSendsSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+UndoStep StructureSendsSection::structureStep(const QString& id, const QJsonObject& raw)
+{
+    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); } };
+}
+
+QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
+{
+    if (core().reach().editsRefused() || !core().connection())
+        co_return false;
+    // A record the server's body can't be made from changes nothing here.
+    QJsonObject request;
+    try {
+        request = AdminAPI::structureBody(body);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        core().setError(CalendarModel::failureText(std::current_exception()));
+        co_return false;
+    }
+    core().structures().storeRaw(id, body);
+    if (const std::optional<std::pair<QString, QString>> view = core().viewRange())
+        core().workbench().drawLocally(id, request, view->first, view->second);
+
+    const ServerScope begun = core().scope();
+    const StructureSaves::Turn turn = core().structures().join(id);
+    struct TurnEnd {
+        QPointer<CalendarModel> model;
+        QString id;
+        std::shared_ptr<QPromise<void>> done;
+        ~TurnEnd()
+        {
+            if (model)
+                model->structures().leave(id, done);
+            else
+                done->finish();
+        }
+    } turnEnd { &core(), id, turn.done };
+    if (turn.ahead) {
+        co_await *turn.ahead;
+        if (begun.ended())
+            co_return false;
+    }
+
+    const AdminAPI api = begun.api();
+    QCoro::Task<void> patch
+        = renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
+    if (const Tried<void> outcome = co_await tried(begun, std::move(patch)); !outcome) {
+        begun->undoHistory().stepFailed(outcome.failure());
+        co_return false;
+    }
+    if (renameEvents) {
+        // The renamed events are read with the whole range.
+        co_await begun->reload();
+        if (begun.ended())
+            co_return true;
+    }
+    begun->refreshStructures();
+    co_return true;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "model/core/ModelSection.h"
+#include "model/structures/SlotCount.h"
+#include "model/structures/StructureSaves.h"
+#include "records/AdminPage.h"
+#include "records/EventRef.h"
+#include "records/Length.h"
+#include "records/Listings.h"
+#include "records/PrivateLink.h"
+#include "records/Span.h"
+#include "records/Structure.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+/// Structures (availabilities) and their booking pages as the server keeps
+/// them: the raw records and the structure list the model holds, the lines of
+/// saves and the age of page preview answers (`StructureSaves`), the orders,
+/// private links, page slots, slot counts and drawings; the lookups over
+/// them. It reads only the calendars and, for a resource's structure, the
+/// workspace store's layers; the commands that change structures on the
+/// server are `StructureCommandsSection`'s.
+class StructuresSection final : public StructureSaves, private ModelSection {
+public:
+    explicit StructuresSection(CalendarModel& core);
+
+    // ---- Server data of structures ----
+
+    QHash<QString, QJsonObject> rawStructures() const { return m_rawStructures; }
+    void setRawStructures(const QHash<QString, QJsonObject>& raw);
+    /// Stores one structure's raw record, changed or not, as a save does before it sends.
+    void storeRaw(const QString& id, const QJsonObject& raw);
+    QHash<QString, SlotCount> slotCounts() const { return m_slotCounts; }
+    void setSlotCounts(const QHash<QString, SlotCount>& counts);
+    std::optional<QString> newSlotsFor() const { return m_newSlotsFor; }
+    void setNewSlotsFor(const std::optional<QString>& id);
+    /// The structures' order, as the server keeps it.
+    QStringList order() const { return m_order; }
+    void setOrder(const QStringList& order);
+    /// The order of the links page's cards, as the server keeps it.
+    QStringList linksOrder() const { return m_linksOrder; }
+    void setLinksOrder(const QStringList& order);
+    QList<PrivateLink> privateLinks() const { return m_privateLinks; }
+    void setPrivateLinks(const QList<PrivateLink>& links);
+    /// The bookable slots of the edited page over the laid-out days.
+    QList<Span> pageSlots() const { return m_pageSlots; }
+    void setPageSlots(const QList<Span>& slots);
+    std::optional<QString> hoveredStructureId() const { return m_hoveredStructureId; }
+    void setHoveredStructureId(const std::optional<QString>& id);
+    /// The structure a draft of an availability's editor belongs to.
+    std::optional<QString> draftStructure() const { return m_draftStructure; }
+    void setDraftStructure(const std::optional<QString>& id);
+    /// Reads the private links; a failure changes nothing.
+    QCoro::Task<void> loadPrivateLinks();
+
+    /// The structures that are not deleted, in display order.
+    QList<Structure> list() const;
+    /// The account's own, not archived structures whose availability lives in `calendarId`.
+    QList<Structure> structuresUnder(const QString& calendarId) const;
+    /// The structure with this id that is not deleted, else the resource layer's structure; none for none.
+    std::optional<Structure> structure(const std::optional<QString>& id) const;
+    /// Where `structure` finds the structure of a layer that is not the
+    /// account's own (a resource's: the workspaces keep those layers). The
+    /// core sets it once its sections are made, so the structures call no
+    /// section above them.
+    using LayerStructure = std::function<std::optional<Structure>(const QString& layerId)>;
+    void setLayerStructure(LayerStructure find) { m_layerStructure = std::move(find); }
+
+    // ---- Drawings and slot counts (StructuresSection+Pages.cpp) ----
+
+    /// Shows a drawing of a structure's availability in its layer over the
+    /// laid-out days: its listings (when given) and open spans, and the
+    /// edited page's slots (when given).
+    void showDrawing(const QString& structureId, const std::optional<QList<Listings::Listing>>& listings,
+        const QList<Span>& open, const std::optional<QList<Span>>& slots);
+    /// Counts the bookable times of the live pages of one structure, or of
+    /// all, for the coming year into `slotCounts`; six requests at a time.
+    QCoro::Task<void> countSlots(std::optional<Structure> structure = std::nullopt);
+    /// At most this many slot counts are asked for at once.
+    static constexpr int slotCountsAtOnce = 6;
+
+private:
+    LayerStructure m_layerStructure;
+    QHash<QString, QJsonObject> m_rawStructures;
+    QHash<QString, SlotCount> m_slotCounts;
+    std::optional<QString> m_newSlotsFor;
+    QStringList m_order;
+    QStringList m_linksOrder;
+    QList<PrivateLink> m_privateLinks;
+    QList<Span> m_pageSlots;
+    std::optional<QString> m_hoveredStructureId;
+    std::optional<QString> m_draftStructure;
+};

@@ -1,0 +1,161 @@
+// UndoSection: the undo engine: recording, undo and redo, combined steps and
+// the aliases that steps follow to find their event.
+#include "model/undo/UndoSection.h"
+
+#include "model/core/CalendarModel.h"
+#include "model/grid/GridEditsSection.h"
+#include "model/workspaces/WorkspacesSection.h"
+
+#include <QPointer>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// How many aliases `current` follows at most, so that a cycle ends.
+constexpr int maxAliasHops = 50;
+
+/// Runs a step taken from a stack. Its reverse reaches `then` only while the
+/// connection the replay began on is still the model's.
+QCoro::Task<void> runReplay(QPointer<CalendarModel> model, UndoStep step, std::function<void(UndoStep)> then)
+{
+    const int epoch = model->undoHistory().epoch();
+    std::optional<UndoStep> back;
+    if (step.run)
+        back = co_await step.run(*model);
+    if (!model)
+        co_return;
+    model->undoHistory().setReplaying(false);
+    if (back && model->undoHistory().epoch() == epoch)
+        then(*back);
+}
+
+QCoro::Task<std::optional<UndoStep>> runGroup(CalendarModel& model, QList<UndoStep> steps, QString name)
+{
+    QPointer<CalendarModel> guard(&model);
+    const int epoch = model.undoHistory().epoch();
+    QList<UndoStep> kept;
+    for (qsizetype i = steps.size() - 1; i >= 0; --i) {
+        // A group begun on another connection stops between its steps.
+        if (!guard || guard->undoHistory().epoch() != epoch)
+            co_return std::nullopt;
+        if (!steps[i].run)
+            continue;
+        const std::optional<UndoStep> back = co_await steps[i].run(*guard);
+        if (back)
+            kept.append(*back);
+    }
+    if (!guard || kept.isEmpty())
+        co_return std::nullopt;
+    co_return guard->undoHistory().group(kept, name);
+}
+
+QCoro::Task<std::optional<UndoStep>> runTogether(CalendarModel& model, QList<UndoStep> steps, QString name)
+{
+    QPointer<CalendarModel> guard(&model);
+    // Every step starts before any is awaited, so their server calls overlap.
+    std::vector<QCoro::Task<std::optional<UndoStep>>> runs;
+    runs.reserve(std::size_t(steps.size()));
+    for (const UndoStep& step : steps) {
+        if (step.run)
+            runs.push_back(step.run(model));
+    }
+    QList<UndoStep> kept;
+    for (QCoro::Task<std::optional<UndoStep>>& run : runs) {
+        const std::optional<UndoStep> back = co_await std::move(run);
+        if (back)
+            kept.append(*back);
+    }
+    if (!guard || kept.isEmpty())
+        co_return std::nullopt;
+    co_return guard->undoHistory().together(kept, name);
+}
+
+} // namespace
+
+UndoSection::UndoSection(CalendarModel& core)
+    : UndoHistory([this] { mark(ModelField::UndoVersion); })
+    , ModelSection(core)
+{
+}
+
+void UndoSection::record(const UndoStep& step, const std::optional<QString>& merging)
+{
+    UndoHistory::record(step, merging, Clock::shared().now());
+}
+
+void UndoSection::undo()
+{
+    if (replaying())
+        return;
+    const std::optional<UndoStep> step = takeUndo();
+    if (!step)
+        return;
+    core().showToast(u"Undo "_s + step->title());
+    setReplaying(true);
+    runReplay(&core(), *step, [this](const UndoStep& back) { pushRedo(back); });
+}
+
+void UndoSection::redo()
+{
+    if (replaying())
+        return;
+    const std::optional<UndoStep> step = takeRedo();
+    if (!step)
+        return;
+    core().showToast(u"Redo "_s + step->title());
+    setReplaying(true);
+    runReplay(&core(), *step, [this](const UndoStep& back) { pushUndo(back); });
+}
+
+UndoStep UndoSection::group(const QList<UndoStep>& steps, const QString& name) const
+{
+    return UndoStep { name, [steps, name](CalendarModel& model) { return runGroup(model, steps, name); } };
+}
+
+UndoStep UndoSection::together(const QList<UndoStep>& steps, const QString& name) const
+{
+    return UndoStep { name, [steps, name](CalendarModel& model) { return runTogether(model, steps, name); } };
+}
+
+QCoro::Task<void> UndoSection::asOneStep(QString name, std::function<QCoro::Task<void>()> body)
+{
+    QPointer<CalendarModel> self(&core());
+    const int epoch = this->epoch();
+    const std::optional<QList<UndoStep>> outer = gathering();
+    setGathering(QList<UndoStep> {});
+    try {
+        co_await body();
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        if (self && self->undoHistory().epoch() == epoch)
+            self->undoHistory().setGathering(outer);
+        throw;
+    }
+    // Begun on another connection: what it gathered belongs to that server,
+    // and the gathering now open (if any) is not ours to close.
+    if (!self || self->undoHistory().epoch() != epoch)
+        co_return;
+    UndoSection& history = self->undoHistory();
+    const QList<UndoStep> gathered = history.gathering().value_or(QList<UndoStep> {});
+    history.setGathering(outer);
+    if (gathered.isEmpty())
+        co_return;
+    history.record(gathered.size() == 1 ? gathered.first() : history.together(gathered, name));
+}
+
+EventRef UndoSection::current(const EventRef& ref) const
+{
+    const QHash<EventRef, EventRef>& alias = refAlias();
+    EventRef value = ref;
+    for (int hops = 0; hops < maxAliasHops; ++hops) {
+        const auto next = alias.constFind(value);
+        if (next == alias.cend())
+            break;
+        value = *next;
+    }
+    return value;
+}

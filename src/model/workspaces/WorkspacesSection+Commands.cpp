@@ -1,0 +1,255 @@
+// WorkspacesSection: opening, creating, changing, sharing and deleting
+// workspaces and resources.
+//
+// Commands end one of three ways: a store change followed by
+// `performWorkspaces` (which reports a failure and reloads the whole store);
+// a resource write whose answer replaces the stored resource; or an awaited
+// creation whose answer goes into the store and back to the caller.
+#include "model/workspaces/WorkspacesSection.h"
+
+#include "model/accounts/AccountsSection.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
+#include "model/grid/EditStateSection.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Spaces and tabs only: a line break in a name stays.
+QString commandsTrimmedName(const QString& name)
+{
+    qsizetype from = 0;
+    qsizetype to = name.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (from < to && blank(name.at(from)))
+        ++from;
+    while (to > from && blank(name.at(to - 1)))
+        --to;
+    return name.mid(from, to - from);
+}
+
+QCoro::Task<void> commandsDeletingWorkspace(QPointer<CalendarModel> model, AdminAPI api, QString id, bool calendars)
+{
+    co_await api.deleteWorkspace(id, calendars);
+    if (calendars && model)
+        co_await model->accounts().reloadGoogle();
+}
+
+QCoro::Task<void> commandsDeletingResource(QPointer<CalendarModel> model, AdminAPI api, QString id)
+{
+    co_await api.deleteResource(id);
+    if (model)
+        co_await model->refreshStructures(true);
+}
+
+QCoro::Task<void> commandsPatchingWorkspace(AdminAPI api, QString id, QJsonObject patch)
+{
+    co_await api.patchWorkspace(id, patch);
+}
+
+// The client is copied into the request's frame: the caller's copy may be gone
+// before the answer comes.
+QCoro::Task<Resource> commandsPatchingResource(AdminAPI api, QString id, QJsonObject patch)
+{
+    co_return co_await api.patchResource(id, patch);
+}
+
+QCoro::Task<Resource> commandsSharing(AdminAPI api, QString id, bool on, MemberRole role, bool regenerate)
+{
+    if (on)
+        co_return co_await api.setShareCode(id, role, regenerate);
+    co_return co_await api.removeShareCode(id);
+}
+
+} // namespace
+
+// ---- Opening ----
+
+void WorkspacesSection::openWorkspace(const QString& id)
+{
+    core().leaveEditor(u"workspace:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::workspace(id)); });
+}
+
+void WorkspacesSection::openResource(const QString& id)
+{
+    core().leaveEditor(u"resource:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::resource(id)); });
+}
+
+void WorkspacesSection::openEditing(const WorkspaceStore::Editing& editing)
+{
+    core().setSheet(std::nullopt);
+    core().editState().assignEdit(std::nullopt);
+    core().editState().setSelection(std::nullopt);
+    setEditing(editing);
+}
+
+// ---- Workspaces ----
+
+QCoro::Task<std::optional<Workspace>> WorkspacesSection::createWorkspace(QString name, std::optional<QString> address,
+    std::optional<QString> color, bool makeCalendars, std::optional<QString> availabilityCalendarId,
+    std::optional<QString> bookingsCalendarId)
+{
+    if (!core().connection())
+        co_return std::nullopt;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    const std::optional<Workspace> made = co_await reported(
+        begun, api.createWorkspace(name, address, color, makeCalendars, availabilityCalendarId, bookingsCalendarId));
+    if (!made)
+        co_return std::nullopt;
+    replace(*made);
+    if (makeCalendars) {
+        co_await core().accounts().reloadGoogle();
+        if (begun.ended())
+            co_return std::nullopt;
+    }
+    co_await reloadWorkspaces();
+    co_return made;
+}
+
+QCoro::Task<bool> WorkspacesSection::updateWorkspace(
+    QString id, QJsonObject patch, std::function<void(Workspace&)> change)
+{
+    // A workspace the store no longer holds (deleted meanwhile) is not saved.
+    if (!workspace(id))
+        co_return false;
+    this->change(id, change);
+    if (!core().connection())
+        co_return false;
+    const std::function<QCoro::Task<void>(AdminAPI)> operation
+        = [id, patch](AdminAPI api) { return commandsPatchingWorkspace(api, id, patch); };
+    co_return co_await runWorkspaces(operation);
+}
+
+void WorkspacesSection::renameWorkspace(const QString& id, const QString& name)
+{
+    const QString trimmed = commandsTrimmedName(name);
+    if (trimmed.isEmpty())
+        return;
+    QJsonObject patch;
+    patch.insert(u"name"_s, trimmed);
+    updateWorkspace(id, patch, [trimmed](Workspace& workspace) { workspace.name = trimmed; });
+}
+
+void WorkspacesSection::deleteWorkspace(const QString& id, bool calendars)
+{
+    forgetWorkspace(id);
+    QPointer<CalendarModel> model(&core());
+    performWorkspaces(
+        [model, id, calendars](AdminAPI api) { return commandsDeletingWorkspace(model, api, id, calendars); });
+}
+
+void WorkspacesSection::setResourceOrder(const QStringList& ids, const QString& workspaceId)
+{
+    setOrder(ids, workspaceId);
+    QJsonObject patch;
+    patch.insert(u"resourceOrder"_s, QJsonArray::fromStringList(ids));
+    performWorkspaces(
+        [workspaceId, patch](AdminAPI api) { return commandsPatchingWorkspace(api, workspaceId, patch); });
+}
+
+// ---- Resources ----
+
+QCoro::Task<std::optional<Resource>> WorkspacesSection::createResource(
+    QString workspaceId, QString name, std::optional<QString> eventName, std::optional<QString> color)
+{
+    if (!core().connection())
+        co_return std::nullopt;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    const std::optional<Resource> made
+        = co_await reported(begun, api.createResource(workspaceId, name, eventName, color));
+    if (!made)
+        co_return std::nullopt;
+    replace(*made);
+    co_await reloadResources();
+    if (begun.ended())
+        co_return made;
+    if (const std::optional<Resource> reloaded = resource(made->id))
+        co_return reloaded;
+    co_return made;
+}
+
+QCoro::Task<bool> WorkspacesSection::updateResource(
+    QString id, QJsonObject patch, std::function<void(Resource&)> change)
+{
+    // Kept so a refused change can be taken back.
+    const std::optional<Resource> before = resource(id);
+    if (!before)
+        co_return false;
+    changeResource(id, change);
+    const std::function<QCoro::Task<Resource>(AdminAPI)> write
+        = [id, patch](AdminAPI api) { return commandsPatchingResource(api, id, patch); };
+    co_return co_await writeResource(write, before);
+}
+
+void WorkspacesSection::renameResource(const QString& id, const QString& name)
+{
+    const QString trimmed = commandsTrimmedName(name);
+    if (trimmed.isEmpty())
+        return;
+    QJsonObject patch;
+    patch.insert(u"name"_s, trimmed);
+    updateResource(id, patch, [trimmed](Resource& resource) { resource.name = trimmed; });
+}
+
+void WorkspacesSection::deleteResource(const QString& id)
+{
+    forgetResource(id);
+    QPointer<CalendarModel> model(&core());
+    performWorkspaces([model, id](AdminAPI api) { return commandsDeletingResource(model, api, id); });
+}
+
+QCoro::Task<std::optional<QString>> WorkspacesSection::sharingCode(QString resourceId)
+{
+    if (const std::optional<Resource> resource = this->resource(resourceId); resource && resource->shareCode)
+        co_return resource->shareCode->code;
+    if (!core().connection())
+        co_return std::nullopt;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    const std::optional<Resource> answered
+        = co_await reported(begun, api.setShareCode(resourceId, MemberRole::Visitor, false));
+    if (!answered)
+        co_return std::nullopt;
+    replace(*answered);
+    if (!answered->shareCode)
+        co_return std::nullopt;
+    co_return answered->shareCode->code;
+}
+
+void WorkspacesSection::setShareCode(const QString& resourceId, bool on, MemberRole role, bool regenerate)
+{
+    const std::function<QCoro::Task<Resource>(AdminAPI)> write = [resourceId, on, role, regenerate](AdminAPI api) {
+        return commandsSharing(api, resourceId, on, role, regenerate);
+    };
+    writeResource(write, std::nullopt);
+}
+
+QCoro::Task<bool> WorkspacesSection::writeResource(
+    std::function<QCoro::Task<Resource>(AdminAPI)> write, std::optional<Resource> before)
+{
+    if (!core().connection())
+        co_return false;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    const std::optional<Resource> answered = co_await reported(begun, write(api));
+    if (!answered) {
+        // The refused edit must not stay on screen as if saved: the resource
+        // goes back as it was, and the store reads the server's state again.
+        if (before) {
+            replace(*before);
+            co_await load(api, core().range());
+        }
+        co_return false;
+    }
+    replace(*answered);
+    if (answered->structureId)
+        co_await core().refreshStructures(true);
+    co_return true;
+}

@@ -1,0 +1,194 @@
+// WorkspacesSection: the members and invites of a workspace or of one of its
+// resources, and joining a workspace from an invite link. No command edits
+// the cached membership itself: each change ends in a reload of its pair.
+#include "model/workspaces/WorkspacesSection.h"
+
+#include "base/QuotedText.h"
+
+#include "model/bookings/BookingsSection.h"
+#include "model/core/Ask.h"
+#include "model/core/CalendarModel.h"
+#include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The client is copied into each request's frame: the command's copy may be
+// gone before the answer comes.
+QCoro::Task<void> membersSettingRole(AdminAPI api, MemberRole role, QString member)
+{
+    co_await api.setRole(role, member);
+}
+
+QCoro::Task<void> membersSettingPermissions(AdminAPI api, QList<MemberPermission> permissions, QString member)
+{
+    co_await api.setPermissions(permissions, member);
+}
+
+QCoro::Task<void> membersRemoving(AdminAPI api, QString member)
+{
+    co_await api.removeMember(member);
+}
+
+QCoro::Task<void> membersCancelling(AdminAPI api, QString invite)
+{
+    co_await api.cancelInvite(invite);
+}
+
+} // namespace
+
+// ---- Loading ----
+
+QCoro::Task<void> WorkspacesSection::loadMembers(QString workspaceId, std::optional<QString> resourceId)
+{
+    if (!core().connection())
+        co_return;
+    co_await loadMembers(core().scope().api(), workspaceId, resourceId);
+}
+
+// ---- Invites and new members ----
+
+QCoro::Task<std::optional<Invite>> WorkspacesSection::invite(
+    QString workspaceId, std::optional<QString> resourceId, std::optional<QString> email, MemberRole role)
+{
+    if (!core().connection())
+        co_return std::nullopt;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    // Once another server is shown, its error text and its members stay as they are.
+    const std::optional<Invite> made = co_await reported(begun, api.invite(workspaceId, resourceId, email, role));
+    // Not awaited: the caller has the answer before the list is refreshed.
+    loadMembers(api, workspaceId, resourceId);
+    co_return made;
+}
+
+QCoro::Task<void> WorkspacesSection::addMember(
+    QString workspaceId, std::optional<QString> resourceId, QString login, MemberRole role)
+{
+    if (!core().connection())
+        co_return;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    co_await reported(begun, api.addMember(workspaceId, resourceId, login, role));
+    loadMembers(api, workspaceId, resourceId);
+}
+
+QCoro::Task<std::optional<QString>> WorkspacesSection::inviteLink(
+    QString workspaceId, std::optional<QString> resourceId)
+{
+    const ServerScope begun = core().scope();
+    co_await loadMembers(workspaceId, resourceId);
+    if (begun.ended())
+        co_return std::nullopt;
+    // One reusable visitor link per workspace or resource: an invite by
+    // address, a named one or one granting another role is never handed on.
+    const auto cached = members().constFind(Membership::key(workspaceId, resourceId));
+    if (cached != members().cend())
+        for (const Invite& invite : cached->invites)
+            if (!invite.email && !invite.name && invite.role == MemberRole::Visitor)
+                co_return invite.url;
+    const std::optional<Invite> made = co_await invite(workspaceId, resourceId, std::nullopt, MemberRole::Visitor);
+    if (!made)
+        co_return std::nullopt;
+    co_return made->url;
+}
+
+// ---- Changes of members and invites ----
+
+void WorkspacesSection::setRole(
+    MemberRole role, const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId)
+{
+    const QString id = member.id;
+    membersWrite(workspaceId, resourceId, [role, id](AdminAPI api) { return membersSettingRole(api, role, id); });
+}
+
+void WorkspacesSection::setPermission(MemberPermission permission, bool on, const Member& member,
+    const QString& workspaceId, const std::optional<QString>& resourceId)
+{
+    const QList<MemberPermission> current = member.permissions.value_or(QList<MemberPermission>());
+    // The whole list goes, always in the fixed order of the permissions.
+    QList<MemberPermission> wanted;
+    for (const MemberPermission each : memberPermission::allCases())
+        if (each == permission ? on : current.contains(each))
+            wanted.append(each);
+    const QString id = member.id;
+    membersWrite(
+        workspaceId, resourceId, [wanted, id](AdminAPI api) { return membersSettingPermissions(api, wanted, id); });
+}
+
+void WorkspacesSection::removeMember(
+    const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId)
+{
+    const QString id = member.id;
+    membersWrite(workspaceId, resourceId, [id](AdminAPI api) { return membersRemoving(api, id); });
+}
+
+void WorkspacesSection::cancelInvite(
+    const Invite& invite, const QString& workspaceId, const std::optional<QString>& resourceId)
+{
+    const QString id = invite.id;
+    membersWrite(workspaceId, resourceId, [id](AdminAPI api) { return membersCancelling(api, id); });
+}
+
+void WorkspacesSection::membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
+    std::function<QCoro::Task<void>(AdminAPI)> operation)
+{
+    if (!core().connection())
+        return;
+    const auto run = [](ServerScope begun, AdminAPI api, QString workspaceId, std::optional<QString> resourceId,
+                         std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
+        co_await reported(begun, operation(api));
+        co_await begun->workspaces().loadMembers(api, workspaceId, resourceId);
+    };
+    run(core().scope(), core().scope().api(), workspaceId, resourceId, std::move(operation));
+}
+
+// ---- Joining from a link ----
+
+QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional<QUrl> server)
+{
+    // Where the code would go: the server the link names, else the current one.
+    QUrl target;
+    if (server && (!core().connection() || core().connection()->origin != *server)) {
+        if (!core().servers().contains(*server) || !Connection::load(*server)) {
+            core().setError(u"Not signed in to "_s + Connection::label(*server));
+            co_return;
+        }
+        target = *server;
+    } else if (core().connection()) {
+        target = core().connection()->origin;
+    } else {
+        co_return;
+    }
+
+    // A link from anywhere must not switch accounts or join without a word.
+    const ServerScope asking = core().scope();
+    const QString label = Connection::label(target);
+    const Ask question { u"Join a workspace on "_s + label + u"?"_s,
+        u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(
+            quotedText(invite), label),
+        u"Join"_s };
+    const bool join = co_await confirm(core().scope(), question);
+    if (!join || asking.ended())
+        co_return;
+
+    if (!core().connection() || core().connection()->origin != target)
+        core().useServer(target);
+    if (!core().connection() || core().connection()->origin != target) {
+        core().setError(u"Not signed in to "_s + label);
+        co_return;
+    }
+
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    const std::optional<AdminAPI::Joined> joined = co_await reported(begun, api.join(invite));
+    if (joined && joined->alreadyMember && core().questions()) {
+        co_await core().questions()->tell(
+            u"You are already a member of workspace “"_s + joined->name + u"”"_s, std::nullopt);
+        if (begun.ended())
+            co_return;
+    }
+    co_await load(api, core().range());
+}
