@@ -175,7 +175,12 @@ inline std::optional<QRect> lightGround(const QImage& picture, int side = 16)
 inline QStringList pictureFaults(QWidget& widget, const QImage& image, std::optional<bool> dark = std::nullopt)
 {
     QStringList faults;
-    for (const TextInk::Finding& finding : TextInk::check(&widget, image))
+    // The texts the canvas and the month view draw as pictures are read too.
+    const bool reads = TextInk::readsPictures();
+    TextInk::setReadsPictures(true);
+    const QList<TextInk::Finding> findings = TextInk::check(&widget, image);
+    TextInk::setReadsPictures(reads);
+    for (const TextInk::Finding& finding : findings)
         faults.append(finding.describe());
     // The inspector's card floats inside the window, whole.
     if (const InspectorPanel* panel = Inspector::shared().panel();

@@ -417,6 +417,9 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
     apply(*m_titleTail, tail);
     apply(*m_time, time);
     apply(*m_votes, votes);
+    // A past event's texts are dimmed with it, on purpose.
+    for (TextLayer* text : { m_title.get(), m_titleTail.get(), m_time.get(), m_votes.get() })
+        text->setInkDimmed(item.past);
 }
 
 void BoxLayer::configureAllDay(

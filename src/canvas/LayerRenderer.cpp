@@ -15,6 +15,7 @@
 #include "canvas/TextLayer.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/PaintCheck.h"
+#include "ui/style/TextInk.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -905,6 +906,9 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
             painter.fillRect(own, p.fillColor);
         else
             painter.fillPath(outline, p.fillColor);
+        // What an opaque fill lies over is not shown: a contrast check reads no text under it.
+        if (TextInk::reading() && p.fillColor.alpha() == 255)
+            TextInk::cover(painter, outline.boundingRect() & own);
     }
     if (const std::optional<LayerPattern>& pattern = layer.fillPattern();
         pattern && pattern->period > 0 && pattern->width > 0 && pattern->stripe.alpha() > 0) {

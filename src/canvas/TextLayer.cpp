@@ -340,7 +340,7 @@ void TextLayer::draw(QPainter& painter) const
         if (!fresh.isNull())
             painter.drawImage(QPointF(0, 0), fresh);
         if (TextInk::reading())
-            tellInk(painter, shown);
+            tellInk(painter, shown, m_inkDimmed);
         return;
     }
     displayIfNeeded();
@@ -348,7 +348,7 @@ void TextLayer::draw(QPainter& painter) const
         painter.drawImage(QPointF(0, 0), m_contents);
 }
 
-void TextLayer::tellInk(const QPainter& painter, const Setting& setting)
+void TextLayer::tellInk(const QPainter& painter, const Setting& setting, bool dimmed)
 {
     // Each run, over the part of the layer the text takes.
     if (setting.text.isEmpty())
@@ -367,7 +367,7 @@ void TextLayer::tellInk(const QPainter& painter, const Setting& setting)
         const QFontInfo font(run.font);
         TextInk::note(painter,
             { run.text, box, run.colour.isValid() ? run.colour : labelColour(), double(font.pixelSize()),
-                font.weight() >= QFont::Bold, false });
+                font.weight() >= QFont::Bold, dimmed });
     }
 }
 

@@ -129,6 +129,8 @@ struct GridItem {
     bool editable = false;
     bool copyable = false;
     bool selected = false;
+    /// An event past: its look is dimmed on purpose.
+    bool past = false;
     bool stripes = false;
     bool dashed = false;
     bool eventLook = false;

@@ -4,6 +4,7 @@
 #include "ui/style/Theme.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -42,10 +43,35 @@ RGB surface(bool dark, bool blackDark)
 EventLook eventLook(const RGB& color, const std::optional<RGB>& strip, bool dark, const RGB& surface)
 {
     const RGB s = strip.value_or(color);
-    if (dark)
-        return { color.mixed(0.24, surface), color.mixed(0.4, RGB::white()), s };
+    // The text reads as a label on its fill (4.5:1), its times too, drawn at 80 %.
+    if (dark) {
+        const RGB fill = color.mixed(0.24, surface);
+        return { fill, color.mixed(0.4, RGB::white()).readableOn(fill, 4.5, eventTimeAlpha), s };
+    }
     const RGB richColor = rich(color);
-    return { richColor.mixed(0.24, surface), richColor.mixed(0.55, RGB::black()), rich(s).mixed(0.68, surface) };
+    const RGB fill = richColor.mixed(0.24, surface);
+    return { fill, richColor.mixed(0.55, RGB::black()).readableOn(fill, 4.5, eventTimeAlpha),
+        rich(s).mixed(0.68, surface) };
+}
+
+RGB selectedFill(const RGB& color)
+{
+    const RGB& white = RGB::white();
+    const auto eight = [](double c) { return std::round(std::clamp(c, 0.0, 1.0) * 255) / 255; };
+    for (int step = 0; step <= 100; ++step) {
+        const RGB fill = color.mixed(1 - step / 100.0, RGB::black());
+        const RGB time = white.mixed(eventTimeAlpha, fill);
+        if (RGB::contrast({ eight(time.r), eight(time.g), eight(time.b) }, fill) >= 4.505)
+            return fill;
+    }
+    return RGB::black();
+}
+
+EventLook pastLook(const EventLook& look, bool dark, const RGB& surface)
+{
+    const RGB fill = look.fill.mixed(0.55, dark ? RGB::black() : surface);
+    const RGB text = look.text.mixed(0.55, surface).readableOn(fill, 2.0, eventTimeAlpha);
+    return { fill, text, look.bar.mixed(0.5, surface) };
 }
 
 CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surface)

@@ -14,6 +14,9 @@ RGB surface(bool dark, bool blackDark);
 /// The dark surface alone.
 RGB darkSurface(bool blackDark);
 
+/// The opacity of an event's times beside its title, whose ink is the title's.
+inline constexpr double eventTimeAlpha = 0.8;
+
 struct EventLook {
     RGB fill;
     RGB text;
@@ -22,6 +25,13 @@ struct EventLook {
 /// The look of an event of colour `color` in a calendar of colour `strip`
 /// (the event colour when none) on `surface`.
 EventLook eventLook(const RGB& color, const std::optional<RGB>& strip, bool dark, const RGB& surface);
+
+/// The fill of a selected event of colour `color`: that colour, deep enough
+/// that its white title and times read on it (4.5:1).
+RGB selectedFill(const RGB& color);
+/// The fill and text of an event past: dimmed on purpose toward the ground,
+/// its text still reading at 2:1 on its fill.
+EventLook pastLook(const EventLook& look, bool dark, const RGB& surface);
 
 struct CardLook {
     RGB fill;

@@ -189,9 +189,13 @@ void MonthPainter::paintEntry(QPainter& painter, const Entry& entry, const QRect
         return;
     const RGB colour = m_look.greyed ? entry.rgb().grey() : entry.rgb();
     const bool selected = m_look.selectedKey == entry.key();
+    // A selected entry's colour is deep enough for its white texts; the title
+    // of another reads as a label on what it lies on (4.5:1).
+    const RGB fill = selected ? colour.readableOn(RGB::white(), 4.5)
+                              : (entry.allDay() ? colour.mixed(m_look.dark ? 0.24 : 0.2, surface) : surface);
     const QColor text = selected ? QColor(Qt::white)
-        : m_look.dark            ? toColor(colour.mixed(0.4, RGB::white()))
-                                 : toColor(colour.mixed(0.6, RGB::black()));
+        : m_look.dark            ? toColor(colour.mixed(0.4, RGB::white()).readableOn(fill, 4.5))
+                                 : toColor(colour.mixed(0.6, RGB::black()).readableOn(fill, 4.5));
     const QString title = entry.event().title.isEmpty() ? u"(No title)"_s : entry.event().title;
     const double gap = narrow ? 3 : 5;
     const double radius = std::min({ 4.0, r.width() / 2, r.height() / 2 });
@@ -200,7 +204,6 @@ void MonthPainter::paintEntry(QPainter& painter, const Entry& entry, const QRect
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     if (selected || entry.allDay()) {
-        const RGB fill = selected ? colour : colour.mixed(m_look.dark ? 0.24 : 0.2, surface);
         painter.setBrush(toColor(fill));
         painter.drawRoundedRect(r, radius, radius);
     }

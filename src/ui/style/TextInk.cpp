@@ -167,6 +167,14 @@ public:
         texts.append(text);
     }
 
+    /// An opaque fill a view drew, `box` in window coordinates.
+    void coverDrawn(const QRectF& box)
+    {
+        const QRectF kept = box & clip();
+        if (!kept.isEmpty())
+            covers.append({ kept, ++order });
+    }
+
     QPointer<QWidget> painting;
     QList<InkText> texts;
     QList<InkCover> covers;
@@ -554,8 +562,10 @@ void TextInk::note(const QPainter& painter, Drawn drawn)
             box &= to.mapRect(painter.clipBoundingRect());
         drawn.box = box;
         drawn.pixelSize *= std::sqrt(std::abs(to.determinant()));
-        if (!box.isEmpty())
+        if (!box.isEmpty()) {
+            gather->m_order.append(gather->m_texts.size());
             gather->m_texts.append(drawn);
+        }
         return;
     }
     InkEngine* engine = inkReader();
@@ -567,6 +577,24 @@ void TextInk::note(const QPainter& painter, Drawn drawn)
         box &= to.mapRect(painter.clipBoundingRect());
     drawn.pixelSize *= std::sqrt(std::abs(to.determinant()));
     engine->noteDrawn(drawn, box);
+}
+
+void TextInk::cover(const QPainter& painter, const QRectF& box)
+{
+    if (!textink::reading || painter.opacity() < 1)
+        return;
+    QRectF covered = painter.worldTransform().mapRect(box);
+    if (painter.hasClipping())
+        covered &= painter.worldTransform().mapRect(painter.clipBoundingRect());
+    if (covered.isEmpty())
+        return;
+    if (Gather* gather = inkGather()) {
+        gather->m_order.append(-1 - gather->m_covers.size());
+        gather->m_covers.append(covered);
+        return;
+    }
+    if (InkEngine* engine = inkReader(); engine && painter.paintEngine() == engine)
+        engine->coverDrawn(painter.deviceTransform().mapRect(box));
 }
 
 TextInk::Gather::Gather()
@@ -586,6 +614,20 @@ void TextInk::Gather::land(const QPainter& painter)
     // What is told from here on lands by itself.
     if (inkGather() == this)
         inkGather() = m_outer;
-    for (Drawn& drawn : std::exchange(m_texts, {}))
-        TextInk::note(painter, std::move(drawn));
+    QList<Drawn> texts = std::exchange(m_texts, {});
+    const QList<QRectF> covers = std::exchange(m_covers, {});
+    const QList<qsizetype> order = std::exchange(m_order, {});
+    // A text wholly under an opaque fill laid after it is not shown.
+    QList<bool> hidden(texts.size(), false);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (order[i] >= 0)
+            continue;
+        const QRectF covered = covers[-1 - order[i]].adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (qsizetype j = 0; j < i; ++j)
+            if (order[j] >= 0 && covered.contains(texts[order[j]].box))
+                hidden[order[j]] = true;
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        if (!hidden[i])
+            TextInk::note(painter, std::move(texts[i]));
 }
