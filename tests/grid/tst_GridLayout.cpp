@@ -264,9 +264,35 @@ void GridLayoutTest::eventLooks()
     QCOMPARE(light.bar.b, 0.32);
     const RGB strip { 0.2, 0.4, 0.6 };
     QCOMPARE(gridlooks::eventLook(red, strip, true, RGB::black()).bar, strip);
-    // A grey comes back from the richer form unchanged.
+    // A grey comes back from the richer form unchanged; its text, the grey
+    // mixed toward black, is deepened until its times (at 80 %) read as a
+    // label on the fill, and no further.
     const RGB grey { 0.5, 0.5, 0.5 };
-    QCOMPARE(gridlooks::eventLook(grey, std::nullopt, false, RGB::white()).text, grey.mixed(0.55, RGB::black()));
+    const gridlooks::EventLook greyLook = gridlooks::eventLook(grey, std::nullopt, false, RGB::white());
+    QCOMPARE(greyLook.fill, grey.mixed(0.24, RGB::white()));
+    const RGB designed = grey.mixed(0.55, RGB::black());
+    QCOMPARE(greyLook.text.r, greyLook.text.g);
+    QVERIFY(greyLook.text.r < designed.r);
+    QVERIFY(RGB::contrast(greyLook.text.mixed(gridlooks::eventTimeAlpha, greyLook.fill), greyLook.fill) >= 4.5);
+    QVERIFY(RGB::contrast(designed.mixed(gridlooks::eventTimeAlpha, greyLook.fill), greyLook.fill) < 4.5);
+    QVERIFY(greyLook.text.r > 0.02);
+    // In the dark scheme the text reads on its fill too, lightened toward white.
+    const RGB blue { 0.231, 0.51, 0.965 };
+    const RGB surface = *RGB::fromHex(QStringView(u"#242424"));
+    const gridlooks::EventLook dark = gridlooks::eventLook(blue, std::nullopt, true, surface);
+    QVERIFY(RGB::contrast(dark.text.mixed(gridlooks::eventTimeAlpha, dark.fill), dark.fill) >= 4.5);
+    // A selected event's white title and times read on its deepened colour;
+    // a past one is dimmed on purpose, its text at no less than 2:1.
+    const RGB selected = gridlooks::selectedFill(blue);
+    QVERIFY(RGB::contrast(RGB::white().mixed(gridlooks::eventTimeAlpha, selected), selected) >= 4.5);
+    QVERIFY(RGB::contrast(RGB::white(), blue) < 4.5);
+    for (const bool isDark : { false, true }) {
+        const RGB ground = isDark ? surface : RGB::white();
+        const gridlooks::EventLook past
+            = gridlooks::pastLook(gridlooks::eventLook(blue, std::nullopt, isDark, ground), isDark, ground);
+        const double ratio = RGB::contrast(past.text.mixed(gridlooks::eventTimeAlpha, past.fill), past.fill);
+        QVERIFY2(ratio >= 2.0, qPrintable(QString::number(ratio)));
+    }
 }
 
 void GridLayoutTest::cards()

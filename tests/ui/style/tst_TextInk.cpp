@@ -126,6 +126,18 @@ protected:
             tree.setPen(faint);
             tree.drawText(QPointF(100, 15), u"tree faint"_s);
             TextInk::note(tree, { u"tree faint"_s, QRectF(100, 0, 80, 18), faint, 13, false, false });
+            // A badge's opaque fill laid over a text hides it; a text laid over the badge is read.
+            tree.drawText(QPointF(200, 15), u"tree under"_s);
+            TextInk::note(tree, { u"tree under"_s, QRectF(200, 0, 80, 18), faint, 13, false, false });
+            tree.fillRect(QRectF(196, -2, 88, 22), QColor(u"#2b2b2b"_s));
+            TextInk::cover(tree, QRectF(196, -2, 88, 22));
+            tree.drawText(QPointF(200, 15), u"tree over"_s);
+            TextInk::note(tree, { u"tree over"_s, QRectF(200, 0, 80, 18), faint, 13, false, false });
+            // A fill that leaves part of a text out does not hide it.
+            tree.setPen(faint);
+            tree.drawText(QPointF(200, -5), u"tree edge"_s);
+            TextInk::note(tree, { u"tree edge"_s, QRectF(200, -20, 80, 18), faint, 13, false, false });
+            TextInk::cover(tree, QRectF(196, -10, 88, 4));
         }
         painter.drawImage(QPointF(0, 0), whole);
         if (texts)
@@ -282,9 +294,11 @@ private Q_SLOTS:
         TextInk::setReadsPictures(true);
         const QStringList found = scene.findings();
         TextInk::setReadsPictures(false);
-        QVERIFY2(found.size() == 2, qPrintable(found.join(u"\n"_s)));
+        QVERIFY2(found.size() == 4, qPrintable(found.join(u"\n"_s)));
         QVERIFY2(found.value(0).startsWith(u"PicturePainter#pictured \"tree faint\""_s), qPrintable(found.value(0)));
-        QVERIFY2(found.value(1).startsWith(u"PicturePainter#pictured \"kept faint\""_s), qPrintable(found.value(1)));
+        QVERIFY2(found.value(1).startsWith(u"PicturePainter#pictured \"tree over\""_s), qPrintable(found.value(1)));
+        QVERIFY2(found.value(2).startsWith(u"PicturePainter#pictured \"tree edge\""_s), qPrintable(found.value(2)));
+        QVERIFY2(found.value(3).startsWith(u"PicturePainter#pictured \"kept faint\""_s), qPrintable(found.value(3)));
         // Where the view's picture landed: beside the clear text, in the window's coordinates.
         const QPoint at = painted->mapTo(&scene.window, QPoint(108, 30));
         QVERIFY2(found.value(0).contains(u" at %1,%2:"_s.arg(at.x()).arg(at.y())), qPrintable(found.value(0)));
