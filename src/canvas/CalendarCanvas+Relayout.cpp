@@ -183,7 +183,9 @@ void CalendarCanvas::setFades(const Flags& flags)
     double others = flags.others;
     if (m_snapshot.blurOthers && !bodyBackdrop())
         others = std::min(others, 0.28);
+    // The events recede behind an edit or an overlay on purpose.
     events->setOpacity(others);
+    events->setFadesInk(true);
     eventGrid->setOpacity(others);
     blocks->setOpacity(flags.shown ? 1 : 0);
     labels->setOpacity(flags.shown ? 1 : 0);

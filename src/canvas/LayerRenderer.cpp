@@ -672,6 +672,10 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     const QRectF local = dirty.translated(-p.frame.topLeft());
     if (!layer.paintedBounds().intersects(local))
         return;
+    // Faded on purpose, its texts are dimmed with it.
+    std::optional<TextInk::Dim> faded;
+    if (TextInk::reading() && opacity < 1 && layer.fadesInk())
+        faded.emplace(QColor(Qt::transparent));
 
     // The layer's coordinates, worked out the same way whether or not the
     // painter moves there, as a kept picture compares its place exactly.

@@ -1,6 +1,8 @@
 // The painting of a week row of the month view.
 #include "app/month/MonthPainter.h"
 
+#include "ui/style/TextInk.h"
+
 #include "base/TimeText.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
@@ -85,6 +87,25 @@ MonthPainter::MonthPainter(const MonthLook& look, MonthTextLines& lines)
 {
 }
 
+QColor MonthPainter::readsDimmed(QColor ink, const RGB& surface, bool inMonth)
+{
+    // Dimmed on purpose (a past day, a day outside the month, its cell laid
+    // down at 70 %), yet no fainter than 2:1 on the ground: the fade's
+    // opacity, raised where it would fall below.
+    const QColor ground = toColor(surface);
+    const double cell = inMonth ? 1 : 0.7;
+    for (double alpha = ink.alphaF(); alpha < 1; alpha += 0.01) {
+        QColor drawn = ink;
+        drawn.setAlphaF(float(alpha * cell));
+        if (TextInk::contrast(TextInk::over(ground, drawn), ground) >= 2.02) {
+            ink.setAlphaF(float(alpha));
+            return ink;
+        }
+    }
+    ink.setAlphaF(1);
+    return ink;
+}
+
 QColor MonthPainter::faded(QColor colour, double factor)
 {
     colour.setAlphaF(float(colour.alphaF() * factor));
@@ -164,9 +185,9 @@ void MonthPainter::paintCell(QPainter& painter, const QDateTime& day, const QLis
     if (isToday)
         colour = Qt::white;
     else if (day < m_look.today)
-        colour = faded(m_look.secondary, inMonth ? 0.7 : 0.4);
+        colour = readsDimmed(faded(m_look.secondary, inMonth ? 0.7 : 0.4), surface, inMonth);
     else
-        colour = inMonth ? m_look.primary : faded(m_look.secondary, 0.6);
+        colour = inMonth ? m_look.primary : readsDimmed(faded(m_look.secondary, 0.6), surface, inMonth);
     draw(painter, dateLine, number, colour, badge.left() + 6, badge.center().y());
 
     const int n = int(entries.size());

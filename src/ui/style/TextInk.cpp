@@ -553,6 +553,9 @@ void TextInk::note(const QPainter& painter, Drawn drawn)
 {
     if (!textink::reading || !inkWords(drawn.text))
         return;
+    // Drawn while something dims on purpose what it draws.
+    if (inkDim())
+        drawn.dimmed = true;
     drawn.ink.setAlphaF(float(drawn.ink.alphaF() * painter.opacity()));
     if (Gather* gather = inkGather()) {
         // Into a picture laid down later: kept in the picture's logical coordinates.
