@@ -2,6 +2,7 @@
 
 #include "base/TimeText.h"
 #include "grid/AllDayRange.h"
+#include "grid/GridLooks.h"
 #include "model/CalendarModel.h"
 #include "records/CalendarInfo.h"
 #include "records/EventColors.h"
@@ -75,9 +76,11 @@ void SnapshotBuilder::allDayLanes()
         item.last = candidate.last;
         item.lane = lane;
         item.selected = selected;
-        item.fill = selected ? colour : colour.mixed(m_dark ? 0.24 : 0.25, m_surface);
-        item.text
-            = selected ? RGB::white() : (m_dark ? colour.mixed(0.4, RGB::white()) : colour.mixed(0.45, RGB::black()));
+        // A selected event's white reads on its colour; another's text reads as a label on its fill.
+        item.fill = selected ? gridlooks::selectedFill(colour) : colour.mixed(m_dark ? 0.24 : 0.25, m_surface);
+        item.text = selected
+            ? RGB::white()
+            : (m_dark ? colour.mixed(0.4, RGB::white()) : colour.mixed(0.45, RGB::black())).readableOn(item.fill, 4.5);
         std::optional<RGB> bar;
         for (const CalendarInfo& info : in.calendarInfos())
             if (info.id == event.calendarId) {
