@@ -625,7 +625,8 @@ void TextInk::Gather::land(const QPainter& painter)
     for (qsizetype i = 0; i < order.size(); ++i) {
         if (order[i] >= 0)
             continue;
-        const QRectF covered = covers[-1 - order[i]].adjusted(-0.5, -0.5, 0.5, 0.5);
+        // A line's box holds its leading above and below the letters: a pixel and a half of it may show.
+        const QRectF covered = covers[-1 - order[i]].adjusted(-0.5, -1.5, 0.5, 1.5);
         for (qsizetype j = 0; j < i; ++j)
             if (order[j] >= 0 && covered.contains(texts[order[j]].box))
                 hidden[order[j]] = true;
