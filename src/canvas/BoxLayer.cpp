@@ -181,7 +181,9 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
     // The box.
     setFrame(frame);
     setZPosition(lifted ? liftedZ : item.z);
+    // A box's own opacity is its look's dimming (a pencilled booking, the others behind an overlay).
     setOpacity(item.alpha);
+    setFadesInk(true);
     setCornerRadius(item.radius);
     setMaskedCorners(AllCorners);
     if (!mask().isEmpty())
@@ -432,7 +434,9 @@ void BoxLayer::configureAllDay(
     if (!mask().isEmpty())
         setMask(QPainterPath());
     setMasksToBounds(true);
+    // A box's own opacity is its look's dimming (a pencilled booking, the others behind an overlay).
     setOpacity(item.alpha);
+    setFadesInk(true);
     setBackground(toColor(item.fill));
     setBorderWidth(0);
     setBorderColor(QColor());
