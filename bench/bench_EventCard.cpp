@@ -6,7 +6,7 @@
 #include "grid/SnapshotBuilder.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "records/CalendarInfo.h"
 #include "records/EventDetail.h"
 #include "ui/style/FrameClock.h"
@@ -95,13 +95,13 @@ void InspectorCardBuild(benchmark::State& state)
     const EventDetail detail = detailOf(event);
     const Selection eventSelection { CalendarModel::eventKey(event), Selection::Event { event },
         QRectF(500, 200, 100, 40) };
-    eventModel.gridEdits().setSelection(eventSelection);
+    eventModel.editState().setSelection(eventSelection);
 
     CalendarModel draftModel;
     fill(draftModel);
     const QDateTime draftStart = weekStart(draftModel).addDays(2).addSecs(3600 * 15);
     const Selection draft = Selection::draft(draftStart, draftStart.addSecs(3600), QRectF(500, 300, 100, 40));
-    draftModel.gridEdits().setSelection(draft);
+    draftModel.editState().setSelection(draft);
 
     QImage image(InspectorCard::width, 700, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> all;
@@ -143,7 +143,7 @@ void DraftKeystrokeFrame(benchmark::State& state)
     fill(model);
     const QDateTime draftStart = weekStart(model).addDays(3).addSecs(3600 * 10);
     const Selection draft = Selection::draft(draftStart, draftStart.addSecs(3600), QRectF(500, 300, 100, 40));
-    model.gridEdits().setSelection(draft);
+    model.editState().setSelection(draft);
     InspectorCard card(new InspectorView(model, draft));
     QCoreApplication::processEvents();
     Calendar calendar = Calendar::current();

@@ -6,7 +6,7 @@
 #include "app/panel/EventCard.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
 
@@ -96,7 +96,7 @@ void InspectorDetailRows(benchmark::State& state)
     const CalendarEvent event = busyEvent();
     model.setEvents({ event });
     const Selection selection { event.key(), Selection::Event { event }, QRectF(500, 200, 100, 40) };
-    model.gridEdits().setSelection(selection);
+    model.editState().setSelection(selection);
     const EventDetail detail = busyDetail(event);
     InspectorView view(model, selection, detail);
     view.appear();
@@ -129,7 +129,7 @@ void InspectorDetailSwatchClick(benchmark::State& state)
     const CalendarEvent event = busyEvent();
     model.setEvents({ event });
     const Selection selection { event.key(), Selection::Event { event }, QRectF(500, 200, 100, 40) };
-    model.gridEdits().setSelection(selection);
+    model.editState().setSelection(selection);
     InspectorCard card(new InspectorView(model, selection, busyDetail(event)));
     QCoreApplication::processEvents();
     QImage image(InspectorCard::width, windowHeight, QImage::Format_ARGB32_Premultiplied);

@@ -7,7 +7,7 @@
 #include "app/month/MonthItems.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "ui/style/FrameClock.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ struct MonthBenchScene {
         model.setAnchor(monthBenchDay(1));
         canvas = std::make_unique<MonthCanvas>(model, false);
         canvas->resize(1600, 1000);
-        model.gridEdits().pickDays(monthBenchDay(3), monthBenchDay(13));
+        model.pickedRanges().pickDays(monthBenchDay(3), monthBenchDay(13));
         model.deliverChanges();
     }
 };

@@ -9,7 +9,7 @@
 
 #include "app/editor/PagePane.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
@@ -75,7 +75,7 @@ void PagePaneKeystroke(benchmark::State& state)
     model.setOverview(overview);
     model.structures().setRawStructures({ { u"s1"_s, record } });
     model.structures().setOrder({ u"s1"_s });
-    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p7"_s, std::nullopt });
+    model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p7"_s, std::nullopt });
 
     PagePane pane(model, model.settingsDrafts().drafted(structure), keystrokePage(structure, u"p7"_s));
     pane.resize(368, pane.sizeHint().height());
@@ -104,7 +104,7 @@ void PagePaneKeystroke(benchmark::State& state)
         timer.start();
         Q_EMIT pane.slugField()->saved(typed);
         const qint64 saved = timer.nsecsElapsed();
-        const Structure drafted = model.settingsDrafts().drafted(*model.gridEdits().editStructure());
+        const Structure drafted = model.settingsDrafts().drafted(*model.editState().editStructure());
         pane.setPage(drafted, keystrokePage(drafted, u"p7"_s));
         const qint64 shown = timer.nsecsElapsed();
         framebench::paintFrame(pane);

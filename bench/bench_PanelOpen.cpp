@@ -6,7 +6,8 @@
 #include "grid/GridItem.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
@@ -74,7 +75,7 @@ void InspectorOpen(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const CalendarEvent& event = events[i++ % events.size()];
-        model.gridEdits().setSelection(
+        model.editState().setSelection(
             selectionOf(event, QRectF(window.mapToGlobal(QPoint(500 + (i % 5) * 100, 200)), QSizeF(100, 40))));
         QCoreApplication::processEvents();
         framebench::paintFrame(*Inspector::shared().panel()->window());
@@ -101,8 +102,8 @@ void CanvasMenuBuild(benchmark::State& state)
             picked.append(selectionOf(events.last(), QRectF()));
     }
     model.setEvents(events);
-    model.gridEdits().setPicked(picked);
-    model.gridEdits().setSelection(selectionOf(events.first(), QRectF()));
+    model.pickedRanges().setPicked(picked);
+    model.editState().setSelection(selectionOf(events.first(), QRectF()));
     GridItem item;
     item.key = events[10].key();
     item.source.value = GridItem::Source::Event { events[10] };
@@ -121,7 +122,7 @@ void CanvasMenuBuild(benchmark::State& state)
         poll.options.append(option);
     }
     polling.polls().setPolls({ poll });
-    polling.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"q1"_s });
+    polling.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"q1"_s });
     GridItem mark;
     mark.key = u"opt:o250"_s;
     mark.source.value = GridItem::Source::Mark { u"o250"_s };

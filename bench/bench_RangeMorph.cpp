@@ -11,7 +11,10 @@
 #include "app/range/RangePanel.h"
 #include "app/window/ContentView.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/RangePanelSection.h"
 #include "net/ServerReach.h"
 #include "ui/style/FrameClock.h"
@@ -44,12 +47,12 @@ double rangeMorphThreadMicros()
 /// Picks a range on the first shown day and types over it: the panel's draft comes, and its morph starts.
 void rangeMorphStart(CalendarModel& model)
 {
-    if (model.gridEdits().drafting())
+    if (model.gridDrafts().drafting())
         model.gridEdits().deleteSelection();
-    model.gridEdits().setSelection(std::nullopt);
+    model.editState().setSelection(std::nullopt);
     const QDateTime day = model.days().value(0);
-    model.gridEdits().setEditRanges({ { day.addSecs(19 * 3600), day.addSecs(20 * 3600) } });
-    model.gridEdits().setEditRangeRect(QRectF(600, 500, 200, 48));
+    model.pickedRanges().setEditRanges({ { day.addSecs(19 * 3600), day.addSecs(20 * 3600) } });
+    model.pickedRanges().setEditRangeRect(QRectF(600, 500, 200, 48));
     windowbench::settle(20);
     // Nobody answers at the bench's server: it counts as reached, or the draft is refused.
     ServerReach::shared().answered();
@@ -80,9 +83,9 @@ void RangeMorphFrame(benchmark::State& state)
     FrameClock& clock = FrameClock::shared();
     clock.setManual(true);
     // The panel over the week, where the host would float it.
-    model.gridEdits().setEditRanges(
+    model.pickedRanges().setEditRanges(
         { { model.days().value(0).addSecs(19 * 3600), model.days().value(0).addSecs(20 * 3600) } });
-    model.gridEdits().setEditRangeRect(QRectF(600, 500, 200, 48));
+    model.pickedRanges().setEditRangeRect(QRectF(600, 500, 200, 48));
     windowbench::settle(20);
     auto* panel = qobject_cast<RangePanel*>(inspectorcontent::rangePanel(model, false));
     panel->setParent(&window);

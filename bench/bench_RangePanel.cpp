@@ -3,7 +3,7 @@
 #include "BenchStats.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
@@ -70,7 +70,7 @@ void fillRangeModel(CalendarModel& model)
     QList<PickedRange> ranges;
     for (int i = 0; i < 5; ++i)
         ranges.append({ rangeBenchDay(i, 9), rangeBenchDay(i, 12) });
-    model.gridEdits().setEditRanges(ranges);
+    model.pickedRanges().setEditRanges(ranges);
     QSet<QString> all;
     for (const Resource& resource : workspace.resources)
         all.insert(resource.id);

@@ -4,7 +4,7 @@
 #include "BenchStats.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "net/AdminAPI.h"
@@ -66,7 +66,7 @@ Structure prepare(CalendarModel& model)
     model.setOverview(overview);
     model.structures().setRawStructures({ { u"s1"_s, record } });
     model.structures().setOrder({ u"s1"_s });
-    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p7"_s, std::nullopt });
+    model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p7"_s, std::nullopt });
     model.settingsDrafts().draftStructure(
         u"s1"_s, [](QJsonObject& raw) { raw.insert(u"name"_s, u"Consulting hour"_s); });
     return structure;

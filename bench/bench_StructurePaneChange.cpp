@@ -8,7 +8,7 @@
 
 #include "app/editor/StructurePane.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "net/AdminAPI.h"
@@ -75,7 +75,7 @@ void StructurePaneChange(benchmark::State& state)
     model.setOverview(overview);
     model.structures().setRawStructures({ { u"s1"_s, record } });
     model.structures().setOrder({ u"s1"_s });
-    model.gridEdits().assignEdit(EditState { u"s1"_s });
+    model.editState().assignEdit(EditState { u"s1"_s });
 
     StructurePane pane(model, model.settingsDrafts().drafted(structure));
     pane.resize(368, pane.sizeHint().height());
@@ -97,7 +97,7 @@ void StructurePaneChange(benchmark::State& state)
         // The user's click on the "Avoid Clashes" switch, as the section reports it.
         const bool on = !*pane.awarenessSection()->isOn();
         Q_EMIT pane.awarenessSection()->toggled(on);
-        pane.setStructure(model.settingsDrafts().drafted(*model.gridEdits().editStructure()));
+        pane.setStructure(model.settingsDrafts().drafted(*model.editState().editStructure()));
         framebench::paintFrame(pane);
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
         repainted += double(painted.take());

@@ -1,7 +1,9 @@
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/UndoSection.h"
 #include "shared/AppProfile.h"
 
@@ -84,8 +86,8 @@ void SnapshotSelected(benchmark::State& state)
         model->go(at(0, 0));
         model->setEvents(events);
     }
-    selecting.gridEdits().setSelection(selectionOf(events.at(5)));
-    selecting.gridEdits().setPicked(picked.mid(0, 299));
+    selecting.editState().setSelection(selectionOf(events.at(5)));
+    selecting.pickedRanges().setPicked(picked.mid(0, 299));
     Calendar calendar;
     calendar.zone = berlin;
     const GridBuildSettings settings { calendar, EventTextSize::Standard, false };
@@ -136,7 +138,7 @@ void UndoGroupMove(benchmark::State& state)
     QList<UndoStep> moves;
     for (int i = 0; i < 50; ++i) {
         const CalendarEvent& event = events.at(i * 200);
-        moves.append(model.undoHistory().moveStep(*event.ref(), { event.start.addSecs(3600), event.end.addSecs(3600) },
+        moves.append(model.gridEdits().moveStep(*event.ref(), { event.start.addSecs(3600), event.end.addSecs(3600) },
             { event.start, event.end }, u"Move"_s));
     }
     model.undoHistory().record(model.undoHistory().together(moves, u"Move 50 Events"_s));

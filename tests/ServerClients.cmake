@@ -3,7 +3,11 @@
 # and the sign-in screens (`src/app/signin/`) may take a connection's unscoped
 # client or build a client of their own; everything else asks its scope
 # (`ServerScope::api`), so nothing begun on one server or account is sent to
-# another.
+# another. The views (`src/app/`, the sign-in screens aside) go further: they
+# reach the server only through the model's sections, whose commands take the
+# scope the view took when the user acted; none of them calls `api()` on a
+# scope or takes an `AdminAPI` (its nested types, `AdminAPI::ZoomStatus`, are
+# only records).
 # cmake -DROOT=<source folder> -P ServerClients.cmake
 file(GLOB_RECURSE sources "${ROOT}/src/*.cpp" "${ROOT}/src/*.h")
 set(failures "")
@@ -18,6 +22,18 @@ foreach(source IN LISTS sources)
     endif()
     if(text MATCHES "AdminAPI[ ]?{" OR text MATCHES "AdminAPI[ ]*\\([^)]")
         list(APPEND found "a client of its own")
+    endif()
+    set(view FALSE)
+    if(source MATCHES "/src/app/")
+        set(view TRUE)
+    endif()
+    if(view)
+        if(text MATCHES "(\\.|->)api\\(\\)")
+            list(APPEND found "a view calling api()")
+        endif()
+        if(text MATCHES "AdminAPI[ \t]*[A-Za-z_&*>),]")
+            list(APPEND found "a view taking an AdminAPI")
+        endif()
     endif()
     if(found)
         file(RELATIVE_PATH shown "${ROOT}" "${source}")

@@ -1,10 +1,11 @@
 #include "app/CalendarCommands.h"
 
 #include "app/AppDelegate.h"
+#include "app/FieldUndo.h"
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
@@ -16,13 +17,10 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -124,8 +122,7 @@ QStringList CalendarCommands::Targets::unsetItems() const
 
 bool CalendarCommands::typing()
 {
-    QWidget* focus = QApplication::focusWidget();
-    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+    return FieldUndo::typing();
 }
 
 void CalendarCommands::send(const char* slot)
@@ -307,7 +304,7 @@ void CalendarCommands::paste()
 
 void CalendarCommands::duplicate()
 {
-    if (typing() || !m_model.gridEdits().selection())
+    if (typing() || !m_model.editState().selection())
         return;
     if (m_targets.duplicateSelection)
         m_targets.duplicateSelection();

@@ -64,7 +64,7 @@ public:
 
     Targets& targets() { return m_targets; }
 
-    /// Whether the focus is on a text field (a line edit, text edit or plain text edit).
+    /// Whether the focus is on a text field (`FieldUndo::typing`).
     static bool typing();
     /// Calls the focused widget's `slot` ("cut", "copy", "paste", "selectAll")
     /// when it has one.

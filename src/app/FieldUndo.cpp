@@ -9,6 +9,12 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+bool FieldUndo::typing()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+}
+
 namespace {
 
 QTextDocument* documentOf(QWidget* field)

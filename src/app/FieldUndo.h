@@ -14,6 +14,9 @@ public:
     /// (once; the watch stays for the life of the application).
     static void watch();
 
+    /// Whether the focus is on a text field (a line edit, text edit or plain text edit).
+    static bool typing();
+
     /// The field's history when it holds the text of its last typed change
     /// and can undo or redo; none otherwise, and then its stacks are emptied.
     static std::optional<FieldUndo> history(QWidget* field);

@@ -8,7 +8,7 @@
 #include "app/pages/FullScreenPage.h"
 #include "model/CalendarModel.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/RangePanelSection.h"
 
@@ -298,8 +298,8 @@ KeyMonitor::Context KeyMonitor::contextFor(QWindow* window) const
         context.fullScreenPage = model->fullScreen().has_value();
         context.dayCount = model->dayCount();
         context.month = model->month();
-        context.hasSelection = model->gridEdits().selection().has_value();
-        context.anySelected = !model->gridEdits().allSelected().isEmpty();
+        context.hasSelection = model->editState().selection().has_value();
+        context.anySelected = !model->editState().allSelected().isEmpty();
         context.rangePanelShown = model->rangePanel().rangePanelShown();
     }
     // The inspector's draft takes typing while it shows over a picked range.

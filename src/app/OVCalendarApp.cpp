@@ -12,6 +12,8 @@
 #include "canvas/CalendarCanvas.h"
 #include "model/CalendarModel.h"
 #include "model/DeviceNotifications.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
@@ -84,12 +86,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     , m_connectionTasks(
           // The notification feed is polled per connection while the window is open.
           [this](const std::optional<Connection>& connection, ModelTask task) {
-              // Through the connection's scope: a late answer of the last
-              // server changes nothing of the next one's feed.
-              std::optional<AdminAPI> api;
-              if (connection && m_model->connection() == connection)
-                  api = m_model->scope().api();
-              m_model->notifications().poll(api, task);
+              m_model->notifications().pollConnection(connection, std::move(task));
           },
           [](const std::optional<QUrl>& origin) { AppUpdater::shared().start(origin); })
 {
@@ -117,10 +114,10 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.undo = [this] { m_model->undoHistory().undo(); };
     targets.redo = [this] { m_model->undoHistory().redo(); };
     // New Event opens quick entry: a draft with its card beside the middle of the window.
-    targets.newEvent = [this](const QRectF& at) { m_model->gridEdits().newEvent(at); };
+    targets.newEvent = [this](const QRectF& at) { m_model->gridDrafts().newEvent(at); };
     targets.refresh = [this] { m_model->refresh(); };
     // Setup opens the editor on the last edited availability, or closes it.
-    targets.toggleEdit = [this] { m_model->gridEdits().toggleEdit(); };
+    targets.toggleEdit = [this] { m_model->editState().toggleEdit(); };
     // Create Poll asks for the new poll's name and length first, in the window's modal.
     m_model->polls().setNewPollQuestion(new NewPollModal::Question(*m_model));
     m_model->structures().setAvailabilityDialogs(new AvailabilityModals(*m_model));
@@ -173,7 +170,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     m_keys.targets().deleteSelection = [this] { m_model->gridEdits().deleteSelection(); };
     // The inspector panel: typing into a new draft, and clicks on the calendar ending a field's editing.
     m_keys.targets().inspectorTakesTyping
-        = [this] { return Inspector::shared().pinned() && m_model->gridEdits().drafting(); };
+        = [this] { return Inspector::shared().pinned() && m_model->gridDrafts().drafting(); };
     m_keys.targets().passTyping = [](const QString& text) { Inspector::shared().passTyping(text); };
     m_keys.targets().passDelete = [] { Inspector::shared().passTyping(std::nullopt); };
     // The range panel: typing over the picked range, stepping and running its rows.

@@ -1,6 +1,5 @@
 #include "app/UndoItems.h"
 
-#include "app/CalendarCommands.h"
 #include "app/FieldUndo.h"
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
@@ -38,7 +37,7 @@ QString UndoItems::stepTitle(const QString& name)
 void UndoItems::refresh()
 {
     const UndoHistory& history = m_model.undoHistory();
-    const bool typing = CalendarCommands::typing();
+    const bool typing = FieldUndo::typing();
     const auto update = [typing](QAction* action, const QString& verb, const QList<UndoStep>& stack) {
         if (!action)
             return;

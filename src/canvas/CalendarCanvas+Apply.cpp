@@ -59,18 +59,18 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
         offset -= delta;
         if (delta != 0 && drag) {
             drag->shiftDays(-delta);
-            pressBody.setX(pressBody.x() - delta * dayWidth());
+            m_press.pressBody.setX(m_press.pressBody.x() - delta * dayWidth());
         }
-        const bool consumed = settledAhead != 0 && delta != 0 && (settledAhead > 0) == (delta > 0)
-            && std::abs(settledAhead) >= std::abs(delta);
+        const bool consumed = m_animations.settledAhead != 0 && delta != 0
+            && (m_animations.settledAhead > 0) == (delta > 0) && std::abs(m_animations.settledAhead) >= std::abs(delta);
         if (consumed) {
-            settledAhead -= delta;
-            if (snapTarget) {
-                *snapTarget -= delta;
-                snapFrom -= delta;
+            m_animations.settledAhead -= delta;
+            if (m_animations.snapTarget) {
+                *m_animations.snapTarget -= delta;
+                m_animations.snapFrom -= delta;
             }
         } else {
-            settledAhead = 0;
+            m_animations.settledAhead = 0;
             if (std::abs(offset) > 0.001) {
                 if (std::abs(offset) <= 31) {
                     animateOffset(0, 0.32);
@@ -106,11 +106,11 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
     settleHeld(old);
 
     // Booking mode and fitted runs.
-    if (next.booking != old.booking && !focusShown)
+    if (next.booking != old.booking && !m_transitions.focusShown)
         ground->setFillColor(next.booking ? toColor(focusGround(next.dark)) : QColor());
     if (next.booking && !old.booking) {
-        beforeBooking = std::pair(hourHeight, scrollY);
-        fittedSlots.clear();
+        m_transitions.beforeBooking = std::pair(hourHeight, scrollY);
+        m_transitions.fittedSlots.clear();
     }
     if (next.booking)
         fitSlots();
@@ -120,28 +120,28 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
         if (!next.booking || confirmed)
             slotPick.reset();
     }
-    if (!next.booking && old.booking && beforeBooking) {
-        const auto [hour, scroll] = *beforeBooking;
-        beforeBooking.reset();
+    if (!next.booking && old.booking && m_transitions.beforeBooking) {
+        const auto [hour, scroll] = *m_transitions.beforeBooking;
+        m_transitions.beforeBooking.reset();
         animateZoom(hour, scroll, 0);
     }
     if (!next.booking) {
-        if (next.fitRuns.isEmpty() && beforeFit) {
-            const auto [hour, scroll] = *beforeFit;
-            beforeFit.reset();
-            fittedRuns.clear();
-            if (fitMoved) {
+        if (next.fitRuns.isEmpty() && m_transitions.beforeFit) {
+            const auto [hour, scroll] = *m_transitions.beforeFit;
+            m_transitions.beforeFit.reset();
+            m_transitions.fittedRuns.clear();
+            if (m_transitions.fitMoved) {
                 animateZoom(hour, scroll, 0);
             } else {
-                FrameClock::shared().cancel(zoomWait);
-                zoomWait = 0;
+                FrameClock::shared().cancel(m_animations.zoomWait);
+                m_animations.zoomWait = 0;
             }
         }
         if (!next.fitRuns.isEmpty()) {
-            if (!beforeFit) {
-                beforeFit = std::pair(hourHeight, scrollY);
-                fitMoved = false;
-                fittedRuns.clear();
+            if (!m_transitions.beforeFit) {
+                m_transitions.beforeFit = std::pair(hourHeight, scrollY);
+                m_transitions.fitMoved = false;
+                m_transitions.fittedRuns.clear();
             }
             fitRunsInView(next.fitRuns);
         }
@@ -262,8 +262,8 @@ void CalendarCanvas::fitSlots()
             keys.insert(run.key());
         }
     }
-    if (!runs.isEmpty() && keys != fittedSlots && bodyHeight() > 0) {
-        fittedSlots = keys;
+    if (!runs.isEmpty() && keys != m_transitions.fittedSlots && bodyHeight() > 0) {
+        m_transitions.fittedSlots = keys;
         fitOut(runs, 1.0);
     }
 }
@@ -280,10 +280,10 @@ void CalendarCanvas::fitRunsInView(const QList<GridRun>& all)
             keys.insert(run.key());
         }
     }
-    if (!runs.isEmpty() && keys != fittedRuns && bodyHeight() > 0) {
-        fittedRuns = keys;
+    if (!runs.isEmpty() && keys != m_transitions.fittedRuns && bodyHeight() > 0) {
+        m_transitions.fittedRuns = keys;
         if (fitOut(runs, 0.35))
-            fitMoved = true;
+            m_transitions.fitMoved = true;
     }
 }
 
@@ -303,8 +303,8 @@ bool CalendarCanvas::fitOut(const QList<GridRun>& runs, double wait)
     const double top = lo / 60 * h;
     const double bottom = hi / 60 * h;
     if (h == hourHeight && top >= scrollY && bottom <= scrollY + bodyHeight()) {
-        FrameClock::shared().cancel(zoomWait);
-        zoomWait = 0;
+        FrameClock::shared().cancel(m_animations.zoomWait);
+        m_animations.zoomWait = 0;
         return false;
     }
     animateZoom(h, top - 24, wait);
@@ -315,13 +315,13 @@ void CalendarCanvas::transition(const GridSnapshot& old)
 {
     const Flags flags { m_snapshot.raised, m_snapshot.blocksShown, m_snapshot.othersAlpha,
         m_snapshot.blocksShown ? m_snapshot.stripesKept : true };
-    if (!lastFlags) {
+    if (!m_transitions.lastFlags) {
         setFades(flags);
         setRaised(flags.raised, flags.shown);
-        lastFlags = flags;
+        m_transitions.lastFlags = flags;
         return;
     }
-    const Flags last = *lastFlags;
+    const Flags last = *m_transitions.lastFlags;
     const bool hiding = last.shown && !flags.shown;
     const bool litChanged = m_snapshot.rangeLit != old.rangeLit;
     double duration = 0.15;
@@ -341,18 +341,18 @@ void CalendarCanvas::transition(const GridSnapshot& old)
     }
     if (last.raised != flags.raised || last.shown != flags.shown)
         setRaised(flags.raised, flags.shown);
-    lastFlags = flags;
+    m_transitions.lastFlags = flags;
 }
 
 void CalendarCanvas::setRaised(bool raised, bool /*shown*/)
 {
     Transaction transaction;
     transaction.setDisableActions(true);
-    const bool up = raised || blurred;
+    const bool up = raised || m_transitions.blurred;
     blocks->setZPosition(up ? 6 : 2);
     outlines->setZPosition(up ? 7 : 3);
-    stripes->setZPosition(focusShown || blurred ? 5.3 : 0.8);
-    lanes->setZPosition(blurred ? 5.25 : 0.7);
+    stripes->setZPosition(m_transitions.focusShown || m_transitions.blurred ? 5.3 : 0.8);
+    lanes->setZPosition(m_transitions.blurred ? 5.25 : 0.7);
     labels->setZPosition(up ? 7.5 : 4);
 }
 
@@ -361,38 +361,38 @@ void CalendarCanvas::followFocus()
     FrameClock& clock = FrameClock::shared();
     if (overlayAnimates()) {
         if (m_snapshot.focus) {
-            if (focusShown || focusWork)
+            if (m_transitions.focusShown || m_transitions.focusWork)
                 return;
             const QPointer<CalendarCanvas> self(this);
-            focusWork = clock.schedule(focusFade, [self] {
+            m_transitions.focusWork = clock.schedule(focusFade, [self] {
                 if (!self)
                     return;
-                self->focusWork = 0;
+                self->m_transitions.focusWork = 0;
                 if (!self->m_snapshot.focus)
                     return;
-                self->focusShown = true;
+                self->m_transitions.focusShown = true;
                 self->setRaised(self->m_snapshot.raised, self->m_snapshot.blocksShown);
                 self->growFocus();
             });
             return;
         }
-        clock.cancel(focusWork);
-        focusWork = 0;
-        if (focusShown) {
-            focusShown = false;
+        clock.cancel(m_transitions.focusWork);
+        m_transitions.focusWork = 0;
+        if (m_transitions.focusShown) {
+            m_transitions.focusShown = false;
             growFocus();
             const QPointer<CalendarCanvas> self(this);
             clock.schedule(focusCascade, [self] {
-                if (self && !self->focusShown)
+                if (self && !self->m_transitions.focusShown)
                     self->setRaised(self->m_snapshot.raised, self->m_snapshot.blocksShown);
             });
         }
         return;
     }
-    clock.cancel(focusWork);
-    focusWork = 0;
-    if (m_snapshot.focus != focusShown) {
-        focusShown = m_snapshot.focus;
+    clock.cancel(m_transitions.focusWork);
+    m_transitions.focusWork = 0;
+    if (m_snapshot.focus != m_transitions.focusShown) {
+        m_transitions.focusShown = m_snapshot.focus;
         growFocus();
         setRaised(m_snapshot.raised, m_snapshot.blocksShown);
     }
@@ -403,9 +403,10 @@ void CalendarCanvas::growFocus()
     Transaction transaction;
     transaction.setAnimation(focusEase(focusGrow));
     transaction.setDisableActions(!overlayAnimates());
-    ground->setFillColor(focusShown || m_snapshot.booking ? toColor(focusGround(m_snapshot.dark)) : QColor());
+    ground->setFillColor(
+        m_transitions.focusShown || m_snapshot.booking ? toColor(focusGround(m_snapshot.dark)) : QColor());
     syncBlur();
-    staggering = true;
+    m_transitions.staggering = true;
     layoutStripes(m_snapshot.dark);
     layoutOutlines();
     layoutContainers(m_snapshot.dark);

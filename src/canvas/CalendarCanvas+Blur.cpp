@@ -6,14 +6,14 @@
 
 void CalendarCanvas::syncBlur()
 {
-    const bool blur = focusShown || m_snapshot.blurOthers;
+    const bool blur = m_transitions.focusShown || m_snapshot.blurOthers;
     const bool soft = blur && !m_snapshot.othersSharp;
-    if (soft != softened) {
-        softened = soft;
+    if (soft != m_transitions.softened) {
+        m_transitions.softened = soft;
         blurEvents(soft);
     }
-    if (blur != blurred) {
-        blurred = blur;
+    if (blur != m_transitions.blurred) {
+        m_transitions.blurred = blur;
         setRaised(m_snapshot.raised, m_snapshot.blocksShown);
     }
 }
@@ -72,7 +72,7 @@ void CalendarCanvas::blurEvents(bool on)
 
 void CalendarCanvas::placeBackdrop()
 {
-    if (!backdrop || !(softened || backdrop->opacity() > 0))
+    if (!backdrop || !(m_transitions.softened || backdrop->opacity() > 0))
         return;
     backdrop->setFrame(QRectF(offset * dayWidth(), scrollY, bodyWidth(), bodyHeight()));
     if (allDayBackdrop)
@@ -91,7 +91,7 @@ void CalendarCanvas::layoutBlurGrid()
         blurGrid->setZPosition(5.21);
         bodyContent->addSublayer(blurGrid);
     }
-    if (!(softened || blurGrid->opacity() > 0))
+    if (!(m_transitions.softened || blurGrid->opacity() > 0))
         return;
     const double x0 = x(m_snapshot.loaded.lower - 1, 0, 0);
     const double x1 = x(m_snapshot.loaded.upper + 1, 0, 0);

@@ -84,10 +84,10 @@ void CalendarCanvas::layoutChrome(bool dark)
 void CalendarCanvas::placeAllDay(bool animated)
 {
     const double extent = allDayExtent();
-    if (extent == placedExtent && animated)
+    if (extent == m_reports.placedExtent && animated)
         return;
-    const bool animates = animated && placedExtent >= 0;
-    placedExtent = extent;
+    const bool animates = animated && m_reports.placedExtent >= 0;
+    m_reports.placedExtent = extent;
     Transaction transaction;
     transaction.setDisableActions(!animates);
     transaction.setAnimation(Animation::easeOut(0.18));

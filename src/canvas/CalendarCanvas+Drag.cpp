@@ -33,8 +33,8 @@ void CalendarCanvas::pointerMoved(const PointerInput& input)
             handle->startSystemMove();
         return;
     }
-    holdPoint = input.point;
-    holdFine = input.shift;
+    m_press.holdPoint = input.point;
+    m_press.holdFine = input.shift;
     copyDrag(input.option);
     heldToRange(input.option);
     pointerDragged(input.point, input.shift);
@@ -67,10 +67,10 @@ void CalendarCanvas::pointerDragged(QPointF point, bool fine)
     const double step = fine ? 5 : 15;
     const QPointF body = bodyPoint(point);
     const int pointerDay = canvasgeometry::floorInt(body.x() / dw);
-    const int pressDay = canvasgeometry::floorInt(pressBody.x() / dw);
+    const int pressDay = canvasgeometry::floorInt(m_press.pressBody.x() / dw);
     const double viewX = std::clamp(point.x(), gutter, std::max(gutter, double(width()) - 1));
     const int viewDay = canvasgeometry::floorInt((viewX - gutter + offset * dayWidth()) / dw);
-    const double shift = hourHeight > 0 ? (body.y() - pressBody.y()) / hourHeight * 60 : 0;
+    const double shift = hourHeight > 0 ? (body.y() - m_press.pressBody.y()) / hourHeight * 60 : 0;
     const double pointerMinute = hourHeight > 0 ? body.y() / hourHeight * 60 : 0;
 
     switch (d.kind) {
@@ -113,7 +113,7 @@ void CalendarCanvas::pointerDragged(QPointF point, bool fine)
     }
     case Drag::Kind::Draw: {
         if (!d.ranging) {
-            const bool drawable = pressWithShift ? m_snapshot.canDrawUnheld : m_snapshot.canDraw;
+            const bool drawable = m_press.pressWithShift ? m_snapshot.canDrawUnheld : m_snapshot.canDraw;
             const bool marks = !m_snapshot.marks.isEmpty();
             if (!drawable || (marks && !m_snapshot.marksClickable)
                 || !(m_snapshot.markFreeLength || !marks || !isPoll()))
@@ -351,7 +351,7 @@ void CalendarCanvas::copyDrag(bool copying)
         return;
     Drag d = *drag;
     d.copying = copying;
-    d.members = copying || pressWithCommand ? QList<GridItem>() : members(item);
+    d.members = copying || m_press.pressWithCommand ? QList<GridItem>() : members(item);
     d.groupLive.clear();
     if (d.moved && d.live)
         groupDrag(d, item);
@@ -374,10 +374,10 @@ void CalendarCanvas::heldToRange(bool option)
     const CanvasHit::Item* hit = drag->target.item();
     if (!hit || !isHeld(hit->item) || m_snapshot.booking || m_snapshot.selecting)
         return;
-    const int day = canvasgeometry::floorInt(pressBody.x() / std::max(dayWidth(), 1.0));
-    const double minute = hourHeight > 0 ? std::clamp(pressBody.y() / hourHeight * 60, 0.0, 1439.0) : 0.0;
+    const int day = canvasgeometry::floorInt(m_press.pressBody.x() / std::max(dayWidth(), 1.0));
+    const double minute = hourHeight > 0 ? std::clamp(m_press.pressBody.y() / hourHeight * 60, 0.0, 1439.0) : 0.0;
     drag = Drag::rangeDrag(Drag::DayMinute { day, minute, false }, drag->start);
-    pressWithOption = true;
+    m_press.pressWithOption = true;
 }
 
 void CalendarCanvas::modifiersChanged(bool option, bool command)
@@ -385,6 +385,6 @@ void CalendarCanvas::modifiersChanged(bool option, bool command)
     copyDrag(option);
     heldToRange(option);
     optionPreview(option, command);
-    if (!drag && pointer)
-        updateCursor(*pointer);
+    if (!drag && m_hover.pointer)
+        updateCursor(*m_hover.pointer);
 }

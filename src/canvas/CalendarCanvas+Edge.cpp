@@ -23,12 +23,12 @@ double zoneDepth(double distance)
 
 void CalendarCanvas::startEdgeScroll()
 {
-    if (!drag || !drag->moved || edgeLink)
+    if (!drag || !drag->moved || m_edge.edgeLink)
         return;
     FrameClock& clock = FrameClock::shared();
-    edgeAt = clock.now();
+    m_edge.edgeAt = clock.now();
     const QPointer<CalendarCanvas> self(this);
-    edgeLink = clock.subscribe([self](double now) {
+    m_edge.edgeLink = clock.subscribe([self](double now) {
         if (self)
             self->edgeScroll(now);
     });
@@ -36,11 +36,11 @@ void CalendarCanvas::startEdgeScroll()
 
 void CalendarCanvas::stopEdgeScroll()
 {
-    topEdgeSince.reset();
-    edgeDaySince.reset();
-    if (edgeLink) {
-        FrameClock::shared().unsubscribe(edgeLink);
-        edgeLink = 0;
+    m_edge.topEdgeSince.reset();
+    m_edge.edgeDaySince.reset();
+    if (m_edge.edgeLink) {
+        FrameClock::shared().unsubscribe(m_edge.edgeLink);
+        m_edge.edgeLink = 0;
     }
 }
 
@@ -65,31 +65,31 @@ void CalendarCanvas::edgeScroll(double now)
         stopEdgeScroll();
         return;
     }
-    const double dt = std::min(now - edgeAt, 1.0 / 30);
-    edgeAt = now;
-    const QPointF p = holdPoint;
+    const double dt = std::min(now - m_edge.edgeAt, 1.0 / 30);
+    m_edge.edgeAt = now;
+    const QPointF p = m_press.holdPoint;
     double v = edgeSpeed(p);
     if (v < 0 && drag->kind == Drag::Kind::Move) {
-        if (!topEdgeSince)
-            topEdgeSince = now;
-        if (now - *topEdgeSince < 1)
+        if (!m_edge.topEdgeSince)
+            m_edge.topEdgeSince = now;
+        if (now - *m_edge.topEdgeSince < 1)
             v = 0;
     } else {
-        topEdgeSince.reset();
+        m_edge.topEdgeSince.reset();
     }
     if (drag->ranging && (drag->kind == Drag::Kind::Draw || drag->kind == Drag::Kind::AllDayDraw)) {
         const int side = p.x() < gutter + 24 ? -1 : p.x() > width() - 24 ? 1 : 0;
-        if (side != 0 && !edgeDaySince) {
-            edgeDaySince = now;
-        } else if (side != 0 && now - *edgeDaySince >= 0.35) {
-            edgeDaySince = now;
-            const double base = snapTarget.value_or(offset);
+        if (side != 0 && !m_edge.edgeDaySince) {
+            m_edge.edgeDaySince = now;
+        } else if (side != 0 && now - *m_edge.edgeDaySince >= 0.35) {
+            m_edge.edgeDaySince = now;
+            const double base = m_animations.snapTarget.value_or(offset);
             animateOffset(canvasgeometry::roundedDays(base) + side, 0.25);
         } else if (side == 0) {
-            edgeDaySince.reset();
+            m_edge.edgeDaySince.reset();
         }
-        if (snapTarget)
-            pointerDragged(holdPoint, holdFine);
+        if (m_animations.snapTarget)
+            pointerDragged(m_press.holdPoint, m_press.holdFine);
     }
     if (v != 0 && drag) {
         const double beforeY = scrollY;
@@ -98,7 +98,7 @@ void CalendarCanvas::edgeScroll(double now)
         clampScroll();
         if (scrollY != beforeY || offset != beforeOffset) {
             layoutScroll();
-            pointerDragged(holdPoint, holdFine);
+            pointerDragged(m_press.holdPoint, m_press.holdFine);
         }
     }
 }

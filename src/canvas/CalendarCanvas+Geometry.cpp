@@ -35,7 +35,7 @@ double CalendarCanvas::bodyWidth() const
 
 double CalendarCanvas::dayWidth() const
 {
-    const double n = daysShown ? *daysShown : double(m_snapshot.dayCount);
+    const double n = m_animations.daysShown ? *m_animations.daysShown : double(m_snapshot.dayCount);
     return bodyWidth() / std::max(n, 1.0);
 }
 
@@ -121,7 +121,7 @@ QRectF CalendarCanvas::timedFrame(const Drag::Place& piece) const
 QRectF CalendarCanvas::frameOf(const GridItem& item) const
 {
     const Drag::Place place = placed(item).value_or(Drag::Place { item.day, item.from, item.to });
-    if (focusShown && item.role == GridItem::Role::Structure) {
+    if (m_transitions.focusShown && item.role == GridItem::Role::Structure) {
         if (const GridItem::Source::Structure* structure = item.source.structure(); structure && structure->id) {
             const QString scope = *structure->id + u'|' + QString::number(place.day);
             const std::optional<QRectF> focus = FocusShapes::frame(item, place.day, place.from, place.to,

@@ -159,9 +159,9 @@ void CalendarCanvas::reportBody()
         return;
     const QRectF rect(
         QPointF(mapTo(window(), QPoint(0, 0))) + QPointF(gutter, headerHeight()), QSizeF(bodyWidth(), bodyHeight()));
-    if (reportedBody == rect)
+    if (m_reports.reportedBody == rect)
         return;
-    reportedBody = rect;
+    m_reports.reportedBody = rect;
     const QPointer<CalendarCanvas> self(this);
     FrameClock::shared().schedule(0, [self, body = actions.body, rect] {
         if (self)

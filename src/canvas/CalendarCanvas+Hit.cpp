@@ -44,7 +44,8 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     const int day = canvasgeometry::floorInt(contentX / std::max(dw, 1.0));
     if (point.y() < dateRow)
         return { CanvasHit::Header { day } };
-    const bool inert = m_snapshot.focus || (pressWithShift ? m_snapshot.othersInertUnheld : m_snapshot.othersInert);
+    const bool inert
+        = m_snapshot.focus || (m_press.pressWithShift ? m_snapshot.othersInertUnheld : m_snapshot.othersInert);
     if (point.y() < overlayBottom()) {
         const QPointF at(point.x() - gutter + offset * dw, point.y());
         for (const AllDayItem& box : m_snapshot.allDay) {
@@ -75,7 +76,7 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
             const double top = y(item.from);
             if (top > body.y())
                 return false;
-            const bool ownHeight = item.card || (focusShown && item.role == GridItem::Role::Structure);
+            const bool ownHeight = item.card || (m_transitions.focusShown && item.role == GridItem::Role::Structure);
             if (!ownHeight && std::max(top + 14, y(std::min(item.to, 1440.0))) < body.y())
                 return false;
         }
@@ -90,7 +91,7 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
         }
         return best;
     };
-    const bool blocksOn = (m_snapshot.blocksShown || focusShown) && !m_snapshot.blocksInert;
+    const bool blocksOn = (m_snapshot.blocksShown || m_transitions.focusShown) && !m_snapshot.blocksInert;
     // While everything is in place, only the events of the pointer's day can be under it.
     const QList<GridItem>& all = m_snapshot.events;
     if (inPlace && !hitIndex) {

@@ -29,7 +29,7 @@ void CalendarCanvas::hover(std::optional<QPointF> point)
                     marquee = &outline;
             }
         }
-        if (focusShown) {
+        if (m_transitions.focusShown) {
             if (marquee)
                 outlineCandidate = marquee->key;
             if (stripe)
@@ -68,50 +68,52 @@ void CalendarCanvas::hover(std::optional<QPointF> point)
         else if (marquee)
             under = marquee->structureId;
     }
-    if (under != reportedUnder) {
-        reportedUnder = under;
+    if (under != m_hover.reportedUnder) {
+        m_hover.reportedUnder = under;
         GridActions::call(actions.hoverStructure, under);
     }
 
-    if (structureCandidate != hoveredStructure) {
+    if (structureCandidate != m_hover.hoveredStructure) {
         QSet<QString> scope;
-        for (const std::optional<QString>& key : { hoveredStructure, structureCandidate }) {
+        for (const std::optional<QString>& key : { m_hover.hoveredStructure, structureCandidate }) {
             if (key)
                 scope.insert(*key);
         }
-        hoveredStructure = structureCandidate;
+        m_hover.hoveredStructure = structureCandidate;
         Transaction transaction;
         transaction.setDuration(0.15);
-        layoutScope = scope;
+        m_pieces.layoutScope = scope;
         layoutContainers(m_snapshot.dark);
         layoutOutlines();
-        layoutScope.reset();
+        m_pieces.layoutScope.reset();
     }
 
-    if (outlineCandidate == hoveredOutline && stripeCandidate == hoveredStripe && eventCandidate == hoveredEvent)
+    if (outlineCandidate == m_hover.hoveredOutline && stripeCandidate == m_hover.hoveredStripe
+        && eventCandidate == m_hover.hoveredEvent)
         return;
-    const bool eventChanged = eventCandidate != hoveredEvent;
+    const bool eventChanged = eventCandidate != m_hover.hoveredEvent;
     QSet<QString> scope;
-    for (const std::optional<QString>& key : { groupOfOutline(hoveredOutline), groupOfOutline(outlineCandidate),
-             hoveredStripe, stripeCandidate, groupOfBlock(hoveredEvent), groupOfBlock(eventCandidate) }) {
+    for (const std::optional<QString>& key :
+        { groupOfOutline(m_hover.hoveredOutline), groupOfOutline(outlineCandidate), m_hover.hoveredStripe,
+            stripeCandidate, groupOfBlock(m_hover.hoveredEvent), groupOfBlock(eventCandidate) }) {
         if (key)
             scope.insert(*key);
     }
     QSet<QString> refresh;
-    for (const std::optional<QString>& key : { hoveredEvent, eventCandidate }) {
+    for (const std::optional<QString>& key : { m_hover.hoveredEvent, eventCandidate }) {
         if (key)
             refresh.insert(*key);
     }
-    hoveredOutline = outlineCandidate;
-    hoveredStripe = stripeCandidate;
-    hoveredEvent = eventCandidate;
+    m_hover.hoveredOutline = outlineCandidate;
+    m_hover.hoveredStripe = stripeCandidate;
+    m_hover.hoveredEvent = eventCandidate;
     Transaction transaction;
     transaction.setDuration(0.15);
     if (!scope.isEmpty()) {
-        layoutScope = scope;
+        m_pieces.layoutScope = scope;
         layoutOutlines();
         layoutStripes(m_snapshot.dark);
-        layoutScope.reset();
+        m_pieces.layoutScope.reset();
     }
     if (eventChanged) {
         refreshItems(refresh);
@@ -156,7 +158,7 @@ void CalendarCanvas::refreshItems(const QSet<QString>& keys)
                 continue;
             const QString key = letter + u'|' + item.key;
             if (const auto box = pool.value(key))
-                configureBox(*box, key, item, frameOf(item), hoveredEvent == item.key && !drag, ratio);
+                configureBox(*box, key, item, frameOf(item), m_hover.hoveredEvent == item.key && !drag, ratio);
         }
     };
     refresh(m_snapshot.events, u"e");

@@ -59,7 +59,7 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
     const auto place = [&](BoxLayer& box, const QString& key, const GridItem& item, Layer& target) {
         if (box.superlayer() != &target)
             target.addSublayer(box.shared_from_this());
-        const bool hovered = &container != marks.get() && hoveredEvent == item.key && !drag;
+        const bool hovered = &container != marks.get() && m_hover.hoveredEvent == item.key && !drag;
         configureBox(box, key, item, frameOf(item), hovered, ratio);
     };
     // The keys are written into one string: a layout of a week that only

@@ -18,7 +18,7 @@ bool CalendarCanvas::keyPressed(int key)
 int CalendarCanvas::paged(int day) const
 {
     const int n = std::max(m_snapshot.dayCount, 1);
-    const int now = canvasgeometry::roundedDays(snapTarget.value_or(offset));
+    const int now = canvasgeometry::roundedDays(m_animations.snapTarget.value_or(offset));
     if (day < now)
         return now - n * ((now - day + n - 1) / n);
     if (day >= now + n)
@@ -56,7 +56,7 @@ bool CalendarCanvas::selectStep(int direction)
     if (stops.empty())
         return false;
 
-    const int view = canvasgeometry::roundedDays(snapTarget.value_or(offset));
+    const int view = canvasgeometry::roundedDays(m_animations.snapTarget.value_or(offset));
     const int viewEnd = view + std::max(m_snapshot.dayCount, 1);
     const auto isCurrent = [&](const Stop& stop) {
         if (stop.item)
@@ -122,7 +122,7 @@ bool CalendarCanvas::selectStep(int direction)
         arrowAllDay.reset();
         const GridItem& item = *pick->item;
         const QRectF f = frameOf(item);
-        const double y0 = zoomLink ? zoomTarget.second : scrollY;
+        const double y0 = m_animations.zoomLink ? m_animations.zoomTarget.second : scrollY;
         double s = y0;
         if (y0 > f.top() - 24)
             s = f.top() - 24;

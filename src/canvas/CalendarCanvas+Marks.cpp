@@ -19,7 +19,7 @@ void CalendarCanvas::layoutLabels(bool dark)
             label->setName(u"label "_s + item.key);
             labels->addSublayer(label);
         }
-        const bool hovered = hoveredEvent == item.key && !drag;
+        const bool hovered = m_hover.hoveredEvent == item.key && !drag;
         // Dragged or held, a label shows the times the block is drawn with.
         label->configure(shown(item), frameOf(item), scale(), hovered, dark);
     }
@@ -70,9 +70,9 @@ void CalendarCanvas::placeMarkToolbar()
                 toolbar = rect;
         }
     }
-    if (toolbar == reportedToolbar)
+    if (toolbar == m_reports.reportedToolbar)
         return;
-    reportedToolbar = toolbar;
+    m_reports.reportedToolbar = toolbar;
     const QPointer<CalendarCanvas> self(this);
     FrameClock::shared().schedule(0, [self, markHover = actions.markHover, toolbar] {
         if (self)

@@ -18,9 +18,9 @@ void CalendarCanvas::layoutNow()
 {
     const QDateTime present = Clock::shared().now().toTimeZone(m_snapshot.timeZone);
     const int today = canvasgeometry::daysBetween(m_snapshot.first, present, m_snapshot.timeZone);
-    nowInView = m_snapshot.loaded.contains(today);
-    nowBadge->setHidden(!nowInView);
-    if (!nowInView) {
+    m_timeMarks.nowInView = m_snapshot.loaded.contains(today);
+    nowBadge->setHidden(!m_timeMarks.nowInView);
+    if (!m_timeMarks.nowInView) {
         now->setHidden(true);
         nowDot->setHidden(true);
         placeNowDot();
@@ -53,21 +53,21 @@ void CalendarCanvas::layoutNow()
     now->setFrame(QRectF(x(today, 0, 0), y(minute) - 1, dayWidth(), 2));
     now->setFillColor(red);
     nowDot->setFillColor(red);
-    nowAt = std::pair(today, double(minute));
+    m_timeMarks.nowAt = std::pair(today, double(minute));
     placeNowDot();
 }
 
 void CalendarCanvas::placeNowDot()
 {
     nowDotClip->setFrame(QRectF(0, headerHeight(), width(), bodyHeight()));
-    if (!nowAt || now->isHidden()) {
+    if (!m_timeMarks.nowAt || now->isHidden()) {
         nowDot->setHidden(true);
         showNowAcross(false);
         return;
     }
-    const auto [day, minute] = *nowAt;
+    const auto [day, minute] = *m_timeMarks.nowAt;
     const double left = x(day, 0, 0) - offset * dayWidth();
-    showNowAcross(nowInView && left + dayWidth() > 0 && left < bodyWidth());
+    showNowAcross(m_timeMarks.nowInView && left + dayWidth() > 0 && left < bodyWidth());
     const double dotX = gutter + left;
     nowDot->setHidden(dotX < gutter - 4 || dotX > width() + 4);
     // Positions are in the clip, which starts at the top of the body.
@@ -76,9 +76,9 @@ void CalendarCanvas::placeNowDot()
 
 void CalendarCanvas::showNowAcross(bool show)
 {
-    if (show == nowAcrossShown)
+    if (show == m_timeMarks.nowAcrossShown)
         return;
-    nowAcrossShown = show;
+    m_timeMarks.nowAcrossShown = show;
     for (Layer* layer : { nowAcross.get(), nowBadge.get() }) {
         if (show) {
             layer->removeAnimation(LayerKey::Opacity);

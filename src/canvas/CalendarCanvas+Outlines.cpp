@@ -64,13 +64,13 @@ QRectF CalendarCanvas::focusMarqueeRect(int day, double left, double right, doub
 bool CalendarCanvas::blockSelected(const QString& structure, int day, double from, double to) const
 {
     return FocusShapes::blockSelected(
-        focusShown, index.blocks.value(structure + u'|' + QString::number(day)), from, to);
+        m_transitions.focusShown, index.blocks.value(structure + u'|' + QString::number(day)), from, to);
 }
 
 QRectF CalendarCanvas::outlineFrame(const GridOutline& outline) const
 {
     std::optional<QRectF> focus;
-    if (outline.marquee && focusShown)
+    if (outline.marquee && m_transitions.focusShown)
         focus = focusMarqueeRect(outline.day, outline.left, outline.right, outline.from, outline.to);
     return OutlineFrames::outline(outline, columnMetrics(), focus);
 }
@@ -78,7 +78,7 @@ QRectF CalendarCanvas::outlineFrame(const GridOutline& outline) const
 QRectF CalendarCanvas::containerFrame(const GridContainer& container) const
 {
     std::optional<QRectF> focus;
-    if (focusShown)
+    if (m_transitions.focusShown)
         focus = focusMarqueeRect(container.day, container.left, container.right, container.from, container.to);
     return OutlineFrames::container(container, columnMetrics(), index.marquees.value(scopeOf(container)), focus);
 }
@@ -94,41 +94,41 @@ void CalendarCanvas::layoutOutlines()
         wanted.insert(outline.key);
     }
     QSet<QString> seen;
-    LayerSpares::Groups spares = LayerSpares::spares(outlinePool.order, outlineGroup, wanted);
+    LayerSpares::Groups spares = LayerSpares::spares(m_pieces.outlinePool.order, m_pieces.outlineGroup, wanted);
 
     for (const GridOutline* outline : std::as_const(liveOutlines)) {
         seen.insert(outline->key);
         const QString scope = scopeOf(*outline);
-        if (outOfScope(scope) || (outOfDays(outline->day) && outlinePool.contains(outline->key)))
+        if (outOfScope(scope) || (outOfDays(outline->day) && m_pieces.outlinePool.contains(outline->key)))
             continue;
 
-        std::shared_ptr<OutlineLayer> layer = outlinePool.value(outline->key);
+        std::shared_ptr<OutlineLayer> layer = m_pieces.outlinePool.value(outline->key);
         bool fresh = false;
         if (!layer) {
             if (const std::optional<QString> old
-                = LayerSpares::takeSpare(spares, scope, outline->from, outline->to, pieceSpan, false)) {
-                if ((layer = outlinePool.take(*old))) {
-                    outlineGroup.remove(*old);
-                    pieceSpan.remove(*old);
-                    outlineLooks.remove(*old);
-                    outlinePool.insert(outline->key, layer);
+                = LayerSpares::takeSpare(spares, scope, outline->from, outline->to, m_pieces.pieceSpan, false)) {
+                if ((layer = m_pieces.outlinePool.take(*old))) {
+                    m_pieces.outlineGroup.remove(*old);
+                    m_pieces.pieceSpan.remove(*old);
+                    m_pieces.outlineLooks.remove(*old);
+                    m_pieces.outlinePool.insert(outline->key, layer);
                 }
             }
         }
         if (!layer) {
-            if (!spareOutlines.empty()) {
-                layer = spareOutlines.back();
-                spareOutlines.pop_back();
+            if (!m_pieces.spareOutlines.empty()) {
+                layer = m_pieces.spareOutlines.back();
+                m_pieces.spareOutlines.pop_back();
             } else {
                 layer = OutlineLayer::make();
             }
             outlines->addSublayer(layer);
-            outlinePool.insert(outline->key, layer);
+            m_pieces.outlinePool.insert(outline->key, layer);
             fresh = true;
         }
         layer->setName(u"outline "_s + outline->key);
-        outlineGroup.insert(outline->key, scope);
-        pieceSpan.insert(outline->key, { outline->from, outline->to });
+        m_pieces.outlineGroup.insert(outline->key, scope);
+        m_pieces.pieceSpan.insert(outline->key, { outline->from, outline->to });
 
         std::optional<Transaction> still;
         if (fresh) {
@@ -140,8 +140,8 @@ void CalendarCanvas::layoutOutlines()
         const QRectF frame = outlineFrame(*outline);
         const std::optional<RGB> overhang = outline->overhang ? std::optional(outline->overhang->color) : std::nullopt;
         const std::optional<double> split = OutlineFrames::split(*outline, columnMetrics(), frame);
-        const bool filled = (outline->marquee && focusShown) || outline->filled;
-        const bool raised = outline->marquee && hoveredOutline == outline->key && !filled;
+        const bool filled = (outline->marquee && m_transitions.focusShown) || outline->filled;
+        const bool raised = outline->marquee && m_hover.hoveredOutline == outline->key && !filled;
 
         std::optional<std::pair<double, double>> piece;
         bool solid = false;
@@ -151,17 +151,17 @@ void CalendarCanvas::layoutOutlines()
                 if (overlaps(container, *outline)) {
                     piece = std::pair(container.from, container.to);
                     solid = blockSelected(container.structureId, container.day, container.from, container.to);
-                    lit = !solid && hoveredStructure == scopeOf(container);
+                    lit = !solid && m_hover.hoveredStructure == scopeOf(container);
                     break;
                 }
             }
         }
-        if (outline->filled && !focusShown) {
+        if (outline->filled && !m_transitions.focusShown) {
             for (const GridItem& block : index.blocks.value(scope)) {
                 if (overlaps(block, *outline)) {
                     piece = std::pair(block.from, block.to);
                     solid = block.selected;
-                    lit = !block.selected && hoveredEvent == block.key && !drag;
+                    lit = !block.selected && m_hover.hoveredEvent == block.key && !drag;
                     break;
                 }
             }
@@ -173,10 +173,10 @@ void CalendarCanvas::layoutOutlines()
         const OutlineLook look { frame, contentHeight(), outline->color, alpha, overhang, split, filled, solid, lit,
             m_snapshot.dark, tint, mask, raised };
 
-        const auto old = outlineLooks.constFind(outline->key);
-        if (fresh || old == outlineLooks.constEnd() || !(*old == look)) {
-            ++configuredOutlines;
-            outlineLooks.insert(outline->key, look);
+        const auto old = m_pieces.outlineLooks.constFind(outline->key);
+        if (fresh || old == m_pieces.outlineLooks.constEnd() || !(*old == look)) {
+            ++m_pieces.configuredOutlines;
+            m_pieces.outlineLooks.insert(outline->key, look);
             layer->configure(look.frame, look.height, look.color, look.alpha, look.overhang, look.split, look.filled,
                 look.solid, look.lit, look.dark, look.tint, look.corners);
             layer->setZPosition(raised ? 1 : 0);
@@ -187,20 +187,20 @@ void CalendarCanvas::layoutOutlines()
         }
     }
 
-    for (const QString& key : QList<QString>(outlinePool.order)) {
+    for (const QString& key : QList<QString>(m_pieces.outlinePool.order)) {
         if (seen.contains(key))
             continue;
-        const std::shared_ptr<OutlineLayer> layer = outlinePool.take(key);
-        outlineGroup.remove(key);
-        pieceSpan.remove(key);
+        const std::shared_ptr<OutlineLayer> layer = m_pieces.outlinePool.take(key);
+        m_pieces.outlineGroup.remove(key);
+        m_pieces.pieceSpan.remove(key);
         if (!layer)
             continue;
         layer->removeFromSuperlayer();
-        if (spareOutlines.size() < maxSpareOutlines)
-            spareOutlines.push_back(layer);
+        if (m_pieces.spareOutlines.size() < maxSpareOutlines)
+            m_pieces.spareOutlines.push_back(layer);
     }
-    for (auto it = outlineLooks.begin(); it != outlineLooks.end();)
-        it = outlinePool.contains(it.key()) ? std::next(it) : outlineLooks.erase(it);
+    for (auto it = m_pieces.outlineLooks.begin(); it != m_pieces.outlineLooks.end();)
+        it = m_pieces.outlinePool.contains(it.key()) ? std::next(it) : m_pieces.outlineLooks.erase(it);
 }
 
 void CalendarCanvas::layoutContainers(bool dark)
@@ -214,75 +214,75 @@ void CalendarCanvas::layoutContainers(bool dark)
         wanted.insert(container.key);
     }
     QSet<QString> seen;
-    LayerSpares::Groups spares = LayerSpares::spares(containerPool.order, containerGroup, wanted);
+    LayerSpares::Groups spares = LayerSpares::spares(m_pieces.containerPool.order, m_pieces.containerGroup, wanted);
 
     for (const GridContainer* container : std::as_const(liveContainers)) {
         seen.insert(container->key);
         const QString scope = scopeOf(*container);
-        if (outOfScope(scope) || (outOfDays(container->day) && containerPool.contains(container->key)))
+        if (outOfScope(scope) || (outOfDays(container->day) && m_pieces.containerPool.contains(container->key)))
             continue;
-        if (!containerPool.contains(container->key)) {
+        if (!m_pieces.containerPool.contains(container->key)) {
             if (const std::optional<QString> old
-                = LayerSpares::takeSpare(spares, scope, container->from, container->to, pieceSpan, false)) {
-                if (std::shared_ptr<Layer> layer = containerPool.take(*old)) {
-                    containerGroup.remove(*old);
-                    pieceSpan.remove(*old);
-                    containerLooks.remove(*old);
-                    containerPool.insert(container->key, layer);
-                    if (std::shared_ptr<TextLayer> label = containerLabelPool.take(*old))
-                        containerLabelPool.insert(container->key, label);
+                = LayerSpares::takeSpare(spares, scope, container->from, container->to, m_pieces.pieceSpan, false)) {
+                if (std::shared_ptr<Layer> layer = m_pieces.containerPool.take(*old)) {
+                    m_pieces.containerGroup.remove(*old);
+                    m_pieces.pieceSpan.remove(*old);
+                    m_pieces.containerLooks.remove(*old);
+                    m_pieces.containerPool.insert(container->key, layer);
+                    if (std::shared_ptr<TextLayer> label = m_pieces.containerLabelPool.take(*old))
+                        m_pieces.containerLabelPool.insert(container->key, label);
                 }
             }
         }
-        containerGroup.insert(container->key, scope);
-        pieceSpan.insert(container->key, { container->from, container->to });
+        m_pieces.containerGroup.insert(container->key, scope);
+        m_pieces.pieceSpan.insert(container->key, { container->from, container->to });
 
-        std::shared_ptr<Layer> layer = containerPool.value(container->key);
+        std::shared_ptr<Layer> layer = m_pieces.containerPool.value(container->key);
         const bool fresh = !layer;
         if (fresh) {
             layer = StaggerLayer::make();
             containers->addSublayer(layer);
-            containerPool.insert(container->key, layer);
+            m_pieces.containerPool.insert(container->key, layer);
         }
         layer->setName(u"container "_s + container->key);
-        std::shared_ptr<TextLayer> label = containerLabelPool.value(container->key);
+        std::shared_ptr<TextLayer> label = m_pieces.containerLabelPool.value(container->key);
         if (!label) {
             label = TextLayer::make();
             label->setWrapped(false);
             containerLabels->addSublayer(label);
-            containerLabelPool.insert(container->key, label);
+            m_pieces.containerLabelPool.insert(container->key, label);
         }
         label->setName(u"container label "_s + container->key);
 
         const bool chosen = blockSelected(container->structureId, container->day, container->from, container->to);
         const ContainerLook look { containerFrame(*container), container->color, container->title, container->time,
-            chosen, !chosen && hoveredStructure == scope, dark, focusShown, scale() };
-        const auto old = containerLooks.constFind(container->key);
-        if (!fresh && old != containerLooks.constEnd() && *old == look)
+            chosen, !chosen && m_hover.hoveredStructure == scope, dark, m_transitions.focusShown, scale() };
+        const auto old = m_pieces.containerLooks.constFind(container->key);
+        if (!fresh && old != m_pieces.containerLooks.constEnd() && *old == look)
             continue;
-        ++configuredContainers;
-        containerLooks.insert(container->key, look);
+        ++m_pieces.configuredContainers;
+        m_pieces.containerLooks.insert(container->key, look);
         drawContainer(*layer, *label, look, fresh);
     }
 
-    for (const QString& key : QList<QString>(containerPool.order)) {
+    for (const QString& key : QList<QString>(m_pieces.containerPool.order)) {
         if (seen.contains(key))
             continue;
-        if (const std::shared_ptr<Layer> layer = containerPool.take(key))
+        if (const std::shared_ptr<Layer> layer = m_pieces.containerPool.take(key))
             layer->removeFromSuperlayer();
-        containerGroup.remove(key);
-        pieceSpan.remove(key);
+        m_pieces.containerGroup.remove(key);
+        m_pieces.pieceSpan.remove(key);
     }
-    for (auto it = containerLabelPool.begin(); it != containerLabelPool.end();) {
+    for (auto it = m_pieces.containerLabelPool.begin(); it != m_pieces.containerLabelPool.end();) {
         if (seen.contains(it.key())) {
             ++it;
         } else {
             it.value()->removeFromSuperlayer();
-            it = containerLabelPool.erase(it);
+            it = m_pieces.containerLabelPool.erase(it);
         }
     }
-    for (auto it = containerLooks.begin(); it != containerLooks.end();)
-        it = containerPool.contains(it.key()) ? std::next(it) : containerLooks.erase(it);
+    for (auto it = m_pieces.containerLooks.begin(); it != m_pieces.containerLooks.end();)
+        it = m_pieces.containerPool.contains(it.key()) ? std::next(it) : m_pieces.containerLooks.erase(it);
 }
 
 void CalendarCanvas::drawContainer(Layer& layer, TextLayer& label, const ContainerLook& look, bool fresh)

@@ -29,7 +29,7 @@ void CalendarCanvas::layoutRange()
             liveRange = GridRange { drag->span->first, 0, drag->span->last, 1440, true };
     }
     const QList<GridRange> shown
-        = liveRange ? GridRange::adding(*liveRange, pressWithCommand ? base : QList<GridRange>()) : base;
+        = liveRange ? GridRange::adding(*liveRange, m_press.pressWithCommand ? base : QList<GridRange>()) : base;
     QList<GridRange> timed;
     QList<DayPiece> timedPieces;
     QList<GridRange> allDay;
@@ -166,7 +166,7 @@ QList<std::pair<QRectF, qsizetype>> CalendarCanvas::litStripes(
                 || selectedStripe(stripe) || (span.structureId && stripe.structureId != *span.structureId))
                 continue;
             QRectF r = stripeFrame(stripe);
-            if (Theme::compact && !focusShown && !m_snapshot.regularStripes)
+            if (Theme::compact && !m_transitions.focusShown && !m_snapshot.regularStripes)
                 r.adjust(1, 0, -1, 0);
             // Rounded like the stripe itself: square where its track runs on beyond it.
             const QList<GridStripe> tracks = index.tracks.value(stripeKey(stripe));
@@ -181,8 +181,8 @@ QList<std::pair<QRectF, qsizetype>> CalendarCanvas::litStripes(
             const bool bottom = !track || stripe.to >= track->to - 0.5;
             auto layer = Layer::make();
             layer->setFrame(r.translated(-clipFrame.topLeft()));
-            layer->setCornerRadius(
-                focusShown ? std::min(GridLayout::eventRadius, r.width() / 2) : GridLayout::stripeWidth / 2);
+            layer->setCornerRadius(m_transitions.focusShown ? std::min(GridLayout::eventRadius, r.width() / 2)
+                                                            : GridLayout::stripeWidth / 2);
             layer->setMaskedCorners(corners(top, bottom));
             layer->setFillColor(toColor(stripe.color));
             clip.addSublayer(layer);
@@ -238,9 +238,9 @@ void CalendarCanvas::layoutCursor()
     FrameClock& clock = FrameClock::shared();
     if (!m_snapshot.cursor) {
         cursorLine->setHidden(true);
-        cursorShown.reset();
-        clock.cancel(cursorFade);
-        cursorFade = 0;
+        m_timeMarks.cursorShown.reset();
+        clock.cancel(m_timeMarks.cursorFade);
+        m_timeMarks.cursorFade = 0;
         return;
     }
     const auto [day, minute] = *m_snapshot.cursor;
@@ -250,20 +250,20 @@ void CalendarCanvas::layoutCursor()
     }
     cursorLine->setHidden(false);
     const QDateTime t = date(day, minute);
-    if (cursorShown != t) {
-        cursorShown = t;
-        const int run = ++cursorRun;
+    if (m_timeMarks.cursorShown != t) {
+        m_timeMarks.cursorShown = t;
+        const int run = ++m_timeMarks.cursorRun;
         cursorLine->removeAnimation(LayerKey::Opacity);
         cursorLine->setOpacity(1);
-        clock.cancel(cursorFade);
+        clock.cancel(m_timeMarks.cursorFade);
         const QPointer<CalendarCanvas> self(this);
-        cursorFade = clock.schedule(5, [self, run] {
+        m_timeMarks.cursorFade = clock.schedule(5, [self, run] {
             if (!self)
                 return;
-            self->cursorFade = 0;
+            self->m_timeMarks.cursorFade = 0;
             Transaction transaction;
             transaction.setCompletion([self, run] {
-                if (self && self->cursorRun == run)
+                if (self && self->m_timeMarks.cursorRun == run)
                     GridActions::call(self->actions.clearCursor);
             });
             transaction.setAnimation(Animation::easeOut(Motion::t(0.4)));

@@ -68,7 +68,7 @@ void CalendarCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 void CalendarCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     const PointerInput in = input(event, 0);
-    pointer = in.point;
+    m_hover.pointer = in.point;
     if (event->buttons().testFlag(Qt::LeftButton) && drag) {
         pointerMoved(in);
     } else if (!drag) {
@@ -106,7 +106,7 @@ void CalendarCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 void CalendarCanvas::leaveEvent(QEvent* event)
 {
-    pointer.reset();
+    m_hover.pointer.reset();
     GridActions::call(actions.pointerAt, std::optional<QDateTime>());
     hover(std::nullopt);
     optionPreview(false, false);
@@ -249,8 +249,8 @@ void CalendarCanvas::optionPreview(bool option, bool command)
         bodyContent->addSublayer(rangePreview);
     }
     std::optional<Drag::DayMinute> start;
-    if ((option || command) && !drag && pointer)
-        start = option ? rangeStart(*pointer) : commandRangeStart(*pointer);
+    if ((option || command) && !drag && m_hover.pointer)
+        start = option ? rangeStart(*m_hover.pointer) : commandRangeStart(*m_hover.pointer);
     if (!start) {
         rangePreview->setHidden(true);
         return;

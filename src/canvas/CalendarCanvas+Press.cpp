@@ -62,10 +62,10 @@ bool CalendarCanvas::doubleClick(QPointF point)
 void CalendarCanvas::pointerDown(const PointerInput& input)
 {
     const QPointF point = input.point;
-    pressWithShift = input.shift;
-    pressWithCommand = input.command;
-    pressWithOption = input.option;
-    pressBody = bodyPoint(point);
+    m_press.pressWithShift = input.shift;
+    m_press.pressWithCommand = input.command;
+    m_press.pressWithOption = input.option;
+    m_press.pressBody = bodyPoint(point);
     const double dw = dayWidth();
     const bool inBand = point.x() >= gutter && point.y() >= dateRow && point.y() < overlayBottom();
     const bool inBody = point.x() >= gutter && point.y() >= overlayBottom();

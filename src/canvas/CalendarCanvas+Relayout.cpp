@@ -47,12 +47,12 @@ void CalendarCanvas::relayout(bool animated, double duration)
         hourHeight = clampHour(hourHeight * bodyHeight() / laidBodyHeight);
         scrollY = y(minute);
         FrameClock& clock = FrameClock::shared();
-        clock.cancel(zoomSettle);
+        clock.cancel(m_animations.zoomSettle);
         const QPointer<CalendarCanvas> self(this);
-        zoomSettle = clock.schedule(0.3, [self] {
+        m_animations.zoomSettle = clock.schedule(0.3, [self] {
             if (!self)
                 return;
-            self->zoomSettle = 0;
+            self->m_animations.zoomSettle = 0;
             if (self->inLiveResize)
                 self->zoomAfterResize = true;
             else

@@ -13,13 +13,13 @@ using namespace Qt::StringLiterals;
 void CalendarCanvas::pointerUp(QPointF point)
 {
     stopEdgeScroll();
-    if (drag && drag->ranging && snapTarget) {
-        const double target = *snapTarget;
+    if (drag && drag->ranging && m_animations.snapTarget) {
+        const double target = *m_animations.snapTarget;
         stopSnap();
         offset = target;
         layoutScroll();
         settleDays(canvasgeometry::roundedDays(target));
-        pointerDragged(point, holdFine);
+        pointerDragged(point, m_press.holdFine);
     }
     if (!drag)
         return;
@@ -114,10 +114,10 @@ void CalendarCanvas::pointerUp(QPointF point)
         }
         if (item.role == GridItem::Role::Mark) {
             if (m_snapshot.marksEditable || !m_snapshot.marks.isEmpty()) {
-                lastLength = item.start.secsTo(item.end) / 60.0;
+                m_press.lastLength = item.start.secsTo(item.end) / 60.0;
                 GridActions::call(actions.markSelect, QSet<QString> { markId(item) });
             }
-        } else if (pressWithCommand) {
+        } else if (m_press.pressWithCommand) {
             GridActions::call(actions.toggle, item, screenRect(frameOf(item)));
         } else {
             GridActions::call(actions.select, std::optional<GridItem>(item), screenRect(frameOf(item)));
@@ -142,7 +142,7 @@ void CalendarCanvas::pointerUp(QPointF point)
         const std::optional<EventRef> ref = item.event.ref();
         if (!ref)
             break;
-        if (pressWithOption && d.kind == Drag::Kind::AllDayMove && d.moved) {
+        if (m_press.pressWithOption && d.kind == Drag::Kind::AllDayMove && d.moved) {
             if (d.span && d.span->first != item.first) {
                 GridActions::call(
                     actions.copyEvent, item.event, dayStart(d.span->first), dayStart(d.span->last + 1), true);
@@ -175,7 +175,7 @@ void CalendarCanvas::pointerUp(QPointF point)
         } else if (d.moved && d.from < d.to) {
             const QDateTime s = date(d.day, d.from);
             const QDateTime e = date(d.day, d.to);
-            lastLength = d.to - d.from;
+            m_press.lastLength = d.to - d.from;
             if (!m_snapshot.drawAsAvailability)
                 hold([&](Held& h) { h.ghost = Drag::Place { d.day, d.from, d.to }; });
             if (isPoll())
@@ -185,7 +185,7 @@ void CalendarCanvas::pointerUp(QPointF point)
         } else if (d.moved) {
             GridActions::call(actions.live, std::optional<LiveDrag>());
         } else if (m_snapshot.marksClickable) {
-            const double length = m_snapshot.markFreeLength ? lastLength : m_snapshot.markMinutes;
+            const double length = m_snapshot.markFreeLength ? m_press.lastLength : m_snapshot.markMinutes;
             const double start = std::min(std::max(snapMinutes(d.at - length / 2, d.fine), 0.0), 1440.0 - length);
             GridActions::call(actions.markAdd, date(d.day, start),
                 m_snapshot.markFreeLength ? std::optional<QDateTime>(date(d.day, start + length)) : std::nullopt);
@@ -222,7 +222,7 @@ void CalendarCanvas::pointerUp(QPointF point)
                 selection.remove(id);
             else
                 selection.insert(id);
-            lastLength = hit->item.start.secsTo(hit->item.end) / 60.0;
+            m_press.lastLength = hit->item.start.secsTo(hit->item.end) / 60.0;
             GridActions::call(actions.markSelect, selection);
         }
         break;
@@ -243,7 +243,7 @@ void CalendarCanvas::pointerUp(QPointF point)
 
 void CalendarCanvas::pickRange(const GridRange& range)
 {
-    const bool adding = pressWithCommand;
+    const bool adding = m_press.pressWithCommand;
     const QList<GridRange> current = held.ranges.value_or(m_snapshot.ranges);
     hold([&](Held& h) { h.ranges = GridRange::adding(range, adding ? current : QList<GridRange>()); });
     const double dw = dayWidth();

@@ -26,13 +26,13 @@ void CalendarCanvas::animateOffset(double target, double duration)
         return;
     }
     FrameClock& clock = FrameClock::shared();
-    snapTarget = target;
-    snapFrom = offset;
-    snapStart = clock.now();
-    snapDuration = Motion::t(duration);
-    if (!link) {
+    m_animations.snapTarget = target;
+    m_animations.snapFrom = offset;
+    m_animations.snapStart = clock.now();
+    m_animations.snapDuration = Motion::t(duration);
+    if (!m_animations.link) {
         const QPointer<CalendarCanvas> self(this);
-        link = clock.subscribe([self](double now) {
+        m_animations.link = clock.subscribe([self](double now) {
             if (self)
                 self->step(now);
         });
@@ -41,19 +41,21 @@ void CalendarCanvas::animateOffset(double target, double duration)
 
 void CalendarCanvas::stopSnap()
 {
-    snapTarget.reset();
-    FrameClock::shared().unsubscribe(link);
-    link = 0;
+    m_animations.snapTarget.reset();
+    FrameClock::shared().unsubscribe(m_animations.link);
+    m_animations.link = 0;
 }
 
 void CalendarCanvas::step(double now)
 {
-    if (!snapTarget) {
+    if (!m_animations.snapTarget) {
         stopSnap();
         return;
     }
-    const double target = *snapTarget;
-    const double t = snapDuration > 0 ? std::min(1.0, (now - snapStart) / snapDuration) : 1.0;
+    const double target = *m_animations.snapTarget;
+    const double t = m_animations.snapDuration > 0
+        ? std::min(1.0, (now - m_animations.snapStart) / m_animations.snapDuration)
+        : 1.0;
     if (t >= 1) {
         offset = target;
         layoutScroll();
@@ -61,16 +63,16 @@ void CalendarCanvas::step(double now)
         settleDays(canvasgeometry::roundedDays(target));
         return;
     }
-    offset = snapFrom + (target - snapFrom) * (1 - std::pow(1 - t, 3));
+    offset = m_animations.snapFrom + (target - m_animations.snapFrom) * (1 - std::pow(1 - t, 3));
     layoutScroll();
 }
 
 void CalendarCanvas::settleDays(int days)
 {
-    const int d = days - settledAhead;
+    const int d = days - m_animations.settledAhead;
     if (d == 0)
         return;
-    settledAhead += d;
+    m_animations.settledAhead += d;
     GridActions::call(actions.settle, d);
 }
 
@@ -101,7 +103,7 @@ double CalendarCanvas::zoomAnchor() const
 
 void CalendarCanvas::zoomTo(double hour)
 {
-    cursorShown.reset();
+    m_timeMarks.cursorShown.reset();
     const double minute = zoomAnchor();
     const double distance = y(minute) - scrollY;
     hourHeight = clampHour(hour);
@@ -112,16 +114,16 @@ void CalendarCanvas::zoomTo(double hour)
 void CalendarCanvas::animateZoom(double hour, double scroll, double wait)
 {
     FrameClock& clock = FrameClock::shared();
-    clock.cancel(zoomWait);
-    zoomWait = 0;
-    clock.unsubscribe(zoomLink);
-    zoomLink = 0;
+    clock.cancel(m_animations.zoomWait);
+    m_animations.zoomWait = 0;
+    clock.unsubscribe(m_animations.zoomLink);
+    m_animations.zoomLink = 0;
     const QPointer<CalendarCanvas> self(this);
     auto start = [self, hour, scroll] {
         if (!self)
             return;
         CalendarCanvas& canvas = *self;
-        canvas.zoomWait = 0;
+        canvas.m_animations.zoomWait = 0;
         const double h = canvas.clampHour(hour);
         if (Motion::reduced()) {
             canvas.hourHeight = h;
@@ -132,31 +134,31 @@ void CalendarCanvas::animateZoom(double hour, double scroll, double wait)
             return;
         }
         canvas.pinching = true;
-        canvas.zoomFrom = { canvas.hourHeight, canvas.scrollY };
-        canvas.zoomTarget = { h, std::clamp(scroll, 0.0, std::max(0.0, 24 * h - canvas.bodyHeight())) };
-        canvas.zoomStart = FrameClock::shared().now();
-        canvas.zoomLink = FrameClock::shared().subscribe([self](double now) {
+        canvas.m_animations.zoomFrom = { canvas.hourHeight, canvas.scrollY };
+        canvas.m_animations.zoomTarget = { h, std::clamp(scroll, 0.0, std::max(0.0, 24 * h - canvas.bodyHeight())) };
+        canvas.m_animations.zoomStart = FrameClock::shared().now();
+        canvas.m_animations.zoomLink = FrameClock::shared().subscribe([self](double now) {
             if (self)
                 self->zoomStep(now);
         });
     };
     if (wait > 0)
-        zoomWait = clock.schedule(wait, start);
+        m_animations.zoomWait = clock.schedule(wait, start);
     else
         start();
 }
 
 void CalendarCanvas::zoomStep(double now)
 {
-    const double t = std::min(1.0, (now - zoomStart) / zoomDuration());
+    const double t = std::min(1.0, (now - m_animations.zoomStart) / zoomDuration());
     const double e = t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
-    hourHeight = zoomFrom.first + (zoomTarget.first - zoomFrom.first) * e;
-    scrollY = zoomFrom.second + (zoomTarget.second - zoomFrom.second) * e;
+    hourHeight = m_animations.zoomFrom.first + (m_animations.zoomTarget.first - m_animations.zoomFrom.first) * e;
+    scrollY = m_animations.zoomFrom.second + (m_animations.zoomTarget.second - m_animations.zoomFrom.second) * e;
     clampScroll();
     relayout();
     if (t >= 1) {
-        FrameClock::shared().unsubscribe(zoomLink);
-        zoomLink = 0;
+        FrameClock::shared().unsubscribe(m_animations.zoomLink);
+        m_animations.zoomLink = 0;
         pinching = false;
         GridActions::call(actions.zoom, hourHeight);
     }
@@ -166,23 +168,23 @@ void CalendarCanvas::zoomDays(int old, bool slow)
 {
     FrameClock& clock = FrameClock::shared();
     if (inLiveResize) {
-        if (daysLink) {
-            clock.unsubscribe(daysLink);
-            daysLink = 0;
-            daysShown.reset();
+        if (m_animations.daysLink) {
+            clock.unsubscribe(m_animations.daysLink);
+            m_animations.daysLink = 0;
+            m_animations.daysShown.reset();
             followLiveDays();
         }
         return;
     }
     if (Motion::reduced() || old <= 0 || bodyWidth() <= 0)
         return;
-    daysFrom = daysShown && daysLink ? *daysShown : double(old);
-    daysShown = daysFrom;
-    daysStart = clock.now();
-    daysDurationNow = slow ? overlayWeekDuration : daysDuration;
-    if (!daysLink) {
+    m_animations.daysFrom = m_animations.daysShown && m_animations.daysLink ? *m_animations.daysShown : double(old);
+    m_animations.daysShown = m_animations.daysFrom;
+    m_animations.daysStart = clock.now();
+    m_animations.daysDurationNow = slow ? overlayWeekDuration : daysDuration;
+    if (!m_animations.daysLink) {
         const QPointer<CalendarCanvas> self(this);
-        daysLink = clock.subscribe([self](double now) {
+        m_animations.daysLink = clock.subscribe([self](double now) {
             if (self)
                 self->daysStep(now);
         });
@@ -191,21 +193,21 @@ void CalendarCanvas::zoomDays(int old, bool slow)
 
 void CalendarCanvas::daysStep(double now)
 {
-    const double t = std::min(1.0, (now - daysStart) / daysDurationNow);
+    const double t = std::min(1.0, (now - m_animations.daysStart) / m_animations.daysDurationNow);
     const double e = 1 - std::pow(1 - t, 3);
     const double target = std::max(m_snapshot.dayCount, 1);
     if (t >= 1)
-        daysShown.reset();
+        m_animations.daysShown.reset();
     else
-        daysShown = daysFrom + (target - daysFrom) * e;
+        m_animations.daysShown = m_animations.daysFrom + (target - m_animations.daysFrom) * e;
     {
         Transaction transaction;
         transaction.setDisableActions(true);
         relayout();
     }
     if (t >= 1) {
-        FrameClock::shared().unsubscribe(daysLink);
-        daysLink = 0;
+        FrameClock::shared().unsubscribe(m_animations.daysLink);
+        m_animations.daysLink = 0;
         followLiveDays();
     }
 }
@@ -213,7 +215,8 @@ void CalendarCanvas::daysStep(double now)
 std::pair<int, int> CalendarCanvas::liveDays() const
 {
     const int lo = canvasgeometry::floorInt(offset) - 1;
-    const double n = daysLink ? std::max(double(m_snapshot.dayCount), daysFrom) : double(m_snapshot.dayCount);
+    const double n = m_animations.daysLink ? std::max(double(m_snapshot.dayCount), m_animations.daysFrom)
+                                           : double(m_snapshot.dayCount);
     const int hi = std::max(lo, canvasgeometry::ceilInt(offset + std::max(n, 1.0)));
     return { lo, hi };
 }
@@ -231,7 +234,8 @@ void CalendarCanvas::followLiveDays()
     shownFirst = lo;
     shownLast = hi;
     layoutDaysOnly = fresh;
-    Perf::measure(focusShown ? u"days laid out (overlay)"_s : u"days laid out"_s, [this] { layoutLiveDays(); });
+    Perf::measure(
+        m_transitions.focusShown ? u"days laid out (overlay)"_s : u"days laid out"_s, [this] { layoutLiveDays(); });
     layoutDaysOnly.reset();
 }
 
@@ -257,11 +261,11 @@ void CalendarCanvas::layoutScroll()
 {
     FrameClock& clock = FrameClock::shared();
     const double at = clock.now();
-    const double gap = at - lastScrollAt;
+    const double gap = at - m_reports.lastScrollAt;
     if (gap > 0.034 && gap < 0.5)
         Perf::note(u"scroll gap "_s + QString::number(qint64(gap * 1000)) + u"ms"_s
-            + (focusShown ? u" (overlay)"_s : QString()));
-    lastScrollAt = at;
+            + (m_transitions.focusShown ? u" (overlay)"_s : QString()));
+    m_reports.lastScrollAt = at;
     if (width() > 0)
         followLiveDays();
 
@@ -276,8 +280,8 @@ void CalendarCanvas::layoutScroll()
     gutterContent->setFrame(QRectF(0, -scrollY, gutter, contentHeight()));
 
     const QDateTime showing = date(canvasgeometry::roundedDays(offset), 0);
-    if (!reportedShowing || *reportedShowing != showing) {
-        reportedShowing = showing;
+    if (!m_reports.reportedShowing || *m_reports.reportedShowing != showing) {
+        m_reports.reportedShowing = showing;
         // The callback of the table in force now, called once the layout is over.
         const QPointer<CalendarCanvas> self(this);
         clock.schedule(0, [self, viewing = actions.viewing, showing] {

@@ -48,12 +48,13 @@ QRectF CalendarCanvas::stripeFrame(const GridStripe& stripe) const
 
 bool CalendarCanvas::selectedStripe(const GridStripe& stripe) const
 {
-    return FocusShapes::blockSelected(focusShown, index.blocks.value(stripeKey(stripe)), stripe.from, stripe.to);
+    return FocusShapes::blockSelected(
+        m_transitions.focusShown, index.blocks.value(stripeKey(stripe)), stripe.from, stripe.to);
 }
 
 bool CalendarCanvas::outOfScope(const QString& key) const
 {
-    return layoutScope && !layoutScope->contains(key);
+    return m_pieces.layoutScope && !m_pieces.layoutScope->contains(key);
 }
 
 int CalendarCanvas::corners(bool top, bool bottom)
@@ -116,8 +117,8 @@ SolidPaint solidPaint(const RGB& c, bool white, bool lit, bool hovered, bool sel
 
 void CalendarCanvas::layoutStripes(bool dark)
 {
-    const bool allLit
-        = focusShown || m_snapshot.blurOthers || (m_snapshot.stripesKept && !m_snapshot.litStripes.has_value());
+    const bool allLit = m_transitions.focusShown || m_snapshot.blurOthers
+        || (m_snapshot.stripesKept && !m_snapshot.litStripes.has_value());
     auto isLit = [&](const GridStripe& stripe) {
         return allLit || (m_snapshot.litStripes && stripe.structureId == *m_snapshot.litStripes);
     };
@@ -140,15 +141,15 @@ void CalendarCanvas::layoutStripes(bool dark)
         liveStripes.append(&stripe);
         wanted.insert(stripe.key);
     }
-    LayerSpares::Groups spares = LayerSpares::spares(stripePool.order, stripeGroup, wanted);
+    LayerSpares::Groups spares = LayerSpares::spares(m_pieces.stripePool.order, m_pieces.stripeGroup, wanted);
     QSet<QString> created;
 
     QSet<QString> wide;
     for (const GridStripe* stripe : std::as_const(liveStripes))
         if (!stripe->solid && selectedStripe(*stripe))
             wide.insert(stripeKey(*stripe));
-    const bool wideChanged = wide != wideStripes;
-    wideStripes = wide;
+    const bool wideChanged = wide != m_pieces.wideStripes;
+    m_pieces.wideStripes = wide;
 
     Transaction pass;
     if (wideChanged)
@@ -156,27 +157,27 @@ void CalendarCanvas::layoutStripes(bool dark)
 
     auto obtain = [&](const GridStripe& stripe) -> std::shared_ptr<Layer> {
         const QString group = stripeGroupOf(stripe);
-        stripeGroup.insert(stripe.key, group);
-        std::shared_ptr<Layer> layer = stripePool.value(stripe.key);
+        m_pieces.stripeGroup.insert(stripe.key, group);
+        std::shared_ptr<Layer> layer = m_pieces.stripePool.value(stripe.key);
         if (!layer) {
             if (const std::optional<QString> old
-                = LayerSpares::takeSpare(spares, group, stripe.from, stripe.to, pieceSpan, !stripe.solid)) {
-                if (std::shared_ptr<Layer> taken = stripePool.take(*old)) {
-                    stripeGroup.remove(*old);
-                    pieceSpan.remove(*old);
-                    stripeLooks.remove(*old);
+                = LayerSpares::takeSpare(spares, group, stripe.from, stripe.to, m_pieces.pieceSpan, !stripe.solid)) {
+                if (std::shared_ptr<Layer> taken = m_pieces.stripePool.take(*old)) {
+                    m_pieces.stripeGroup.remove(*old);
+                    m_pieces.pieceSpan.remove(*old);
+                    m_pieces.stripeLooks.remove(*old);
                     layer = taken;
-                    stripePool.insert(stripe.key, layer);
+                    m_pieces.stripePool.insert(stripe.key, layer);
                 }
             }
         }
         if (!layer) {
             layer = StaggerLayer::make();
-            stripePool.insert(stripe.key, layer);
+            m_pieces.stripePool.insert(stripe.key, layer);
             created.insert(stripe.key);
         }
         layer->setName(u"stripe "_s + stripe.key);
-        pieceSpan.insert(stripe.key, { stripe.from, stripe.to });
+        m_pieces.pieceSpan.insert(stripe.key, { stripe.from, stripe.to });
         return layer;
     };
     auto place = [&](Layer& layer, const QString& key, const QRectF& frame) {
@@ -193,7 +194,7 @@ void CalendarCanvas::layoutStripes(bool dark)
         }
     };
     auto skip = [&](const GridStripe& stripe) {
-        return outOfScope(stripeKey(stripe)) || (outOfDays(stripe.day) && stripePool.value(stripe.key));
+        return outOfScope(stripeKey(stripe)) || (outOfDays(stripe.day) && m_pieces.stripePool.value(stripe.key));
     };
 
     for (const GridStripe* track : std::as_const(liveStripes)) {
@@ -208,18 +209,18 @@ void CalendarCanvas::layoutStripes(bool dark)
         Layer& parent = selected ? *topStripes : *stripes;
         const QRectF frame = stripeFrame(*track);
         const StripeLook look { frame, track->color, track->title, track->time, selected, selected, isLit(*track),
-            m_snapshot.focusWhite, hoveredStripe == stripeKey(*track), dark, scale(), QString(), 0 };
-        const auto old = stripeLooks.constFind(track->key);
-        if (!created.contains(track->key) && layer->superlayer() == &parent && old != stripeLooks.constEnd()
+            m_snapshot.focusWhite, m_hover.hoveredStripe == stripeKey(*track), dark, scale(), QString(), 0 };
+        const auto old = m_pieces.stripeLooks.constFind(track->key);
+        if (!created.contains(track->key) && layer->superlayer() == &parent && old != m_pieces.stripeLooks.constEnd()
             && *old == look)
             continue;
-        ++configuredStripes;
-        stripeLooks.insert(track->key, look);
+        ++m_pieces.configuredStripes;
+        m_pieces.stripeLooks.insert(track->key, look);
         if (layer->superlayer() != &parent)
             parent.addSublayer(layer);
         place(*layer, track->key, frame);
         const double radius = selected ? GridLayout::eventRadius
-            : focusShown               ? std::min(GridLayout::eventRadius, frame.width() / 2)
+            : m_transitions.focusShown ? std::min(GridLayout::eventRadius, frame.width() / 2)
                                        : GridLayout::stripeWidth / 2;
         layer->setCornerRadius(radius);
         layer->setMasksToBounds(true);
@@ -288,9 +289,9 @@ void CalendarCanvas::layoutStripes(bool dark)
         const std::shared_ptr<Layer> layer = obtain(*stripe);
         const bool selected = selectedStripe(*stripe);
         QRectF frame = stripeFrame(*stripe);
-        if (Theme::compact && !focusShown && !m_snapshot.regularStripes && !selected)
+        if (Theme::compact && !m_transitions.focusShown && !m_snapshot.regularStripes && !selected)
             frame.adjust(1, 0, -1, 0);
-        const std::shared_ptr<Layer> hostLayer = cover ? stripePool.value(cover->key) : nullptr;
+        const std::shared_ptr<Layer> hostLayer = cover ? m_pieces.stripePool.value(cover->key) : nullptr;
         Layer& host = hostLayer ? *hostLayer : *stripes;
         if (hostLayer)
             frame.translate(-hostLayer->frame().topLeft());
@@ -298,22 +299,22 @@ void CalendarCanvas::layoutStripes(bool dark)
         const bool bottom = !cover || stripe->to >= cover->to - 0.5;
         const int mask = corners(top, bottom);
         const bool lit = isLit(*stripe);
-        const bool hovered = hoveredStripe == stripeKey(*stripe);
+        const bool hovered = m_hover.hoveredStripe == stripeKey(*stripe);
         const StripeLook look { frame, stripe->color, QString(), QString(), selected, false, lit, m_snapshot.focusWhite,
             hovered, dark, scale(), cover ? cover->key : QString(), mask };
-        const auto old = stripeLooks.constFind(stripe->key);
-        if (!created.contains(stripe->key) && layer->superlayer() == &host && old != stripeLooks.constEnd()
+        const auto old = m_pieces.stripeLooks.constFind(stripe->key);
+        if (!created.contains(stripe->key) && layer->superlayer() == &host && old != m_pieces.stripeLooks.constEnd()
             && *old == look)
             continue;
-        ++configuredStripes;
-        stripeLooks.insert(stripe->key, look);
+        ++m_pieces.configuredStripes;
+        m_pieces.stripeLooks.insert(stripe->key, look);
         if (layer->superlayer() != &host)
             host.addSublayer(layer);
         place(*layer, stripe->key, frame);
-        layer->setCornerRadius(
-            focusShown ? std::min(GridLayout::eventRadius, frame.width() / 2) : GridLayout::stripeWidth / 2);
+        layer->setCornerRadius(m_transitions.focusShown ? std::min(GridLayout::eventRadius, frame.width() / 2)
+                                                        : GridLayout::stripeWidth / 2);
         layer->setMasksToBounds(false);
-        const bool white = focusShown && m_snapshot.focusWhite && !selected;
+        const bool white = m_transitions.focusShown && m_snapshot.focusWhite && !selected;
         const SolidPaint paint = solidPaint(stripe->color, white, lit, hovered, selected, dark);
         layer->setFillColor(toColor(paint.fill));
         layer->setBorderWidth(paint.border);
@@ -327,20 +328,20 @@ void CalendarCanvas::layoutStripes(bool dark)
         layer->setShadowPath(std::nullopt);
     }
 
-    for (const QString& key : QList<QString>(stripePool.order)) {
+    for (const QString& key : QList<QString>(m_pieces.stripePool.order)) {
         if (seen.contains(key))
             continue;
-        if (const std::shared_ptr<Layer> layer = stripePool.take(key))
+        if (const std::shared_ptr<Layer> layer = m_pieces.stripePool.take(key))
             layer->removeFromSuperlayer();
-        stripeGroup.remove(key);
-        pieceSpan.remove(key);
+        m_pieces.stripeGroup.remove(key);
+        m_pieces.pieceSpan.remove(key);
     }
-    for (auto it = stripeLooks.begin(); it != stripeLooks.end();)
-        it = stripePool.value(it.key()) ? std::next(it) : stripeLooks.erase(it);
+    for (auto it = m_pieces.stripeLooks.begin(); it != m_pieces.stripeLooks.end();)
+        it = m_pieces.stripePool.value(it.key()) ? std::next(it) : m_pieces.stripeLooks.erase(it);
 
-    if (!layoutScope) {
+    if (!m_pieces.layoutScope) {
         for (auto it = extent.constBegin(); it != extent.constEnd(); ++it) {
-            std::shared_ptr<Layer>& panel = lanePool[it.key()];
+            std::shared_ptr<Layer>& panel = m_pieces.lanePool[it.key()];
             const bool fresh = !panel;
             if (fresh) {
                 panel = Layer::make();
@@ -355,14 +356,14 @@ void CalendarCanvas::layoutStripes(bool dark)
                 panel->setFrame(
                     QRectF(x(it.key(), 0, 1), y(it->first), GridLayout::lead(n) - 1, y(it->second) - y(it->first)));
             }
-            panel->setFillColor(toColor(focusShown ? focusGround(dark) : Theme::surface(dark)));
+            panel->setFillColor(toColor(m_transitions.focusShown ? focusGround(dark) : Theme::surface(dark)));
         }
-        for (auto it = lanePool.begin(); it != lanePool.end();) {
+        for (auto it = m_pieces.lanePool.begin(); it != m_pieces.lanePool.end();) {
             if (extent.contains(it.key())) {
                 ++it;
             } else {
                 it.value()->removeFromSuperlayer();
-                it = lanePool.erase(it);
+                it = m_pieces.lanePool.erase(it);
             }
         }
     }

@@ -98,7 +98,7 @@ void CalendarCanvas::scrolled(const WheelInput& input)
     }
     if (wheel.axis == Axis::Horizontal) {
         const double direction = dx > 0 ? -1 : 1;
-        const double base = snapTarget ? *snapTarget : canvasgeometry::roundedDays(offset);
+        const double base = m_animations.snapTarget ? *m_animations.snapTarget : canvasgeometry::roundedDays(offset);
         animateOffset(base + direction, 0.2);
         followSwipe();
         wheel.axis = Axis::None;
@@ -121,10 +121,10 @@ void CalendarCanvas::endSwipe(double velocity)
 
 void CalendarCanvas::followSwipe()
 {
-    const double whole = std::trunc(offset - settledAhead);
+    const double whole = std::trunc(offset - m_animations.settledAhead);
     if (std::abs(whole) < 3)
         return;
-    settledAhead += int(whole);
+    m_animations.settledAhead += int(whole);
     GridActions::call(actions.settle, int(whole));
 }
 
@@ -180,7 +180,7 @@ void CalendarCanvas::pinched(double magnification, QPointF point, bool ended)
     hourHeight = clampHour(hourHeight * (1 + magnification));
     scrollY = y(minute) - bodyY;
     clampScroll();
-    cursorShown.reset();
+    m_timeMarks.cursorShown.reset();
     relayout();
     if (ended) {
         pinching = false;

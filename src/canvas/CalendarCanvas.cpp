@@ -53,9 +53,10 @@ CalendarCanvas::CalendarCanvas(QWidget* parent)
 CalendarCanvas::~CalendarCanvas()
 {
     FrameClock& clock = FrameClock::shared();
-    for (FrameClock::Id id : { link, daysLink, zoomLink, edgeLink })
+    for (FrameClock::Id id : { m_animations.link, m_animations.daysLink, m_animations.zoomLink, m_edge.edgeLink })
         clock.unsubscribe(id);
-    for (FrameClock::Id id : { zoomWait, zoomSettle, focusWork, nowTimer, cursorFade, wheel.idleEnd, wheel.zoomEnd })
+    for (FrameClock::Id id : { m_animations.zoomWait, m_animations.zoomSettle, m_transitions.focusWork,
+             m_timeMarks.nowTimer, m_timeMarks.cursorFade, wheel.idleEnd, wheel.zoomEnd })
         clock.cancel(id);
 }
 
@@ -127,7 +128,7 @@ void CalendarCanvas::setUp()
 void CalendarCanvas::scheduleNowTick()
 {
     const QPointer<CalendarCanvas> self(this);
-    nowTimer = FrameClock::shared().schedule(30, [self] {
+    m_timeMarks.nowTimer = FrameClock::shared().schedule(30, [self] {
         if (!self)
             return;
         self->layoutNow();
@@ -181,10 +182,10 @@ void CalendarCanvas::modifiersChanged(Qt::KeyboardModifiers modifiers)
     const bool option = modifiers.testFlag(Qt::AltModifier);
     const bool command = modifiers.testFlag(Qt::ControlModifier);
     modifiersChanged(option, command);
-    if (drag || !pointer)
+    if (drag || !m_hover.pointer)
         return;
     // Over a place where a range would start, nothing is lit.
-    const QPointF p = *pointer;
+    const QPointF p = *m_hover.pointer;
     const bool taken = (option && rangeStart(p)) || (command && commandRangeStart(p));
     hover(taken ? std::nullopt : std::optional(p));
 }

@@ -64,8 +64,10 @@ class QMenu;
 ///
 /// One class across feature files: construction (CalendarCanvas.cpp),
 /// +Geometry, +Relayout, +Chrome, +Items, +Apply, +Scroll, +Overlays, +Held,
-/// +Now, +Blur, +Drop. The view state is public so the pointer handling and
-/// the tests can read what the layout reads. Main thread only.
+/// +Now, +Blur, +Drop. The canvas's own parts (its animations, transitions,
+/// reports and time marks) are private, each a struct read through its
+/// accessor; the rest of the view state is still public for the pointer
+/// handling and the tests. Main thread only.
 class CalendarCanvas : public LayerView {
     Q_OBJECT
 
@@ -252,7 +254,6 @@ public:
     /// The structure-day key of the outline or block with `key`.
     std::optional<QString> groupOfOutline(const std::optional<QString>& key) const;
     std::optional<QString> groupOfBlock(const std::optional<QString>& key) const;
-    std::optional<QString> reportedUnder;
 
     // Edge scrolling while a drag is held near the body's edges.
     void startEdgeScroll();
@@ -261,10 +262,15 @@ public:
     void edgeScroll(double now);
     /// The vertical edge-scroll speed for a drag held at `point`, points per second.
     double edgeSpeed(QPointF point) const;
-    FrameClock::Id edgeLink = 0;
-    double edgeAt = 0;
-    std::optional<double> topEdgeSince;
-    std::optional<double> edgeDaySince;
+    /// The edge scroll under way: its frame link, its last frame, and since
+    /// when the drag has been held at the top edge and at a side.
+    struct EdgeScroll {
+        FrameClock::Id edgeLink = 0;
+        double edgeAt = 0;
+        std::optional<double> topEdgeSince;
+        std::optional<double> edgeDaySince;
+    };
+    const EdgeScroll& edge() const { return m_edge; }
 
     // Wheel and pinch.
     void scrolled(const WheelInput& input);
@@ -285,12 +291,20 @@ public:
     /// The all-day item and day the last step stopped at.
     std::optional<std::pair<QString, int>> arrowAllDay;
 
-    bool pressWithShift = false;
-    bool pressWithCommand = false;
-    bool pressWithOption = false;
-    QPointF holdPoint;
-    bool holdFine = false;
-    double lastLength = 60;
+    /// The press in progress: its modifier keys and body point, where and
+    /// how finely a held drag last stood, and the last new event's length.
+    struct Press {
+        bool pressWithShift = false;
+        bool pressWithCommand = false;
+        bool pressWithOption = false;
+        QPointF pressBody;
+        QPointF holdPoint;
+        bool holdFine = false;
+        double lastLength = 60;
+    };
+    const Press& press() const { return m_press; }
+    /// Tests start a press at a body point.
+    Press& press() { return m_press; }
     /// The scroll gesture in progress.
     WheelTracker wheel;
     std::optional<double> pinchStart;
@@ -323,30 +337,40 @@ public:
     std::optional<QSet<int>> layoutDaysOnly;
 
     // Day shift, column count and zoom animations.
-    std::optional<double> snapTarget;
-    double snapFrom = 0;
-    double snapStart = 0;
-    double snapDuration = 0.3;
-    FrameClock::Id link = 0;
-    int settledAhead = 0;
-    std::optional<double> daysShown;
-    double daysFrom = 0;
-    double daysStart = 0;
-    double daysDurationNow = 0.18;
-    FrameClock::Id daysLink = 0;
-    FrameClock::Id zoomWait = 0;
-    FrameClock::Id zoomLink = 0;
-    FrameClock::Id zoomSettle = 0;
-    std::pair<double, double> zoomFrom { 0, 0 };
-    std::pair<double, double> zoomTarget { 0, 0 };
-    double zoomStart = 0;
+    /// The animations of the days' shift, the column count and the zoom under
+    /// way, each with the frame clock's link that steps it.
+    struct Animations {
+        /// The day shift: the offset it runs to, from where, since when, how long.
+        std::optional<double> snapTarget;
+        double snapFrom = 0;
+        double snapStart = 0;
+        double snapDuration = 0.3;
+        FrameClock::Id link = 0;
+        /// Whole days the shift has already settled ahead of the model.
+        int settledAhead = 0;
+        /// The column count on its way to the picture's, from where and since when.
+        std::optional<double> daysShown;
+        double daysFrom = 0;
+        double daysStart = 0;
+        double daysDurationNow = 0.18;
+        FrameClock::Id daysLink = 0;
+        /// The zoom: the wait before it, its step and its settling; hour height and scroll from and to.
+        FrameClock::Id zoomWait = 0;
+        FrameClock::Id zoomLink = 0;
+        FrameClock::Id zoomSettle = 0;
+        std::pair<double, double> zoomFrom { 0, 0 };
+        std::pair<double, double> zoomTarget { 0, 0 };
+        double zoomStart = 0;
+    };
+    const Animations& animations() const { return m_animations; }
+    /// Tests set an animation up halfway.
+    Animations& animations() { return m_animations; }
     static constexpr double daysDuration = 0.18;
     static constexpr double overlayWeekDuration = 0.5;
     static double zoomDuration();
 
     // Drags, holds and drops.
     std::optional<Drag> drag;
-    QPointF pressBody;
     Held held;
     std::optional<Drag::Place> dropSpan;
     std::optional<int> dropDay;
@@ -361,17 +385,23 @@ public:
         bool stripes = true;
         friend bool operator==(const Flags&, const Flags&) = default;
     };
-    std::optional<Flags> lastFlags;
-    bool focusShown = false;
-    FrameClock::Id focusWork = 0;
-    bool staggering = false;
-    bool blurred = false;
-    bool softened = false;
-    std::optional<std::pair<double, double>> beforeBooking;
-    std::optional<std::pair<double, double>> beforeFit;
-    bool fitMoved = false;
-    QSet<QString> fittedRuns;
-    QSet<QString> fittedSlots;
+    /// Where the picture's transitions stand: the fades last set, the focus
+    /// view shown, the blur of the others, and the hour height and scroll kept
+    /// to go back to after booking or fitting.
+    struct Transitions {
+        std::optional<Flags> lastFlags;
+        bool focusShown = false;
+        FrameClock::Id focusWork = 0;
+        bool staggering = false;
+        bool blurred = false;
+        bool softened = false;
+        std::optional<std::pair<double, double>> beforeBooking;
+        std::optional<std::pair<double, double>> beforeFit;
+        bool fitMoved = false;
+        QSet<QString> fittedRuns;
+        QSet<QString> fittedSlots;
+    };
+    const Transitions& transitions() const { return m_transitions; }
     static constexpr double focusFade = 0.05;
     static constexpr double focusGrow = 0.2;
     static constexpr double focusCascade = 0.2;
@@ -388,25 +418,46 @@ public:
     };
     PieceIndex index;
 
-    // Reports.
-    std::optional<QRectF> reportedBody;
-    std::optional<QRectF> reportedToolbar;
-    std::optional<QDateTime> reportedShowing;
-    double lastScrollAt = 0;
-    double placedExtent = -1;
+    /// What the canvas last told its host (the body's and the toolbar's
+    /// frames, the moment shown, the all-day extent placed), so that it tells
+    /// again only on a change.
+    struct Reports {
+        std::optional<QRectF> reportedBody;
+        std::optional<QRectF> reportedToolbar;
+        std::optional<QDateTime> reportedShowing;
+        double lastScrollAt = 0;
+        double placedExtent = -1;
+    };
+    const Reports& reports() const { return m_reports; }
+    /// Tests forget a report to see it made again.
+    Reports& reports() { return m_reports; }
 
-    // Now line and cursor.
-    std::optional<std::pair<int, double>> nowAt;
-    bool nowAcrossShown = true;
-    bool nowInView = false;
-    FrameClock::Id nowTimer = 0;
-    std::optional<QDateTime> cursorShown;
-    FrameClock::Id cursorFade = 0;
-    int cursorRun = 0;
+    /// The current-time line and the edit cursor as shown, with their timers.
+    struct TimeMarks {
+        std::optional<std::pair<int, double>> nowAt;
+        bool nowAcrossShown = true;
+        bool nowInView = false;
+        FrameClock::Id nowTimer = 0;
+        std::optional<QDateTime> cursorShown;
+        FrameClock::Id cursorFade = 0;
+        int cursorRun = 0;
+    };
+    const TimeMarks& timeMarks() const { return m_timeMarks; }
 
-    // Hover (filled by the pointer handling).
-    std::optional<QString> hoveredEvent;
-    std::optional<QPointF> pointer;
+    /// What the pointer is over (filled by the pointer handling): where it
+    /// is, the event or block lit, the stripe, outline and structure under it,
+    /// and the structure last reported.
+    struct Hover {
+        std::optional<QPointF> pointer;
+        std::optional<QString> hoveredEvent;
+        std::optional<QString> hoveredStripe;
+        std::optional<QString> hoveredOutline;
+        std::optional<QString> hoveredStructure;
+        std::optional<QString> reportedUnder;
+    };
+    const Hover& hovering() const { return m_hover; }
+    /// Tests put the pointer somewhere or light an event without moving it.
+    Hover& hovering() { return m_hover; }
 
     // ---- Layers ----
     std::shared_ptr<Layer> headerFill = named(u"headerFill");
@@ -518,19 +569,6 @@ public:
         int corners = 0;
         friend bool operator==(const StripeLook&, const StripeLook&) = default;
     };
-    LayerPool<Layer> stripePool;
-    QHash<QString, QString> stripeGroup;
-    /// The minute span each pooled stripe, outline or container last showed.
-    QHash<QString, LayerSpares::Span> pieceSpan;
-    QHash<QString, StripeLook> stripeLooks;
-    QSet<QString> wideStripes;
-    QHash<int, std::shared_ptr<Layer>> lanePool;
-    /// The scope key of the hovered stripe.
-    std::optional<QString> hoveredStripe;
-    /// When set, the stripe, outline and container passes lay out only these scope keys.
-    std::optional<QSet<QString>> layoutScope;
-    /// Stripe layers configured since the counter was last reset (tests).
-    int configuredStripes = 0;
 
     /// What decides how an outline's layer is drawn.
     struct OutlineLook {
@@ -549,12 +587,7 @@ public:
         bool raised = false;
         friend bool operator==(const OutlineLook&, const OutlineLook&) = default;
     };
-    LayerPool<OutlineLayer> outlinePool;
-    std::vector<std::shared_ptr<OutlineLayer>> spareOutlines;
     static constexpr std::size_t maxSpareOutlines = 100;
-    QHash<QString, QString> outlineGroup;
-    QHash<QString, OutlineLook> outlineLooks;
-    int configuredOutlines = 0;
 
     /// What decides how a container is drawn.
     struct ContainerLook {
@@ -569,14 +602,35 @@ public:
         double scale = 1;
         friend bool operator==(const ContainerLook&, const ContainerLook&) = default;
     };
-    LayerPool<Layer> containerPool;
-    QHash<QString, std::shared_ptr<TextLayer>> containerLabelPool;
-    QHash<QString, QString> containerGroup;
-    QHash<QString, ContainerLook> containerLooks;
-    int configuredContainers = 0;
-    /// What the pointer is over: an outline's key, a structure's scope key.
-    std::optional<QString> hoveredOutline;
-    std::optional<QString> hoveredStructure;
+    /// The pooled layers of the stripes (with their lanes), outlines and
+    /// containers, keyed by piece, with the look each was last drawn with,
+    /// its structure-day group and the minute span it showed.
+    struct Pieces {
+        LayerPool<Layer> stripePool;
+        QHash<QString, QString> stripeGroup;
+        /// The minute span each pooled stripe, outline or container last showed.
+        QHash<QString, LayerSpares::Span> pieceSpan;
+        QHash<QString, StripeLook> stripeLooks;
+        QSet<QString> wideStripes;
+        QHash<int, std::shared_ptr<Layer>> lanePool;
+        /// When set, the stripe, outline and container passes lay out only these scope keys.
+        std::optional<QSet<QString>> layoutScope;
+        /// Stripe layers configured since the counter was last reset (tests).
+        int configuredStripes = 0;
+        LayerPool<OutlineLayer> outlinePool;
+        std::vector<std::shared_ptr<OutlineLayer>> spareOutlines;
+        QHash<QString, QString> outlineGroup;
+        QHash<QString, OutlineLook> outlineLooks;
+        int configuredOutlines = 0;
+        LayerPool<Layer> containerPool;
+        QHash<QString, std::shared_ptr<TextLayer>> containerLabelPool;
+        QHash<QString, QString> containerGroup;
+        QHash<QString, ContainerLook> containerLooks;
+        int configuredContainers = 0;
+    };
+    const Pieces& pieces() const { return m_pieces; }
+    /// Tests narrow a pass to a few scope keys and reset its counters.
+    Pieces& pieces() { return m_pieces; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -733,6 +787,14 @@ private:
     void drawContainer(Layer& layer, TextLayer& label, const ContainerLook& look, bool fresh);
 
     GridSnapshot m_snapshot;
+    Animations m_animations;
+    Transitions m_transitions;
+    Reports m_reports;
+    TimeMarks m_timeMarks;
+    EdgeScroll m_edge;
+    Press m_press;
+    Hover m_hover;
+    Pieces m_pieces;
     FrameClock::Id m_liveResizeEnd = 0;
     bool m_applied = false; ///< a picture has been applied
     bool m_backdropTried = false;

@@ -5,7 +5,6 @@
 #include "canvas/Held.h"
 #include "canvas/Layer.h"
 #include "grid/GridSnapshot.h"
-#include "model/CalendarModel.h"
 #include "model/GridEdit.h"
 #include "model/WorkbenchHolder.h"
 #include "records/CalendarEvent.h"
@@ -13,22 +12,15 @@
 #include "ui/style/Color.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Theme.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
 #include <QHash>
 #include <QList>
 #include <QLocale>
-#include <QPainter>
-#include <QSet>
-#include <QString>
-#include <memory>
-#include <optional>
-#include <vector>
-
-#include <QDateTime>
-#include <QList>
 #include <QMenu>
+#include <QPainter>
 #include <QRectF>
 #include <QSet>
 #include <QString>
@@ -37,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 /// The drag in progress as the model sees it: an event shown at a new span
 /// (Move, with its reference) or a span being drawn (Draw).

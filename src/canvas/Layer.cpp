@@ -556,9 +556,11 @@ QRectF Layer::paintedBounds() const
     if (m_hidden)
         return {};
     // Kept until something in the subtree reports a change (markChanged);
-    // a paint from nothing works them out again and keeps nothing.
-    const bool fresh = PaintCheck::fresh();
-    if (m_boundsKnown && !fresh)
+    // a paint from nothing works them out again and keeps nothing. (The flag
+    // is read here and again below rather than kept: so the test of kept
+    // bounds stays in the part of this call its callers inline, and a layer
+    // whose bounds are kept costs them no call.)
+    if (m_boundsKnown && !PaintCheck::fresh())
         return m_paintedBounds;
     // The frame alone, and the shadow's opacity only for a visible colour: a
     // paint works out the bounds of every box resized since the last.
@@ -576,7 +578,7 @@ QRectF Layer::paintedBounds() const
                 bounds |= subBounds.translated(sub->presentationFrame().topLeft());
         }
     }
-    if (fresh)
+    if (PaintCheck::fresh())
         return bounds;
     m_paintedBounds = bounds;
     m_boundsKnown = true;

@@ -5,7 +5,10 @@
 #include "model/PeeksSection.h"
 
 #include "base/Clock.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
@@ -27,7 +30,7 @@ DayRange dayRange(const CalendarModel::DayOffsets& days)
 std::optional<Poll> gridEditPoll(const CalendarModel& model)
 {
     std::optional<Poll> poll = model.polls().editPoll();
-    if (!poll || poll->id != PollsSection::draftPoll() || model.polls().pollDraftOutside().isEmpty())
+    if (!poll || poll->id != EditState::draftPoll() || model.polls().pollDraftOutside().isEmpty())
         return poll;
     const QSet<QString> outside = model.polls().pollDraftOutside();
     poll->options.removeIf([&outside](const Poll::Option& option) {
@@ -44,7 +47,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_anchor(model.anchor())
     , m_days(model.days())
     , m_loadedDays(dayRange(model.loadedDays()))
-    , m_reveal(model.gridEdits().reveal())
+    , m_reveal(model.gridDrafts().reveal())
     , m_events(model.events())
     , m_visibleEvents(model.visibleEvents())
     , m_calendarInfos(model.calendars().calendarInfos())
@@ -56,28 +59,28 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_hiddenStructures(model.preferences().hiddenStructures())
     , m_hoverStructures(model.overlay().hoverStructures())
     , m_overlayStructures(model.overlay().overlayStructures())
-    , m_activeStructure(model.gridEdits().activeStructure())
+    , m_activeStructure(model.editState().activeStructure())
     , m_peekStructure(model.peeks().peekStructure())
     , m_overlayOn(model.overlay().overlayOn())
-    , m_edit(model.gridEdits().edit())
-    , m_editStructure(model.gridEdits().editStructure())
-    , m_editPage(model.gridEdits().editPage())
+    , m_edit(model.editState().edit())
+    , m_editStructure(model.editState().editStructure())
+    , m_editPage(model.editState().editPage())
     , m_editPoll(gridEditPoll(model))
     , m_nextPollName(model.polls().nextPollName())
-    , m_selection(model.gridEdits().selection())
-    , m_draftPreview(model.gridEdits().draftPreview())
+    , m_selection(model.editState().selection())
+    , m_draftPreview(model.gridDrafts().draftPreview())
     , m_draftStructure(model.structures().draftStructure())
-    , m_draftFallbackTitle(model.gridEdits().draftFallbackTitle())
-    , m_editRanges(model.gridEdits().editRanges())
-    , m_editCursor(model.gridEdits().editCursor())
-    , m_dropped(model.gridEdits().dropped())
+    , m_draftFallbackTitle(model.gridDrafts().draftFallbackTitle())
+    , m_editRanges(model.pickedRanges().editRanges())
+    , m_editCursor(model.editCursor().editCursor())
+    , m_dropped(model.gridDrafts().dropped())
     , m_polls(model.polls().list())
     , m_quickPollColors(model.polls().quickPollColors())
-    , m_selectedOptions(model.gridEdits().selectedOptions())
+    , m_selectedOptions(model.editState().selectedOptions())
     , m_pageSlots(model.structures().pageSlots())
     , m_privateLinks(model.structures().privateLinks())
     , m_peekPreview(model.peeks().peekPreview())
-    , m_ownBooking(model.gridEdits().ownBooking())
+    , m_ownBooking(model.editState().ownBooking())
     , m_bookingsCalendarIds(model.workspaces().bookingsCalendarIds())
     , m_resourceLayers(model.workspaces().resourceLayers())
     , m_marqueeBookings(model.workspaces().marqueeBookings())
@@ -87,7 +90,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
 {
     // Read through a const list: a loop over the returned copy itself would
     // copy every picked item (and its event) to read their keys.
-    const QList<Selection> picked = model.gridEdits().picked();
+    const QList<Selection> picked = model.pickedRanges().picked();
     m_pickedKeys.reserve(picked.size());
     for (const Selection& item : picked)
         m_pickedKeys.insert(item.key);
@@ -121,17 +124,17 @@ bool ModelGridInput::isSelected(const QString& key) const
 
 bool ModelGridInput::editable(const CalendarEvent& event, bool allDay) const
 {
-    return m.gridEdits().editable(event, allDay);
+    return m.gridDrafts().editable(event, allDay);
 }
 
 bool ModelGridInput::editableStructure(const QString& layerId) const
 {
-    return m.gridEdits().editable(layerId);
+    return m.gridDrafts().editable(layerId);
 }
 
 std::optional<EventRef> ModelGridInput::ref(const Listings::Listing& listing) const
 {
-    return m.gridEdits().ref(listing);
+    return m.gridDrafts().ref(listing);
 }
 
 std::optional<EventBooking> ModelGridInput::booking(const CalendarEvent& event) const

@@ -3,7 +3,8 @@
 #include "grid/GridInput.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PollsSection.h"
@@ -79,11 +80,11 @@ public:
     const std::optional<Poll>& editPoll() const override { return m_editPoll; }
     const QString& nextPollName() const override { return m_nextPollName; }
     const std::optional<Selection>& selection() const override { return m_selection; }
-    bool drafting() const override { return m.gridEdits().drafting(); }
+    bool drafting() const override { return m.gridDrafts().drafting(); }
     bool isSelected(const QString& key) const override;
     const std::optional<DraftPreview>& draftPreview() const override { return m_draftPreview; }
-    bool draftStartsAllDay() const override { return m.gridEdits().draftStartsAllDay(); }
-    bool draftUnplaced() const override { return m.gridEdits().draftUnplaced(); }
+    bool draftStartsAllDay() const override { return m.gridDrafts().draftStartsAllDay(); }
+    bool draftUnplaced() const override { return m.gridDrafts().draftUnplaced(); }
     const std::optional<QString>& draftStructure() const override { return m_draftStructure; }
     const std::optional<QString>& draftFallbackTitle() const override { return m_draftFallbackTitle; }
     const QList<PickedRange>& editRanges() const override { return m_editRanges; }
@@ -100,9 +101,9 @@ public:
     bool peekPillsHidden() const override { return m.peeks().peekPillsHidden(); }
     const std::optional<OwnBooking>& ownBooking() const override { return m_ownBooking; }
 
-    bool canDraw() const override { return m.gridEdits().canDraw(); }
-    bool canDrawUnheld() const override { return m.gridEdits().canDrawUnheld(); }
-    bool clickPicksTime() const override { return m.gridEdits().clickPicksTime(); }
+    bool canDraw() const override { return m.gridDrafts().canDraw(); }
+    bool canDrawUnheld() const override { return m.gridDrafts().canDrawUnheld(); }
+    bool clickPicksTime() const override { return m.gridDrafts().clickPicksTime(); }
     bool editsOff() const override { return m.reach().editsOff(); }
     bool editable(const CalendarEvent& event, bool allDay) const override;
     bool editableStructure(const QString& layerId) const override;

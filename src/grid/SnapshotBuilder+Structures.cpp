@@ -473,7 +473,7 @@ void SnapshotBuilder::editColumnMarks()
         if (!editPoll)
             return;
         const Poll& poll = *editPoll;
-        const bool isDraft = poll.id == PollsSection::draftPoll();
+        const bool isDraft = poll.id == EditState::draftPoll();
         s.selecting = !in.selectedOptions().isEmpty();
         s.quickPoll = in.pollDraftQuick() && isDraft;
         s.marksEditable = poll.status == u"open"_s || isDraft;

@@ -5,6 +5,8 @@
 #include "model/CalendarsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
+#include "model/UndoSection.h"
 
 #include "net/APIError.h"
 
@@ -16,21 +18,7 @@ namespace {
 
 QCoro::Task<void> openZoomPage(ServerScope begun)
 {
-    std::optional<QUrl> address;
-    std::exception_ptr failure;
-    try {
-        address = co_await begun.api().zoomConnect();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
-        co_return;
-    if (failure) {
-        begun->setError(CalendarModel::failureText(failure));
-        co_return;
-    }
+    const std::optional<QUrl> address = (co_await reported(begun, begun.api().zoomConnect())).value_or(std::nullopt);
     // The address comes from the server: only a web page goes to the browser.
     if (address && CalendarModel::openable(*address))
         begun->openAddress(*address);
@@ -65,25 +53,9 @@ QCoro::Task<void> AccountsSection::reloadGoogle()
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
     const AdminAPI api = begun.api();
-    std::optional<GoogleStatus> status;
-    try {
-        status = co_await api.googleStatus();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
-    if (begun.ended())
-        co_return;
-    self->calendars().setGoogle(status);
-    std::optional<QList<CalendarInfo>> calendars;
-    try {
-        calendars = co_await api.calendars();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
-    if (begun.ended())
-        co_return;
+    // A read that fails leaves none.
+    self->calendars().setGoogle((co_await tried(begun, api.googleStatus())).take());
+    const std::optional<QList<CalendarInfo>> calendars = (co_await tried(begun, api.calendars())).take();
     if (calendars)
         self->calendars().setCalendarInfos(*calendars);
     self->preferences().dropUndodgeable();
@@ -95,15 +67,7 @@ QCoro::Task<void> AccountsSection::reloadICloud()
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    std::optional<ICloudStatus> status;
-    try {
-        status = co_await begun.api().icloudStatus();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
-    if (!begun.ended())
-        self->calendars().setICloud(status);
+    self->calendars().setICloud((co_await tried(begun, begun.api().icloudStatus())).take());
 }
 
 QCoro::Task<void> AccountsSection::readZoom()
@@ -112,16 +76,8 @@ QCoro::Task<void> AccountsSection::readZoom()
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    AdminAPI::ZoomStatus status;
-    try {
-        status = co_await begun.api().zoomStatus();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
-    }
-    if (!begun.ended())
-        self->accounts().setVideoCallStatus(status);
+    if (const Tried<AdminAPI::ZoomStatus> status = co_await tried(begun, begun.api().zoomStatus()))
+        self->accounts().setVideoCallStatus(*status);
 }
 
 QCoro::Task<void> AccountsSection::connectICloud(QString username, QString password)
@@ -169,4 +125,42 @@ void AccountsSection::connectZoom()
         return;
     // Nobody waits for the task; it guards itself against the model going.
     openZoomPage(core().scope());
+}
+
+// ---- The account's own settings ----
+
+QCoro::Task<Tried<void>> AccountsSection::saveGoogleSettings(ServerScope begun, QJsonObject body)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<void> call = api.saveGoogleSettings(body);
+    Tried<void> saved = co_await tried(begun, std::move(call));
+    if (!saved)
+        co_return saved;
+    // What the server made of the settings, read while the scope lasts; the
+    // save itself is done either way.
+    co_await begun->accounts().reloadGoogle();
+    if (!begun.ended())
+        co_await begun->reload();
+    co_return saved;
+}
+
+QCoro::Task<Tried<void>> AccountsSection::setDisabledCalendars(ServerScope begun, QStringList ids)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<void> call = api.setDisabledCalendars(ids);
+    co_return co_await tried(begun, std::move(call));
+}
+
+QCoro::Task<bool> AccountsSection::saveBrand(ServerScope begun, QString name, QString email, QString phone)
+{
+    // Through the model's steps: its refresh on success, its error text on failure.
+    co_return co_await begun->undoHistory().performed(
+        begun, [name, email, phone](AdminAPI api) { return api.saveBrand(name, email, phone); });
+}
+
+void AccountsSection::signOutEveryone(const ServerScope& begun)
+{
+    if (begun.ended())
+        return;
+    begun->undoHistory().performed(begun, [](AdminAPI api) { return api.signOutEveryone(); });
 }

@@ -3,11 +3,16 @@
 #include "model/ModelSection.h"
 #include "net/AdminAPI.h"
 
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
 #include <optional>
+
+class ServerScope;
+template <typename T> class Tried;
 
 /// The account's links to other services: Google (its status, the account's
 /// calendars and the server's own calendars there), iCloud (connecting and
@@ -16,9 +21,14 @@
 /// (`CalendarsSection`); the video-call status is this section's, tracked as
 /// `VideoCallStatus`.
 ///
+/// It also holds the commands on the account itself: its Google settings
+/// (the calendars it uses there), its personal information and signing out
+/// all of its sessions.
+///
 /// Every read and command needs a connection; a read that fails changes
 /// nothing, a command throws its failure. An answer about a server the model
-/// has since left is dropped.
+/// has since left is dropped. The commands that take a scope run under it
+/// (the one the caller took when the user acted) and say what came of them.
 class AccountsSection final : private ModelSection {
 public:
     explicit AccountsSection(CalendarModel& core);
@@ -41,6 +51,20 @@ public:
     QCoro::Task<void> createOwnCalendars();
     /// Opens the server's Zoom connection page in the browser.
     void connectZoom();
+
+    // ---- The account's own settings ----
+
+    /// Saves the account's Google settings (`body`, as the settings card
+    /// makes it); once saved, reads Google and reloads the calendar.
+    QCoro::Task<Tried<void>> saveGoogleSettings(ServerScope begun, QJsonObject body);
+    /// Tells the server which of the account's calendars it leaves out.
+    QCoro::Task<Tried<void>> setDisabledCalendars(ServerScope begun, QStringList ids);
+    /// Saves the account's name and contact details (the brand shown to
+    /// clients); a failure is the model's error. Answers whether it was saved.
+    QCoro::Task<bool> saveBrand(ServerScope begun, QString name, QString email, QString phone);
+    /// Ends every session of the account, this one's too; a failure is the
+    /// model's error.
+    void signOutEveryone(const ServerScope& begun);
 
 private:
     std::optional<AdminAPI::ZoomStatus> m_videoCallStatus;

@@ -1,5 +1,7 @@
 #include "model/Ask.h"
 
+#include "model/ServerScope.h"
+
 using namespace Qt::StringLiterals;
 
 QList<ModalButton> Ask::buttons() const
@@ -20,4 +22,9 @@ QCoro::Task<bool> Ask::asked(Questions* questions) const
     const std::optional<QString> message = this->message;
     const std::optional<int> chosen = co_await questions->ask(title, noSubtitle, message, false, shown);
     co_return chosen == 1;
+}
+
+QCoro::Task<bool> confirm(ServerScope scope, Ask ask)
+{
+    co_return co_await ask.asked(scope.questions());
 }

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class ServerScope;
+
 struct Ask {
     QString title;
     std::optional<QString> message;
@@ -27,3 +29,8 @@ struct Ask {
 
     friend bool operator==(const Ask&, const Ask&) = default;
 };
+
+/// Shows `ask` through the questions of `scope` (the command's server scope):
+/// true only when the action was pressed, false for "Cancel", a dismissal and
+/// no one to ask.
+QCoro::Task<bool> confirm(ServerScope scope, Ask ask);

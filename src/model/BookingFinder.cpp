@@ -1,12 +1,12 @@
 #include "model/BookingFinder.h"
 
 #include "model/CalendarModel.h"
+#include "model/Tried.h"
 #include "records/ResourceBooking.h"
 
 #include <QPointer>
 
 #include <algorithm>
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -50,73 +50,97 @@ bool BookingFinder::fetchesResources(const BookingFilter& filter)
     return filter.kind != BookingFilter::Kind::pages && filter.state != u"pending"_s && filter.state != u"cancelled"_s;
 }
 
-QCoro::Task<void> BookingFinder::load(std::optional<AdminAPI> api)
+QCoro::Task<void> BookingFinder::load(ServerScope begun)
 {
-    if (!api)
+    if (begun.ended() || !begun.connection())
         co_return;
     const QPointer<BookingFinder> self(this);
     const BookingFilter filter = m_filter;
     const quint64 token = ++m_loadToken;
     setLoading(true);
 
+    const AdminAPI api = begun.api();
     QList<ManagedBooking> merged;
-    std::exception_ptr failure;
+    std::optional<QString> failure;
     try {
         if (fetchesPages(filter)) {
-            const QList<Booking> pages = co_await api->findBookings(filter);
-            for (const Booking& booking : pages)
-                merged.append(ManagedBooking(booking));
+            QCoro::Task<QList<Booking>> call = api.findBookings(filter);
+            const Tried<QList<Booking>> pages = co_await tried(begun, std::move(call));
+            if (!pages)
+                failure = pages.failure();
+            else
+                for (const Booking& booking : *pages)
+                    merged.append(ManagedBooking(booking));
         }
-        if (self && token == m_loadToken && fetchesResources(filter)) {
-            const QList<ResourceBooking> resources = co_await api->findResourceBookings(filter);
-            for (const ResourceBooking& booking : resources)
-                merged.append(ManagedBooking(booking));
+        if (!failure && self && token == m_loadToken && fetchesResources(filter)) {
+            QCoro::Task<QList<ResourceBooking>> call = api.findResourceBookings(filter);
+            const Tried<QList<ResourceBooking>> resources = co_await tried(begun, std::move(call));
+            if (!resources)
+                failure = resources.failure();
+            else
+                for (const ResourceBooking& booking : *resources)
+                    merged.append(ManagedBooking(booking));
         }
     } catch (const ScopeEnded&) {
+        // Another server's answers are not this list: the latest load only stops loading.
+        if (self && token == m_loadToken)
+            setLoading(false);
         throw;
-    } catch (...) {
-        failure = std::current_exception();
     }
     // A newer load owns the list, the error and the loading mark.
     if (!self || token != m_loadToken)
         co_return;
     if (failure) {
-        m_error = CalendarModel::failureText(failure);
+        m_error = failure;
     } else {
         // Page bookings come first in the merged list, so at one start they stay first.
         std::stable_sort(merged.begin(), merged.end(),
             [](const ManagedBooking& a, const ManagedBooking& b) { return a.start() < b.start(); });
         m_found = merged;
         m_error.reset();
+        keepFor(begun);
     }
     m_loading = false;
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> BookingFinder::open(QString reference, std::optional<AdminAPI> api)
+void BookingFinder::keepFor(const ServerScope& begun)
 {
-    if (!api)
+    if (m_listScope && *m_listScope == begun)
+        return;
+    m_listScope = begun;
+    const QPointer<BookingFinder> self(this);
+    begun.whenEnded([self, begun] {
+        // What was found is the ended server's: nothing of it stays on show.
+        if (!self || !self->m_listScope || !(*self->m_listScope == begun))
+            return;
+        self->m_listScope.reset();
+        self->m_found.clear();
+        self->m_opened.reset();
+        self->m_error.reset();
+        Q_EMIT self->changed();
+    });
+}
+
+QCoro::Task<bool> BookingFinder::open(QString reference, ServerScope begun)
+{
+    if (begun.ended() || !begun.connection())
         co_return false;
     const QPointer<BookingFinder> self(this);
-    std::optional<ManagedBooking> found;
-    std::exception_ptr failure;
-    try {
-        found = co_await api->booking(reference);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const AdminAPI api = begun.api();
+    QCoro::Task<std::optional<ManagedBooking>> call = api.booking(reference);
+    const Tried<std::optional<ManagedBooking>> found = co_await tried(begun, std::move(call));
     if (!self)
         co_return false;
-    if (failure) {
-        m_error = CalendarModel::failureText(failure);
+    if (!found) {
+        m_error = found.failure();
         Q_EMIT changed();
         co_return false;
     }
-    if (!found)
+    if (!*found)
         co_return false;
-    setOpened(found);
+    keepFor(begun);
+    setOpened(*found);
     co_return true;
 }
 

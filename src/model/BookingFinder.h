@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/AdminAPI.h"
+#include "model/ServerScope.h"
 #include "records/ManagedBooking.h"
 
 #include <QList>
@@ -15,8 +15,10 @@
 /// The state behind the bookings manager: the filter the owner set, the
 /// bookings found for it (page and resource bookings in one list, earliest
 /// first), whether a search runs, the booking open in the detail and the last
-/// failure. It keeps no connection: each call is handed the current
-/// connection's client, or none (then nothing is asked).
+/// failure. It keeps no connection: each call is handed the scope the user
+/// acted in, and asks nothing of a scope without a connection; an answer
+/// that comes once that scope ended is dropped, and what was found and
+/// opened goes when the scope it was found in ends.
 ///
 /// Main thread only; `changed` follows every change of a property. Loads may
 /// overlap (a debounced one and a reload after a change): each takes a token,
@@ -39,11 +41,13 @@ public:
 
     /// Searches with a copy of the current filter and replaces `found`, or
     /// sets `error`. Page bookings are asked first, then resource bookings,
-    /// each only when the filter's kind and state can match that kind.
-    QCoro::Task<void> load(std::optional<AdminAPI> api);
-    /// Opens the booking with the typed reference; false when there is no
-    /// client, no such booking, or the lookup failed (then `error` says why).
-    QCoro::Task<bool> open(QString reference, std::optional<AdminAPI> api);
+    /// each only when the filter's kind and state can match that kind. A load
+    /// whose scope ends keeps what was found before and stops loading.
+    QCoro::Task<void> load(ServerScope begun);
+    /// Opens the booking with the typed reference; false when the scope has
+    /// no connection, no such booking, or the lookup failed (then `error`
+    /// says why). Throws `ScopeEnded` when the scope ended meanwhile.
+    QCoro::Task<bool> open(QString reference, ServerScope begun);
 
     /// Which kinds a filter's search asks for.
     static bool fetchesPages(const BookingFilter& filter);
@@ -54,6 +58,8 @@ Q_SIGNALS:
 
 private:
     void setLoading(bool loading);
+    /// What is found and opened is `begun`'s from now on, and goes when it ends.
+    void keepFor(const ServerScope& begun);
 
     BookingFilter m_filter;
     QList<ManagedBooking> m_found;
@@ -61,6 +67,7 @@ private:
     std::optional<ManagedBooking> m_opened;
     std::optional<QString> m_error;
     quint64 m_loadToken = 0;
+    std::optional<ServerScope> m_listScope;
 };
 
 /// Whether a typed text has the form of a booking reference: a letter, up to

@@ -5,6 +5,8 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
 #include "model/ServerScope.h"
@@ -36,18 +38,12 @@ void showFoundBooking(CalendarModel& model, const ManagedBooking& booking)
 QCoro::Task<void> showListedBooking(QPointer<CalendarModel> model, AdminAPI api, QString bookingId)
 {
     const ServerScope begun = ServerScope::of(model);
-    std::optional<AdminAPI::BookingDetail> detail;
-    try {
-        detail = co_await api.bookingDetail(bookingId);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended())
-            begun->showToast(CalendarModel::failureText(std::current_exception()));
+    const Tried<AdminAPI::BookingDetail> detail = co_await tried(begun, api.bookingDetail(bookingId));
+    if (!detail) {
+        begun->showToast(detail.failure());
         co_return;
     }
-    if (!begun.ended())
-        showFoundBooking(*begun.model(), ManagedBooking(detail->booking));
+    showFoundBooking(*begun.model(), ManagedBooking(detail->booking));
 }
 
 QCoro::Task<void> showEventBooking(
@@ -102,7 +98,7 @@ BookingsSection::BookingsSection(CalendarModel& core)
 bool BookingsSection::isBookingEvent(const CalendarEvent& event) const
 {
     return event.eventId && !event.hold.value_or(false)
-        && core().calendars().bookingsCalendarIds().contains(event.calendarId);
+        && core().structures().bookingsCalendarIds().contains(event.calendarId);
 }
 
 bool BookingsSection::isListedBooking(const CalendarEvent& event) const
@@ -117,18 +113,11 @@ QCoro::Task<void> BookingsSection::deleteListedBooking(CalendarEvent event)
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
     const QString bookingId = *event.bookingId;
-    try {
-        // The client is not told: the owner removes a booking from their own calendar.
-        co_await api.deleteBooking(bookingId, false);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended())
-            begun->showToast(CalendarModel::failureText(std::current_exception()));
+    // The client is not told: the owner removes a booking from their own calendar.
+    if (const Tried<void> deleted = co_await tried(begun, api.deleteBooking(bookingId, false)); !deleted) {
+        begun->showToast(deleted.failure());
         co_return;
     }
-    if (begun.ended())
-        co_return;
     // Every day the booking was listed on goes, not only the one clicked.
     QList<CalendarEvent> events = begun->events();
     events.removeIf([&](const CalendarEvent& listed) {

@@ -6,11 +6,13 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 
 #include "model/ServerScope.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 
 #include <QLoggingCategory>
 
@@ -20,8 +22,6 @@ namespace {
 
 // A client's details are personal: they go to the debug log only.
 Q_LOGGING_CATEGORY(lcBookFromEvent, "com.tolva.booking.event", QtInfoMsg)
-
-const QString kLastBookedPage = u"lastBookedPage"_s;
 
 // A page id "<structure id>/<page stable id>" split at its first "/", empty
 // pieces dropped (leading "/" are skipped); none unless it gives two pieces.
@@ -73,7 +73,8 @@ std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
                 return std::pair(layer.structure.id, live.first());
     }
     // The page last booked from an event, or its structure's first live page.
-    const QString last = core().defaults().string(kLastBookedPage).value_or(QString());
+    const QString last
+        = core().defaults().string(core().savedKey(SavedState::Setting::LastBookedPage)).value_or(QString());
     if (const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(last)) {
         if (const std::optional<Structure> structure = core().structures().structure(pieces->first)) {
             const QList<AdminPage> live = structure->livePages();
@@ -84,7 +85,7 @@ std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
                 return std::pair(structure->id, live.first());
         }
     }
-    if (const std::optional<Structure> edited = core().structures().structure(core().gridEdits().lastStructureId())) {
+    if (const std::optional<Structure> edited = core().structures().structure(core().editState().lastStructureId())) {
         const QList<AdminPage> live = edited->livePages();
         if (!live.isEmpty())
             return std::pair(edited->id, live.first());
@@ -123,12 +124,12 @@ void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString
     if (!ref)
         return;
     core().structures().startBooking(page, structureId);
-    if (!core().gridEdits().ownBooking())
+    if (!core().editState().ownBooking())
         return;
-    OwnBooking booking = *core().gridEdits().ownBooking();
+    OwnBooking booking = *core().editState().ownBooking();
     booking.from = FromEvent { *ref, event.title, {}, {}, {}, {}, {} };
     booking.chosen = Span { event.start, event.end };
-    core().gridEdits().setOwnBooking(booking);
+    core().editState().setOwnBooking(booking);
     if (core().connection())
         fillFromDetail(&core(), core().scope().api(), *ref);
 }
@@ -136,18 +137,11 @@ void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString
 QCoro::Task<void> BookingsSection::fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref)
 {
     const ServerScope begun = ServerScope::of(model);
-    std::optional<EventDetail> detail;
-    try {
-        detail = co_await api.eventDetail(ref);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        // The form stays with the event's title and span; the owner types the rest.
+    const Tried<EventDetail> detail = co_await tried(begun, api.eventDetail(ref));
+    // On failure the form stays with the event's title and span; the owner types the rest.
+    if (!detail)
         co_return;
-    }
-    if (begun.ended())
-        co_return;
-    std::optional<OwnBooking> booking = begun->gridEdits().ownBooking();
+    std::optional<OwnBooking> booking = begun->editState().ownBooking();
     // A late answer for a booking that has ended or moved to another event changes nothing.
     if (!booking || !booking->from || booking->from->ref != ref)
         co_return;
@@ -166,13 +160,13 @@ QCoro::Task<void> BookingsSection::fillFromDetail(QPointer<CalendarModel> model,
     from.guests.clear();
     for (const EventDetail::Attendee& guest : std::as_const(guests))
         from.guests.append(FromEvent::Guest { guest.name.value_or(guest.email), guest.email });
-    begun->gridEdits().setOwnBooking(booking);
+    begun->editState().setOwnBooking(booking);
 }
 
 void BookingsSection::startBooking(const QString& slotKey)
 {
-    const std::optional<Structure> structure = core().gridEdits().editStructure();
-    const std::optional<AdminPage> page = core().gridEdits().editPage();
+    const std::optional<Structure> structure = core().editState().editStructure();
+    const std::optional<AdminPage> page = core().editState().editPage();
     if (!structure || !page)
         return;
     const QList<Span> slots = core().structures().pageSlots();
@@ -182,15 +176,15 @@ void BookingsSection::startBooking(const QString& slotKey)
         return;
     const Span chosen = *slot;
     // Read before the editor is left.
-    const Length length = core().gridEdits().editLength().value_or(page->defaultLength);
+    const Length length = core().editState().editLength().value_or(page->defaultLength);
     core().structures().startBooking(*page, structure->id);
-    if (!core().gridEdits().ownBooking())
+    if (!core().editState().ownBooking())
         return;
-    OwnBooking booking = *core().gridEdits().ownBooking();
+    OwnBooking booking = *core().editState().ownBooking();
     booking.length = length;
     booking.slots = slots;
     booking.chosen = chosen;
-    core().gridEdits().setOwnBooking(booking);
+    core().editState().setOwnBooking(booking);
 }
 
 QList<std::pair<QString, QString>> BookingsSection::bookingPages() const
@@ -216,13 +210,13 @@ void BookingsSection::setBookingPage(const QString& id)
     for (const AdminPage& page : structure->livePages()) {
         if (page.stableId() != pieces->second)
             continue;
-        if (!core().gridEdits().ownBooking())
+        if (!core().editState().ownBooking())
             return;
-        OwnBooking booking = *core().gridEdits().ownBooking();
+        OwnBooking booking = *core().editState().ownBooking();
         booking.structureId = structure->id;
         booking.page = page;
         booking.length = page.defaultLength;
-        core().gridEdits().setOwnBooking(booking);
+        core().editState().setOwnBooking(booking);
         return;
     }
 }
@@ -231,7 +225,7 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     QString name, QString email, QString phone, QString notes, QString location)
 {
     // The booking as it is now: whatever happens to the form meanwhile, this is what is sent.
-    const std::optional<OwnBooking> booking = core().gridEdits().ownBooking();
+    const std::optional<OwnBooking> booking = core().editState().ownBooking();
     if (!booking || !booking->from || !booking->chosen || !core().connection())
         co_return false;
     const ServerScope begun = core().scope();
@@ -250,21 +244,14 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     const std::optional<QDateTime> end = booking->chosen->end;
     qCDebug(lcBookFromEvent) << "booking" << booking->page.slug << "for" << name << email << "and" << attendees.size()
                              << "guests";
-    try {
-        co_await api.book(booking->page.slug, booking->length, booking->chosen->start, end, name, email, givenPhone,
-            givenNotes, givenPlace, attendees);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        // The form stays as it was, to be corrected and sent again.
-        if (!begun.ended())
-            begun->setError(CalendarModel::failureText(std::current_exception()));
+    // On failure the form stays as it was, to be corrected and sent again.
+    if (!co_await reported(begun,
+            api.book(booking->page.slug, booking->length, booking->chosen->start, end, name, email, givenPhone,
+                givenNotes, givenPlace, attendees)))
         co_return false;
-    }
-    if (begun.ended())
-        co_return true;
-    begun->defaults().set(kLastBookedPage, pageIdOf(booking->structureId, booking->page));
-    begun->gridEdits().setOwnBooking(std::nullopt);
+    begun->defaults().set(
+        begun->savedKey(SavedState::Setting::LastBookedPage), pageIdOf(booking->structureId, booking->page));
+    begun->editState().setOwnBooking(std::nullopt);
     // The booking takes the event's place; the ordinary deletion still asks
     // about a series or a resource booking, and may be declined.
     begun->gridEdits().deleteEvent(booking->from->ref);

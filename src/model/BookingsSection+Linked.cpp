@@ -3,6 +3,7 @@
 #include "model/BookingsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
 #include <algorithm>
@@ -61,21 +62,18 @@ QCoro::Task<bool> BookingsSection::booksDirectly(
 {
     if (!resource.canBook() || !core().connection())
         co_return false;
-    const AdminAPI api = core().scope().api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = begun.api();
     const QString from = CalendarModel::dayKey(start);
     const std::optional<QDateTime> dayAfter = core().calendar().addDays(end, 1);
     const QString to = CalendarModel::dayKey(dayAfter ? *dayAfter : end);
-    QList<Span> spans;
-    try {
-        const ResourceAvailability availability = co_await api.resourceAvailability(resource.id, from, to);
-        spans = availability.free;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        // Unknown is not free: a change that may need approval is worded as a
-        // request, never promised as going through.
+    const Tried<ResourceAvailability> availability
+        = co_await tried(begun, api.resourceAvailability(resource.id, from, to));
+    // Unknown is not free: a change that may need approval is worded as a
+    // request, never promised as going through.
+    if (!availability)
         co_return false;
-    }
+    QList<Span> spans = availability->free;
     if (keeping)
         spans.append(*keeping);
     std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });

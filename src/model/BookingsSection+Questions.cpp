@@ -21,11 +21,6 @@ QString bookingQuestionTime(const QDateTime& instant)
 
 } // namespace
 
-QCoro::Task<bool> BookingsSection::confirm(Ask ask)
-{
-    co_return co_await ask.asked(core().questions());
-}
-
 QString BookingsSection::askWhen(const QDateTime& start, const QDateTime& end) const
 {
     // The end's day is never named, also when it falls on a later day.
@@ -75,7 +70,7 @@ QCoro::Task<bool> BookingsSection::askToBook(Resource resource, QDateTime start,
             when + u". "_s + approver(resource) + u" will be asked to approve it. It shows as requested until then."_s,
             u"Submit booking request"_s };
     }
-    co_return co_await confirm(ask);
+    co_return co_await confirm(core().scope(), ask);
 }
 
 QCoro::Task<bool> BookingsSection::askToMoveBooking(EventRef ref, QDateTime start, QDateTime end)
@@ -92,7 +87,7 @@ QCoro::Task<bool> BookingsSection::askToMoveBooking(EventRef ref, QDateTime star
                     booking->resource.name + u" moves to "_s + askWhen(start, end) + u". "_s + *booker
                         + u" will be notified."_s,
                     u"Change booking"_s };
-                co_return co_await confirm(ask);
+                co_return co_await confirm(core().scope(), ask);
             }
         }
     }
@@ -121,7 +116,7 @@ QCoro::Task<bool> BookingsSection::askToMoveBooking(EventRef ref, QDateTime star
                 + u"."_s,
             u"Submit updated request"_s };
     }
-    co_return co_await confirm(ask);
+    co_return co_await confirm(core().scope(), ask);
 }
 
 QCoro::Task<bool> BookingsSection::askToRemove(EventRef ref)
@@ -143,7 +138,7 @@ QCoro::Task<bool> BookingsSection::askToRemove(EventRef ref)
             else
                 ask = Ask { u"Decline "_s + *booker + u"’s request?"_s, message, u"Decline request"_s };
         }
-        co_return co_await confirm(ask);
+        co_return co_await confirm(core().scope(), ask);
     }
     const std::optional<LinkedBooking> linked = linkedBooking(ref);
     if (!linked)
@@ -160,7 +155,7 @@ QCoro::Task<bool> BookingsSection::askToRemove(EventRef ref)
     else
         ask = Ask { u"Delete "_s + event + u" and withdraw your "_s + name + u" request?"_s, waitingNote(when),
             u"Delete and withdraw"_s };
-    co_return co_await confirm(ask);
+    co_return co_await confirm(core().scope(), ask);
 }
 
 QCoro::Task<bool> BookingsSection::askToUnbook(EventRef ref)
@@ -178,7 +173,7 @@ QCoro::Task<bool> BookingsSection::askToUnbook(EventRef ref)
             u"Cancel booking"_s };
     else
         ask = Ask { u"Withdraw your "_s + name + u" request?"_s, waitingNote(when), u"Withdraw request"_s };
-    co_return co_await confirm(ask);
+    co_return co_await confirm(core().scope(), ask);
 }
 
 QCoro::Task<bool> BookingsSection::askToRestate(EventBooking booking, CalendarEvent of, BookingState to)
@@ -195,7 +190,7 @@ QCoro::Task<bool> BookingsSection::askToRestate(EventBooking booking, CalendarEv
         ask = Ask { u"Confirm "_s + *booker + u"’s booking?"_s, message, u"Confirm"_s };
     else
         ask = Ask { u"Mark "_s + *booker + u"’s booking as "_s + toString(to) + u"?"_s, message, u"Change booking"_s };
-    co_return co_await confirm(ask);
+    co_return co_await confirm(core().scope(), ask);
 }
 
 QCoro::Task<bool> BookingsSection::askToMoveCalendar(QList<EventRef> refs, QString calendarId)
@@ -215,5 +210,5 @@ QCoro::Task<bool> BookingsSection::askToMoveCalendar(QList<EventRef> refs, QStri
         title = u"Move "_s + QString::number(refs.size()) + u" events to "_s + target + u"?"_s;
     }
     const Ask ask { title, std::nullopt, u"Move"_s };
-    co_return co_await confirm(ask);
+    co_return co_await confirm(core().scope(), ask);
 }

@@ -4,6 +4,7 @@
 #include "model/BookingsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
 #include "model/ServerScope.h"
@@ -27,15 +28,8 @@ QCoro::Task<QList<ResourceBooking>> BookingsSection::loadBookings(QString resour
         co_return resourceBookingsCached(core().workspaces(), resourceId);
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::optional<QList<ResourceBooking>> loaded;
-    try {
-        loaded = co_await api.resourceBookings(resourceId, range->first, range->second);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
-    if (begun.ended())
-        co_return {};
+    const Tried<QList<ResourceBooking>> loaded
+        = co_await tried(begun, api.resourceBookings(resourceId, range->first, range->second));
     if (!loaded)
         co_return resourceBookingsCached(core().workspaces(), resourceId);
     core().workspaces().setBookings(*loaded, resourceId);
@@ -49,21 +43,10 @@ QCoro::Task<std::optional<ResourceBooking>> BookingsSection::book(QString resour
         co_return std::nullopt;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::optional<ResourceBooking> made;
-    std::exception_ptr failure;
-    try {
-        made = co_await api.bookResource(resourceId, start, end, who, state, notes);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
+    const std::optional<ResourceBooking> made
+        = co_await reported(begun, api.bookResource(resourceId, start, end, who, state, notes));
+    if (!made)
         co_return std::nullopt;
-    if (failure) {
-        core().setError(CalendarModel::failureText(failure));
-        co_return std::nullopt;
-    }
     co_await afterBooking(resourceId, api);
     co_return made;
 }
@@ -123,19 +106,8 @@ QCoro::Task<void> BookingsSection::writeBooking(
     AdminAPI api, QString resourceId, std::function<QCoro::Task<void>()> write)
 {
     const ServerScope begun = core().scope();
-    std::exception_ptr failure;
-    try {
-        co_await write();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
-        co_return;
     // A refused write still reloads: the store shows the server's state again.
-    if (failure)
-        core().setError(CalendarModel::failureText(failure));
+    co_await reported(begun, write());
     co_await afterBooking(resourceId, api);
 }
 

@@ -3,6 +3,7 @@
 #include "model/Ask.h"
 #include "model/LinkedBooking.h"
 #include "model/ModelSection.h"
+#include "model/ServerScope.h"
 #include "net/AdminAPI.h"
 #include "records/AdminPage.h"
 #include "records/BookingState.h"
@@ -23,6 +24,8 @@
 #include <functional>
 #include <optional>
 #include <utility>
+
+template <typename T> class Tried;
 
 /// Bookings: the bookings behind calendar events, the resource bookings own
 /// events link to, the questions asked before a change touches a resource
@@ -69,8 +72,6 @@ public:
     // Each answers true when the change may go ahead: the action was pressed,
     // or there was nothing to ask. A dismissed question answers false.
 
-    /// Shows a question through the window's questions.
-    QCoro::Task<bool> confirm(Ask ask);
     /// "Tue, Dec 15, 09:00–10:00": the start's day and the two times of day.
     QString askWhen(const QDateTime& start, const QDateTime& end) const;
     /// The member who made the booking ("The booker" when unnamed); none without a member.
@@ -125,6 +126,30 @@ public:
     /// Sets the state of the resource booking behind the event, asking first
     /// when a member booked it and the state changes; returns at once.
     void setState(BookingState state, const CalendarEvent& event);
+
+    // ===== The bookings manager's reads and writes (BookingsSection+Manager.cpp) =====
+    // Each runs under the scope the manager's booking was read in and says
+    // what came of it (model/Tried.h); the manager shows a failure beside the
+    // booking. A scope that ended meanwhile throws `ScopeEnded`.
+
+    /// A page booking again, with its history and the resource bookings it made.
+    QCoro::Task<Tried<AdminAPI::BookingDetail>> readPageBooking(ServerScope begun, QString bookingId);
+    /// A resource booking again, with its history.
+    QCoro::Task<Tried<AdminAPI::ResourceBookingDetail>> readResourceBooking(
+        ServerScope begun, QString bookingId, QString resourceId);
+    QCoro::Task<Tried<void>> confirmPageBooking(ServerScope begun, QString bookingId);
+    /// Empty notes clear them.
+    QCoro::Task<Tried<void>> setPageNotes(ServerScope begun, QString bookingId, QString notes);
+    /// Moves a page booking to a new start; the server keeps its length.
+    QCoro::Task<Tried<void>> movePageBooking(ServerScope begun, QString bookingId, QDateTime start);
+    /// A blank reason is left out.
+    QCoro::Task<Tried<void>> cancelPageBooking(ServerScope begun, QString bookingId, bool notify, QString reason);
+    QCoro::Task<Tried<void>> deletePageBooking(ServerScope begun, QString bookingId, bool notify);
+    /// Sends `change` (booking keys to new values: its state, notes, start and end).
+    QCoro::Task<Tried<void>> patchResourceBooking(
+        ServerScope begun, QString bookingId, QString resourceId, QJsonObject change);
+    QCoro::Task<Tried<void>> cancelResourceBooking(
+        ServerScope begun, QString bookingId, QString resourceId, bool notify, QString reason);
 
 private:
     /// Runs a booking write; its failure becomes the error text, and the

@@ -2,7 +2,7 @@
 // listing that stands for it, the events by event id, and the writes of the
 // loaded lists in place.
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/IdMatch.h"
 #include "model/WorkspacesSection.h"
 
@@ -20,7 +20,7 @@ std::optional<Listings::Listing> CalendarModel::listing(const EventRef& ref) con
     for (const QList<StructureLayer>* layers : { &m_layers, &m_workspaces->resourceLayers() })
         for (const StructureLayer& layer : *layers)
             for (const Listings::Listing& listing : layer.listings)
-                if (m_gridEdits->ref(listing) == ref)
+                if (m_gridDrafts->ref(listing) == ref)
                     return listing;
     return std::nullopt;
 }

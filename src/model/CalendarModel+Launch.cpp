@@ -1,7 +1,7 @@
 // CalendarModel: start-up in its fixed order, the launch-state string and the minute timer.
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
@@ -37,7 +37,7 @@ void CalendarModel::startUp()
     m_month = m_defaults.boolean(u"monthView"_s).value_or(false);
     m_anchor = startOfDay(Clock::shared().now());
     m_hourHeight = storedNumber(m_defaults, u"hourHeight"_s).value_or(48);
-    m_gridEdits->restoreLastStructure();
+    m_editState->restoreLastStructure();
     m_pastBefore = Clock::shared().now();
     m_firstWeekday = tolvaFirstWeekday();
     m_preferences->readStored();
@@ -145,7 +145,7 @@ void CalendarModel::applyLaunchItem(const QStringList& parts)
             const QRectF frame = m_window ? m_window->mainWindowFrame() : QRectF();
             const QRectF rect
                 = frame.isNull() ? QRectF() : QRectF(frame.center().x() - 200, frame.center().y(), 100, 60);
-            gridEdits().setSelection(Selection { u"debug"_s, Selection::Event { *found }, rect });
+            editState().setSelection(Selection { u"debug"_s, Selection::Event { *found }, rect });
         });
     } else if (name == u"signin"_s) {
         after(2s, [this] {
@@ -163,6 +163,6 @@ void CalendarModel::applyLaunchItem(const QStringList& parts)
             edit.view = EditView::Poll;
             edit.pollId = parts.at(3);
         }
-        gridEdits().assignEdit(edit);
+        editState().assignEdit(edit);
     }
 }

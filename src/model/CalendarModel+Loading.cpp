@@ -7,13 +7,14 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
 #include "model/RemindersSection.h"
+#include "model/Tried.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -46,23 +47,15 @@ QCoro::Task<void> refreshPageSlots(
     ServerScope begun, QString structure, QString page, QString from, QString to, std::optional<Length> length)
 {
     const AdminAPI api = begun.api();
-    QList<Span> slots;
-    try {
-        slots = co_await api.pageSlots(structure, page, from, to, length);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
-    }
-    if (!begun.ended())
-        begun->structures().setPageSlots(slots);
+    if (const Tried<QList<Span>> slots = co_await tried(begun, api.pageSlots(structure, page, from, to, length)))
+        begun->structures().setPageSlots(*slots);
 }
 
 } // namespace
 
 QString CalendarModel::loadKey(const Connection& connection, const std::pair<QString, QString>& window) const
 {
-    const std::optional<EditState> edit = gridEdits().edit();
+    const std::optional<EditState> edit = editState().edit();
     const QString structure = edit ? edit->structureId : QString();
     const QString page = edit ? edit->pageId.value_or(QString()) : QString();
     return QStringList { connection.origin.toString(), window.first, window.second, structure, page }.join(u'|');
@@ -71,7 +64,7 @@ QString CalendarModel::loadKey(const Connection& connection, const std::pair<QSt
 QList<Structure> CalendarModel::chosenStructures() const
 {
     QList<Structure> chosen;
-    const std::optional<EditState> edit = gridEdits().edit();
+    const std::optional<EditState> edit = editState().edit();
     for (const Structure& structure : structures().list())
         if (structure.status == u"live"_s || (edit && structure.id == edit->structureId))
             chosen.append(structure);
@@ -117,7 +110,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 {
     QPointer<CalendarModel> self(this);
     m_editQueue->restoreOutbox();
-    if (gridEdits().ownBooking())
+    if (editState().ownBooking())
         structures().loadBookingSlots();
     if (!m_connection)
         co_return;
@@ -140,9 +133,9 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 
     if (m_loadedRange == key) {
         workbench().refreshWorkbench(view->first, view->second);
-        if (const std::optional<EditState> edit = gridEdits().edit(); edit && edit->pageId)
+        if (const std::optional<EditState> edit = editState().edit(); edit && edit->pageId)
             refreshPageSlots(
-                begun, edit->structureId, *edit->pageId, view->first, view->second, gridEdits().editLength());
+                begun, edit->structureId, *edit->pageId, view->first, view->second, editState().editLength());
         co_return;
     }
 
@@ -221,10 +214,10 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 
         // Events and listings together; the first failure stops the rest.
         const QList<Structure> chosen = chosenStructures();
-        const std::optional<EditState> edit = gridEdits().edit();
+        const std::optional<EditState> edit = editState().edit();
         const std::optional<QString> editedStructure = edit ? std::optional<QString>(edit->structureId) : std::nullopt;
         const std::optional<QString> editedPage = edit ? edit->pageId : std::nullopt;
-        const std::optional<Length> length = gridEdits().editLength();
+        const std::optional<Length> length = editState().editLength();
         QCoro::Task<QList<CalendarEvent>> events = LoadFanout::guarded(api.events(window->first, window->second), run);
         std::vector<QCoro::Task<StructureLayer>> listings;
         listings.reserve(std::size_t(chosen.size()));

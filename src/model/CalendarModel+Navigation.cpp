@@ -1,7 +1,9 @@
 // CalendarModel: navigation state, the commands that move the calendar, the title and the text keys.
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 
 #include "shared/AppProfile.h"
 
@@ -81,11 +83,11 @@ QDateTime CalendarModel::monthStart(const QDateTime& instant) const
 
 std::optional<QDateTime> CalendarModel::editFocusDay() const
 {
-    if (const std::optional<Selection> selection = gridEdits().selection())
+    if (const std::optional<Selection> selection = editState().selection())
         return selection->start();
-    if (const std::optional<QDateTime> cursor = gridEdits().editCursor())
+    if (const std::optional<QDateTime> cursor = editCursor().editCursor())
         return cursor;
-    if (const auto range = gridEdits().editRange())
+    if (const auto range = pickedRanges().editRange())
         return range->start;
     return std::nullopt;
 }

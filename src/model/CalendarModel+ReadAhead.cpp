@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "model/ReachSection.h"
+#include "model/Tried.h"
 
 #include <QPointer>
 
@@ -32,4 +33,16 @@ void CalendarModel::readAhead(const EventRef& ref)
         return;
     m_detailAhead.insert(ref);
     fetchDetail(this, scope(), ref);
+}
+
+QCoro::Task<std::optional<EventDetail>> CalendarModel::readDetail(ServerScope begun, EventRef ref)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<EventDetail> call = api.eventDetail(ref);
+    std::optional<EventDetail> detail = (co_await tried(begun, std::move(call))).take();
+    // Only the scope's own server fills its cache (`tried` lets nothing
+    // through once the scope ended).
+    if (detail)
+        begun->detailCache().insert(ref, *detail);
+    co_return detail;
 }

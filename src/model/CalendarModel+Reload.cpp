@@ -1,7 +1,9 @@
 // CalendarModel: the ways of reloading: at once, debounced, forced, the
 // user's refresh and the refresh after a structure changed on the server.
 #include "model/CalendarModel.h"
+#include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
+#include "model/Tried.h"
 #include "model/WorkbenchSection.h"
 
 #include "model/ClockSleep.h"
@@ -67,23 +69,11 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
     if (!m_connection)
         co_return;
     // The pages may have changed: previews are asked for again.
-    structures().forgetPagePreviews();
+    peeks().forgetPagePreviews();
     QPointer<CalendarModel> self(this);
     const ServerScope begun = scope();
     const AdminAPI api = begun.api();
-    std::exception_ptr failure;
-    try {
-        co_await loadOverview(api);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
-        co_return;
-    if (failure) {
-        self->setError(failureText(failure));
-    } else {
+    if (co_await reported(begun, loadOverview(api))) {
         // One after another; a failed read keeps the value held.
         const std::optional<QStringList> order = co_await orNone(api.structuresOrder());
         if (begun.ended())

@@ -3,10 +3,13 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
@@ -14,7 +17,9 @@
 #include "model/RemindersSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
+#include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
 
 #include "net/OfflineCache.h"
@@ -42,6 +47,14 @@ void CalendarModel::setConnection(const std::optional<Connection>& connection)
     if (old != m_connection)
         m_rangePanel->dropFreeResources();
     connectionChanged(old);
+    // A key that another sign-in on its server replaced is forgotten, and
+    // with it what the server said of it. Not before the old scope ended:
+    // its account is read from it until then.
+    if (old && old != m_connection) {
+        const std::optional<Connection> saved = Connection::load(old->origin);
+        if (saved && saved->key != old->key)
+            Account::forget(old->origin, old->key, m_defaults);
+    }
 }
 
 void CalendarModel::setConnectShown(bool shown)
@@ -75,18 +88,18 @@ void CalendarModel::leaveServer()
 
     // A failed creation's draft waiting to come back belongs to this server.
     m_gridEdits->reset();
-    if (!gridEdits().drafting())
+    if (!gridDrafts().drafting())
         return;
     // A draft of an availability's editor goes with the editor, unasked. An
     // ordinary draft is left as any other leaving leaves it: a titled one is
     // made, here, through this server's client.
-    if (gridEdits().draftInEditor()) {
-        gridEdits().setDraftInEditor(std::nullopt);
-        gridEdits().setDraftPreview(std::nullopt);
-        gridEdits().setDraftFallbackTitle(std::nullopt);
+    if (gridDrafts().draftInEditor()) {
+        gridDrafts().setDraftInEditor(std::nullopt);
+        gridDrafts().setDraftPreview(std::nullopt);
+        gridDrafts().setDraftFallbackTitle(std::nullopt);
         structures().setDraftStructure(std::nullopt);
     }
-    gridEdits().setSelection(std::nullopt);
+    editState().setSelection(std::nullopt);
 }
 
 // Nothing of one server may be shown on, or sent to, another.
@@ -96,10 +109,11 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
         return;
 
     if (m_connection)
-        ServerReach::shared().use(m_connection->origin);
+        ServerReach::shared().use(m_connection->origin, m_connection->key);
     if (!m_connection && old)
         OfflineCache::of(old->origin).clear(Account::of(old->origin, old->key, m_defaults).id);
 
+    m_reach->stopWatch();
     m_liveUpdates->stopLive(true);
     m_liveUpdates->reset();
 
@@ -130,9 +144,9 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     settingsDrafts().setSettingsDraft(std::nullopt);
     m_leavingAction = nullptr;
     store(m_leaving, false, Field::Leaving);
-    gridEdits().assignEdit(std::nullopt);
+    editState().assignEdit(std::nullopt);
     setSheet(std::nullopt);
-    gridEdits().setSelection(std::nullopt);
+    editState().setSelection(std::nullopt);
 
     // The rest of the old server's data and caches.
     calendars().setGoogle(std::nullopt);
@@ -145,9 +159,11 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     structures().setPageSlots({});
     structures().setSlotCounts({});
     m_structures->reset();
-    structures().forgetPagePreviews();
+    peeks().forgetPagePreviews();
     m_detailCache.clear();
     m_detailAhead.clear();
+    // The workbench's snapshot is the old account's, also on the same server.
+    workbench().follow(m_scope);
 
     m_workspaces->reset();
     m_people->reset();
@@ -163,7 +179,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 
     // Work begun for the old server and not yet sent goes with it: the own
     // booking names its page, the poll draft its page and source events.
-    gridEdits().setOwnBooking(std::nullopt);
+    editState().setOwnBooking(std::nullopt);
     m_polls->reset();
 }
 
@@ -202,6 +218,8 @@ void CalendarModel::signOut()
     if (next)
         next->choose();
     setConnection(next);
+    // The signed-out key is forgotten, and so is what the server said of it.
+    Account::forget(current.origin, current.key, m_defaults);
 }
 
 QString CalendarModel::savedKey(SavedState::Setting setting) const
@@ -216,7 +234,9 @@ QString CalendarModel::savedKey(SavedState::Setting setting) const
 void CalendarModel::readAccountPicks()
 {
     calendars().restoreActiveCalendar();
-    m_gridEdits->restoreLastStructure();
+    m_editState->restoreLastStructure();
+    m_rangePanel->readSlotsPick(savedKey(SavedState::Setting::RangeSlotsPick));
+    m_workspaces->readShownBookings(savedKey(SavedState::Setting::ShownBookings));
 }
 
 void CalendarModel::askWhoseKey(const ServerScope& begun)
@@ -228,17 +248,10 @@ void CalendarModel::askWhoseKey(const ServerScope& begun)
     AdminAPI api = begun.api();
     api.serverOnly = true;
     [](ServerScope scope, AdminAPI client) -> QCoro::Task<void> {
-        std::optional<PeopleMe> me;
-        try {
-            me = (co_await client.people()).me;
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // Not now: the key's identity stands for the account meanwhile.
-            co_return;
-        }
-        if (me && !scope.ended())
-            scope->accountNamed(scope, me->userId);
+        // On failure, not now: the key's identity stands for the account meanwhile.
+        const Tried<PeopleList> listed = co_await tried(scope, client.people());
+        if (listed && listed->me)
+            scope->accountNamed(scope, listed->me->userId);
     }(begun, api);
 }
 

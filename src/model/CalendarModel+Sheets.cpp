@@ -3,9 +3,11 @@
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
 
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -123,7 +125,7 @@ void CalendarModel::confirmLeave(bool save)
 void CalendarModel::toggle(Sheet sheet)
 {
     if (sheet == Sheet::Configure) {
-        if (const auto structure = m_gridEdits->editStructure())
+        if (const auto structure = m_editState->editStructure())
             structures().askConfigure(structure->id, std::nullopt);
         return;
     }
@@ -133,7 +135,7 @@ void CalendarModel::toggle(Sheet sheet)
     }
     setStructureListShown(false);
     if (m_sheet != sheet)
-        gridEdits().setOwnBooking(std::nullopt);
+        editState().setOwnBooking(std::nullopt);
     setSheet(m_sheet == sheet ? std::nullopt : std::optional(sheet));
     if (m_sheet)
         m_workspaces->setEditing(std::nullopt);
@@ -158,7 +160,7 @@ void CalendarModel::openStructure(const QString& id)
     leaveEditor(u"structure:"_s + id, [this, id] {
         setSheet(std::nullopt);
         setStructureListShown(false);
-        gridEdits().assignEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+        editState().assignEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
     });
 }
 
@@ -166,7 +168,7 @@ void CalendarModel::openPage(const QString& page, const QString& structure)
 {
     leaveEditor(u"page:"_s + structure + u':' + page, [this, page, structure] {
         setSheet(std::nullopt);
-        gridEdits().assignEdit(EditState { structure, EditView::Page, page, std::nullopt });
+        editState().assignEdit(EditState { structure, EditView::Page, page, std::nullopt });
     });
 }
 
@@ -183,22 +185,22 @@ void CalendarModel::escape()
         return setStructureListShown(false);
     if (peeks().peekStructure())
         return peeks().setPeekStructure(std::nullopt);
-    if (gridEdits().ownBooking())
-        return gridEdits().setOwnBooking(std::nullopt);
+    if (editState().ownBooking())
+        return editState().setOwnBooking(std::nullopt);
     if (peeks().peekPreview())
         return peeks().setPeekPreview(std::nullopt);
-    if (gridEdits().selection())
-        return gridEdits().closeSelection();
-    if (gridEdits().editCursor())
-        return gridEdits().setEditCursor(std::nullopt);
-    if (gridEdits().editRange())
-        return gridEdits().setEditRange(std::nullopt);
+    if (editState().selection())
+        return editState().closeSelection();
+    if (editCursor().editCursor())
+        return editCursor().setEditCursor(std::nullopt);
+    if (pickedRanges().editRange())
+        return pickedRanges().setEditRange(std::nullopt);
     if (m_sheet)
         return setSheet(std::nullopt);
     if (m_workspaces->editing())
         return leaveEditor(std::nullopt, [this] { m_workspaces->setEditing(std::nullopt); });
-    if (!gridEdits().selectedOptions().isEmpty())
-        return gridEdits().setSelectedOptions({});
+    if (!editState().selectedOptions().isEmpty())
+        return editState().setSelectedOptions({});
     if (overlay().letGoOfPicks())
         return;
     if (overlay().overlayHeld())
@@ -208,17 +210,17 @@ void CalendarModel::escape()
 bool CalendarModel::leaveModes()
 {
     bool acted = false;
-    if (gridEdits().ownBooking()) {
-        gridEdits().setOwnBooking(std::nullopt);
+    if (editState().ownBooking()) {
+        editState().setOwnBooking(std::nullopt);
         acted = true;
     }
-    const std::optional<EditState> edit = gridEdits().edit();
-    if (edit && edit->pollId == PollsSection::draftPoll()) {
+    const std::optional<EditState> edit = editState().edit();
+    if (edit && edit->pollId == EditState::draftPoll()) {
         m_polls->cancelPollDraft();
         acted = true;
     }
-    if (gridEdits().edit()) {
-        m_gridEdits->setEdit(std::nullopt);
+    if (editState().edit()) {
+        m_editState->setEdit(std::nullopt);
         acted = true;
     }
     return acted;

@@ -2,7 +2,7 @@
 // merges them into the loaded range.
 #include "model/CalendarModel.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 
@@ -91,7 +91,7 @@ QCoro::Task<void> CalendarModel::reloadView()
     const int token = m_generation + 1;
     store(m_generation, token, Field::Generation);
     const QList<Structure> chosen = chosenStructures();
-    const std::optional<EditState> edit = gridEdits().edit();
+    const std::optional<EditState> edit = editState().edit();
     const std::optional<QString> editedStructure = edit ? std::optional<QString>(edit->structureId) : std::nullopt;
     const std::optional<QString> editedPage = edit ? edit->pageId : std::nullopt;
 
@@ -111,7 +111,7 @@ QCoro::Task<void> CalendarModel::reloadView()
         for (QCoro::Task<StructureLayer>& listing : listings)
             layers.append(co_await std::move(listing));
         if (editedStructure && editedPage && self) {
-            const std::optional<Length> length = self->gridEdits().editLength();
+            const std::optional<Length> length = self->editState().editLength();
             slots = co_await orNone(api.pageSlots(*editedStructure, *editedPage, view->first, view->second, length));
         }
         fetched = co_await std::move(events);

@@ -1,6 +1,6 @@
 // CalendarModel: width classes of the calendar area, the sidebar and editor docking.
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "base/Perf.h"
 #include "records/Workspace.h"
@@ -91,7 +91,7 @@ void CalendarModel::setCalendarFrame(const QRectF& frame)
 
 bool CalendarModel::editorDocked() const
 {
-    return m_dockEditors && m_editorDockRoom && gridEdits().edit().has_value();
+    return m_dockEditors && m_editorDockRoom && editState().edit().has_value();
 }
 
 bool CalendarModel::sidebarReplaced() const
@@ -125,7 +125,7 @@ void CalendarModel::windowWidthChanged(double width, bool manual)
         m_wideWindowWidth = width;
     // By the next turn the calendar area has been laid out for this width.
     nextTurn([this] { calendarWidthChanged(m_lastCalendarWidth, true); });
-    if (width > 0 && width < 600 && m_sidebarShown && !gridEdits().edit()) {
+    if (width > 0 && width < 600 && m_sidebarShown && !editState().edit()) {
         m_sidebarAutoHidden = true;
         snapSidebar();
         setSidebarShown(false);

@@ -3,8 +3,12 @@
 #include "model/AccountsSection.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
+#include "model/ImportSection.h"
 #include "model/LinksSection.h"
 #include "model/LiveSection.h"
 #include "model/MonthViewSection.h"
@@ -12,11 +16,13 @@
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
 #include "model/ReachSection.h"
 #include "model/RemindersSection.h"
+#include "model/ServerAdminSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -48,6 +54,12 @@ void CalendarModel::markChanged(Changes changes)
         m_eventIdIndex.reset();
     if (m_workspaces)
         m_workspaces->dropKept(changes);
+    // By index: a follower's own marks run the followers again, and none is
+    // added once the sections are made.
+    for (std::size_t i = 0; i < m_followers.size(); ++i) {
+        if (changes.intersects(m_followers[i].fields))
+            m_followers[i].action(changes);
+    }
     m_pending |= changes;
     if (m_deliveryQueued)
         return;
@@ -109,10 +121,15 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_reminders(std::make_unique<RemindersSection>(*this))
     , m_links(std::make_unique<LinksSection>(*this))
     , m_monthView(std::make_unique<MonthViewSection>(*this))
+    , m_editState(std::make_unique<EditStateSection>(*this))
+    , m_pickedRanges(std::make_unique<PickedRangesSection>(*this))
+    , m_editCursor(std::make_unique<EditCursorSection>(*this))
+    , m_gridDrafts(std::make_unique<GridDraftsSection>(*this))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this))
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_polls(std::make_unique<PollsSection>(*this))
     , m_accounts(std::make_unique<AccountsSection>(*this))
+    , m_serverAdmin(std::make_unique<ServerAdminSection>(*this))
     , m_reach(std::make_unique<ReachSection>(*this))
     , m_overlay(std::make_unique<OverlaySection>(*this))
     , m_peeks(std::make_unique<PeeksSection>(*this))
@@ -120,6 +137,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_undo(std::make_unique<UndoSection>(*this))
     , m_editQueue(std::make_unique<EditQueueSection>(*this))
     , m_liveUpdates(std::make_unique<LiveSection>(*this))
+    , m_imports(std::make_unique<ImportSection>(*this))
 {
     m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();
@@ -137,6 +155,8 @@ CalendarModel::~CalendarModel()
     m_scope.end();
     // The outbox written last is on disk before the model is gone (a quit).
     OutboxWriter::shared().waitForDone();
+    // The sections follow nothing more as they go.
+    m_followers.clear();
 }
 
 int CalendarModel::undoVersion() const

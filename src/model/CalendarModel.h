@@ -35,10 +35,15 @@
 //   reminders()       desktop reminders                        RemindersSection
 //   links()           links of the "tolva" scheme              LinksSection
 //   monthView()       the sidebar's mini month                 MonthViewSection
-//   gridEdits()       the edit state, selection, grid edits    GridEditsSection
+//   editState()       the edit target, the selection           EditStateSection
+//   pickedRanges()    the picked items and ranges              PickedRangesSection
+//   editCursor()      the edit cursor, the clipboard's copies  EditCursorSection
+//   gridDrafts()      the new-event draft, drawing, edit rights GridDraftsSection
+//   gridEdits()       grid edits and event changes             GridEditsSection
 //   bookings()        bookings behind events                   BookingsSection
 //   polls()           polls and the poll draft                 PollsSection
-//   accounts()        Google, iCloud, the video call           AccountsSection
+//   accounts()        Google, iCloud, video call, my account   AccountsSection
+//   serverAdmin()     invite codes, the server's updates       ServerAdminSection
 //   reach()           the edits-off gate, offline start        ReachSection
 //   overlay()         the availability overlay and picks       OverlaySection
 //   peeks()           shown layers and peeks                   PeeksSection
@@ -46,6 +51,7 @@
 //   undoHistory()     undo and redo, the undo steps            UndoSection
 //   editQueue()       queued edits, sending, the outbox        EditQueueSection
 //   liveUpdates()     the live stream and change feed          LiveSection
+//   imports()         calendar files and subscriptions         ImportSection
 //
 // A tracked property, of the core or of a section, has a getter, a setter and
 // a field in `Changes`; setters store, mark the field when the value really
@@ -102,6 +108,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -176,6 +183,14 @@ public:
     LinksSection& links() { return *m_links; }
     MonthViewSection& monthView() { return *m_monthView; }
     const MonthViewSection& monthView() const { return *m_monthView; }
+    EditStateSection& editState() { return *m_editState; }
+    const EditStateSection& editState() const { return *m_editState; }
+    PickedRangesSection& pickedRanges() { return *m_pickedRanges; }
+    const PickedRangesSection& pickedRanges() const { return *m_pickedRanges; }
+    EditCursorSection& editCursor() { return *m_editCursor; }
+    const EditCursorSection& editCursor() const { return *m_editCursor; }
+    GridDraftsSection& gridDrafts() { return *m_gridDrafts; }
+    const GridDraftsSection& gridDrafts() const { return *m_gridDrafts; }
     GridEditsSection& gridEdits() { return *m_gridEdits; }
     const GridEditsSection& gridEdits() const { return *m_gridEdits; }
     BookingsSection& bookings() { return *m_bookings; }
@@ -184,6 +199,7 @@ public:
     const PollsSection& polls() const { return *m_polls; }
     AccountsSection& accounts() { return *m_accounts; }
     const AccountsSection& accounts() const { return *m_accounts; }
+    ServerAdminSection& serverAdmin() { return *m_serverAdmin; }
     ReachSection& reach() { return *m_reach; }
     const ReachSection& reach() const { return *m_reach; }
     OverlaySection& overlay() { return *m_overlay; }
@@ -200,6 +216,7 @@ public:
     const EditQueueSection& editQueue() const { return *m_editQueue; }
     LiveSection& liveUpdates() { return *m_liveUpdates; }
     const LiveSection& liveUpdates() const { return *m_liveUpdates; }
+    ImportSection& imports() { return *m_imports; }
 
     // ===== Start-up, launch state, minute timer (CalendarModel+Launch.cpp) =====
 
@@ -522,6 +539,10 @@ public:
 
     /// Fetches an event's detail in the background, once.
     void readAhead(const EventRef& ref);
+    /// Reads an event's detail under `begun` (the scope of the card or
+    /// selection that wants it) into the detail cache: the detail, none when
+    /// the read failed. Throws `ScopeEnded` once the scope ended.
+    QCoro::Task<std::optional<EventDetail>> readDetail(ServerScope begun, EventRef ref);
     QHash<EventRef, EventDetail>& detailCache() { return m_detailCache; }
     QSet<EventRef>& detailAhead() { return m_detailAhead; }
 
@@ -662,6 +683,12 @@ private:
     // ---- Bookkeeping of observation and timers ----
     Changes m_pending;
     bool m_deliveryQueued = false;
+    // What the sections follow of each other (`ModelSection::followMarks`).
+    struct Follower {
+        Changes fields;
+        std::function<void(Changes)> action;
+    };
+    std::vector<Follower> m_followers;
     QHash<quint64, std::shared_ptr<ClockTimer>> m_timers;
     quint64 m_nextTimer = 0;
     // Made on first use after a change of `events` (`eventIdIndex`).
@@ -680,10 +707,15 @@ private:
     std::unique_ptr<RemindersSection> m_reminders;
     std::unique_ptr<LinksSection> m_links;
     std::unique_ptr<MonthViewSection> m_monthView;
+    std::unique_ptr<EditStateSection> m_editState;
+    std::unique_ptr<PickedRangesSection> m_pickedRanges;
+    std::unique_ptr<EditCursorSection> m_editCursor;
+    std::unique_ptr<GridDraftsSection> m_gridDrafts;
     std::unique_ptr<GridEditsSection> m_gridEdits;
     std::unique_ptr<BookingsSection> m_bookings;
     std::unique_ptr<PollsSection> m_polls;
     std::unique_ptr<AccountsSection> m_accounts;
+    std::unique_ptr<ServerAdminSection> m_serverAdmin;
     std::unique_ptr<ReachSection> m_reach;
     std::unique_ptr<OverlaySection> m_overlay;
     std::unique_ptr<PeeksSection> m_peeks;
@@ -691,6 +723,7 @@ private:
     std::unique_ptr<UndoSection> m_undo;
     std::unique_ptr<EditQueueSection> m_editQueue;
     std::unique_ptr<LiveSection> m_liveUpdates;
+    std::unique_ptr<ImportSection> m_imports;
 };
 
 template <typename T> T CalendarModel::store(T& member, const T& value, Field field)

@@ -7,6 +7,7 @@
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
 #include <QPointer>
@@ -75,8 +76,8 @@ void CalendarsSection::activeCalendarChanged(const std::optional<QString>& old)
 {
     if (old == m_activeCalendar)
         return;
-    if (core().overlay().picksForAWhile(m_activeCalendar)) {
-        if (!core().overlay().picksForAWhile(old))
+    if (picksForAWhile(m_activeCalendar)) {
+        if (!picksForAWhile(old))
             core().overlay().setCalendarBefore(old);
         core().overlay().holdCalendar();
         return;
@@ -87,7 +88,7 @@ void CalendarsSection::activeCalendarChanged(const std::optional<QString>& old)
         core().defaults().set(key, *m_activeCalendar);
     else
         core().defaults().remove(key);
-    if (old && !core().overlay().picksForAWhile(old))
+    if (old && !picksForAWhile(old))
         core().overlay().setPreviousCalendar(old);
 }
 
@@ -144,24 +145,9 @@ bool CalendarsSection::isAvailabilityCalendar(const std::optional<QString>& id) 
     return core().workspaces().availabilityCalendarIds().contains(*id);
 }
 
-QSet<QString> CalendarsSection::bookingsCalendarIds() const
+bool CalendarsSection::picksForAWhile(const std::optional<QString>& id) const
 {
-    QSet<QString> ids = core().workspaces().bookingsCalendarIds();
-    if (m_google) {
-        if (m_google->bookingsCalendar)
-            ids.insert(m_google->bookingsCalendar->id);
-        if (m_google->bookingsCalendars)
-            for (const GoogleStatus::Calendar& calendar : *m_google->bookingsCalendars)
-                ids.insert(calendar.id);
-    }
-    for (const Structure& structure : core().structures().list()) {
-        if (structure.bookingsCalendarId)
-            ids.insert(*structure.bookingsCalendarId);
-        for (const AdminPage& page : structure.pages)
-            if (page.bookingsCalendarId)
-                ids.insert(*page.bookingsCalendarId);
-    }
-    return ids;
+    return isAvailabilityCalendar(id) || (id && core().workspaces().bookingsCalendarIds().contains(*id));
 }
 
 std::optional<QString> CalendarsSection::availabilityCalendar(const Structure& structure) const
@@ -270,33 +256,20 @@ QCoro::Task<void> CalendarsSection::sendCalendarChange(
     AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color)
 {
     QPointer<CalendarModel> self(&core());
-    std::exception_ptr failure;
-    try {
-        const QList<CalendarInfo> answer = co_await api.changeCalendar(id, name, color);
-        if (!self)
-            co_return;
-        setCalendarInfos(answer);
+    // The scope `api` was taken from: nothing has been awaited yet.
+    const ServerScope begun = core().scope();
+    const Tried<QList<CalendarInfo>> answer = co_await tried(begun, api.changeCalendar(id, name, color));
+    if (answer) {
+        setCalendarInfos(*answer);
         if (color) {
             self->setLoadedRange(std::nullopt);
             co_await self->load();
         }
         co_return;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    self->setError(CalendarModel::failureText(failure));
-    try {
-        const QList<CalendarInfo> listed = co_await api.calendars();
-        if (self)
-            setCalendarInfos(listed);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (self)
-            mark(ModelField::CalendarInfos);
-    }
+    self->setError(answer.failure());
+    if (const Tried<QList<CalendarInfo>> listed = co_await tried(begun, api.calendars()))
+        setCalendarInfos(*listed);
+    else
+        mark(ModelField::CalendarInfos);
 }

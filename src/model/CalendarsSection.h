@@ -58,8 +58,10 @@ public:
     std::optional<QString> defaultCalendar() const;
     bool writable(const QString& calendarId) const;
     bool isAvailabilityCalendar(const std::optional<QString>& id) const;
+    /// Whether picking this calendar is only for a while: an availability or
+    /// bookings calendar.
+    bool picksForAWhile(const std::optional<QString>& id) const;
     AvailabilityIds availabilityIds() const;
-    QSet<QString> bookingsCalendarIds() const;
     std::optional<QString> availabilityCalendar(const Structure& structure) const;
     /// The sidebar's calendars in display order, gone ones included.
     QList<CalendarEntry> calendarEntries() const;

@@ -3,11 +3,15 @@
 //
 // An answer goes to the server that sent the notification (the payload's
 // "server"), with that server's saved key, whatever server the window shows
-// now: sent elsewhere it would act on another account's booking or event.
+// now, and only while that key is still the account's the notification was
+// posted for (the payload's "account"): sent elsewhere, or for another
+// account signed in there since, it would act on another account's booking
+// or event.
 #include "model/DeviceNotifications.h"
 
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
+#include "model/Tried.h"
 #include "platform/NotifierControl.h"
 #include "shared/NotificationCenter.h"
 #include "shared/TolvaNotify.h"
@@ -108,7 +112,7 @@ QCoro::Task<void> DeviceNotifications::answered(QString action, QVariantMap user
     const QString serverText = userInfo.value(u"server"_s).toString();
     // Named: GCC 12 destroys a temporary inside the await twice.
     const std::optional<QUrl> server = serverText.isEmpty() ? std::nullopt : Connection::originFrom(serverText);
-    co_await answer(*call, id, server);
+    co_await answer(*call, id, server, userInfo);
 }
 
 QCoro::Task<void> DeviceNotifications::opened(std::optional<QString> id, std::optional<QDateTime> start)
@@ -125,7 +129,7 @@ QCoro::Task<void> DeviceNotifications::opened(std::optional<QString> id, std::op
 }
 
 QCoro::Task<void> DeviceNotifications::answer(
-    TolvaNotify::ServerCall call, std::optional<QString> id, std::optional<QUrl> server)
+    TolvaNotify::ServerCall call, std::optional<QString> id, std::optional<QUrl> server, QVariantMap userInfo)
 {
     // Only the server that sent it, with its own saved key: the model's scope
     // while that server is current, else a scope of its own for the answer.
@@ -141,37 +145,28 @@ QCoro::Task<void> DeviceNotifications::answer(
                 scope = ServerScope::open(m_model, connection);
         }
     }
-    if (!connection || scope.ended()) {
+    // A notification of an account that has ended there (another account
+    // signed in on its server since) can't be answered with the key saved now.
+    const std::optional<Account> account = scope.account();
+    if (!connection || scope.ended() || !account || !TolvaNotify::postedFor(userInfo, *account, connection->key)) {
         co_await postFailure(id);
         co_return;
     }
     const AdminAPI api = scope.api();
-    bool sent = false;
-    try {
-        // Named: a defaulted argument inside the await is destroyed twice by GCC 12.
-        const AdminAPI::Query query;
-        co_await api.send(call.method, call.path, call.body, query);
-        sent = true;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
-    if (!sent) {
+    // Named: a defaulted argument inside the await is destroyed twice by GCC 12.
+    const AdminAPI::Query query;
+    if (!co_await tried(scope, api.send(call.method, call.path, call.body, query))) {
         co_await postFailure(id);
         co_return;
     }
     if (id) {
-        try {
-            const std::optional<QStringList> ids = QStringList { *id };
-            co_await api.markNotificationsRead(ids);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-        }
+        // A mark that fails is let go: the answer itself went through.
+        const std::optional<QStringList> ids = QStringList { *id };
+        co_await tried(scope, api.markNotificationsRead(ids));
     }
     const QPointer<CalendarModel> model = m_model;
-    // The window shows the answer when it shows that server.
-    if (!model || !model->connection() || model->connection()->origin != connection->origin)
+    // The window shows the answer when it shows that server and account.
+    if (!model || model->connection() != connection)
         co_return;
     co_await model->notifications().load(false);
     if (!model)

@@ -20,7 +20,8 @@ class CalendarModel;
 /// The application's side of desktop notifications while the notifier
 /// helper is off: posts the feed's fresh items, and carries out what the
 /// user does with a shown notification (a click opens it in the window, an
-/// action button answers it on the server that sent it). Set up once, the
+/// action button answers it on the server and for the account it was
+/// posted for, or tells that it can't be answered now). Set up once, the
 /// first time the window shows; it then stays the centre's listener, also
 /// while the helper is on. Main thread only.
 class DeviceNotifications : public QObject {
@@ -58,7 +59,8 @@ private:
     DeviceNotifications() = default;
 
     QCoro::Task<void> opened(std::optional<QString> id, std::optional<QDateTime> start);
-    QCoro::Task<void> answer(TolvaNotify::ServerCall call, std::optional<QString> id, std::optional<QUrl> server);
+    QCoro::Task<void> answer(
+        TolvaNotify::ServerCall call, std::optional<QString> id, std::optional<QUrl> server, QVariantMap userInfo);
     QCoro::Task<void> postFailure(std::optional<QString> id);
 
     QPointer<CalendarModel> m_model;

@@ -10,11 +10,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// The store under "keptTimes": event id to a list of numbers. Anything that
-/// does not convert as a whole reads as empty.
-QHash<QString, QList<double>> keptStore(const Defaults& defaults)
+/// The store of the current account ("keptTimes.<account>", or "keptTimes"
+/// while signed out): event id to a list of numbers. Anything that does not
+/// convert as a whole reads as empty. Another account's events are not
+/// this one's, even on the same server.
+QHash<QString, QList<double>> keptStore(CalendarModel& model)
 {
-    const QVariant value = defaults.value(u"keptTimes"_s);
+    const QVariant value = model.defaults().value(model.savedKey(SavedState::Setting::KeptTimes));
     if (!value.isValid() || !value.canConvert<QVariantMap>())
         return {};
     QHash<QString, QList<double>> store;
@@ -43,7 +45,7 @@ void EditQueueSection::keepTimes(const CalendarEvent& event)
         return;
     // Read as the readers read it: a store they can't read starts afresh
     // rather than carrying its bad entry along for ever.
-    QHash<QString, QList<double>> kept = keptStore(core().defaults());
+    QHash<QString, QList<double>> kept = keptStore(core());
     const QString id = *event.eventId;
     kept.insert(id,
         QList<double> {
@@ -71,7 +73,7 @@ void EditQueueSection::keepTimes(const CalendarEvent& event)
             numbers.append(seconds);
         stored.insert(it.key(), numbers);
     }
-    core().defaults().set(u"keptTimes"_s, stored);
+    core().defaults().set(core().savedKey(SavedState::Setting::KeptTimes), stored);
 }
 
 std::optional<std::pair<QDateTime, QDateTime>> EditQueueSection::keptTimes(
@@ -79,7 +81,7 @@ std::optional<std::pair<QDateTime, QDateTime>> EditQueueSection::keptTimes(
 {
     if (!eventId)
         return std::nullopt;
-    const QList<double> entry = keptStore(core().defaults()).value(*eventId);
+    const QList<double> entry = keptStore(core()).value(*eventId);
     if (entry.size() != 2)
         return std::nullopt;
     const Calendar cal = core().calendar();
@@ -96,7 +98,7 @@ std::optional<std::pair<QDateTime, QDateTime>> EditQueueSection::keptTimes(
 QHash<QString, double> EditQueueSection::keptLengths() const
 {
     QHash<QString, double> lengths;
-    const QHash<QString, QList<double>> store = keptStore(core().defaults());
+    const QHash<QString, QList<double>> store = keptStore(core());
     for (auto it = store.cbegin(); it != store.cend(); ++it)
         if (it.value().size() == 2 && it.value().at(0) < it.value().at(1))
             lengths.insert(it.key(), it.value().at(1) - it.value().at(0));

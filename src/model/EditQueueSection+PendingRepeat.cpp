@@ -7,7 +7,39 @@
 
 #include "model/Occurrences.h"
 
+#include <QPointer>
+
 #include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
+    const QStringList& lines, const RepeatBack& back);
+
+QCoro::Task<std::optional<UndoStep>> runRepeat(CalendarModel& model, EventRef ref, QString title, QDateTime start,
+    QDateTime end, QStringList lines, RepeatBack back)
+{
+    QPointer<CalendarModel> guard(&model);
+    if (!model.connection())
+        co_return std::nullopt;
+    model.editQueue().queueChange(model.undoHistory().current(ref), title, start, end, lines);
+    co_await model.reloadAfterEdit(true);
+    if (!guard)
+        co_return std::nullopt;
+    co_return repeatStep(ref, back.title, back.start, back.end, back.lines, RepeatBack { title, start, end, lines });
+}
+
+/// "Repeat": gives the event this title, these times and these repeat lines (none: no repetition).
+UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
+    const QStringList& lines, const RepeatBack& back)
+{
+    return UndoStep { u"Repeat"_s,
+        [=](CalendarModel& model) { return runRepeat(model, ref, title, start, end, lines, back); } };
+}
+
+} // namespace
 
 void EditQueueSection::layOutPending()
 {
@@ -88,8 +120,8 @@ void EditQueueSection::sendPending()
 
     // A single event made to repeat, with nothing else folded in, can be undone.
     if (!p.scope && !p.series && p.props.isEmpty() && !lines.isEmpty())
-        core().undoHistory().record(core().undoHistory().repeatStep(p.ref, p.original.title, p.original.start,
-            p.original.end, {}, RepeatBack { p.base.title, p.base.start, p.base.end, lines }));
+        core().undoHistory().record(repeatStep(p.ref, p.original.title, p.original.start, p.original.end, {},
+            RepeatBack { p.base.title, p.base.start, p.base.end, lines }));
     queueChange(edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, false);
     // The new rule's occurrences beyond the laid-out days come only with a
     // full load of the window.

@@ -4,11 +4,13 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
 
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 #include "net/AdminAPI.h"
 
 using namespace Qt::StringLiterals;
@@ -53,23 +55,14 @@ void GridEditsSection::pickWinner(const Poll& poll, const QString& optionId)
     if (!core().connection())
         return;
     // The server decides who may settle a poll; a refusal shows as the error.
-    [](QPointer<CalendarModel> model, AdminAPI api, QString pollId, QString option) -> QCoro::Task<void> {
-        Poll settled;
-        try {
-            settled = co_await api.finalizePoll(pollId, option);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            if (model)
-                model->setError(CalendarModel::failureText(std::current_exception()));
+    [](ServerScope begun, QString pollId, QString option) -> QCoro::Task<void> {
+        const std::optional<Poll> settled = co_await reported(begun, begun.api().finalizePoll(pollId, option));
+        if (!settled)
             co_return;
-        }
-        if (!model)
-            co_return;
-        model->polls().replacePoll(settled);
-        const std::optional<EditState> edit = model->gridEdits().edit();
+        begun->polls().replacePoll(*settled);
+        const std::optional<EditState> edit = begun->editState().edit();
         if (edit && edit->pollId == pollId)
-            model->gridEdits().assignEdit(std::nullopt);
-        co_await model->reload();
-    }(&core(), core().scope().api(), poll.id, optionId);
+            begun->editState().assignEdit(std::nullopt);
+        co_await begun->reload();
+    }(core().scope(), poll.id, optionId);
 }

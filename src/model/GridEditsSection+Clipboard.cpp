@@ -4,8 +4,12 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/ReachSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
@@ -74,7 +78,7 @@ std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) co
     if (const auto* item = std::get_if<Selection::Structure>(&selection.item)) {
         std::optional<EventRef> ref = item->event ? item->event->ref() : std::nullopt;
         if (!ref)
-            ref = this->ref(item->listing);
+            ref = core().gridDrafts().ref(item->listing);
         if (!ref || !core().calendars().writable(ref->calendarId))
             return std::nullopt;
         return EventCopy { ref->calendarId, item->listing.title, item->listing.start, item->listing.end, false, ref };
@@ -84,10 +88,10 @@ std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) co
 
 namespace {
 
-QList<EventCopy> copiesOf(const GridEditsSection& edits)
+QList<EventCopy> copiesOf(const GridEditsSection& edits, const QList<Selection>& allSelected)
 {
     QList<EventCopy> copies;
-    for (const Selection& selected : edits.allSelected())
+    for (const Selection& selected : allSelected)
         if (const std::optional<EventCopy> copy = edits.copyOf(selected))
             copies.append(*copy);
     return copies;
@@ -97,31 +101,31 @@ QList<EventCopy> copiesOf(const GridEditsSection& edits)
 
 bool GridEditsSection::copySelection()
 {
-    const QList<EventCopy> copies = copiesOf(*this);
+    const QList<EventCopy> copies = copiesOf(*this, core().editState().allSelected());
     if (copies.isEmpty())
         return false;
-    m_clipboard = copies;
+    core().editCursor().setClipboard(copies);
     core().showToast(copies.size() == 1 ? u"Event Copied"_s : QString::number(copies.size()) + u" Events Copied"_s);
     return true;
 }
 
 void GridEditsSection::duplicateSelection()
 {
-    const QList<EventCopy> copies = copiesOf(*this);
+    const QList<EventCopy> copies = copiesOf(*this, core().editState().allSelected());
     if (!copies.isEmpty())
         make(copies, u"Duplicate"_s);
 }
 
 bool GridEditsSection::paste()
 {
-    if (m_clipboard.isEmpty())
+    if (core().editCursor().clipboard().isEmpty())
         return false;
     const Calendar cal = core().calendar();
-    const std::optional<QDateTime> cursor = editCursor();
-    std::optional<QDateTime> target = cursor ? cursor : pasteAt();
-    if (!target && pointerTime())
-        target = quarterBefore(*pointerTime(), cal);
-    QList<EventCopy> copies = m_clipboard;
+    const std::optional<QDateTime> cursor = core().editCursor().editCursor();
+    std::optional<QDateTime> target = cursor ? cursor : core().editCursor().pasteAt();
+    if (!target && core().editCursor().pointerTime())
+        target = quarterBefore(*core().editCursor().pointerTime(), cal);
+    QList<EventCopy> copies = core().editCursor().clipboard();
     if (target) {
         const QDateTime earliest
             = std::min_element(copies.cbegin(), copies.cend(), [](const EventCopy& a, const EventCopy& b) {
@@ -174,16 +178,8 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
                 QJsonObject { { u"startDate"_s, CalendarModel::dayKey(copy.start) },
                     { u"endDate"_s, CalendarModel::dayKey(copy.end) } });
         if (copy.source) {
-            std::optional<EventDetail> detail;
-            try {
-                detail = co_await api.eventDetail(*copy.source);
-            } catch (const ScopeEnded&) {
-                throw;
-            } catch (...) {
-                // Without its detail the copy is made without place and notes.
-            }
-            if (begun.ended())
-                co_return;
+            // Without its detail the copy is made without place and notes.
+            const Tried<EventDetail> detail = co_await tried(begun, api.eventDetail(*copy.source));
             if (detail && !detail->location.isEmpty())
                 props.insert(u"location"_s, detail->location);
             if (detail && !detail->description.isEmpty())
@@ -200,22 +196,17 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
                 }
             }
         }
-        std::optional<EventRef> made;
-        try {
-            made = co_await api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = CalendarModel::failureText(std::current_exception());
-            if (!begun.ended())
-                endPlaceholder(*self, placeholders[i], copy);
+        const Tried<std::optional<EventRef>> added = co_await tried(
+            begun, api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props));
+        if (!added) {
+            failure = added.failure();
+            endPlaceholder(*self, placeholders[i], copy);
             continue;
         }
-        if (begun.ended())
-            co_return;
+        const std::optional<EventRef>& made = *added;
         self->editQueue().madeAs(placeholders[i], made);
         if (made)
-            steps.append(self->undoHistory().deleteStep(
+            steps.append(self->gridEdits().deleteStep(
                 *made, EventSnapshot(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props), name));
     }
     if (begun.ended())

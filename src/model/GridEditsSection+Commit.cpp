@@ -6,6 +6,8 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
@@ -121,7 +123,7 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
     if (listedBefore)
         old = Times { listedBefore->start, listedBefore->end };
     if (recording && !scope && old)
-        core().undoHistory().record(core().undoHistory().moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
+        core().undoHistory().record(moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
 
     core().editQueue().applyLocally(
         ref, false,
@@ -142,11 +144,11 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         });
     }
     // A selected event stays selected, with its new times.
-    if (const std::optional<Selection> selected = selection()) {
+    if (const std::optional<Selection> selected = core().editState().selection()) {
         const auto* item = std::get_if<Selection::Event>(&selected->item);
         const std::optional<CalendarEvent> moved = core().event(ref);
         if (item && item->event.ref() == ref && moved)
-            setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
+            core().editState().setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
     }
     core().editQueue().queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
     co_return MoveOutcome::Queued;
@@ -172,8 +174,9 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         draft.calendarId = create.calendarId;
         draft.allDay = create.props.contains(u"allDay"_s);
     }
-    const std::optional<Structure> structure = editStructure();
-    const bool availabilityRoad = structure && edit() && edit()->view == EditView::Structure;
+    const std::optional<Structure> structure = core().editState().editStructure();
+    const bool availabilityRoad
+        = structure && core().editState().edit() && core().editState().edit()->view == EditView::Structure;
 
     std::optional<QUuid> placeholder;
     std::optional<std::pair<QString, QString>> listed; // calendar, title of the placeholder listing
@@ -219,7 +222,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
             co_return CreateResult {};
         core().editQueue().madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
         if (made)
-            core().undoHistory().record(core().undoHistory().deleteStep(*made,
+            core().undoHistory().record(deleteStep(*made,
                 EventSnapshot(calendarId, title, create.start, create.end, create.recurrence, create.props),
                 u"New Event"_s));
         co_return CreateResult { CreateOutcome::Made, std::nullopt };
@@ -264,10 +267,10 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
 void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 {
     const auto restore = [this](const DraftPreview& back) {
-        setDraftPreview(back);
-        setSelection(Selection::draft(back.start, back.end, QRectF()));
+        core().gridDrafts().setDraftPreview(back);
+        core().editState().setSelection(Selection::draft(back.start, back.end, QRectF()));
     };
-    const std::optional<Selection> selected = selection();
+    const std::optional<Selection> selected = core().editState().selection();
     if (!selected || !selected->isDraft()) {
         restore(draft);
         return;
@@ -277,7 +280,7 @@ void GridEditsSection::giveDraftBack(const DraftPreview& draft)
     QObject::disconnect(m_draftBackWatch);
     const QString otherKey = selected->key;
     m_draftBackWatch = core().observe(&core(), Field::Selection, [this, otherKey, restore] {
-        if (const std::optional<Selection> now = selection(); now && now->key == otherKey)
+        if (const std::optional<Selection> now = core().editState().selection(); now && now->key == otherKey)
             return;
         QObject::disconnect(m_draftBackWatch);
         if (const std::optional<DraftPreview> back = std::exchange(m_draftToGiveBack, std::nullopt))
@@ -319,8 +322,7 @@ QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
         }
         ordinary.append(move);
         if (const std::optional<CalendarEvent> loaded = core().event(move.ref))
-            steps.append(core().undoHistory().moveStep(
-                move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
+            steps.append(moveStep(move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
     }
     if (steps.size() == 1)
         core().undoHistory().record(steps.first());

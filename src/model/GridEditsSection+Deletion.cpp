@@ -1,11 +1,15 @@
-// GridEditsSection: renaming and deleting events.
+// GridEditsSection: renaming and deleting events, and deleting the selection.
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
@@ -32,7 +36,7 @@ QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString
             back.title = loaded->title;
             EventChange forward;
             forward.title = title;
-            model->undoHistory().record(model->undoHistory().changeStep(ref, u"Rename"_s, back, forward));
+            model->undoHistory().record(model->gridEdits().changeStep(ref, u"Rename"_s, back, forward));
         }
     }
     // Only this occurrence changes here; the others follow with the next read.
@@ -95,7 +99,7 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
     if (begun.ended() || !agreed)
         co_return;
 
-    setSelection(std::nullopt);
+    core().editState().setSelection(std::nullopt);
     const std::optional<CalendarEvent> loaded = core().event(ref);
     const std::optional<Listings::Listing> listed = loaded ? std::nullopt : core().listing(ref);
     core().editQueue().applyLocally(ref, true);
@@ -107,21 +111,12 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
         co_return; // a repeating event's deletion is not undone
     if (loaded && core().connection()) {
         const AdminAPI api = core().scope().api();
-        std::optional<EventDetail> detail;
-        try {
-            detail = co_await api.eventDetail(ref);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // The snapshot is made from the loaded event alone.
-        }
-        if (begun.ended())
-            co_return;
-        core().undoHistory().record(
-            core().undoHistory().createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
+        // Without the detail the snapshot is made from the loaded event alone.
+        const std::optional<EventDetail> detail = (co_await tried(begun, api.eventDetail(ref))).take();
+        core().undoHistory().record(createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {
-        core().undoHistory().record(core().undoHistory().createStep(
-            EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
+        core().undoHistory().record(
+            createStep(EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
     }
 }
 
@@ -134,4 +129,18 @@ QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs)
         if (begun.ended())
             co_return;
     }
+}
+
+void GridEditsSection::deleteSelection()
+{
+    // A lone draft is only local: it closes even while edits are off.
+    if (const std::optional<Selection> selected = core().editState().selection();
+        selected && selected->isDraft() && core().pickedRanges().picked().isEmpty()) {
+        core().gridDrafts().setDraftPreview(std::nullopt);
+        core().editState().setSelection(std::nullopt);
+        return;
+    }
+    if (core().reach().editsRefused())
+        return;
+    deleteEvents(core().editState().selectedRefs());
 }

@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -112,8 +113,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     const bool movesCalendar = calendarTo.isString() && calendarTo.toString() != ref.calendarId;
     if (!scope && old) {
         if (props.size() == 1 && movesCalendar)
-            core().undoHistory().record(
-                core().undoHistory().calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
+            core().undoHistory().record(calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
         if (props.isEmpty() || undoProps) {
             EventChange back;
             back.props = undoProps.value_or(QJsonObject {});
@@ -125,7 +125,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
             if (end)
                 back.end = old->end;
             const QString name = title && props.isEmpty() ? u"Rename"_s : u"Change"_s;
-            core().undoHistory().record(core().undoHistory().changeStep(ref, name, back, forward));
+            core().undoHistory().record(changeStep(ref, name, back, forward));
         }
     }
 
@@ -199,13 +199,13 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
             if (!ownColor)
                 event.color = to ? to->backgroundColor : std::nullopt;
         });
-        if (const std::optional<Selection> selected = selection()) {
+        if (const std::optional<Selection> selected = core().editState().selection()) {
             const auto* item = std::get_if<Selection::Event>(&selected->item);
             const std::optional<CalendarEvent> moved = core().event(EventRef { target, ref.eventId });
             if (item && item->event.ref() == ref && moved) {
                 const QString key
                     = moved->allDay ? u"d:"_s + target + u':' + ref.eventId : CalendarModel::eventKey(*moved);
-                setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
+                core().editState().setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
             }
         }
     }
@@ -235,9 +235,9 @@ QCoro::Task<void> GridEditsSection::setAllDay(EventRef ref, QDateTime first, QDa
         if (loaded && !scoped) {
             if (loaded->allDay) {
                 const auto present = allDayDays(*loaded);
-                core().undoHistory().record(core().undoHistory().allDayStep(ref, present.first, present.second));
+                core().undoHistory().record(allDayStep(ref, present.first, present.second));
             } else {
-                core().undoHistory().record(core().undoHistory().timedStep(ref, loaded->start, loaded->end));
+                core().undoHistory().record(timedStep(ref, loaded->start, loaded->end));
             }
         }
         core().editQueue().applyLocally(ref, false, [&](CalendarEvent& event) {
@@ -259,7 +259,7 @@ QCoro::Task<void> GridEditsSection::setTimed(EventRef ref, QDateTime start, QDat
         const std::optional<CalendarEvent> loaded = core().event(ref);
         if (loaded && loaded->allDay && !scoped) {
             const auto present = allDayDays(*loaded);
-            core().undoHistory().record(core().undoHistory().allDayStep(ref, present.first, present.second));
+            core().undoHistory().record(allDayStep(ref, present.first, present.second));
         }
         core().editQueue().applyLocally(ref, false, [](CalendarEvent& event) {
             event.allDay = false;

@@ -4,6 +4,9 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 
@@ -44,9 +47,9 @@ void GridEditsSection::duplicate(const CalendarEvent& event)
 bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
 {
     QList<Selection> selected;
-    if (const std::optional<Selection> primary = selection())
+    if (const std::optional<Selection> primary = core().editState().selection())
         selected.append(*primary);
-    selected += picked();
+    selected += core().pickedRanges().picked();
     QList<EventRef> refs;
     for (const Selection& item : selected) {
         const auto* picked = std::get_if<Selection::Event>(&item.item);
@@ -69,7 +72,7 @@ bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
 
 bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
 {
-    const std::optional<Selection> selected = selection();
+    const std::optional<Selection> selected = core().editState().selection();
     if (!selected)
         return false;
     const auto* block = std::get_if<Selection::Structure>(&selected->item);
@@ -77,7 +80,7 @@ bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
         return false;
     std::optional<EventRef> target = block->event ? block->event->ref() : std::nullopt;
     if (!target)
-        target = ref(block->listing);
+        target = core().gridDrafts().ref(block->listing);
     if (!target || !core().calendars().writable(target->calendarId))
         return false;
     if (block->id == structureId)

@@ -2,15 +2,14 @@
 
 #include "base/RGB.h"
 #include "model/DraftPreview.h"
-#include "model/DraftReading.h"
 #include "model/EditState.h"
 #include "model/EventCopy.h"
+#include "model/EventSnapshot.h"
 #include "model/GridEdit.h"
-#include "model/GridPick.h"
-#include "model/GridReveal.h"
 #include "model/LaterTypes.h"
 #include "model/ModelSection.h"
 #include "model/Selection.h"
+#include "model/UndoStep.h"
 #include "phrase/RepeatRule.h"
 #include "records/AdminPage.h"
 #include "records/CalendarEvent.h"
@@ -40,156 +39,21 @@
 #include <optional>
 #include <utility>
 
-/// Events and grid edits: what gestures on the grid may do and the event a
-/// listing names, the new-event draft, drawing, moving and dropping drafts and
-/// picking ranges, the changes of existing events and the commit of grid
-/// edits, quick entry and the repeat scope, the event card's reported moves,
-/// the selection's references and deletion, the edit target, the event
-/// clipboard, and the multiple selection with the edit cursor.
+/// Grid edits and event changes: the changes of existing events and the
+/// commit of grid edits, the repeat scope, the event card's reported moves,
+/// deleting the selection and the event clipboard's commands. What the editor
+/// edits and the selection are `EditStateSection`'s, the picked items and
+/// ranges `PickedRangesSection`'s, the edit cursor and the clipboard's copies
+/// `EditCursorSection`'s, the new-event draft, drawing, quick entry and the
+/// edit rights `GridDraftsSection`'s.
 ///
-/// The section holds the state these commands work on: the edit target and
-/// what hangs off it (the last edited structure, the selected poll options,
-/// the active structure, the own booking, the edit length), the selection,
-/// the new-event draft and its flags, the grid's requests, the edit cursor and
-/// the picked ranges. Each is a tracked field of `ModelChanges`, marked when
-/// it changes; the edit target, the selection and the picked ranges run a
-/// change effect after every assignment. It also holds the clipboard, the
-/// keys of the multiple selection and a failed creation's draft waiting to
-/// come back.
+/// The section holds a failed creation's draft waiting to come back.
 class GridEditsSection final : private ModelSection {
 public:
     explicit GridEditsSection(CalendarModel& core);
 
     using Times = std::pair<QDateTime, QDateTime>;
     using Field = ModelField;
-
-    // ===== Edit state (GridEditsSection+EditState.cpp) =====
-    // What the editor column edits and the state that hangs off it.
-
-    std::optional<EditState> edit() const { return m_edit; }
-    /// Assigns the edit target directly (its change effect runs); commands go through `setEdit`.
-    void assignEdit(const std::optional<EditState>& edit);
-    std::optional<QString> lastStructureId() const { return m_lastStructureId; }
-    void setLastStructureId(const std::optional<QString>& id);
-    /// Reads the last edited structure from the defaults at start-up; no change effect runs.
-    void restoreLastStructure();
-    std::optional<QRectF> markToolbar() const { return m_markToolbar; }
-    void setMarkToolbar(const std::optional<QRectF>& rect);
-    void placeMarkToolbar(const std::optional<QRectF>& rect);
-    QSet<QString> selectedOptions() const { return m_selectedOptions; }
-    void setSelectedOptions(const QSet<QString>& options);
-    std::optional<QString> activeStructure() const { return m_activeStructure; }
-    void setActiveStructure(const std::optional<QString>& id);
-    std::optional<OwnBooking> ownBooking() const { return m_ownBooking; }
-    void setOwnBooking(const std::optional<OwnBooking>& booking);
-    std::optional<Length> editLength() const { return m_editLength; }
-    void setEditLength(const std::optional<Length>& length);
-    RGB editColor() const;
-    bool drafting() const;
-
-    // ===== Calendar pane: the edited page (GridEditsSection+EditState.cpp) =====
-
-    /// The live booking page of the edited structure that the editor names.
-    std::optional<AdminPage> editPage() const;
-
-    // ===== Grid draft and range state (GridEditsSection+Draft.cpp) =====
-    // The selection, the new-event draft, grid requests, the time cursor and
-    // the picked ranges.
-
-    std::optional<Selection> selection() const { return m_selection; }
-    void setSelection(const std::optional<Selection>& selection);
-    QList<Selection> picked() const { return m_picked; }
-    void setPicked(const QList<Selection>& picked);
-    std::optional<DraftPreview> draftPreview() const { return m_draftPreview; }
-    void setDraftPreview(const std::optional<DraftPreview>& preview);
-    bool draftStartsAllDay() const { return m_draftStartsAllDay; }
-    void setDraftStartsAllDay(bool allDay);
-    bool draftUnplaced() const { return m_draftUnplaced; }
-    void setDraftUnplaced(bool unplaced);
-    std::optional<DraftMove> draftMove() const { return m_draftMove; }
-    void setDraftMove(const std::optional<DraftMove>& move);
-    std::optional<QString> draftInEditor() const { return m_draftInEditor; }
-    void setDraftInEditor(const std::optional<QString>& id) { m_draftInEditor = id; }
-    std::optional<QString> draftFallbackTitle() const { return m_draftFallbackTitle; }
-    void setDraftFallbackTitle(const std::optional<QString>& title) { m_draftFallbackTitle = title; }
-    std::optional<QString> draftTyped() const { return m_draftTyped; }
-    void setDraftTyped(const std::optional<QString>& text) { m_draftTyped = text; }
-    /// The typed text when there is some; always clears it.
-    std::optional<QString> takeDraftTyped();
-    QStringList placeNames() const { return m_placeNames; }
-    QHash<QString, QString> peopleByName() const { return m_peopleByName; }
-    std::optional<GridReveal> reveal() const { return m_reveal; }
-    void setReveal(const std::optional<GridReveal>& reveal);
-    QHash<QString, Span> dropped() const { return m_dropped; }
-    void setDropped(const QHash<QString, Span>& dropped);
-    std::optional<QDateTime> editCursor() const { return m_editCursor; }
-    void setEditCursor(const std::optional<QDateTime>& cursor);
-    std::optional<QDateTime> pasteAt() const { return m_pasteAt; }
-    void setPasteAt(const std::optional<QDateTime>& at) { m_pasteAt = at; }
-    std::optional<QDateTime> pointerTime() const { return m_pointerTime; }
-    void setPointerTime(const std::optional<QDateTime>& at) { m_pointerTime = at; }
-    /// Where a paste lands: the cursor, else the last cursor, else the pointer.
-    std::optional<QDateTime> pasteTarget() const;
-    QList<PickedRange> editRanges() const { return m_editRanges; }
-    /// Picking ranges clears the cursor and the selection.
-    void setEditRanges(const QList<PickedRange>& ranges);
-    /// The current picked range: the last of `editRanges`.
-    std::optional<PickedRange> editRange() const;
-    /// Replaces every picked range by one timed range, or none.
-    void setEditRange(const std::optional<PickedRange>& range);
-    bool editRangeAllDay() const;
-    void setEditRangeAllDay(bool allDay);
-    std::optional<QRectF> editRangeRect() const { return m_editRangeRect; }
-    void setEditRangeRect(const std::optional<QRectF>& rect) { m_editRangeRect = rect; }
-    std::optional<QString> rangeDraftKey() const { return m_rangeDraftKey; }
-    void setRangeDraftKey(const std::optional<QString>& key) { m_rangeDraftKey = key; }
-    /// Ends the selection.
-    void closeSelection();
-
-    // ===== Drawing and edit rights (GridEditsSection+EditRights.cpp) =====
-    // Pure reads that the grid's picture asks for every item: no allocation
-    // beyond what a result owns.
-
-    /// Whether drawing on empty grid time is allowed now.
-    bool canDraw() const;
-    /// Whether a click on empty grid time picks a time range.
-    bool clickPicksTime() const;
-    /// The drawing permission the grid picture carries beside `canDraw`.
-    bool canDrawUnheld() const;
-    /// The server event a listing of an availability layer stands for.
-    std::optional<EventRef> ref(const Listings::Listing& listing) const;
-    /// Whether the event may be moved or resized on the grid; all-day events
-    /// only when asked for the all-day lane.
-    bool editable(const CalendarEvent& event, bool allDay = false) const;
-    /// Whether the blocks of a structure's (or layer's) availability may be moved on the grid.
-    bool editable(const QString& structureId) const;
-
-    // ===== The new-event draft (GridEditsSection+Drafts.cpp) =====
-
-    /// Makes `draftPreview` into an event: a creation through `commit`, after
-    /// the question about booking a resource named by its location.
-    void makeDraft();
-    /// Leaves a draft drawn while the editor of availability `structureId` was
-    /// open: asks "Save new event?" and makes, drops or reselects it.
-    void leaveEditorDraft(const Selection& left, const QString& structureId);
-
-    // ===== Drawing, moving and dropping drafts, picked ranges (GridEditsSection+Drawing.cpp) =====
-
-    /// The user drew a span on empty timed grid: a draft, or an availability
-    /// block at once while an availability with a calendar is picked.
-    void draw(const QDateTime& start, const QDateTime& end, const QRectF& rect);
-    /// The user drew across the days of the all-day row, `through` the last one
-    /// (none for a single day).
-    void drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect);
-    /// The user dragged the selected draft to other times.
-    void moveDraft(const QDateTime& start, const QDateTime& end);
-    /// A title dragged in from outside was dropped on the grid: created at once
-    /// in the default calendar.
-    void drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay = false);
-    /// Picks the whole days from the day of `first` up to the day of `after`.
-    void pickDays(const QDateTime& first, const QDateTime& after, bool adding = false);
-    /// Picks a span; with `adding` it joins the ranges already picked.
-    void pickRange(const Span& range, bool allDay = false, bool adding = false);
 
     // ===== Grid edits and event changes =====
     // (GridEditsSection+Commit.cpp, +Deletion.cpp, +EventChanges.cpp, +RepeatChange.cpp, +SelectedMoves.cpp)
@@ -235,23 +99,8 @@ public:
     /// model's calendar; at least one day.
     std::pair<QDateTime, QDateTime> allDayDays(const CalendarEvent& event) const;
 
-    // ===== Quick entry and the repeat scope (GridEditsSection+NewEvent.cpp, GridEditsSection+RepeatScope.cpp) =====
+    // ===== The repeat scope (GridEditsSection+RepeatScope.cpp) =====
 
-    /// Opens a new-event draft at a span chosen by rule (a picked range, the
-    /// cursor, the selected item, else the next whole hour), its card beside
-    /// `rect` (screen coordinates). While edits are off only says why.
-    void newEvent(const QRectF& rect);
-    /// The place the place search finds for `query`, as one line; none when
-    /// the search fails or finds nothing.
-    QCoro::Task<std::optional<QString>> lookUpPlace(QString query);
-    /// Reads the draft's typed title into `reading`, `location` and `rule`;
-    /// the new times when the phrase's settings changed.
-    std::optional<DraftReading::Times> readDraftTitle(
-        const QString& text, DraftReading& reading, QString& location, std::optional<RepeatRule>& rule);
-    /// The draft's times changed (by a reading, by hand or by a drag).
-    void draftTimesChanged(const DraftReading::Times& times, DraftReading& reading);
-    /// Shows the draft's day and asks the grid to reveal its minutes.
-    void followDraft(const QDateTime& start, const QDateTime& end, bool allDay);
     /// Whether a loaded event with this identity is an occurrence of a series.
     bool isRepeating(const EventRef& ref) const;
     /// Asks which occurrences a change covers; none when cancelled or when the
@@ -274,29 +123,10 @@ public:
     /// Settles the poll on the option on the server; a failure shows as the error.
     void pickWinner(const Poll& poll, const QString& optionId);
 
-    // ===== Calendar pane: selection references and deletion (GridEditsSection+Selecting.cpp) =====
+    // ===== Deleting the selection (GridEditsSection+Deletion.cpp) =====
 
-    /// Selects the clicked item alone (its key up to the first "#"); none
-    /// clears the selection. The draft's own box changes nothing; a mark clears
-    /// the picks and keeps the selection.
-    void select(const std::optional<GridPick>& item, const QRectF& rect);
-    /// The one selected event when it may be edited.
-    std::optional<EventRef> selectionRef() const;
-    /// Every selected event that may be changed, in the order of `allSelected`.
-    QList<EventRef> selectedRefs() const;
     /// Discards a lone draft, else deletes the selected events.
     void deleteSelection();
-
-    // ===== Edit target (GridEditsSection+EditTarget.cpp) =====
-    // What the editor column edits changes only through these, so unsaved
-    // settings are asked about first.
-
-    /// Sets the edit target, once an unsaved settings draft of the open editor is answered for.
-    void setEdit(const std::optional<EditState>& edit);
-    /// The structure the editor names; none when closed or when no structure has that id.
-    std::optional<Structure> editStructure() const;
-    /// Closes the editor, or opens the last edited structure (else the first one) in it.
-    void toggleEdit();
 
     // ===== Event clipboard (GridEditsSection+Clipboard.cpp) =====
 
@@ -313,37 +143,28 @@ public:
     /// Makes one event per copy on the server, in order, and records one step.
     QCoro::Task<void> make(QList<EventCopy> copies, QString name = QStringLiteral("Paste"));
 
-    // ===== Multiple selection and the edit cursor (GridEditsSection+MultiSelect.cpp) =====
+    // ===== Event undo steps (GridEditsSection+UndoSteps.cpp) =====
 
-    /// Whether an item with this selection key is selected; a hashed lookup.
-    bool isSelected(const QString& key) const { return m_selectedKeys.contains(key); }
-    /// The picked items in order, then the primary selection.
-    QList<Selection> allSelected() const;
-    /// A grid item's selection key: its key up to the first "#".
-    static QString selectionKey(const QString& itemKey);
-    /// Adds a grid item to the selection, or takes it out. `item` is what the
-    /// grid item shows; none for a mark, which is not selectable.
-    void toggleSelect(const QString& itemKey, const std::optional<Selection::Item>& item, const QRectF& rect);
-    /// Clears the selection and the picked range and puts the cursor on the
-    /// nearest half hour of the date's day (23:30 at the latest).
-    void placeCursor(const QDateTime& date);
+    /// Moves the event, now at `from`, to `to`.
+    UndoStep moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name);
+    /// Applies `apply`; nothing comes back when the change is refused.
+    UndoStep changeStep(const EventRef& ref, const QString& name, const EventChange& apply, const EventChange& inverse);
+    /// Deletes the event; its reverse makes it again from `snapshot`.
+    UndoStep deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name);
+    /// Makes the event again on the server; the old reference becomes an alias of the new one.
+    UndoStep createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name);
+    /// "All-Day": makes the event all-day from day `first` up to day `after`.
+    UndoStep allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after);
+    /// "All-Day": makes an all-day event timed.
+    UndoStep timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end);
+    /// "Calendar Change": moves the event to another calendar.
+    UndoStep calendarStep(const EventRef& ref, const QString& calendarId);
 
-    /// The copied events; kept across connections, so copies may be pasted anywhere.
-    QList<EventCopy> clipboard() const { return m_clipboard; }
-    void setClipboard(const QList<EventCopy>& copies) { m_clipboard = copies; }
     /// A change of connection: a failed creation's draft waiting to come back
     /// stays with the server it was drawn for.
     void reset();
 
 private:
-    // Change effects (each sees the old value)
-    void editChanged(const std::optional<EditState>& old);
-    void selectionChanged(const std::optional<Selection>& old);
-    void editRangesChanged();
-    /// Renews the keys `isSelected` reads from `selection` and `picked`,
-    /// whenever either is stored.
-    void keepSelectedKeys();
-
     /// How the move part of a commit ended: queued, taken into a held change
     /// (of a repeating event, or a poll's held time), or dropped.
     enum class MoveOutcome { Queued, Held, Dropped };
@@ -369,40 +190,6 @@ private:
     /// The colour an event takes for a "colorId" value.
     std::optional<QString> colorFor(const QJsonValue& colorId, const QString& calendarId) const;
 
-    // ---- Edit state ----
-    std::optional<EditState> m_edit;
-    std::optional<QString> m_lastStructureId;
-    std::optional<QRectF> m_markToolbar;
-    QSet<QString> m_selectedOptions;
-    std::optional<QString> m_activeStructure;
-    std::optional<OwnBooking> m_ownBooking;
-    std::optional<Length> m_editLength;
-
-    // ---- Grid draft and ranges ----
-    std::optional<Selection> m_selection;
-    QList<Selection> m_picked;
-    std::optional<DraftPreview> m_draftPreview;
-    bool m_draftStartsAllDay = false;
-    bool m_draftUnplaced = false;
-    std::optional<DraftMove> m_draftMove;
-    std::optional<QString> m_draftInEditor;
-    std::optional<QString> m_draftFallbackTitle;
-    std::optional<QString> m_draftTyped;
-    QStringList m_placeNames;
-    QHash<QString, QString> m_peopleByName;
-    std::optional<GridReveal> m_reveal;
-    QHash<QString, Span> m_dropped;
-    std::optional<QDateTime> m_editCursor;
-    std::optional<QDateTime> m_pasteAt;
-    std::optional<QDateTime> m_pointerTime;
-    QList<PickedRange> m_editRanges;
-    std::optional<QRectF> m_editRangeRect;
-    std::optional<QString> m_rangeDraftKey;
-
     std::optional<DraftPreview> m_draftToGiveBack;
     QMetaObject::Connection m_draftBackWatch;
-
-    QList<EventCopy> m_clipboard;
-    // The keys of `selection` and `picked`, kept with them for `isSelected`.
-    QSet<QString> m_selectedKeys;
 };

@@ -13,6 +13,7 @@
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
+#include "model/Tried.h"
 
 #include <QPointer>
 
@@ -61,17 +62,12 @@ QCoro::Task<void> LiveSection::syncFeed()
         co_return;
     // Set before the request: a failed pass still counts as a recent one.
     feed.setFeedSyncedAt(Clock::shared().now());
-    std::optional<AdminAPI::ChangeFeed> answer;
-    try {
-        answer = co_await api.sync(feed.feedCursor().value_or(0), view->first, view->second);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
-    }
     // The answer of another server is no news for this one.
-    if (begun.ended())
+    const Tried<std::optional<AdminAPI::ChangeFeed>> synced
+        = co_await tried(begun, api.sync(feed.feedCursor().value_or(0), view->first, view->second));
+    if (!synced)
         co_return;
+    const std::optional<AdminAPI::ChangeFeed>& answer = *synced;
     LiveUpdates& live = *this;
     if (!answer) {
         live.switchFeedOff(Clock::shared().now());

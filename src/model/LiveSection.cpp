@@ -11,6 +11,7 @@
 #include "model/RangePanelSection.h"
 #include "model/ReachSection.h"
 #include "model/RemindersSection.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
 #include "base/Perf.h"
@@ -171,15 +172,7 @@ QCoro::Task<void> LiveSection::readLive()
             co_return;
     } else {
         if (polls) {
-            std::optional<QList<Poll>> answer;
-            try {
-                answer = co_await api.polls();
-            } catch (const ScopeEnded&) {
-                throw;
-            } catch (...) {
-            }
-            if (!on())
-                co_return;
+            const Tried<QList<Poll>> answer = co_await tried(begun, api.polls());
             if (answer)
                 model.polls().setPolls(*answer);
         }

@@ -1,4 +1,4 @@
-// LiveUpdates: the live stream, the change feed and the offline watch the model keeps.
+// LiveUpdates: the live stream and the change feed the model keeps.
 #include "model/LiveUpdates.h"
 
 void LiveUpdates::stopLive(bool forget)
@@ -12,7 +12,6 @@ void LiveUpdates::stopLive(bool forget)
 
 void LiveUpdates::reset()
 {
-    cancelTask(m_reachRetry);
     cancelTask(m_feedTask);
     m_feedCursor.reset();
     m_feedOffUntil.reset();

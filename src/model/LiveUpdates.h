@@ -15,9 +15,8 @@
 #include <optional>
 
 /// How the model hears of the server's changes between loads: the live
-/// stream with the topics it has heard, the change feed's loop and cursor,
-/// the watch for the server while offline and the reminders' scheduling. The
-/// model owns one; its live, feed and offline commands work on it. Nothing
+/// stream with the topics it has heard and the change feed's loop and
+/// cursor. The model owns one; its live, feed and offline commands work on it. Nothing
 /// here is observed by views.
 class LiveUpdates {
 public:
@@ -78,20 +77,10 @@ public:
     /// One walk over `events`.
     static QList<CalendarEvent> splice(const QList<CalendarEvent>& events, const AdminAPI::ChangeFeed& answer);
 
-    // ---- Offline watch, reminders ----
-
-    /// The watch for the server while offline; at most one.
-    const std::optional<ModelTask>& reachRetry() const { return m_reachRetry; }
-    void setReachRetry(const std::optional<ModelTask>& task) { m_reachRetry = task; }
-    /// The scheduling of local reminders; a replaced one is cancelled.
-    const std::optional<ModelTask>& remindersWork() const { return m_remindersWork; }
-    void setRemindersWork(const std::optional<ModelTask>& task) { replaceTask(m_remindersWork, task); }
-
     /// Stops following the old server when the connection changes: the
-    /// offline watch, the feed's loop and the topic reader are cancelled, the
-    /// feed's cursor and switch-off are forgotten, and the live stream is
-    /// stopped and dropped with its heard topics. When the feed was last read
-    /// and the reminders' scheduling stay.
+    /// feed's loop and the topic reader are cancelled, the feed's cursor and
+    /// switch-off are forgotten, and the live stream is stopped and dropped
+    /// with its heard topics. When the feed was last read stays.
     void reset();
 
 private:
@@ -103,6 +92,4 @@ private:
     std::optional<qint64> m_feedCursor;
     std::optional<QDateTime> m_feedOffUntil;
     std::optional<QDateTime> m_feedSyncedAt;
-    std::optional<ModelTask> m_reachRetry;
-    std::optional<ModelTask> m_remindersWork;
 };

@@ -42,6 +42,12 @@ protected:
         mark(field);
         return old;
     }
+    /// Runs `action` at once, before views hear of it, each time one of
+    /// `fields` is marked: how a section follows state that a section below it
+    /// keeps, so the one below never calls up. Followers run in the order they
+    /// were made in (the sections' construction order); a section sets them up
+    /// in its constructor.
+    void followMarks(ModelChanges fields, std::function<void(ModelChanges)> action) const;
     /// Calls `action` after `delay`, unless the model is gone by then.
     void after(std::chrono::milliseconds delay, std::function<void()> action) const;
 

@@ -39,6 +39,14 @@ NotificationsSection::NotificationsSection(CalendarModel& core)
     onChanged = [this] { mark(ModelField::Notifications); };
 }
 
+void NotificationsSection::pollConnection(const std::optional<Connection>& connection, ModelTask task)
+{
+    std::optional<AdminAPI> api;
+    if (connection && core().connection() == connection)
+        api = core().scope().api();
+    poll(api, std::move(task));
+}
+
 std::optional<ResourceBooking> NotificationsSection::notifiedBooking(const AppNotification& notification) const
 {
     if (!namesResourceBooking(notification))
@@ -143,7 +151,7 @@ void NotificationsSection::answerNotification(const AppNotification& notificatio
                 message += u", "_s + *notification.body;
             message += u". They’ll be notified."_s;
             const Ask ask { u"Decline this request?"_s, message, u"Decline request"_s };
-            const bool goAhead = co_await model->bookings().confirm(ask);
+            const bool goAhead = co_await confirm(model->scope(), ask);
             if (!goAhead || !model)
                 co_return;
         }

@@ -2,6 +2,7 @@
 
 #include "model/ModelSection.h"
 #include "model/NotificationFeed.h"
+#include "net/Connection.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,6 +16,12 @@
 class NotificationsSection final : public NotificationFeed, private ModelSection {
 public:
     explicit NotificationsSection(CalendarModel& core);
+
+    /// The poll of `connection` (`poll`), through the model's scope while
+    /// the connection is the model's: a late answer of the last server
+    /// changes nothing of the next one's feed. Another connection, or none,
+    /// only empties the list.
+    void pollConnection(const std::optional<Connection>& connection, ModelTask task);
 
     /// The resource booking a booking notification with a resource is about:
     /// the workspace store's copy, else the one fetched for the notification.

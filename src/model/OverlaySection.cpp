@@ -3,7 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
@@ -57,9 +57,9 @@ void OverlaySection::setShownStructures(const std::optional<QSet<QString>>& ids)
 {
     if (!AvailabilityOverlay::setShownStructures(ids))
         return;
+    // The picked resources follow the flag (`WorkspacesSection::syncPickedResources`).
     mark(ModelField::ShownStructures);
     holdStructure();
-    core().workspaces().syncPickedResources();
     syncOverlayWeek();
 }
 
@@ -90,7 +90,7 @@ void OverlaySection::setLastPickedStructure(const std::optional<QString>& id)
 
 bool OverlaySection::settingUp() const
 {
-    const std::optional<EditState> edit = core().gridEdits().edit();
+    const std::optional<EditState> edit = core().editState().edit();
     return edit && edit->view != EditView::Poll;
 }
 
@@ -101,7 +101,7 @@ bool OverlaySection::overlayOn() const
 
 bool OverlaySection::focusOverlay() const
 {
-    return eyeOpen() && !core().gridEdits().edit();
+    return eyeOpen() && !core().editState().edit();
 }
 
 bool OverlaySection::overlayWeek() const
@@ -120,7 +120,7 @@ EventStyle OverlaySection::currentStyle() const
 
 double OverlaySection::othersOpacity() const
 {
-    if (const std::optional<EditState> edit = core().gridEdits().edit())
+    if (const std::optional<EditState> edit = core().editState().edit())
         return edit->view == EditView::Structure ? 0.28 : 0.35;
     if (overlayHeld())
         return 0.15;
@@ -133,10 +133,10 @@ double OverlaySection::othersOpacity() const
 
 void OverlaySection::syncOverlayPick()
 {
-    const bool on = pickModeOn() && !core().gridEdits().edit();
+    const bool on = pickModeOn() && !core().editState().edit();
     if (on && !overlayPick()) {
-        takeOverlayPick(core().gridEdits().activeStructure());
-        if (core().gridEdits().activeStructure())
+        takeOverlayPick(core().editState().activeStructure());
+        if (core().editState().activeStructure())
             return;
         QList<Structure> candidates;
         for (const CalendarEntry& entry : core().calendars().calendarEntries())
@@ -147,9 +147,9 @@ void OverlaySection::syncOverlayPick()
         const std::optional<QString> last = lastPickedStructure();
         const auto remembered = std::find_if(candidates.cbegin(), candidates.cend(),
             [&](const Structure& structure) { return last && structure.id == *last; });
-        core().gridEdits().setActiveStructure(remembered != candidates.cend() ? remembered->id : candidates.first().id);
+        core().editState().setActiveStructure(remembered != candidates.cend() ? remembered->id : candidates.first().id);
     } else if (!on && overlayPick()) {
-        core().gridEdits().setActiveStructure(giveBackOverlayPick());
+        core().editState().setActiveStructure(giveBackOverlayPick());
     }
 }
 
@@ -207,7 +207,7 @@ void OverlaySection::showStructures(const QStringList& ids, bool adding)
 void OverlaySection::holdStructure()
 {
     setStructureRevert(std::nullopt);
-    if (!((core().gridEdits().activeStructure() && !overlayPick()) || shownStructures()))
+    if (!((core().editState().activeStructure() && !overlayPick()) || shownStructures()))
         return;
     // A pick holding a resource stays until it is let go of.
     if (!core().workspaces().pickedResources().isEmpty())
@@ -219,14 +219,14 @@ void OverlaySection::holdStructure()
             return;
         setShownStructures(std::nullopt);
         if (!overlayPick())
-            core().gridEdits().setActiveStructure(std::nullopt);
+            core().editState().setActiveStructure(std::nullopt);
     });
 }
 
 void OverlaySection::holdCalendar()
 {
     setCalendarRevert(std::nullopt);
-    if (!picksForAWhile(core().calendars().activeCalendar()))
+    if (!core().calendars().picksForAWhile(core().calendars().activeCalendar()))
         return;
     ModelTask task;
     setCalendarRevert(task);
@@ -240,29 +240,23 @@ void OverlaySection::keepPicks()
 {
     if (!renewHolds(Clock::shared().now()))
         return;
-    if (shownStructures() || core().gridEdits().activeStructure())
+    if (shownStructures() || core().editState().activeStructure())
         holdStructure();
-    if (picksForAWhile(core().calendars().activeCalendar()))
+    if (core().calendars().picksForAWhile(core().calendars().activeCalendar()))
         holdCalendar();
-}
-
-bool OverlaySection::picksForAWhile(const std::optional<QString>& id) const
-{
-    return core().calendars().isAvailabilityCalendar(id)
-        || (id && core().workspaces().bookingsCalendarIds().contains(*id));
 }
 
 bool OverlaySection::letGoOfPicks()
 {
     bool released = core().leaveModes();
-    if (shownStructures() || (core().gridEdits().activeStructure() && !overlayPick())) {
+    if (shownStructures() || (core().editState().activeStructure() && !overlayPick())) {
         setStructureRevert(std::nullopt);
         setShownStructures(std::nullopt);
         if (!overlayPick())
-            core().gridEdits().setActiveStructure(std::nullopt);
+            core().editState().setActiveStructure(std::nullopt);
         released = true;
     }
-    if (picksForAWhile(core().calendars().activeCalendar())) {
+    if (core().calendars().picksForAWhile(core().calendars().activeCalendar())) {
         setCalendarRevert(std::nullopt);
         core().calendars().setActiveCalendar(calendarBefore());
         released = true;
@@ -305,9 +299,9 @@ void OverlaySection::pickPreviousCalendar()
 
 bool OverlaySection::switchOverlay(const QString& id)
 {
-    const std::optional<EditState> edit = core().gridEdits().edit();
+    const std::optional<EditState> edit = core().editState().edit();
     const bool pollEdited = edit && edit->view == EditView::Poll;
-    if (!core().gridEdits().ownBooking() && !pollEdited)
+    if (!core().editState().ownBooking() && !pollEdited)
         return false;
     const std::optional<Structure> found = core().structures().structure(id);
     if (!found)
@@ -316,7 +310,7 @@ bool OverlaySection::switchOverlay(const QString& id)
     const std::optional<AdminPage> page = pages.isEmpty() ? std::nullopt : std::optional(pages.first());
     const QList<Poll> open = core().polls().of(*found);
     const std::optional<Poll> poll = open.isEmpty() ? std::nullopt : std::optional(open.first());
-    if (core().gridEdits().ownBooking()) {
+    if (core().editState().ownBooking()) {
         if (page)
             core().structures().startBooking(*page, found->id);
         else if (poll)

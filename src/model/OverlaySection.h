@@ -52,8 +52,6 @@ public:
     void showStructures(const QStringList& ids, bool adding);
     /// Renews the timed holds, at most every 0.5 s.
     void keepPicks();
-    /// Whether picking this calendar is only for a while.
-    bool picksForAWhile(const std::optional<QString>& id) const;
     void holdStructure();
     void holdCalendar();
     void syncOverlayPick();

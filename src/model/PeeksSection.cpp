@@ -2,7 +2,7 @@
 #include "model/PeeksSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
@@ -50,7 +50,7 @@ QString PeeksSection::spanKey(const QDateTime& start, const QDateTime& end)
 
 QList<StructureLayer> PeeksSection::calendarLayersShown() const
 {
-    const std::optional<EditState> edit = core().gridEdits().edit();
+    const std::optional<EditState> edit = core().editState().edit();
     const QSet<QString> hidden = core().preferences().hiddenStructures();
     const std::optional<QString> peek = edit ? std::nullopt : m_peekStructure;
     const std::optional<QSet<QString>> overlay = core().overlay().overlayStructures();
@@ -96,7 +96,7 @@ QList<StructureLayer> PeeksSection::calendarLayersShown() const
 
     QString chosen;
     const std::optional<QString> candidates[] = { edit ? std::optional(edit->structureId) : std::nullopt, peek,
-        core().gridEdits().activeStructure(), core().overlay().lastPickedStructure() };
+        core().editState().activeStructure(), core().overlay().lastPickedStructure() };
     for (const auto& candidate : candidates)
         if (candidate && marquees.contains(*candidate)) {
             chosen = *candidate;
@@ -115,7 +115,7 @@ QList<StructureLayer> PeeksSection::calendarLayersShown() const
 QList<StructureLayer> PeeksSection::shownLayers() const
 {
     QList<StructureLayer> layers = calendarLayersShown();
-    if (core().gridEdits().edit())
+    if (core().editState().edit())
         return layers;
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {
         return core().preferences().display(layer.id()) == StructureDisplay::Marquee;

@@ -3,6 +3,7 @@
 #include "model/ModelSection.h"
 #include "model/PeekPreview.h"
 #include "model/StructureLayer.h"
+#include "records/AdminPage.h"
 #include "records/Length.h"
 #include "records/Span.h"
 
@@ -41,6 +42,19 @@ public:
     QList<StructureLayer> shownLayers() const;
     /// The key of a span: equal exactly when both instants are.
     static QString spanKey(const QDateTime& start, const QDateTime& end);
+
+    // ---- Page previews (PeeksSection+PagePreviews.cpp) ----
+
+    /// Shows the page's bookable slots over the laid-out days as the page
+    /// preview; an answer kept for the same first day and length is shown at once.
+    void previewPage(const AdminPage& page, const QString& structureId, const std::optional<Length>& length);
+    /// The key of a page preview's kept answer.
+    static QString previewKey(
+        const QString& structureId, const QString& slug, const QString& from, const std::optional<Length>& length);
+    /// Forgets the kept answers of page previews: after a refresh of the
+    /// structures, a change of connection, and a live notice about bookings
+    /// or structures. Answers asked before are not kept.
+    void forgetPagePreviews();
 
 private:
     std::optional<PeekPreview> m_peekPreview;

@@ -3,11 +3,12 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 
 #include "base/QuotedText.h"
@@ -108,33 +109,14 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
     const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, PeopleSharing sent,
                          std::optional<PeopleSharing> before) -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        std::optional<PeopleSharing> answer;
-        try {
-            answer = co_await api.putPeopleSharing(sent);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (begun.ended())
-            co_return;
+        const std::optional<PeopleSharing> answer = co_await reported(begun, api.putPeopleSharing(sent));
         PeopleStore& store = begun->people();
         if (answer) {
             // A newer edit made while this one was on its way stays.
             if (store.sharing() == sent)
                 store.setSharing(answer);
         } else {
-            begun->setError(CalendarModel::failureText(failure));
-            std::optional<PeopleSharing> reread;
-            try {
-                reread = co_await api.peopleSharing();
-            } catch (const ScopeEnded&) {
-                throw;
-            } catch (...) {
-            }
-            if (begun.ended())
-                co_return;
+            const std::optional<PeopleSharing> reread = (co_await tried(begun, api.peopleSharing())).take();
             if (reread)
                 store.setSharing(reread);
             else if (store.sharing() == sent)
@@ -211,24 +193,15 @@ void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> ope
     const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation,
                          std::function<void()> undo) -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        try {
-            co_await operation(api);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
-        }
         // An action that outlived its connection touches nothing: the store
         // now holds another server's people.
-        if (begun.ended())
-            co_return;
-        if (failure) {
+        const Tried<void> outcome = co_await tried(begun, operation(api));
+        if (!outcome) {
             // The reload below stops while offline, so the action's own change
             // is put back here rather than left showing what the server lacks.
             if (undo)
                 undo();
-            begun->setError(CalendarModel::failureText(failure));
+            begun->setError(outcome.failure());
         }
         co_await begun->people().reloadPeople();
     };
@@ -343,28 +316,38 @@ void PeopleSection::leaveGroup(const QString& groupId)
         });
 }
 
+QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString login)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<Person> call = api.requestPerson(login);
+    const Tried<Person> sent = co_await tried(begun, std::move(call));
+    if (!sent)
+        co_return Tried<void>::failed(sent.failure());
+    begun->people().reloadPeople();
+    co_return Tried<void>::answered();
+}
+
+QCoro::Task<Tried<void>> PeopleSection::createGroup(ServerScope begun, QString name, PeopleGroup::Shares shares)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<PeopleGroup> call = api.createGroup(name, shares);
+    const Tried<PeopleGroup> made = co_await tried(begun, std::move(call));
+    if (!made)
+        co_return Tried<void>::failed(made.failure());
+    begun->people().reloadPeople();
+    co_return Tried<void>::answered();
+}
+
 void PeopleSection::copyGroupInvite(const QString& groupId)
 {
     if (!core().connection())
         return;
     const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, QString groupId) -> QCoro::Task<void> {
-        QString link;
-        std::exception_ptr failure;
-        try {
-            link = co_await api.groupInvite(groupId);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (begun.ended())
+        const std::optional<QString> link = co_await reported(begun, api.groupInvite(groupId));
+        if (!link)
             co_return;
-        if (failure) {
-            begun->setError(CalendarModel::failureText(failure));
-            co_return;
-        }
-        Pasteboard::copy(link);
+        Pasteboard::copy(*link);
         begun->showToast(u"Invite Link Copied"_s);
     };
     run(core().scope(), api, groupId);
@@ -395,7 +378,7 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
         u"The link sends the code “%1” to %2 to show you the group. You join only after you’ve seen it."_s.arg(
             quotedText(token), label),
         u"Continue"_s };
-    const bool opened = co_await core().bookings().confirm(opening);
+    const bool opened = co_await confirm(core().scope(), opening);
     if (!opened || begun.ended())
         co_return;
 
@@ -404,19 +387,8 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
     const ServerScope visit = ServerScope::open(&core(), *target);
     begun.whenEnded([visit] { visit.end(); });
     const AdminAPI api = visit.api();
-    std::optional<AdminAPI::GroupPreview> preview;
-    std::exception_ptr failure;
-    try {
-        preview = co_await api.groupInvitePreview(token);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
-        co_return;
-    if (failure) {
-        core().setError(CalendarModel::failureText(failure));
+    const std::optional<AdminAPI::GroupPreview> preview = co_await reported(begun, api.groupInvitePreview(token));
+    if (!preview) {
         if (!elsewhere)
             co_await reloadPeople();
         co_return;
@@ -448,18 +420,8 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
     // The join goes through the scope of the server the model is on now.
     const ServerScope joining = core().scope();
     const AdminAPI joiningApi = joining.api();
-    std::optional<AdminAPI::GroupJoined> joined;
-    try {
-        joined = co_await joiningApi.joinGroup(token);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (joining.ended())
-        co_return;
-    if (failure) {
-        core().setError(CalendarModel::failureText(failure));
+    const std::optional<AdminAPI::GroupJoined> joined = co_await reported(joining, joiningApi.joinGroup(token));
+    if (!joined) {
         co_await reloadPeople();
         co_return;
     }
@@ -483,7 +445,7 @@ QCoro::Task<void> PeopleSection::alreadyInGroup(QString name)
 
 std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
 {
-    if (core().gridEdits().edit() || !overlaid())
+    if (core().editState().edit() || !overlaid())
         return std::nullopt;
     const QList<StructureLayer> layers = core().peeks().calendarLayersShown();
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {

@@ -3,12 +3,15 @@
 #include "model/IntersectionStatus.h"
 #include "model/ModelSection.h"
 #include "model/PeopleStore.h"
+#include "model/ServerScope.h"
 
 #include <QDateTime>
 #include <QUrl>
 
 #include <optional>
 #include <utility>
+
+template <typename T> class Tried;
 
 /// People and sharing: what the store holds (`PeopleStore`) and the commands
 /// that reach the server and the rest of the model: loads, picks and the
@@ -57,6 +60,13 @@ public:
     void removeFromGroup(const QString& groupId, qint64 userId);
     /// Leaves the group: the user is removed from it, its filter pill goes at once.
     void leaveGroup(const QString& groupId);
+    /// Asks the person with the username or e-mail address `login` to share;
+    /// once sent, people reload (started, not awaited). What came of the
+    /// request is the caller's to show (the add-person form shows a failure).
+    QCoro::Task<Tried<void>> requestPerson(ServerScope begun, QString login);
+    /// Makes a group of that name whose members share `shares` with each
+    /// other; once made, people reload as after `requestPerson`.
+    QCoro::Task<Tried<void>> createGroup(ServerScope begun, QString name, PeopleGroup::Shares shares);
     /// Puts a new invitation link of the group on the clipboard.
     void copyGroupInvite(const QString& groupId);
     /// Joins a group from an invitation link. Asks first, naming the server

@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "model/ReachSection.h"
+#include "model/Tried.h"
 
 #include "base/IsoDate.h"
 
@@ -102,7 +103,8 @@ QCoro::Task<void> PollsSection::createPollDraft()
     if (!m_pollDraftMark)
         m_pollDraftMark = QUuid::createUuid();
     const QUuid mark = *m_pollDraftMark;
-    const AdminAPI api = core().scope().api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = begun.api();
     const QDateTime now = Clock::shared().now();
     Poll copy = *m_pollDraft;
     copy.options.removeIf([&](const Poll::Option& option) { return option.start <= now; });
@@ -136,57 +138,55 @@ QCoro::Task<void> PollsSection::createPollDraft()
         from = made->failed;
         populated = true;
     } else {
-        try {
-            if (quick) {
-                if (future.isEmpty()) {
-                    // Nothing to make; the user is told why and the draft stays.
-                    pollsTellNothingMade(self, u"The poll’s times have all passed"_s,
-                        u"Add a time that is still to come, then create the poll."_s);
-                    co_return;
-                }
-                QList<Span> times;
-                for (const Poll::Option& option : future)
-                    times.append(Span { option.start, option.end });
-                const QString title = copy.title;
-                working = co_await api.newQuickPoll(title, times);
-            } else {
-                if (!copy.page) {
-                    pollsTellNothingMade(self, u"The poll has no booking page"_s,
-                        u"Choose the booking page whose slots the poll offers, then create the poll."_s);
-                    co_return;
-                }
-                const bool slotInside = std::any_of(future.cbegin(), future.cend(), [&](const Poll::Option& option) {
-                    return !option.optionId.startsWith(u'm') && !outside.contains(option.optionId);
-                });
-                std::optional<Span> suggest;
-                std::optional<QList<QDateTime>> starts;
-                populated = true;
-                if (within && slotInside) {
-                    suggest = within;
-                } else if (within) {
-                    if (own.isEmpty()) {
-                        pollsTellNothingMade(self, u"No slots of the page in the picked ranges"_s,
-                            u"Pick ranges that hold slots of the page, or add times of your own, then create the poll."_s);
-                        co_return;
-                    }
-                    populated = false;
-                    starts = QList<QDateTime> {};
-                    for (const Poll::Option& option : std::as_const(own))
-                        starts->append(option.start);
-                }
-                const QString title = copy.title;
-                const QString page = *copy.page;
-                const std::optional<Length> length = copy.length;
-                const AdminAPI::NewPoll made = co_await api.newPoll(title, page, length, populated, suggest, starts);
-                // A fill that failed leaves the poll as made; the steps below still apply.
-                working = made.poll;
+        if (quick) {
+            if (future.isEmpty()) {
+                // Nothing to make; the user is told why and the draft stays.
+                pollsTellNothingMade(self, u"The poll’s times have all passed"_s,
+                    u"Add a time that is still to come, then create the poll."_s);
+                co_return;
             }
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            if (self)
-                self->setError(CalendarModel::failureText(std::current_exception()));
-            co_return;
+            QList<Span> times;
+            for (const Poll::Option& option : future)
+                times.append(Span { option.start, option.end });
+            const QString title = copy.title;
+            const std::optional<Poll> answer = co_await reported(begun, api.newQuickPoll(title, times));
+            if (!answer)
+                co_return;
+            working = *answer;
+        } else {
+            if (!copy.page) {
+                pollsTellNothingMade(self, u"The poll has no booking page"_s,
+                    u"Choose the booking page whose slots the poll offers, then create the poll."_s);
+                co_return;
+            }
+            const bool slotInside = std::any_of(future.cbegin(), future.cend(), [&](const Poll::Option& option) {
+                return !option.optionId.startsWith(u'm') && !outside.contains(option.optionId);
+            });
+            std::optional<Span> suggest;
+            std::optional<QList<QDateTime>> starts;
+            populated = true;
+            if (within && slotInside) {
+                suggest = within;
+            } else if (within) {
+                if (own.isEmpty()) {
+                    pollsTellNothingMade(self, u"No slots of the page in the picked ranges"_s,
+                        u"Pick ranges that hold slots of the page, or add times of your own, then create the poll."_s);
+                    co_return;
+                }
+                populated = false;
+                starts = QList<QDateTime> {};
+                for (const Poll::Option& option : std::as_const(own))
+                    starts->append(option.start);
+            }
+            const QString title = copy.title;
+            const QString page = *copy.page;
+            const std::optional<Length> length = copy.length;
+            const std::optional<AdminAPI::NewPoll> answer
+                = co_await reported(begun, api.newPoll(title, page, length, populated, suggest, starts));
+            if (!answer)
+                co_return;
+            // A fill that failed leaves the poll as made; the steps below still apply.
+            working = answer->poll;
         }
         if (!self)
             co_return;
@@ -305,9 +305,8 @@ QCoro::Task<void> PollsSection::createPollDraft()
         co_return;
     }
     QHash<QString, RGB> colors = self->polls().m_quickPollColors;
-    const std::optional<RGB> color = colors.contains(PollsSection::draftPoll())
-        ? std::optional(colors.take(PollsSection::draftPoll()))
-        : std::nullopt;
+    const std::optional<RGB> color
+        = colors.contains(EditState::draftPoll()) ? std::optional(colors.take(EditState::draftPoll())) : std::nullopt;
     if (color)
         colors.insert(working.id, *color);
     else

@@ -5,10 +5,13 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include <QPointer>
@@ -115,10 +118,10 @@ void PollsSection::clearForPollDraft()
 {
     m_pollDraftSources.clear();
     core().setSheet(std::nullopt);
-    core().gridEdits().setOwnBooking(std::nullopt);
-    core().gridEdits().setSelection(std::nullopt);
-    core().gridEdits().setEditCursor(std::nullopt);
-    core().gridEdits().setEditRange(std::nullopt);
+    core().editState().setOwnBooking(std::nullopt);
+    core().editState().setSelection(std::nullopt);
+    core().editCursor().setEditCursor(std::nullopt);
+    core().pickedRanges().setEditRange(std::nullopt);
     m_pollDraftChanges.clear();
 }
 
@@ -141,7 +144,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         if (within)
             ranges = *within;
         else {
-            const QList<PickedRange> editRanges = core().gridEdits().editRanges();
+            const QList<PickedRange> editRanges = core().pickedRanges().editRanges();
             for (const PickedRange& picked : editRanges)
                 ranges.append(Span { picked.start, picked.end });
         }
@@ -167,9 +170,9 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     QHash<QString, RGB> colors = m_quickPollColors;
     const std::optional<CalendarEvent> source = from.isEmpty() ? std::nullopt : core().event(from.constFirst());
     if (source)
-        colors.insert(PollsSection::draftPoll(), core().calendars().color(*source));
+        colors.insert(EditState::draftPoll(), core().calendars().color(*source));
     else
-        colors.remove(PollsSection::draftPoll());
+        colors.remove(EditState::draftPoll());
     setQuickPollColors(colors);
 
     QList<Span> sorted = times;
@@ -181,7 +184,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         length_ = sorted.constFirst().start.secsTo(sorted.constFirst().end) / 60;
 
     Poll draft;
-    draft.id = PollsSection::draftPoll();
+    draft.id = EditState::draftPoll();
     draft.kind = u"quick"_s;
     draft.avoid = Poll::Avoid { 15, 15 };
     draft.title = title.value_or(QString());
@@ -202,8 +205,8 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     setPollDraft(draft);
     if (!draft.title.isEmpty())
         m_pollDraftChanges.insert(u"title"_s, draft.title);
-    core().gridEdits().assignEdit(
-        EditState { Poll::quickType(), EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+    core().editState().assignEdit(
+        EditState { Poll::quickType(), EditView::Poll, std::nullopt, EditState::draftPoll() });
 }
 
 void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
@@ -218,7 +221,7 @@ void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span
         proposed = int(times.constFirst().start.secsTo(times.constFirst().end) / 60);
     // The picked ranges as they are when the question opens.
     QList<Span> ranges;
-    const QList<PickedRange> editRanges = core().gridEdits().editRanges();
+    const QList<PickedRange> editRanges = core().pickedRanges().editRanges();
     for (const PickedRange& picked : editRanges)
         ranges.append(Span { picked.start, picked.end });
     if (!m_newPollQuestion)
@@ -244,7 +247,7 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     if (m_pollDraft) {
         draft = *m_pollDraft;
     } else {
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.status = u"draft"_s;
         draft.holdMode = u"all"_s;
         draft.holdBusy = true;
@@ -272,11 +275,10 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     m_pollDraftQuick = false;
     m_pollDraftSources.clear();
     QHash<QString, RGB> colors = m_quickPollColors;
-    colors.remove(PollsSection::draftPoll());
+    colors.remove(EditState::draftPoll());
     setQuickPollColors(colors);
     setPollDraft(draft);
-    core().gridEdits().assignEdit(
-        EditState { structureId, EditView::Poll, page.stableId(), PollsSection::draftPoll() });
+    core().editState().assignEdit(EditState { structureId, EditView::Poll, page.stableId(), EditState::draftPoll() });
     loadDraftSlots();
 }
 
@@ -290,7 +292,8 @@ QCoro::Task<void> PollsSection::loadDraftSlots()
     if (m_pollDraftQuick || !m_pollDraft || !m_pollDraft->page || !core().connection())
         co_return;
     const QString page = *m_pollDraft->page;
-    const AdminAPI api = core().scope().api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = begun.api();
     const std::optional<std::pair<QString, QString>> range = core().viewRange();
     if (!range)
         co_return;
@@ -313,21 +316,15 @@ QCoro::Task<void> PollsSection::loadDraftSlots()
     // newest may decide the slot times, whatever order the answers come in.
     const quint64 load = m_pollDraftRuns.beginSlotLoad();
     QPointer<CalendarModel> self(&core());
-    QList<Span> slots;
-    try {
-        slots = co_await api.pageSlots(owner->id, live->stableId(), range->first, range->second, asked);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
-    }
-    if (!self || !self->polls().m_pollDraftRuns.newestSlotLoad(load))
+    const Tried<QList<Span>> slots
+        = co_await tried(begun, api.pageSlots(owner->id, live->stableId(), range->first, range->second, asked));
+    if (!slots || !self->polls().m_pollDraftRuns.newestSlotLoad(load))
         co_return;
     const std::optional<QString> pageNow = self->polls().m_pollDraft ? self->polls().m_pollDraft->page : std::nullopt;
     if (pageNow != page)
         co_return;
 
-    self->polls().applyDraftSlots(slots);
+    self->polls().applyDraftSlots(*slots);
 }
 
 void PollsSection::applyDraftSlots(const QList<Span>& slots)
@@ -403,7 +400,7 @@ bool PollsSection::changePollDraft(const QJsonObject& change)
         return false;
     QStringList keys = change.keys();
     std::sort(keys.begin(), keys.end());
-    core().undoHistory().recordDraft(u"Poll Change"_s, keys.join(u','));
+    recordDraft(u"Poll Change"_s, keys.join(u','));
 
     Poll draft = *m_pollDraft;
     // "page" goes first: it clears the length, which a "length" in the same change sets again.
@@ -442,7 +439,7 @@ bool PollsSection::changePollDraft(const QJsonObject& change)
             }
         } else {
             // The other keys read as a created poll's settings do.
-            draft = SettingsDraftsSection::applyingPollSettings(QJsonObject { { key, value } }, draft);
+            draft = applyingPollSettings(QJsonObject { { key, value } }, draft);
         }
     }
     setPollDraft(draft);

@@ -4,7 +4,9 @@
 #include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -69,9 +71,8 @@ void PollsSection::cancelPollDraft()
     setPollDraft(std::nullopt);
     storePollDraftWithin(std::nullopt);
     m_pollDraftWindows.clear();
-    if (const std::optional<EditState> edit = core().gridEdits().edit();
-        edit && edit->pollId == PollsSection::draftPoll())
-        core().gridEdits().assignEdit(std::nullopt);
+    if (const std::optional<EditState> edit = core().editState().edit(); edit && edit->pollId == EditState::draftPoll())
+        core().editState().assignEdit(std::nullopt);
 }
 
 void PollsSection::setPollOpen(const QString& id, bool open)
@@ -92,16 +93,21 @@ QCoro::Task<bool> PollsSection::settingPollOpen(QString id, bool open)
     co_return co_await core().undoHistory().performing(name, action, back);
 }
 
+void PollsSection::deletePoll(const ServerScope& begun, const QString& id)
+{
+    core().undoHistory().performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
+}
+
 void PollsSection::openPoll(const Poll& poll)
 {
     core().setSheet(std::nullopt);
-    core().gridEdits().setOwnBooking(std::nullopt);
+    core().editState().setOwnBooking(std::nullopt);
     // Opening a created poll throws an open draft away.
-    if (poll.id != PollsSection::draftPoll())
+    if (poll.id != EditState::draftPoll())
         setPollDraft(std::nullopt);
-    core().gridEdits().setSelection(std::nullopt);
-    core().gridEdits().setEditCursor(std::nullopt);
-    core().gridEdits().setEditRange(std::nullopt);
+    core().editState().setSelection(std::nullopt);
+    core().editCursor().setEditCursor(std::nullopt);
+    core().pickedRanges().setEditRange(std::nullopt);
     std::optional<QString> pageId;
     if (const std::optional<Structure> owner = core().structures().structure(poll.bookingType.id)) {
         for (const AdminPage& page : owner->livePages())
@@ -110,5 +116,5 @@ void PollsSection::openPoll(const Poll& poll)
                 break;
             }
     }
-    core().gridEdits().assignEdit(EditState { poll.bookingType.id, EditView::Poll, pageId, poll.id });
+    core().editState().assignEdit(EditState { poll.bookingType.id, EditView::Poll, pageId, poll.id });
 }

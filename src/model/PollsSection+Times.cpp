@@ -2,14 +2,16 @@
 #include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/ReachSection.h"
+#include "model/ServerScope.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include "base/IsoDate.h"
 
 #include <QJsonArray>
-#include <QPointer>
 #include <QUuid>
 
 #include <algorithm>
@@ -30,27 +32,18 @@ QString timesName(const QString& action)
 
 /// Sends one change of a server poll's times. Its undo step is recorded only
 /// once the server has accepted the change: a refused change has nothing to undo.
-QCoro::Task<void> sendPollTimes(QPointer<CalendarModel> model, AdminAPI api, QString pollId, QString action,
-    QStringList ids, std::optional<UndoStep> step)
+QCoro::Task<void> sendPollTimes(
+    ServerScope begun, QString pollId, QString action, QStringList ids, std::optional<UndoStep> step)
 {
     const QJsonObject body { { action, QJsonArray::fromStringList(ids) } };
-    Poll changed;
-    try {
-        changed = co_await api.changePollTimes(pollId, body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-        co_return;
-    }
-    if (!model)
+    const std::optional<Poll> changed = co_await reported(begun, begun.api().changePollTimes(pollId, body));
+    if (!changed)
         co_return;
     if (step)
-        model->undoHistory().record(*step);
-    model->polls().replacePoll(changed);
+        begun->undoHistory().record(*step);
+    begun->polls().replacePoll(*changed);
     if (action == kRemove)
-        model->gridEdits().setSelectedOptions({});
+        begun->editState().setSelectedOptions({});
 }
 
 /// A fresh option id: `prefix` and a new UUID in upper-case canonical form.
@@ -73,105 +66,76 @@ QJsonObject movedTimeBody(const QString& id, const QDateTime& start, const QDate
 
 /// Adds a time to a created poll; its "Add Time" step, which removes exactly
 /// the time the server made, is recorded once the server has answered.
-QCoro::Task<void> sendAddedTime(
-    QPointer<CalendarModel> model, AdminAPI api, Poll poll, QDateTime start, std::optional<QDateTime> end)
+QCoro::Task<void> sendAddedTime(ServerScope begun, Poll poll, QDateTime start, std::optional<QDateTime> end)
 {
     const QJsonValue added = end && !poll.isQuick()
         ? QJsonValue(QJsonObject { { u"start"_s, isoText(start) }, { u"end"_s, isoText(*end) } })
         : QJsonValue(isoText(start));
     const QJsonObject body { { u"add"_s, QJsonArray { added } } };
-    Poll answered;
-    try {
-        answered = co_await api.changePollTimes(poll.id, body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-        co_return;
-    }
-    if (!model)
+    const std::optional<Poll> answered = co_await reported(begun, begun.api().changePollTimes(poll.id, body));
+    if (!answered)
         co_return;
     QSet<QString> before;
     for (const Poll::Option& option : std::as_const(poll.options))
         before.insert(option.optionId);
-    for (const Poll::Option& option : std::as_const(answered.options)) {
+    for (const Poll::Option& option : std::as_const(answered->options)) {
         if (before.contains(option.optionId))
             continue;
-        model->undoHistory().record(
-            model->undoHistory().pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
+        begun->undoHistory().record(
+            begun->polls().pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
         break;
     }
-    model->polls().replacePoll(answered);
+    begun->polls().replacePoll(*answered);
 }
 
 /// Moves a time of a created poll. Its step is recorded only once the server
 /// has taken the move: a refused move has nothing to undo. The drop shown
 /// meanwhile goes either way.
-QCoro::Task<void> sendMovedTime(QPointer<CalendarModel> model, AdminAPI api, QString pollId, QString id,
-    CalendarModel::Times from, CalendarModel::Times to, std::optional<QString> stepName, bool dropping, bool reloading)
+QCoro::Task<void> sendMovedTime(ServerScope begun, QString pollId, QString id, CalendarModel::Times from,
+    CalendarModel::Times to, std::optional<QString> stepName, bool dropping, bool reloading)
 {
     const QJsonObject body = movedTimeBody(id, to.first, to.second);
-    std::optional<Poll> answered;
-    try {
-        answered = co_await api.changePollTimes(pollId, body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-    }
-    if (!model)
-        co_return;
+    const std::optional<Poll> answered = co_await reported(begun, begun.api().changePollTimes(pollId, body));
     if (answered) {
         if (stepName)
-            model->undoHistory().record(model->undoHistory().pollTimeMoveStep(pollId, id, from, to, *stepName));
-        model->polls().replacePoll(*answered);
+            begun->undoHistory().record(begun->polls().pollTimeMoveStep(pollId, id, from, to, *stepName));
+        begun->polls().replacePoll(*answered);
     }
     if (dropping) {
-        QHash<QString, Span> dropped = model->gridEdits().dropped();
+        QHash<QString, Span> dropped = begun->gridDrafts().dropped();
         dropped.remove(id);
-        model->gridEdits().setDropped(dropped);
+        begun->gridDrafts().setDropped(dropped);
     }
     if (reloading)
-        co_await model->reload();
+        co_await begun->reload();
 }
 
-QCoro::Task<void> sendPopulate(QPointer<CalendarModel> model, AdminAPI api, Poll poll)
+QCoro::Task<void> sendPopulate(ServerScope begun, Poll poll)
 {
     QSet<QString> before;
     for (const Poll::Option& option : std::as_const(poll.options))
         before.insert(option.optionId);
     const QJsonObject body { { u"populate"_s, true } };
-    Poll filled;
-    try {
-        filled = co_await api.changePollTimes(poll.id, body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-        co_return;
-    }
-    if (!model)
+    const std::optional<Poll> filled = co_await reported(begun, begun.api().changePollTimes(poll.id, body));
+    if (!filled)
         co_return;
     QStringList added;
-    for (const Poll::Option& option : std::as_const(filled.options))
+    for (const Poll::Option& option : std::as_const(filled->options))
         if (!before.contains(option.optionId))
             added.append(option.optionId);
     if (!added.isEmpty())
-        model->undoHistory().record(model->undoHistory().pollFillStep(poll.id, added));
-    model->polls().replacePoll(filled);
+        begun->undoHistory().record(begun->polls().pollFillStep(poll.id, added));
+    begun->polls().replacePoll(*filled);
 }
 
 } // namespace
 
 std::optional<Poll> PollsSection::editPoll() const
 {
-    const std::optional<EditState> edit = core().gridEdits().edit();
+    const std::optional<EditState> edit = core().editState().edit();
     if (!edit || !edit->pollId)
         return std::nullopt;
-    if (*edit->pollId == PollsSection::draftPoll())
+    if (*edit->pollId == EditState::draftPoll())
         return m_pollDraft;
     for (const Poll& poll : m_polls)
         if (poll.id == *edit->pollId)
@@ -184,7 +148,7 @@ bool PollsSection::selectionEnables() const
     const std::optional<Poll> poll = editPoll();
     if (!poll)
         return false;
-    const QSet<QString> selectedOptions = core().gridEdits().selectedOptions();
+    const QSet<QString> selectedOptions = core().editState().selectedOptions();
     bool any = false;
     for (const Poll::Option& option : poll->options) {
         if (!selectedOptions.contains(option.optionId))
@@ -199,19 +163,19 @@ bool PollsSection::selectionEnables() const
 void PollsSection::changeSelected(const QString& action)
 {
     const std::optional<Poll> poll = editPoll();
-    const QSet<QString> selectedOptions = core().gridEdits().selectedOptions();
+    const QSet<QString> selectedOptions = core().editState().selectedOptions();
     if (!poll || selectedOptions.isEmpty() || !core().connection())
         return;
-    const AdminAPI api = core().scope().api();
+    const ServerScope begun = core().scope();
 
-    if (poll->id == PollsSection::draftPoll()) {
-        core().undoHistory().recordDraft(timesName(action));
+    if (poll->id == EditState::draftPoll()) {
+        recordDraft(timesName(action));
         Poll draft = *poll;
         if (action == kRemove) {
             draft.options.removeIf(
                 [&](const Poll::Option& option) { return selectedOptions.contains(option.optionId); });
             setPollDraft(draft);
-            core().gridEdits().setSelectedOptions({});
+            core().editState().setSelectedOptions({});
             return;
         }
         for (Poll::Option& option : draft.options) {
@@ -232,7 +196,7 @@ void PollsSection::changeSelected(const QString& action)
     if (action == kRemove) {
         QList<UndoStep> adds;
         for (const Poll::Option& option : std::as_const(selected))
-            adds.append(core().undoHistory().pollTimeAddStep(poll->id, option.start, option.end));
+            adds.append(pollTimeAddStep(poll->id, option.start, option.end));
         if (!adds.isEmpty())
             step = core().undoHistory().group(adds, timesName(action));
     } else {
@@ -242,9 +206,9 @@ void PollsSection::changeSelected(const QString& action)
             if (option.disabled.value_or(false) == enabling)
                 changing.append(option.optionId);
         if (!changing.isEmpty())
-            step = core().undoHistory().pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
+            step = pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
     }
-    sendPollTimes(&core(), api, poll->id, action, ids, step);
+    sendPollTimes(begun, poll->id, action, ids, step);
 }
 
 void PollsSection::populatePoll()
@@ -254,7 +218,7 @@ void PollsSection::populatePoll()
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    sendPopulate(&core(), core().scope().api(), *poll);
+    sendPopulate(core().scope(), *poll);
 }
 
 void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDateTime>& end)
@@ -264,15 +228,15 @@ void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDate
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    if (poll->id != PollsSection::draftPoll()) {
+    if (poll->id != EditState::draftPoll()) {
         // Nothing changes here before the server answers.
-        sendAddedTime(&core(), core().scope().api(), *poll, start, end);
+        sendAddedTime(core().scope(), *poll, start, end);
         return;
     }
     const auto sameStart = [&](const Poll::Option& option) { return option.start == start; };
     if (std::any_of(poll->options.cbegin(), poll->options.cend(), sameStart))
         return;
-    core().undoHistory().recordDraft(u"Add Time"_s);
+    recordDraft(u"Add Time"_s);
     Poll draft = *poll;
     Poll::Option added;
     added.start = start;
@@ -310,7 +274,7 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
         return;
-    if (poll->id != PollsSection::draftPoll()) {
+    if (poll->id != EditState::draftPoll()) {
         std::optional<QString> name;
         CalendarModel::Times from;
         for (const Poll::Option& option : poll->options)
@@ -321,10 +285,10 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
                 break;
             }
         // Shown at the new place at once, so the mark does not jump back meanwhile.
-        QHash<QString, Span> dropped = core().gridEdits().dropped();
+        QHash<QString, Span> dropped = core().gridDrafts().dropped();
         dropped.insert(id, Span { start, end });
-        core().gridEdits().setDropped(dropped);
-        sendMovedTime(&core(), core().scope().api(), poll->id, id, from, { start, end }, name, true, false);
+        core().gridDrafts().setDropped(dropped);
+        sendMovedTime(core().scope(), poll->id, id, from, { start, end }, name, true, false);
         return;
     }
     Poll draft = *poll;
@@ -335,7 +299,7 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
     const Poll::Option old = *found;
     const qint64 oldLength = old.start.msecsTo(old.end);
     const bool resize = start.msecsTo(end) != oldLength && (!draft.isQuick() || draft.lengthMode == u"free"_s);
-    core().undoHistory().recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
+    recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
     // A slot time remembers where it first was, so creating the poll can find it again.
     if (id.startsWith(u'd') && !id.contains(u'@'))
         found->optionId = id + u'@' + QString::number(old.start.toSecsSinceEpoch());
@@ -371,6 +335,5 @@ void PollsSection::moveHeldTime(const EventRef& ref, const QDateTime& start, con
             core().setEvents(events);
             break;
         }
-    sendMovedTime(
-        &core(), core().scope().api(), pollId, ref.eventId, *from, { start, end }, u"Move Time"_s, false, true);
+    sendMovedTime(core().scope(), pollId, ref.eventId, *from, { start, end }, u"Move Time"_s, false, true);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "base/RGB.h"
+#include "model/EditState.h"
 #include "model/ModelSection.h"
 #include "model/NewPollQuestion.h"
 #include "model/PollDraftRuns.h"
+#include "model/UndoStep.h"
 #include "records/AdminPage.h"
 #include "records/EventRef.h"
 #include "records/Length.h"
@@ -27,6 +29,8 @@
 #include <optional>
 #include <utility>
 
+class ServerScope;
+
 /// Polls: the account's polls, the poll drafted on the calendar before it
 /// exists on the server (its state, its slots and its creation), the commands
 /// on a poll as a whole and on its times in the calendar pane, and the poll
@@ -39,8 +43,7 @@ class PollsSection final : private ModelSection {
 public:
     explicit PollsSection(CalendarModel& core);
 
-    /// The id of the poll being drafted, before the server has made it.
-    static QString draftPoll() { return QStringLiteral("draft"); }
+    using Times = std::pair<QDateTime, QDateTime>;
 
     // ===== The polls (tracked as `Polls`) =====
 
@@ -58,7 +61,7 @@ public:
     /// Options that have started are disabled as the draft is stored.
     void setPollDraft(const std::optional<Poll>& draft);
     /// Which of the drafts in turn is drafted: raised whenever a draft comes
-    /// where there was none. Every draft has the id `draftPoll()`; a view kept
+    /// where there was none. Every draft has the id `EditState::draftPoll()`; a view kept
     /// for one draft tells the next by this.
     quint64 pollDraftSerial() const { return m_pollDraftSerial; }
     std::optional<QUuid> pollDraftMark() const { return m_pollDraftMark; }
@@ -114,6 +117,9 @@ public:
     /// false when the change was turned down (edits off, no connection) or
     /// the server refused it.
     QCoro::Task<bool> settingPollOpen(QString id, bool open);
+    /// Deletes a created poll for good, under `begun` (the scope of the
+    /// question the user answered); a failure is the model's error.
+    void deletePoll(const ServerScope& begun, const QString& id);
     /// Opens the poll in the editor; opening a created poll throws an open draft away.
     void openPoll(const Poll& poll);
     /// Starts a new draft: a page poll when `page` and `of` are given, else a
@@ -157,6 +163,41 @@ public:
     /// the old server's), with its runs, its session mark, its settings
     /// changes and its times outside the window.
     void reset();
+
+    // ===== Undo steps of polls, and the saving of poll settings (PollsSection+UndoSteps.cpp) =====
+
+    /// "Poll Change": saves `set` as the poll's settings.
+    UndoStep pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back);
+    UndoStep pollTimeMoveStep(const QString& pollId, const QString& option, const Times& to, const Times& back,
+        const QString& name = QStringLiteral("Move Time"));
+    /// "Enable Times" or "Disable Times" (after `redo`): sends `key` with `ids`.
+    UndoStep pollSwitchStep(const QString& pollId, const QString& key, const QStringList& ids, const QString& redo);
+    /// "Add Time": removes the time the server made.
+    UndoStep pollTimeRemoveStep(
+        const QString& pollId, const QString& option, const QDateTime& start, const QDateTime& end);
+    /// "Add Time": adds the time again; its reverse removes the option the server made.
+    UndoStep pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end);
+    /// "Fill Times": removes the times a fill made; its reverse fills again.
+    UndoStep pollFillStep(const QString& pollId, const QStringList& ids);
+    /// Puts the poll draft back, while the draft session (`mark`, `quick`) is the current one.
+    UndoStep pollDraftStep(
+        const Poll& poll, const QVariantMap& changes, bool quick, const QUuid& mark, const QString& name);
+    /// The poll's current values of the settings keys, in the form the server takes.
+    static QJsonObject pollValues(const Poll& poll, const QStringList& keys);
+    /// Saves poll settings and, once saved, records their undo step. Throws the failure.
+    QCoro::Task<void> savePollSettings(Poll poll, QJsonObject changes);
+    /// Records the step that puts the poll draft back as it is now.
+    void recordDraft(const QString& name, const std::optional<QString>& merging = std::nullopt);
+
+    // ===== Saving drafted poll settings (PollsSection+Settings.cpp) =====
+
+    /// Saves `body` as the settings of the poll `pollId` and shows them at
+    /// once; `refused` runs when the server refuses them, after the poll shows
+    /// what the server kept. Nothing for a poll the model no longer has or an
+    /// empty body.
+    void savePollDraft(const QString& pollId, const QJsonObject& body, const std::function<void()>& refused);
+    /// The poll with the settings applied, as the server would store them.
+    static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
 
 private:
     /// Clears what a new draft must not inherit.

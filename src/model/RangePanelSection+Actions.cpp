@@ -7,6 +7,7 @@
 #include "model/RangeMessage.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/WorkspacesSection.h"
 #include "records/ResourceBooking.h"
 
@@ -95,21 +96,16 @@ QCoro::Task<void> RangePanelSection::runAvailabilityCopy(
     QPointer<CalendarModel> self(&core());
     const AdminAPI api = begun.api();
     QList<Span> open;
-    try {
-        for (const QString& id : std::as_const(structures)) {
-            const Listings answer = co_await api.listings(id, from, to, std::nullopt);
-            if (answer.open)
-                open += *answer.open;
+    for (const QString& id : std::as_const(structures)) {
+        const Tried<Listings> answer = co_await tried(begun, api.listings(id, from, to, std::nullopt));
+        if (!answer) {
+            if (self->rangePanel().m_rangeCopies == copy)
+                self->setError(answer.failure());
+            co_return;
         }
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended() && self->rangePanel().m_rangeCopies == copy)
-            self->setError(CalendarModel::failureText(std::current_exception()));
-        co_return;
+        if (answer->open)
+            open += *answer->open;
     }
-    if (begun.ended())
-        co_return;
     self->rangePanel().finishRangeCopy(RangeMessage::availability(open, ranges, self->calendar()), copy);
 }
 
@@ -145,19 +141,14 @@ QCoro::Task<void> RangePanelSection::runSlotsCopy(ServerScope begun, RangeSlotsP
 {
     QPointer<CalendarModel> self(&core());
     const AdminAPI api = begun.api();
-    QList<Span> slots;
-    try {
-        slots = co_await api.pageSlots(pick.structureId, pick.pageId, from, to, pick.length);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended() && self->rangePanel().m_rangeCopies == copy)
-            self->setError(CalendarModel::failureText(std::current_exception()));
+    const Tried<QList<Span>> slots
+        = co_await tried(begun, api.pageSlots(pick.structureId, pick.pageId, from, to, pick.length));
+    if (!slots) {
+        if (self->rangePanel().m_rangeCopies == copy)
+            self->setError(slots.failure());
         co_return;
     }
-    if (begun.ended())
-        co_return;
-    const QList<Span> listed = partMinutes ? parts(slots, ranges, *partMinutes) : slots;
+    const QList<Span> listed = partMinutes ? parts(*slots, ranges, *partMinutes) : *slots;
     const std::optional<QString> shownLink = partMinutes ? std::nullopt : link;
     self->rangePanel().finishRangeCopy(
         RangeMessage::slots(listed, ranges, pick.length, shownLink, self->calendar()), copy);
@@ -192,19 +183,11 @@ void RangePanelSection::createPrivateLink(const QList<Span>& ranges)
 QCoro::Task<void> RangePanelSection::runCreatePrivateLink(ServerScope begun, RangeSlotsPick pick, QList<Span> ranges)
 {
     QPointer<CalendarModel> self(&core());
-    QString url;
-    try {
-        url = co_await begun.api().createPrivateLink(pick.structureId, pick.pageId, pick.length, ranges);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended())
-            self->setError(CalendarModel::failureText(std::current_exception()));
+    const std::optional<QString> url
+        = co_await reported(begun, begun.api().createPrivateLink(pick.structureId, pick.pageId, pick.length, ranges));
+    if (!url)
         co_return;
-    }
-    if (begun.ended())
-        co_return;
-    self->copy(url, u"Link copied"_s);
+    self->copy(*url, u"Link copied"_s);
     co_await self->structures().loadPrivateLinks();
 }
 
@@ -256,16 +239,7 @@ QCoro::Task<void> RangePanelSection::runDeletePrivateLink(PrivateLink link)
     const bool confirmed = co_await questions->askDelete(title, subtitle);
     if (!confirmed || !begun.connection())
         co_return;
-    try {
-        co_await begun.api().deletePrivateLink(link.token);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended())
-            self->setError(CalendarModel::failureText(std::current_exception()));
-        co_return;
-    }
-    if (begun.ended())
+    if (!co_await reported(begun, begun.api().deletePrivateLink(link.token)))
         co_return;
     QList<PrivateLink> kept = self->structures().privateLinks();
     kept.removeIf([&link](const PrivateLink& each) { return each.token == link.token; });

@@ -3,8 +3,12 @@
 // with their keyboard stepping, and the page chosen for the slot actions.
 #include "model/RangePanelSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/StructuresSection.h"
 
 #include "base/TimeText.h"
@@ -43,40 +47,40 @@ RangePanelSection::RangePanelSection(CalendarModel& core, Defaults defaults)
 
 bool RangePanelSection::rangePanelShown() const
 {
-    if (core().gridEdits().edit() || core().gridEdits().ownBooking())
+    if (core().editState().edit() || core().editState().ownBooking())
         return false;
-    const std::optional<Selection> selection = core().gridEdits().selection();
+    const std::optional<Selection> selection = core().editState().selection();
     if (!selection)
-        return core().gridEdits().editRange().has_value() && core().gridEdits().clickPicksTime();
-    const std::optional<QString> draftKey = core().gridEdits().rangeDraftKey();
+        return core().pickedRanges().editRange().has_value() && core().gridDrafts().clickPicksTime();
+    const std::optional<QString> draftKey = core().pickedRanges().rangeDraftKey();
     return draftKey && selection->key == *draftKey;
 }
 
 QRectF RangePanelSection::rangePanelRect() const
 {
-    if (const std::optional<Selection> selection = core().gridEdits().selection())
+    if (const std::optional<Selection> selection = core().editState().selection())
         return selection->rect;
-    return core().gridEdits().editRangeRect().value_or(QRectF());
+    return core().pickedRanges().editRangeRect().value_or(QRectF());
 }
 
 // ---- Typing over a range ----
 
 void RangePanelSection::typeOverRange(const QString& text)
 {
-    if (!core().gridEdits().editRange())
+    if (!core().pickedRanges().editRange())
         return;
-    core().gridEdits().setDraftTyped(text);
+    core().gridDrafts().setDraftTyped(text);
     clearTyping();
     setTyped(text);
     newEventLit = lit() == std::optional<QString>(u"new"_s);
     setLit(std::nullopt);
-    core().gridEdits().newEvent(core().gridEdits().editRangeRect().value_or(QRectF()));
-    if (core().gridEdits().drafting()) {
-        const std::optional<Selection> selection = core().gridEdits().selection();
-        core().gridEdits().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
+    core().gridDrafts().newEvent(core().pickedRanges().editRangeRect().value_or(QRectF()));
+    if (core().gridDrafts().drafting()) {
+        const std::optional<Selection> selection = core().editState().selection();
+        core().pickedRanges().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     } else {
         // A refused draft (edits off) leaves no text for a later one.
-        core().gridEdits().setDraftTyped(std::nullopt);
+        core().gridDrafts().setDraftTyped(std::nullopt);
     }
 }
 
@@ -88,7 +92,7 @@ QString RangePanelSection::rangeKey(const Span& range)
 QList<Span> RangePanelSection::pickedSpans() const
 {
     QList<Span> spans;
-    const QList<PickedRange> ranges = core().gridEdits().editRanges();
+    const QList<PickedRange> ranges = core().pickedRanges().editRanges();
     spans.reserve(ranges.size());
     for (const PickedRange& range : ranges)
         spans.append({ range.start, range.end });
@@ -98,7 +102,7 @@ QList<Span> RangePanelSection::pickedSpans() const
 QList<Span> RangePanelSection::timedPickedSpans() const
 {
     QList<Span> spans;
-    const QList<PickedRange> ranges = core().gridEdits().editRanges();
+    const QList<PickedRange> ranges = core().pickedRanges().editRanges();
     for (const PickedRange& range : ranges)
         if (!range.allDay)
             spans.append({ range.start, range.end });
@@ -118,18 +122,18 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             return;
         const QRectF at = rect ? rect() : QRectF();
         if (!inRange) {
-            model->gridEdits().setSelection(Selection::draft(start, start.addSecs(3600), at));
+            model->editState().setSelection(Selection::draft(start, start.addSecs(3600), at));
             return;
         }
         model->calendars().setDraftCalendar(std::nullopt);
         model->structures().setDraftStructure(std::nullopt);
-        model->gridEdits().setDraftStartsAllDay(wholeDays);
-        model->gridEdits().setDraftUnplaced(false);
-        model->gridEdits().setSelection(Selection::draft(inRange->start, inRange->end, at));
-        const std::optional<Selection> selection = model->gridEdits().selection();
-        model->gridEdits().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
+        model->gridDrafts().setDraftStartsAllDay(wholeDays);
+        model->gridDrafts().setDraftUnplaced(false);
+        model->editState().setSelection(Selection::draft(inRange->start, inRange->end, at));
+        const std::optional<Selection> selection = model->editState().selection();
+        model->pickedRanges().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     }));
-    if (!core().gridEdits().edit()) {
+    if (!core().editState().edit()) {
         choices.append(TimeChoice::separator());
         choices.append(TimeChoice::header(u"Polls"_s));
         if (!inRange) {
@@ -139,7 +143,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
                     model->polls().askPoll(std::nullopt, one);
             }));
         } else {
-            const qsizetype picked = core().gridEdits().editRanges().size();
+            const qsizetype picked = core().pickedRanges().editRanges().size();
             const QString label = picked < 2 ? u"time range: "_s + rangeText(inRange->start, inRange->end, wholeDays)
                                              : QString::number(picked) + u" time ranges"_s;
             choices.append(TimeChoice::action(u"Create poll within "_s + label, {}, [model] {
@@ -157,18 +161,18 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             }
         }
     }
-    if (const qsizetype copies = core().gridEdits().clipboard().size(); copies > 0) {
+    if (const qsizetype copies = core().editCursor().clipboard().size(); copies > 0) {
         choices.append(TimeChoice::separator());
         const QString title = copies == 1 ? u"Paste"_s : u"Paste "_s + QString::number(copies) + u" Events"_s;
         choices.append(TimeChoice::action(title, u"v"_s, [model, start] {
             if (!model)
                 return;
-            const std::optional<QDateTime> cursor = model->gridEdits().editCursor();
-            const std::optional<QDateTime> pasteAt = model->gridEdits().pasteAt();
-            model->gridEdits().setEditCursor(start);
+            const std::optional<QDateTime> cursor = model->editCursor().editCursor();
+            const std::optional<QDateTime> pasteAt = model->editCursor().pasteAt();
+            model->editCursor().setEditCursor(start);
             model->gridEdits().paste();
-            model->gridEdits().setEditCursor(cursor);
-            model->gridEdits().setPasteAt(pasteAt);
+            model->editCursor().setEditCursor(cursor);
+            model->editCursor().setPasteAt(pasteAt);
         }));
     }
     return choices;
@@ -196,10 +200,10 @@ bool TimeChoice::printable(const QString& text)
 
 std::optional<RangeRows> RangePanelSection::rangeRows()
 {
-    const std::optional<PickedRange> last = core().gridEdits().editRange();
+    const std::optional<PickedRange> last = core().pickedRanges().editRange();
     if (!last)
         return std::nullopt;
-    const bool allDay = core().gridEdits().editRangeAllDay();
+    const bool allDay = core().pickedRanges().editRangeAllDay();
     const QList<Span> ranges = pickedSpans();
     const QList<Span> spans = timedPickedSpans();
     const qint64 pollMinutes = spans.isEmpty() ? 0 : spans.first().start.secsTo(spans.first().end) / 60;
@@ -362,8 +366,7 @@ void RangePanelSection::previewRangeSlots(bool on)
         if (!page)
             return;
         const std::optional<RangeSlotsPick> pick = slotsPick();
-        core().structures().previewPage(
-            page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
+        core().peeks().previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
         return;
     }
     if (const std::optional<PeekPreview> preview = core().peeks().peekPreview();

@@ -34,10 +34,22 @@ std::optional<RangeSlotsPick> RangeSlotsPick::fromJson(const QByteArray& data)
 RangePanelState::RangePanelState(Defaults defaults)
     : m_defaults(std::move(defaults))
 {
-    // The saved pick is read once; that first value is not written back.
+    // The saved pick is read once per account; that first value is not written back.
     const QVariant saved = m_defaults.value(pickKey);
     if (saved.isValid())
         m_slotsPick = RangeSlotsPick::fromJson(saved.toByteArray());
+}
+
+void RangePanelState::readSlotsPick(const QString& key)
+{
+    m_pickKey = key;
+    const QVariant saved = m_defaults.value(key);
+    const std::optional<RangeSlotsPick> pick
+        = saved.isValid() ? RangeSlotsPick::fromJson(saved.toByteArray()) : std::nullopt;
+    if (m_slotsPick == pick)
+        return;
+    m_slotsPick = pick;
+    changed();
 }
 
 void RangePanelState::changed()
@@ -57,9 +69,9 @@ void RangePanelState::setLit(const std::optional<QString>& lit)
 void RangePanelState::setSlotsPick(const std::optional<RangeSlotsPick>& pick)
 {
     if (pick)
-        m_defaults.set(pickKey, pick->toJson());
+        m_defaults.set(m_pickKey, pick->toJson());
     else
-        m_defaults.remove(pickKey);
+        m_defaults.remove(m_pickKey);
     if (m_slotsPick == pick)
         return;
     m_slotsPick = pick;

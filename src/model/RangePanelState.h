@@ -29,7 +29,7 @@ struct RangeSlotsPick {
 };
 
 /// The range panel's own state, owned by the model: the lit row, the chosen
-/// slots page (kept in the profile's settings), the text typed over the range
+/// slots page (kept in the profile's settings per account), the text typed over the range
 /// and the keys held for the editor's title, what is known of free resources
 /// per picked range, and the measured frames of the panel's parts.
 ///
@@ -38,7 +38,8 @@ struct RangeSlotsPick {
 /// field). `frames` and `newEventLit` are plain and notify nobody.
 class RangePanelState {
 public:
-    /// The settings key of the saved pick.
+    /// The settings key of the saved pick while signed out (and before
+    /// accounts); an account's is `SavedState::Setting::RangeSlotsPick`.
     static inline const QString pickKey = QStringLiteral("rangeSlotsPick");
 
     explicit RangePanelState(Defaults defaults);
@@ -53,6 +54,9 @@ public:
     std::optional<RangeSlotsPick> slotsPick() const { return m_slotsPick; }
     /// Every assignment writes the settings key again (removed for none).
     void setSlotsPick(const std::optional<RangeSlotsPick>& pick);
+    /// Reads the pick kept under `key` (the current account's), where it is
+    /// kept from now on; the value read is not written back.
+    void readSlotsPick(const QString& key);
 
     QString typed() const { return m_typed; }
     void setTyped(const QString& typed);
@@ -86,6 +90,7 @@ private:
     void changed();
 
     Defaults m_defaults;
+    QString m_pickKey = pickKey;
     std::optional<QString> m_lit;
     std::optional<RangeSlotsPick> m_slotsPick;
     QString m_typed;

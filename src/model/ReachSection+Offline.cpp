@@ -12,13 +12,13 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
-#include "model/LiveSection.h"
 #include "model/PollsSection.h"
 #include "model/ServerScope.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/YearAhead.h"
 #include "net/OfflineCache.h"
 #include "shared/AppProfile.h"
@@ -45,10 +45,33 @@ template <typename T> QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> task)
     }
 }
 
+// Where the year read's mark of `account` is kept, and where it may lie too:
+// under the key's own identity, where a read that ended after the server
+// named the user wrote it before.
+QStringList yearKeys(const Account& account, const QString& key)
+{
+    QStringList keys { SavedState::claim(SavedState::Setting::YearReadAt, account, AppProfile::defaults()) };
+    if (!account.byKey())
+        keys.append(
+            SavedState::key(SavedState::Setting::YearReadAt, Account { account.origin, Account::keyIdentity(key) }));
+    return keys;
+}
+
+// When the year was last read for `account`: the later of its marks.
+std::optional<QDateTime> yearReadAt(const Account& account, const QString& key)
+{
+    std::optional<QDateTime> latest;
+    for (const QString& name : yearKeys(account, key))
+        if (const std::optional<QDateTime> at = AppProfile::defaults().date(name); at && (!latest || *at > *latest))
+            latest = at;
+    return latest;
+}
+
 // The year read: its requests one after another, with copies of what it
 // needs and nothing of the model. The mark is written only when the events
-// came from the server.
-QCoro::Task<void> readYear(AdminAPI api, QList<YearAhead::Days> pieces, QStringList ids, QString key)
+// came from the server, under the scope's account as it is then: the server
+// may have named the key's user meanwhile.
+QCoro::Task<void> readYear(ServerScope begun, AdminAPI api, QList<YearAhead::Days> pieces, QStringList ids)
 {
     for (const auto& [from, to] : std::as_const(pieces)) {
         try {
@@ -69,7 +92,10 @@ QCoro::Task<void> readYear(AdminAPI api, QList<YearAhead::Days> pieces, QStringL
             }
         }
     }
-    AppProfile::defaults().set(key, Clock::shared().now());
+    const std::optional<Account> account = begun.account();
+    if (begun.ended() || !account)
+        co_return;
+    AppProfile::defaults().set(yearKeys(*account, begun.connection()->key).first(), Clock::shared().now());
 }
 
 } // namespace offlineRead
@@ -218,9 +244,12 @@ void ReachSection::readYearAhead(const std::pair<QString, QString>& loaded)
     const std::optional<Connection> connection = model.connection();
     if (!connection || offline())
         return;
-    const QString key = model.savedKey(SavedState::Setting::YearReadAt);
+    const ServerScope begun = model.scope();
+    const std::optional<Account> account = begun.account();
+    if (!account)
+        return;
     const QDateTime now = Clock::shared().now();
-    if (const std::optional<QDateTime> last = AppProfile::defaults().date(key);
+    if (const std::optional<QDateTime> last = offlineRead::yearReadAt(*account, connection->key);
         last && last->secsTo(now) < yearReadSpacing.count())
         return;
     const QDateTime local = now.toLocalTime();
@@ -230,21 +259,21 @@ void ReachSection::readYearAhead(const std::pair<QString, QString>& loaded)
     for (const Structure& structure : model.structures().list())
         if (structure.status == u"live"_s)
             ids.append(structure.id);
-    AdminAPI api = model.scope().api();
+    AdminAPI api = begun.api();
     api.serverOnly = true;
     // The load that has just landed kept its window's answers: the year read
     // asks only for the days around it. The model's window may have moved
     // on while that load was away; the days it read are its own.
     const QList<YearAhead::Days> pieces = YearAhead::pieces({ from, to }, loaded);
-    offlineRead::readYear(api, pieces, ids, key);
+    offlineRead::readYear(begun, api, pieces, ids);
 }
 
 void ReachSection::watchForServer()
 {
-    if (!offline() || core().liveUpdates().reachRetry())
+    if (!offline() || m_reachRetry)
         return;
     const ModelTask task;
-    core().liveUpdates().setReachRetry(task);
+    m_reachRetry = task;
     watchLoop(task);
 }
 
@@ -259,19 +288,12 @@ QCoro::Task<void> ReachSection::watchLoop(ModelTask task)
         const ServerScope begun = self->scope();
         AdminAPI api = begun.api();
         api.serverOnly = true;
-        bool answered = false;
-        try {
-            co_await api.overview();
-            answered = true;
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-        }
-        if (!self || task.isCancelled() || begun.ended())
+        const bool answered = (co_await tried(begun, api.overview())).ok();
+        if (!self || task.isCancelled())
             co_return;
         if (!answered)
             continue;
-        self->liveUpdates().setReachRetry(std::nullopt);
+        self->reach().setReachRetry(std::nullopt);
         self->setLoadedRange(std::nullopt);
         co_await self->load();
         if (!self)

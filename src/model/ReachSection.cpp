@@ -8,6 +8,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 
 #include "net/ServerReach.h"
 
@@ -89,18 +90,11 @@ QCoro::Task<void> ReachSection::checkGoogle()
     if (offline())
         co_return;
     QPointer<CalendarModel> self(&core());
-    std::optional<GoogleLapse> lapse;
-    try {
-        lapse = co_await api.googleHealth();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        // Nothing is shown and the state stays: the next load or sync asks again.
-        co_return;
-    }
     // An answer about a server the model has since left says nothing about
     // the one now in use.
-    if (begun.ended())
+    const Tried<std::optional<GoogleLapse>> lapse = co_await tried(begun, api.googleHealth());
+    // On failure nothing is shown and the state stays: the next load or sync asks again.
+    if (!lapse)
         co_return;
-    ServerReach::shared().google(lapse);
+    ServerReach::shared().google(*lapse);
 }

@@ -28,8 +28,8 @@
 /// The gate stores nothing of its own: whether the server can be reached and
 /// whether its Google link is in step live in the shared `ServerReach`; the
 /// section passes their real changes on as the fields `Offline` and
-/// `GoogleLapse` (`EditsGate`). The watch itself is held with the live
-/// updates (`LiveUpdates::reachRetry`), which a change of connection cancels.
+/// `GoogleLapse` (`EditsGate`). The section holds the watch itself
+/// (`reachRetry`), which a change of connection cancels (`stopWatch`).
 class ReachSection final : private ModelSection {
 public:
     explicit ReachSection(CalendarModel& core);
@@ -83,6 +83,11 @@ public:
     /// While offline, asks the server itself every 15 s; its first answer
     /// reloads and sends the queued edits. At most one watch.
     void watchForServer();
+    /// The watch for the server while offline; at most one.
+    const std::optional<ModelTask>& reachRetry() const { return m_reachRetry; }
+    void setReachRetry(const std::optional<ModelTask>& task) { m_reachRetry = task; }
+    /// Cancels the watch: the connection it watched for is gone.
+    void stopWatch() { cancelTask(m_reachRetry); }
     /// Reads a year of events and live listings from the server into the
     /// kept answers, at most every 20 hours per server. Returns at once.
     /// `loaded` is the window (first day, day after the last) of the load
@@ -112,6 +117,7 @@ private:
     // The `showKept` waiting for the read begun at start-up, and that read.
     std::coroutine_handle<> m_keptWaiter;
     QFuture<QList<CalendarEvent>> m_keptWaitFor;
+    std::optional<ModelTask> m_reachRetry;
 };
 
 inline constexpr ModelChanges ReachSection::editsOffInputs { ModelField::Offline, ModelField::GoogleLapse };

@@ -4,7 +4,6 @@
 #include "model/RemindersSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/LiveSection.h"
 
 #include "model/ClockSleep.h"
 #include "model/DeviceNotifications.h"
@@ -36,7 +35,7 @@ void RemindersSection::scheduleReminders()
         return;
     const ModelTask task;
     // The task held before is cancelled: a newer call wins.
-    core().liveUpdates().setRemindersWork(task);
+    replaceTask(m_remindersWork, task);
     rebuildReminders(task, core().scope().api());
 }
 
@@ -44,7 +43,7 @@ void RemindersSection::withdrawReminders()
 {
     const ModelTask task;
     // The rebuild held before is cancelled with it.
-    core().liveUpdates().setRemindersWork(task);
+    replaceTask(m_remindersWork, task);
     // While the helper shows them, it follows the server itself.
     if (DeviceNotifications::shared().showsHere())
         applyReminders(task, QList<TolvaNotify::ReminderEvent> {});

@@ -13,8 +13,8 @@
 #include <optional>
 
 /// Desktop reminders of the coming events: rebuilt from the server's events
-/// while the notifier helper is off, taken away while it is on. The task
-/// that schedules them is `LiveUpdates::remindersWork`.
+/// while the notifier helper is off, taken away while it is on. The section
+/// holds the task that schedules them (`remindersWork`).
 class RemindersSection final : private ModelSection {
 public:
     explicit RemindersSection(CalendarModel& core);
@@ -31,6 +31,8 @@ public:
     static constexpr int remindersDays = 15;
     /// What the reminders need of an event.
     static TolvaNotify::ReminderEvent forReminders(const CalendarEvent& event);
+    /// The scheduling of the reminders under way; a newer one cancels it.
+    const std::optional<ModelTask>& remindersWork() const { return m_remindersWork; }
 
 private:
     QCoro::Task<void> rebuildReminders(ModelTask task, AdminAPI api);
@@ -42,4 +44,5 @@ private:
     };
     std::optional<RemindersChange> m_remindersNext;
     bool m_remindersApplying = false;
+    std::optional<ModelTask> m_remindersWork;
 };

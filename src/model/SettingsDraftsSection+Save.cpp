@@ -7,6 +7,7 @@
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
 
@@ -40,26 +41,6 @@ void recordSaved(CalendarModel& model, const QList<UndoStep>& steps)
         return;
     model.undoHistory().record(
         steps.size() == 1 ? steps.first() : model.undoHistory().together(steps, u"Availability Change"_s));
-}
-
-QCoro::Task<void> savePoll(QPointer<CalendarModel> model, ServerScope begun, Poll poll, Poll applied, QJsonObject body,
-    std::function<void()> refused)
-{
-    try {
-        co_await model->undoHistory().savePollSettings(poll, body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (begun.ended())
-            co_return;
-        model->setError(CalendarModel::failureText(std::current_exception()));
-        // The poll shows what the server kept, unless a newer answer is in place.
-        const QList<Poll> polls = model->polls().list();
-        for (const Poll& shown : polls)
-            if (shown.id == poll.id && shown == applied)
-                model->polls().replacePoll(poll);
-        refused();
-    }
 }
 
 /// Gives the draft back when `update` failed on the server it began on; a
@@ -184,7 +165,7 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
         }
         QList<UndoStep> steps;
         if (current() && !jsonequal::equal(before, draft.raw))
-            steps.append(self->undoHistory().structureStep(id, before));
+            steps.append(self->structures().structureStep(id, before));
         for (auto it = patches.cbegin(); it != patches.cend(); ++it) {
             const QString pageId = it.key();
             const QJsonObject patch = it.value();
@@ -219,17 +200,8 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
 void SettingsDraftsSection::savePollDraft(const SettingsDraft& draft)
 {
     setSettingsDraft(std::nullopt);
-    const QList<Poll> polls = core().polls().list();
-    const auto stored
-        = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& poll) { return poll.id == draft.target.id; });
-    // A poll that is gone, or nothing to send: the draft ends here.
-    if (stored == polls.cend() || draft.body.isEmpty())
-        return;
-    const Poll poll = *stored;
-    const Poll applied = applyingPollSettings(draft.body, poll);
-    core().polls().replacePoll(applied);
     QPointer<CalendarModel> self(&core());
-    savePoll(self, core().scope(), poll, applied, draft.body, [self, draft] {
+    core().polls().savePollDraft(draft.target.id, draft.body, [self, draft] {
         if (self)
             self->settingsDrafts().restoreDraft(draft);
     });

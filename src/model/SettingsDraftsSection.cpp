@@ -3,7 +3,7 @@
 #include "model/SettingsDraftsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -41,54 +41,6 @@ bool isPageWithId(const QJsonObject& page, const QString& pageId)
         return id.toString() == pageId;
     const QJsonValue slug = page.value(u"slug"_s);
     return slug.isString() && slug.toString() == pageId;
-}
-
-/// Whether a JSON number is a whole number that fits a 64-bit integer.
-std::optional<qint64> wholeNumber(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > 9.0e15)
-        return std::nullopt;
-    return value.toInteger(qint64(number));
-}
-
-std::optional<QString> textOf(const QJsonValue& value)
-{
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-
-std::optional<bool> flagOf(const QJsonValue& value)
-{
-    return value.isBool() ? std::optional(value.toBool()) : std::nullopt;
-}
-
-/// An internet date and time: full date, time with seconds, a zone, and no
-/// fraction of a second (the general reader takes fractions; this key must not).
-std::optional<QDateTime> strictInstant(const QJsonValue& value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    static const QRegularExpression form(u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"_s);
-    const QString text = value.toString();
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    return parseIsoInstant(QStringView(text));
-}
-
-std::optional<Poll::Avoid> avoidOf(const QJsonValue& value)
-{
-    if (!value.isObject())
-        return std::nullopt;
-    const QJsonObject object = value.toObject();
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-        if (!wholeNumber(it.value()))
-            return std::nullopt;
-    Poll::Avoid avoid;
-    avoid.minutesBefore = wholeNumber(object.value(u"minutesBefore"_s)).value_or(0);
-    avoid.minutesAfter = wholeNumber(object.value(u"minutesAfter"_s)).value_or(0);
-    return avoid;
 }
 
 /// Whether `key` is `prefix` followed by `rest`, compared in place: the
@@ -149,21 +101,6 @@ void SettingsDraftsSection::setSettingsDraft(const std::optional<SettingsDraft>&
 
 // ---- Editor keys ----
 
-std::optional<QString> SettingsDraftsSection::editorKey(const std::optional<EditState>& edit)
-{
-    if (!edit)
-        return std::nullopt;
-    switch (edit->view) {
-    case EditView::Structure:
-        return u"structure:"_s + edit->structureId;
-    case EditView::Page:
-        return u"page:"_s + edit->structureId + u':' + edit->pageId.value_or(QString());
-    case EditView::Poll:
-        return u"poll:"_s + edit->pollId.value_or(QString());
-    }
-    return std::nullopt;
-}
-
 std::optional<QString> SettingsDraftsSection::editorKey() const
 {
     if (const auto editing = core().workspaces().editing()) {
@@ -171,13 +108,13 @@ std::optional<QString> SettingsDraftsSection::editorKey() const
             = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
     }
-    return editorKey(core().gridEdits().edit());
+    return ::editorKey(core().editState().edit());
 }
 
 bool SettingsDraftsSection::settingsDirty() const
 {
     return m_settingsDraft
-        && isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit());
+        && isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit());
 }
 
 QString SettingsDraftsSection::settingsDraftName() const
@@ -243,7 +180,7 @@ void SettingsDraftsSection::redrawStructure(const QString& id, const QJsonObject
 Structure SettingsDraftsSection::drafted(const Structure& structure) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::structure(structure.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
         return structure;
     return m_draftedStructures.readBack(*m_settingsDraft).value_or(structure);
 }
@@ -251,15 +188,15 @@ Structure SettingsDraftsSection::drafted(const Structure& structure) const
 Poll SettingsDraftsSection::drafted(const Poll& poll) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
         return poll;
-    return applyingPollSettings(m_settingsDraft->body, poll);
+    return PollsSection::applyingPollSettings(m_settingsDraft->body, poll);
 }
 
 Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
         return workspace;
     Workspace shown = workspace;
     for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
@@ -270,7 +207,7 @@ Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 Resource SettingsDraftsSection::drafted(const Resource& resource) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
         return resource;
     Resource shown = resource;
     for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)
@@ -285,7 +222,7 @@ std::optional<SettingsDraft> SettingsDraftsSection::structureDraft(const QString
     if (core().reach().editsRefused())
         return std::nullopt;
     const std::optional<QString> key = editorKey();
-    if (!key || !core().gridEdits().edit() || core().gridEdits().edit()->structureId != id)
+    if (!key || !core().editState().edit() || core().editState().edit()->structureId != id)
         return std::nullopt;
     if (!key->startsWith(u"structure:"_s) && !key->startsWith(u"page:"_s))
         return std::nullopt;
@@ -426,49 +363,12 @@ bool SettingsDraftsSection::draftPoll(const Poll& poll, const QJsonObject& chang
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
         draft.body.insert(it.key(), it.value());
     // A value equal to the poll's own is no change.
-    const QJsonObject current = UndoSection::pollValues(*stored, draft.body.keys());
+    const QJsonObject current = PollsSection::pollValues(*stored, draft.body.keys());
     for (const QString& name : draft.body.keys())
         if (current.contains(name) && jsonequal::equal(current.value(name), draft.body.value(name)))
             draft.body.remove(name);
     setSettingsDraft(draft.body.isEmpty() ? std::nullopt : std::optional(std::move(draft)));
     return true;
-}
-
-Poll SettingsDraftsSection::applyingPollSettings(const QJsonObject& settings, const Poll& poll)
-{
-    Poll out = poll;
-    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
-        const QString& key = it.key();
-        const QJsonValue& value = it.value();
-        if (key == u"title"_s) {
-            if (value.isString())
-                out.title = value.toString();
-        } else if (key == u"description"_s) {
-            out.description = textOf(value);
-        } else if (key == u"page"_s) {
-            if (value.isString())
-                out.page = value.toString();
-        } else if (key == u"lengthMode"_s) {
-            out.lengthMode = textOf(value);
-        } else if (key == u"customMinutes"_s) {
-            out.customMinutes = wholeNumber(value);
-        } else if (key == u"holdMode"_s) {
-            out.holdMode = textOf(value);
-        } else if (key == u"holdMaybe"_s) {
-            out.holdMaybe = flagOf(value);
-        } else if (key == u"holdBusy"_s) {
-            out.holdBusy = flagOf(value);
-        } else if (key == u"allowMaybe"_s) {
-            out.allowMaybe = flagOf(value);
-        } else if (key == u"allowNo"_s) {
-            out.allowNo = flagOf(value);
-        } else if (key == u"deadline"_s) {
-            out.deadline = strictInstant(value);
-        } else if (key == u"avoid"_s) {
-            out.avoid = avoidOf(value);
-        }
-    }
-    return out;
 }
 
 // ---- Workspace and resource drafts ----

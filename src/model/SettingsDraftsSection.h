@@ -27,10 +27,9 @@ public:
     void setSettingsDraft(const std::optional<SettingsDraft>& draft);
 
     /// The key of the editor open now: a full-screen workspace or resource
-    /// page, else the edit column's target; none when nothing is open.
+    /// page, else the edit column's target (`::editorKey`); none when nothing
+    /// is open.
     std::optional<QString> editorKey() const;
-    /// The key the edit column has for `edit`.
-    static std::optional<QString> editorKey(const std::optional<EditState>& edit);
     /// Whether the open editor has a draft.
     bool settingsDirty() const;
     /// The name of what the draft edits, for the unsaved-changes prompt; empty without one.
@@ -58,8 +57,6 @@ public:
     /// are dropped. False when the change was not taken (edits off, another
     /// editor open, a poll the model no longer has).
     bool draftPoll(const Poll& poll, const QJsonObject& changes);
-    /// The poll with the settings applied, as the server would store them.
-    static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
     /// Drafts a workspace field: `body` as sent, `change` the same edit of the workspace.
     void draftWorkspace(const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change);
     /// Drafts a resource field: `body` as sent, `change` the same edit of the resource.

@@ -3,7 +3,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspacesSection.h"
@@ -28,10 +28,10 @@ void StructuresSection::askDeleteStructure(const Structure& structure)
             // was up: nothing is discarded or closed for a removal that won't happen.
             if (model->reach().editsRefused() || !model->connection())
                 return;
-            const std::optional<Structure> open = model->gridEdits().editStructure();
+            const std::optional<Structure> open = model->editState().editStructure();
             if (open && open->id == id) {
                 model->settingsDrafts().discardSettingsDraft();
-                model->gridEdits().setEdit(std::nullopt);
+                model->editState().setEdit(std::nullopt);
             }
             if (resourceId)
                 model->workspaces().deleteResource(*resourceId);

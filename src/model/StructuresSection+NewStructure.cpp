@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/ReachSection.h"
+#include "model/Tried.h"
 
 #include <QPointer>
 
@@ -31,6 +32,7 @@ void StructuresSection::askNewStructure(bool manual, std::function<void(const St
 QCoro::Task<void> StructuresSection::offerAvailabilityCalendars(bool manual, std::function<void(const Structure&)> made)
 {
     QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     Questions* questions = core().questions();
     if (!questions)
         co_return;
@@ -43,18 +45,10 @@ QCoro::Task<void> StructuresSection::offerAvailabilityCalendars(bool manual, std
     const std::optional<int> answer = co_await questions->ask(title, std::nullopt, message, false, buttons);
     if (!self || answer != 1)
         co_return;
-    std::optional<QString> failure;
-    try {
-        co_await self->accounts().createOwnCalendars();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (failure) {
+    const Tried<void> created = co_await tried(begun, self->accounts().createOwnCalendars());
+    if (!created) {
         const QString told = u"Couldn't create calendars"_s;
+        const std::optional<QString> failure = created.failure();
         co_await questions->tell(told, failure);
         co_return;
     }

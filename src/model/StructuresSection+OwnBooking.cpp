@@ -2,13 +2,17 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 
 #include "base/IsoDate.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -34,44 +38,44 @@ void StructuresSection::startBooking(const AdminPage& page, const QString& struc
         return;
     }
     core().setSheet(std::nullopt);
-    core().gridEdits().assignEdit(std::nullopt);
-    core().gridEdits().setSelection(std::nullopt);
-    core().gridEdits().setEditCursor(std::nullopt);
-    core().gridEdits().setEditRange(std::nullopt);
+    core().editState().assignEdit(std::nullopt);
+    core().editState().setSelection(std::nullopt);
+    core().editCursor().setEditCursor(std::nullopt);
+    core().pickedRanges().setEditRange(std::nullopt);
     core().polls().setPollDraft(std::nullopt);
-    core().gridEdits().setOwnBooking(
+    core().editState().setOwnBooking(
         OwnBooking { structureId, page, page.defaultLength, {}, std::nullopt, std::nullopt, QString() });
     loadBookingSlots();
 }
 
 void StructuresSection::setBookingLength(const Length& length)
 {
-    if (!core().gridEdits().ownBooking() || core().gridEdits().ownBooking()->length == length)
+    if (!core().editState().ownBooking() || core().editState().ownBooking()->length == length)
         return;
-    OwnBooking booking = *core().gridEdits().ownBooking();
+    OwnBooking booking = *core().editState().ownBooking();
     booking.length = length;
     booking.chosen.reset();
-    core().gridEdits().setOwnBooking(booking);
+    core().editState().setOwnBooking(booking);
     loadBookingSlots();
 }
 
 void StructuresSection::chooseBookingSlot(const QDateTime& start)
 {
-    if (!core().gridEdits().ownBooking() || core().gridEdits().ownBooking()->from)
+    if (!core().editState().ownBooking() || core().editState().ownBooking()->from)
         return;
-    OwnBooking booking = *core().gridEdits().ownBooking();
+    OwnBooking booking = *core().editState().ownBooking();
     booking.chosen.reset();
     for (const Span& slot : std::as_const(booking.slots))
         if (std::abs(slot.start.msecsTo(start)) < 30'000) {
             booking.chosen = slot;
             break;
         }
-    core().gridEdits().setOwnBooking(booking);
+    core().editState().setOwnBooking(booking);
 }
 
 QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email, QString phone, QString notes)
 {
-    const std::optional<OwnBooking> booking = core().gridEdits().ownBooking();
+    const std::optional<OwnBooking> booking = core().editState().ownBooking();
     if (!booking || !booking->chosen || !core().connection())
         co_return false;
     const ServerScope begun = core().scope();
@@ -81,19 +85,11 @@ QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email,
     qCDebug(lcOwnBooking) << "booking" << slug << "at" << isoText(start) << "for" << name << email << phone;
     const std::optional<QString> givenPhone = phone.isEmpty() ? std::nullopt : std::optional(phone);
     const std::optional<QString> givenNotes = notes.isEmpty() ? std::nullopt : std::optional(notes);
-    try {
-        co_await api.book(slug, booking->length, start, std::nullopt, name, email, givenPhone, givenNotes);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        // The booking and the form stay as they are, to be corrected and sent again.
-        if (!begun.ended())
-            begun->setError(CalendarModel::failureText(std::current_exception()));
+    // On failure the booking and the form stay as they are, to be corrected and sent again.
+    if (!co_await reported(
+            begun, api.book(slug, booking->length, start, std::nullopt, name, email, givenPhone, givenNotes)))
         co_return false;
-    }
-    if (begun.ended())
-        co_return true;
-    begun->gridEdits().setOwnBooking(std::nullopt);
+    begun->editState().setOwnBooking(std::nullopt);
     begun->showToast(u"Booked"_s);
     co_await begun->editQueue().sendQueued();
     if (begun.ended())
@@ -104,19 +100,19 @@ QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email,
 
 void StructuresSection::bookAsEvent()
 {
-    if (!core().gridEdits().ownBooking() || !core().gridEdits().ownBooking()->chosen)
+    if (!core().editState().ownBooking() || !core().editState().ownBooking()->chosen)
         return;
-    const OwnBooking booking = *core().gridEdits().ownBooking();
-    core().gridEdits().setOwnBooking(std::nullopt);
-    core().gridEdits().setDraftStartsAllDay(false);
+    const OwnBooking booking = *core().editState().ownBooking();
+    core().editState().setOwnBooking(std::nullopt);
+    core().gridDrafts().setDraftStartsAllDay(false);
     setDraftStructure(std::nullopt);
-    core().gridEdits().setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
-    core().gridEdits().setDraftFallbackTitle(booking.page.title);
+    core().editState().setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
+    core().gridDrafts().setDraftFallbackTitle(booking.page.title);
 }
 
 QCoro::Task<void> StructuresSection::loadBookingSlots()
 {
-    const std::optional<OwnBooking> booking = core().gridEdits().ownBooking();
+    const std::optional<OwnBooking> booking = core().editState().ownBooking();
     if (!booking || booking->from || !core().connection())
         co_return;
     const std::optional<std::pair<QString, QString>> view = core().viewRange();
@@ -124,30 +120,20 @@ QCoro::Task<void> StructuresSection::loadBookingSlots()
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    QList<Span> slots;
-    std::exception_ptr failure;
-    try {
-        slots = co_await begun.api().pageSlots(
-            booking->structureId, booking->page.stableId(), view->first, view->second, booking->length);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
+    const std::optional<QList<Span>> answer = co_await reported(begun,
+        begun.api().pageSlots(
+            booking->structureId, booking->page.stableId(), view->first, view->second, booking->length));
+    if (!answer)
         co_return;
-    if (failure) {
-        self->setError(CalendarModel::failureText(failure));
-        co_return;
-    }
+    const QList<Span>& slots = *answer;
     // An answer for a booking that has ended or changed page or length is
     // dropped, as is one for a booking since taken over by an event, whose
     // span is the event's and needs no slot.
-    std::optional<OwnBooking> now = self->gridEdits().ownBooking();
+    std::optional<OwnBooking> now = self->editState().ownBooking();
     if (!now || now->from || now->page.slug != booking->page.slug || !(now->length == booking->length))
         co_return;
     now->slots = slots;
     if (now->chosen && !slots.contains(*now->chosen))
         now->chosen.reset();
-    self->gridEdits().setOwnBooking(now);
+    self->editState().setOwnBooking(now);
 }

@@ -1,10 +1,9 @@
-// StructuresSection: the commands on single booking pages, the slot counts and
-// the page previews over the calendar.
+// StructuresSection: the commands on single booking pages and the slot counts.
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/PeeksSection.h"
 #include "model/ReachSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 
 #include "model/ServerScope.h"
@@ -94,29 +93,24 @@ QCoro::Task<void> countInTurn(QPointer<CalendarModel> model, ServerScope begun, 
     const AdminAPI api = begun.api();
     while (counting->next < counting->pages.size() && !counting->stopped()) {
         const AdminPage page = counting->pages.at(counting->next++);
-        std::optional<SlotCount> count;
-        try {
-            const QList<Span> times = co_await api.bookableTimes(page.slug, counting->from, counting->to, std::nullopt);
-            count = SlotCount { int(times.size()), std::nullopt };
-            for (const Span& time : times) {
-                const int minutes = int(time.start.secsTo(time.end) / 60);
-                if (!count->lengths)
-                    count->lengths = SlotCount::Lengths { minutes, minutes };
-                count->lengths->lo = std::min(count->lengths->lo, minutes);
-                count->lengths->hi = std::max(count->lengths->hi, minutes);
-            }
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // A page whose count failed keeps the one it had.
-        }
-        if (begun.ended() || counting->stopped())
+        const Tried<QList<Span>> times
+            = co_await tried(begun, api.bookableTimes(page.slug, counting->from, counting->to, std::nullopt));
+        if (counting->stopped())
             co_return;
-        if (count) {
-            QHash<QString, SlotCount> counts = model->structures().slotCounts();
-            counts.insert(page.slug, *count);
-            model->structures().setSlotCounts(counts);
+        // A page whose count failed keeps the one it had.
+        if (!times)
+            continue;
+        SlotCount count { int(times->size()), std::nullopt };
+        for (const Span& time : *times) {
+            const int minutes = int(time.start.secsTo(time.end) / 60);
+            if (!count.lengths)
+                count.lengths = SlotCount::Lengths { minutes, minutes };
+            count.lengths->lo = std::min(count.lengths->lo, minutes);
+            count.lengths->hi = std::max(count.lengths->hi, minutes);
         }
+        QHash<QString, SlotCount> counts = model->structures().slotCounts();
+        counts.insert(page.slug, count);
+        model->structures().setSlotCounts(counts);
     }
 }
 
@@ -228,55 +222,4 @@ QCoro::Task<void> StructuresSection::countSlots(std::optional<Structure> structu
         workers.push_back(countInTurn(&core(), core().scope(), counting));
     for (QCoro::Task<void>& worker : workers)
         co_await worker;
-}
-
-// ---- Page previews ----
-
-QString StructuresSection::previewKey(
-    const QString& structureId, const QString& slug, const QString& from, const std::optional<Length>& length)
-{
-    return structureId + u'|' + slug + u'|' + from + u'|' + (length ? length->label() : QString());
-}
-
-void StructuresSection::previewPage(
-    const AdminPage& page, const QString& structureId, const std::optional<Length>& length)
-{
-    const std::optional<std::pair<QString, QString>> view = core().viewRange();
-    if (!view)
-        return;
-    core().peeks().setPeekLength(length);
-    const QString key = previewKey(structureId, page.slug, view->first, length);
-    if (const auto kept = core().peeks().peekSlots().constFind(key); kept != core().peeks().peekSlots().cend()) {
-        core().peeks().setPeekPreview(PeekPreview::page(structureId, page.slug, *kept));
-        return;
-    }
-    core().peeks().setPeekPreview(PeekPreview::page(structureId, page.slug));
-    if (!core().connection())
-        return;
-    [](QPointer<CalendarModel> model, ServerScope begun, int epoch, AdminPage page, QString structureId,
-        std::optional<Length> length, std::pair<QString, QString> view, QString key) -> QCoro::Task<void> {
-        QList<Span> slots;
-        try {
-            slots = co_await begun.api().pageSlots(structureId, page.stableId(), view.first, view.second, length);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // The empty preview stays; nothing is kept.
-            co_return;
-        }
-        // An answer asked before the kept answers were forgotten may be stale.
-        if (begun.ended() || model->structures().previewEpoch() != epoch)
-            co_return;
-        model->peeks().peekSlots().insert(key, slots);
-        const std::optional<PeekPreview> shown = model->peeks().peekPreview();
-        if (shown && shown->kind == PeekPreview::Kind::Page && shown->structureId == structureId
-            && shown->slug == page.slug && model->peeks().peekLength() == length)
-            model->peeks().setPeekPreview(PeekPreview::page(structureId, page.slug, slots));
-    }(&core(), core().scope(), previewEpoch(), page, structureId, length, *view, key);
-}
-
-void StructuresSection::forgetPagePreviews()
-{
-    core().peeks().peekSlots().clear();
-    forgetPreviews();
 }

@@ -5,10 +5,11 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
@@ -54,6 +55,21 @@ QCoro::Task<void> switchSteps(
     };
     const QString name = manual ? u"Make Whole"_s : u"Make Divided"_s;
     co_await model->undoHistory().asOneStep(name, body);
+}
+
+QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString id, QJsonObject raw)
+{
+    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
+    const auto before = structures.constFind(id);
+    if (before == structures.cend())
+        co_return std::nullopt;
+    const QJsonObject current = *before;
+    QPointer<CalendarModel> guard(&model);
+    // A body the server refused leaves nothing to reverse.
+    const bool saved = co_await model.structures().sendStructure(id, raw, false);
+    if (!saved || !guard)
+        co_return std::nullopt;
+    co_return guard->structures().structureStep(id, current);
 }
 
 } // namespace
@@ -151,6 +167,27 @@ QList<Structure> StructuresSection::list() const
     return live;
 }
 
+QSet<QString> StructuresSection::bookingsCalendarIds() const
+{
+    const std::optional<GoogleStatus>& google = core().calendars().google();
+    QSet<QString> ids = core().workspaces().bookingsCalendarIds();
+    if (google) {
+        if (google->bookingsCalendar)
+            ids.insert(google->bookingsCalendar->id);
+        if (google->bookingsCalendars)
+            for (const GoogleStatus::Calendar& calendar : *google->bookingsCalendars)
+                ids.insert(calendar.id);
+    }
+    for (const Structure& structure : list()) {
+        if (structure.bookingsCalendarId)
+            ids.insert(*structure.bookingsCalendarId);
+        for (const AdminPage& page : structure.pages)
+            if (page.bookingsCalendarId)
+                ids.insert(*page.bookingsCalendarId);
+    }
+    return ids;
+}
+
 QList<Structure> StructuresSection::structuresUnder(const QString& calendarId) const
 {
     const CalendarsSection::AvailabilityIds ids = core().calendars().availabilityIds();
@@ -191,7 +228,7 @@ void StructuresSection::touchedStructureEvent(const EventRef& ref)
         model.overlay().holdStructure();
         return;
     }
-    const std::optional<QString> active = model.gridEdits().activeStructure();
+    const std::optional<QString> active = model.editState().activeStructure();
     if (!active)
         return;
     const QList<StructureLayer> layers = model.layers();
@@ -237,7 +274,7 @@ QCoro::Task<bool> StructuresSection::savingStructure(QString id, RawEdit change)
         co_return false;
     // The merge of saves less than 1.5 s apart is measured here, as each is
     // taken: the first step stays and puts back the body from before it.
-    begun->undoHistory().record(begun->undoHistory().structureStep(id, before), u"structure:"_s + id);
+    begun->undoHistory().record(structureStep(id, before), u"structure:"_s + id);
     co_return true;
 }
 
@@ -256,6 +293,11 @@ void StructuresSection::carryIntoSettingsDraft(const QString& id, const RawEdit&
 void StructuresSection::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
 {
     sendStructure(id, body, renameEvents);
+}
+
+UndoStep StructuresSection::structureStep(const QString& id, const QJsonObject& raw)
+{
+    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); } };
 }
 
 QCoro::Task<bool> StructuresSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
@@ -297,20 +339,12 @@ QCoro::Task<bool> StructuresSection::sendStructure(QString id, QJsonObject body,
     }
 
     const AdminAPI api = begun.api();
-    try {
-        if (renameEvents)
-            co_await api.patchStructureRenamingEvents(id, request);
-        else
-            co_await api.patchStructure(id, request);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended())
-            begun->undoHistory().stepFailed(CalendarModel::failureText(std::current_exception()));
+    QCoro::Task<void> patch
+        = renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
+    if (const Tried<void> outcome = co_await tried(begun, std::move(patch)); !outcome) {
+        begun->undoHistory().stepFailed(outcome.failure());
         co_return false;
     }
-    if (begun.ended())
-        co_return false;
     if (renameEvents) {
         // The renamed events are read with the whole range.
         co_await begun->reload();
@@ -386,8 +420,8 @@ void StructuresSection::removeStructure(const QString& id, bool permanently)
     if (core().reach().editsRefused() || !core().connection())
         return;
     // Closed at once, without asking about a draft: the structure is going.
-    if (core().gridEdits().edit() && core().gridEdits().edit()->structureId == id)
-        core().gridEdits().assignEdit(std::nullopt);
+    if (core().editState().edit() && core().editState().edit()->structureId == id)
+        core().editState().assignEdit(std::nullopt);
     if (permanently) {
         core().undoHistory().perform(
             [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
@@ -407,6 +441,18 @@ void StructuresSection::restoreStructure(const QString& id)
     core().undoHistory().perform(u"Restore"_s, restore, archive);
 }
 
+void StructuresSection::deleteArchived(const ServerScope& begun, const QString& id)
+{
+    core().undoHistory().performed(
+        begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+}
+
+void StructuresSection::deletePage(const ServerScope& begun, const QString& structureId, const QString& pageId)
+{
+    core().undoHistory().performed(begun,
+        [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
+}
+
 // ---- Private links ----
 
 QCoro::Task<void> StructuresSection::loadPrivateLinks()
@@ -415,14 +461,6 @@ QCoro::Task<void> StructuresSection::loadPrivateLinks()
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    QList<PrivateLink> links;
-    try {
-        links = co_await begun.api().privateLinks();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
-    }
-    if (!begun.ended())
-        self->structures().setPrivateLinks(links);
+    if (const Tried<QList<PrivateLink>> links = co_await tried(begun, begun.api().privateLinks()))
+        self->structures().setPrivateLinks(*links);
 }

@@ -27,6 +27,8 @@
 #include <functional>
 #include <optional>
 
+class ServerScope;
+
 /// Structures (availabilities) and their booking pages: the raw records and
 /// the structure list the model holds, the lines of saves and the age of page
 /// preview answers (`StructureSaves`), and the commands on them: saving,
@@ -82,6 +84,9 @@ public:
     QList<Structure> list() const;
     /// The account's own, not archived structures whose availability lives in `calendarId`.
     QList<Structure> structuresUnder(const QString& calendarId) const;
+    /// The calendars bookings go to: the workspaces', the server's and those
+    /// of the structures and their pages.
+    QSet<QString> bookingsCalendarIds() const;
     /// The structure with this id that is not deleted, else the resource layer's structure; none for none.
     std::optional<Structure> structure(const std::optional<QString>& id) const;
     /// An edit touched an event of a structure: the calendar pick, the
@@ -105,6 +110,8 @@ public:
     /// `putStructure`, answering whether the server took the body. Saves of
     /// one structure go out one at a time, in the order they were asked for.
     QCoro::Task<bool> sendStructure(QString id, QJsonObject body, bool renameEvents = false);
+    /// "Availability Change": puts the structure's raw settings back.
+    UndoStep structureStep(const QString& id, const QJsonObject& raw);
     /// Saves the full structure order as one undoable step named "Reorder".
     /// (The plain `setOrder` setter keeps its name.) No edits-off gate.
     void setOrderCommand(const QStringList& order);
@@ -123,6 +130,12 @@ public:
     void removeStructure(const QString& id, bool permanently);
     /// Restores an archived structure ("Restore", undoable).
     void restoreStructure(const QString& id);
+    /// Deletes an archived structure for good, under `begun` (the scope of
+    /// the question the user answered); a failure is the model's error.
+    void deleteArchived(const ServerScope& begun, const QString& id);
+    /// Deletes a booking page for good, under `begun`; a failure is the
+    /// model's error.
+    void deletePage(const ServerScope& begun, const QString& structureId, const QString& pageId);
     /// Applies a saved edit of structure `id` to the settings draft of that
     /// structure too, so the editor's unsaved values carry it.
     void carryIntoSettingsDraft(const QString& id, const RawEdit& change);
@@ -148,16 +161,6 @@ public:
     QCoro::Task<void> countSlots(std::optional<Structure> structure = std::nullopt);
     /// At most this many slot counts are asked for at once.
     static constexpr int slotCountsAtOnce = 6;
-    /// Shows the page's bookable slots over the laid-out days as the page
-    /// preview; an answer kept for the same first day and length is shown at once.
-    void previewPage(const AdminPage& page, const QString& structureId, const std::optional<Length>& length);
-    /// The key of a page preview's kept answer.
-    static QString previewKey(
-        const QString& structureId, const QString& slug, const QString& from, const std::optional<Length>& length);
-    /// Forgets the kept answers of page previews: after a refresh of the
-    /// structures, a change of connection, and a live notice about bookings
-    /// or structures. Answers asked before are not kept.
-    void forgetPagePreviews();
 
     // ---- The owner's own booking ----
     // No edits-off gate: nothing of the model's data changes before the

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 
 #include <QPointer>
 
@@ -13,20 +14,12 @@ using ServerCall = UndoSection::ServerCall;
 
 QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString name, ServerCall undo, ServerCall redo)
 {
-    QPointer<CalendarModel> guard(&model);
     const ServerScope begun = ServerScope::of(&model);
     if (!begun.connection() || !undo)
         co_return std::nullopt;
     const AdminAPI api = begun.api();
-    try {
-        co_await undo(api);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (guard)
-            guard->setError(CalendarModel::failureText(std::current_exception()));
+    if (!co_await reported(begun, undo(api)))
         co_return std::nullopt;
-    }
     co_await begun.run(begun->refreshStructures());
     co_return begun->undoHistory().serverStep(name, redo, undo);
 }
@@ -36,17 +29,10 @@ QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString nam
 QCoro::Task<void> runPerform(QPointer<CalendarModel> model, ServerScope begun, ServerCall operation)
 {
     const AdminAPI api = begun.api();
-    try {
-        co_await operation(api);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended())
-            model->undoHistory().stepFailed(CalendarModel::failureText(std::current_exception()));
+    if (const Tried<void> outcome = co_await tried(begun, operation(api)); !outcome) {
+        model->undoHistory().stepFailed(outcome.failure());
         co_return;
     }
-    if (begun.ended())
-        co_return;
     co_await model->refreshStructures();
 }
 
@@ -70,17 +56,10 @@ QCoro::Task<bool> UndoSection::performing(QString name, ServerCall action, Serve
         co_return false;
     const ServerScope begun = core().scope();
     const AdminAPI api = begun.api();
-    try {
-        co_await action(api);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!begun.ended())
-            begun->undoHistory().stepFailed(CalendarModel::failureText(std::current_exception()));
+    if (const Tried<void> outcome = co_await tried(begun, action(api)); !outcome) {
+        begun->undoHistory().stepFailed(outcome.failure());
         co_return false;
     }
-    if (begun.ended())
-        co_return false;
     // Recorded only once the change has happened: a failed call leaves
     // nothing to undo. Inside `asOneStep` the step joins its gathering.
     begun->undoHistory().record(serverStep(name, back, action));
@@ -107,4 +86,19 @@ QCoro::Task<void> UndoSection::stepFailed(QString text)
     co_await core().refreshStructures();
     if (!begun.ended())
         self->setError(text);
+}
+
+QCoro::Task<bool> UndoSection::performed(ServerScope begun, ServerCall operation)
+{
+    if (!begun.connection() || !operation)
+        co_return false;
+    const AdminAPI api = begun.api();
+    QCoro::Task<void> call = operation(api);
+    const Tried<void> done = co_await tried(begun, std::move(call));
+    if (!done) {
+        begun->undoHistory().stepFailed(done.failure());
+        co_return false;
+    }
+    begun->refreshStructures();
+    co_return true;
 }

@@ -24,13 +24,14 @@
 
 /// Undo and redo: the stacks and their bookkeeping (`UndoHistory`) and the
 /// commands that need the rest of the model: recording, replaying a step,
-/// combining steps, the steps of events, polls, availabilities and server
-/// calls, and the commands that record a step once the server has taken the
-/// change.
+/// combining steps, the steps of events and server calls, and the commands that record a step once the server has taken
+/// the change.
 ///
 /// A command records the step that reverses the change it has just made;
 /// undo and redo replay one step at a time in a task and stack what it gives
 /// back. Each event step finds its event through `current` when it runs.
+class ServerScope;
+
 class UndoSection final : public UndoHistory, private ModelSection {
 public:
     explicit UndoSection(CalendarModel& core);
@@ -59,55 +60,11 @@ public:
     /// The reference under which the event now lives (at most 50 aliases followed).
     EventRef current(const EventRef& ref) const;
 
-    // ---- Event steps (UndoSection+Events.cpp) ----
+    // ---- The repetition step and earlier values (UndoSection+Events.cpp) ----
 
-    /// Moves the event, now at `from`, to `to`.
-    UndoStep moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name);
-    /// Applies `apply`; nothing comes back when the change is refused.
-    UndoStep changeStep(const EventRef& ref, const QString& name, const EventChange& apply, const EventChange& inverse);
-    /// Deletes the event; its reverse makes it again from `snapshot`.
-    UndoStep deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name);
-    /// Makes the event again on the server; the old reference becomes an alias of the new one.
-    UndoStep createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name);
-    /// "All-Day": makes the event all-day from day `first` up to day `after`.
-    UndoStep allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after);
-    /// "All-Day": makes an all-day event timed.
-    UndoStep timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end);
-    /// "Calendar Change": moves the event to another calendar.
-    UndoStep calendarStep(const EventRef& ref, const QString& calendarId);
-    /// "Repeat": gives the event this title, these times and these repeat lines (none: no repetition).
-    UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
-        const QStringList& lines, const RepeatBack& back);
     /// The earlier values of `props` read from the event's detail, in the form
     /// the change takes; none without a detail or for a key it cannot read.
     static std::optional<QJsonObject> undoProps(const QJsonObject& props, const std::optional<EventDetail>& detail);
-
-    // ---- Poll and availability steps (UndoSection+Polls.cpp) ----
-
-    /// "Availability Change": puts the structure's raw settings back.
-    UndoStep structureStep(const QString& id, const QJsonObject& raw);
-    /// "Poll Change": saves `set` as the poll's settings.
-    UndoStep pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back);
-    UndoStep pollTimeMoveStep(const QString& pollId, const QString& option, const Times& to, const Times& back,
-        const QString& name = QStringLiteral("Move Time"));
-    /// "Enable Times" or "Disable Times" (after `redo`): sends `key` with `ids`.
-    UndoStep pollSwitchStep(const QString& pollId, const QString& key, const QStringList& ids, const QString& redo);
-    /// "Add Time": removes the time the server made.
-    UndoStep pollTimeRemoveStep(
-        const QString& pollId, const QString& option, const QDateTime& start, const QDateTime& end);
-    /// "Add Time": adds the time again; its reverse removes the option the server made.
-    UndoStep pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end);
-    /// "Fill Times": removes the times a fill made; its reverse fills again.
-    UndoStep pollFillStep(const QString& pollId, const QStringList& ids);
-    /// Puts the poll draft back, while the draft session (`mark`, `quick`) is the current one.
-    UndoStep pollDraftStep(
-        const Poll& poll, const QVariantMap& changes, bool quick, const QUuid& mark, const QString& name);
-    /// The poll's current values of the settings keys, in the form the server takes.
-    static QJsonObject pollValues(const Poll& poll, const QStringList& keys);
-    /// Saves poll settings and, once saved, records their undo step. Throws the failure.
-    QCoro::Task<void> savePollSettings(Poll poll, QJsonObject changes);
-    /// Records the step that puts the poll draft back as it is now.
-    void recordDraft(const QString& name, const std::optional<QString>& merging = std::nullopt);
 
     // ---- Server steps (UndoSection+Server.cpp) ----
     // A command's step is recorded once its server call has succeeded; a
@@ -123,6 +80,10 @@ public:
     /// refreshes the structures, a failure becomes the error text and then
     /// refreshes them too, so the views show the server's state again.
     void perform(const ServerCall& operation);
+    /// `perform(operation)` under `begun`, the scope the caller took when
+    /// the user acted, answering whether the call succeeded. The structures
+    /// are read again without waiting for them.
+    QCoro::Task<bool> performed(ServerScope begun, ServerCall operation);
     /// Shows a failed server step: its text as the error, the structures
     /// read again, and the text again once they are.
     QCoro::Task<void> stepFailed(QString text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ServerScope.h"
 #include "records/EventRef.h"
 #include "workbench/Workbench.h"
 
@@ -15,7 +16,7 @@
 #include <optional>
 
 /// The model's local availability workbench: the one `Workbench` of the
-/// current server, the snapshot it was handed, and the state of the previews
+/// current server scope, the snapshot it was handed, and the state of the previews
 /// drawn with it (`WorkbenchSection` draws them). Read and written on the
 /// main thread only; not observed, except that a change of readiness (and
 /// each preview asked for) marks the model's `Workbench` field through
@@ -45,12 +46,14 @@ public:
         QString to; ///< day key after the last
     };
 
-    /// The workbench of `origin`.
+    /// The workbench of `scope`.
     std::shared_ptr<Workbench> bench;
-    /// The server that `bench`, `unavailable` and `snapshotKey` belong to.
-    std::optional<QUrl> origin;
+    /// The server scope (a server and an account) that `bench`, `unavailable`
+    /// and `snapshotKey` belong to: the snapshot opened in the workbench is
+    /// that account's, so another account of the same server starts afresh.
+    ServerScope scope;
     /// Fetching or loading the script failed (or the script overran its
-    /// time): no further attempt until the origin changes.
+    /// time): no further attempt until the scope changes.
     bool unavailable = false;
     /// "<origin>|<from>|<to>" of the snapshot last asked for; none makes the
     /// next refresh fetch it again.
@@ -65,10 +68,23 @@ public:
     bool drawing = false;
     /// The latest change set that came while `drawing` was set.
     std::optional<QList<QJsonObject>> next;
-    /// The build of a workbench under way, and the origin it is for: a second
+    /// The build of a workbench under way, and the scope it is for: a second
     /// refresh that finds no workbench waits for it instead of building another.
     std::optional<QFuture<void>> building;
-    QUrl buildingFor;
+    ServerScope buildingFor;
+
+    /// Makes the holder `current`'s: the workbench of another scope goes
+    /// with its snapshot, so that nothing drawn for this one comes from
+    /// another account's data, and the next refresh builds and fetches anew.
+    void follow(const ServerScope& current)
+    {
+        if (scope == current)
+            return;
+        scope = current;
+        setBench(nullptr);
+        unavailable = false;
+        setSnapshotKey(std::nullopt);
+    }
 
     /// Previews can be drawn: a workbench and a snapshot asked for.
     bool ready() const { return bench && snapshotKey; }

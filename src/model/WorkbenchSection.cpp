@@ -1,5 +1,6 @@
 // WorkbenchSection: previews drawn by the server's availability script before
-// the server has seen a change. One workbench per server (`WorkbenchHolder`),
+// the server has seen a change. One workbench per server scope, that is per
+// server and account (`WorkbenchHolder`),
 // fed with the snapshot of the visible days; edited structure bodies and
 // drags on the calendar become its requests, and its answers reach the
 // calendar only through `showDrawing`. Failures are silent: the calendar
@@ -8,8 +9,9 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 
 #include "base/Clock.h"
 #include "net/AdminAPI.h"
@@ -61,7 +63,7 @@ bool WorkbenchSection::benchReady() const
 
 void WorkbenchSection::dropTimedOutBench(const std::shared_ptr<Workbench>& bench)
 {
-    // A script that overran its time is not run again on this server.
+    // A script that overran its time is not run again in this scope.
     if (this->bench != bench)
         return;
     this->unavailable = true;
@@ -77,20 +79,15 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
     const ServerScope begun = core().scope();
     const QUrl origin = begun.connection()->origin;
     const AdminAPI api = begun.api();
-    const auto still = [&] { return !begun.ended() && this->origin == origin; };
+    const auto still = [&] { return !begun.ended() && this->scope == begun; };
 
-    if (this->origin != origin) {
-        this->origin = origin;
-        this->setBench(nullptr);
-        this->unavailable = false;
-        this->setSnapshotKey(std::nullopt);
-    }
+    this->follow(begun);
     if (this->unavailable)
         co_return;
 
     if (!this->bench) {
-        if (this->building && this->buildingFor == origin) {
-            // Another refresh is building this server's workbench: one build per server.
+        if (this->building && this->buildingFor == begun) {
+            // Another refresh is building this scope's workbench: one build per scope.
             QFuture<void> under = *this->building;
             co_await under;
             if (!still() || !this->bench)
@@ -103,7 +100,7 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
             QPromise<void> built;
             built.start();
             this->building = built.future();
-            this->buildingFor = origin;
+            this->buildingFor = begun;
             std::shared_ptr<Workbench> made;
             try {
                 const QString script = co_await api.workbenchScript();
@@ -114,7 +111,7 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
             } catch (...) {
                 made = nullptr;
             }
-            if (self && this->buildingFor == origin)
+            if (self && this->buildingFor == begun)
                 this->building.reset();
             built.finish();
             if (!still())
@@ -139,12 +136,8 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
     this->setSnapshotKey(key);
     const std::shared_ptr<Workbench> bench = this->bench;
 
-    QByteArray snapshot;
-    try {
-        snapshot = co_await api.workbenchSnapshot(from, to);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    const Tried<QByteArray> snapshot = co_await tried(begun, api.workbenchSnapshot(from, to));
+    if (!snapshot) {
         if (still() && this->snapshotKey == key)
             this->setSnapshotKey(std::nullopt);
         co_return;
@@ -152,7 +145,7 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
     if (!still() || this->bench != bench)
         co_return;
     try {
-        co_await bench->open(snapshot);
+        co_await bench->open(*snapshot);
     } catch (const Workbench::Failure& failure) {
         if (!self)
             co_return;
@@ -179,7 +172,7 @@ void WorkbenchSection::drawLocally(const QString& id, const QJsonObject& body, c
     if (!layered)
         return;
     const int version = ++this->version;
-    const std::optional<EditState> edit = core().gridEdits().edit();
+    const std::optional<EditState> edit = core().editState().edit();
     const std::optional<QString> pageId = edit && edit->structureId == id ? edit->pageId : std::nullopt;
     drawLocalView(this->bench, id, body, from, to, pageId, version);
 }
@@ -223,7 +216,7 @@ void WorkbenchSection::preview(const std::optional<WorkbenchHolder::LiveDrag>& d
 QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const
 {
     CalendarModel& model = core();
-    const std::optional<EditState> edit = model.gridEdits().edit();
+    const std::optional<EditState> edit = model.editState().edit();
     const CalendarsSection::AvailabilityIds ids = model.calendars().availabilityIds();
     const auto ms = [](const QDateTime& date) { return benchMilliseconds(double(date.toMSecsSinceEpoch())); };
     const QJsonValue start(ms(drag.start));
@@ -232,11 +225,11 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
     if (drag.kind == WorkbenchHolder::LiveDrag::Kind::Draw) {
         std::optional<Structure> target;
         if (edit && edit->view == EditView::Structure)
-            target = model.gridEdits().editStructure();
+            target = model.editState().editStructure();
         else
             target = model.structures().structure(model.structures().draftStructure()
                     ? model.structures().draftStructure()
-                    : model.gridEdits().activeStructure());
+                    : model.editState().activeStructure());
         if (!target) {
             const std::optional<QString> calendar = model.calendars().defaultCalendar();
             if (!calendar || calendar == ids.autoId || calendar == ids.manualId)
@@ -276,7 +269,7 @@ void WorkbenchSection::drawLive(const QList<QJsonObject>& changes)
     const std::optional<std::pair<QString, QString>> range = model.viewRange();
     if (!range)
         return;
-    const std::optional<EditState> edit = model.gridEdits().edit();
+    const std::optional<EditState> edit = model.editState().edit();
     QStringList ids;
     if (edit)
         ids.append(edit->structureId);
@@ -320,7 +313,7 @@ QCoro::Task<void> WorkbenchSection::drawLiveViews(std::shared_ptr<Workbench> ben
         co_return;
     if (views && this->version == version && this->bench == bench) {
         const std::optional<QString> listed = self->structures().draftStructure() ? self->structures().draftStructure()
-                                                                                  : self->gridEdits().activeStructure();
+                                                                                  : self->editState().activeStructure();
         const qsizetype count = std::min(entries.size(), views->size());
         for (qsizetype i = 0; i < count; ++i) {
             const Workbench::View& view = views->at(i);

@@ -210,6 +210,7 @@ QString WorkspaceStore::Flow::id() const
 WorkspaceStore::WorkspaceStore(Defaults settings)
     : m_settings(std::move(settings))
     , m_shownBookings(storedIds(m_settings, kShownBookings))
+    , m_shownKey(kShownBookings)
 {
 }
 
@@ -265,7 +266,17 @@ void WorkspaceStore::writeShownBookings()
 {
     QStringList ids(m_shownBookings.cbegin(), m_shownBookings.cend());
     ids.sort();
-    m_settings.set(kShownBookings, ids);
+    m_settings.set(m_shownKey, ids);
+}
+
+void WorkspaceStore::readShownBookings(const QString& key)
+{
+    m_shownKey = key;
+    QSet<QString> ids = storedIds(m_settings, key);
+    if (ids == m_shownBookings)
+        return;
+    m_shownBookings = std::move(ids);
+    changed();
 }
 
 void WorkspaceStore::reset()

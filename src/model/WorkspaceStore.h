@@ -67,8 +67,9 @@ public:
     /// A pair of day keys, "yyyy-MM-dd", passed to the server unchanged.
     using Range = std::pair<QString, QString>;
 
-    /// `settings` is the profile's settings domain; "shownBookings" is read
-    /// from it once, here.
+    /// `settings` is the profile's settings domain; "shownBookings" (the
+    /// key while signed out) is read from it here, an account's by
+    /// `readShownBookings`.
     explicit WorkspaceStore(Defaults settings);
     ~WorkspaceStore();
     WorkspaceStore(const WorkspaceStore&) = delete;
@@ -105,6 +106,9 @@ public:
     /// Resources whose bookings the user shows; every change is written to the settings.
     const QSet<QString>& shownBookings() const { return m_shownBookings; }
     void setShownBookings(const QSet<QString>& ids);
+    /// Reads the resources shown under `key` (the current account's, whose
+    /// resources they are), where they are kept from now on.
+    void readShownBookings(const QString& key);
 
     // ---- Loading ----
 
@@ -192,6 +196,7 @@ private:
     std::optional<Editing> m_editing;
     std::optional<Flow> m_flow;
     QSet<QString> m_shownBookings;
+    QString m_shownKey;
     /// Counts started loads: an answer applies only while it is unchanged.
     quint64 m_generation = 0;
     /// Counts resets: nothing begun for an earlier connection applies.

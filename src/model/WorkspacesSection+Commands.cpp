@@ -9,8 +9,9 @@
 
 #include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -82,8 +83,8 @@ void WorkspacesSection::openResource(const QString& id)
 void WorkspacesSection::openEditing(const WorkspaceStore::Editing& editing)
 {
     core().setSheet(std::nullopt);
-    core().gridEdits().assignEdit(std::nullopt);
-    core().gridEdits().setSelection(std::nullopt);
+    core().editState().assignEdit(std::nullopt);
+    core().editState().setSelection(std::nullopt);
     setEditing(editing);
 }
 
@@ -97,22 +98,10 @@ QCoro::Task<std::optional<Workspace>> WorkspacesSection::createWorkspace(QString
         co_return std::nullopt;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::optional<Workspace> made;
-    std::exception_ptr failure;
-    try {
-        made = co_await api.createWorkspace(
-            name, address, color, makeCalendars, availabilityCalendarId, bookingsCalendarId);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
+    const std::optional<Workspace> made = co_await reported(
+        begun, api.createWorkspace(name, address, color, makeCalendars, availabilityCalendarId, bookingsCalendarId));
+    if (!made)
         co_return std::nullopt;
-    if (failure) {
-        core().setError(CalendarModel::failureText(failure));
-        co_return std::nullopt;
-    }
     replace(*made);
     if (makeCalendars) {
         co_await core().accounts().reloadGoogle();
@@ -173,21 +162,10 @@ QCoro::Task<std::optional<Resource>> WorkspacesSection::createResource(
         co_return std::nullopt;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::optional<Resource> made;
-    std::exception_ptr failure;
-    try {
-        made = co_await api.createResource(workspaceId, name, eventName, color);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
+    const std::optional<Resource> made
+        = co_await reported(begun, api.createResource(workspaceId, name, eventName, color));
+    if (!made)
         co_return std::nullopt;
-    if (failure) {
-        core().setError(CalendarModel::failureText(failure));
-        co_return std::nullopt;
-    }
     replace(*made);
     co_await reloadResources();
     if (begun.ended())
@@ -235,21 +213,10 @@ QCoro::Task<std::optional<QString>> WorkspacesSection::sharingCode(QString resou
         co_return std::nullopt;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::optional<Resource> answered;
-    std::exception_ptr failure;
-    try {
-        answered = co_await api.setShareCode(resourceId, MemberRole::Visitor, false);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
+    const std::optional<Resource> answered
+        = co_await reported(begun, api.setShareCode(resourceId, MemberRole::Visitor, false));
+    if (!answered)
         co_return std::nullopt;
-    if (failure) {
-        core().setError(CalendarModel::failureText(failure));
-        co_return std::nullopt;
-    }
     replace(*answered);
     if (!answered->shareCode)
         co_return std::nullopt;
@@ -271,19 +238,8 @@ QCoro::Task<bool> WorkspacesSection::writeResource(
         co_return false;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::optional<Resource> answered;
-    std::exception_ptr failure;
-    try {
-        answered = co_await write(api);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
-        co_return false;
-    if (failure) {
-        core().setError(CalendarModel::failureText(failure));
+    const std::optional<Resource> answered = co_await reported(begun, write(api));
+    if (!answered) {
         // The refused edit must not stay on screen as if saved: the resource
         // goes back as it was, and the store reads the server's state again.
         if (before) {

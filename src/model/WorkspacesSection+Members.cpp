@@ -9,6 +9,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,20 +57,8 @@ QCoro::Task<std::optional<Invite>> WorkspacesSection::invite(
         co_return std::nullopt;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::optional<Invite> made;
-    std::exception_ptr failure;
-    try {
-        made = co_await api.invite(workspaceId, resourceId, email, role);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // Another server is shown now: its error text and its members stay as they are.
-    if (begun.ended())
-        co_return std::nullopt;
-    if (failure)
-        core().setError(CalendarModel::failureText(failure));
+    // Once another server is shown, its error text and its members stay as they are.
+    const std::optional<Invite> made = co_await reported(begun, api.invite(workspaceId, resourceId, email, role));
     // Not awaited: the caller has the answer before the list is refreshed.
     loadMembers(api, workspaceId, resourceId);
     co_return made;
@@ -82,18 +71,7 @@ QCoro::Task<void> WorkspacesSection::addMember(
         co_return;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::exception_ptr failure;
-    try {
-        co_await api.addMember(workspaceId, resourceId, login, role);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
-        co_return;
-    if (failure)
-        core().setError(CalendarModel::failureText(failure));
+    co_await reported(begun, api.addMember(workspaceId, resourceId, login, role));
     loadMembers(api, workspaceId, resourceId);
 }
 
@@ -161,18 +139,7 @@ void WorkspacesSection::membersWrite(const QString& workspaceId, const std::opti
         return;
     const auto run = [](ServerScope begun, AdminAPI api, QString workspaceId, std::optional<QString> resourceId,
                          std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        try {
-            co_await operation(api);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (begun.ended())
-            co_return;
-        if (failure)
-            begun->setError(CalendarModel::failureText(failure));
+        co_await reported(begun, operation(api));
         co_await begun->workspaces().loadMembers(api, workspaceId, resourceId);
     };
     run(core().scope(), core().scope().api(), workspaceId, resourceId, std::move(operation));
@@ -203,7 +170,7 @@ QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional
         u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(
             quotedText(invite), label),
         u"Join"_s };
-    const bool join = co_await core().bookings().confirm(question);
+    const bool join = co_await confirm(core().scope(), question);
     if (!join || asking.ended())
         co_return;
 
@@ -216,19 +183,7 @@ QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional
 
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::optional<AdminAPI::Joined> joined;
-    std::exception_ptr failure;
-    try {
-        joined = co_await api.join(invite);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (begun.ended())
-        co_return;
-    if (failure)
-        core().setError(CalendarModel::failureText(failure));
+    const std::optional<AdminAPI::Joined> joined = co_await reported(begun, api.join(invite));
     if (joined && joined->alreadyMember && core().questions()) {
         co_await core().questions()->tell(
             u"You are already a member of workspace “"_s + joined->name + u"”"_s, std::nullopt);

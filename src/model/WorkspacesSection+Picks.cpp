@@ -1,6 +1,6 @@
 // WorkspacesSection: workspace resources on the calendar: their layers, the picks,
 // the combined availability and the bookings drawn over the calendar.
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
@@ -169,12 +169,12 @@ void WorkspacesSection::showResources(const QStringList& ids, bool adding)
     std::optional<QString> keep;
     if (const std::optional<Structure>& availability = pickedAvailability())
         keep = availability->id;
-    if (const std::optional<EditState> edit = core().gridEdits().edit(); edit && edit->view != EditView::Poll) {
+    if (const std::optional<EditState> edit = core().editState().edit(); edit && edit->view != EditView::Poll) {
         // The availability being set up stays in view beside the resources.
         if (edit->view == EditView::Structure && !resources.contains(edit->structureId)
             && core().structures().structure(std::optional(edit->structureId)))
             keep = edit->structureId;
-        core().gridEdits().setEdit(std::nullopt);
+        core().editState().setEdit(std::nullopt);
     }
     const std::optional<QSet<QString>> shown = core().overlay().shownStructures();
     const QSet<QString> picked = QSet<QString>(resources).intersect(shown.value_or(QSet<QString>()));
@@ -210,10 +210,10 @@ void WorkspacesSection::showAvailability(const QString& id)
         result.insert(id);
     core().overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
     if (wasShown) {
-        if (core().gridEdits().activeStructure() == id)
-            core().gridEdits().setActiveStructure(std::nullopt);
+        if (core().editState().activeStructure() == id)
+            core().editState().setActiveStructure(std::nullopt);
     } else {
-        core().gridEdits().setActiveStructure(id);
+        core().editState().setActiveStructure(id);
         core().overlay().setLastPickedStructure(id);
     }
     core().overlay().keepPicks();
@@ -226,13 +226,13 @@ void WorkspacesSection::unpick(const QString& id)
         return;
     shown->remove(id);
     core().overlay().setShownStructures(shown->isEmpty() ? std::nullopt : shown);
-    if (core().gridEdits().activeStructure() == id)
-        core().gridEdits().setActiveStructure(std::nullopt);
+    if (core().editState().activeStructure() == id)
+        core().editState().setActiveStructure(std::nullopt);
 }
 
 bool WorkspacesSection::showsCombination() const
 {
-    return !core().gridEdits().edit() && !pickedResources().isEmpty();
+    return !core().editState().edit() && !pickedResources().isEmpty();
 }
 
 // ---- The combined layer ----

@@ -3,12 +3,15 @@
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "model/Tried.h"
 
 WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings)
     : WorkspaceStore(std::move(settings))
     , ModelSection(core)
 {
     onChanged = [this] { mark(ModelField::Workspaces); };
+    // The resources picked through the overlay follow its shown structures.
+    followMarks(ModelField::ShownStructures, [this](ModelChanges) { syncPickedResources(); });
 }
 
 void WorkspacesSection::dropKept(ModelChanges changes) const
@@ -32,23 +35,12 @@ QCoro::Task<bool> WorkspacesSection::runWorkspaces(std::function<QCoro::Task<voi
         co_return false;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    std::exception_ptr failure;
-    try {
-        co_await operation(api);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // A command that outlived its connection reports and reloads nothing:
     // the store now holds another server's workspaces.
-    if (begun.ended())
-        co_return false;
-    if (failure)
-        core().setError(CalendarModel::failureText(failure));
+    const bool done = co_await reported(begun, operation(api));
     const std::optional<std::pair<QString, QString>> range = core().range();
     co_await load(api, range);
-    co_return !failure;
+    co_return done;
 }
 
 QCoro::Task<void> WorkspacesSection::reloadWorkspaces()
@@ -67,4 +59,12 @@ QCoro::Task<void> WorkspacesSection::reloadResources()
     if (begun.ended())
         co_return;
     co_await begun->workspaces().reloadWorkspaces();
+}
+
+QCoro::Task<std::optional<ResourceAvailability>> WorkspacesSection::readAvailability(
+    ServerScope begun, QString resourceId, QString from, QString to)
+{
+    const AdminAPI api = begun.api();
+    QCoro::Task<ResourceAvailability> call = api.resourceAvailability(resourceId, from, to);
+    co_return (co_await tried(begun, std::move(call))).take();
 }

@@ -26,6 +26,8 @@
 #include <functional>
 #include <optional>
 
+class ServerScope;
+
 /// Workspaces and resources: what the store holds (`WorkspaceStore`) and the
 /// commands that reach the server and the rest of the model: the store's
 /// reloads, the sidebar's workspace entries, the resources on the calendar
@@ -54,6 +56,11 @@ public:
     /// Refreshes the structures of the view, then reloads the store, unless
     /// the connection changed meanwhile.
     QCoro::Task<void> reloadResources();
+    /// A resource's availability between two day keys, read under `begun`
+    /// (the scope the reading began in); none when the read failed. Throws
+    /// `ScopeEnded` once the scope ended, so a late answer is dropped.
+    QCoro::Task<std::optional<ResourceAvailability>> readAvailability(
+        ServerScope begun, QString resourceId, QString from, QString to);
 
     // ---- Workspace sections of the sidebar (WorkspacesSection+Sidebar.cpp) ----
 

@@ -30,23 +30,30 @@ void ServerReach::resetForTesting()
     reachInstance().reset();
 }
 
-QString ServerReach::syncedAtKey(const QString& origin)
+QString ServerReach::syncedAtKey(const Account& account)
 {
-    return u"syncedAt."_s + origin;
+    return SavedState::claim(SavedState::Setting::SyncedAt, account, AppProfile::defaults());
 }
 
-void ServerReach::use(const QUrl& origin)
+void ServerReach::use(const QUrl& origin, const QString& key)
 {
     const QString text = origin.toString();
-    if (m_origin == text)
+    if (m_origin == text) {
+        if (m_key == key)
+            return;
+        m_key = key;
+        m_syncedAt = AppProfile::defaults().date(syncedAtKey(Account::of(origin, key)));
+        Q_EMIT syncedAtChanged();
         return;
+    }
     m_origin = text;
+    m_key = key;
     Q_EMIT originChanged();
     m_offline = false;
     Q_EMIT offlineChanged();
     m_googleLapse = std::nullopt;
     Q_EMIT googleLapseChanged();
-    m_syncedAt = AppProfile::defaults().date(syncedAtKey(text));
+    m_syncedAt = AppProfile::defaults().date(syncedAtKey(Account::of(origin, key)));
     Q_EMIT syncedAtChanged();
 }
 
@@ -56,8 +63,10 @@ void ServerReach::answered()
     Q_EMIT offlineChanged();
     m_syncedAt = Clock::shared().now();
     Q_EMIT syncedAtChanged();
+    // Under the account as it is now: the server may have named the key's
+    // user since the state was pointed here.
     if (m_origin)
-        AppProfile::defaults().set(syncedAtKey(*m_origin), *m_syncedAt);
+        AppProfile::defaults().set(syncedAtKey(Account::of(QUrl(*m_origin), m_key)), *m_syncedAt);
 }
 
 void ServerReach::unreachable()

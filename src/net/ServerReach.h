@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/GoogleLapse.h"
+#include "shared/SavedState.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -10,8 +11,9 @@
 #include <optional>
 
 /// How the current server is doing: whether the last attempt to reach it
-/// failed, when it last answered (remembered per server across launches),
-/// and whether it reports its Google link out of step. Main thread only.
+/// failed, when it last answered (remembered per account of the server
+/// across launches), and whether it reports its Google link out of step.
+/// Main thread only.
 ///
 /// Every assignment to a field emits that field's signal, also when the
 /// value stays the same; `use` and `google` assign only on a change.
@@ -28,8 +30,10 @@ public:
     std::optional<GoogleLapse> googleLapse() const { return m_googleLapse; }
     std::optional<QString> origin() const { return m_origin; }
 
-    /// Points the state at the server `origin`.
-    void use(const QUrl& origin);
+    /// Points the state at the server `origin`, signed in with `key`. Another
+    /// key on the same server (perhaps another account) reads its own last
+    /// answer; the rest stays the server's.
+    void use(const QUrl& origin, const QString& key);
     /// The server answered (a 2xx status).
     void answered();
     /// The server could not be reached.
@@ -37,8 +41,9 @@ public:
     /// The lapse the server reports now, or none.
     void google(const std::optional<GoogleLapse>& lapse);
 
-    /// The settings key that keeps a server's last answer.
-    static QString syncedAtKey(const QString& origin);
+    /// The settings key that keeps the last answer of `account`'s server to
+    /// it. A stamp kept per server before accounts is the first account's.
+    static QString syncedAtKey(const Account& account);
 
 Q_SIGNALS:
     void offlineChanged();
@@ -53,4 +58,7 @@ private:
     std::optional<QDateTime> m_syncedAt;
     std::optional<GoogleLapse> m_googleLapse;
     std::optional<QString> m_origin;
+    /// The key of `m_origin` in use: whose the last answer is is read
+    /// afresh from it, as the account is named by the server.
+    QString m_key;
 };

@@ -302,9 +302,10 @@ QCoro::Task<void> NotifierDelegate::answered(QString action, QVariantMap userInf
     if (!server)
         co_return;
     QPointer<NotifierDelegate> self(this);
-    // An answer goes only to the server that sent the notification: with
-    // another one saved now, the user answers in the application.
-    if (userInfo.value(u"server"_s).toString() != server->origin.toString()) {
+    // An answer goes only to the server and for the account that the
+    // notification was posted for: with another server saved now, or another
+    // account signed in there since, the user answers in the application.
+    if (!TolvaNotify::postedFor(userInfo, accountOf(*server), server->key)) {
         co_await tellNotSent();
         co_return;
     }

@@ -83,7 +83,8 @@ public:
     /// Starts a reminders read `after` from now, dropping one that waits or runs.
     void readEvents(std::chrono::milliseconds after);
     /// The user's answer to a notification: a click opens the application at
-    /// its day or item, a button is sent to the server that sent it.
+    /// its day or item, a button is sent to the server that sent it while
+    /// the saved key there is still the account's it was posted for.
     QCoro::Task<void> answered(QString action, QVariantMap userInfo);
 
     /// Follows the saved connection: starts the stream again when it ended

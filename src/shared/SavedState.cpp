@@ -23,9 +23,9 @@ struct SettingName {
     bool perServer;
 };
 
-const std::array<SettingName, 7>& settingNames()
+const std::array<SettingName, 12>& settingNames()
 {
-    static const std::array<SettingName, 7> names { {
+    static const std::array<SettingName, 12> names { {
         { SavedState::Setting::YearReadAt, u"yearReadAt"_s, true },
         { SavedState::Setting::NotifiedUpTo, u"notifiedUpTo"_s, true },
         { SavedState::Setting::ActiveCalendar, u"activeCalendar"_s, false },
@@ -33,6 +33,11 @@ const std::array<SettingName, 7>& settingNames()
         { SavedState::Setting::LastStructure, u"lastStructure"_s, false },
         { SavedState::Setting::LastPickedStructure, u"lastPickedStructure"_s, false },
         { SavedState::Setting::DisplayPrefs, u"displayPrefs"_s, false },
+        { SavedState::Setting::SyncedAt, u"syncedAt"_s, true },
+        { SavedState::Setting::LastBookedPage, u"lastBookedPage"_s, false },
+        { SavedState::Setting::KeptTimes, u"keptTimes"_s, false },
+        { SavedState::Setting::RangeSlotsPick, u"rangeSlotsPick"_s, false },
+        { SavedState::Setting::ShownBookings, u"shownBookings"_s, false },
     } };
     return names;
 }
@@ -78,6 +83,11 @@ Account Account::remember(const QUrl& origin, const QString& key, qint64 userId,
     Account account { origin, kUserPrefix + QString::number(userId) };
     defaults.set(rememberedKey(origin, keyIdentity(key)), account.id);
     return account;
+}
+
+void Account::forget(const QUrl& origin, const QString& key, Defaults& defaults)
+{
+    defaults.remove(rememberedKey(origin, keyIdentity(key)));
 }
 
 bool Account::byKey() const

@@ -28,6 +28,11 @@ struct Account {
     /// Remembers in `defaults` that `key` on `origin` is user `userId`'s;
     /// returns that account.
     static Account remember(const QUrl& origin, const QString& key, qint64 userId, Defaults& defaults);
+    /// Forgets in `defaults` what the server said of `key` on `origin`, once
+    /// the key itself is forgotten (signed out, or replaced by another
+    /// sign-in on that server). The account's saved things stay: a later
+    /// key of the same user is named that user again.
+    static void forget(const QUrl& origin, const QString& key, Defaults& defaults);
 
     /// True while the key's identity stands for the account: the server has
     /// not said (or not yet) whose the key is.
@@ -85,6 +90,16 @@ enum class Setting {
     /// another's are the profile's (the profile's own keys hold the current
     /// account's; before accounts, they held the last server's).
     DisplayPrefs,
+    /// When the server last answered (per server before).
+    SyncedAt,
+    /// The booking page last booked from an event (once per profile before).
+    LastBookedPage,
+    /// The times kept for events made all-day (once per profile before).
+    KeptTimes,
+    /// The slots page picked in the range panel (once per profile before).
+    RangeSlotsPick,
+    /// The resources whose bookings are shown (once per profile before).
+    ShownBookings,
 };
 
 /// The text that names an account in the profile's settings: "<origin>#<account id>".

@@ -123,11 +123,21 @@ struct ItemList {
     friend bool operator==(const ItemList&, const ItemList&) = default;
 };
 
-/// The payload of an item's notification, read back by `answerCall`.
-QVariantMap userInfo(const Item& item, const QString& server);
+/// The payload of an item's notification of `account`, read back by
+/// `answerCall` and `postedFor`: it names the account's server ("server")
+/// and the account itself ("account").
+QVariantMap userInfo(const Item& item, const Account& account);
 
-/// The notification of one item, shown at once.
-NotificationRequest request(const Item& item, const QString& server);
+/// The notification of one item of `account`, shown at once.
+NotificationRequest request(const Item& item, const Account& account);
+
+/// Whether a shown notification's payload is of `account` (signed in with
+/// `key`), so that an answer to it may be sent with that key: the same
+/// server, and the same account or the key's own identity (what the account
+/// was called before the server named its user). A payload that names no
+/// account, posted before notifications named theirs, is taken as the
+/// account's of its server.
+bool postedFor(const QVariantMap& userInfo, const Account& account, const QString& key);
 
 /// The setting that holds how far the items of `account` were shown
 /// (`SavedState::key`), once a mark of its server from before accounts is
@@ -141,7 +151,7 @@ void markShown(const Account& account);
 /// Shows the items of a freshly read list of `account` that are new since
 /// the last call (at most the 8 newest, none older than 24 hours), withdraws
 /// those since read or answered, and moves the account's mark. The
-/// notifications name the account's server. Returns how many the centre
+/// notifications name the account and its server. Returns how many the centre
 /// accepted. Never fails.
 QCoro::Task<int> show(
     QList<Item> items, Account account, Defaults& defaults, NotificationCenter& center, Clock& clock = Clock::system());

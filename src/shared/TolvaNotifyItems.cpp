@@ -1,4 +1,4 @@
-// TolvaNotify: feed items as desktop notifications, and the per-server mark of what was shown.
+// TolvaNotify: feed items as desktop notifications of their account, and the account's mark of what was shown.
 #include "shared/TolvaNotify.h"
 
 #include "base/Defaults.h"
@@ -37,12 +37,13 @@ QString shownKey(const Account& account, Defaults& defaults)
     return SavedState::claim(SavedState::Setting::NotifiedUpTo, account, defaults);
 }
 
-QVariantMap userInfo(const Item& item, const QString& server)
+QVariantMap userInfo(const Item& item, const Account& account)
 {
     QVariantMap info {
         { u"ovNotification"_s, item.id },
         { u"kind"_s, item.kind },
-        { u"server"_s, server },
+        { u"server"_s, account.origin.toString() },
+        { u"account"_s, account.id },
     };
     insertPresent(info, u"resourceId"_s, item.resourceId);
     insertPresent(info, u"bookingId"_s, item.bookingId);
@@ -56,17 +57,31 @@ QVariantMap userInfo(const Item& item, const QString& server)
     return info;
 }
 
-NotificationRequest request(const Item& item, const QString& server)
+NotificationRequest request(const Item& item, const Account& account)
 {
     NotificationRequest request;
     request.identifier = requestIdentifier(item.id);
     request.title = item.title;
     request.body = item.body;
     request.defaultSound = true;
-    request.userInfo = userInfo(item, server);
+    request.userInfo = userInfo(item, account);
     request.categoryIdentifier = category(item.kind);
     request.threadIdentifier = item.pollId ? item.pollId : item.bookingId ? item.bookingId : item.eventId;
     return request;
+}
+
+bool postedFor(const QVariantMap& userInfo, const Account& account, const QString& key)
+{
+    const QVariant server = userInfo.value(u"server"_s);
+    if (server.typeId() != QMetaType::QString || server.toString() != account.origin.toString())
+        return false;
+    const QVariant posted = userInfo.value(u"account"_s);
+    if (!posted.isValid())
+        return true;
+    if (posted.typeId() != QMetaType::QString)
+        return false;
+    const QString id = posted.toString();
+    return id == account.id || id == Account::keyIdentity(key);
 }
 
 void markShown(const Account& account, Defaults& defaults, Clock& clock)
@@ -87,7 +102,6 @@ QCoro::Task<int> show(QList<Item> items, Account account)
 
 QCoro::Task<int> show(QList<Item> items, Account account, Defaults& defaults, NotificationCenter& center, Clock& clock)
 {
-    const QString server = account.origin.toString();
     std::optional<QDateTime> newest;
     QStringList settled;
     for (const Item& item : std::as_const(items)) {
@@ -122,7 +136,7 @@ QCoro::Task<int> show(QList<Item> items, Account account, Defaults& defaults, No
     int shown = 0;
     std::optional<QDateTime> refusedAt;
     for (const Item& item : std::as_const(fresh)) {
-        if (!co_await center.add(request(item, server))) {
+        if (!co_await center.add(request(item, account))) {
             // Stop here, and keep the mark below the refused item so that it
             // and everything newer are tried again next time.
             refusedAt = item.createdAt;

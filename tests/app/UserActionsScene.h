@@ -47,7 +47,8 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/WorkspacesSection.h"
 #include "net/Connection.h"
 #include "net/ServerReach.h"
@@ -196,7 +197,7 @@ struct Scene {
     /// The server's id of the selected event; empty for none or for another kind of item.
     QString selectedId()
     {
-        const std::optional<Selection> selection = model().gridEdits().selection();
+        const std::optional<Selection> selection = model().editState().selection();
         const auto* event = selection ? std::get_if<Selection::Event>(&selection->item) : nullptr;
         return event ? event->event.eventId.value_or(QString()) : QString();
     }
@@ -317,7 +318,7 @@ struct Scene {
         const QPoint free = inWindow(at(day, minute + 5));
         QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, free);
         QTest::mouseDClick(window().windowHandle(), Qt::LeftButton, {}, free);
-        QTRY_VERIFY_WITH_TIMEOUT(model().gridEdits().drafting(), 3'000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().gridDrafts().drafting(), 3'000);
     }
 
     /// Clicks the inspector's start time and types `text` over it, then
@@ -413,7 +414,8 @@ struct Scene {
     /// it where it pops up, in the dark and in the light scheme of the
     /// window, as `name` + "-dark.png" and "-light.png". The popup follows
     /// the window's scheme by itself; the texts of both must read, and the
-    /// dark picture shows no ground of Qt's own look.
+    /// dark picture shows no ground of Qt's own look, and what the frames
+    /// left on screen is the scene painted from nothing.
     void pictureWithPopup(QWidget* popup, const QString& name)
     {
         QWidget& shown = window();
@@ -421,6 +423,10 @@ struct Scene {
         for (const bool dark : { true, false }) {
             ColorScheme::setDark(&shown, dark);
             QTest::qWait(400);
+            // What the frames left on screen, the popup's included, is the
+            // scene painted from nothing (a finding fails the test under the check).
+            if (PaintCheck::on())
+                PaintCheck::checkWindows();
             const QImage under = shown.grab().toImage();
             const QImage over = popup->grab().toImage();
             QImage picture = under;

@@ -27,7 +27,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspaceStore.h"
@@ -276,12 +276,12 @@ void AccessibilityTest::scenes_data()
         QVERIFY(canvas);
         for (const GridItem& item : canvas->snapshot().events) {
             if (const CalendarEvent* event = item.source.event(); event && item.role == GridItem::Role::Event) {
-                m.gridEdits().setSelection(Selection { item.key, Selection::Event { *event }, canvas->frameOf(item) });
+                m.editState().setSelection(Selection { item.key, Selection::Event { *event }, canvas->frameOf(item) });
                 return;
             }
         }
         QFAIL("the week shows no event");
-    }) << SceneStep([](QWindow*, CalendarModel& m) { m.gridEdits().setSelection(std::nullopt); });
+    }) << SceneStep([](QWindow*, CalendarModel& m) { m.editState().setSelection(std::nullopt); });
     QTest::newRow("notifications") << SceneStep([](QWindow* window, CalendarModel&) {
         QWidget* bell = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -325,7 +325,7 @@ void AccessibilityTest::scenes_data()
     // a booking page of one.
     const SceneStep closeEditor = [](QWindow*, CalendarModel& m) {
         m.settingsDrafts().discardSettingsDraft();
-        m.gridEdits().setEdit(std::nullopt);
+        m.editState().setEdit(std::nullopt);
     };
     QTest::newRow("automatic availability editor") << SceneStep([this](QWindow*, CalendarModel& m) {
         m.openStructure(u"consult"_s);

@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/CalendarCommands.h"
@@ -265,7 +265,7 @@ private Q_SLOTS:
     {
         int duplicates = 0;
         m_app->commands().targets().duplicateSelection = [&] { ++duplicates; };
-        m_app->model().gridEdits().setSelection(
+        m_app->model().editState().setSelection(
             Selection::draft(ModelEnvironment::start(), ModelEnvironment::start().addSecs(3600), {}));
         m_field->setFocus();
         QTRY_VERIFY(CalendarCommands::typing());

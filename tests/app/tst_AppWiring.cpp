@@ -30,6 +30,8 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/InviteInbox.h"
 #include "model/OverlaySection.h"
@@ -69,7 +71,7 @@ int requestsEndingWith(const FakeServer& server, const QString& tail)
 // The selected event's key, or none.
 std::optional<QString> selectedEvent(const CalendarModel& model)
 {
-    const std::optional<Selection> selection = model.gridEdits().selection();
+    const std::optional<Selection> selection = model.editState().selection();
     if (!selection || !std::holds_alternative<Selection::Event>(selection->item))
         return std::nullopt;
     return selection->key;
@@ -134,7 +136,7 @@ void AppWiringTest::init()
     WindowModal::shared().hide();
     model.setConnectShown(false);
     model.setSheet(std::nullopt);
-    model.gridEdits().setSelection(std::nullopt);
+    model.editState().setSelection(std::nullopt);
     QTRY_VERIFY(!model.calendarCovered());
     QTRY_VERIFY(!WindowModal::shared().isUp());
 }
@@ -192,11 +194,11 @@ void AppWiringTest::newEventOpensQuickEntry()
     focusCalendar();
     QVERIFY(m_app->commands().action(u"New Event"_s)->isEnabled());
     QTest::keyClick(m_app->window().windowHandle(), Qt::Key_N, Qt::ControlModifier);
-    QTRY_VERIFY(model.gridEdits().drafting());
+    QTRY_VERIFY(model.gridDrafts().drafting());
     // The draft's card shows in the inspector panel.
-    QTRY_COMPARE(Inspector::shared().shownKey(), std::optional<QString>(model.gridEdits().selection()->key));
+    QTRY_COMPARE(Inspector::shared().shownKey(), std::optional<QString>(model.editState().selection()->key));
     model.escape();
-    QTRY_VERIFY(!model.gridEdits().drafting());
+    QTRY_VERIFY(!model.gridDrafts().drafting());
 }
 
 // Ctrl+R reads the server again, from its caches inward.

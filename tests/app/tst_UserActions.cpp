@@ -9,10 +9,14 @@
 #include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "UserActionsScene.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -405,14 +409,14 @@ void UserActionsTest::init()
     QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
     QVERIFY(s.app);
     // Back at the start: the first server, online, its demo week drawn, nothing selected.
-    if (s.model().gridEdits().drafting())
+    if (s.model().gridDrafts().drafting())
         s.model().gridEdits().deleteSelection();
     // A poll draft that a failed row left goes with it.
     if (s.model().polls().pollDraft())
         s.model().polls().cancelPollDraft();
-    s.model().gridEdits().setSelection(std::nullopt);
-    s.model().gridEdits().setEditRanges({});
-    s.model().gridEdits().setOwnBooking(std::nullopt);
+    s.model().editState().setSelection(std::nullopt);
+    s.model().pickedRanges().setEditRanges({});
+    s.model().editState().setOwnBooking(std::nullopt);
     s.model().peeks().setPeekPreview(std::nullopt);
     if (!s.model().connection() || s.model().connection()->origin != s.server->origin()) {
         s.model().useServer(s.server->origin());
@@ -577,7 +581,7 @@ void UserActionsTest::userActions_data()
     row(
         "Ctrl+N opens quick entry", [](Scene& s) { s.key(Qt::Key_N, Qt::ControlModifier); },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             // What the user types next goes into the new event's title, read as a phrase.
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
         });
@@ -609,7 +613,7 @@ void UserActionsTest::userActions_data()
         [](Scene& s) {
             const QDate next = s.monday().addDays(7);
             QTRY_COMPARE_WITH_TIMEOUT(s.shownFirst(), next, 5'000);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.canvas().snapTarget, 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.canvas().animations().snapTarget, 5'000);
             QTest::qWait(1'000); // long enough to spring back, if it would
             QCOMPARE(s.shownFirst(), next);
             QCOMPARE(s.model().days().value(0).toLocalTime().date(), next);
@@ -624,7 +628,7 @@ void UserActionsTest::userActions_data()
             s.drawDraft(s.tuesday.addDays(1), 15 * 60);
             s.typeTitle(u"Board meeting"_s);
             QTRY_COMPARE_WITH_TIMEOUT(
-                s.model().gridEdits().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s, 3'000);
+                s.model().gridDrafts().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s, 3'000);
             s.switchTo(*s.other);
         },
         [](Scene& s) {
@@ -743,7 +747,7 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY(Inspector::shared().dragging());
             QTRY_VERIFY(Inspector::shared().panel()->pos() != panelBefore);
             s.key(Qt::Key_Escape);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().selection(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().selection(), 3'000);
             QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(-60, 40));
         },
         [](Scene& s) {
@@ -761,7 +765,7 @@ void UserActionsTest::userActions_data()
     row(
         "a zoom by wheel keeps the middle of the body in place",
         [](Scene& s) {
-            s.model().gridEdits().setEditCursor(std::nullopt);
+            s.model().editCursor().setEditCursor(std::nullopt);
             s.settle();
             CalendarCanvas& canvas = s.canvas();
             const double middle = (canvas.scrollY + canvas.bodyHeight() / 2) / canvas.hourHeight * 60;
@@ -843,7 +847,7 @@ void UserActionsTest::userActions_data()
         "the window ground is striped while the docked editor replaces the sidebar",
         [](Scene& s) { s.key(Qt::Key_E, Qt::ControlModifier); },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().edit(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editState().edit(), 5'000);
             auto* ground = qobject_cast<WindowGround*>(s.content().windowGround());
             QVERIFY(ground);
             QVERIFY(ground->isVisible());
@@ -854,8 +858,8 @@ void UserActionsTest::userActions_data()
                 QVERIFY(!ground->showsStripes());
             }
             s.seen = QStringList { s.model().sidebarReplaced() ? u"replaced"_s : u"beside"_s };
-            s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().edit(), 3'000);
+            s.model().editState().setEdit(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().edit(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(!ground->showsStripes(), 3'000);
             QCOMPARE(s.seen, QStringList { u"replaced"_s });
         });
@@ -867,12 +871,12 @@ void UserActionsTest::userActions_data()
         "recolour an availability and save it at the prompt",
         [](Scene& s) {
             s.key(Qt::Key_E, Qt::ControlModifier);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().edit() && s.structurePane(), 5'000);
-            s.seen.append(s.model().gridEdits().edit()->structureId);
-            s.seen.append(s.model().gridEdits().editStructure()->name);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editState().edit() && s.structurePane(), 5'000);
+            s.seen.append(s.model().editState().edit()->structureId);
+            s.seen.append(s.model().editState().editStructure()->name);
             TolvaSwatches* swatches = s.structurePane()->swatches();
             // The first swatch that is not the availability's colour.
-            const QString before = s.model().gridEdits().editStructure()->color.value_or(QString());
+            const QString before = s.model().editState().editStructure()->color.value_or(QString());
             QPoint at;
             for (int x = 4; x < swatches->width() && at.isNull(); x += 4) {
                 QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(x, swatches->height() / 2));
@@ -881,7 +885,7 @@ void UserActionsTest::userActions_data()
             }
             QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDrafts().settingsDirty(), 3'000);
             s.seen.append(
-                s.model().settingsDrafts().drafted(*s.model().gridEdits().editStructure()).color.value_or(QString()));
+                s.model().settingsDrafts().drafted(*s.model().editState().editStructure()).color.value_or(QString()));
             QVERIFY(s.seen.last() != before);
             s.key(Qt::Key_E, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
@@ -901,7 +905,7 @@ void UserActionsTest::userActions_data()
             const FakeServer::Request sent = s.server->requestsTo(path).first();
             QCOMPARE(sent.method, u"PATCH"_s);
             QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"color"_s).toString(), s.seen.value(2));
-            QTRY_VERIFY(!s.model().gridEdits().edit());
+            QTRY_VERIFY(!s.model().editState().edit());
             QVERIFY(!s.model().settingsDrafts().settingsDraft());
             s.settle();
             QVERIFY2(!s.model().error(), qPrintable(s.model().error().value_or(QString())));
@@ -933,10 +937,10 @@ void UserActionsTest::userActions_data()
             QVERIFY(s.wheelToMinute(13 * 60));
             s.chooseInStructureMenu(u"consult"_s, u"Book “Consultation”…"_s);
             QTRY_VERIFY_WITH_TIMEOUT(
-                s.model().gridEdits().ownBooking() && !s.model().gridEdits().ownBooking()->slots.isEmpty(), 5'000);
+                s.model().editState().ownBooking() && !s.model().editState().ownBooking()->slots.isEmpty(), 5'000);
             QTest::qWait(300); // the slots are drawn
             s.click(s.at(s.tuesday, 13 * 60 + 10));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().ownBooking()->chosen, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editState().ownBooking()->chosen, 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.bookingForm(), 3'000);
             BookingView* form = s.bookingForm();
             QTest::mouseClick(form->nameField(), Qt::LeftButton);
@@ -957,7 +961,7 @@ void UserActionsTest::userActions_data()
             QCOMPARE(body.value(u"customer"_s).toObject(),
                 QJsonObject({ { u"name"_s, u"Ann Client"_s }, { u"email"_s, u"ann@example.com"_s } }));
             QVERIFY(!body.contains(u"notes"_s) && !body.contains(u"end"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().ownBooking(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().ownBooking(), 3'000);
             QTRY_COMPARE_WITH_TIMEOUT(s.content().toast()->text(), u"Booked"_s, 3'000);
         });
 
@@ -1101,7 +1105,7 @@ void UserActionsTest::userActions_data()
             s.pictureBothSchemes(u"end-to-end-actions-all-day-inspector"_s);
             s.key(Qt::Key_Escape);
         },
-        [](Scene& s) { QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().selection(), 5'000); });
+        [](Scene& s) { QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().selection(), 5'000); });
 
     // An event's right-click menu is built apart from the canvas, yet takes
     // the window's look in both schemes, as every other menu does.
@@ -1252,7 +1256,7 @@ void UserActionsTest::userActions_data()
                 QVERIFY(bar && bar->pillsFrame());
                 QVERIFY(bar->pillsFrame()->right() < updates::pill(s)->mapTo(bar, QPoint(0, 0)).x());
             }
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
             QTRY_VERIFY_WITH_TIMEOUT(!s.structurePane(), 5'000);
             s.window().resize(wide);
             // The settings' Updates tab offers the same build.
@@ -1340,8 +1344,8 @@ void UserActionsTest::userActions_data()
             QCOMPARE(calendar.value(u"calendarIds"_s), QJsonValue(QJsonArray { u"work"_s, u"home"_s }));
             QTRY_VERIFY(!s.model().settingsDrafts().settingsDraft());
             QTRY_VERIFY(!s.structurePane()->saveButton()->isVisible());
-            s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().gridEdits().edit());
+            s.model().editState().setEdit(std::nullopt);
+            QTRY_VERIFY(!s.model().editState().edit());
         });
 
     // A manual availability has the overlap choice and the partly-booked
@@ -1366,8 +1370,8 @@ void UserActionsTest::userActions_data()
             const QJsonObject limits = s.sentStructure(u"workshop"_s).value(u"limits"_s).toObject();
             QCOMPARE(limits.value(u"partlyBookable"_s), QJsonValue(false));
             QCOMPARE(limits.value(u"partMinMinutes"_s), QJsonValue(45));
-            s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().gridEdits().edit());
+            s.model().editState().setEdit(std::nullopt);
+            QTRY_VERIFY(!s.model().editState().edit());
         });
 
     // Without its own list of calendars an availability offers the account's:
@@ -1396,8 +1400,8 @@ void UserActionsTest::userActions_data()
             QTRY_COMPARE_WITH_TIMEOUT(s.model().sheet(), std::optional<Sheet>(Sheet::Settings), 5'000);
             QCOMPARE(SettingsPage::shared().tab(), SettingsTab::avoidOverlap);
             s.model().setSheet(std::nullopt);
-            s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().gridEdits().edit());
+            s.model().editState().setEdit(std::nullopt);
+            QTRY_VERIFY(!s.model().editState().edit());
         });
 
     // Consultations avoids busy time; while "Design review" is dragged into
@@ -1552,10 +1556,10 @@ void UserActionsTest::userActions_data()
             for (const QJsonValue& poll : s.demo->polls())
                 made = made || poll[u"title"_s].toString() == u"Coffee round"_s;
             QVERIFY(made);
-            QVERIFY(s.model().gridEdits().edit() && s.model().gridEdits().edit()->pollId != PollsSection::draftPoll());
+            QVERIFY(s.model().editState().edit() && s.model().editState().edit()->pollId != EditState::draftPoll());
             QTRY_VERIFY(polls::shown<PollSettings>(s));
             polls::picture(s, u"created"_s);
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
         });
 
     // The new poll's length slider moved by an arrow key, with no drag:
@@ -1587,7 +1591,7 @@ void UserActionsTest::userActions_data()
         "fill a drafted poll from a booking page",
         [](Scene& s) {
             const QDate day = s.tuesday.addDays(7);
-            s.model().gridEdits().setEditRanges(
+            s.model().pickedRanges().setEditRanges(
                 { PickedRange { QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(17, 0)) } });
             polls::askNamed(s, u"Intro slots"_s, false);
         },

@@ -137,11 +137,11 @@ private Q_SLOTS:
         CalendarCanvas fresh;
         QCOMPARE(fresh.scrollKey, -1);
         QCOMPARE(fresh.hourHeight, 48.0);
-        QCOMPARE(fresh.placedExtent, -1.0);
+        QCOMPARE(fresh.reports().placedExtent, -1.0);
         QVERIFY(fresh.needsMorning);
-        QVERIFY(fresh.nowAcrossShown);
-        QCOMPARE(fresh.snapDuration, 0.3);
-        QCOMPARE(fresh.daysDurationNow, 0.18);
+        QVERIFY(fresh.timeMarks().nowAcrossShown);
+        QCOMPARE(fresh.animations().snapDuration, 0.3);
+        QCOMPARE(fresh.animations().daysDurationNow, 0.18);
         QVERIFY(!fresh.restoring);
         // The body groups paint in z order, whatever order they were added in.
         QStringList order;
@@ -241,9 +241,9 @@ private Q_SLOTS:
         QCOMPARE(c.dayWidth(), 100.0);
         QCOMPARE(c.x(2, 0.5, 3), 253.0);
         QCOMPARE(c.bodyHeight(), 600.0);
-        c.daysShown = 5.5;
+        c.animations().daysShown = 5.5;
         QCOMPARE(c.dayWidth(), 700 / 5.5);
-        c.daysShown.reset();
+        c.animations().daysShown.reset();
         c.resize(40, 661);
         QCOMPARE(c.bodyWidth(), 0.0);
         QCOMPARE(c.dayWidth(), 0.0);
@@ -317,7 +317,7 @@ private Q_SLOTS:
     {
         CalendarCanvas& c = make();
         QCOMPARE(c.offset, 0.0);
-        QVERIFY(!c.snapTarget);
+        QVERIFY(!c.animations().snapTarget);
     }
 
     void dayShift_data()
@@ -341,14 +341,14 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(c.offset, double(-days));
-        QVERIFY(c.snapTarget);
+        QVERIFY(c.animations().snapTarget);
         const double duration = Motion::t(0.32);
-        QCOMPARE(c.snapDuration, duration);
+        QCOMPARE(c.animations().snapDuration, duration);
         clock().advance(duration / 2);
         QVERIFY(std::abs(c.offset) > 0 && std::abs(c.offset) < std::abs(days));
         clock().advance(duration);
         QCOMPARE(c.offset, 0.0);
-        QVERIFY(!c.snapTarget);
+        QVERIFY(!c.animations().snapTarget);
     }
 
     void settledAheadConsumedOrReset()
@@ -357,22 +357,22 @@ private Q_SLOTS:
         QList<int> settled;
         c.actions.settle = [&](int d) { settled << d; };
         // The canvas settled 2 days itself; a running snap is under way.
-        c.settledAhead = 2;
+        c.animations().settledAhead = 2;
         c.offset = 1.5;
         c.animateOffset(2, 0.3);
         GridSnapshot moved = week();
         moved.first = monday.addDays(1);
         c.apply(moved, 0);
-        QCOMPARE(c.settledAhead, 1);
-        QCOMPARE(*c.snapTarget, 1.0);
-        QCOMPARE(c.snapFrom, 0.5);
+        QCOMPARE(c.animations().settledAhead, 1);
+        QCOMPARE(*c.animations().snapTarget, 1.0);
+        QCOMPARE(c.animations().snapFrom, 0.5);
         QCOMPARE(c.offset, 0.5);
         // A move the other way is not the canvas's own: reset, and slide back.
         GridSnapshot back = week();
         back.first = monday;
         c.apply(back, 0);
-        QCOMPARE(c.settledAhead, 0);
-        QCOMPARE(*c.snapTarget, 0.0);
+        QCOMPARE(c.animations().settledAhead, 0);
+        QCOMPARE(*c.animations().snapTarget, 0.0);
         clock().advance(1);
         QCOMPARE(c.offset, 0.0);
         QVERIFY(!settled.contains(0));
@@ -389,7 +389,7 @@ private Q_SLOTS:
         drag.span = Drag::Span { 4, 5 };
         drag.groupLive.insert(u"x"_s, Drag::Place { 5, 0, 30 });
         c.drag = drag;
-        c.pressBody = QPointF(450, 300);
+        c.press().pressBody = QPointF(450, 300);
         GridSnapshot moved = week();
         moved.first = monday.addDays(3);
         c.apply(moved, 0);
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(c.drag->span->first, 1);
         QCOMPARE(c.drag->span->last, 2);
         QCOMPARE(c.drag->groupLive.value(u"x"_s).day, 2);
-        QCOMPARE(c.pressBody.x(), 150.0);
+        QCOMPARE(c.press().pressBody.x(), 150.0);
     }
 
     void bookingRestoresTheView()
@@ -410,14 +410,14 @@ private Q_SLOTS:
         GridSnapshot booking = week();
         booking.booking = true;
         c.apply(booking, 0);
-        QCOMPARE(c.beforeBooking, std::pair(hour, scroll));
+        QCOMPARE(c.transitions().beforeBooking, std::pair(hour, scroll));
         QVERIFY(c.ground->fillColor().isValid());
         c.hourHeight = 30;
         c.scrollY = 10;
         double reported = 0;
         c.actions.zoom = [&](double h) { reported = h; };
         c.apply(week(), 0);
-        QVERIFY(!c.beforeBooking);
+        QVERIFY(!c.transitions().beforeBooking);
         clock().advance(0.5);
         QCOMPARE(c.hourHeight, hour);
         QCOMPARE(c.scrollY, scroll);
@@ -561,10 +561,10 @@ private Q_SLOTS:
         const int before = c.relayouts;
         c.apply(s, 0);
         QCOMPARE(c.relayouts, before + 1);
-        QCOMPARE(c.focusShown, !preview);
+        QCOMPARE(c.transitions().focusShown, !preview);
         clock().advance(0.06);
-        QVERIFY(c.focusShown);
-        QVERIFY(c.blurred);
+        QVERIFY(c.transitions().focusShown);
+        QVERIFY(c.transitions().blurred);
         QCOMPARE(c.blocks->zPosition(), 6.0);
         // A focus that ends within 0.05 s of its start is never shown.
         GridSnapshot off = week();
@@ -573,7 +573,7 @@ private Q_SLOTS:
         c.apply(s, 0);
         c.apply(off, 0);
         clock().advance(0.5);
-        QVERIFY(!c.focusShown);
+        QVERIFY(!c.transitions().focusShown);
         QCOMPARE(c.blocks->zPosition(), 2.0);
     }
 
@@ -590,8 +590,8 @@ private Q_SLOTS:
         QCOMPARE(c.dayLines->zPosition(), 0.0);
         s.othersSharp = true;
         c.apply(s, 0);
-        QVERIFY(c.blurred);
-        QVERIFY(!c.softened);
+        QVERIFY(c.transitions().blurred);
+        QVERIFY(!c.transitions().softened);
         CalendarCanvas::backdropsAvailable() = true;
     }
 
@@ -604,7 +604,7 @@ private Q_SLOTS:
         s.blurOthers = true;
         c.apply(s, 0);
         QVERIFY(c.backdrop);
-        QVERIFY(c.softened);
+        QVERIFY(c.transitions().softened);
         // Over exactly the visible body, above the events, the day lines lifted over it.
         QCOMPARE(c.backdrop->frame(), QRectF(0, c.scrollY, 700, 600));
         QCOMPARE(c.backdrop->zPosition(), 5.2);
@@ -658,10 +658,10 @@ private Q_SLOTS:
         GridSnapshot one = week();
         one.dayCount = 1;
         c.apply(one, 0);
-        QVERIFY(c.daysShown);
+        QVERIFY(c.animations().daysShown);
         QCOMPARE(c.liveDays(), std::pair(-1, 7));
         clock().advance(0.3);
-        QVERIFY(!c.daysShown);
+        QVERIFY(!c.animations().daysShown);
         QCOMPARE(c.liveDays(), std::pair(-1, 1));
         QCOMPARE(c.dayWidth(), 700.0);
     }
@@ -1165,7 +1165,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         c.scrollY = c.y(600); // 10:00 at the top: 10:00 to 22:30 in view
         if (pointer)
-            c.pointer = QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.scrollY);
+            c.hovering().pointer = QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.scrollY);
         QTEST(c.zoomAnchor(), "anchor");
     }
 
@@ -1286,7 +1286,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make();
         QList<QRectF> reports;
         c.actions.body = [&](const QRectF& r) { reports << r; };
-        c.reportedBody.reset();
+        c.reports().reportedBody.reset();
         c.relayout();
         c.relayout();
         clock().advance(0.05);

@@ -857,9 +857,9 @@ private Q_SLOTS:
         move(at(1, 700));
         QCOMPARE(c.edgeSpeed(QPointF(200, c.height() - fromBottom)), speed);
         QCOMPARE(c.edgeSpeed(QPointF(200, CalendarCanvas::dateRow + 2)), 0.0); // the all-day area never scrolls
-        QVERIFY(c.edgeLink);
+        QVERIFY(c.edge().edgeLink);
         c.pointerUp(at(1, 700));
-        QVERIFY(!c.edgeLink);
+        QVERIFY(!c.edge().edgeLink);
     }
 
     void edgeScrollWaitsASecondBeforeCarryingAMoveUp()
@@ -888,14 +888,14 @@ private Q_SLOTS:
             canvasInteractionTimed(u"b"_s, 2, 600, 60), canvasInteractionTimed(u"c"_s, 3, 600, 60) }));
         c.configuredBoxes = 0;
         c.hover(at(1, 630));
-        QCOMPARE(c.hoveredEvent, std::optional<QString>(u"a"_s));
+        QCOMPARE(c.hovering().hoveredEvent, std::optional<QString>(u"a"_s));
         QCOMPARE(c.configuredBoxes, 1);
         c.hover(at(1, 640));
         QCOMPARE(c.configuredBoxes, 1);
         c.hover(at(2, 630));
         QCOMPARE(c.configuredBoxes, 3);
         c.hover(std::nullopt);
-        QVERIFY(!c.hoveredEvent);
+        QVERIFY(!c.hovering().hoveredEvent);
         QCOMPARE(c.configuredBoxes, 4);
     }
 
@@ -916,16 +916,16 @@ private Q_SLOTS:
         rooms.structureId = u"room"_s;
         s.containers = { desks, rooms };
         CalendarCanvas& c = make(s);
-        QVERIFY(c.focusShown);
+        QVERIFY(c.transitions().focusShown);
 
         c.hover(at(2, 600, 2));
-        QCOMPARE(c.hoveredStripe, std::optional<QString>(u"desk|2"_s));
-        QCOMPARE(c.hoveredStructure, std::optional<QString>(u"desk|2"_s));
+        QCOMPARE(c.hovering().hoveredStripe, std::optional<QString>(u"desk|2"_s));
+        QCOMPARE(c.hovering().hoveredStructure, std::optional<QString>(u"desk|2"_s));
         c.hover(at(2, 840, 50)); // the same structure's container: no change of structure
-        QVERIFY(!c.hoveredStripe);
-        QCOMPARE(c.hoveredStructure, std::optional<QString>(u"desk|2"_s));
+        QVERIFY(!c.hovering().hoveredStripe);
+        QCOMPARE(c.hovering().hoveredStructure, std::optional<QString>(u"desk|2"_s));
         c.hover(at(3, 840, 50));
-        QCOMPARE(c.hoveredStructure, std::optional<QString>(u"room|3"_s));
+        QCOMPARE(c.hovering().hoveredStructure, std::optional<QString>(u"room|3"_s));
         // Only a stripe or a marquee is reported, each change once.
         QCOMPARE(recorder.structures, QStringList({ u"desk"_s, u"-"_s }));
 
@@ -934,7 +934,7 @@ private Q_SLOTS:
         c.apply(s, 0);
         c.hover(at(4, 630)); // over an event: held ranges clear everything
         c.hover(at(4, 640));
-        QVERIFY(!c.hoveredStripe && !c.hoveredStructure && !c.hoveredEvent);
+        QVERIFY(!c.hovering().hoveredStripe && !c.hovering().hoveredStructure && !c.hovering().hoveredEvent);
         QCOMPARE(recorder.structures, QStringList({ u"desk"_s, u"-"_s, u"desk"_s, u"-"_s }));
     }
 
@@ -961,9 +961,9 @@ private Q_SLOTS:
         s.raised = raised;
         CalendarCanvas& c = make(s);
         c.hover(at(2, 630));
-        QCOMPARE(c.hoveredEvent, std::optional<QString>(lit));
+        QCOMPARE(c.hovering().hoveredEvent, std::optional<QString>(lit));
         c.hover(at(0, 100, 0) - QPointF(40, 0)); // the gutter clears it
-        QVERIFY(!c.hoveredEvent);
+        QVERIFY(!c.hovering().hoveredEvent);
     }
 
     void rangePreviewCell()
@@ -971,16 +971,16 @@ private Q_SLOTS:
         GridSnapshot s = picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) });
         s.canRange = true;
         CalendarCanvas& c = make(s);
-        c.pointer = at(2, 1430); // 23:50
+        c.hovering().pointer = at(2, 1430); // 23:50
         c.optionPreview(true, false);
         QVERIFY(!c.rangePreview->isHidden());
         QCOMPARE(c.rangePreview->frame().top(), c.y(1410)); // the cell of 23:30-24:00
-        c.pointer = at(1, 630); // over a copyable event: Alt means copy
+        c.hovering().pointer = at(1, 630); // over a copyable event: Alt means copy
         c.optionPreview(true, false);
         QVERIFY(c.rangePreview->isHidden());
         c.optionPreview(false, true); // Ctrl starts a range over events too
         QVERIFY(!c.rangePreview->isHidden());
-        c.pointer = QPointF(30, 300); // the gutter
+        c.hovering().pointer = QPointF(30, 300); // the gutter
         c.optionPreview(true, true);
         QVERIFY(c.rangePreview->isHidden());
     }
@@ -1060,7 +1060,7 @@ private Q_SLOTS:
         QVERIFY(c.wheel.sideways);
         FrameClock::shared().advance(WheelTracker::idle + 0.02);
         QVERIFY(!c.wheel.sideways);
-        QVERIFY(c.snapTarget); // flinging on with the last speed
+        QVERIFY(c.animations().snapTarget); // flinging on with the last speed
         FrameClock::shared().advance(1);
         QVERIFY(c.offset > 2); // 200 points of swipe plus the fling
         QCOMPARE(c.offset, std::round(c.offset));

@@ -314,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(c.boxLooks.value(u"e|e1"_s).look.title, u"Moved on"_s);
         QCOMPARE(c.boxLooks.value(u"e|e1"_s).look.frame, c.frameOf(c.snapshot().events[1]));
         QVERIFY(c.followedKeys().contains(u"e|e3"_s));
-        c.hoveredEvent = s.events[2].key;
+        c.hovering().hoveredEvent = s.events[2].key;
         c.configuredBoxes = 0;
         c.resize(890, 661);
         QVERIFY(c.boxLooks.value(u"e|e2"_s).look.hovered);
@@ -417,7 +417,7 @@ private Q_SLOTS:
         s.focus = true;
         c.apply(s, 0);
         clock().advance(1);
-        QVERIFY(c.focusShown);
+        QVERIFY(c.transitions().focusShown);
         QCOMPARE(c.frameOf(block), QRectF(650, 336, 39, 144));
     }
 
@@ -442,15 +442,15 @@ private Q_SLOTS:
             std::swap(s.stripes[0], s.stripes[1]);
         s.lanes = { { 1, 2 } };
         CalendarCanvas& c = make(s);
-        const auto first = c.stripePool.value(s.stripes[0].key);
+        const auto first = c.pieces().stripePool.value(s.stripes[0].key);
         QVERIFY(first);
         s.stripes = { stripe(u"c"_s, 1, 480, 600, solid, 0) };
         c.apply(s, 0);
-        QCOMPARE(c.stripePool.size(), 1);
-        QCOMPARE(c.stripePool.value(u"c"_s), first);
+        QCOMPARE(c.pieces().stripePool.size(), 1);
+        QCOMPARE(c.pieces().stripePool.value(u"c"_s), first);
         QCOMPARE(first->superlayer(), c.stripes.get());
-        QCOMPARE(c.stripePool.order, QList<QString>({ u"c"_s }));
-        QCOMPARE(c.stripeGroup.keys(), QList<QString>({ u"c"_s }));
+        QCOMPARE(c.pieces().stripePool.order, QList<QString>({ u"c"_s }));
+        QCOMPARE(c.pieces().stripeGroup.keys(), QList<QString>({ u"c"_s }));
     }
 
     void stripesPassIsIdempotentAndPrunes()
@@ -461,21 +461,21 @@ private Q_SLOTS:
         s.lanes = { { 2, 1 }, { 3, 1 } };
         CalendarCanvas& c = make(s);
         // The open span inside a track is drawn in the track's layer, rounded only where it meets its ends.
-        const auto track = c.stripePool.value(u"t"_s);
-        const auto inner = c.stripePool.value(u"s"_s);
+        const auto track = c.pieces().stripePool.value(u"t"_s);
+        const auto inner = c.pieces().stripePool.value(u"s"_s);
         QCOMPARE(inner->superlayer(), track.get());
         QCOMPARE(inner->maskedCorners(), 0);
         // A stripe shorter than the stripe width is drawn that tall.
-        QCOMPARE(c.stripePool.value(u"x"_s)->frame().height(), GridLayout::stripeWidth);
-        QCOMPARE(c.lanePool.size(), 2);
-        c.configuredStripes = 0;
+        QCOMPARE(c.pieces().stripePool.value(u"x"_s)->frame().height(), GridLayout::stripeWidth);
+        QCOMPARE(c.pieces().lanePool.size(), 2);
+        c.pieces().configuredStripes = 0;
         c.relayout();
-        QCOMPARE(c.configuredStripes, 0);
+        QCOMPARE(c.pieces().configuredStripes, 0);
         s.stripes.clear();
         c.apply(s, 0);
-        QCOMPARE(c.stripePool.size(), 0);
-        QVERIFY(c.stripeLooks.isEmpty());
-        QVERIFY(c.lanePool.isEmpty());
+        QCOMPARE(c.pieces().stripePool.size(), 0);
+        QVERIFY(c.pieces().stripeLooks.isEmpty());
+        QVERIFY(c.pieces().lanePool.isEmpty());
     }
 
     // A pass limited to some structures touches nothing else, lane panels included.
@@ -487,51 +487,51 @@ private Q_SLOTS:
         s.stripes = { stripe(u"r"_s, 1, 480, 600, false, 0), other };
         s.lanes = { { 1, 2 } };
         CalendarCanvas& c = make(s);
-        const QRectF lane = c.lanePool.value(1)->frame();
-        c.layoutScope = QSet<QString> { u"room|1"_s };
-        c.configuredStripes = 0;
+        const QRectF lane = c.pieces().lanePool.value(1)->frame();
+        c.pieces().layoutScope = QSet<QString> { u"room|1"_s };
+        c.pieces().configuredStripes = 0;
         s.stripes[0].color = RGB { 0.9, 0.1, 0.1 };
         s.stripes[1].color = RGB { 0.1, 0.1, 0.9 };
         s.stripes[1].to = 900;
         c.apply(s, 0);
-        QCOMPARE(c.configuredStripes, 1);
-        QCOMPARE(c.stripeLooks.value(u"r"_s).color, s.stripes[0].color);
-        QCOMPARE(c.stripeLooks.value(u"o"_s).color, (RGB { 0.3, 0.6, 0.3 }));
-        QCOMPARE(c.lanePool.value(1)->frame(), lane);
-        c.layoutScope.reset();
+        QCOMPARE(c.pieces().configuredStripes, 1);
+        QCOMPARE(c.pieces().stripeLooks.value(u"r"_s).color, s.stripes[0].color);
+        QCOMPARE(c.pieces().stripeLooks.value(u"o"_s).color, (RGB { 0.3, 0.6, 0.3 }));
+        QCOMPARE(c.pieces().lanePool.value(1)->frame(), lane);
+        c.pieces().layoutScope.reset();
         c.relayout();
-        QCOMPARE(c.configuredStripes, 2);
-        QVERIFY(c.lanePool.value(1)->frame().height() > lane.height());
+        QCOMPARE(c.pieces().configuredStripes, 2);
+        QVERIFY(c.pieces().lanePool.value(1)->frame().height() > lane.height());
     }
 
     void outlinesAndContainersFollowTheirLooks()
     {
         GridSnapshot s = fullWeek(false);
         CalendarCanvas& c = make(s);
-        QCOMPARE(c.outlinePool.size(), 1);
-        QCOMPARE(c.containerPool.size(), 1);
-        QCOMPARE(c.containerLabelPool.size(), 1);
+        QCOMPARE(c.pieces().outlinePool.size(), 1);
+        QCOMPARE(c.pieces().containerPool.size(), 1);
+        QCOMPARE(c.pieces().containerLabelPool.size(), 1);
         // Containers are drawn only while the focus shapes are shown.
-        QCOMPARE(c.containerPool.value(u"k0"_s)->opacity(), 0.0);
-        c.configuredOutlines = 0;
-        c.configuredContainers = 0;
+        QCOMPARE(c.pieces().containerPool.value(u"k0"_s)->opacity(), 0.0);
+        c.pieces().configuredOutlines = 0;
+        c.pieces().configuredContainers = 0;
         c.relayout();
-        QCOMPARE(c.configuredOutlines, 0);
-        QCOMPARE(c.configuredContainers, 0);
+        QCOMPARE(c.pieces().configuredOutlines, 0);
+        QCOMPARE(c.pieces().configuredContainers, 0);
         // A re-keyed outline of the same structure and day that overlaps keeps its layer.
-        const auto layer = c.outlinePool.value(u"o0"_s);
+        const auto layer = c.pieces().outlinePool.value(u"o0"_s);
         s.outlines[0].key = u"o1"_s;
         s.outlines[0].to = 700;
         c.apply(s, 0);
-        QCOMPARE(c.outlinePool.value(u"o1"_s), layer);
+        QCOMPARE(c.pieces().outlinePool.value(u"o1"_s), layer);
         s.outlines.clear();
         s.containers.clear();
         c.apply(s, 0);
-        QCOMPARE(c.outlinePool.size(), 0);
-        QCOMPARE(int(c.spareOutlines.size()), 1);
-        QCOMPARE(c.containerPool.size(), 0);
-        QVERIFY(c.containerLabelPool.isEmpty());
-        QVERIFY(c.containerLooks.isEmpty());
+        QCOMPARE(c.pieces().outlinePool.size(), 0);
+        QCOMPARE(int(c.pieces().spareOutlines.size()), 1);
+        QCOMPARE(c.pieces().containerPool.size(), 0);
+        QVERIFY(c.pieces().containerLabelPool.isEmpty());
+        QVERIFY(c.pieces().containerLooks.isEmpty());
     }
 
     // A week of every element look renders through the real layers, at each

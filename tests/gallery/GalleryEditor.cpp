@@ -69,7 +69,7 @@ QWidget* fields(bool)
         new EditorRow(u"Empty"_s, new UnitStepper(std::nullopt, u" mins"_s, u"None"_s, true, false, { 0, 60 })));
     stepperRow->addStretch();
     numbers->addWidget(steppers);
-    StructureSettings::Limits limits;
+    TolvaBookUpTo::Limits limits;
     limits.maxAdvanceDays = 60;
     numbers->addWidget(new EditorRow(u"Allow time to be booked ahead by"_s, new TolvaBookUpTo(limits)));
     column->addWidget(numbers);

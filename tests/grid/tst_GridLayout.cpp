@@ -15,12 +15,8 @@ class GridLayoutTest : public QObject {
 
 private Q_SLOTS:
     void leads();
-    void cascadeOne();
-    void cascadeGroupOfTwo();
-    void cascadeOverlay();
-    void cascadeThree();
-    void cascadeGroupEdges();
-    void cascadeHolds();
+    void cascade_data();
+    void cascade();
     void besideStripes();
     void packLanes_data();
     void packLanes();
@@ -69,98 +65,139 @@ void GridLayoutTest::leads()
     QCOMPARE(GridLayout::lead(2, false), 11.0);
 }
 
-void GridLayoutTest::cascadeOne()
+namespace {
+
+/// What one placed item of a cascade shows; what is not set is not checked.
+struct Placed {
+    /// The item: by its key, or by its position in the result when the key is empty.
+    QString key;
+    int at = -1;
+    std::optional<double> left;
+    std::optional<double> right;
+    std::optional<double> leftPts;
+    std::optional<double> rightPts;
+    std::optional<int> z;
+    /// Has a border at all; `borderIsSurface` checks it is the surface's colour.
+    std::optional<bool> bordered;
+    bool borderIsSurface = false;
+    std::optional<bool> timeOnly;
+    /// Sits in the column (left and leftPts) of the item at this position.
+    int columnOf = -1;
+};
+
+const GridItem& pick(const QList<GridItem>& placed, const Placed& want)
 {
-    const QList<GridItem> placed = GridLayout::cascade({ item(u"a"_s, 540, 600) }, surface, 0);
-    QCOMPARE(placed.size(), 1);
-    QCOMPARE(placed[0].left, 0.0);
-    QCOMPARE(placed[0].leftPts, 0.0);
-    QCOMPARE(placed[0].right, 1.0);
-    QCOMPARE(placed[0].rightPts, -11.0);
-    QCOMPARE(placed[0].z, 1);
-    QVERIFY(!placed[0].border);
+    return want.key.isEmpty() ? placed.at(want.at) : byKey(placed, want.key);
 }
 
-void GridLayoutTest::cascadeGroupOfTwo()
-{
-    const QList<GridItem> placed = GridLayout::cascade({ item(u"b"_s, 555, 600), item(u"a"_s, 540, 600) }, surface, 0);
-    const GridItem& a = byKey(placed, u"a"_s);
-    const GridItem& b = byKey(placed, u"b"_s);
-    QCOMPARE(a.left, 0.0);
-    QCOMPARE(a.right, 0.5);
-    QCOMPARE(a.leftPts, 0.0);
-    QCOMPARE(a.rightPts, -5.5);
-    QCOMPARE(b.left, 0.5);
-    QCOMPARE(b.right, 1.0);
-    QCOMPARE(b.leftPts, -5.5);
-    QCOMPARE(b.rightPts, -11.0);
-    QCOMPARE(a.z, 1);
-    QCOMPARE(b.z, 2);
-    QVERIFY(!a.border);
-    QCOMPARE(*b.border, surface);
-}
+} // namespace
 
-void GridLayoutTest::cascadeOverlay()
+void GridLayoutTest::cascade_data()
 {
-    const QList<GridItem> placed = GridLayout::cascade({ item(u"a"_s, 540, 660), item(u"b"_s, 600, 630) }, surface, 6);
-    const GridItem& a = byKey(placed, u"a"_s);
-    const GridItem& b = byKey(placed, u"b"_s);
-    QCOMPARE(a.leftPts, 6.0);
-    QCOMPARE(b.left, 0.0);
-    QCOMPARE(b.leftPts, 14.0);
-    QCOMPARE(b.right, 1.0);
-    QCOMPARE(b.rightPts, -11.0);
-    QCOMPARE(b.z, 2);
-    QCOMPARE(*b.border, surface);
-}
+    QTest::addColumn<QList<GridItem>>("items");
+    QTest::addColumn<double>("lead");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<Placed>>("expected");
 
-void GridLayoutTest::cascadeThree()
-{
-    const QList<GridItem> placed
-        = GridLayout::cascade({ item(u"a"_s, 540, 600), item(u"b"_s, 560, 580), item(u"c"_s, 590, 630) }, surface, 0);
-    const GridItem& c = byKey(placed, u"c"_s);
-    QCOMPARE(byKey(placed, u"b"_s).left, 0.5);
+    QTest::newRow("one") << QList<GridItem> { item(u"a"_s, 540, 600) } << 0.0 << 1
+                         << QList<Placed> { { .key = u"a"_s,
+                                .left = 0.0,
+                                .right = 1.0,
+                                .leftPts = 0.0,
+                                .rightPts = -11.0,
+                                .z = 1,
+                                .bordered = false } };
+    QTest::newRow("group of two") << QList<GridItem> { item(u"b"_s, 555, 600), item(u"a"_s, 540, 600) } << 0.0 << -1
+                                  << QList<Placed> {
+                                         { .key = u"a"_s,
+                                             .left = 0.0,
+                                             .right = 0.5,
+                                             .leftPts = 0.0,
+                                             .rightPts = -5.5,
+                                             .z = 1,
+                                             .bordered = false },
+                                         { .key = u"b"_s,
+                                             .left = 0.5,
+                                             .right = 1.0,
+                                             .leftPts = -5.5,
+                                             .rightPts = -11.0,
+                                             .z = 2,
+                                             .bordered = true,
+                                             .borderIsSurface = true },
+                                     };
+    QTest::newRow("overlay") << QList<GridItem> { item(u"a"_s, 540, 660), item(u"b"_s, 600, 630) } << 6.0 << -1
+                             << QList<Placed> {
+                                    { .key = u"a"_s, .leftPts = 6.0 },
+                                    { .key = u"b"_s,
+                                        .left = 0.0,
+                                        .right = 1.0,
+                                        .leftPts = 14.0,
+                                        .rightPts = -11.0,
+                                        .z = 2,
+                                        .bordered = true,
+                                        .borderIsSurface = true },
+                                };
     // Only the first item still covers 09:50: the third lies over its column.
-    QCOMPARE(c.left, 0.0);
-    QCOMPARE(c.right, 0.5);
-    QCOMPARE(c.leftPts, 8.0);
-    QCOMPARE(c.rightPts, -5.5);
-    QCOMPARE(c.z, 3);
-}
-
-void GridLayoutTest::cascadeGroupEdges()
-{
+    QTest::newRow("three")
+        << QList<GridItem> { item(u"a"_s, 540, 600), item(u"b"_s, 560, 580), item(u"c"_s, 590, 630) } << 0.0 << -1
+        << QList<Placed> {
+               { .key = u"b"_s, .left = 0.5 },
+               { .key = u"c"_s, .left = 0.0, .right = 0.5, .leftPts = 8.0, .rightPts = -5.5, .z = 3 },
+           };
     // Exactly 30 minutes later starts a new group, laid over the first.
-    QList<GridItem> placed = GridLayout::cascade({ item(u"a"_s, 540, 660), item(u"b"_s, 570, 600) }, surface, 0);
-    QCOMPARE(byKey(placed, u"b"_s).leftPts, 8.0);
-    QCOMPARE(byKey(placed, u"b"_s).right, 1.0);
+    QTest::newRow("group edges: 30 minutes later") << QList<GridItem> { item(u"a"_s, 540, 660),
+        item(u"b"_s, 570, 600) } << 0.0 << -1 << QList<Placed> { { .key = u"b"_s, .right = 1.0, .leftPts = 8.0 } };
     // Starting at the group's end: a new group, and with nothing covering it the full width.
-    placed = GridLayout::cascade({ item(u"a"_s, 540, 560), item(u"b"_s, 560, 600) }, surface, 0);
-    QCOMPARE(byKey(placed, u"b"_s).left, 0.0);
-    QCOMPARE(byKey(placed, u"b"_s).leftPts, 0.0);
-    QVERIFY(!byKey(placed, u"b"_s).border);
+    QTest::newRow("group edges: at the group's end")
+        << QList<GridItem> { item(u"a"_s, 540, 560), item(u"b"_s, 560, 600) } << 0.0 << -1
+        << QList<Placed> { { .key = u"b"_s, .left = 0.0, .leftPts = 0.0, .bordered = false } };
     // Equal starts: the longer one takes the left column.
-    placed = GridLayout::cascade({ item(u"short"_s, 540, 570), item(u"long"_s, 540, 660) }, surface, 0);
-    QCOMPARE(byKey(placed, u"long"_s).left, 0.0);
-    QCOMPARE(byKey(placed, u"short"_s).left, 0.5);
+    QTest::newRow("group edges: equal starts")
+        << QList<GridItem> { item(u"short"_s, 540, 570), item(u"long"_s, 540, 660) } << 0.0 << -1
+        << QList<Placed> { { .key = u"long"_s, .left = 0.0 }, { .key = u"short"_s, .left = 0.5 } };
+    QTest::newRow("holds together") << QList<GridItem> { item(u"h1"_s, 540, 600, true), item(u"h2"_s, 540, 600, true) }
+                                    << 0.0 << -1
+                                    << QList<Placed> {
+                                           { .at = 1, .bordered = true, .timeOnly = true, .columnOf = 0 },
+                                           { .at = 0, .timeOnly = false },
+                                       };
+    QTest::newRow("hold beside an event")
+        << QList<GridItem> { item(u"e"_s, 540, 600), item(u"h"_s, 545, 600, true) } << 0.0 << -1
+        << QList<Placed> { { .key = u"h"_s, .right = 1.0, .leftPts = 8.0, .timeOnly = false } };
 }
 
-void GridLayoutTest::cascadeHolds()
+void GridLayoutTest::cascade()
 {
-    QList<GridItem> placed
-        = GridLayout::cascade({ item(u"h1"_s, 540, 600, true), item(u"h2"_s, 540, 600, true) }, surface, 0);
-    const GridItem& second = placed[1];
-    QCOMPARE(second.left, placed[0].left);
-    QCOMPARE(second.leftPts, placed[0].leftPts);
-    QVERIFY(second.timeOnly);
-    QVERIFY(second.border);
-    QVERIFY(!placed[0].timeOnly);
-
-    placed = GridLayout::cascade({ item(u"e"_s, 540, 600), item(u"h"_s, 545, 600, true) }, surface, 0);
-    const GridItem& hold = byKey(placed, u"h"_s);
-    QCOMPARE(hold.leftPts, 8.0);
-    QVERIFY(!hold.timeOnly);
-    QCOMPARE(hold.right, 1.0);
+    QFETCH(QList<GridItem>, items);
+    QFETCH(double, lead);
+    QFETCH(int, count);
+    QFETCH(QList<Placed>, expected);
+    const QList<GridItem> placed = GridLayout::cascade(items, surface, lead);
+    if (count >= 0)
+        QCOMPARE(placed.size(), count);
+    for (const Placed& want : expected) {
+        const GridItem& got = pick(placed, want);
+        if (want.columnOf >= 0) {
+            QCOMPARE(got.left, placed[want.columnOf].left);
+            QCOMPARE(got.leftPts, placed[want.columnOf].leftPts);
+        }
+        if (want.left)
+            QCOMPARE(got.left, *want.left);
+        if (want.right)
+            QCOMPARE(got.right, *want.right);
+        if (want.leftPts)
+            QCOMPARE(got.leftPts, *want.leftPts);
+        if (want.rightPts)
+            QCOMPARE(got.rightPts, *want.rightPts);
+        if (want.z)
+            QCOMPARE(got.z, *want.z);
+        if (want.timeOnly)
+            QCOMPARE(got.timeOnly, *want.timeOnly);
+        if (want.bordered)
+            QCOMPARE(got.border.has_value(), *want.bordered);
+        if (want.borderIsSurface)
+            QCOMPARE(*got.border, surface);
+    }
 }
 
 void GridLayoutTest::besideStripes()

@@ -3,7 +3,7 @@
 #include "grid/SnapshotBuilder.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ModelTestSupport.h"
 #include "model/OverlaySection.h"
 
@@ -41,7 +41,7 @@ void ModelGridInputTest::buildsFromTheModel()
     event.start = day.addSecs(9 * 3600);
     event.end = day.addSecs(10 * 3600);
     model.setEvents({ event });
-    model.gridEdits().setSelection(Selection { u"e:cal:e1"_s, Selection::Event { event }, {} });
+    model.editState().setSelection(Selection { u"e:cal:e1"_s, Selection::Event { event }, {} });
 
     Calendar calendar;
     calendar.firstWeekday = model.firstWeekday();

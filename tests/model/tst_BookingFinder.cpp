@@ -1,8 +1,11 @@
 #include "TestMain.h"
+
 #include "model/BookingFinder.h"
+#include "model/CalendarModel.h"
 
 #include "net/EndpointSupport.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -56,13 +59,27 @@ class TestBookingFinder : public QObject {
 
 private:
     nettest::EndpointFixture m_fixture;
+    /// The model the scopes are of; it stays signed out.
+    std::unique_ptr<CalendarModel> m_model;
 
-    AdminAPI api() const { return m_fixture.api(); }
+    /// A scope of the test server, as the view takes it when the user acts.
+    ServerScope api() const
+    {
+        return ServerScope::open(m_model.get(), Connection { m_fixture.server.origin(), u"k1"_s });
+    }
     FakeServer& server() { return m_fixture.server; }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_fixture.setUp()); }
-    void cleanupTestCase() { Clock::install(nullptr); }
+    void initTestCase()
+    {
+        QVERIFY(m_fixture.setUp());
+        m_model = std::make_unique<CalendarModel>();
+    }
+    void cleanupTestCase()
+    {
+        m_model.reset();
+        Clock::install(nullptr);
+    }
     void init()
     {
         m_fixture.reset();
@@ -118,15 +135,88 @@ private Q_SLOTS:
             QCOMPARE(server().requests().first().path, kPages);
     }
 
+    // A scope without a connection, or one that ended, asks nothing.
     void withoutClient()
     {
         BookingFinder finder;
         int changes = 0;
         connect(&finder, &BookingFinder::changed, this, [&] { ++changes; });
-        finish(finder.load(std::nullopt));
-        QVERIFY(!finish(finder.open(u"AB-12CD"_s, std::nullopt)));
+        const ServerScope signedOut = ServerScope::open(m_model.get(), std::nullopt);
+        finish(finder.load(signedOut));
+        QVERIFY(!finish(finder.open(u"AB-12CD"_s, signedOut)));
+        const ServerScope ended = api();
+        ended.end();
+        finish(finder.load(ended));
+        QVERIFY(!finish(finder.open(u"AB-12CD"_s, ended)));
         QCOMPARE(changes, 0);
         QVERIFY(server().requests().isEmpty());
+    }
+
+    // A load or lookup whose scope ends while it waits writes nothing of its
+    // answer, asks nothing more, and the load stops loading.
+    void scopeEndsWhileWaiting_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("pages") << kPages;
+        QTest::newRow("resources") << kResources;
+    }
+    void scopeEndsWhileWaiting()
+    {
+        QFETCH(QString, held);
+        BookingFinder finder;
+        finish(finder.load(api()));
+        const QStringList before = bookingFinderIds(finder.found());
+        server().onAdmin(u"GET"_s, u"bookings"_s, Reply::json(pageList(u"b2"_s, u"2024-03-07T09:00:00Z"_s)));
+        server().onAdmin(
+            u"GET"_s, u"resource-bookings"_s, Reply::json(resourceList(u"r2"_s, u"2024-03-07T08:00:00Z"_s)));
+        server().clearRequests();
+        const ServerScope begun = api();
+        server().holdNext(held);
+        const auto load = nettest::startVoid(finder.load(begun));
+        QVERIFY(nettest::pumpUntil([&] { return server().held(held) == 1; }));
+        QVERIFY(finder.loading());
+        begun.end();
+        server().release(held);
+        QVERIFY(nettest::pumpUntil([&] { return load->outcome->done; }));
+        QCOMPARE(bookingFinderIds(finder.found()), before);
+        QVERIFY(!finder.loading());
+        QVERIFY(!finder.error());
+        if (held == kPages)
+            QVERIFY(server().requestsTo(kResources).isEmpty());
+
+        const QString reference = FakeServer::adminPath(u"references/AB12CD"_s);
+        server().onAdmin(u"GET"_s, u"references/{id}"_s,
+            Reply::json(jsonText("{'kind':'resource','booking':{'id':'r9','start':'2024-03-"
+                                 "05T09:00:00Z','end':'2024-03-05T10:00:00Z','state':'confirmed'}}")));
+        const ServerScope looking = api();
+        server().holdNext(reference);
+        const auto lookup = nettest::start(finder.open(u"ab-12cd"_s, looking));
+        QVERIFY(nettest::pumpUntil([&] { return server().held(reference) == 1; }));
+        looking.end();
+        server().release(reference);
+        QVERIFY(nettest::pumpUntil([&] { return lookup->outcome->done; }));
+        QVERIFY(!finder.opened());
+        QVERIFY(!finder.error());
+    }
+
+    // What was found and opened belongs to the scope it was found in: when
+    // that scope ends (another server or account) none of it stays on show;
+    // the end of another scope leaves it.
+    void listGoesWithItsScope()
+    {
+        BookingFinder finder;
+        const ServerScope found = api();
+        finish(finder.load(found));
+        QVERIFY(!finder.found().isEmpty());
+        const ServerScope other = api();
+        other.end();
+        QVERIFY(!finder.found().isEmpty());
+        finder.setOpened(finder.found().first());
+        QSignalSpy changed(&finder, &BookingFinder::changed);
+        found.end();
+        QVERIFY(finder.found().isEmpty());
+        QVERIFY(!finder.opened());
+        QCOMPARE(changed.size(), 1);
     }
 
     // A failed search keeps the last list; the page search failing asks no

@@ -1,6 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
 #include "model/OverlaySection.h"
@@ -115,7 +116,7 @@ private Q_SLOTS:
         model.setOverviewStale(true);
         model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
         model.setPieceWindow(std::pair(ModelEnvironment::start(), ModelEnvironment::start().addDays(7)));
-        model.gridEdits().setClipboard({ EventCopy {} });
+        model.editCursor().setClipboard({ EventCopy {} });
         model.liveUpdates().setFeedCursor(4);
         ModelEnvironment::settle();
         QCOMPARE(spy.count(), 0);
@@ -316,12 +317,12 @@ private Q_SLOTS:
         QVERIFY(!model.structureListShown());
         m_env.clock->advance(1s);
         QVERIFY(model.structureListShown());
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         m_env.clock->advance(1s);
-        QVERIFY(model.gridEdits().selection());
-        QCOMPARE(model.gridEdits().selection()->key, u"debug"_s);
-        QCOMPARE(model.gridEdits().selection()->start(), model.events().at(1).start);
-        QCOMPARE(model.gridEdits().selection()->rect, QRectF(400, 450, 100, 60));
+        QVERIFY(model.editState().selection());
+        QCOMPARE(model.editState().selection()->key, u"debug"_s);
+        QCOMPARE(model.editState().selection()->start(), model.events().at(1).start);
+        QCOMPARE(model.editState().selection()->rect, QRectF(400, 450, 100, 60));
         m_env.clock->advance(10s);
         QCOMPARE(window.signIns.size(), 1);
     }
@@ -336,7 +337,7 @@ private Q_SLOTS:
         model.setEvents({ eventEnding(ModelEnvironment::start().addSecs(3600)) });
         m_env.clock->advance(5s);
         QVERIFY(window.signIns.isEmpty());
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
     }
 
     // The first shown day: month start in the month view, week start for
@@ -379,7 +380,7 @@ private Q_SLOTS:
         m_env.settings().set(u"lastStructure"_s, u"s1"_s);
         CalendarModel model;
         QCOMPARE(model.hourHeight(), 60.5);
-        QCOMPARE(model.gridEdits().lastStructureId(), std::optional(u"s1"_s));
+        QCOMPARE(model.editState().lastStructureId(), std::optional(u"s1"_s));
         QVERIFY(!m_env.settings().contains(u"blackDark"_s));
         QVERIFY(!m_env.settings().contains(u"theme"_s));
         QVERIFY(!m_env.settings().contains(u"compact"_s));

@@ -38,17 +38,20 @@ private:
 
     QString server() const { return m_server.origin().toString(); }
     /// The account of the model's connection to `origin`.
-    static Account accountOn(const QString& origin) { return Account::of(QUrl(origin), u"k1"_s); }
-    static QString markOf(const QString& origin)
+    static Account accountOn(const QString& origin, const QString& key = u"k1"_s)
     {
-        return SavedState::key(SavedState::Setting::NotifiedUpTo, accountOn(origin));
+        return Account::of(QUrl(origin), key);
+    }
+    static QString markOf(const QString& origin, const QString& key = u"k1"_s)
+    {
+        return SavedState::key(SavedState::Setting::NotifiedUpTo, accountOn(origin, key));
     }
     QDateTime now() const { return QDateTime::currentDateTimeUtc(); }
-    // Posts `notification` as a fresh item of `from`'s feed.
-    void post(const AppNotification& notification, const QString& from)
+    // Posts `notification` as a fresh item of the feed of `key`'s account on `from`.
+    void post(const AppNotification& notification, const QString& from, const QString& key = u"k1"_s)
     {
-        AppProfile::defaults().set(markOf(from), notification.createdAt.addSecs(-60));
-        nettest::runVoid(DeviceNotifications::shared().feedRead({ notification }, accountOn(from)));
+        AppProfile::defaults().set(markOf(from, key), notification.createdAt.addSecs(-60));
+        nettest::runVoid(DeviceNotifications::shared().feedRead({ notification }, accountOn(from, key)));
         QVERIFY(m_center->delivered().size() >= 1);
     }
     QStringList deliveredIds() const
@@ -149,7 +152,8 @@ private Q_SLOTS:
         const QString origin = from == u"this"_s ? server()
             : from == u"other"_s                 ? m_other.origin().toString()
                                                  : u"https://unknown.example.org"_s;
-        post(bookingRequest(u"r1"_s, now().addSecs(-30)), origin);
+        // Posted for the account of the key saved there.
+        post(bookingRequest(u"r1"_s, now().addSecs(-30)), origin, from == u"other"_s ? u"k2"_s : u"k1"_s);
         m_server.clearRequests();
         m_other.clearRequests();
         m_center->answer(u"ov.r1"_s, u"approve"_s);
@@ -169,6 +173,71 @@ private Q_SLOTS:
         QCOMPARE(elsewhere.requestsTo(path).size(), 0);
         if (!sent)
             QCOMPARE(m_server.requestsTo(path).size(), 0);
+    }
+
+    // A notification of an account that has ended on its server (another
+    // account signed in there since) is not answered with the key saved now:
+    // the failure notice tells the user to answer it in the window. One whose
+    // key the server named since is still its account's, and so is one of
+    // the same user signed in with another key; one posted before
+    // notifications named their account is the current account's.
+    void answerOnlyForItsAccount_data()
+    {
+        QTest::addColumn<QString>("posted"); // "key", "user" (k1 named 7) or "none"
+        QTest::addColumn<int>("namedSince"); // the user named for k1 after posting, 0: none
+        QTest::addColumn<QString>("answerWith"); // the key saved when answering
+        QTest::addColumn<int>("secondUser"); // the user named for k2, 0: none
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("another account signed in since") << u"key"_s << 0 << u"k2"_s << 0 << false;
+        QTest::newRow("another user signed in since") << u"user"_s << 0 << u"k2"_s << 8 << false;
+        QTest::newRow("the same user with another key") << u"user"_s << 0 << u"k2"_s << 7 << true;
+        QTest::newRow("the key's user named since") << u"key"_s << 7 << u"k1"_s << 0 << true;
+        QTest::newRow("posted before accounts") << u"none"_s << 0 << u"k2"_s << 0 << true;
+    }
+    void answerOnlyForItsAccount()
+    {
+        QFETCH(QString, posted);
+        QFETCH(int, namedSince);
+        QFETCH(QString, answerWith);
+        QFETCH(int, secondUser);
+        QFETCH(bool, sent);
+        const QUrl origin = m_server.origin();
+        Account::forget(origin, u"k1"_s, AppProfile::defaults());
+        Account::forget(origin, u"k2"_s, AppProfile::defaults());
+        QVERIFY(connectionTo(m_server).save());
+        if (posted == u"user"_s)
+            Account::remember(origin, u"k1"_s, 7, AppProfile::defaults());
+        NotificationRequest request = TolvaNotify::request(
+            DeviceNotifications::item(bookingRequest(u"r3"_s, now())), Account::of(origin, u"k1"_s));
+        if (posted == u"none"_s)
+            request.userInfo.remove(u"account"_s);
+        QVERIFY(QCoro::waitFor(m_center->add(request)));
+        if (namedSince)
+            Account::remember(origin, u"k1"_s, namedSince, AppProfile::defaults());
+        if (secondUser)
+            Account::remember(origin, u"k2"_s, secondUser, AppProfile::defaults());
+        const Connection next { origin, answerWith };
+        QVERIFY(next.save());
+        m_model->setConnection(next);
+        m_server.clearRequests();
+        m_server.onAdmin(u"PATCH"_s, u"resources/room1/bookings/b-r3"_s, FakeServer::Reply::json("{}"));
+
+        m_center->answer(u"ov.r3"_s, u"approve"_s);
+        const QString path = FakeServer::adminPath(u"resources/room1/bookings/b-r3"_s);
+        if (sent) {
+            QTRY_COMPARE(m_server.requestsTo(path).size(), 1);
+            QCOMPARE(
+                m_server.requestsTo(path).first().header("authorization"), QByteArray("Bearer " + answerWith.toUtf8()));
+            QTest::qWait(50);
+            QVERIFY(!deliveredIds().contains(u"ov.failed.r3"_s));
+        } else {
+            QTRY_VERIFY(deliveredIds().contains(u"ov.failed.r3"_s));
+            const NotificationRequest& notice = m_center->delivered().last();
+            QCOMPARE(notice.title, u"Couldn\u2019t send your answer"_s);
+            QCOMPARE(notice.body, std::optional(u"Open Tolva to answer it there."_s));
+            QTest::qWait(50);
+            QCOMPARE(m_server.requestsTo(path).size(), 0);
+        }
     }
 
     // A failed answer posts the failure notice and neither marks the

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "model/UndoSection.h"
 
 #include <QJsonArray>
@@ -167,9 +168,9 @@ private Q_SLOTS:
         Poll poll;
         poll.title = u"Lunch"_s;
         const QJsonValue null(QJsonValue::Null);
-        QCOMPARE(UndoSection::pollValues(poll, { u"title"_s, u"avoid"_s, u"colour"_s }),
+        QCOMPARE(PollsSection::pollValues(poll, { u"title"_s, u"avoid"_s, u"colour"_s }),
             (QJsonObject { { u"title"_s, u"Lunch"_s }, { u"avoid"_s, null } }));
-        QCOMPARE(UndoSection::pollValues(poll,
+        QCOMPARE(PollsSection::pollValues(poll,
                      { u"customMinutes"_s, u"holdBusy"_s, u"holdMode"_s, u"lengthMode"_s, u"page"_s, u"deadline"_s,
                          u"description"_s, u"allowNo"_s }),
             (QJsonObject { { u"customMinutes"_s, 60 }, { u"holdBusy"_s, true }, { u"holdMode"_s, u"none"_s },
@@ -177,7 +178,7 @@ private Q_SLOTS:
                 { u"description"_s, u""_s }, { u"allowNo"_s, false } }));
         poll.avoid = Poll::Avoid { 15, 5 };
         poll.deadline = QDateTime(QDate(2026, 12, 20), QTime(12, 0), QTimeZone::utc());
-        QCOMPARE(UndoSection::pollValues(poll, { u"avoid"_s, u"deadline"_s }),
+        QCOMPARE(PollsSection::pollValues(poll, { u"avoid"_s, u"deadline"_s }),
             (QJsonObject { { u"avoid"_s, QJsonObject { { u"minutesBefore"_s, 15 }, { u"minutesAfter"_s, 5 } } },
                 { u"deadline"_s, u"2026-12-20T12:00:00Z"_s } }));
     }

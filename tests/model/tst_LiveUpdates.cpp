@@ -61,7 +61,7 @@ private Q_SLOTS:
     }
 
     // A connection change stops following the old server; when the feed was
-    // last read and the reminders' scheduling stay.
+    // last read stays.
     void resetStopsFollowingTheOldServer()
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -72,12 +72,8 @@ private Q_SLOTS:
         updates.setLiveTopics({ u"events"_s });
         ModelTask liveWork;
         ModelTask feedTask;
-        ModelTask reachRetry;
-        ModelTask reminders;
         updates.setLiveWork(liveWork);
         updates.setFeedTask(feedTask);
-        updates.setReachRetry(reachRetry);
-        updates.setRemindersWork(reminders);
         updates.setFeedCursor(12);
         updates.setFeedOffUntil(now.addSecs(300));
         updates.setFeedSyncedAt(now);
@@ -91,26 +87,11 @@ private Q_SLOTS:
         QVERIFY(liveWork.isCancelled());
         QVERIFY(!updates.feedTask());
         QVERIFY(feedTask.isCancelled());
-        QVERIFY(!updates.reachRetry());
-        QVERIFY(reachRetry.isCancelled());
         QVERIFY(!updates.feedCursor());
         QVERIFY(!updates.feedOffUntil());
         QCOMPARE(updates.feedSyncedAt(), std::optional(now));
-        QVERIFY(updates.remindersWork());
-        QVERIFY(!reminders.isCancelled());
     }
 
-    // A replaced scheduling of reminders is cancelled.
-    void replacedRemindersWorkIsCancelled()
-    {
-        LiveUpdates updates;
-        ModelTask first;
-        updates.setRemindersWork(first);
-        updates.setRemindersWork(first);
-        QVERIFY(!first.isCancelled());
-        updates.setRemindersWork(ModelTask());
-        QVERIFY(first.isCancelled());
-    }
     // The loop stands back while the live stream is connected and a pass
     // began less than 300 s ago; an end of the switch-off equal to now no
     // longer stops a pass.

@@ -6,9 +6,10 @@
 #include "model/CalendarsSection.h"
 
 #include "model/Catchphrase.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "model/UndoSection.h"
 #include "net/ServerReach.h"
 
@@ -419,19 +420,19 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
         QVERIFY(model.settingsDrafts().settingsDirty());
         model.structures().askDeleteStructure(*model.structures().structure(u"s1"_s));
         m_dialogs.answer(false);
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
         quiet();
         QCOMPARE(siteOf(u"s1"_s).value(u"status"_s).toString(), u"archived"_s);
         model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(siteOf(u"s1"_s).value(u"status"_s).toString(), u"live"_s);
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
     }
 
     // Edits going off while the question is up: nothing is discarded or
@@ -447,13 +448,13 @@ private Q_SLOTS:
         QFETCH(QString, id);
         CalendarModel model;
         connectLoaded(model);
-        model.gridEdits().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
         model.settingsDrafts().draftStructure(id, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
         model.structures().askDeleteStructure(*model.structures().structure(id));
         ServerReach::shared().unreachable();
         m_dialogs.answer(true);
         ServerReach::shared().answered();
-        QVERIFY(model.gridEdits().edit());
+        QVERIFY(model.editState().edit());
         QVERIFY(model.settingsDrafts().settingsDraft());
         QVERIFY(model.toast());
         quiet();
@@ -493,16 +494,21 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs.shown, asked ? QStringList() : QStringList { u"new availability"_s });
     }
 
-    // Creating the calendars, then the dialog; a failure is told and nothing opens.
+    // Creating the calendars, then the dialog; a failure is told and nothing
+    // opens, nor does anything once the model has moved to another server
+    // while the calendars were read again.
     void createCalendarsThenDialog_data()
     {
         QTest::addColumn<bool>("fails");
-        QTest::newRow("created") << false;
-        QTest::newRow("failed") << true;
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("created") << false << false;
+        QTest::newRow("failed") << true << false;
+        QTest::newRow("moved to another server meanwhile") << false << true;
     }
     void createCalendarsThenDialog()
     {
         QFETCH(bool, fails);
+        QFETCH(bool, moved);
         CalendarModel model;
         ScriptedQuestions questions;
         questions.answers = { u"Create calendars"_s, u"OK"_s };
@@ -512,6 +518,20 @@ private Q_SLOTS:
         if (fails)
             m_server.failNextTo(u"POST"_s, FakeServer::adminPath(u"google/create-calendars"_s),
                 FakeServer::Reply::error(500, u"No calendar access."_s));
+        if (moved) {
+            // The reload after the calendars were made is held until the model left.
+            const QString reload = FakeServer::adminPath(u"overview"_s);
+            m_server.holdNext(reload);
+            model.structures().askNewStructure(false, {});
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(reload) == 1; }));
+            model.setConnection(connectionTo(m_other));
+            m_server.release(reload);
+            settleRequests();
+            QCOMPARE(sent(u"POST"_s, u"google/create-calendars"_s).size(), 1);
+            QCOMPARE(m_dialogs.shown, QStringList());
+            QCOMPARE(questions.asked.size(), 1);
+            return;
+        }
         model.structures().askNewStructure(false, {});
         QVERIFY(nettest::pumpUntil([&] { return !m_dialogs.shown.isEmpty() || questions.asked.size() == 2; }));
         QCOMPARE(sent(u"POST"_s, u"google/create-calendars"_s).size(), 1);

@@ -5,7 +5,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "base/IsoDate.h"
 #include "model/BookingsSection.h"
@@ -406,10 +406,31 @@ private Q_SLOTS:
         model.setLayers(layers);
         model.defaults().set(u"lastBookedPage"_s, lastBooked);
         if (!lastEdited.isEmpty())
-            model.gridEdits().setLastStructureId(lastEdited);
+            model.editState().setLastStructureId(lastEdited);
         const auto chosen = model.bookings().bookingPage(at(16, 9), at(16, 10));
         QVERIFY(chosen);
         QCOMPARE(chosen->first + u'/' + chosen->second.stableId(), page);
+    }
+
+    // The page last booked is the account's: another account of the same
+    // server does not start from it; the first account to book takes the
+    // page remembered before accounts.
+    void lastBookedPageIsTheAccounts()
+    {
+        CalendarModel model;
+        model.defaults().set(u"lastBookedPage"_s, u"s2/p3"_s);
+        const auto chosen = [&] {
+            prepare(model, {});
+            const auto page = model.bookings().bookingPage(at(16, 9), at(16, 10));
+            return page ? page->first + u'/' + page->second.stableId() : QString();
+        };
+        model.setConnection(connectionTo(m_server));
+        QCOMPARE(chosen(), u"s2/p3"_s);
+        QVERIFY(!model.defaults().contains(u"lastBookedPage"_s));
+        model.setConnection(Connection { m_server.origin(), u"k2"_s });
+        QCOMPARE(chosen(), u"s1/p1"_s);
+        model.setConnection(connectionTo(m_server));
+        QCOMPARE(chosen(), u"s2/p3"_s);
     }
 
     // The guest comes from the event's detail: the user's own entry is left
@@ -443,20 +464,20 @@ private Q_SLOTS:
         prepare(model, { chat });
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, FakeServer::Reply::json(jsonOf(detailOf(attendees))));
         model.bookings().startBooking(chat);
-        QVERIFY(model.gridEdits().ownBooking());
-        QCOMPARE(model.gridEdits().ownBooking()->structureId, u"s1"_s);
-        QCOMPARE(model.gridEdits().ownBooking()->from->ref, (EventRef { u"c1"_s, u"e1"_s }));
-        QCOMPARE(model.gridEdits().ownBooking()->from->title, u"Chat"_s);
-        QCOMPARE(model.gridEdits().ownBooking()->chosen, std::optional(Span { at(16, 9), at(16, 10) }));
-        QVERIFY(nettest::pumpUntil([&] { return model.gridEdits().ownBooking()->from->location == u"Cafe"_s; }));
+        QVERIFY(model.editState().ownBooking());
+        QCOMPARE(model.editState().ownBooking()->structureId, u"s1"_s);
+        QCOMPARE(model.editState().ownBooking()->from->ref, (EventRef { u"c1"_s, u"e1"_s }));
+        QCOMPARE(model.editState().ownBooking()->from->title, u"Chat"_s);
+        QCOMPARE(model.editState().ownBooking()->chosen, std::optional(Span { at(16, 9), at(16, 10) }));
+        QVERIFY(nettest::pumpUntil([&] { return model.editState().ownBooking()->from->location == u"Cafe"_s; }));
         quiet();
-        const FromEvent from = *model.gridEdits().ownBooking()->from;
+        const FromEvent from = *model.editState().ownBooking()->from;
         QCOMPARE(from.notes, u"About the plan"_s);
         QCOMPARE(from.name, name);
         QCOMPARE(from.email, email);
         QCOMPARE(from.guests, guests);
         // The page's slots answer later and leave the event's span chosen.
-        QCOMPARE(model.gridEdits().ownBooking()->chosen, std::optional(Span { at(16, 9), at(16, 10) }));
+        QCOMPARE(model.editState().ownBooking()->chosen, std::optional(Span { at(16, 9), at(16, 10) }));
     }
 
     // A detail that arrives after the owner went on to another booking changes nothing.
@@ -474,9 +495,9 @@ private Q_SLOTS:
         model.structures().startBooking(modelBookingEventsPageOf(u"p2"_s, u"consult"_s, u"Consultation"_s), u"s2"_s);
         m_server.release();
         quiet();
-        QVERIFY(model.gridEdits().ownBooking());
-        QVERIFY(!model.gridEdits().ownBooking()->from);
-        QCOMPARE(model.gridEdits().ownBooking()->structureId, u"s2"_s);
+        QVERIFY(model.editState().ownBooking());
+        QVERIFY(!model.editState().ownBooking()->from);
+        QCOMPARE(model.editState().ownBooking()->structureId, u"s2"_s);
     }
 
     // With an unsaved settings draft the question comes first; the booking
@@ -494,13 +515,13 @@ private Q_SLOTS:
         m_server.clearRequests();
         model.bookings().startBooking(chat);
         QVERIFY(model.leaving());
-        QVERIFY(!model.gridEdits().ownBooking());
+        QVERIFY(!model.editState().ownBooking());
         QVERIFY(m_server.requestsTo(m_detailPath).isEmpty());
         model.confirmLeave(false);
-        QVERIFY(model.gridEdits().ownBooking());
-        QCOMPARE(model.gridEdits().ownBooking()->from->ref, (EventRef { u"c1"_s, u"e1"_s }));
-        QCOMPARE(model.gridEdits().ownBooking()->chosen, std::optional(Span { at(16, 9), at(16, 10) }));
-        QVERIFY(nettest::pumpUntil([&] { return model.gridEdits().ownBooking()->from->email == u"ann@x.test"_s; }));
+        QVERIFY(model.editState().ownBooking());
+        QCOMPARE(model.editState().ownBooking()->from->ref, (EventRef { u"c1"_s, u"e1"_s }));
+        QCOMPARE(model.editState().ownBooking()->chosen, std::optional(Span { at(16, 9), at(16, 10) }));
+        QVERIFY(nettest::pumpUntil([&] { return model.editState().ownBooking()->from->email == u"ann@x.test"_s; }));
     }
 
     // Without a connection the booking has the event's title and span only.
@@ -510,8 +531,8 @@ private Q_SLOTS:
         const CalendarEvent chat = eventOf(u"Chat"_s, u"c1"_s, at(16, 9), at(16, 10), false, u"e1"_s);
         prepare(model, { chat });
         model.bookings().startBooking(chat);
-        QVERIFY(model.gridEdits().ownBooking());
-        QCOMPARE(*model.gridEdits().ownBooking()->from, (FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Chat"_s }));
+        QVERIFY(model.editState().ownBooking());
+        QCOMPARE(*model.editState().ownBooking()->from, (FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Chat"_s }));
     }
 
     // The slot key uses the start's whole seconds; the first slot with the key is booked.
@@ -524,19 +545,19 @@ private Q_SLOTS:
         model.structures().setPageSlots(slots);
         const QString key = u"slot-"_s + QString::number(at(16, 9).toSecsSinceEpoch());
         model.bookings().startBooking(key);
-        QVERIFY2(!model.gridEdits().ownBooking(), "no page is being edited");
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
-        QVERIFY(model.gridEdits().editPage());
+        QVERIFY2(!model.editState().ownBooking(), "no page is being edited");
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        QVERIFY(model.editState().editPage());
         model.structures().setPageSlots(slots);
-        model.gridEdits().setEditLength(Length::ofMinutes(60));
+        model.editState().setEditLength(Length::ofMinutes(60));
         model.bookings().startBooking(u"slot-1"_s);
-        QVERIFY(!model.gridEdits().ownBooking());
+        QVERIFY(!model.editState().ownBooking());
         model.bookings().startBooking(key);
-        QVERIFY(model.gridEdits().ownBooking());
-        QCOMPARE(model.gridEdits().ownBooking()->chosen, std::optional(slots.first()));
-        QCOMPARE(model.gridEdits().ownBooking()->slots, slots);
-        QCOMPARE(model.gridEdits().ownBooking()->length, Length::ofMinutes(60));
-        QVERIFY(!model.gridEdits().ownBooking()->from);
+        QVERIFY(model.editState().ownBooking());
+        QCOMPARE(model.editState().ownBooking()->chosen, std::optional(slots.first()));
+        QCOMPARE(model.editState().ownBooking()->slots, slots);
+        QCOMPARE(model.editState().ownBooking()->length, Length::ofMinutes(60));
+        QVERIFY(!model.editState().ownBooking()->from);
     }
 
     // The pages offered, and moving the booking to one: span and guest stay,
@@ -551,17 +572,17 @@ private Q_SLOTS:
         OwnBooking booking { u"s1"_s, modelBookingEventsPageOf(u"p1"_s, u"intro"_s, u"Intro call"_s),
             Length::ofMinutes(45), {}, Span { at(16, 9), at(16, 10) },
             FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Chat"_s }, QString() };
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         for (const QString& refused : { u"s2/p4"_s, u"s2"_s, u"s9/p2"_s, u"s2/p9"_s }) {
             model.bookings().setBookingPage(refused);
-            QCOMPARE(model.gridEdits().ownBooking()->page.stableId(), u"p1"_s);
+            QCOMPARE(model.editState().ownBooking()->page.stableId(), u"p1"_s);
         }
         model.bookings().setBookingPage(u"s2/p3"_s);
-        QCOMPARE(model.gridEdits().ownBooking()->structureId, u"s2"_s);
-        QCOMPARE(model.gridEdits().ownBooking()->page.slug, u"priority"_s);
-        QCOMPARE(model.gridEdits().ownBooking()->length, Length::ofMinutes(30));
-        QCOMPARE(model.gridEdits().ownBooking()->chosen, booking.chosen);
-        QCOMPARE(model.gridEdits().ownBooking()->from, booking.from);
+        QCOMPARE(model.editState().ownBooking()->structureId, u"s2"_s);
+        QCOMPARE(model.editState().ownBooking()->page.slug, u"priority"_s);
+        QCOMPARE(model.editState().ownBooking()->length, Length::ofMinutes(30));
+        QCOMPARE(model.editState().ownBooking()->chosen, booking.chosen);
+        QCOMPARE(model.editState().ownBooking()->from, booking.from);
     }
 
     // Booking for the event's guest: the customer once (whatever the case of
@@ -585,7 +606,7 @@ private Q_SLOTS:
         from.guests = { { u"Ann"_s, u"ANN@x.test"_s }, { u"Bo"_s, u"bo@x.test"_s } };
         const OwnBooking booking { u"s2"_s, modelBookingEventsPageOf(u"p3"_s, u"priority"_s, u"Priority"_s),
             Length::ofMinutes(30), {}, Span { at(16, 9), at(16, 10) }, from, QString() };
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         if (refused)
             m_server.failNextTo(u"POST"_s, m_searchPath, FakeServer::Reply::error(422, u"That time is taken."_s));
         m_server.clearRequests();
@@ -606,13 +627,14 @@ private Q_SLOTS:
         QCOMPARE(body.value(u"notes"_s).toString(), u"Hi"_s);
         if (refused) {
             QCOMPARE(model.error(), std::optional(u"That time is taken."_s));
-            QCOMPARE(model.gridEdits().ownBooking()->from, booking.from);
-            QVERIFY(!model.defaults().contains(u"lastBookedPage"_s));
+            QCOMPARE(model.editState().ownBooking()->from, booking.from);
+            QVERIFY(!model.defaults().contains(model.savedKey(SavedState::Setting::LastBookedPage)));
             QVERIFY(sent(u"DELETE"_s, u"calendar-events"_s).isEmpty());
             return;
         }
-        QVERIFY(!model.gridEdits().ownBooking());
-        QCOMPARE(model.defaults().string(u"lastBookedPage"_s), std::optional(u"s2/p3"_s));
+        QVERIFY(!model.editState().ownBooking());
+        QCOMPARE(
+            model.defaults().string(model.savedKey(SavedState::Setting::LastBookedPage)), std::optional(u"s2/p3"_s));
         QVERIFY(nettest::pumpUntil([&] { return !sent(u"DELETE"_s, u"calendar-events"_s).isEmpty(); }));
         QCOMPARE(model.toast(), std::optional(u"Booked"_s));
         // Nothing to book from: nothing is sent.

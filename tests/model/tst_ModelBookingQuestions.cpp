@@ -200,14 +200,14 @@ private Q_SLOTS:
         ButtonQuestions questions;
         questions.answers = { answer };
         model.setQuestions(&questions);
-        QCOMPARE(ran(model.bookings().confirm(Ask { u"Go?"_s, std::nullopt, action })), going);
+        QCOMPARE(ran(confirm(model.scope(), Ask { u"Go?"_s, std::nullopt, action })), going);
         QCOMPARE(questions.asked.size(), 1);
         const QList<ModalButton> expected { ModalButton(u"Cancel"_s), ModalButton(action, kind, true) };
         QCOMPARE(questions.asked.first().buttons, expected);
         QVERIFY(!questions.asked.first().message);
         // No one to ask: nothing goes ahead.
         CalendarModel alone;
-        QVERIFY(!ran(alone.bookings().confirm(Ask { u"Go?"_s, std::nullopt, action })));
+        QVERIFY(!ran(confirm(alone.scope(), Ask { u"Go?"_s, std::nullopt, action })));
     }
 
     // The day and the two times; the end's day is never named.

@@ -4,8 +4,11 @@
 #include "WorkspaceTestSupport.h"
 #include "base/Perf.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
@@ -126,14 +129,14 @@ private:
     /// Drops a marker title and waits for it: what was sent before it has arrived too.
     void dropMarker(CalendarModel& model, qsizetype before)
     {
-        model.gridEdits().drop(u"Marker"_s, modelDraftsAt(20, 9), modelDraftsAt(20, 10));
+        model.gridDrafts().drop(u"Marker"_s, modelDraftsAt(20, 9), modelDraftsAt(20, 10));
         QVERIFY(waitMade(before + 1));
     }
     /// Selects a new draft over `start`...`end` with `preview` as its fields.
     static void selectDraft(CalendarModel& model, const DraftPreview& preview)
     {
-        model.gridEdits().setSelection(Selection::draft(preview.start, preview.end, QRectF(10, 20, 30, 40)));
-        model.gridEdits().setDraftPreview(preview);
+        model.editState().setSelection(Selection::draft(preview.start, preview.end, QRectF(10, 20, 30, 40)));
+        model.gridDrafts().setDraftPreview(preview);
     }
 
 private Q_SLOTS:
@@ -146,32 +149,32 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setOverview(availabilityOverview());
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
-        QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
-        model.gridEdits().setEditCursor(modelDraftsAt(18, 9));
+        QCOMPARE(model.gridDrafts().draftInEditor(), std::optional(u"s1"_s));
+        model.editCursor().setEditCursor(modelDraftsAt(18, 9));
         model.workbench().notePreview(std::nullopt);
 
-        model.gridEdits().setSelection(
+        model.editState().setSelection(
             Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(10, 20, 30, 40)));
-        QVERIFY(!model.gridEdits().editCursor());
-        QVERIFY(!model.gridEdits().pasteAt());
+        QVERIFY(!model.editCursor().editCursor());
+        QVERIFY(!model.editCursor().pasteAt());
         const auto preview = model.workbench().lastPreview();
         QVERIFY(preview && preview->kind == WorkbenchHolder::LiveDrag::Kind::Draw);
         QCOMPARE(preview->start, modelDraftsAt(17, 9));
         QCOMPARE(preview->end, modelDraftsAt(17, 10));
-        QVERIFY(model.gridEdits().draftPreview());
-        QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
+        QVERIFY(model.gridDrafts().draftPreview());
+        QCOMPARE(model.gridDrafts().draftInEditor(), std::optional(u"s1"_s));
     }
 
     // Nothing assigned over nothing still empties the picks and the latch.
     void nothingOverNothing()
     {
         CalendarModel model;
-        model.gridEdits().setPicked({ Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()) });
+        model.pickedRanges().setPicked({ Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()) });
         model.overlay().setOverlayLatched(true);
-        model.gridEdits().setSelection(std::nullopt);
-        QVERIFY(model.gridEdits().picked().isEmpty());
+        model.editState().setSelection(std::nullopt);
+        QVERIFY(model.pickedRanges().picked().isEmpty());
         QVERIFY(!model.overlay().overlayLatched());
     }
 
@@ -179,9 +182,9 @@ private Q_SLOTS:
     void leavingDraftEndsPreview()
     {
         CalendarModel model;
-        model.gridEdits().setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()));
+        model.editState().setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()));
         QVERIFY(model.workbench().lastPreview());
-        model.gridEdits().setSelection(std::nullopt);
+        model.editState().setSelection(std::nullopt);
         QVERIFY(!model.workbench().lastPreview());
     }
 
@@ -272,8 +275,8 @@ private Q_SLOTS:
                                     R"({"start":"2026-01-01T00:00:00Z","end":"2028-01-01T00:00:00Z"}]})"));
 
         selectDraft(model, draft);
-        model.gridEdits().setSelection(std::nullopt);
-        QVERIFY(!model.gridEdits().draftPreview());
+        model.editState().setSelection(std::nullopt);
+        QVERIFY(!model.gridDrafts().draftPreview());
         QVERIFY(waitMade(1));
         const QJsonObject body = made().first();
         QCOMPARE(body.value(u"title"_s).toString(), draft.title);
@@ -299,7 +302,7 @@ private Q_SLOTS:
         DraftPreview draft = draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         draft.location = u"12 Secret Lane"_s;
         selectDraft(model, draft);
-        model.gridEdits().setSelection(std::nullopt);
+        model.editState().setSelection(std::nullopt);
         const bool made = waitMade(1);
         qInstallMessageHandler(old);
         QVERIFY(made);
@@ -340,10 +343,10 @@ private Q_SLOTS:
         if (!structure.isEmpty())
             model.structures().setDraftStructure(structure);
         if (!fallback.isEmpty())
-            model.gridEdits().setDraftFallbackTitle(fallback);
-        model.gridEdits().setSelection(std::nullopt);
+            model.gridDrafts().setDraftFallbackTitle(fallback);
+        model.editState().setSelection(std::nullopt);
         QVERIFY(!model.structures().draftStructure());
-        QVERIFY(!model.gridEdits().draftFallbackTitle());
+        QVERIFY(!model.gridDrafts().draftFallbackTitle());
         dropMarker(model, madeTitle.isEmpty() ? 0 : 1);
         if (madeTitle.isEmpty()) {
             QCOMPARE(madeTitles(), QStringList { u"Marker"_s });
@@ -371,20 +374,20 @@ private Q_SLOTS:
         connectLoaded(model);
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         if (how == u"close"_s) {
-            model.gridEdits().closeSelection();
+            model.editState().closeSelection();
         } else if (how == u"event"_s) {
             const CalendarEvent event = eventOf(u"Lunch"_s, u"c1"_s, modelDraftsAt(17, 12), modelDraftsAt(17, 13));
-            model.gridEdits().setSelection(
+            model.editState().setSelection(
                 Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF() });
         } else if (how == u"range"_s) {
-            model.gridEdits().pickRange(Span { modelDraftsAt(18, 9), modelDraftsAt(18, 10) });
-            QVERIFY(!model.gridEdits().selection());
+            model.pickedRanges().pickRange(Span { modelDraftsAt(18, 9), modelDraftsAt(18, 10) });
+            QVERIFY(!model.editState().selection());
         } else {
-            model.gridEdits().draw(modelDraftsAt(18, 9), modelDraftsAt(18, 10), QRectF());
+            model.gridDrafts().draw(modelDraftsAt(18, 9), modelDraftsAt(18, 10), QRectF());
             QCOMPARE(
-                model.gridEdits().selection()->key, Selection::draftKey(modelDraftsAt(18, 9), modelDraftsAt(18, 10)));
+                model.editState().selection()->key, Selection::draftKey(modelDraftsAt(18, 9), modelDraftsAt(18, 10)));
         }
-        QVERIFY(!model.gridEdits().draftPreview());
+        QVERIFY(!model.gridDrafts().draftPreview());
         dropMarker(model, madeIt ? 1 : 0);
         QCOMPARE(sortedTitles(), madeIt ? (QStringList { u"Marker"_s, u"Review"_s }) : QStringList { u"Marker"_s });
     }
@@ -419,47 +422,47 @@ private Q_SLOTS:
         HeldQuestions questions;
         model.setQuestions(&questions);
         model.setOverview(availabilityOverview());
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
 
         const QRectF frame(10, 20, 30, 40);
-        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame);
+        model.gridDrafts().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame);
         DraftPreview draft = draftOf(QString(), modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         draft.allDay = false;
-        model.gridEdits().setDraftPreview(draft);
-        model.gridEdits().setDraftFallbackTitle(u"Fallback"_s);
-        model.gridEdits().closeSelection();
+        model.gridDrafts().setDraftPreview(draft);
+        model.gridDrafts().setDraftFallbackTitle(u"Fallback"_s);
+        model.editState().closeSelection();
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().title, u"Save new event?"_s);
         QCOMPARE(questions.asked.first().buttons, (QStringList { u"Cancel"_s, u"Discard"_s, u"Save"_s }));
         // Cleared while the question is up.
-        QVERIFY(!model.gridEdits().draftPreview());
-        QVERIFY(!model.gridEdits().draftFallbackTitle());
+        QVERIFY(!model.gridDrafts().draftPreview());
+        QVERIFY(!model.gridDrafts().draftFallbackTitle());
 
         if (closeEditor)
-            model.gridEdits().assignEdit(std::nullopt);
+            model.editState().assignEdit(std::nullopt);
         const DraftPreview other = draftOf(u"Other"_s, modelDraftsAt(18, 9), modelDraftsAt(18, 10));
         if (drawOther) {
-            model.gridEdits().draw(other.start, other.end, QRectF());
-            model.gridEdits().setDraftPreview(other);
-            model.gridEdits().setDraftFallbackTitle(u"Other fallback"_s);
+            model.gridDrafts().draw(other.start, other.end, QRectF());
+            model.gridDrafts().setDraftPreview(other);
+            model.gridDrafts().setDraftFallbackTitle(u"Other fallback"_s);
         }
         Q_EMIT questions.answered(answer);
         ModelEnvironment::settle();
 
         if (reselected) {
-            QCOMPARE(model.gridEdits().selection(),
+            QCOMPARE(model.editState().selection(),
                 std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame)));
-            QCOMPARE(model.gridEdits().draftPreview(), std::optional(draft));
-            QCOMPARE(model.gridEdits().draftFallbackTitle(), std::optional(u"Fallback"_s));
-            QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
+            QCOMPARE(model.gridDrafts().draftPreview(), std::optional(draft));
+            QCOMPARE(model.gridDrafts().draftFallbackTitle(), std::optional(u"Fallback"_s));
+            QCOMPARE(model.gridDrafts().draftInEditor(), std::optional(u"s1"_s));
         } else if (drawOther) {
             // The draft started meanwhile is untouched.
-            QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(other.start, other.end));
-            QCOMPARE(model.gridEdits().draftPreview(), std::optional(other));
-            QCOMPARE(model.gridEdits().draftFallbackTitle(), std::optional(u"Other fallback"_s));
+            QCOMPARE(model.editState().selection()->key, Selection::draftKey(other.start, other.end));
+            QCOMPARE(model.gridDrafts().draftPreview(), std::optional(other));
+            QCOMPARE(model.gridDrafts().draftFallbackTitle(), std::optional(u"Other fallback"_s));
         } else {
-            QVERIFY(!model.gridEdits().selection());
-            QVERIFY(!model.gridEdits().draftPreview());
+            QVERIFY(!model.editState().selection());
+            QVERIFY(!model.gridDrafts().draftPreview());
         }
         dropMarker(model, madeIt ? 1 : 0);
         if (!madeIt) {
@@ -480,14 +483,14 @@ private Q_SLOTS:
         questions.answers = { u"Cancel"_s };
         model.setQuestions(&questions);
         model.setOverview(availabilityOverview());
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
-        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF());
-        model.gridEdits().setDraftPreview(draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
-        model.gridEdits().closeSelection();
+        model.editState().assignEdit(EditState { u"s1"_s });
+        model.gridDrafts().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF());
+        model.gridDrafts().setDraftPreview(draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
+        model.editState().closeSelection();
         QCOMPARE(questions.asked.size(), 1);
-        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
-        QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
-        QCOMPARE(model.gridEdits().draftPreview()->title, u"Review"_s);
+        QCOMPARE(model.editState().selection()->key, Selection::draftKey(modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
+        QCOMPARE(model.gridDrafts().draftInEditor(), std::optional(u"s1"_s));
+        QCOMPARE(model.gridDrafts().draftPreview()->title, u"Review"_s);
     }
 
     // ---- Drawing ----
@@ -499,10 +502,10 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.setOverview(availabilityOverview());
-        model.gridEdits().setActiveStructure(u"s1"_s);
-        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 11), QRectF());
-        QVERIFY(!model.gridEdits().selection());
-        QVERIFY(!model.gridEdits().draftPreview());
+        model.editState().setActiveStructure(u"s1"_s);
+        model.gridDrafts().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 11), QRectF());
+        QVERIFY(!model.editState().selection());
+        QVERIFY(!model.gridDrafts().draftPreview());
         QVERIFY(waitMade(1));
         const QJsonObject body = made().first();
         QCOMPARE(body.value(u"title"_s).toString(), u"Open"_s);
@@ -520,15 +523,15 @@ private Q_SLOTS:
         overview.sites = { bare };
         model.setOverview(overview);
         model.calendars().setDraftCalendar(u"c2"_s);
-        model.gridEdits().setDraftStartsAllDay(true);
-        model.gridEdits().setDraftUnplaced(true);
-        model.gridEdits().setActiveStructure(u"s2"_s);
-        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4));
-        QCOMPARE(model.gridEdits().selection(),
+        model.gridDrafts().setDraftStartsAllDay(true);
+        model.gridDrafts().setDraftUnplaced(true);
+        model.editState().setActiveStructure(u"s2"_s);
+        model.gridDrafts().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4));
+        QCOMPARE(model.editState().selection(),
             std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4))));
         QVERIFY(!model.calendars().draftCalendar());
-        QVERIFY(!model.gridEdits().draftStartsAllDay());
-        QVERIFY(!model.gridEdits().draftUnplaced());
+        QVERIFY(!model.gridDrafts().draftStartsAllDay());
+        QVERIFY(!model.gridDrafts().draftUnplaced());
         QCOMPARE(model.structures().draftStructure(), std::optional(u"s2"_s));
         QCOMPARE(model.workbench().lastPreview()->start, modelDraftsAt(17, 9));
     }
@@ -554,9 +557,9 @@ private Q_SLOTS:
         QFETCH(QDateTime, end);
         CalendarModel model;
         model.calendars().setDraftCalendar(u"c2"_s);
-        model.gridEdits().drawAllDay(first, through, QRectF());
-        QCOMPARE(model.gridEdits().selection(), std::optional(Selection::draft(start, end, QRectF())));
-        QVERIFY(model.gridEdits().draftStartsAllDay());
+        model.gridDrafts().drawAllDay(first, through, QRectF());
+        QCOMPARE(model.editState().selection(), std::optional(Selection::draft(start, end, QRectF())));
+        QVERIFY(model.gridDrafts().draftStartsAllDay());
         QVERIFY(!model.calendars().draftCalendar());
     }
 
@@ -565,27 +568,27 @@ private Q_SLOTS:
     void moveDraft()
     {
         CalendarModel model;
-        model.gridEdits().drawAllDay(modelDraftsAt(14, 0), std::nullopt, QRectF());
-        const QString key = model.gridEdits().selection()->key;
-        model.gridEdits().moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
+        model.gridDrafts().drawAllDay(modelDraftsAt(14, 0), std::nullopt, QRectF());
+        const QString key = model.editState().selection()->key;
+        model.gridDrafts().moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         DraftPreview expected;
         expected.start = modelDraftsAt(15, 0);
         expected.end = modelDraftsAt(16, 0);
         expected.allDay = true;
-        QCOMPARE(model.gridEdits().draftPreview(), std::optional(expected));
+        QCOMPARE(model.gridDrafts().draftPreview(), std::optional(expected));
         QCOMPARE(
-            model.gridEdits().draftMove(), std::optional(DraftMove { modelDraftsAt(15, 0), modelDraftsAt(16, 0), 1 }));
-        model.gridEdits().moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
-        QCOMPARE(model.gridEdits().draftMove()->count, 2);
-        QCOMPARE(model.gridEdits().selection()->key, key);
+            model.gridDrafts().draftMove(), std::optional(DraftMove { modelDraftsAt(15, 0), modelDraftsAt(16, 0), 1 }));
+        model.gridDrafts().moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
+        QCOMPARE(model.gridDrafts().draftMove()->count, 2);
+        QCOMPARE(model.editState().selection()->key, key);
         QCOMPARE(model.workbench().lastPreview()->start, modelDraftsAt(15, 0));
 
         // A draft with fields keeps them.
         DraftPreview titled = draftOf(u"Trip"_s, modelDraftsAt(15, 0), modelDraftsAt(16, 0));
-        model.gridEdits().setDraftPreview(titled);
-        model.gridEdits().moveDraft(modelDraftsAt(16, 0), modelDraftsAt(17, 0));
-        QCOMPARE(model.gridEdits().draftPreview()->title, u"Trip"_s);
-        QCOMPARE(model.gridEdits().draftPreview()->start, modelDraftsAt(16, 0));
+        model.gridDrafts().setDraftPreview(titled);
+        model.gridDrafts().moveDraft(modelDraftsAt(16, 0), modelDraftsAt(17, 0));
+        QCOMPARE(model.gridDrafts().draftPreview()->title, u"Trip"_s);
+        QCOMPARE(model.gridDrafts().draftPreview()->start, modelDraftsAt(16, 0));
     }
 
     // ---- Drops ----
@@ -609,10 +612,10 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
-        model.gridEdits().drop(u"Dropped"_s, allDay ? modelDraftsAt(17, 0) : modelDraftsAt(17, 9),
+        model.gridDrafts().drop(u"Dropped"_s, allDay ? modelDraftsAt(17, 0) : modelDraftsAt(17, 9),
             allDay ? modelDraftsAt(18, 0) : modelDraftsAt(17, 10), allDay);
         // The draft selected before is made first.
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         QVERIFY(waitMade(2));
         QCOMPARE(sortedTitles(), (QStringList { u"Dropped"_s, u"Review"_s }));
         const QJsonObject body = bodyTitled(u"Dropped"_s);
@@ -627,9 +630,9 @@ private Q_SLOTS:
         connectLoaded(model);
         model.calendars().setCalendarInfos({});
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
-        model.gridEdits().drop(u"Dropped"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
-        QVERIFY(model.gridEdits().selection());
-        QVERIFY(model.gridEdits().draftPreview());
+        model.gridDrafts().drop(u"Dropped"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
+        QVERIFY(model.editState().selection());
+        QVERIFY(model.gridDrafts().draftPreview());
     }
 };
 

@@ -1,6 +1,9 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
@@ -51,7 +54,7 @@ void apply(CalendarModel& model, Setup setup)
     model.setOverview(overviewWith({ structureOf(u"s1"_s) }));
     model.polls().setPolls({ pollOf(u"q1"_s, u"open"_s), pollOf(u"q2"_s, u"booked"_s) });
     const auto editPoll = [&](const QString& id) {
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, id });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, id });
     };
     switch (setup) {
     case Setup::Nothing:
@@ -66,16 +69,16 @@ void apply(CalendarModel& model, Setup setup)
         model.overlay().setOverlayHeld(true);
         break;
     case Setup::OwnBooking:
-        model.gridEdits().setOwnBooking(OwnBooking { u"s1"_s, AdminPage(), Length(), {}, std::nullopt, std::nullopt });
+        model.editState().setOwnBooking(OwnBooking { u"s1"_s, AdminPage(), Length(), {}, std::nullopt, std::nullopt });
         break;
     case Setup::StructureEdited:
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         break;
     case Setup::UnknownStructureEdited:
-        model.gridEdits().assignEdit(EditState { u"gone"_s });
+        model.editState().assignEdit(EditState { u"gone"_s });
         break;
     case Setup::PageEdited:
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         break;
     case Setup::OpenPoll:
         editPoll(u"q1"_s);
@@ -84,16 +87,16 @@ void apply(CalendarModel& model, Setup setup)
         editPoll(u"q2"_s);
         break;
     case Setup::PollDraft: {
-        Poll draft = pollOf(PollsSection::draftPoll(), u"draft"_s);
+        Poll draft = pollOf(EditState::draftPoll(), u"draft"_s);
         model.polls().setPollDraft(draft);
-        editPoll(PollsSection::draftPoll());
+        editPoll(EditState::draftPoll());
         break;
     }
     case Setup::UnknownPoll:
         editPoll(u"q9"_s);
         break;
     case Setup::StructurePicked:
-        model.gridEdits().setActiveStructure(u"s1"_s);
+        model.editState().setActiveStructure(u"s1"_s);
         break;
     }
 }
@@ -139,9 +142,9 @@ private Q_SLOTS:
         QFETCH(bool, canDrawUnheld);
         CalendarModel model;
         apply(model, setup);
-        QCOMPARE(model.gridEdits().canDraw(), canDraw);
-        QCOMPARE(model.gridEdits().clickPicksTime(), clickPicksTime);
-        QCOMPARE(model.gridEdits().canDrawUnheld(), canDrawUnheld);
+        QCOMPARE(model.gridDrafts().canDraw(), canDraw);
+        QCOMPARE(model.gridDrafts().clickPicksTime(), clickPicksTime);
+        QCOMPARE(model.gridDrafts().canDrawUnheld(), canDrawUnheld);
     }
 
     // ---- Event references ----
@@ -187,7 +190,7 @@ private Q_SLOTS:
         Listings::Listing listing
             = listingOf(modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), eventId.value_or(QString()));
         listing.calendarId = calendarId;
-        QCOMPARE(model.gridEdits().ref(listing), expected);
+        QCOMPARE(model.gridDrafts().ref(listing), expected);
     }
 
     // Without an availability event over the span, a listing with no
@@ -198,7 +201,7 @@ private Q_SLOTS:
         model.setEvents({ eventOf(u"Lunch"_s, u"c1"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10)) });
         Listings::Listing listing = listingOf(modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), u"y"_s);
         listing.calendarId = u"manual"_s;
-        QCOMPARE(model.gridEdits().ref(listing), std::optional<EventRef>());
+        QCOMPARE(model.gridDrafts().ref(listing), std::optional<EventRef>());
     }
 
     // ---- Edit rights of events and structures ----
@@ -244,7 +247,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.calendars().setCalendarInfos({ calendarOf(u"own"_s, u"writer"_s), calendarOf(u"reader"_s, u"reader"_s) });
         apply(model, setup);
-        QCOMPARE(model.gridEdits().editable(event, allDayLane), editable);
+        QCOMPARE(model.gridDrafts().editable(event, allDayLane), editable);
     }
 
     // A resource's layer is never edited; others while nothing is edited, or
@@ -267,7 +270,7 @@ private Q_SLOTS:
         QFETCH(bool, editable);
         CalendarModel model;
         apply(model, setup);
-        QCOMPARE(model.gridEdits().editable(id), editable);
+        QCOMPARE(model.gridDrafts().editable(id), editable);
     }
 
     // ---- Picked days and ranges ----
@@ -276,12 +279,12 @@ private Q_SLOTS:
     void pickDaysWholeDays()
     {
         CalendarModel model;
-        model.gridEdits().pickDays(modelEditRightsAt(14, 15), modelEditRightsAt(16, 9));
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.pickedRanges().pickDays(modelEditRightsAt(14, 15), modelEditRightsAt(16, 9));
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(16, 0), true } }));
         // A reversed pair is the same span, never an inverted range.
-        model.gridEdits().pickDays(modelEditRightsAt(16, 9), modelEditRightsAt(14, 15));
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.pickedRanges().pickDays(modelEditRightsAt(16, 9), modelEditRightsAt(14, 15));
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(16, 0), true } }));
     }
 
@@ -290,16 +293,16 @@ private Q_SLOTS:
     void pickRangeAdding()
     {
         CalendarModel model;
-        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
-        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 11), modelEditRightsAt(14, 12) }, false, true);
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.pickedRanges().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
+        model.pickedRanges().pickRange(Span { modelEditRightsAt(14, 11), modelEditRightsAt(14, 12) }, false, true);
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 10), modelEditRightsAt(14, 12), false } }));
-        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0) }, true, true);
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.pickedRanges().pickRange(Span { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0) }, true, true);
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 10), modelEditRightsAt(14, 12), false },
                 PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0), true } }));
-        model.gridEdits().pickRange(Span { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9) });
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.pickedRanges().pickRange(Span { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9) });
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9), false } }));
     }
 
@@ -307,13 +310,13 @@ private Q_SLOTS:
     void pickClearsCursorAndSelection()
     {
         CalendarModel model;
-        model.gridEdits().setEditCursor(modelEditRightsAt(14, 9));
-        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
-        QVERIFY(!model.gridEdits().editCursor());
-        model.gridEdits().setSelection(Selection::draft(modelEditRightsAt(15, 9), modelEditRightsAt(15, 10), QRectF()));
-        QVERIFY(model.gridEdits().editRanges().isEmpty());
-        model.gridEdits().pickDays(modelEditRightsAt(15, 0), modelEditRightsAt(16, 0));
-        QVERIFY(!model.gridEdits().selection());
+        model.editCursor().setEditCursor(modelEditRightsAt(14, 9));
+        model.pickedRanges().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
+        QVERIFY(!model.editCursor().editCursor());
+        model.editState().setSelection(Selection::draft(modelEditRightsAt(15, 9), modelEditRightsAt(15, 10), QRectF()));
+        QVERIFY(model.pickedRanges().editRanges().isEmpty());
+        model.pickedRanges().pickDays(modelEditRightsAt(15, 0), modelEditRightsAt(16, 0));
+        QVERIFY(!model.editState().selection());
     }
 };
 

@@ -1,7 +1,10 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/StructuresSection.h"
 
 #include "model/PollsSection.h"
@@ -73,22 +76,22 @@ private Q_SLOTS:
         QFETCH(bool, selectionReset);
         CalendarModel model;
         connectUnloaded(model);
-        model.gridEdits().assignEdit(hadEdit ? std::optional(from) : std::nullopt);
+        model.editState().assignEdit(hadEdit ? std::optional(from) : std::nullopt);
         model.structures().setPageSlots({ Span { modelEditingAt(17, 9), modelEditingAt(17, 10) } });
-        model.gridEdits().setEditLength(Length::ofMinutes(30));
-        model.gridEdits().setSelectedOptions({ u"o1"_s });
-        model.gridEdits().setSelection(modelEditingEventSelection());
+        model.editState().setEditLength(Length::ofMinutes(30));
+        model.editState().setSelectedOptions({ u"o1"_s });
+        model.editState().setSelection(modelEditingEventSelection());
         // Kept for the model's account.
         const QString lastStructure = model.savedKey(SavedState::Setting::LastStructure);
         m_env.settings().remove(lastStructure);
         m_env.clock->advance(600ms); // the load the length itself asked for
         const int loads = model.generation();
-        model.gridEdits().assignEdit(hasEdit ? std::optional(to) : std::nullopt);
+        model.editState().assignEdit(hasEdit ? std::optional(to) : std::nullopt);
         QCOMPARE(model.structures().pageSlots().isEmpty(), slotsReset);
-        QCOMPARE(!model.gridEdits().editLength().has_value(), slotsReset);
-        QCOMPARE(model.gridEdits().selectedOptions().isEmpty(), optionsReset);
-        QCOMPARE(model.gridEdits().markToolbar().has_value(), false);
-        QCOMPARE(!model.gridEdits().selection().has_value(), selectionReset);
+        QCOMPARE(!model.editState().editLength().has_value(), slotsReset);
+        QCOMPARE(model.editState().selectedOptions().isEmpty(), optionsReset);
+        QCOMPARE(model.editState().markToolbar().has_value(), false);
+        QCOMPARE(!model.editState().selection().has_value(), selectionReset);
         QCOMPARE(m_env.settings().contains(lastStructure), hasEdit);
         m_env.clock->advance(600ms);
         QCOMPARE(model.generation() > loads, slotsReset);
@@ -98,12 +101,12 @@ private Q_SLOTS:
     void sidebarFollowsEdit()
     {
         CalendarModel model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         QVERIFY(!model.sidebarFollowsEdit());
         model.setSidebarFollowsEdit(true);
-        model.gridEdits().assignEdit(EditState { u"s2"_s });
+        model.editState().assignEdit(EditState { u"s2"_s });
         QVERIFY(model.sidebarFollowsEdit());
-        model.gridEdits().assignEdit(std::nullopt);
+        model.editState().assignEdit(std::nullopt);
         QVERIFY(model.sidebarFollowsEdit());
     }
 
@@ -112,15 +115,15 @@ private Q_SLOTS:
     {
         CalendarModel model;
         QSignalSpy spy(&model, &CalendarModel::changed);
-        model.gridEdits().setSelectedOptions({ u"o1"_s });
-        model.gridEdits().placeMarkToolbar(QRectF(10, 10, 50, 20));
+        model.editState().setSelectedOptions({ u"o1"_s });
+        model.editState().placeMarkToolbar(QRectF(10, 10, 50, 20));
         model.deliverChanges();
         spy.clear();
-        model.gridEdits().placeMarkToolbar(QRectF(10, 10, 50, 20));
+        model.editState().placeMarkToolbar(QRectF(10, 10, 50, 20));
         model.deliverChanges();
         QCOMPARE(spy.count(), 0);
-        model.gridEdits().setSelectedOptions({});
-        QVERIFY(!model.gridEdits().markToolbar());
+        model.editState().setSelectedOptions({});
+        QVERIFY(!model.editState().markToolbar());
     }
 
     // The edit colour: the edited structure's, the last structure's, else the default blue.
@@ -135,11 +138,11 @@ private Q_SLOTS:
         overview.sites = { red, odd };
         model.setOverview(overview);
         const RGB blue = *RGB::fromHex(QStringView(u"#238be6"));
-        QCOMPARE(model.gridEdits().editColor(), blue);
-        model.gridEdits().setLastStructureId(u"red"_s);
-        QCOMPARE(model.gridEdits().editColor(), *RGB::fromHex(QStringView(u"#ff0000")));
-        model.gridEdits().assignEdit(EditState { u"odd"_s });
-        QCOMPARE(model.gridEdits().editColor(), blue);
+        QCOMPARE(model.editState().editColor(), blue);
+        model.editState().setLastStructureId(u"red"_s);
+        QCOMPARE(model.editState().editColor(), *RGB::fromHex(QStringView(u"#ff0000")));
+        model.editState().assignEdit(EditState { u"odd"_s });
+        QCOMPARE(model.editState().editColor(), blue);
     }
 
     // The edited structure is found only while the server keeps it: a deleted
@@ -163,21 +166,21 @@ private Q_SLOTS:
         red.status = status;
         overview.sites = { red };
         model.setOverview(overview);
-        model.gridEdits().assignEdit(EditState { u"red"_s });
+        model.editState().assignEdit(EditState { u"red"_s });
 
-        QCOMPARE(model.gridEdits().editStructure().has_value(), found);
+        QCOMPARE(model.editState().editStructure().has_value(), found);
         const RGB expected = *RGB::fromHex(QStringView(found ? u"#ff0000" : u"#238be6"));
-        QCOMPARE(model.gridEdits().editColor(), expected);
+        QCOMPARE(model.editState().editColor(), expected);
     }
 
     void lastStructureSurvives()
     {
         {
             CalendarModel model;
-            model.gridEdits().setLastStructureId(u"s9"_s);
+            model.editState().setLastStructureId(u"s9"_s);
         }
         CalendarModel model;
-        QCOMPARE(model.gridEdits().lastStructureId(), std::optional(u"s9"_s));
+        QCOMPARE(model.editState().lastStructureId(), std::optional(u"s9"_s));
     }
 
     // ---- Cursor, ranges and selection ----
@@ -186,68 +189,68 @@ private Q_SLOTS:
     void pastePoint()
     {
         CalendarModel model;
-        model.gridEdits().setPointerTime(modelEditingAt(20, 8));
-        model.gridEdits().setEditCursor(modelEditingAt(19, 9));
-        model.gridEdits().setEditCursor(std::nullopt);
-        QCOMPARE(model.gridEdits().pasteTarget(), std::optional(modelEditingAt(19, 9)));
-        model.gridEdits().setSelection(modelEditingEventSelection());
-        QCOMPARE(model.gridEdits().pasteTarget(), std::optional(modelEditingAt(20, 8)));
+        model.editCursor().setPointerTime(modelEditingAt(20, 8));
+        model.editCursor().setEditCursor(modelEditingAt(19, 9));
+        model.editCursor().setEditCursor(std::nullopt);
+        QCOMPARE(model.editCursor().pasteTarget(), std::optional(modelEditingAt(19, 9)));
+        model.editState().setSelection(modelEditingEventSelection());
+        QCOMPARE(model.editCursor().pasteTarget(), std::optional(modelEditingAt(20, 8)));
     }
 
     // Ranges, the cursor and the selection exclude one another.
     void rangesExclude()
     {
         CalendarModel model;
-        model.gridEdits().setSelection(modelEditingEventSelection());
-        model.gridEdits().setEditRanges({});
-        QVERIFY(model.gridEdits().selection());
-        model.gridEdits().setEditRanges({ rangeOf(9) });
-        QVERIFY(!model.gridEdits().selection());
-        model.gridEdits().setEditCursor(modelEditingAt(19, 9));
-        model.gridEdits().setEditRange(PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), true });
-        QVERIFY(!model.gridEdits().editCursor());
-        QCOMPARE(model.gridEdits().editRanges(),
+        model.editState().setSelection(modelEditingEventSelection());
+        model.pickedRanges().setEditRanges({});
+        QVERIFY(model.editState().selection());
+        model.pickedRanges().setEditRanges({ rangeOf(9) });
+        QVERIFY(!model.editState().selection());
+        model.editCursor().setEditCursor(modelEditingAt(19, 9));
+        model.pickedRanges().setEditRange(PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), true });
+        QVERIFY(!model.editCursor().editCursor());
+        QCOMPARE(model.pickedRanges().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), false } }));
-        model.gridEdits().setSelection(modelEditingEventSelection());
-        QVERIFY(model.gridEdits().editRanges().isEmpty());
+        model.editState().setSelection(modelEditingEventSelection());
+        QVERIFY(model.pickedRanges().editRanges().isEmpty());
     }
 
     // The all-day flag belongs to the last range.
     void editRangeAllDay()
     {
         CalendarModel model;
-        model.gridEdits().setEditRangeAllDay(true);
-        QVERIFY(model.gridEdits().editRanges().isEmpty());
-        model.gridEdits().setEditRanges({ rangeOf(9), rangeOf(11) });
-        model.gridEdits().setEditRangeAllDay(true);
-        QCOMPARE(model.gridEdits().editRanges(), (QList<PickedRange> { rangeOf(9), rangeOf(11, true) }));
-        QVERIFY(model.gridEdits().editRangeAllDay());
+        model.pickedRanges().setEditRangeAllDay(true);
+        QVERIFY(model.pickedRanges().editRanges().isEmpty());
+        model.pickedRanges().setEditRanges({ rangeOf(9), rangeOf(11) });
+        model.pickedRanges().setEditRangeAllDay(true);
+        QCOMPARE(model.pickedRanges().editRanges(), (QList<PickedRange> { rangeOf(9), rangeOf(11, true) }));
+        QVERIFY(model.pickedRanges().editRangeAllDay());
     }
 
     void draftTyped()
     {
         CalendarModel model;
-        QCOMPARE(model.gridEdits().takeDraftTyped(), std::nullopt);
-        model.gridEdits().setDraftTyped(QString());
-        QCOMPARE(model.gridEdits().takeDraftTyped(), std::nullopt);
-        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
-        model.gridEdits().setDraftTyped(u"Lunch"_s);
-        QCOMPARE(model.gridEdits().takeDraftTyped(), std::optional(u"Lunch"_s));
-        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
+        QCOMPARE(model.gridDrafts().takeDraftTyped(), std::nullopt);
+        model.gridDrafts().setDraftTyped(QString());
+        QCOMPARE(model.gridDrafts().takeDraftTyped(), std::nullopt);
+        QCOMPARE(model.gridDrafts().draftTyped(), std::nullopt);
+        model.gridDrafts().setDraftTyped(u"Lunch"_s);
+        QCOMPARE(model.gridDrafts().takeDraftTyped(), std::optional(u"Lunch"_s));
+        QCOMPARE(model.gridDrafts().draftTyped(), std::nullopt);
     }
 
     // A draft selected in a structure's editor belongs to it; drafting follows the selection.
     void draftInEditor()
     {
         CalendarModel model;
-        QVERIFY(!model.gridEdits().drafting());
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
-        model.gridEdits().setSelection(Selection::draft(modelEditingAt(17, 9), modelEditingAt(17, 10), QRectF()));
-        QVERIFY(model.gridEdits().drafting());
-        QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
-        model.gridEdits().setSelection(modelEditingEventSelection());
-        QVERIFY(!model.gridEdits().drafting());
-        QCOMPARE(model.gridEdits().draftInEditor(), std::nullopt);
+        QVERIFY(!model.gridDrafts().drafting());
+        model.editState().assignEdit(EditState { u"s1"_s });
+        model.editState().setSelection(Selection::draft(modelEditingAt(17, 9), modelEditingAt(17, 10), QRectF()));
+        QVERIFY(model.gridDrafts().drafting());
+        QCOMPARE(model.gridDrafts().draftInEditor(), std::optional(u"s1"_s));
+        model.editState().setSelection(modelEditingEventSelection());
+        QVERIFY(!model.gridDrafts().drafting());
+        QCOMPARE(model.gridDrafts().draftInEditor(), std::nullopt);
     }
 
     // ---- Poll draft ----
@@ -257,7 +260,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         Poll draft;
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.status = u"draft"_s;
         draft.options = { optionOf(u"q0"_s, ModelEnvironment::start().addSecs(-3600)),
             optionOf(u"q1"_s, ModelEnvironment::start()), optionOf(u"q2"_s, ModelEnvironment::start().addSecs(3600)) };
@@ -286,16 +289,16 @@ private Q_SLOTS:
         CalendarModel model;
         model.polls().setPollDraft(Poll {});
         model.polls().setPollDraftWithin(Span { modelEditingAt(17, 9), modelEditingAt(17, 17) });
-        model.gridEdits().assignEdit(
-            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+        model.editState().assignEdit(
+            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, EditState::draftPoll() });
         model.polls().cancelPollDraft();
         QVERIFY(!model.polls().pollDraft());
         QVERIFY(!model.polls().pollDraftWithin());
-        QVERIFY(!model.gridEdits().edit());
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"other"_s });
+        QVERIFY(!model.editState().edit());
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"other"_s });
         model.polls().setPollDraft(Poll {});
         model.polls().cancelPollDraft();
-        QVERIFY(model.gridEdits().edit());
+        QVERIFY(model.editState().edit());
     }
 };
 

@@ -5,7 +5,11 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
 
@@ -58,8 +62,8 @@ private:
         for (const CalendarEvent& event : model.events())
             parts.append(event.key() + u' ' + event.title + u' ' + event.start.toString(Qt::ISODate) + u' '
                 + event.end.toString(Qt::ISODate));
-        parts.append(model.gridEdits().selection() ? model.gridEdits().selection()->key : u"no selection"_s);
-        parts.append(model.gridEdits().draftPreview() ? u"draft"_s : u"no draft"_s);
+        parts.append(model.editState().selection() ? model.editState().selection()->key : u"no selection"_s);
+        parts.append(model.gridDrafts().draftPreview() ? u"draft"_s : u"no draft"_s);
         parts.append(u"queued "_s + QString::number(model.editQueue().queuedEdits().size()));
         parts.append(u"steps "_s + stepNames(model).join(u','));
         for (const CalendarInfo& info : model.calendars().calendarInfos())
@@ -92,9 +96,9 @@ private:
         } else if (command == u"card move"_s) {
             model.gridEdits().commitMoveReporting({ a, at(17, 14), at(17, 15) });
         } else if (command == u"drop"_s) {
-            model.gridEdits().drop(u"Dropped"_s, at(17, 9), at(17, 10));
+            model.gridDrafts().drop(u"Dropped"_s, at(17, 9), at(17, 10));
         } else if (command == u"new event"_s) {
-            model.gridEdits().newEvent(QRectF(1, 2, 3, 4));
+            model.gridDrafts().newEvent(QRectF(1, 2, 3, 4));
         } else if (command == u"change"_s) {
             model.gridEdits().changeEvent(a, u"Renamed"_s);
         } else if (command == u"delete"_s) {
@@ -189,10 +193,10 @@ private:
     {
         if (command == u"delete selection"_s || command == u"move to calendar"_s) {
             const CalendarEvent a = *find(model, u"a"_s);
-            model.gridEdits().setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
+            model.editState().setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
         } else if (command == u"save settings draft"_s) {
             // A structure draft whose body the server would take.
-            model.gridEdits().assignEdit(EditState { u"s1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s });
             QJsonObject raw = model.structures().rawStructures().value(u"s1"_s);
             raw.insert(u"name"_s, u"Drafted"_s);
             raw.insert(u"settings"_s, QJsonObject {});
@@ -201,18 +205,18 @@ private:
                 .base = model.structures().rawStructures().value(u"s1"_s),
                 .raw = raw });
         } else if (command.startsWith(u"draft poll"_s)) {
-            model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
         } else if (command.startsWith(u"draft"_s)) {
-            model.gridEdits().assignEdit(EditState { u"s1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s });
         } else if (command == u"populate poll"_s) {
-            model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
         } else if (command == u"duplicate page"_s) {
             QHash<QString, QJsonObject> raw = model.structures().rawStructures();
             const QJsonObject page { { u"id"_s, u"p1"_s }, { u"slug"_s, u"intro"_s }, { u"title"_s, u"Intro"_s } };
             raw[u"s1"_s].insert(u"pages"_s, QJsonArray { page });
             model.structures().setRawStructures(raw);
         } else if (command == u"new event"_s) {
-            model.gridEdits().setEditCursor(at(17, 9));
+            model.editCursor().setEditCursor(at(17, 9));
         }
     }
 
@@ -346,17 +350,17 @@ private Q_SLOTS:
         DraftPreview preview;
         preview.start = at(17, 9);
         preview.end = at(17, 10);
-        model.gridEdits().setDraftPreview(preview);
-        model.gridEdits().setSelection(draft);
+        model.gridDrafts().setDraftPreview(preview);
+        model.editState().setSelection(draft);
         if (withEvent) {
             const CalendarEvent a = *find(model, u"a"_s);
-            model.gridEdits().setPicked({ Selection { a.key(), Selection::Event { a }, QRectF() } });
+            model.pickedRanges().setPicked({ Selection { a.key(), Selection::Event { a }, QRectF() } });
         }
         turnEditsOff(u"offline"_s);
         model.gridEdits().deleteSelection();
         QCOMPARE(model.toast().has_value(), withEvent);
-        QCOMPARE(model.gridEdits().selection().has_value(), withEvent);
-        QCOMPARE(model.gridEdits().draftPreview().has_value(), withEvent);
+        QCOMPARE(model.editState().selection().has_value(), withEvent);
+        QCOMPARE(model.gridDrafts().draftPreview().has_value(), withEvent);
         QVERIFY(find(model, u"a"_s));
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
         QVERIFY(!model.undoHistory().canUndo());
@@ -375,20 +379,20 @@ private Q_SLOTS:
         CalendarModel model;
         openWithEvents(model);
         const CalendarEvent a = *find(model, u"a"_s);
-        QVERIFY(model.gridEdits().canDraw());
-        QVERIFY(model.gridEdits().editable(a));
+        QVERIFY(model.gridDrafts().canDraw());
+        QVERIFY(model.gridDrafts().editable(a));
         model.calendars().setGoogle(googleWith(u"avail"_s));
         model.preferences().assignAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s, u"avail"_s }));
         turnEditsOff(why);
-        QVERIFY(!model.gridEdits().canDraw());
-        QVERIFY(!model.gridEdits().clickPicksTime());
-        QVERIFY(!model.gridEdits().editable(a));
+        QVERIFY(!model.gridDrafts().canDraw());
+        QVERIFY(!model.gridDrafts().clickPicksTime());
+        QVERIFY(!model.gridDrafts().editable(a));
         model.preferences().dropUndodgeable();
         QCOMPARE(model.preferences().avoidOverlap().ids(), (QStringList { u"work"_s, u"avail"_s }));
         QVERIFY(!model.toast());
         turnEditsOn();
-        QVERIFY(model.gridEdits().canDraw());
-        QVERIFY(model.gridEdits().editable(a));
+        QVERIFY(model.gridDrafts().canDraw());
+        QVERIFY(model.gridDrafts().editable(a));
         model.preferences().dropUndodgeable();
         QCOMPARE(model.preferences().avoidOverlap().ids(), QStringList { u"work"_s });
     }

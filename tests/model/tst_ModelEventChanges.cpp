@@ -3,7 +3,9 @@
 #include "WorkspaceTestSupport.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -160,15 +162,15 @@ private Q_SLOTS:
         a.endDate = u"2026-12-17"_s;
         a.color = u"#111111"_s;
         open(model, { a });
-        model.gridEdits().setSelection(Selection { u"d:work:a"_s, Selection::Event { a }, QRectF(1, 1, 5, 5) });
+        model.editState().setSelection(Selection { u"d:work:a"_s, Selection::Event { a }, QRectF(1, 1, 5, 5) });
         await(model.gridEdits().changeEvent(
             refOf(u"a"_s), std::nullopt, std::nullopt, std::nullopt, QJsonObject { { u"calendarTo"_s, u"home"_s } }));
         const CalendarEvent moved = *find(model, u"a"_s);
         QCOMPARE(moved.calendarId, u"home"_s);
         QCOMPARE(moved.calendar, u"Home"_s);
         QCOMPARE(moved.color, std::optional(u"#222222"_s));
-        QCOMPARE(model.gridEdits().selection()->key, u"d:home:a"_s);
-        QCOMPARE(model.gridEdits().selection()->rect, QRectF(1, 1, 5, 5));
+        QCOMPARE(model.editState().selection()->key, u"d:home:a"_s);
+        QCOMPARE(model.editState().selection()->rect, QRectF(1, 1, 5, 5));
     }
 
     // "meet" and "attendees" go out without the queue's wait; others wait.
@@ -229,6 +231,31 @@ private Q_SLOTS:
         QVERIFY(!model.defaults().value(u"keptTimes"_s).toMap().contains(u"whole"_s));
     }
 
+    // The times kept are the account's: another account of the same server
+    // (another key) keeps its own and reads none of the last one's; the
+    // first account to keep times takes the store kept before accounts.
+    void keptTimesAreTheAccounts()
+    {
+        CalendarModel model;
+        model.defaults().set(u"keptTimes"_s, QVariantMap { { u"before"_s, QVariantList { 100.0, 1900.0 } } });
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().keepTimes(timed(u"e1"_s, 16, 9));
+        QCOMPARE(
+            model.editQueue().keptLengths(), (QHash<QString, double> { { u"before"_s, 1800.0 }, { u"e1"_s, 3600.0 } }));
+        QVERIFY(!model.defaults().contains(u"keptTimes"_s));
+
+        model.setConnection(Connection { m_server.origin(), u"k2"_s });
+        QVERIFY(model.editQueue().keptLengths().isEmpty());
+        QVERIFY(!model.editQueue().keptTimes(u"e1"_s, at(18, 12)));
+        model.editQueue().keepTimes(timed(u"e2"_s, 16, 9));
+        QCOMPARE(model.editQueue().keptLengths(), (QHash<QString, double> { { u"e2"_s, 3600.0 } }));
+
+        model.setConnection(connectionTo(m_server));
+        QCOMPARE(model.editQueue().keptLengths().keys().size(), 2);
+        QVERIFY(model.editQueue().keptTimes(u"e1"_s, at(18, 12)));
+        QVERIFY(!model.editQueue().keptTimes(u"e2"_s, at(18, 12)));
+    }
+
     // A kept-times store its readers can't read starts afresh when times are
     // kept: the bad entry goes, and the new entry can be read back.
     void unreadableKeptTimesStartAfresh_data()
@@ -270,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(a.allDay);
         QCOMPARE(a.startDate, std::optional(u"2026-12-16"_s));
         QCOMPARE(a.endDate, std::optional(u"2026-12-17"_s));
-        QVERIFY(model.defaults().value(u"keptTimes"_s).toMap().contains(u"a"_s));
+        QVERIFY(model.defaults().value(model.savedKey(SavedState::Setting::KeptTimes)).toMap().contains(u"a"_s));
         QCOMPARE(stepNames(model), QStringList { u"All-Day"_s });
         const QJsonObject props = model.editQueue().queuedEdits().first().props;
         QCOMPARE(props.value(u"allDay"_s).toObject().value(u"endDate"_s).toString(), u"2026-12-17"_s);
@@ -429,16 +456,16 @@ private Q_SLOTS:
             const CalendarEvent event = *find(model, id);
             return Selection { event.key(), Selection::Event { event }, QRectF() };
         };
-        model.gridEdits().setSelection(selectionOf(u"a"_s));
-        model.gridEdits().setPicked({ selectionOf(u"b"_s), selectionOf(u"r"_s) });
+        model.editState().setSelection(selectionOf(u"a"_s));
+        model.pickedRanges().setPicked({ selectionOf(u"b"_s), selectionOf(u"r"_s) });
         m_questions.answers = { u"Move"_s };
         QVERIFY(model.gridEdits().moveSelectedToCalendar(u"home"_s));
         QVERIFY(nettest::pumpUntil([&] { return find(model, u"a"_s)->calendarId == u"home"_s; }));
         QCOMPARE(m_questions.asked.size(), 1);
         QCOMPARE(find(model, u"r"_s)->calendarId, u"ro"_s);
-        QVERIFY(!model.gridEdits().moveSelectedToCalendar(u"ro"_s) || model.gridEdits().selection());
-        model.gridEdits().setSelection(selectionOf(u"r"_s));
-        model.gridEdits().setPicked({});
+        QVERIFY(!model.gridEdits().moveSelectedToCalendar(u"ro"_s) || model.editState().selection());
+        model.editState().setSelection(selectionOf(u"r"_s));
+        model.pickedRanges().setPicked({});
         QVERIFY(!model.gridEdits().moveSelectedToCalendar(u"home"_s));
     }
 };

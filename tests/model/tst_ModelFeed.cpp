@@ -3,7 +3,7 @@
 #include "TestMain.h"
 #include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/LiveSection.h"
 #include "model/StructuresSection.h"
 
@@ -332,25 +332,25 @@ private Q_SLOTS:
         page.slug = u"intro"_s;
         page.id = u"pg1"_s;
         const Span gone { ModelEnvironment::local(2024, 3, 5, 8), ModelEnvironment::local(2024, 3, 5, 9) };
-        model.gridEdits().setOwnBooking(OwnBooking { u"s1"_s, page, Length(), {}, gone, std::nullopt });
+        model.editState().setOwnBooking(OwnBooking { u"s1"_s, page, Length(), {}, gone, std::nullopt });
         m_server.holdNext(FakeServer::adminPath(u"structures/s1/pages/pg1/slots"_s));
         auto stale = nettest::startVoid(model.structures().loadBookingSlots());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
-        OwnBooking changed = *model.gridEdits().ownBooking();
+        OwnBooking changed = *model.editState().ownBooking();
         changed.length = Length::ofMinutes(60);
-        model.gridEdits().setOwnBooking(changed);
+        model.editState().setOwnBooking(changed);
         m_server.release();
         QVERIFY(nettest::pumpUntil([&] { return stale->outcome->done; }));
-        QVERIFY(model.gridEdits().ownBooking()->slots.isEmpty());
+        QVERIFY(model.editState().ownBooking()->slots.isEmpty());
 
         nettest::runVoid(model.structures().loadBookingSlots());
-        QCOMPARE(model.gridEdits().ownBooking()->slots.size(), 2);
-        QVERIFY(!model.gridEdits().ownBooking()->chosen);
+        QCOMPARE(model.editState().ownBooking()->slots.size(), 2);
+        QVERIFY(!model.editState().ownBooking()->chosen);
 
         // A booking made for an existing event loads no slots.
         m_server.clearRequests();
         changed.from = FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Standup"_s };
-        model.gridEdits().setOwnBooking(changed);
+        model.editState().setOwnBooking(changed);
         nettest::runVoid(model.structures().loadBookingSlots());
         QCOMPARE(requestsTo(u"structures/s1/pages/pg1/slots"_s), 0);
     }

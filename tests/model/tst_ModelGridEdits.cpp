@@ -3,6 +3,8 @@
 #include "WorkspaceTestSupport.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/WorkbenchSection.h"
 
@@ -28,13 +30,13 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, { timed(u"a"_s, 16, 9) });
         const CalendarEvent a = *find(model, u"a"_s);
-        model.gridEdits().setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
+        model.editState().setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
         await(model.gridEdits().commit(moveOf(u"a"_s, 17, 14, 16)));
         QCOMPARE(find(model, u"a"_s)->start, at(17, 14));
         QCOMPARE(model.editQueue().queuedEdits().size(), 1);
         QCOMPARE(model.editQueue().queuedEdits().first().end, std::optional(at(17, 16)));
-        QCOMPARE(model.gridEdits().selection()->key, a.key());
-        QCOMPARE(model.gridEdits().selection()->start(), at(17, 14));
+        QCOMPARE(model.editState().selection()->key, a.key());
+        QCOMPARE(model.editState().selection()->start(), at(17, 14));
         QCOMPARE(stepNames(model), QStringList { u"Move"_s });
         replay(model, model.undoHistory().undoStack().last());
         QCOMPARE(find(model, u"a"_s)->start, at(16, 9));
@@ -229,7 +231,7 @@ private Q_SLOTS:
         draft.location = u"Canteen"_s;
         std::get<GridEdit::Create>(edit.kind).draft = draft;
         auto task = model.gridEdits().commit(edit);
-        QVERIFY(nettest::pumpUntil([&] { return model.gridEdits().draftPreview().has_value(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.gridDrafts().draftPreview().has_value(); }));
         // The placeholder is gone. The failure starts a reload of the week,
         // whose server events may already be in, depending on timing.
         for (const CalendarEvent& event : model.events())
@@ -238,9 +240,9 @@ private Q_SLOTS:
         QVERIFY(model.workbench().lastPreview());
         QCOMPARE(model.workbench().lastPreview()->start, at(18, 10));
         QCOMPARE(model.workbench().lastPreview()->end, at(18, 11));
-        QCOMPARE(model.gridEdits().draftPreview(), std::optional(draft));
-        QVERIFY(model.gridEdits().selection() && model.gridEdits().selection()->isDraft());
-        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
+        QCOMPARE(model.gridDrafts().draftPreview(), std::optional(draft));
+        QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
+        QCOMPARE(model.editState().selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
         await(std::move(task));
         QVERIFY(model.error().has_value());
         QCOMPARE(AppProfile::standardDefaults().string(u"OVLastEditError"_s), model.error());
@@ -269,15 +271,15 @@ private Q_SLOTS:
         draft.guests = { u"ana@example.com"_s, u"bo@example.com"_s };
         draft.meet = true;
         draft.reminders = { 10, 60 };
-        model.gridEdits().setSelection(Selection::draft(draft.start, draft.end, QRectF()));
-        model.gridEdits().setDraftPreview(draft);
+        model.editState().setSelection(Selection::draft(draft.start, draft.end, QRectF()));
+        model.gridDrafts().setDraftPreview(draft);
 
-        model.gridEdits().setSelection(std::nullopt); // leaving the draft makes it
+        model.editState().setSelection(std::nullopt); // leaving the draft makes it
         QVERIFY(nettest::pumpUntil([&] { return !sent(u"POST"_s).isEmpty(); }));
-        QVERIFY(nettest::pumpUntil([&] { return model.gridEdits().draftPreview().has_value(); }));
-        QCOMPARE(*model.gridEdits().draftPreview(), draft);
-        QVERIFY(model.gridEdits().selection() && model.gridEdits().selection()->isDraft());
-        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(draft.start, draft.end));
+        QVERIFY(nettest::pumpUntil([&] { return model.gridDrafts().draftPreview().has_value(); }));
+        QCOMPARE(*model.gridDrafts().draftPreview(), draft);
+        QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
+        QCOMPARE(model.editState().selection()->key, Selection::draftKey(draft.start, draft.end));
     }
 
     // While another draft is selected, the failed one comes back once that one is left.
@@ -286,13 +288,13 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         m_server.onAdmin(u"POST"_s, u"calendar-events"_s, FakeServer::Reply::error(400, u"No"_s));
-        model.gridEdits().setSelection(Selection::draft(at(19, 8), at(19, 9), QRectF()));
+        model.editState().setSelection(Selection::draft(at(19, 8), at(19, 9), QRectF()));
         await(model.gridEdits().commit(GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"home"_s)));
-        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(at(19, 8), at(19, 9)));
-        model.gridEdits().setSelection(std::nullopt);
+        QCOMPARE(model.editState().selection()->key, Selection::draftKey(at(19, 8), at(19, 9)));
+        model.editState().setSelection(std::nullopt);
         ModelEnvironment::settle();
-        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
-        QCOMPARE(model.gridEdits().draftPreview()->title, u"Lunch"_s);
+        QCOMPARE(model.editState().selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
+        QCOMPARE(model.gridDrafts().draftPreview()->title, u"Lunch"_s);
     }
 
     // With no calendar to make it in, nothing is sent; the drawn span ends and
@@ -306,8 +308,8 @@ private Q_SLOTS:
         QVERIFY(sent(u"POST"_s).isEmpty());
         QVERIFY(model.workbench().lastPreview());
         QCOMPARE(model.workbench().lastPreview()->start, at(18, 10));
-        QVERIFY(model.gridEdits().selection() && model.gridEdits().selection()->isDraft());
-        QCOMPARE(model.gridEdits().draftPreview()->title, u"Lunch"_s);
+        QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
+        QCOMPARE(model.gridDrafts().draftPreview()->title, u"Lunch"_s);
         QVERIFY(!model.error());
     }
 

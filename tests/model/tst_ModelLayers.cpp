@@ -1,7 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
@@ -100,7 +100,7 @@ private Q_SLOTS:
         if (situation == u"eye"_s)
             model.overlay().setOverlayHeld(true);
         else if (situation == u"edit"_s)
-            model.gridEdits().assignEdit(EditState { u"s1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s });
         else if (situation == u"bookingsOverlay"_s)
             model.overlay().showStructures({ u"bookings:r1"_s }, false);
         else if (situation == u"marquee"_s)
@@ -210,23 +210,23 @@ private Q_SLOTS:
             model.workspaces().showResources({ u"resource:ra"_s }, true);
         }
         if (situation == u"active"_s)
-            model.gridEdits().setActiveStructure(u"s3"_s);
+            model.editState().setActiveStructure(u"s3"_s);
         else if (situation == u"lastPicked"_s)
             model.overlay().setLastPickedStructure(u"s3"_s);
         else if (situation == u"peek"_s) {
-            model.gridEdits().setActiveStructure(u"s2"_s);
+            model.editState().setActiveStructure(u"s2"_s);
             model.peeks().setPeekStructure(u"s3"_s);
         } else if (situation == u"hidden"_s)
             model.preferences().setHiddenStructures({ u"s1"_s, u"s3"_s, u"resource:ra"_s });
         else if (situation == u"editHidden"_s) {
             model.preferences().setHiddenStructures({ u"s1"_s, u"s3"_s, u"resource:ra"_s });
-            model.gridEdits().assignEdit(EditState { u"s1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s });
         } else if (situation == u"picked"_s) {
             model.preferences().setHiddenStructures({ u"s3"_s });
             model.overlay().showStructures({ u"s3"_s }, false);
         } else if (situation == u"pickedEdit"_s) {
             model.overlay().showStructures({ u"s3"_s }, false);
-            model.gridEdits().assignEdit(EditState { u"s1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s });
         }
         QCOMPARE(idsOf(model.peeks().calendarLayersShown()), ids);
     }
@@ -249,7 +249,7 @@ private Q_SLOTS:
         const QList<StructureLayer> shown = model.peeks().shownLayers();
         QCOMPARE(idsOf(shown), (QStringList { u"s1"_s, u"people:work"_s }));
         QCOMPARE(shown.last().open, (QList<Span> { Span { at(11), at(12) } }));
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         QCOMPARE(idsOf(model.peeks().shownLayers()), (QStringList { u"s1"_s, u"m"_s }));
     }
 

@@ -271,6 +271,19 @@ private Q_SLOTS:
 
     // ---- Reminders ----
 
+    // A newer scheduling of the reminders cancels the one before.
+    void replacedRemindersWorkIsCancelled()
+    {
+        CalendarModel model;
+        model.reminders().withdrawReminders();
+        QVERIFY(model.reminders().remindersWork());
+        const ModelTask first = *model.reminders().remindersWork();
+        QVERIFY(!first.isCancelled());
+        model.reminders().withdrawReminders();
+        QVERIFY(first.isCancelled());
+        QVERIFY(!model.reminders().remindersWork()->isCancelled());
+    }
+
     // Calls close together rebuild once, 5 s after the last, from the next
     // 15 days of events.
     void remindersWaitForTheLastCall()

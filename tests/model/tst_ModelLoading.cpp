@@ -3,7 +3,7 @@
 #include "TestMain.h"
 #include "model/AccountsSection.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/LiveSection.h"
 #include "model/StructuresSection.h"
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
             m_server.onAdmin(
                 u"GET"_s, u"structures/"_s + id + u"/listings"_s, FakeServer::Reply::json(listingsJson(id)));
         auto model = connectedModel();
-        model->gridEdits().assignEdit(EditState { u"s3"_s, EditView::Page, u"p1"_s, std::nullopt });
+        model->editState().assignEdit(EditState { u"s3"_s, EditView::Page, u"p1"_s, std::nullopt });
         // The first-listed structure answers last.
         m_server.holdNext(FakeServer::adminPath(u"structures/s3/listings"_s));
         auto call = nettest::startVoid(model->load());

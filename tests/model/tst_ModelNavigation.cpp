@@ -1,7 +1,9 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 
 #include <QScopeGuard>
 
@@ -117,12 +119,12 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         CalendarModel model;
         if (focus == u"selection"_s)
-            model.gridEdits().setSelection(
+            model.editState().setSelection(
                 Selection { u"e:work:e1"_s, Selection::Event { eventAt(day(2026, 12, 18, 15)) }, {} });
         else if (focus == u"cursor"_s)
-            model.gridEdits().setEditCursor(day(2026, 12, 19, 9, 30));
+            model.editCursor().setEditCursor(day(2026, 12, 19, 9, 30));
         else if (focus == u"range"_s)
-            model.gridEdits().setEditRanges({ PickedRange { day(2026, 12, 20, 8), day(2026, 12, 20, 9), false } });
+            model.pickedRanges().setEditRanges({ PickedRange { day(2026, 12, 20, 8), day(2026, 12, 20, 9), false } });
         model.setDayCount(1);
         QTEST(model.anchor(), "anchor");
     }

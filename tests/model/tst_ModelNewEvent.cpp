@@ -4,7 +4,11 @@
 #include "model/StructuresSection.h"
 
 #include "model/DraftReading.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 #include "platform/PlaceSearch.h"
 
 #include <QCoroSignal>
@@ -120,25 +124,25 @@ void TestModelNewEvent::newEvent()
     model.calendars().setDraftCalendar(u"work"_s);
     model.structures().setDraftStructure(u"s1"_s);
     if (setup == u"range")
-        model.gridEdits().setEditRanges({ PickedRange { local(17, 0), local(19, 0), true } });
+        model.pickedRanges().setEditRanges({ PickedRange { local(17, 0), local(19, 0), true } });
     if (setup == u"event") {
         const CalendarEvent event = eventOf(u"Lunch"_s, u"work"_s, local(16, 11), local(16, 12, 30));
-        model.gridEdits().setSelection(Selection { u"e:work:Lunch"_s, Selection::Event { event }, {} });
+        model.editState().setSelection(Selection { u"e:work:Lunch"_s, Selection::Event { event }, {} });
     }
     if (setup.contains(u"cursor"))
-        model.gridEdits().setEditCursor(local(16, 17));
+        model.editCursor().setEditCursor(local(16, 17));
     if (setup.startsWith(u"draft"))
-        model.gridEdits().setSelection(Selection::draft(local(16, 8), local(16, 9), {}));
+        model.editState().setSelection(Selection::draft(local(16, 8), local(16, 9), {}));
 
     const QRectF rect(10, 20, 30, 40);
-    model.gridEdits().newEvent(rect);
+    model.gridDrafts().newEvent(rect);
 
-    QVERIFY(model.gridEdits().selection());
-    QVERIFY(model.gridEdits().selection()->isDraft());
-    QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(start, end));
-    QCOMPARE(model.gridEdits().selection()->rect, rect);
-    QCOMPARE(model.gridEdits().draftStartsAllDay(), allDay);
-    QCOMPARE(model.gridEdits().draftUnplaced(), unplaced);
+    QVERIFY(model.editState().selection());
+    QVERIFY(model.editState().selection()->isDraft());
+    QCOMPARE(model.editState().selection()->key, Selection::draftKey(start, end));
+    QCOMPARE(model.editState().selection()->rect, rect);
+    QCOMPARE(model.gridDrafts().draftStartsAllDay(), allDay);
+    QCOMPARE(model.gridDrafts().draftUnplaced(), unplaced);
     QCOMPARE(model.calendars().draftCalendar(), std::nullopt);
     QCOMPARE(model.structures().draftStructure(), std::nullopt);
     QCOMPARE(model.anchor(), local(shownFrom, 0)); // the shown days stay
@@ -203,44 +207,44 @@ void TestModelNewEvent::drawnAndApplied()
     CalendarModel model;
     model.setDayCount(7);
     model.setAnchor(local(14, 0));
-    model.gridEdits().setDraftUnplaced(true);
+    model.gridDrafts().setDraftUnplaced(true);
     const DraftReading::Times drawn { local(16, 15), local(16, 16), false };
     DraftReading reading(drawn);
     QString location;
     std::optional<RepeatRule> rule;
 
     // The first title recognises nothing: no times.
-    QCOMPARE(model.gridEdits().readDraftTitle(u"lunch"_s, reading, location, rule), std::nullopt);
+    QCOMPARE(model.gridDrafts().readDraftTitle(u"lunch"_s, reading, location, rule), std::nullopt);
     QCOMPARE(reading.title(u"lunch"_s), u"lunch"_s);
-    QVERIFY(model.gridEdits().draftUnplaced());
+    QVERIFY(model.gridDrafts().draftUnplaced());
 
     const std::optional<DraftReading::Times> moved
-        = model.gridEdits().readDraftTitle(u"lunch 12:30"_s, reading, location, rule);
+        = model.gridDrafts().readDraftTitle(u"lunch 12:30"_s, reading, location, rule);
     QVERIFY(moved);
     QCOMPARE(moved->start, local(16, 12, 30));
-    QVERIFY(!model.gridEdits().draftUnplaced());
+    QVERIFY(!model.gridDrafts().draftUnplaced());
     QCOMPARE(reading.applied, moved);
 
     // The inspector reports the applied times back: drawn stays.
-    model.gridEdits().draftTimesChanged(*moved, reading);
+    model.gridDrafts().draftTimesChanged(*moved, reading);
     QCOMPARE(reading.drawn, drawn);
 
     // Deleting the time word reads from the drawn span again.
     const std::optional<DraftReading::Times> back
-        = model.gridEdits().readDraftTitle(u"lunch"_s, reading, location, rule);
+        = model.gridDrafts().readDraftTitle(u"lunch"_s, reading, location, rule);
     QVERIFY(back);
     QCOMPARE(*back, drawn);
 
     // A drag of the draft: different from applied, so it is the new drawn span;
     // the draft being moved is already there, so no scrolling.
     const DraftReading::Times dragged { local(17, 10), local(17, 11), false };
-    model.gridEdits().setDraftUnplaced(true);
-    model.gridEdits().setDraftMove(DraftMove { dragged.start, dragged.end, 1 });
-    const std::optional<GridReveal> revealBefore = model.gridEdits().reveal();
-    model.gridEdits().draftTimesChanged(dragged, reading);
+    model.gridDrafts().setDraftUnplaced(true);
+    model.gridDrafts().setDraftMove(DraftMove { dragged.start, dragged.end, 1 });
+    const std::optional<GridReveal> revealBefore = model.gridDrafts().reveal();
+    model.gridDrafts().draftTimesChanged(dragged, reading);
     QCOMPARE(reading.drawn, dragged);
-    QVERIFY(!model.gridEdits().draftUnplaced());
-    QCOMPARE(model.gridEdits().reveal(), revealBefore);
+    QVERIFY(!model.gridDrafts().draftUnplaced());
+    QCOMPARE(model.gridDrafts().reveal(), revealBefore);
 }
 
 void TestModelNewEvent::followDraft()
@@ -248,15 +252,15 @@ void TestModelNewEvent::followDraft()
     CalendarModel model;
     model.setDayCount(1);
     model.setAnchor(local(16, 0));
-    model.gridEdits().followDraft(local(16, 9, 30), local(16, 10, 15), false);
-    QCOMPARE(model.gridEdits().reveal(), (GridReveal { 570, 615, 1 }));
-    model.gridEdits().followDraft(local(16, 9, 30), local(16, 10, 15), false);
-    QCOMPARE(model.gridEdits().reveal()->count, 2); // the same minutes make a new request
+    model.gridDrafts().followDraft(local(16, 9, 30), local(16, 10, 15), false);
+    QCOMPARE(model.gridDrafts().reveal(), (GridReveal { 570, 615, 1 }));
+    model.gridDrafts().followDraft(local(16, 9, 30), local(16, 10, 15), false);
+    QCOMPARE(model.gridDrafts().reveal()->count, 2); // the same minutes make a new request
 
     // An all-day draft on a day not shown only goes to that day.
-    model.gridEdits().followDraft(local(20, 0), local(21, 0), true);
+    model.gridDrafts().followDraft(local(20, 0), local(21, 0), true);
     QVERIFY(model.days().contains(local(20, 0)));
-    QCOMPARE(model.gridEdits().reveal()->count, 2);
+    QCOMPARE(model.gridDrafts().reveal()->count, 2);
 }
 
 void TestModelNewEvent::isRepeating()
@@ -380,7 +384,7 @@ void TestModelNewEvent::lookUpPlace()
     places.fail = fail;
     PlaceSearch::install(&places);
     CalendarModel model;
-    QCOMPARE(run(model.gridEdits().lookUpPlace(u"luna"_s)), answer);
+    QCOMPARE(run(model.gridDrafts().lookUpPlace(u"luna"_s)), answer);
     PlaceSearch::install(nullptr);
     QCOMPARE(places.queries, QStringList { u"luna"_s });
 }

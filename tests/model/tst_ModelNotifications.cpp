@@ -1,6 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PollsSection.h"
 
@@ -472,7 +472,7 @@ private Q_SLOTS:
         QVERIFY(!model.notifications().items().first().unread());
         QCOMPARE(model.notifications().shown(), outcome == u"stays"_s);
         QCOMPARE(sharing, outcome == u"sharing"_s ? 1 : 0);
-        QCOMPARE(model.gridEdits().edit() && model.gridEdits().edit()->pollId == u"poll1"_s, outcome == u"poll"_s);
+        QCOMPARE(model.editState().edit() && model.editState().edit()->pollId == u"poll1"_s, outcome == u"poll"_s);
         if (outcome == u"day"_s)
             QVERIFY(model.anchor().date() <= start.toLocalTime().date() && model.anchor() != anchor);
         else

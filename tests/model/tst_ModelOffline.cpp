@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(notes.lines().contains(u"launch: %1 events shown from what was kept"_s.arg(model.events().size())));
         // The load ended offline, so the watch runs.
         QVERIFY(model.reach().offline());
-        QVERIFY(model.liveUpdates().reachRetry());
+        QVERIFY(model.reach().reachRetry());
     }
 
     // Nothing kept: nothing is shown and nothing is written.
@@ -154,7 +154,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.load());
-        const std::optional<ModelTask> watch = model.liveUpdates().reachRetry();
+        const std::optional<ModelTask> watch = model.reach().reachRetry();
         QVERIFY(watch);
         const int generation = model.generation();
         m_server.clearRequests();
@@ -163,11 +163,11 @@ private Q_SLOTS:
             QTRY_COMPARE(requestsTo(u"overview"_s), turn);
             QTest::qWait(50);
             QCOMPARE(model.generation(), generation);
-            QVERIFY(model.liveUpdates().reachRetry() == watch);
+            QVERIFY(model.reach().reachRetry() == watch);
         }
         // A second call while it runs adds none.
         model.reach().watchForServer();
-        QVERIFY(model.liveUpdates().reachRetry() == watch);
+        QVERIFY(model.reach().reachRetry() == watch);
     }
 
     // The server answers again: the watch ends, a full load runs.
@@ -177,12 +177,12 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.load());
-        QVERIFY(model.liveUpdates().reachRetry());
+        QVERIFY(model.reach().reachRetry());
         m_server.failAll(std::nullopt);
         m_env.clock->advance(ReachSection::watchEvery);
         QTRY_VERIFY(!model.events().isEmpty());
         QVERIFY(!model.reach().offline());
-        QVERIFY(!model.liveUpdates().reachRetry());
+        QVERIFY(!model.reach().reachRetry());
     }
 
     // A change of connection during the watch's sleep ends it without a probe.
@@ -192,9 +192,9 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.load());
-        QVERIFY(model.liveUpdates().reachRetry());
+        QVERIFY(model.reach().reachRetry());
         model.setConnection(connectionTo(m_other));
-        QVERIFY(!model.liveUpdates().reachRetry());
+        QVERIFY(!model.reach().reachRetry());
         m_server.clearRequests();
         m_env.clock->advance(ReachSection::watchEvery);
         QTest::qWait(50);
@@ -291,6 +291,48 @@ private Q_SLOTS:
         QTRY_COMPARE(yearReads().size(), 1);
         QTest::qWait(50);
         QVERIFY(!AppProfile::defaults().date(yearKey()));
+    }
+
+    // A year read that ends after the server named the key's user writes its
+    // mark as that user's, where the next start reads it; a mark written as
+    // the key's after the naming (as a read did before) counts too.
+    void yearReadMarkIsTheAccountsAtItsEnd()
+    {
+        const QUrl origin = m_server.origin();
+        const Account byKey { origin, Account::keyIdentity(u"k1"_s) };
+        const Account user { origin, u"u:42"_s };
+        Account::forget(origin, u"k1"_s, AppProfile::defaults());
+        for (const Account& account : { byKey, user })
+            AppProfile::defaults().remove(SavedState::key(SavedState::Setting::YearReadAt, account));
+        QFile fixture(FakeServer::fixturesFolder() + u"/week-events.json"_s);
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray events = fixture.readAll();
+        const QString from = yearFrom();
+        // The server names the user while the year is read.
+        m_server.onAdmin(u"GET"_s, u"week-events"_s, [events, from, origin](const FakeServer::Request& request) {
+            if (request.query().value(u"from"_s) == from)
+                Account::remember(origin, u"k1"_s, 42, AppProfile::defaults());
+            return FakeServer::Reply::json(events);
+        });
+        {
+            CalendarModel model;
+            model.setConnection(connectionTo(m_server));
+            nettest::runVoid(model.load());
+            QTRY_VERIFY(AppProfile::defaults().date(SavedState::key(SavedState::Setting::YearReadAt, user)));
+            QVERIFY(!AppProfile::defaults().contains(SavedState::key(SavedState::Setting::YearReadAt, byKey)));
+        }
+
+        AppProfile::defaults().remove(SavedState::key(SavedState::Setting::YearReadAt, user));
+        AppProfile::defaults().set(SavedState::key(SavedState::Setting::YearReadAt, byKey), m_env.clock->now());
+        m_server.clearRequests();
+        {
+            CalendarModel model;
+            model.setConnection(connectionTo(m_server));
+            nettest::runVoid(model.load());
+            QTest::qWait(50);
+            QCOMPARE(yearReads().size(), 0);
+        }
+        Account::forget(origin, u"k1"_s, AppProfile::defaults());
     }
 
     // The year read leaves out the days the landed load read, also when the

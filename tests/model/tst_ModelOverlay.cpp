@@ -2,7 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/ReachSection.h"
@@ -67,12 +67,12 @@ private Q_SLOTS:
         else if (situation == u"picked"_s)
             model.overlay().showStructures({ u"A"_s }, false);
         else if (situation == u"structure"_s)
-            model.gridEdits().assignEdit(EditState { u"A"_s });
+            model.editState().assignEdit(EditState { u"A"_s });
         else if (situation == u"page"_s) {
             model.overlay().setOverlayHeld(true);
-            model.gridEdits().assignEdit(EditState { u"A"_s, EditView::Page, u"p1"_s, std::nullopt });
+            model.editState().assignEdit(EditState { u"A"_s, EditView::Page, u"p1"_s, std::nullopt });
         } else if (situation == u"poll"_s)
-            model.gridEdits().assignEdit(EditState { u"A"_s, EditView::Poll, std::nullopt, u"q1"_s });
+            model.editState().assignEdit(EditState { u"A"_s, EditView::Poll, std::nullopt, u"q1"_s });
         QCOMPARE(model.overlay().overlayOn(), on);
         QCOMPARE(model.overlay().structureEventsShown(), on);
         QCOMPARE(model.overlay().focusOverlay(), focus);
@@ -240,11 +240,11 @@ private Q_SLOTS:
         fillAvailability(model);
         model.overlay().setLastPickedStructure(remembered);
         model.overlay().setOverlayHeld(true);
-        QCOMPARE(model.gridEdits().activeStructure(), std::optional(picked));
+        QCOMPARE(model.editState().activeStructure(), std::optional(picked));
         m_env.clock->advance(20s); // the overlay's own pick has no timed hold
-        QCOMPARE(model.gridEdits().activeStructure(), std::optional(picked));
+        QCOMPARE(model.editState().activeStructure(), std::optional(picked));
         model.overlay().setOverlayHeld(false);
-        QCOMPARE(model.gridEdits().activeStructure(), std::nullopt);
+        QCOMPARE(model.editState().activeStructure(), std::nullopt);
     }
 
     // Editing gives the overlay pick back; ending the edit takes it again.
@@ -253,12 +253,12 @@ private Q_SLOTS:
         CalendarModel model;
         fillAvailability(model);
         model.overlay().setOverlayHeld(true);
-        QCOMPARE(model.gridEdits().activeStructure(), std::optional(u"A"_s));
-        model.gridEdits().assignEdit(EditState { u"B"_s });
-        QCOMPARE(model.gridEdits().activeStructure(), std::nullopt);
+        QCOMPARE(model.editState().activeStructure(), std::optional(u"A"_s));
+        model.editState().assignEdit(EditState { u"B"_s });
+        QCOMPARE(model.editState().activeStructure(), std::nullopt);
         QCOMPARE(model.overlay().othersOpacity(), 0.28);
-        model.gridEdits().assignEdit(std::nullopt);
-        QCOMPARE(model.gridEdits().activeStructure(), std::optional(u"A"_s));
+        model.editState().assignEdit(std::nullopt);
+        QCOMPARE(model.editState().activeStructure(), std::optional(u"A"_s));
     }
 
     // A temporary calendar returns to the normal one picked before it.
@@ -335,7 +335,7 @@ private Q_SLOTS:
         CalendarModel model;
         fillAvailability(model);
         QVERIFY(!model.overlay().switchOverlay(u"A"_s));
-        QVERIFY(!model.gridEdits().ownBooking());
+        QVERIFY(!model.editState().ownBooking());
     }
 };
 

@@ -1,7 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
@@ -699,7 +699,7 @@ private Q_SLOTS:
         QCOMPARE(status->availability->rgb.hex(), u"#238be6"_s);
         QCOMPARE(model.peeks().shownLayers().last().open, spans({ { 9, 10 } }));
 
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         QVERIFY(!model.people().intersectionStatus());
     }
 };

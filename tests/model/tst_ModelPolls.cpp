@@ -3,7 +3,10 @@
 
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "fakeserver/FakeServer.h"
 #include "model/PollsSection.h"
@@ -168,7 +171,7 @@ private:
     {
         m_server.keepPolls(QJsonArray { record });
         model.polls().setPolls({ decoded(record) });
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, record[u"id"_s].toString() });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, record[u"id"_s].toString() });
     }
     /// A page draft of the intro page whose slots are loaded.
     void startPageDraft(CalendarModel& model)
@@ -229,10 +232,10 @@ private Q_SLOTS:
         QVERIFY(model.polls().pollDraftQuick());
         QCOMPARE(model.polls().pollDraftChanges().value(u"title"_s).toString(), u"Chat"_s);
         QCOMPARE(model.polls().pollDraftChanges().value(u"holdMode"_s).toString(), u"all"_s);
-        QCOMPARE(model.gridEdits().edit()->pollId, PollsSection::draftPoll());
+        QCOMPARE(model.editState().edit()->pollId, EditState::draftPoll());
 
         // Without times the picked ranges are the window.
-        model.gridEdits().setEditRanges({ PickedRange { modelPollsBerlin(17, 9), modelPollsBerlin(17, 12) },
+        model.pickedRanges().setEditRanges({ PickedRange { modelPollsBerlin(17, 9), modelPollsBerlin(17, 12) },
             PickedRange { modelPollsBerlin(18, 9), modelPollsBerlin(18, 12) } });
         model.polls().startPoll(
             std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
@@ -310,8 +313,7 @@ private Q_SLOTS:
             model.polls().setPollDraft(draft);
         } else {
             model.polls().populatePollDraft(introPage(), u"s1"_s);
-            model.polls().setPollDraft(
-                SettingsDraftsSection::applyingPollSettings(settings, *model.polls().pollDraft()));
+            model.polls().setPollDraft(PollsSection::applyingPollSettings(settings, *model.polls().pollDraft()));
             if (settings.contains(u"length"_s))
                 model.polls().changePollDraft(QJsonObject { { u"length"_s, settings[u"length"_s] } });
         }
@@ -432,14 +434,14 @@ private Q_SLOTS:
         else
             m_server.holdNext(FakeServer::adminPath(u"polls/p9/options"_s));
         model.polls().movePollTime(u"o1"_s, modelPollsBerlin(17, 11), modelPollsBerlin(17, 11, 30));
-        QCOMPARE(model.gridEdits().dropped().value(u"o1"_s).start, modelPollsBerlin(17, 11));
+        QCOMPARE(model.gridDrafts().dropped().value(u"o1"_s).start, modelPollsBerlin(17, 11));
         QVERIFY(model.undoHistory().undoStack().isEmpty());
         if (!fails) {
             QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
             QVERIFY(model.undoHistory().undoStack().isEmpty());
             m_server.release();
         }
-        QVERIFY(nettest::pumpUntil([&] { return model.gridEdits().dropped().isEmpty(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.gridDrafts().dropped().isEmpty(); }));
         QCOMPARE(model.undoHistory().undoStack().isEmpty(), fails);
         QCOMPARE(model.error().has_value(), fails);
         if (!fails) {
@@ -534,10 +536,10 @@ private Q_SLOTS:
         record.insert(u"page"_s, u"intro"_s);
         model.polls().openPoll(decoded(record));
         QVERIFY(!model.polls().pollDraft());
-        QCOMPARE(model.gridEdits().edit(), std::optional(EditState { u"s1"_s, EditView::Poll, u"p1"_s, u"p9"_s }));
+        QCOMPARE(model.editState().edit(), std::optional(EditState { u"s1"_s, EditView::Poll, u"p1"_s, u"p9"_s }));
         record.insert(u"page"_s, u"gone"_s);
         model.polls().openPoll(decoded(record));
-        QCOMPARE(model.gridEdits().edit()->pageId, std::nullopt);
+        QCOMPARE(model.editState().edit()->pageId, std::nullopt);
     }
 
     // A settled poll closes its editor; another poll's leaves it open.
@@ -551,9 +553,9 @@ private Q_SLOTS:
         m_server.keepPolls(QJsonArray { pollRecord(u"p9"_s, u"Lunch"_s), pollRecord(u"p8"_s, u"Other"_s) });
         model.gridEdits().pickWinner(decoded(pollRecord(u"p8"_s, u"Other"_s)), u"o1"_s);
         QVERIFY(nettest::pumpUntil([&] { return model.polls().list().size() == 2; }));
-        QCOMPARE(model.gridEdits().edit()->pollId, u"p9"_s);
+        QCOMPARE(model.editState().edit()->pollId, u"p9"_s);
         model.gridEdits().pickWinner(model.polls().list().constFirst(), u"o1"_s);
-        QVERIFY(nettest::pumpUntil([&] { return !model.gridEdits().edit(); }));
+        QVERIFY(nettest::pumpUntil([&] { return !model.editState().edit(); }));
         QCOMPARE(bodiesTo(u"polls/p9/finalize"_s).constLast()[u"optionId"_s].toString(), u"o1"_s);
     }
 
@@ -579,8 +581,8 @@ private Q_SLOTS:
         QVERIFY(model.polls().pollDraft()->options.isEmpty());
         QVERIFY(!model.polls().pollDraftQuick());
         QVERIFY(!model.polls().pollDraftHasOwnTimes());
-        QCOMPARE(model.gridEdits().edit(),
-            std::optional(EditState { u"s1"_s, EditView::Poll, u"p1"_s, PollsSection::draftPoll() }));
+        QCOMPARE(model.editState().edit(),
+            std::optional(EditState { u"s1"_s, EditView::Poll, u"p1"_s, EditState::draftPoll() }));
     }
 
     // Slots outside the window are off and listed outside; hand-added times stay.
@@ -747,7 +749,7 @@ private Q_SLOTS:
                     Span { modelPollsBerlin(17, 10), modelPollsBerlin(17, 11) },
                     Span { modelPollsBerlin(16, 8), modelPollsBerlin(16, 9) } },
                 {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-            model.gridEdits().setSelectedOptions({ u"q2"_s });
+            model.editState().setSelectedOptions({ u"q2"_s });
             model.polls().changeSelected(u"disable"_s);
         } else {
             startPageDraft(model);
@@ -767,7 +769,7 @@ private Q_SLOTS:
                 model.polls().movePollTime(u"d2"_s, modelPollsBerlin(17, 14), modelPollsBerlin(17, 15));
             if (kind == u"windows"_s) {
                 // 10:00 to 11:00 fills the second window exactly: it stays, turned off.
-                model.gridEdits().setSelectedOptions({ u"d1"_s });
+                model.editState().setSelectedOptions({ u"d1"_s });
                 model.polls().changeSelected(u"disable"_s);
             }
         }
@@ -784,7 +786,7 @@ private Q_SLOTS:
         }
         QVERIFY(!model.error());
         QVERIFY(!model.polls().pollDraft());
-        QCOMPARE(model.gridEdits().edit()->pollId, u"made1"_s);
+        QCOMPARE(model.editState().edit()->pollId, u"made1"_s);
         QStringList starts;
         const QJsonArray options = m_server.polls().last()[u"options"_s].toArray();
         for (const QJsonValue& time : options)
@@ -867,13 +869,13 @@ private Q_SLOTS:
         connectLoaded(model);
         model.polls().startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {},
             std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        model.polls().setQuickPollColors({ { PollsSection::draftPoll(), RGB::white() } });
+        model.polls().setQuickPollColors({ { EditState::draftPoll(), RGB::white() } });
         nettest::runVoid(model.polls().createPollDraft());
         QVERIFY(!model.polls().pollDraft());
         QCOMPARE(model.polls().quickPollColors().value(u"made1"_s), RGB::white());
-        QVERIFY(!model.polls().quickPollColors().contains(PollsSection::draftPoll()));
+        QVERIFY(!model.polls().quickPollColors().contains(EditState::draftPoll()));
         QCOMPARE(model.polls().list().constLast().id, u"made1"_s);
-        QCOMPARE(model.gridEdits().edit()->pollId, u"made1"_s);
+        QCOMPARE(model.editState().edit()->pollId, u"made1"_s);
     }
 
     // A failure after the poll exists files it; creating again finishes that
@@ -901,7 +903,7 @@ private Q_SLOTS:
         QCOMPARE(made, (QStringList { u"PATCH polls/made1"_s }));
         QCOMPARE(m_server.polls().size(), 1);
         QVERIFY(!model.polls().pollDraft());
-        QCOMPARE(model.gridEdits().edit()->pollId, u"made1"_s);
+        QCOMPARE(model.editState().edit()->pollId, u"made1"_s);
     }
 
     // A second run while one is in flight does nothing; a draft started
@@ -926,7 +928,7 @@ private Q_SLOTS:
         QCOMPARE(m_server.polls().size(), 1);
         QCOMPARE(model.polls().list().constLast().id, u"made1"_s);
         QCOMPARE(model.polls().pollDraft()->title, u"Next"_s);
-        QCOMPARE(model.gridEdits().edit()->pollId, PollsSection::draftPoll());
+        QCOMPARE(model.editState().edit()->pollId, EditState::draftPoll());
     }
 };
 

@@ -53,6 +53,22 @@ private:
         QVERIFY(nettest::pumpUntil([&] { return !model.preferences().displayPrefsSending(); }));
     }
 
+    /// As `sendWaiting`, for a session that reads the server's record on its
+    /// own meanwhile: the test server answers no record, so each such read
+    /// sends this machine's values again, after another wait.
+    void sendAllWaiting(CalendarModel& model)
+    {
+        for (int round = 0; round < 20; ++round) {
+            m_env.clock->advance(1s);
+            if (nettest::pumpUntil([&] { return !model.preferences().displayPrefsSending(); }, 1'000)) {
+                settleRequests();
+                if (!model.preferences().displayPrefsSending())
+                    return;
+            }
+        }
+        QFAIL("The display preferences were never sent.");
+    }
+
 private Q_SLOTS:
 
     // ---- Local preferences ----
@@ -303,17 +319,24 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         model.preferences().setHiddenCalendars({ u"ada-only"_s });
-        sendWaiting(model);
+        sendAllWaiting(model);
         m_server.clearRequests();
 
         const Connection other { m_server.origin(), u"k2"_s };
         model.setConnection(other);
         QVERIFY(model.preferences().hiddenCalendars().isEmpty());
         nettest::runVoid(model.preferences().readDisplayPrefs(model.scope().api()));
-        sendWaiting(model);
-        QVERIFY(!puts(m_server).isEmpty());
-        for (const FakeServer::Request& put : puts(m_server))
+        sendAllWaiting(model);
+        // A's own send may still land after the switch, with A's key; nothing
+        // sent with B's key carries A's values.
+        int sentForB = 0;
+        for (const FakeServer::Request& put : puts(m_server)) {
+            if (put.header("authorization") != "Bearer k2")
+                continue;
+            ++sentForB;
             QVERIFY2(!put.body.contains("ada-only"), put.body.constData());
+        }
+        QVERIFY(sentForB > 0);
 
         model.setConnection(connectionTo(m_server));
         QCOMPARE(model.preferences().hiddenCalendars(), QSet<QString> { u"ada-only"_s });

@@ -8,7 +8,10 @@
 #include "model/PeeksSection.h"
 #include "model/StructuresSection.h"
 
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
@@ -97,8 +100,8 @@ class ModelRangePanelTest : public ServerModelSuite {
 
     static void pick(CalendarModel& model, const QList<PickedRange>& ranges)
     {
-        model.gridEdits().setEditRanges(ranges);
-        model.gridEdits().setEditRangeRect(QRectF(100, 100, 80, 40));
+        model.pickedRanges().setEditRanges(ranges);
+        model.pickedRanges().setEditRangeRect(QRectF(100, 100, 80, 40));
     }
 
 private Q_SLOTS:
@@ -113,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(model.rangePanel().rangePanelShown());
         QCOMPARE(model.rangePanel().rangePanelRect(), QRectF(100, 100, 80, 40));
         // An editor hides it though the range stays picked.
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         QVERIFY(!model.rangePanel().rangePanelShown());
     }
 
@@ -125,14 +128,14 @@ private Q_SLOTS:
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         model.rangePanel().setLit(u"new"_s);
         model.rangePanel().typeOverRange(u"L"_s);
-        QVERIFY(model.gridEdits().drafting());
-        QCOMPARE(model.gridEdits().draftTyped(), std::optional<QString>(u"L"_s));
+        QVERIFY(model.gridDrafts().drafting());
+        QCOMPARE(model.gridDrafts().draftTyped(), std::optional<QString>(u"L"_s));
         QCOMPARE(model.rangePanel().typed(), u"L"_s);
         QVERIFY(model.rangePanel().newEventLit);
         QCOMPARE(model.rangePanel().lit(), std::nullopt);
-        QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional(model.gridEdits().selection()->key));
+        QCOMPARE(model.pickedRanges().rangeDraftKey(), std::optional(model.editState().selection()->key));
         QVERIFY(model.rangePanel().rangePanelShown());
-        model.gridEdits().setRangeDraftKey(std::nullopt);
+        model.pickedRanges().setRangeDraftKey(std::nullopt);
         QVERIFY(!model.rangePanel().rangePanelShown());
     }
 
@@ -143,17 +146,17 @@ private Q_SLOTS:
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         ServerReach::shared().unreachable();
         model.rangePanel().typeOverRange(u"Lunch"_s);
-        QVERIFY(!model.gridEdits().drafting());
-        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
-        QCOMPARE(model.gridEdits().rangeDraftKey(), std::nullopt);
+        QVERIFY(!model.gridDrafts().drafting());
+        QCOMPARE(model.gridDrafts().draftTyped(), std::nullopt);
+        QCOMPARE(model.pickedRanges().rangeDraftKey(), std::nullopt);
     }
 
     void typingWithoutARangeDoesNothing()
     {
         CalendarModel model;
         model.rangePanel().typeOverRange(u"x"_s);
-        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
-        QVERIFY(!model.gridEdits().selection());
+        QCOMPARE(model.gridDrafts().draftTyped(), std::nullopt);
+        QVERIFY(!model.editState().selection());
     }
 
     void typedAndPrintable_data()
@@ -215,11 +218,11 @@ private Q_SLOTS:
                                  : PickedRange { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) });
         pick(model, picked);
         if (editing)
-            model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+            model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         QList<EventCopy> clipboard;
         for (int i = 0; i < copies; ++i)
             clipboard.append(EventCopy {});
-        model.gridEdits().setClipboard(clipboard);
+        model.editCursor().setClipboard(clipboard);
         const std::optional<PickedRange> in = picked.isEmpty() ? std::nullopt : std::optional(picked.last());
         const QList<TimeChoice> choices
             = model.rangePanel().timeChoices(modelRangePanelAt(16, 9), in, allDay, [] { return QRectF(1, 2, 1, 1); });
@@ -244,9 +247,9 @@ private Q_SLOTS:
         const QList<TimeChoice> choices
             = model.rangePanel().timeChoices(modelRangePanelAt(16, 9), range, false, [] { return QRectF(5, 5, 1, 1); });
         choices.first().run();
-        QVERIFY(model.gridEdits().drafting());
-        QCOMPARE(model.gridEdits().selection()->rect, QRectF(5, 5, 1, 1));
-        QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional(model.gridEdits().selection()->key));
+        QVERIFY(model.gridDrafts().drafting());
+        QCOMPARE(model.editState().selection()->rect, QRectF(5, 5, 1, 1));
+        QCOMPARE(model.pickedRanges().rangeDraftKey(), std::optional(model.editState().selection()->key));
     }
 
     // ---- The saved pick ----
@@ -397,7 +400,7 @@ private Q_SLOTS:
         QCOMPARE(ids(rows), QStringList { u"resource:r1"_s });
         QCOMPARE(rows.first().dot, RGB::fromHex(u"#ff0000"));
         rows.first().run();
-        QCOMPARE(model.gridEdits().draftTyped(), std::optional<QString>(u"at Room A"_s));
+        QCOMPARE(model.gridDrafts().draftTyped(), std::optional<QString>(u"at Room A"_s));
     }
 
     void stepping()
@@ -429,7 +432,7 @@ private Q_SLOTS:
         model.rangePanel().setLit(u"new"_s);
         QVERIFY(model.rangePanel().runRangeRow());
         QCOMPARE(model.rangePanel().lit(), std::nullopt);
-        QVERIFY(model.gridEdits().drafting());
+        QVERIFY(model.gridDrafts().drafting());
     }
 
     void rangeKeys()

@@ -1,7 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
@@ -100,13 +100,13 @@ private Q_SLOTS:
         fill(model);
         model.overlay().setShownStructures(pickOf(before));
         if (editing == u"structure"_s)
-            model.gridEdits().assignEdit(EditState { u"m"_s });
+            model.editState().assignEdit(EditState { u"m"_s });
         else if (editing == u"poll"_s)
-            model.gridEdits().assignEdit(EditState { u"m"_s, EditView::Poll, std::nullopt, u"p1"_s });
+            model.editState().assignEdit(EditState { u"m"_s, EditView::Poll, std::nullopt, u"p1"_s });
         model.workspaces().showResources(ids, adding);
         QCOMPARE(model.overlay().shownStructures(), pickOf(after));
         // A structure editor closes; a poll editor stays.
-        QCOMPARE(model.gridEdits().edit().has_value(), editing == u"poll"_s);
+        QCOMPARE(model.editState().edit().has_value(), editing == u"poll"_s);
     }
 
     // Picking an own availability beside resources, then taking it back.
@@ -117,12 +117,12 @@ private Q_SLOTS:
         model.overlay().setShownStructures(idSet({ u"resource:a"_s, u"n"_s }));
         model.workspaces().showAvailability(u"m"_s);
         QCOMPARE(model.overlay().shownStructures(), pickOf({ u"resource:a"_s, u"m"_s }));
-        QCOMPARE(model.gridEdits().activeStructure(), std::optional(u"m"_s));
+        QCOMPARE(model.editState().activeStructure(), std::optional(u"m"_s));
         QCOMPARE(model.overlay().lastPickedStructure(), std::optional(u"m"_s));
         QCOMPARE(model.workspaces().pickedAvailability()->id, u"m"_s);
         model.workspaces().showAvailability(u"m"_s);
         QCOMPARE(model.overlay().shownStructures(), pickOf({ u"resource:a"_s }));
-        QCOMPARE(model.gridEdits().activeStructure(), std::nullopt);
+        QCOMPARE(model.editState().activeStructure(), std::nullopt);
         QVERIFY(!model.workspaces().pickedAvailability());
         model.workspaces().unpick(u"resource:a"_s);
         QCOMPARE(model.overlay().shownStructures(), std::nullopt);
@@ -202,7 +202,7 @@ private Q_SLOTS:
             (QList<Span> { { modelResourcePicksAt(14), modelResourcePicksAt(15) } }));
         model.preferences().setHiddenStructures({ u"m"_s });
         QCOMPARE(model.workspaces().combinedLayer()->open, QList<Span> {});
-        model.gridEdits().assignEdit(EditState { u"m"_s });
+        model.editState().assignEdit(EditState { u"m"_s });
         QVERIFY(!model.workspaces().showsCombination());
     }
 

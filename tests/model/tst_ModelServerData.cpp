@@ -2,7 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
@@ -416,7 +416,7 @@ private Q_SLOTS:
         overview.sites = { structure };
         model.setOverview(overview);
         QCOMPARE(
-            model.calendars().bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
+            model.structures().bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
     }
 
     // Going back to the previous calendar skips the default and read-only ones.
@@ -510,16 +510,16 @@ private Q_SLOTS:
         CalendarModel model;
         StructureLayer layer { structureOf(u"s1"_s), { listingOf(QDateTime(), QDateTime(), u"ev1"_s) }, {} };
         model.setLayers({ layer });
-        model.gridEdits().setActiveStructure(u"s1"_s);
+        model.editState().setActiveStructure(u"s1"_s);
         m_env.clock->advance(9s);
         model.structures().touchedStructureEvent(EventRef { u"cal"_s, u"other"_s });
         m_env.clock->advance(2s);
-        QVERIFY(!model.gridEdits().activeStructure());
-        model.gridEdits().setActiveStructure(u"s1"_s);
+        QVERIFY(!model.editState().activeStructure());
+        model.editState().setActiveStructure(u"s1"_s);
         m_env.clock->advance(9s);
         model.structures().touchedStructureEvent(EventRef { u"cal"_s, u"ev1"_s });
         m_env.clock->advance(2s);
-        QCOMPARE(model.gridEdits().activeStructure(), std::optional(u"s1"_s));
+        QCOMPARE(model.editState().activeStructure(), std::optional(u"s1"_s));
     }
 };
 

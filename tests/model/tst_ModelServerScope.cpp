@@ -1,12 +1,16 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "model/AccountsSection.h"
+#include "model/BookingFinder.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/ImportSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
+#include "model/ServerAdminSection.h"
 #include "model/UndoSection.h"
 
 #include "fakeserver/PeopleServer.h"
@@ -229,13 +233,13 @@ private Q_SLOTS:
         rows(
             "save availability settings",
             [](CalendarModel& m) {
-                m.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+                m.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
                 m.settingsDrafts().draftStructure(
                     u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
                 m.settingsDrafts().saveSettingsDraft();
             },
             { u"structures/s1"_s, u"overview"_s }, {},
-            [](const CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.gridEdits().edit(); });
+            [](const CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.editState().edit(); });
         rows(
             "remove a person", [](CalendarModel& m) { m.people().removePerson(7); }, { u"people/7"_s, u"people"_s },
             people);
@@ -285,9 +289,146 @@ private Q_SLOTS:
                 server.onAdmin(u"DELETE"_s, u"bookings/bk1"_s, FakeServer::Reply::json("{}"));
                 return std::shared_ptr<QObject>();
             });
+        // The bookings manager's reads and writes of one booking.
+        rows("read a page booking", [](CalendarModel& m) { m.bookings().readPageBooking(m.scope(), u"bk1"_s); },
+            { u"bookings/bk1"_s });
+        rows(
+            "read a resource booking",
+            [](CalendarModel& m) { m.bookings().readResourceBooking(m.scope(), u"b1"_s, u"room"_s); },
+            { u"resources/room/bookings/b1"_s }, booked, noOldRoom);
+        rows("confirm a page booking", [](CalendarModel& m) { m.bookings().confirmPageBooking(m.scope(), u"bk1"_s); },
+            { u"bookings/bk1/confirm"_s });
+        rows("note on a page booking",
+            [](CalendarModel& m) { m.bookings().setPageNotes(m.scope(), u"bk1"_s, u"Bring the key"_s); },
+            { u"bookings/bk1"_s });
+        rows("move a page booking",
+            [](CalendarModel& m) { m.bookings().movePageBooking(m.scope(), u"bk1"_s, GridEditSuite::at(18, 10)); },
+            { u"bookings/bk1/reschedule"_s });
+        rows("cancel a page booking",
+            [](CalendarModel& m) { m.bookings().cancelPageBooking(m.scope(), u"bk1"_s, true, u"Ill"_s); },
+            { u"bookings/bk1/cancel"_s });
+        rows("delete a page booking",
+            [](CalendarModel& m) { m.bookings().deletePageBooking(m.scope(), u"bk1"_s, false); },
+            { u"bookings/bk1"_s });
+        rows(
+            "restate a resource booking",
+            [](CalendarModel& m) {
+                m.bookings().patchResourceBooking(
+                    m.scope(), u"b1"_s, u"room"_s, QJsonObject { { u"state"_s, u"confirmed"_s } });
+            },
+            { u"resources/room/bookings/b1"_s }, booked, noOldRoom);
+        rows(
+            "decline a resource booking",
+            [](CalendarModel& m) {
+                m.bookings().cancelResourceBooking(m.scope(), u"b1"_s, u"room"_s, false, u"Taken"_s);
+            },
+            { u"resources/room/bookings/b1"_s }, booked, noOldRoom);
+        // The manager's finder: nothing of the first server's answers is listed, opened or shown.
+        const auto finder = std::make_shared<BookingFinder>();
+        const ModelServerScopeCheck nothingFound = [finder](CalendarModel&) {
+            return finder->found().isEmpty() && !finder->opened() && !finder->error() && !finder->loading();
+        };
+        rows(
+            "search bookings", [finder](CalendarModel& m) { finder->load(m.scope()); },
+            { u"bookings"_s, u"resource-bookings"_s }, {}, nothingFound);
+        rows(
+            "open a booking by reference", [finder](CalendarModel& m) { finder->open(u"AB-12CD"_s, m.scope()); },
+            { u"references/AB12CD"_s }, {}, nothingFound);
+        // The import sheets' commands.
+        const QString ics = u"BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"_s;
+        rows("calendars for an import",
+            [](CalendarModel& m) {
+                // The model lists no calendars, so the sheet asks the server for them.
+                m.calendars().setCalendarInfos({});
+                m.imports().calendars(m.scope());
+            },
+            { u"google/calendars"_s });
+        rows("read a calendar file", [ics](CalendarModel& m) { m.imports().readFile(m.scope(), ics); },
+            { u"calendar-import/read"_s });
+        rows("import a calendar file", [ics](CalendarModel& m) { m.imports().importFile(m.scope(), ics, u"work"_s); },
+            { u"calendar-import"_s });
+        rows("answer an invitation",
+            [ics](CalendarModel& m) { m.imports().answerInvitation(m.scope(), ics, u"accepted"_s, u"work"_s); },
+            { u"calendar-import/invite"_s });
+        rows("list subscriptions", [](CalendarModel& m) { m.imports().subscriptions(m.scope()); },
+            { u"calendar-subscriptions"_s });
+        rows("subscribe to a calendar",
+            [](CalendarModel& m) { m.imports().subscribe(m.scope(), u"webcal://example.com/a.ics"_s, u"work"_s); },
+            { u"calendar-subscriptions"_s });
+        rows("move a subscription",
+            [](CalendarModel& m) { m.imports().moveSubscription(m.scope(), u"sub1"_s, u"work"_s); },
+            { u"calendar-subscriptions/sub1"_s });
+        rows("refresh a subscription", [](CalendarModel& m) { m.imports().refreshSubscription(m.scope(), u"sub1"_s); },
+            { u"calendar-subscriptions/sub1/refresh"_s });
+        rows("unsubscribe", [](CalendarModel& m) { m.imports().unsubscribe(m.scope(), u"sub1"_s); },
+            { u"calendar-subscriptions/sub1"_s });
+        // The people forms' commands, each followed by a reload of people.
+        rows(
+            "ask a person to share", [](CalendarModel& m) { m.people().requestPerson(m.scope(), u"bo"_s); },
+            { u"people/requests"_s, u"people"_s },
+            [people](FakeServer& server) {
+                const std::shared_ptr<QObject> kept = people(server);
+                static_cast<PeopleServer*>(kept.get())
+                    ->addUser(QJsonObject { { u"userId"_s, 8 }, { u"username"_s, u"bo"_s }, { u"name"_s, u"Bo"_s } });
+                return kept;
+            });
+        rows(
+            "create a group",
+            [](CalendarModel& m) { m.people().createGroup(m.scope(), u"Team"_s, PeopleGroup::Shares::work); },
+            { u"groups"_s, u"people"_s }, people);
         rows("sign out everyone",
             [](CalendarModel& m) { m.undoHistory().perform([](AdminAPI api) { return api.signOutEveryone(); }); },
             { u"access/sign-out-everyone"_s, u"overview"_s });
+        // The settings sheet's commands, each given the scope the user acted in.
+        rows("sign out everyone from the account settings",
+            [](CalendarModel& m) { m.accounts().signOutEveryone(m.scope()); },
+            { u"access/sign-out-everyone"_s, u"overview"_s });
+        rows("save the brand",
+            [](CalendarModel& m) { m.accounts().saveBrand(m.scope(), u"Harbour"_s, QString(), QString()); },
+            { u"brand"_s, u"overview"_s });
+        rows("save Google settings",
+            [](CalendarModel& m) { m.accounts().saveGoogleSettings(m.scope(), QJsonObject()); },
+            { u"google/settings"_s, u"google"_s, u"google/calendars"_s });
+        rows("leave calendars out",
+            [](CalendarModel& m) { m.accounts().setDisabledCalendars(m.scope(), { u"home"_s }); },
+            { u"google/disabled-calendars"_s });
+        rows("ask for instance administration", [](CalendarModel& m) { m.serverAdmin().isInstanceAdmin(m.scope()); },
+            { u"me"_s });
+        rows("read invite codes", [](CalendarModel& m) { m.serverAdmin().inviteCodes(m.scope()); },
+            { u"instance/invites"_s });
+        rows("create an invite code", [](CalendarModel& m) { m.serverAdmin().createInviteCode(m.scope()); },
+            { u"instance/invites"_s });
+        rows("revoke an invite code",
+            [](CalendarModel& m) { m.serverAdmin().revokeInviteCode(m.scope(), u"GUILD-4M8P"_s); },
+            { u"instance/invites/GUILD-4M8P"_s });
+        rows(
+            "read the server's software", [](CalendarModel& m) { m.serverAdmin().system(m.scope()); }, { u"system"_s });
+        rows("check for a server update", [](CalendarModel& m) { m.serverAdmin().checkForUpdate(m.scope()); },
+            { u"system/updates/check"_s });
+        rows("install a server update", [](CalendarModel& m) { m.serverAdmin().installUpdate(m.scope()); },
+            { u"system/updates/install"_s });
+        rows("delete an archived availability",
+            [](CalendarModel& m) { m.structures().deleteArchived(m.scope(), u"s1"_s); },
+            { u"structures/s1"_s, u"overview"_s });
+        rows("delete bookable slots", [](CalendarModel& m) { m.structures().deletePage(m.scope(), u"s1"_s, u"pg1"_s); },
+            { u"structures/s1/pages/pg1"_s, u"overview"_s });
+        rows("delete a poll", [](CalendarModel& m) { m.polls().deletePoll(m.scope(), u"p1"_s); },
+            { u"polls/p1"_s, u"overview"_s });
+        // The event card's and the location field's reads.
+        const EventRef shown { u"work"_s, u"a"_s };
+        rows(
+            "read an event's detail", [shown](CalendarModel& m) { m.readDetail(m.scope(), shown); },
+            { u"calendar-events/detail"_s }, {},
+            [shown](CalendarModel& m) { return !m.detailCache().contains(shown); });
+        rows("read a resource's availability",
+            [](CalendarModel& m) {
+                m.workspaces().readAvailability(m.scope(), u"room"_s, u"2026-12-18"_s, u"2026-12-19"_s);
+            },
+            { u"resources/room/availability"_s });
+        rows(
+            "poll the notifications",
+            [](CalendarModel& m) { m.notifications().pollConnection(m.connection(), ModelTask()); },
+            { u"notifications"_s }, {}, [](CalendarModel& m) { return m.notifications().items().isEmpty(); });
     }
     void commandEndsWithItsScope()
     {
@@ -527,7 +668,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         Poll draft;
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.title = u"Draft"_s;
         model.polls().setPollDraft(draft);
         model.polls().setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });
@@ -536,7 +677,7 @@ private Q_SLOTS:
         switchToOther(model);
         QVERIFY(!model.polls().pollDraft());
         QVERIFY(model.polls().pollDraftSources().isEmpty());
-        QVERIFY(!model.gridEdits().ownBooking());
+        QVERIFY(!model.editState().ownBooking());
     }
 };
 

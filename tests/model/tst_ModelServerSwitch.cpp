@@ -2,6 +2,8 @@
 #include "TestMain.h"
 
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OutboxWriter.h"
 #include "model/UndoSection.h"
@@ -102,8 +104,8 @@ private Q_SLOTS:
         draft.start = at(18, 12);
         draft.end = at(18, 13);
         draft.calendarId = u"work"_s;
-        model.gridEdits().setSelection(Selection::draft(draft.start, draft.end, QRectF()));
-        model.gridEdits().setDraftPreview(draft);
+        model.editState().setSelection(Selection::draft(draft.start, draft.end, QRectF()));
+        model.gridDrafts().setDraftPreview(draft);
 
         if (toOther)
             switchToOther(model);
@@ -116,8 +118,8 @@ private Q_SLOTS:
         runOut();
         QVERIFY(writesTo(m_other).isEmpty());
         QVERIFY(!titled(model, u"Lunch"_s));
-        QVERIFY(!model.gridEdits().selection());
-        QVERIFY(!model.gridEdits().draftPreview());
+        QVERIFY(!model.editState().selection());
+        QVERIFY(!model.gridDrafts().draftPreview());
         nothingWritten(model);
     }
 
@@ -184,8 +186,8 @@ private Q_SLOTS:
         runOut();
 
         QVERIFY(!titled(model, u"Lunch"_s));
-        QVERIFY(!model.gridEdits().selection());
-        QVERIFY(!model.gridEdits().draftPreview());
+        QVERIFY(!model.editState().selection());
+        QVERIFY(!model.gridDrafts().draftPreview());
         QCOMPARE(model.generation(), loads);
         QVERIFY(writesTo(m_other).isEmpty());
         nothingWritten(model);

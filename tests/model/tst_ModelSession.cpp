@@ -2,11 +2,14 @@
 #include "TestMain.h"
 #include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
+#include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 
 #include "model/OutboxWriter.h"
@@ -75,7 +78,7 @@ void fillServerState(CalendarModel& model)
     model.liveUpdates().setFeedCursor(12);
     model.liveUpdates().setFeedOffUntil(event.end);
     model.liveUpdates().setFeedSyncedAt(event.start);
-    model.liveUpdates().setReachRetry(ModelTask());
+    model.reach().setReachRetry(ModelTask());
     model.liveUpdates().setFeedTask(ModelTask());
     model.editQueue().setOutboxRestored(true);
     model.editQueue().setQueuedEdits({ QueuedEdit {} });
@@ -84,7 +87,7 @@ void fillServerState(CalendarModel& model)
     model.editQueue().setSettling({ { u"e1"_s, SettlingEvent { event, event.end } } });
     model.editQueue().setMadeShown({ { QUuid::createUuid(), event.end } });
     model.liveUpdates().setLiveTopics({ u"events"_s });
-    model.gridEdits().setClipboard(
+    model.editCursor().setClipboard(
         { EventCopy { u"work"_s, u"Review"_s, event.start, event.end, false, std::nullopt } });
     model.undoHistory().setUndoStack({ step(u"Move"_s) });
     model.undoHistory().setRedoStack({ step(u"Delete"_s) });
@@ -98,11 +101,11 @@ void fillServerState(CalendarModel& model)
     model.people().setPicked({ 1 });
     model.people().setSpans({ { PeopleStore::spanKey(PeopleKind::work, 1), {} } }, {});
 
-    model.gridEdits().assignEdit(EditState { u"s1"_s });
+    model.editState().assignEdit(EditState { u"s1"_s });
     model.settingsDrafts().setSettingsDraft(
         SettingsDraft { .key = u"structure:s2"_s, .target = SettingsDraft::Target::structure(u"s2"_s) });
     model.setSheet(Sheet::Links);
-    model.gridEdits().setSelection(Selection::draft(event.start, event.end, QRectF()));
+    model.editState().setSelection(Selection::draft(event.start, event.end, QRectF()));
 }
 
 } // namespace
@@ -161,14 +164,14 @@ private Q_SLOTS:
         QCOMPARE(model.connection(), to);
         QCOMPARE(hasKept(kA), keepsCacheOfA);
         QVERIFY(hasKept(kB));
-        QCOMPARE(model.gridEdits().clipboard().size(), 1); // copies may be pasted anywhere
+        QCOMPARE(model.editCursor().clipboard().size(), 1); // copies may be pasted anywhere
 
         if (!resets) {
             QCOMPARE(model.events().size(), 1);
             QCOMPARE(model.editQueue().queuedEdits().size(), 1);
             QCOMPARE(model.undoHistory().undoStack().size(), 1);
             QVERIFY(model.editQueue().pendingTask());
-            QVERIFY(model.gridEdits().edit());
+            QVERIFY(model.editState().edit());
             QVERIFY(model.sheet());
             QCOMPARE(model.undoVersion(), undoVersion);
             QCOMPARE(model.workspaces().layers().size(), 1);
@@ -185,11 +188,11 @@ private Q_SLOTS:
         QVERIFY(!model.loadedRange());
         QVERIFY(!model.settingsDrafts().settingsDraft());
         QVERIFY(!model.leaving());
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QVERIFY(!model.sheet());
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         // Edit queue, feed and live stream
-        QVERIFY(!model.liveUpdates().reachRetry());
+        QVERIFY(!model.reach().reachRetry());
         QVERIFY(!model.liveUpdates().feedTask());
         QVERIFY(!model.liveUpdates().feedCursor());
         QVERIFY(!model.liveUpdates().feedOffUntil());
@@ -318,7 +321,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionOf(kA));
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         bool ran = false;
@@ -434,6 +437,72 @@ private Q_SLOTS:
         QTest::qWait(50); // time for a second request, if one were sent
         QCOMPARE(logouts(), session ? 1 : 0);
         QCOMPARE(m_server.requests().size(), logouts()); // nothing else goes to the old server
+    }
+
+    // What the server said of a key goes with the key: signing in on its
+    // server with another key, or signing out; the names of the keys still
+    // saved stay, on that server and others. The signed-out account's kept
+    // answers go as that account's, named.
+    void forgottenKeysUser()
+    {
+        const QUrl a = m_server.origin();
+        QVERIFY(connectionOf(kB, u"key-b"_s).save());
+        QVERIFY(connectionOf(a, u"key-a"_s).save());
+        Account::remember(a, u"key-a"_s, 7, AppProfile::defaults());
+        Account::remember(kB, u"key-b"_s, 8, AppProfile::defaults());
+        CalendarModel model;
+        QCOMPARE(model.connection()->key, u"key-a"_s);
+
+        const Connection again = connectionOf(a, u"key-a2"_s);
+        QVERIFY(again.save());
+        model.setConnection(again);
+        QVERIFY(Account::of(a, u"key-a"_s).byKey());
+        QCOMPARE(Account::of(kB, u"key-b"_s).id, u"u:8"_s);
+        Account::remember(a, u"key-a2"_s, 9, AppProfile::defaults());
+
+        model.useServer(kB);
+        model.useServer(a);
+        QCOMPARE(Account::of(a, u"key-a2"_s).id, u"u:9"_s);
+        QCOMPARE(Account::of(kB, u"key-b"_s).id, u"u:8"_s);
+
+        OfflineCache::of(a).keep(u"u:9"_s, u"overview"_s, {}, "{}");
+        OfflineCache::of(a).waitForWrites();
+        model.signOut();
+        QVERIFY(Account::of(a, u"key-a2"_s).byKey());
+        QCOMPARE(Account::of(kB, u"key-b"_s).id, u"u:8"_s);
+        OfflineCache::of(a).waitForWrites();
+        QVERIFY(!OfflineCache::of(a).kept(u"u:9"_s, u"overview"_s, {}));
+    }
+
+    // The range panel's slots page and the resources whose bookings are shown
+    // are the account's: another account of the server starts without the
+    // last one's, and each gets its own back; the first account takes what
+    // was kept before accounts.
+    void picksOfTheAccount()
+    {
+        const RangeSlotsPick before { u"s1"_s, u"p1"_s, Length::whole() };
+        const RangeSlotsPick other { u"s2"_s, u"p2"_s, Length::ofMinutes(30) };
+        m_env.settings().set(RangePanelState::pickKey, before.toJson());
+        m_env.settings().set(u"shownBookings"_s, QStringList { u"room1"_s });
+        CalendarModel model;
+        model.setConnection(connectionOf(kA, u"key-1"_s));
+        QCOMPARE(model.rangePanel().slotsPick(), std::optional(before));
+        QCOMPARE(model.workspaces().shownBookings(), QSet<QString> { u"room1"_s });
+        QVERIFY(!m_env.settings().contains(RangePanelState::pickKey));
+        QVERIFY(!m_env.settings().contains(u"shownBookings"_s));
+
+        model.setConnection(connectionOf(kA, u"key-2"_s));
+        QVERIFY(!model.rangePanel().slotsPick());
+        QVERIFY(model.workspaces().shownBookings().isEmpty());
+        model.rangePanel().setRangeSlotsPick(other);
+        model.workspaces().setShownBookings({ u"room2"_s });
+
+        model.setConnection(connectionOf(kA, u"key-1"_s));
+        QCOMPARE(model.rangePanel().slotsPick(), std::optional(before));
+        QCOMPARE(model.workspaces().shownBookings(), QSet<QString> { u"room1"_s });
+        model.setConnection(connectionOf(kA, u"key-2"_s));
+        QCOMPARE(model.rangePanel().slotsPick(), std::optional(other));
+        QCOMPARE(model.workspaces().shownBookings(), QSet<QString> { u"room2"_s });
     }
 
     void signOutWithoutConnection()

@@ -7,7 +7,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
@@ -112,7 +112,7 @@ private:
         room.name = u"Room 4"_s;
         studio.resources = { room };
         model.workspaces().setWorkspaces({ studio });
-        model.gridEdits().assignEdit(edit);
+        model.editState().assignEdit(edit);
         model.workbench().noteDrawing({});
     }
 
@@ -230,11 +230,11 @@ private Q_SLOTS:
         QFETCH(std::optional<WorkspaceStore::Editing>, page);
         QFETCH(std::optional<QString>, key);
         CalendarModel model;
-        model.gridEdits().assignEdit(edit);
+        model.editState().assignEdit(edit);
         model.workspaces().setEditing(page);
         QCOMPARE(model.settingsDrafts().editorKey(), key);
         if (!page)
-            QCOMPARE(SettingsDraftsSection::editorKey(edit), key);
+            QCOMPARE(editorKey(edit), key);
     }
 
     // Dirty only in the editor that made the draft; the prompt names what it edits.
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(model.settingsDrafts().settingsDirty());
         // The page's saved title: the prompt names what is edited, not the new text.
         QCOMPARE(model.settingsDrafts().settingsDraftName(), u"Intro call"_s);
-        model.gridEdits().assignEdit(structureEdit);
+        model.editState().assignEdit(structureEdit);
         QVERIFY(!model.settingsDrafts().settingsDirty());
 
         model.settingsDrafts().setSettingsDraft(
@@ -282,17 +282,17 @@ private Q_SLOTS:
             u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Welcome"_s); });
         const EditState other { u"s1"_s, EditView::Page, u"p2"_s, std::nullopt };
 
-        model.gridEdits().setEdit(pageEdit);
-        QCOMPARE(model.gridEdits().edit(), std::optional(pageEdit));
+        model.editState().setEdit(pageEdit);
+        QCOMPARE(model.editState().edit(), std::optional(pageEdit));
         QVERIFY(!model.leaving());
 
-        model.gridEdits().setEdit(other);
-        QCOMPARE(model.gridEdits().edit(), std::optional(pageEdit));
+        model.editState().setEdit(other);
+        QCOMPARE(model.editState().edit(), std::optional(pageEdit));
         QVERIFY(model.leaving());
         QVERIFY(model.settingsDrafts().settingsDraft());
 
         model.confirmLeave(false);
-        QCOMPARE(model.gridEdits().edit(), std::optional(other));
+        QCOMPARE(model.editState().edit(), std::optional(other));
         QVERIFY(!model.leaving());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
@@ -317,25 +317,25 @@ private Q_SLOTS:
         if (withStructures)
             prepare(model, std::nullopt);
         if (!remembered.isEmpty())
-            model.gridEdits().setLastStructureId(remembered);
+            model.editState().setLastStructureId(remembered);
         model.setSheet(Sheet::Links);
-        model.gridEdits().toggleEdit();
+        model.editState().toggleEdit();
         if (opened.isEmpty()) {
-            QVERIFY(!model.gridEdits().edit());
+            QVERIFY(!model.editState().edit());
             QCOMPARE(model.sheet(), std::optional(Sheet::Links));
             return;
         }
-        QCOMPARE(model.gridEdits().edit(),
+        QCOMPARE(model.editState().edit(),
             std::optional(EditState { opened, EditView::Structure, std::nullopt, std::nullopt }));
         QVERIFY(!model.sheet());
 
         // Closing with a draft of the open editor asks first.
         model.settingsDrafts().draftStructure(opened, [](QJsonObject& record) { rename(record, u"Renamed"_s); });
-        model.gridEdits().toggleEdit();
-        QVERIFY(model.gridEdits().edit());
+        model.editState().toggleEdit();
+        QVERIFY(model.editState().edit());
         QVERIFY(model.leaving());
         model.confirmLeave(false);
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
@@ -354,7 +354,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         CalendarModel model;
         prepare(model, EditState { u"s1"_s, EditView::Page, pageId, std::nullopt });
-        const std::optional<AdminPage> page = model.gridEdits().editPage();
+        const std::optional<AdminPage> page = model.editState().editPage();
         QCOMPARE(page ? page->title : QString(), title);
     }
 
@@ -390,19 +390,19 @@ private Q_SLOTS:
 
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         const Structure saved = *model.structures().structure(u"s1"_s);
-        model.gridEdits().assignEdit(pageEdit);
+        model.editState().assignEdit(pageEdit);
         QCOMPARE(model.settingsDrafts().drafted(saved).name, u"Intro calls"_s);
 
         // A change in the poll editor drops the structure's draft (drawn as
         // saved again) and starts the poll's.
-        model.gridEdits().assignEdit(pollEdit);
+        model.editState().assignEdit(pollEdit);
         model.workbench().noteDrawing({});
         model.settingsDrafts().draftPoll(pollRecord(u"q1"_s, QString()), QJsonObject { { u"title"_s, u"Brunch"_s } });
         QCOMPARE(model.settingsDrafts().settingsDraft()->target, SettingsDraft::Target::poll(u"q1"_s));
         QCOMPARE(drawnName(model), u"Intro calls"_s);
 
         // And a structure change drops the poll's.
-        model.gridEdits().assignEdit(structureEdit);
+        model.editState().assignEdit(structureEdit);
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         QCOMPARE(model.settingsDrafts().settingsDraft()->target, SettingsDraft::Target::structure(u"s1"_s));
         QVERIFY(model.settingsDrafts().settingsDraft()->body.isEmpty());
@@ -537,7 +537,7 @@ private Q_SLOTS:
         poll.deadline = QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC);
         poll.avoid = Poll::Avoid { 5, 5 };
         poll.holdBusy = true;
-        const Poll out = SettingsDraftsSection::applyingPollSettings(QJsonDocument::fromJson(settings).object(), poll);
+        const Poll out = PollsSection::applyingPollSettings(QJsonDocument::fromJson(settings).object(), poll);
         QString value;
         if (field == u"title"_s)
             value = out.title;
@@ -589,10 +589,10 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, structureEdit);
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
-        model.gridEdits().setEdit(std::nullopt);
+        model.editState().setEdit(std::nullopt);
         QVERIFY(model.leaving());
         model.confirmLeave(false);
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QCOMPARE(drawnName(model), u"Intro calls"_s);
         QCOMPARE(model.structures().rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Intro calls"_s);
 

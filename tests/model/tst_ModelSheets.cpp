@@ -1,8 +1,10 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -36,27 +38,27 @@ private Q_SLOTS:
     void escapeLadder()
     {
         CalendarModel model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.overlay().setOverlayHeld(true);
-        model.gridEdits().setSelectedOptions({ u"o1"_s });
+        model.editState().setSelectedOptions({ u"o1"_s });
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
         model.setSheet(Sheet::Bookings);
-        model.gridEdits().setSelection(eventSelection());
-        model.gridEdits().setEditCursor(ModelEnvironment::local(2026, 12, 17, 10));
-        model.gridEdits().setOwnBooking(OwnBooking {});
+        model.editState().setSelection(eventSelection());
+        model.editCursor().setEditCursor(ModelEnvironment::local(2026, 12, 17, 10));
+        model.editState().setOwnBooking(OwnBooking {});
         model.peeks().setPeekStructure(u"s2"_s);
         model.setStructureListShown(true);
 
         const QList<std::pair<QString, std::function<bool()>>> rungs {
             { u"structure list"_s, [&] { return model.structureListShown(); } },
             { u"peeked structure"_s, [&] { return model.peeks().peekStructure().has_value(); } },
-            { u"own booking"_s, [&] { return model.gridEdits().ownBooking().has_value(); } },
-            { u"selection"_s, [&] { return model.gridEdits().selection().has_value(); } },
-            { u"cursor"_s, [&] { return model.gridEdits().editCursor().has_value(); } },
+            { u"own booking"_s, [&] { return model.editState().ownBooking().has_value(); } },
+            { u"selection"_s, [&] { return model.editState().selection().has_value(); } },
+            { u"cursor"_s, [&] { return model.editCursor().editCursor().has_value(); } },
             { u"sheet"_s, [&] { return model.sheet().has_value(); } },
             { u"workspace page"_s, [&] { return model.workspaces().editing().has_value(); } },
-            { u"selected marks"_s, [&] { return !model.gridEdits().selectedOptions().isEmpty(); } },
-            { u"editor"_s, [&] { return model.gridEdits().edit().has_value(); } },
+            { u"selected marks"_s, [&] { return !model.editState().selectedOptions().isEmpty(); } },
+            { u"editor"_s, [&] { return model.editState().edit().has_value(); } },
             { u"held overlay"_s, [&] { return model.overlay().overlayHeld(); } },
         };
         for (qsizetype press = 0; press < rungs.size(); ++press) {
@@ -75,14 +77,14 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setSheet(Sheet::Bookings);
-        model.gridEdits().setEditRanges({ PickedRange {
+        model.pickedRanges().setEditRanges({ PickedRange {
             ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10), false } });
         model.peeks().setPeekPreview(PeekPreview {});
         model.escape();
         QVERIFY(!model.peeks().peekPreview());
-        QVERIFY(model.gridEdits().editRange());
+        QVERIFY(model.pickedRanges().editRange());
         model.escape();
-        QVERIFY(!model.gridEdits().editRange());
+        QVERIFY(!model.pickedRanges().editRange());
         QVERIFY(model.sheet());
         model.escape();
         QVERIFY(!model.sheet());
@@ -92,7 +94,7 @@ private Q_SLOTS:
     void escapeAnswersLeaveQuestionFirst()
     {
         CalendarModel model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         model.setStructureListShown(true);
         bool ran = false;
@@ -111,28 +113,28 @@ private Q_SLOTS:
     void escapeWithUnsavedEditor()
     {
         CalendarModel model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         model.settingsDrafts().setSettingsDraft(draftFor(u"page:s1:p1"_s));
         model.escape();
         QVERIFY(model.leaving());
-        QVERIFY(model.gridEdits().edit());
+        QVERIFY(model.editState().edit());
         model.escape();
         QVERIFY(!model.leaving());
-        QVERIFY(model.gridEdits().edit());
+        QVERIFY(model.editState().edit());
         model.escape();
         QVERIFY(model.leaving());
         model.confirmLeave(false);
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
     void escapeEndsPollDraft()
     {
         CalendarModel model;
-        model.gridEdits().assignEdit(
-            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+        model.editState().assignEdit(
+            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, EditState::draftPoll() });
         model.escape();
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
     }
 
     // The gate every change of editor passes through.
@@ -155,7 +157,7 @@ private Q_SLOTS:
         QFETCH(QString, destination);
         QFETCH(bool, runsAtOnce);
         CalendarModel model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         if (!draftKey.isEmpty())
             model.settingsDrafts().setSettingsDraft(draftFor(draftKey));
         int runs = 0;
@@ -196,12 +198,12 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setStructureListShown(true);
-        model.gridEdits().setOwnBooking(OwnBooking {});
+        model.editState().setOwnBooking(OwnBooking {});
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w"_s));
         model.toggle(Sheet::Links);
         QVERIFY(model.sheet() == Sheet::Links);
         QVERIFY(!model.structureListShown());
-        QVERIFY(!model.gridEdits().ownBooking());
+        QVERIFY(!model.editState().ownBooking());
         QVERIFY(!model.workspaces().editing());
         QVERIFY(model.fullScreen() == FullScreenEditor::links());
         model.toggle(Sheet::Bookings);
@@ -222,7 +224,7 @@ private Q_SLOTS:
         structure.id = u"s1"_s;
         overview.sites = { structure };
         model.setOverview(overview);
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.toggle(Sheet::Configure);
         QVERIFY(!model.sheet());
     }
@@ -238,7 +240,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, draftKey);
         CalendarModel model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.settingsDrafts().setSettingsDraft(draftFor(draftKey));
         model.toggle(Sheet::Settings);
         QVERIFY(model.leaving());
@@ -285,7 +287,7 @@ private Q_SLOTS:
         model.setSheet(Sheet::Links);
         model.setStructureListShown(true);
         model.openStructure(u"s1"_s);
-        QCOMPARE(model.gridEdits().edit(), std::optional(EditState { u"s1"_s }));
+        QCOMPARE(model.editState().edit(), std::optional(EditState { u"s1"_s }));
         QVERIFY(!model.sheet());
         QVERIFY(!model.structureListShown());
         model.openPage(u"p1"_s, u"s1"_s);
@@ -301,7 +303,7 @@ private Q_SLOTS:
     void openOwnDraftsStructure()
     {
         CalendarModel model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         model.openStructure(u"s1"_s);
         QVERIFY(!model.leaving());

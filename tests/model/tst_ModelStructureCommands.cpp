@@ -3,7 +3,8 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PeeksSection.h"
 
 #include "model/SettingsDraftsSection.h"
@@ -299,11 +300,11 @@ private Q_SLOTS:
         model.structures().setRawStructures(
             { { u"s1"_s, site(u"s1"_s, u"Intro calls"_s, { pageRecord(u"p1"_s, u"intro"_s, u"Intro"_s) }) } });
         model.structures().setOrder({ u"s1"_s, u"s2"_s });
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         const auto footprint = [&]() -> QString {
             return QString::fromUtf8(QJsonDocument(model.structures().rawStructures().value(u"s1"_s)).toJson())
                 + model.structures().order().join(u',') + model.overview()->sites.first().mode.value_or(QString())
-                + (model.gridEdits().edit() ? u"editing"_s : u"closed"_s) + model.toast().value_or(QString());
+                + (model.editState().edit() ? u"editing"_s : u"closed"_s) + model.toast().value_or(QString());
         };
         const QString before = footprint();
 
@@ -384,9 +385,9 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.structures().removeStructure(u"s1"_s, false);
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { u"Archive"_s });
@@ -411,16 +412,16 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         m_server.failNextTo(
             u"DELETE"_s, FakeServer::adminPath(u"structures/s1"_s), FakeServer::Reply::error(500, u"Down."_s));
         model.structures().removeStructure(u"s1"_s, true);
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         quiet();
         QCOMPARE(sent(u"DELETE"_s, u"structures/s1"_s).first().query().value(u"permanently"_s), u"1"_s);
         QVERIFY(!model.undoHistory().canUndo());
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
     }
 
     // Made, undone (archived) and redone (restored).
@@ -534,13 +535,13 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.peeks().previewPage(introPage(), u"s1"_s, std::nullopt);
         QCOMPARE(model.peeks().peekPreview(), std::optional(PeekPreview::page(u"s1"_s, u"intro"_s)));
         QVERIFY(nettest::pumpUntil(
             [&] { return model.peeks().peekPreview() && !model.peeks().peekPreview()->slots.isEmpty(); }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
         model.peeks().setPeekPreview(std::nullopt);
-        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.peeks().previewPage(introPage(), u"s1"_s, std::nullopt);
         QCOMPARE(model.peeks().peekPreview()->slots.size(), 2);
         quiet();
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
@@ -560,9 +561,9 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         m_server.holdNext(m_slotsPath);
-        model.structures().previewPage(introPage(), u"s1"_s, Length::ofMinutes(30));
+        model.peeks().previewPage(introPage(), u"s1"_s, Length::ofMinutes(30));
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
-        model.structures().previewPage(introPage(), u"s1"_s, Length::ofMinutes(60));
+        model.peeks().previewPage(introPage(), u"s1"_s, Length::ofMinutes(60));
         QVERIFY(nettest::pumpUntil([&] { return model.peeks().peekPreview()->slots.size() == 1; }));
         m_server.release();
         QVERIFY(nettest::pumpUntil([&] { return model.peeks().peekSlots().size() == 2; }));
@@ -588,19 +589,19 @@ private Q_SLOTS:
         connectLoaded(model);
         if (!answerFirst)
             m_server.holdNext(m_slotsPath);
-        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.peeks().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 1; }));
         if (answerFirst)
             QVERIFY(nettest::pumpUntil([&] { return !model.peeks().peekSlots().isEmpty(); }));
         if (clear == u"refresh"_s)
             model.refreshStructures();
         else
-            model.structures().forgetPagePreviews();
+            model.peeks().forgetPagePreviews();
         QVERIFY(model.peeks().peekSlots().isEmpty());
         m_server.release();
         quiet();
         QVERIFY(model.peeks().peekSlots().isEmpty());
-        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.peeks().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 2; }));
     }
 
@@ -609,7 +610,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.peeks().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return !model.peeks().peekSlots().isEmpty(); }));
         model.setConnection(connectionTo(m_other));
         QVERIFY(model.peeks().peekSlots().isEmpty());
@@ -687,10 +688,10 @@ private Q_SLOTS:
         CalendarModel model;
         const Span slot { at(10), at(10, 30) };
         const Span other { at(14), at(14, 30) };
-        model.gridEdits().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { other, slot } });
+        model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { other, slot } });
         model.structures().chooseBookingSlot(at(11));
         model.structures().chooseBookingSlot(at(10).addSecs(offset));
-        QCOMPARE(model.gridEdits().ownBooking()->chosen, chosen ? std::optional(slot) : std::nullopt);
+        QCOMPARE(model.editState().ownBooking()->chosen, chosen ? std::optional(slot) : std::nullopt);
     }
 
     // Starting a booking closes what was open and loads the page's slots for
@@ -700,24 +701,24 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
-        model.gridEdits().setSelection(Selection::draft(at(9), at(10), QRectF()));
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().setSelection(Selection::draft(at(9), at(10), QRectF()));
         model.structures().startBooking(introPage(), u"s1"_s);
-        QVERIFY(!model.gridEdits().edit());
-        QVERIFY(!model.gridEdits().selection());
-        QCOMPARE(model.gridEdits().ownBooking()->length, Length::ofMinutes(30));
-        QVERIFY(nettest::pumpUntil([&] { return !model.gridEdits().ownBooking()->slots.isEmpty(); }));
+        QVERIFY(!model.editState().edit());
+        QVERIFY(!model.editState().selection());
+        QCOMPARE(model.editState().ownBooking()->length, Length::ofMinutes(30));
+        QVERIFY(nettest::pumpUntil([&] { return !model.editState().ownBooking()->slots.isEmpty(); }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).last().query().value(u"length"_s), u"30"_s);
         quiet();
-        model.structures().chooseBookingSlot(model.gridEdits().ownBooking()->slots.first().start);
-        QVERIFY(model.gridEdits().ownBooking()->chosen);
+        model.structures().chooseBookingSlot(model.editState().ownBooking()->slots.first().start);
+        QVERIFY(model.editState().ownBooking()->chosen);
 
         model.structures().setBookingLength(Length::ofMinutes(30));
         quiet();
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
-        QVERIFY(model.gridEdits().ownBooking()->chosen);
+        QVERIFY(model.editState().ownBooking()->chosen);
         model.structures().setBookingLength(Length::ofMinutes(60));
-        QVERIFY(!model.gridEdits().ownBooking()->chosen);
+        QVERIFY(!model.editState().ownBooking()->chosen);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 2; }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).last().query().value(u"length"_s), u"60"_s);
     }
@@ -738,11 +739,11 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         const Span slot { at(10), at(10, 30) };
-        model.gridEdits().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot });
+        model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot });
         const nettest::Outcome<bool> booked
             = nettest::run(model.structures().confirmBooking(u"Ann"_s, u"ann@example.com"_s, phone, notes));
         QVERIFY(booked.value && *booked.value);
-        QVERIFY(!model.gridEdits().ownBooking());
+        QVERIFY(!model.editState().ownBooking());
         QCOMPARE(model.toast(), std::optional(u"Booked"_s));
         const QList<FakeServer::Request> posts = sent(u"POST"_s, u"bookings"_s);
         QCOMPARE(posts.size(), 1);
@@ -764,16 +765,16 @@ private Q_SLOTS:
         connectLoaded(model);
         const Span slot { at(10), at(10, 30) };
         const OwnBooking booking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot };
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         m_server.failNextTo(
             u"POST"_s, FakeServer::adminPath(u"bookings"_s), FakeServer::Reply::error(409, u"That time is gone."_s));
         const nettest::Outcome<bool> booked
             = nettest::run(model.structures().confirmBooking(u"Ann"_s, u"a@b.c"_s, {}, {}));
         QVERIFY(booked.value && !*booked.value);
         QCOMPARE(model.error(), std::optional(u"That time is gone."_s));
-        QVERIFY(model.gridEdits().ownBooking());
-        QCOMPARE(model.gridEdits().ownBooking()->chosen, booking.chosen);
-        QCOMPARE(model.gridEdits().ownBooking()->slots, booking.slots);
+        QVERIFY(model.editState().ownBooking());
+        QCOMPARE(model.editState().ownBooking()->chosen, booking.chosen);
+        QCOMPARE(model.editState().ownBooking()->slots, booking.slots);
     }
 
     // Booking as an event leaves a selected draft of the slot, titled after the page.
@@ -781,15 +782,15 @@ private Q_SLOTS:
     {
         CalendarModel model;
         const Span slot { at(10), at(10, 30) };
-        model.gridEdits().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot } });
+        model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot } });
         model.structures().bookAsEvent();
-        QVERIFY(model.gridEdits().ownBooking());
-        model.gridEdits().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot });
+        QVERIFY(model.editState().ownBooking());
+        model.editState().setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot });
         model.structures().bookAsEvent();
-        QVERIFY(!model.gridEdits().ownBooking());
-        QVERIFY(model.gridEdits().selection() && model.gridEdits().selection()->isDraft());
-        QCOMPARE(model.gridEdits().selection()->key, Selection::draft(slot.start, slot.end, QRectF()).key);
-        QCOMPARE(model.gridEdits().draftFallbackTitle(), std::optional(u"Intro call"_s));
+        QVERIFY(!model.editState().ownBooking());
+        QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
+        QCOMPARE(model.editState().selection()->key, Selection::draft(slot.start, slot.end, QRectF()).key);
+        QCOMPARE(model.gridDrafts().draftFallbackTitle(), std::optional(u"Intro call"_s));
     }
 };
 

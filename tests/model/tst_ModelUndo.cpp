@@ -2,7 +2,9 @@
 #include "TestMain.h"
 
 #include "model/ClockSleep.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/UndoSection.h"
 #include "net/NetTestSupport.h"
 
@@ -391,44 +393,44 @@ private Q_SLOTS:
         CalendarModel model;
         const Selection a = modelUndoEventSelection(u"A"_s), b = modelUndoEventSelection(u"B"_s),
                         c = modelUndoEventSelection(u"C"_s);
-        model.gridEdits().setSelection(c);
-        model.gridEdits().setPicked({ a, b });
+        model.editState().setSelection(c);
+        model.pickedRanges().setPicked({ a, b });
         const auto keys = [&] {
             QStringList list;
-            for (const Selection& s : model.gridEdits().allSelected())
+            for (const Selection& s : model.editState().allSelected())
                 list.append(s.key);
             return list;
         };
         QCOMPARE(keys(), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
-        QVERIFY(model.gridEdits().isSelected(u"A"_s) && model.gridEdits().isSelected(u"C"_s)
-            && !model.gridEdits().isSelected(u"D"_s));
+        QVERIFY(model.editState().isSelected(u"A"_s) && model.editState().isSelected(u"C"_s)
+            && !model.editState().isSelected(u"D"_s));
 
-        model.gridEdits().toggleSelect(u"C"_s, c.item, c.rect);
-        QCOMPARE(model.gridEdits().selection()->key, u"B"_s);
+        model.editState().toggleSelect(u"C"_s, c.item, c.rect);
+        QCOMPARE(model.editState().selection()->key, u"B"_s);
         QCOMPARE(keys(), (QStringList { u"A"_s, u"B"_s }));
-        QVERIFY(!model.gridEdits().isSelected(u"C"_s));
+        QVERIFY(!model.editState().isSelected(u"C"_s));
 
         const Selection d = modelUndoEventSelection(u"D"_s);
-        model.gridEdits().toggleSelect(u"D#2"_s, d.item, d.rect); // a piece of D selects D
+        model.editState().toggleSelect(u"D#2"_s, d.item, d.rect); // a piece of D selects D
         QCOMPARE(keys(), (QStringList { u"A"_s, u"B"_s, u"D"_s }));
-        model.gridEdits().toggleSelect(u"A#1"_s, a.item, a.rect);
+        model.editState().toggleSelect(u"A#1"_s, a.item, a.rect);
         QCOMPARE(keys(), (QStringList { u"B"_s, u"D"_s }));
 
-        model.gridEdits().toggleSelect(u"draft:1.0-2.0"_s, d.item, d.rect); // drafts are not toggled
-        model.gridEdits().toggleSelect(u"mark"_s, std::nullopt, d.rect); // nor are marks
+        model.editState().toggleSelect(u"draft:1.0-2.0"_s, d.item, d.rect); // drafts are not toggled
+        model.editState().toggleSelect(u"mark"_s, std::nullopt, d.rect); // nor are marks
         QCOMPARE(keys(), (QStringList { u"B"_s, u"D"_s }));
 
-        model.gridEdits().setSelection(std::nullopt);
-        QVERIFY(model.gridEdits().allSelected().isEmpty());
-        QVERIFY(!model.gridEdits().isSelected(u"B"_s));
-        model.gridEdits().toggleSelect(u"B"_s, b.item, b.rect);
-        model.gridEdits().toggleSelect(u"B"_s, b.item, b.rect);
-        QVERIFY(!model.gridEdits().selection() && model.gridEdits().picked().isEmpty());
+        model.editState().setSelection(std::nullopt);
+        QVERIFY(model.editState().allSelected().isEmpty());
+        QVERIFY(!model.editState().isSelected(u"B"_s));
+        model.editState().toggleSelect(u"B"_s, b.item, b.rect);
+        model.editState().toggleSelect(u"B"_s, b.item, b.rect);
+        QVERIFY(!model.editState().selection() && model.pickedRanges().picked().isEmpty());
 
         // A draft as the primary selection drops out when an item is toggled.
-        model.gridEdits().setSelection(
+        model.editState().setSelection(
             Selection::draft(ModelEnvironment::local(2026, 12, 16, 9), ModelEnvironment::local(2026, 12, 16, 10), {}));
-        model.gridEdits().toggleSelect(u"A"_s, a.item, a.rect);
+        model.editState().toggleSelect(u"A"_s, a.item, a.rect);
         QCOMPARE(keys(), QStringList { u"A"_s });
     }
 
@@ -456,12 +458,12 @@ private Q_SLOTS:
         QFETCH(QDateTime, at);
         QFETCH(QDateTime, cursor);
         CalendarModel model;
-        model.gridEdits().setSelection(modelUndoEventSelection(u"A"_s));
-        model.gridEdits().setPicked({ modelUndoEventSelection(u"B"_s) });
-        model.gridEdits().placeCursor(at);
-        QVERIFY(!model.gridEdits().selection() && model.gridEdits().picked().isEmpty());
-        QCOMPARE(model.gridEdits().editCursor()->toUTC(), cursor.toUTC());
-        QCOMPARE(model.gridEdits().pasteAt()->toUTC(), cursor.toUTC());
+        model.editState().setSelection(modelUndoEventSelection(u"A"_s));
+        model.pickedRanges().setPicked({ modelUndoEventSelection(u"B"_s) });
+        model.editCursor().placeCursor(at);
+        QVERIFY(!model.editState().selection() && model.pickedRanges().picked().isEmpty());
+        QCOMPARE(model.editCursor().editCursor()->toUTC(), cursor.toUTC());
+        QCOMPARE(model.editCursor().pasteAt()->toUTC(), cursor.toUTC());
     }
 };
 

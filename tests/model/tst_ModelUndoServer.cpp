@@ -1,8 +1,11 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditCursorSection.h"
 #include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "model/UndoSection.h"
 
@@ -125,7 +128,7 @@ private Q_SLOTS:
         const EventSnapshot snapshot(event, fullDetail(), model.calendar());
         model.editQueue().applyLocally(first, true);
         model.editQueue().queueDelete(first);
-        model.undoHistory().record(model.undoHistory().createStep(snapshot, first, u"Delete"_s));
+        model.undoHistory().record(model.gridEdits().createStep(snapshot, first, u"Delete"_s));
 
         model.undoHistory().undo();
         QCOMPARE(model.toast(), std::optional(u"Undo Delete Event"_s));
@@ -168,7 +171,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         const EventRef ref { u"work"_s, u"e1"_s };
-        model.undoHistory().record(model.undoHistory().createStep(
+        model.undoHistory().record(model.gridEdits().createStep(
             EventSnapshot(u"work"_s, u"Review"_s, berlin(12, 16, 9), berlin(12, 16, 10)), ref, u"Delete"_s));
         model.undoHistory().undo();
         QVERIFY(replayed(model));
@@ -183,10 +186,10 @@ private Q_SLOTS:
         CalendarModel model;
         const EventRef ref { u"work"_s, u"e1"_s };
         QVERIFY(!runStep(model,
-            model.undoHistory().createStep(
+            model.gridEdits().createStep(
                 EventSnapshot(u"work"_s, u"R"_s, berlin(12, 16, 9), berlin(12, 16, 10)), ref, u"Delete"_s)));
-        QVERIFY(!runStep(model, model.undoHistory().deleteStep(ref, EventSnapshot(), u"Delete"_s)));
-        QVERIFY(!runStep(model, model.undoHistory().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10))));
+        QVERIFY(!runStep(model, model.gridEdits().deleteStep(ref, EventSnapshot(), u"Delete"_s)));
+        QVERIFY(!runStep(model, model.polls().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10))));
         const UndoSection::ServerCall call
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
         QVERIFY(!runStep(model, model.undoHistory().serverStep(u"Archive"_s, call, call)));
@@ -240,9 +243,9 @@ private Q_SLOTS:
         connectLoaded(model);
         m_server.clearRequests();
         QVERIFY(!model.gridEdits().paste());
-        model.gridEdits().setClipboard(clipboard);
-        model.gridEdits().setEditCursor(cursor);
-        model.gridEdits().setPointerTime(pointer);
+        model.editCursor().setClipboard(clipboard);
+        model.editCursor().setEditCursor(cursor);
+        model.editCursor().setPointerTime(pointer);
         QVERIFY(model.gridEdits().paste());
         QVERIFY(finish([&] { return this->made().size() == made.size(); }));
         QStringList spans;
@@ -254,7 +257,7 @@ private Q_SLOTS:
                     : day.value(u"startDate"_s).toString() + u'/' + day.value(u"endDate"_s).toString());
         }
         QCOMPARE(spans, made);
-        QCOMPARE(model.gridEdits().clipboard(), clipboard);
+        QCOMPARE(model.editCursor().clipboard(), clipboard);
         QVERIFY(finish([&] { return model.undoHistory().canUndo(); }));
         QCOMPARE(model.undoHistory().undoStack().last().title(),
             made.size() == 1 ? u"Paste Event"_s : u"Paste %1 Events"_s.arg(made.size()));
@@ -307,16 +310,16 @@ private Q_SLOTS:
         connectLoaded(model);
         const CalendarEvent mine = eventOf(u"Mine"_s, u"work"_s, berlin(12, 16, 9), berlin(12, 16, 10));
         const CalendarEvent theirs = eventOf(u"Theirs"_s, u"shared"_s, berlin(12, 16, 9), berlin(12, 16, 10));
-        model.gridEdits().setSelection(Selection { u"m"_s, Selection::Event { mine }, {} });
-        model.gridEdits().setPicked({ Selection { u"t"_s, Selection::Event { theirs }, {} } });
+        model.editState().setSelection(Selection { u"m"_s, Selection::Event { mine }, {} });
+        model.pickedRanges().setPicked({ Selection { u"t"_s, Selection::Event { theirs }, {} } });
         QVERIFY(model.gridEdits().copySelection());
         QCOMPARE(model.toast(), std::optional(u"Event Copied"_s));
-        QCOMPARE(model.gridEdits().clipboard().size(), 1);
-        QCOMPARE(model.gridEdits().clipboard().first().source, std::optional(EventRef { u"work"_s, u"Mine"_s }));
+        QCOMPARE(model.editCursor().clipboard().size(), 1);
+        QCOMPARE(model.editCursor().clipboard().first().source, std::optional(EventRef { u"work"_s, u"Mine"_s }));
 
-        model.gridEdits().setSelection(std::nullopt);
+        model.editState().setSelection(std::nullopt);
         QVERIFY(!model.gridEdits().copySelection());
-        QCOMPARE(model.gridEdits().clipboard().size(), 1);
+        QCOMPARE(model.editCursor().clipboard().size(), 1);
     }
 
     // Undoing an added time removes exactly the option the server made; the
@@ -325,8 +328,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        std::optional<UndoStep> step
-            = model.undoHistory().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10));
+        std::optional<UndoStep> step = model.polls().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10));
         step = runStep(model, *step); // adds o1
         QVERIFY(step);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList { u"o1"_s });
@@ -351,12 +353,12 @@ private Q_SLOTS:
         const AdminAPI api = connectionTo(m_server).unscopedClient();
         model.polls().replacePoll(
             *nettest::run(api.changePollTimes(u"p1"_s, QJsonObject { { u"populate"_s, true } })).value);
-        model.gridEdits().setSelectedOptions({ u"o1"_s, u"x"_s });
-        std::optional<UndoStep> step = runStep(model, model.undoHistory().pollFillStep(u"p1"_s, { u"o1"_s }));
+        model.editState().setSelectedOptions({ u"o1"_s, u"x"_s });
+        std::optional<UndoStep> step = runStep(model, model.polls().pollFillStep(u"p1"_s, { u"o1"_s }));
         QVERIFY(step);
         QCOMPARE(step->name, u"Fill Times"_s);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList {});
-        QCOMPARE(model.gridEdits().selectedOptions(), QSet<QString> { u"x"_s });
+        QCOMPARE(model.editState().selectedOptions(), QSet<QString> { u"x"_s });
         step = runStep(model, *step);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList { u"o2"_s });
         step = runStep(model, *step);
@@ -370,7 +372,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         const std::optional<UndoStep> back
-            = runStep(model, model.undoHistory().pollSwitchStep(u"p1"_s, u"enable"_s, { u"o1"_s }, u"disable"_s));
+            = runStep(model, model.polls().pollSwitchStep(u"p1"_s, u"enable"_s, { u"o1"_s }, u"disable"_s));
         QVERIFY(back);
         QCOMPARE(back->name, u"Disable Times"_s);
         QCOMPARE(bodyOf(m_server.requestsTo(FakeServer::adminPath(u"polls/p1/options"_s)).last()),
@@ -391,22 +393,22 @@ private Q_SLOTS:
         poll.title = u"Lunch"_s;
         m_server.failNextTo(u"PATCH"_s, FakeServer::adminPath(u"polls/p1"_s), FakeServer::Reply::error(422, u"Nope"_s));
         const auto failed
-            = nettest::runVoid(model.undoHistory().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
+            = nettest::runVoid(model.polls().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
         QVERIFY(!failed.failure().isEmpty());
         QVERIFY(!model.undoHistory().canUndo());
 
-        auto saved = nettest::startVoid(
-            model.undoHistory().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
+        auto saved
+            = nettest::startVoid(model.polls().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         m_env.clock->advance(1000ms);
-        auto again = nettest::startVoid(
-            model.undoHistory().savePollSettings(poll, QJsonObject { { u"title"_s, u"Supper"_s } }));
+        auto again
+            = nettest::startVoid(model.polls().savePollSettings(poll, QJsonObject { { u"title"_s, u"Supper"_s } }));
         const QDateTime first = model.undoHistory().lastRecord()->at;
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().lastRecord()->at != first; }));
         QCOMPARE(model.undoHistory().undoStack().size(), 1);
         QCOMPARE(model.undoHistory().lastRecord()->key, u"poll:p1:title"_s);
         auto other = nettest::startVoid(
-            model.undoHistory().savePollSettings(poll, QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"X"_s } }));
+            model.polls().savePollSettings(poll, QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"X"_s } }));
         QVERIFY(finish([&] { return other->outcome->done; }));
         QCOMPARE(model.undoHistory().undoStack().size(), 2);
         QCOMPARE(model.undoHistory().lastRecord()->key, u"poll:p1:allowNo,title"_s);

@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
 #include "model/WorkspacesSection.h"
 
 using W = CalendarModel::WidthClass;
@@ -104,7 +105,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.step(2);
         if (cursor)
-            model.gridEdits().setEditCursor(ModelEnvironment::local(2026, 12, 24, 13));
+            model.editCursor().setEditCursor(ModelEnvironment::local(2026, 12, 24, 13));
         model.calendarWidthChanged(300, true);
         QCOMPARE(model.dayCount(), 1);
         QTEST(model.anchor(), "anchor");
@@ -133,10 +134,10 @@ private Q_SLOTS:
     void sidebarStaysWithEditor()
     {
         CalendarModel model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.windowWidthChanged(500, true);
         QVERIFY(model.sidebarShown());
-        model.gridEdits().assignEdit(std::nullopt);
+        model.editState().assignEdit(std::nullopt);
         model.windowWidthChanged(550, true);
         QVERIFY(!model.sidebarShown());
     }
@@ -202,7 +203,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setSidebarShown(sidebar);
         if (editing)
-            model.gridEdits().assignEdit(EditState { u"s1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s });
         model.calendarWidthChanged(width, true);
         QTEST(model.editorDockRoom(), "room");
         QCOMPARE(model.editorDocked(), editing && model.editorDockRoom());

@@ -5,7 +5,7 @@
 #include "TestMain.h"
 #include "fakeserver/DemoServer.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
 #include "net/AdminAPI.h"
@@ -174,6 +174,47 @@ private Q_SLOTS:
             std::optional(m_server.origin().toString() + u'|' + range->first + u'|' + to));
     }
 
+    // Another account of the same server (another key) draws nothing with
+    // the last one's snapshot: it is dropped at the change, and the next
+    // refresh asks for this account's own within the minute; a workbench
+    // that the last account was still building is not waited for.
+    void anotherAccountHasItsOwnSnapshot_data()
+    {
+        QTest::addColumn<bool>("building");
+        QTest::newRow("built") << false;
+        QTest::newRow("still building") << true;
+    }
+    void anotherAccountHasItsOwnSnapshot()
+    {
+        QFETCH(bool, building);
+        CalendarModel model;
+        const QString from = u"2026-12-14"_s;
+        const QString to = u"2026-12-21"_s;
+        model.setConnection(connectionTo(m_server));
+        std::shared_ptr<nettest::Call<std::monostate>> first;
+        if (building) {
+            m_server.holdNext(FakeServer::adminPath(u"workbench.js"_s));
+            first = nettest::startVoid(model.workbench().refreshWorkbench(from, to));
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
+        } else {
+            QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(from, to)).error);
+            QVERIFY(model.workbench().benchReady());
+        }
+        m_server.clearRequests();
+
+        model.setConnection(Connection { m_server.origin(), u"k2"_s });
+        QVERIFY(!model.workbench().benchReady());
+        QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(from, to)).error);
+        QVERIFY(model.workbench().benchReady());
+        const QList<FakeServer::Request> snapshots
+            = m_server.requestsTo(FakeServer::adminPath(u"structures/workbench"_s));
+        QCOMPARE(snapshots.size(), 1);
+        QCOMPARE(snapshots.first().header("authorization"), QByteArray("Bearer k2"));
+        m_server.stopHolding();
+        if (first)
+            QVERIFY(nettest::pumpUntil([&] { return first->outcome->done; }));
+    }
+
     // Two refreshes that both find no workbench build one between them.
     void oneBuildAtATime()
     {
@@ -220,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
         QVERIFY(model.workbench().benchReady());
         QVERIFY(!model.workbench().unavailable);
-        QCOMPARE(model.workbench().origin, std::optional(m_other.origin()));
+        QVERIFY(model.workbench().scope == model.scope());
         QCOMPARE(asked(m_other, u"workbench.js"_s), 1);
     }
 
@@ -277,7 +318,7 @@ private Q_SLOTS:
         overview.sites = { structure };
         model.setOverview(overview);
         if (!target.isEmpty())
-            model.gridEdits().setActiveStructure(u"s1"_s);
+            model.editState().setActiveStructure(u"s1"_s);
 
         WorkbenchHolder::LiveDrag live { WorkbenchHolder::LiveDrag::Kind::Draw, benchAt(9), benchAt(10), std::nullopt };
         if (drag.startsWith(u"move:"_s)) {
@@ -338,7 +379,7 @@ private Q_SLOTS:
             QVERIFY(layer.listings.isEmpty());
 
         // An ended drag draws once more, without changes.
-        model.gridEdits().setActiveStructure(u"s2"_s);
+        model.editState().setActiveStructure(u"s2"_s);
         model.workbench().preview(std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return !model.workbench().drawing; }));
         QCOMPARE(openOf(model, u"s2"_s), expected);
@@ -383,7 +424,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model);
-        model.gridEdits().assignEdit(EditState { u"s2"_s, EditView::Page, u"p1"_s, std::nullopt });
+        model.editState().assignEdit(EditState { u"s2"_s, EditView::Page, u"p1"_s, std::nullopt });
         QJsonObject body = rawOf(u"s2"_s, u"Two"_s);
         body.insert(u"description"_s, u"2026-12-17T08:00:00Z"_s);
         model.workbench().drawLocally(u"s2"_s, body, u"2026-12-14"_s, u"2026-12-21"_s);

@@ -782,13 +782,14 @@ private Q_SLOTS:
     // Every 2xx answer rewrites the server's last answer time.
     void answeredIsRemembered()
     {
-        ServerReach::shared().use(m_server.origin());
+        ServerReach::shared().use(m_server.origin(), u"k1"_s);
         QVERIFY(ServerReach::shared().origin());
+        const Account account = Account::of(m_server.origin(), u"k1"_s);
         QCOMPARE(request(u"POST"_s, u"nothing/here"_s, {}, "{}").failure(), u"api:server:Not found."_s);
-        QVERIFY(!AppProfile::defaults().date(ServerReach::syncedAtKey(m_server.origin().toString())));
+        QVERIFY(!AppProfile::defaults().date(ServerReach::syncedAtKey(account)));
         QCOMPARE(request(u"GET"_s, u"overview"_s).failure(), u"value"_s);
-        QCOMPARE(AppProfile::defaults().date(ServerReach::syncedAtKey(m_server.origin().toString())),
-            std::optional<QDateTime>(m_clock.now()));
+        QCOMPARE(
+            AppProfile::defaults().date(ServerReach::syncedAtKey(account)), std::optional<QDateTime>(m_clock.now()));
     }
 
     // Dates read with and without fractions; other forms fail by name.

@@ -157,11 +157,11 @@ private Q_SLOTS:
     void useSameOriginKeepsState()
     {
         ServerReach& reach = ServerReach::shared();
-        reach.use(m_one);
+        reach.use(m_one, u"k1"_s);
         reach.unreachable();
         reach.google(GoogleLapse { u"lapse"_s, std::nullopt });
         QSignalSpy offlineSpy(&reach, &ServerReach::offlineChanged);
-        reach.use(QUrl(u"http://localhost:3000"_s));
+        reach.use(QUrl(u"http://localhost:3000"_s), u"k1"_s);
         QVERIFY(reach.offline());
         QVERIFY(reach.googleLapse());
         QCOMPARE(offlineSpy.count(), 0);
@@ -181,24 +181,55 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, restored);
-        const QString key = ServerReach::syncedAtKey(m_two.toString());
-        QCOMPARE(key, u"syncedAt.https://two.example"_s);
+        // Kept per server before accounts: the account signed in takes it.
+        const QString key = u"syncedAt.https://two.example"_s;
+        AppProfile::defaults().remove(SavedState::key(SavedState::Setting::SyncedAt, Account::of(m_two, u"k1"_s)));
         if (stored.isValid())
             AppProfile::defaults().set(key, stored);
         else
             AppProfile::defaults().remove(key);
 
         ServerReach& reach = ServerReach::shared();
-        reach.use(m_one);
+        reach.use(m_one, u"k1"_s);
         reach.answered();
         reach.unreachable();
         reach.google(GoogleLapse { u"lapse"_s, std::nullopt });
-        reach.use(m_two);
+        reach.use(m_two, u"k1"_s);
         QVERIFY(!reach.offline());
         QVERIFY(!reach.googleLapse());
         QCOMPARE(reach.syncedAt().has_value(), restored);
         if (restored)
             QCOMPARE(*reach.syncedAt(), stored.toDateTime());
+        QVERIFY(!AppProfile::defaults().contains(key));
+        QCOMPARE(
+            AppProfile::defaults().contains(ServerReach::syncedAtKey(Account::of(m_two, u"k1"_s))), stored.isValid());
+    }
+
+    // Another key on the same server is perhaps another account: it shows
+    // its own last answer, never the last one's, and each answer is kept as
+    // the account's it is when it comes, the user's once the server named
+    // them.
+    void anotherAccountHasItsOwnLastAnswer()
+    {
+        ServerReach& reach = ServerReach::shared();
+        reach.use(m_one, u"k1"_s);
+        reach.answered();
+        const QDateTime first = m_clock.now();
+        reach.unreachable();
+        reach.use(m_one, u"k2"_s);
+        QVERIFY(!reach.syncedAt());
+        QVERIFY(reach.offline());
+
+        m_clock.advance(5000ms);
+        Account::remember(m_one, u"k2"_s, 8, AppProfile::defaults());
+        reach.answered();
+        QCOMPARE(AppProfile::defaults().date(ServerReach::syncedAtKey(Account { m_one, u"u:8"_s })),
+            std::optional(m_clock.now()));
+        QVERIFY(!AppProfile::defaults().contains(
+            ServerReach::syncedAtKey(Account { m_one, Account::keyIdentity(u"k2"_s) })));
+
+        reach.use(m_one, u"k1"_s);
+        QCOMPARE(reach.syncedAt(), std::optional(first));
     }
 
     // Without a server, an answer is noted but not remembered.
@@ -216,7 +247,7 @@ private Q_SLOTS:
     // The last answer survives a relaunch; being unreachable keeps it.
     void syncedAtSurvivesRelaunch()
     {
-        ServerReach::shared().use(m_one);
+        ServerReach::shared().use(m_one, u"k1"_s);
         ServerReach::shared().answered();
         const QDateTime answeredAt = m_clock.now();
         m_clock.advance(5000ms);
@@ -225,7 +256,7 @@ private Q_SLOTS:
 
         ServerReach::resetForTesting();
         QVERIFY(!ServerReach::shared().syncedAt());
-        ServerReach::shared().use(m_one);
+        ServerReach::shared().use(m_one, u"k1"_s);
         QCOMPARE(ServerReach::shared().syncedAt(), std::optional<QDateTime>(answeredAt));
     }
 

@@ -308,6 +308,26 @@ private Q_SLOTS:
             << u"decline"_s << elsewhere << 200 << true << QStringList() << true;
         QTest::newRow("a kind without answers") << u"approve"_s << unknown << 200 << true << QStringList() << false;
         QTest::newRow("no saved connection") << u"approve"_s << request << 200 << false << QStringList() << false;
+
+        // "{key}" stands for the identity of the saved key, which the
+        // application names user 5's in rows that name an account "u:".
+        const QStringList approved { u"PATCH /api/v1/admin/resources/r1/bookings/b7 {\"state\":\"confirmed\"}"_s,
+            u"POST /api/v1/admin/notifications/read {\"ids\":[\"n1\"]}"_s };
+        const auto postedFor = [&](const QString& account) {
+            QVariantMap info = request;
+            info.insert(u"account"_s, account);
+            return info;
+        };
+        QTest::newRow("posted for the saved key")
+            << u"approve"_s << postedFor(u"{key}"_s) << 200 << true << approved << false;
+        QTest::newRow("posted for the key, its user named since")
+            << u"approve"_s << postedFor(u"{key} u:5"_s) << 200 << true << approved << false;
+        QTest::newRow("posted for the key's user")
+            << u"approve"_s << postedFor(u"u:5"_s) << 200 << true << approved << false;
+        QTest::newRow("another account signed in since: the notice, nothing sent")
+            << u"approve"_s << postedFor(u"u:9 u:5"_s) << 200 << true << QStringList() << true;
+        QTest::newRow("another key, not named: the notice, nothing sent")
+            << u"approve"_s << postedFor(Account::keyIdentity(u"old-k3y"_s)) << 200 << true << QStringList() << true;
     }
     void answers()
     {
@@ -320,6 +340,14 @@ private Q_SLOTS:
 
         if (userInfo.value(u"server"_s) == u"{server}"_s)
             userInfo.insert(u"server"_s, m_server.origin().toString());
+        // "<posted account> [<user the application named the key's>]".
+        if (userInfo.contains(u"account"_s)) {
+            const QStringList account = userInfo.value(u"account"_s).toString().split(u' ');
+            userInfo.insert(
+                u"account"_s, account.first() == u"{key}"_s ? Account::keyIdentity(u"k3y"_s) : account.first());
+            if (account.size() > 1 || account.first().startsWith(u"u:"_s))
+                Account::remember(m_server.origin(), u"k3y"_s, account.last().mid(2).toLongLong(), *m_app);
+        }
         if (!saved)
             m_saved.reset();
         m_server.onAdmin(u"PATCH"_s, u"resources/r1/bookings/b7"_s, FakeServer::Reply::json("{}", status));

@@ -22,6 +22,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
+/// An account of `server`, for the notifications posted in its name.
+Account accountOn(const QString& server)
+{
+    return Account { QUrl(server), u"u:1"_s };
+}
+
 const QString kService = u"org.freedesktop.Notifications"_s;
 const QString kPath = u"/org/freedesktop/Notifications"_s;
 
@@ -117,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(center->showsActions(), std::optional<bool>(true));
 
         const QString server = u"https://cal.example.org/"_s;
-        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), server))));
+        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), accountOn(server)))));
         QCOMPARE(m_service->shown.size(), 1);
         const FakeNotificationService::Shown& shown = m_service->shown.at(0);
         QCOMPARE(shown.appName, u"Tolva"_s);
@@ -135,6 +141,8 @@ private Q_SLOTS:
         const QString action = answers.at(0).at(0).toString();
         const QVariantMap userInfo = answers.at(0).at(1).toMap();
         QCOMPARE(userInfo.value(u"server"_s).toString(), server);
+        QCOMPARE(userInfo.value(u"account"_s).toString(), u"u:1"_s);
+        QVERIFY(TolvaNotify::postedFor(userInfo, accountOn(server), u"key"_s));
         const std::optional<TolvaNotify::ServerCall> call = TolvaNotify::answerCall(action, userInfo);
         QVERIFY(call);
         QCOMPARE(call->method, u"PATCH"_s);
@@ -168,7 +176,8 @@ private Q_SLOTS:
         QDBusConnection intruder(u"intruder"_s);
         auto center = makeCenter();
         QVERIFY(QCoro::waitFor(TolvaNotify::authorize(*center)));
-        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"https://x.org/"_s))));
+        QVERIFY(
+            QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), accountOn(u"https://x.org/"_s)))));
         QSignalSpy answers(center.get(), &NotificationCenter::answered);
         QDBusMessage faked = QDBusMessage::createSignal(kPath, kService, signal);
         if (signal == u"ActionInvoked"_s)
@@ -191,7 +200,7 @@ private Q_SLOTS:
     {
         m_service->capabilities = { u"body"_s };
         auto center = makeCenter();
-        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"s"_s))));
+        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), accountOn(u"s"_s)))));
         QCOMPARE(m_service->shown.at(0).actions, QStringList());
         QCOMPARE(m_service->shown.at(0).body, u"Ann <ann@example.org> asks for 10:00"_s);
         QCOMPARE(center->showsActions(), std::optional<bool>(false));
@@ -201,8 +210,8 @@ private Q_SLOTS:
     void replaceAndWithdraw()
     {
         auto center = makeCenter();
-        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"s"_s))));
-        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"s"_s))));
+        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), accountOn(u"s"_s)))));
+        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), accountOn(u"s"_s)))));
         QCOMPARE(m_service->shown.size(), 2);
         QCOMPARE(m_service->shown.at(1).replacesId, 101u);
 
@@ -217,12 +226,12 @@ private Q_SLOTS:
     {
         auto center = makeCenter();
         m_service->refuse = true;
-        QVERIFY(!QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"s"_s))));
+        QVERIFY(!QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), accountOn(u"s"_s)))));
 
         cleanup();
         auto lonely = makeCenter();
         QVERIFY(!QCoro::waitFor(TolvaNotify::authorize(*lonely)));
-        QVERIFY(!QCoro::waitFor(lonely->add(TolvaNotify::request(bookingRequest(u"n2"_s), u"s"_s))));
+        QVERIFY(!QCoro::waitFor(lonely->add(TolvaNotify::request(bookingRequest(u"n2"_s), accountOn(u"s"_s)))));
         init();
     }
 

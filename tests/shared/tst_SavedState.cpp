@@ -85,6 +85,11 @@ private Q_SLOTS:
         QTest::newRow("last structure, per profile") << SavedState::Setting::LastStructure << u"lastStructure"_s;
         QTest::newRow("last picked structure, per profile")
             << SavedState::Setting::LastPickedStructure << u"lastPickedStructure"_s;
+        QTest::newRow("last answer, per server") << SavedState::Setting::SyncedAt << u"syncedAt.https://cal.example"_s;
+        QTest::newRow("last booked page, per profile") << SavedState::Setting::LastBookedPage << u"lastBookedPage"_s;
+        QTest::newRow("kept times, per profile") << SavedState::Setting::KeptTimes << u"keptTimes"_s;
+        QTest::newRow("slots pick, per profile") << SavedState::Setting::RangeSlotsPick << u"rangeSlotsPick"_s;
+        QTest::newRow("shown bookings, per profile") << SavedState::Setting::ShownBookings << u"shownBookings"_s;
     }
     void formerValueClaimedOnce()
     {
@@ -124,6 +129,26 @@ private Q_SLOTS:
         QVERIFY(!m_defaults->contains(SavedState::key(SavedState::Setting::ActiveCalendar, byKey)));
         QCOMPARE(m_defaults->string(SavedState::key(SavedState::Setting::LastStructure, ada)), std::optional(u"s1"_s));
         QCOMPARE(m_defaults->string(SavedState::key(SavedState::Setting::LastStructure, bo)), std::optional(u"s2"_s));
+    }
+
+    // A forgotten key's user is forgotten with it, and only its own: the
+    // other keys named on that server, and the same key on another server,
+    // stay; a later key of the same user gives the same account again.
+    void forgottenKey()
+    {
+        const QUrl other(u"https://other.example"_s);
+        Account::remember(kServer, u"k1"_s, 7, *m_defaults);
+        Account::remember(kServer, u"k2"_s, 8, *m_defaults);
+        Account::remember(other, u"k1"_s, 9, *m_defaults);
+        const QStringList before = m_defaults->keys();
+        Account::forget(kServer, u"k1"_s, *m_defaults);
+        QCOMPARE(m_defaults->keys().size(), before.size() - 1);
+        QCOMPARE(Account::of(kServer, u"k1"_s, *m_defaults).id, Account::keyIdentity(u"k1"_s));
+        QCOMPARE(Account::of(kServer, u"k2"_s, *m_defaults).id, u"u:8"_s);
+        QCOMPARE(Account::of(other, u"k1"_s, *m_defaults).id, u"u:9"_s);
+        Account::forget(kServer, u"never-named"_s, *m_defaults);
+        QCOMPARE(m_defaults->keys().size(), before.size() - 1);
+        QCOMPARE(Account::remember(kServer, u"k3"_s, 7, *m_defaults), (Account { kServer, u"u:7"_s }));
     }
 
     // The names on disk: the server's part, then the account's.

@@ -188,7 +188,7 @@ private Q_SLOTS:
                                                             i.bookingId = u"b1"_s;
                                                             return i;
                                                         }(),
-                                                        kServer)
+                                                        kAccount)
                                                  << u"PATCH resources/r1/bookings/b1 {\"state\":\"confirmed\"}"_s;
     }
 
@@ -316,7 +316,7 @@ private Q_SLOTS:
     {
         Item bare = item(u"n1"_s, utc(3, 9, 0));
         bare.kind = u"poll.voted"_s;
-        const NotificationRequest plain = TolvaNotify::request(bare, kServer);
+        const NotificationRequest plain = TolvaNotify::request(bare, kAccount);
         QCOMPARE(plain.identifier, u"ov.n1"_s);
         QCOMPARE(plain.title, u"Request n1"_s);
         QCOMPARE(plain.body, std::nullopt);
@@ -324,8 +324,8 @@ private Q_SLOTS:
         QCOMPARE(plain.categoryIdentifier, std::nullopt);
         QCOMPARE(plain.trigger, std::nullopt);
         QCOMPARE(plain.userInfo,
-            (QVariantMap {
-                { u"ovNotification"_s, u"n1"_s }, { u"kind"_s, u"poll.voted"_s }, { u"server"_s, kServer } }));
+            (QVariantMap { { u"ovNotification"_s, u"n1"_s }, { u"kind"_s, u"poll.voted"_s }, { u"server"_s, kServer },
+                { u"account"_s, u"u:1"_s } }));
 
         Item full = item(u"n2"_s, utc(3, 9, 0));
         full.body = u"Body"_s;
@@ -333,7 +333,7 @@ private Q_SLOTS:
         full.eventId = u"e1"_s;
         full.recurringEventId = u"r1"_s;
         full.start = QDateTime(QDate(2024, 5, 4), QTime(10, 0, 0, 500), Qt::UTC);
-        const NotificationRequest rich = TolvaNotify::request(full, kServer);
+        const NotificationRequest rich = TolvaNotify::request(full, kAccount);
         QCOMPARE(rich.body, std::optional<QString>(u"Body"_s));
         QCOMPARE(rich.categoryIdentifier, std::optional<QString>(u"OV_APPROVE"_s));
         QCOMPARE(rich.threadIdentifier, std::optional<QString>(u"b1"_s));
@@ -342,7 +342,56 @@ private Q_SLOTS:
         QCOMPARE(rich.userInfo.value(u"start"_s).typeId(), QMetaType::Double);
         QCOMPARE(rich.userInfo.value(u"start"_s).toDouble(), full.start->toMSecsSinceEpoch() / 1000.0);
         full.pollId = u"p1"_s;
-        QCOMPARE(TolvaNotify::request(full, kServer).threadIdentifier, std::optional<QString>(u"p1"_s));
+        QCOMPARE(TolvaNotify::request(full, kAccount).threadIdentifier, std::optional<QString>(u"p1"_s));
+    }
+
+    // A notification is answered only for the account it was posted for:
+    // the same server, and the same user or the key it was posted under
+    // before the server named the user. One posted before notifications
+    // named their account is the server's current account's.
+    void postedFor_data()
+    {
+        QTest::addColumn<QVariant>("server"); // invalid: missing
+        QTest::addColumn<QVariant>("posted"); // invalid: missing
+        QTest::addColumn<QString>("current"); // the account of "key1" now
+        QTest::addColumn<bool>("answered");
+        const QString byKey = Account::keyIdentity(u"key1"_s);
+        const QVariant server(kServer);
+        QTest::newRow("the same user") << server << QVariant(u"u:1"_s) << u"u:1"_s << true;
+        QTest::newRow("the same key, not named yet") << server << QVariant(byKey) << byKey << true;
+        QTest::newRow("the key, named since") << server << QVariant(byKey) << u"u:1"_s << true;
+        QTest::newRow("another user signed in there") << server << QVariant(u"u:2"_s) << u"u:1"_s << false;
+        QTest::newRow("another key, not named yet")
+            << server << QVariant(Account::keyIdentity(u"key2"_s)) << byKey << false;
+        QTest::newRow("the user, before the key is named") << server << QVariant(u"u:1"_s) << byKey << false;
+        QTest::newRow("posted before accounts") << server << QVariant() << u"u:2"_s << true;
+        QTest::newRow("an account not a text") << server << QVariant(1) << u"u:1"_s << false;
+        QTest::newRow("another server") << QVariant(u"https://other.example.org/"_s) << QVariant(u"u:1"_s) << u"u:1"_s
+                                        << false;
+        QTest::newRow("no server") << QVariant() << QVariant() << u"u:1"_s << false;
+    }
+    void postedFor()
+    {
+        QFETCH(QVariant, server);
+        QFETCH(QVariant, posted);
+        QFETCH(QString, current);
+        QFETCH(bool, answered);
+        QVariantMap info { { u"ovNotification"_s, u"n1"_s }, { u"kind"_s, u"booking.requested"_s } };
+        if (server.isValid())
+            info.insert(u"server"_s, server);
+        if (posted.isValid())
+            info.insert(u"account"_s, posted);
+        QCOMPARE(TolvaNotify::postedFor(info, Account { QUrl(kServer), current }, u"key1"_s), answered);
+    }
+
+    // What a shown item carries is read back as its account's.
+    void payloadNamesItsAccount()
+    {
+        const Account byKey { QUrl(kServer), Account::keyIdentity(u"key1"_s) };
+        const QVariantMap info = TolvaNotify::userInfo(item(u"n1"_s, utc(3, 9, 0)), byKey);
+        QVERIFY(TolvaNotify::postedFor(info, byKey, u"key1"_s));
+        QVERIFY(TolvaNotify::postedFor(info, kAccount, u"key1"_s));
+        QVERIFY(!TolvaNotify::postedFor(info, kAccount, u"key2"_s));
     }
 
     // ---- show()

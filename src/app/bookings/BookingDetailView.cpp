@@ -7,8 +7,10 @@
 #include "app/window/ViewEnvironment.h"
 #include "base/SkeletonText.h"
 #include "base/TimeText.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "phrase/WhenTyping.h"
 #include "records/Workspace.h"
 #include "ui/controls/ControlAccessibility.h"
@@ -191,20 +193,15 @@ CalendarModel* BookingDetailView::model() const
     return m_model ? m_model.data() : ViewEnvironment::model(this);
 }
 
-std::optional<AdminAPI> BookingDetailView::api() const
-{
-    CalendarModel* on = model();
-    if (!on || !on->connection())
-        return std::nullopt;
-    return on->scope().api();
-}
-
 void BookingDetailView::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
     if (!m_model)
         m_model = ViewEnvironment::model(this);
-    m_notesTarget->model = m_model;
+    // The booking is read, and changed, under the scope it was first shown in.
+    if (!m_scope && m_model)
+        m_scope = m_model->scope();
+    m_notesTarget->scope = m_scope;
     if (!m_read) {
         m_read = true;
         refresh();
@@ -662,77 +659,98 @@ QStringList BookingDetailView::historyLines() const
 
 QCoro::Task<void> BookingDetailView::read()
 {
-    const std::optional<AdminAPI> client = api();
-    if (!client)
+    const ServerScope begun = scope();
+    if (begun.ended() || !begun.connection())
         co_return;
     const QPointer<BookingDetailView> self(this);
     const ManagedBooking asked = m_booking;
-    try {
-        if (const Booking* page = asked.page()) {
-            const AdminAPI::BookingDetail detail = co_await client->bookingDetail(page->id);
-            // An answer for another booking than the one shown now is dropped.
-            if (!self || m_booking.id() != asked.id())
-                co_return;
-            m_booking = ManagedBooking(detail.booking);
-            m_history = detail.history;
-            m_made = detail.resourceBookings;
-        } else {
-            const ResourceBooking& resource = *asked.resource();
-            if (!resource.resourceId)
-                co_return;
-            const AdminAPI::ResourceBookingDetail detail
-                = co_await client->resourceBookingDetail(resource.id, *resource.resourceId);
-            if (!self || m_booking.id() != asked.id())
-                co_return;
-            m_booking = ManagedBooking(detail.booking);
-            m_history = detail.history;
-        }
-        m_newStart = m_booking.start();
-        m_newEnd = m_booking.end();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    BookingsSection& bookings = begun->bookings();
+    std::optional<QString> failure;
+    if (const Booking* page = asked.page()) {
+        auto call = bookings.readPageBooking(begun, page->id);
+        const auto detail = co_await std::move(call);
         if (!self)
             co_return;
-        m_error = CalendarModel::failureText(std::current_exception());
+        if (detail) {
+            // An answer for another booking than the one shown now is dropped.
+            if (m_booking.id() != asked.id())
+                co_return;
+            m_booking = ManagedBooking(detail->booking);
+            m_history = detail->history;
+            m_made = detail->resourceBookings;
+        } else {
+            failure = detail.failure();
+        }
+    } else {
+        const ResourceBooking& resource = *asked.resource();
+        if (!resource.resourceId)
+            co_return;
+        auto call = bookings.readResourceBooking(begun, resource.id, *resource.resourceId);
+        const auto detail = co_await std::move(call);
+        if (!self)
+            co_return;
+        if (detail) {
+            if (m_booking.id() != asked.id())
+                co_return;
+            m_booking = ManagedBooking(detail->booking);
+            m_history = detail->history;
+        } else {
+            failure = detail.failure();
+        }
+    }
+    if (failure) {
+        m_error = failure;
+    } else {
+        m_newStart = m_booking.start();
+        m_newEnd = m_booking.end();
     }
     refresh();
 }
 
 // ---- Actions ----
 
-void BookingDetailView::write(Operation operation)
+ServerScope BookingDetailView::scope() const
 {
-    const std::optional<AdminAPI> client = api();
-    if (!client)
-        return;
-    setBusy(true);
-    runWrite(
-        QPointer<BookingDetailView>(this), *client, std::move(operation), m_changed, QPointer<CalendarModel>(model()));
+    return m_scope ? *m_scope : ServerScope::of(model());
 }
 
-QCoro::Task<void> BookingDetailView::runWrite(QPointer<BookingDetailView> view, AdminAPI api, Operation operation,
-    std::function<void()> changed, QPointer<CalendarModel> model)
+bool BookingDetailView::canSend(const ServerScope& scope)
 {
-    std::optional<QString> failure;
+    return !scope.ended() && scope.connection();
+}
+
+void BookingDetailView::write(Write write)
+{
+    const ServerScope begun = scope();
+    if (!canSend(begun))
+        return;
+    setBusy(true);
+    runWrite(QPointer<BookingDetailView>(this), begun, std::move(write), m_changed);
+}
+
+QCoro::Task<void> BookingDetailView::runWrite(
+    QPointer<BookingDetailView> view, ServerScope begun, Write write, std::function<void()> changed)
+{
     try {
-        co_await operation(api);
+        begun.check();
+        const Tried<void> outcome = co_await write(begun->bookings(), begun);
+        if (view) {
+            view->m_error = outcome ? std::nullopt : std::optional<QString>(outcome.failure());
+            view->refresh();
+            co_await view->read();
+        }
     } catch (const ScopeEnded&) {
+        // The booking was the ended scope's: the view is free, and nothing follows.
+        if (view)
+            view->setBusy(false);
         throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
-    }
-    if (view) {
-        view->m_error = failure;
-        view->refresh();
-        co_await view->read();
     }
     if (view)
         view->setBusy(false);
     if (changed)
         changed();
-    if (model)
-        co_await model->reload();
+    if (CalendarModel* model = begun.model())
+        co_await begun.run(model->reload());
 }
 
 void BookingDetailView::confirm()
@@ -741,7 +759,7 @@ void BookingDetailView::confirm()
     if (!page)
         return;
     const QString id = page->id;
-    write([id](AdminAPI api) -> QCoro::Task<void> { co_await api.confirmBooking(id); });
+    write([id](BookingsSection& bookings, ServerScope begun) { return bookings.confirmPageBooking(begun, id); });
 }
 
 void BookingDetailView::chooseState(const QString& id)
@@ -753,34 +771,36 @@ void BookingDetailView::chooseState(const QString& id)
     const QString booking = resource->id;
     const QString of = *resource->resourceId;
     const QJsonObject fields { { u"state"_s, id } };
-    write([booking, of, fields](
-              AdminAPI api) -> QCoro::Task<void> { co_await api.patchResourceBooking(booking, of, fields); });
+    write([booking, of, fields](BookingsSection& bookings, ServerScope begun) {
+        return bookings.patchResourceBooking(begun, booking, of, fields);
+    });
 }
 
 std::function<void(const QString&)> BookingDetailView::notesSave()
 {
     // Runs while the view is there, or after it went (notes typed just before
-    // the screen closed): then the save goes on with the copies it holds.
+    // the screen closed): then the save goes on with the copies it holds,
+    // under the scope the booking was read in.
     std::shared_ptr<NotesTarget> target = m_notesTarget;
     return [target](const QString& text) {
         if (target->view && target->alive) {
             target->view->saveNotes(text);
             return;
         }
-        if (!target->model || !target->model->connection())
+        if (!target->scope || !canSend(*target->scope))
             return;
-        const std::optional<Operation> operation = notesOperation(target->booking, text);
-        if (operation)
-            runWrite(nullptr, target->model->scope().api(), *operation, target->changed, target->model);
+        if (std::optional<Write> write = notesWrite(target->booking, text))
+            runWrite(nullptr, *target->scope, std::move(*write), target->changed);
     };
 }
 
-std::optional<BookingDetailView::Operation> BookingDetailView::notesOperation(
+std::optional<BookingDetailView::Write> BookingDetailView::notesWrite(
     const ManagedBooking& booking, const QString& text)
 {
     if (const Booking* page = booking.page()) {
         const QString id = page->id;
-        return [id, text](AdminAPI api) -> QCoro::Task<void> { co_await api.setHostNotes(id, text); };
+        return
+            [id, text](BookingsSection& bookings, ServerScope begun) { return bookings.setPageNotes(begun, id, text); };
     }
     const ResourceBooking& resource = *booking.resource();
     if (!resource.resourceId)
@@ -788,13 +808,15 @@ std::optional<BookingDetailView::Operation> BookingDetailView::notesOperation(
     const QString id = resource.id;
     const QString of = *resource.resourceId;
     const QJsonObject fields { { u"notes"_s, text } };
-    return [id, of, fields](AdminAPI api) -> QCoro::Task<void> { co_await api.patchResourceBooking(id, of, fields); };
+    return [id, of, fields](BookingsSection& bookings, ServerScope begun) {
+        return bookings.patchResourceBooking(begun, id, of, fields);
+    };
 }
 
 void BookingDetailView::saveNotes(const QString& text)
 {
-    if (std::optional<Operation> operation = notesOperation(m_booking, text))
-        write(std::move(*operation));
+    if (std::optional<Write> save = notesWrite(m_booking, text))
+        write(std::move(*save));
 }
 
 void BookingDetailView::reschedule()
@@ -803,7 +825,8 @@ void BookingDetailView::reschedule()
     const QDateTime end = m_newEnd;
     if (const Booking* page = m_booking.page()) {
         const QString id = page->id;
-        write([id, start](AdminAPI api) -> QCoro::Task<void> { co_await api.rescheduleBooking(id, start); });
+        write([id, start](
+                  BookingsSection& bookings, ServerScope begun) { return bookings.movePageBooking(begun, id, start); });
         return;
     }
     const ResourceBooking& resource = *m_booking.resource();
@@ -812,13 +835,16 @@ void BookingDetailView::reschedule()
     const QString id = resource.id;
     const QString of = *resource.resourceId;
     const QJsonObject fields { { u"start"_s, isoText(start) }, { u"end"_s, isoText(end) } };
-    write([id, of, fields](AdminAPI api) -> QCoro::Task<void> { co_await api.patchResourceBooking(id, of, fields); });
+    write([id, of, fields](BookingsSection& bookings, ServerScope begun) {
+        return bookings.patchResourceBooking(begun, id, of, fields);
+    });
 }
 
 void BookingDetailView::cancelIt()
 {
     // Without a connection nothing can be cancelled: no question either.
-    if (!api())
+    const ServerScope begun = scope();
+    if (!canSend(begun))
         return;
     // White space other than line breaks is trimmed from both ends.
     QString reason = m_reason;
@@ -827,66 +853,76 @@ void BookingDetailView::cancelIt()
         reason.remove(0, 1);
     while (!reason.isEmpty() && blank(reason.back()))
         reason.chop(1);
-    runCancel(
-        QPointer<BookingDetailView>(this), QPointer<CalendarModel>(model()), m_booking, cancelTitle(), m_tell, reason);
+    runCancel(QPointer<BookingDetailView>(this), begun, m_booking, cancelTitle(), m_tell, reason);
 }
 
-QCoro::Task<void> BookingDetailView::runCancel(QPointer<BookingDetailView> view, QPointer<CalendarModel> model,
+QCoro::Task<void> BookingDetailView::runCancel(QPointer<BookingDetailView> view, ServerScope begun,
     ManagedBooking booking, QString title, bool notify, QString reason)
 {
-    if (!model || !model->questions())
+    Questions* questions = begun.questions();
+    if (!questions)
         co_return;
     QList<ModalButton> buttons { ModalButton(u"Cancel"_s), ModalButton(title, ModalButtonKind::primary, true) };
     const std::optional<QString> message = notify ? std::nullopt : std::optional<QString>(u"They won’t be told."_s);
-    const std::optional<int> answer
-        = co_await model->questions()->ask(title + u"?"_s, std::nullopt, message, true, buttons);
+    const std::optional<int> answer = co_await questions->ask(title + u"?"_s, std::nullopt, message, true, buttons);
     if (answer != 1 || !view)
         co_return;
+    Write cancel;
     if (const Booking* page = booking.page()) {
         const QString id = page->id;
-        view->write([id, notify, reason](
-                        AdminAPI api) -> QCoro::Task<void> { co_await api.cancelBooking(id, notify, reason); });
-        co_return;
+        cancel = [id, notify, reason](BookingsSection& bookings, ServerScope begun) {
+            return bookings.cancelPageBooking(begun, id, notify, reason);
+        };
+    } else {
+        const ResourceBooking& resource = *booking.resource();
+        if (!resource.resourceId)
+            co_return;
+        const QString id = resource.id;
+        const QString of = *resource.resourceId;
+        cancel = [id, of, notify, reason](BookingsSection& bookings, ServerScope begun) {
+            return bookings.cancelResourceBooking(begun, id, of, notify, reason);
+        };
     }
-    const ResourceBooking& resource = *booking.resource();
-    if (!resource.resourceId)
-        co_return;
-    const QString id = resource.id;
-    const QString of = *resource.resourceId;
-    view->write([id, of, notify, reason](
-                    AdminAPI api) -> QCoro::Task<void> { co_await api.cancelResourceBooking(id, of, notify, reason); });
+    view->setBusy(true);
+    co_await runWrite(view, begun, std::move(cancel), view->m_changed);
 }
 
 void BookingDetailView::deleteIt()
 {
     const Booking* page = m_booking.page();
-    if (!page || !api())
+    const ServerScope begun = scope();
+    if (!page || !canSend(begun))
         return;
-    runDelete(QPointer<BookingDetailView>(this), QPointer<CalendarModel>(model()), page->id, title(), m_tell);
+    runDelete(QPointer<BookingDetailView>(this), begun, page->id, title(), m_tell);
 }
 
 QCoro::Task<void> BookingDetailView::runDelete(
-    QPointer<BookingDetailView> view, QPointer<CalendarModel> model, QString id, QString title, bool notify)
+    QPointer<BookingDetailView> view, ServerScope begun, QString id, QString title, bool notify)
 {
-    if (!model || !model->questions())
+    Questions* questions = begun.questions();
+    if (!questions)
         co_return;
     QList<ModalButton> buttons { ModalButton(u"Cancel"_s), ModalButton(u"Delete"_s, ModalButtonKind::destructive) };
     // The tell switch decides whether the client hears of it: the question says which.
     const QString message = notify ? u"The client will be told."_s : u"They won’t be told."_s;
     const std::optional<int> answer
-        = co_await model->questions()->ask(u"Delete Booking?"_s, u"“"_s + title + u"”"_s, message, true, buttons);
-    if (answer != 1 || !view || !model || !model->connection())
+        = co_await questions->ask(u"Delete Booking?"_s, u"“"_s + title + u"”"_s, message, true, buttons);
+    if (answer != 1 || !view)
         co_return;
-    const AdminAPI api = model->scope().api();
     view->setBusy(true);
-    std::function<void()> changed = view->m_changed;
+    const std::function<void()> changed = view->m_changed;
+    std::optional<Tried<void>> outcome;
     try {
-        co_await api.deleteBooking(id, notify);
+        QCoro::Task<Tried<void>> call = begun->bookings().deletePageBooking(begun, id, notify);
+        outcome.emplace(co_await std::move(call));
     } catch (const ScopeEnded&) {
+        if (view)
+            view->setBusy(false);
         throw;
-    } catch (...) {
+    }
+    if (!*outcome) {
         if (view) {
-            view->m_error = CalendarModel::failureText(std::current_exception());
+            view->m_error = outcome->failure();
             view->setBusy(false);
             view->refresh();
         }
@@ -898,6 +934,6 @@ QCoro::Task<void> BookingDetailView::runDelete(
         changed();
     if (view)
         Q_EMIT view->dismissed();
-    if (model)
-        co_await model->reload();
+    if (CalendarModel* model = begun.model())
+        co_await begun.run(model->reload());
 }

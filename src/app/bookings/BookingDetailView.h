@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/AdminAPI.h"
+#include "model/ServerScope.h"
 #include "records/ManagedBooking.h"
 
 #include <QLabel>
@@ -11,7 +11,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+template <typename T> class Tried;
+
+class BookingsSection;
 class CalendarModel;
 class ClashList;
 class DayField;
@@ -48,10 +52,13 @@ private:
 /// the server when it opens, and what the owner can do with it: confirm a
 /// pending page booking or restate a resource booking, keep notes, move it,
 /// cancel it, and delete a page booking. Every change goes through one write
-/// step: the request, then a re-read of the server's copy, then `changed` (the
-/// manager reloads its list) and the calendar's reload. Each request runs in a
-/// task holding copies of what it needs and a guarded pointer to the view, so
-/// a view that goes away meanwhile is left alone.
+/// step: the request (a command of `BookingsSection`), then a re-read of the
+/// server's copy, then `changed` (the manager reloads its list) and the
+/// calendar's reload. Each request runs in a task holding copies of what it
+/// needs and a guarded pointer to the view, so a view that goes away
+/// meanwhile is left alone. The booking belongs to the scope the view was
+/// first shown in: it is read and changed only there, and once that scope
+/// ended its answers are dropped and nothing more is sent.
 ///
 /// The display gates what is offered (who may decide a resource booking); the
 /// server decides every write, and a refusal shows below the card while the
@@ -60,7 +67,8 @@ class BookingDetailView : public QScrollArea {
     Q_OBJECT
 
 public:
-    using Operation = std::function<QCoro::Task<void>(AdminAPI api)>;
+    /// One change of the booking: a command of the bookings section, run under `begun`.
+    using Write = std::function<QCoro::Task<Tried<void>>(BookingsSection& bookings, ServerScope begun)>;
 
     BookingDetailView(ManagedBooking booking, std::function<void()> changed, QWidget* parent = nullptr);
     ~BookingDetailView() override;
@@ -98,8 +106,8 @@ public:
     /// bookings it made. An answer for another booking than the one shown is
     /// dropped; a failure shows below the card and keeps what is shown.
     QCoro::Task<void> read();
-    /// Runs a change with the current connection's client; nothing without one.
-    void write(Operation operation);
+    /// Runs a change under the view's scope; nothing once it ended or without a connection.
+    void write(Write write);
 
     void confirm();
     void chooseState(const QString& id);
@@ -132,15 +140,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    static QCoro::Task<void> runWrite(QPointer<BookingDetailView> view, AdminAPI api, Operation operation,
-        std::function<void()> changed, QPointer<CalendarModel> model);
+    static QCoro::Task<void> runWrite(
+        QPointer<BookingDetailView> view, ServerScope begun, Write write, std::function<void()> changed);
     static QCoro::Task<void> runDelete(
-        QPointer<BookingDetailView> view, QPointer<CalendarModel> model, QString id, QString title, bool notify);
-    static QCoro::Task<void> runCancel(QPointer<BookingDetailView> view, QPointer<CalendarModel> model,
-        ManagedBooking booking, QString title, bool notify, QString reason);
+        QPointer<BookingDetailView> view, ServerScope begun, QString id, QString title, bool notify);
+    static QCoro::Task<void> runCancel(QPointer<BookingDetailView> view, ServerScope begun, ManagedBooking booking,
+        QString title, bool notify, QString reason);
 
     CalendarModel* model() const;
-    std::optional<AdminAPI> api() const;
+    /// The scope the booking was read in: the one taken when the view was
+    /// first shown, until then the model's current one.
+    ServerScope scope() const;
+    /// Whether anything can be sent under `scope`: it has not ended and has a connection.
+    static bool canSend(const ServerScope& scope);
     void setBusy(bool busy);
     void build();
     void refresh();
@@ -150,9 +162,10 @@ private:
     QWidget* row(const QString& label, QWidget* field);
     /// The notes' save, holding copies so it works when the view is gone.
     std::function<void(const QString&)> notesSave();
-    static std::optional<Operation> notesOperation(const ManagedBooking& booking, const QString& text);
+    static std::optional<Write> notesWrite(const ManagedBooking& booking, const QString& text);
 
     QPointer<CalendarModel> m_model;
+    std::optional<ServerScope> m_scope;
     ManagedBooking m_booking;
     std::function<void()> m_changed;
     QList<BookingHistoryEntry> m_history;
@@ -169,7 +182,7 @@ private:
     struct NotesTarget {
         QPointer<BookingDetailView> view;
         bool alive = true; ///< cleared first thing in the destructor
-        QPointer<CalendarModel> model;
+        std::optional<ServerScope> scope;
         ManagedBooking booking;
         std::function<void()> changed;
     };

@@ -174,18 +174,16 @@ void BookingsView::attach()
         // Names of places follow the loaded workspaces and structures.
         m_list->setBookings(m_listed, m_places);
     });
+    // Another server or account is searched afresh: the finder dropped the last one's list.
+    m_model->observe(this, F::Connection, [this] {
+        if (isVisible())
+            scheduleLoad();
+    });
     m_model->observe(this, F::BookingToShow, [this] {
         if (isVisible())
             takeUpBookingToShow();
     });
     syncChoices();
-}
-
-std::optional<AdminAPI> BookingsView::api() const
-{
-    if (!m_model || !m_model->connection())
-        return std::nullopt;
-    return m_model->scope().api();
 }
 
 void BookingsView::showEvent(QShowEvent* event)
@@ -227,7 +225,7 @@ void BookingsView::scheduleLoad()
 
 void BookingsView::loadNow()
 {
-    m_finder.load(api());
+    m_finder.load(ServerScope::of(m_model));
 }
 
 void BookingsView::submitSearch()
@@ -241,7 +239,7 @@ void BookingsView::openReference()
     if (!looksLikeReference(text))
         return;
     QPointer<BookingsView> self(this);
-    QCoro::Task<bool> lookup = m_finder.open(text, api());
+    QCoro::Task<bool> lookup = m_finder.open(text, ServerScope::of(m_model));
     [](QCoro::Task<bool> lookup, QPointer<BookingsView> self) -> QCoro::Task<void> {
         const bool found = co_await std::move(lookup);
         if (!self)

@@ -67,7 +67,6 @@ protected:
 
 private:
     void attach();
-    std::optional<AdminAPI> api() const;
     void setFilter(const BookingFilter& filter);
     void scheduleLoad();
     void loadNow();

@@ -3,7 +3,9 @@
 #include "app/bookings/BookingDetailView.h"
 #include "app/window/ViewEnvironment.h"
 #include "base/TimeText.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
+#include "model/Tried.h"
 
 #include <QVBoxLayout>
 
@@ -54,23 +56,20 @@ void ClashList::showEvent(QShowEvent* event)
 QCoro::Task<void> ClashList::run()
 {
     const quint64 token = ++m_run;
-    CalendarModel* model = ViewEnvironment::model(this);
-    if (!model || !model->connection() || !m_resource)
+    // The clashes are read under the scope the run began in.
+    const ServerScope begun = ServerScope::of(ViewEnvironment::model(this));
+    if (begun.ended() || !begun.connection() || !m_resource)
         co_return;
-    const AdminAPI api = model->scope().api();
     const QPointer<ClashList> self(this);
     const QString resource = *m_resource;
     const QStringList ids = m_ids;
     QList<ResourceBooking> read;
     for (const QString& id : ids) {
-        try {
-            const AdminAPI::ResourceBookingDetail detail = co_await api.resourceBookingDetail(id, resource);
-            read.append(detail.booking);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // A clashing booking that can't be read is left out.
-        }
+        auto call = begun->bookings().readResourceBooking(begun, id, resource);
+        const auto detail = co_await std::move(call);
+        // A clashing booking that can't be read is left out.
+        if (detail)
+            read.append(detail->booking);
         // A newer run, or the list gone: ask nothing more and write nothing.
         if (!self || token != m_run)
             co_return;

@@ -17,9 +17,10 @@ class QVBoxLayout;
 /// The other resource bookings that one resource booking clashes with, one
 /// line each ("Who · 09:00–10:00 · Pencilled"), read from the server one
 /// request at a time in the order of `ids` once the list is shown. A booking
-/// that can't be read is left out silently. Only a run that was not
-/// overtaken (by new ids, or the list going away) writes `others`, once, at
-/// its end.
+/// that can't be read is left out silently. Each run reads through the
+/// bookings section under the scope current when it began, and ends with it.
+/// Only a run that was not overtaken (by new ids, the list going away or its
+/// scope ending) writes `others`, once, at its end.
 class ClashList : public QWidget {
     Q_OBJECT
 

@@ -2,7 +2,7 @@
 
 #include "app/chrome/StructureListRow.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
@@ -186,7 +186,7 @@ void StructureList::follow()
         if (ids != m_ids || names != m_names)
             takeStructures();
     }
-    const std::optional<EditState> edit = m_model->gridEdits().edit();
+    const std::optional<EditState> edit = m_model->editState().edit();
     for (StructureListRow* row : std::as_const(m_rows))
         row->setCurrent(edit && edit->structureId == row->structure().id);
 }
@@ -197,7 +197,7 @@ void StructureList::rebuildRows()
     for (StructureListRow* row : std::as_const(m_rows))
         kept.insert(row->structure().id, row);
     QList<StructureListRow*> rows;
-    const std::optional<EditState> edit = m_model ? m_model->gridEdits().edit() : std::nullopt;
+    const std::optional<EditState> edit = m_model ? m_model->editState().edit() : std::nullopt;
     for (const Structure& structure : std::as_const(m_list)) {
         StructureListRow* row = kept.take(structure.id);
         if (row) {

@@ -1,5 +1,5 @@
 #include "app/chrome/TopBar.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PollsSection.h"
 
@@ -200,13 +200,13 @@ bool TopBar::dark() const
 
 void TopBar::backFromEdit()
 {
-    if (!m_model || !m_model->gridEdits().edit())
+    if (!m_model || !m_model->editState().edit())
         return;
     // A poll still being drafted is dropped; any other edit ends (asking about unsaved changes).
-    if (m_model->gridEdits().edit()->pollId == PollsSection::draftPoll())
+    if (m_model->editState().edit()->pollId == EditState::draftPoll())
         m_model->polls().cancelPollDraft();
     else
-        m_model->gridEdits().setEdit(std::nullopt);
+        m_model->editState().setEdit(std::nullopt);
 }
 
 void TopBar::follow(CalendarModel::Changes, bool animated)
@@ -238,7 +238,7 @@ void TopBar::follow(CalendarModel::Changes, bool animated)
     m_sidebarFade->setShown(!hides && !away, fade);
     m_miniMonth->setVisible(!away);
     m_cloudFade->setShown(model.refreshing() || GoogleActivity::shared().active(), fade);
-    const auto edit = model.gridEdits().edit();
+    const auto edit = model.editState().edit();
     if (edit)
         m_editing->setView(edit->view);
     m_pillsFade->setShown(edit.has_value(), animated ? Animation::easeOut(0.15) : Animation::linear(0));

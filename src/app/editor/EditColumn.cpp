@@ -2,11 +2,11 @@
 
 #include "app/chrome/SidebarFooter.h"
 #include "app/chrome/TopBar.h"
+#include "app/editor/EditedItem.h"
 #include "app/editor/PagePane.h"
 #include "app/editor/StructurePane.h"
-#include "app/panel/EditPanel.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
@@ -33,7 +33,7 @@ EditColumn::EditColumn(CalendarModel& model, QWidget* parent)
     QPointer<CalendarModel> held = m_model;
     m_footer = new SidebarFooter(model, {}, {}, [held] {
         if (held)
-            held->gridEdits().setEdit(std::nullopt);
+            held->editState().setEdit(std::nullopt);
     });
     column->addWidget(m_footer);
     using F = CalendarModel::Field;
@@ -45,7 +45,7 @@ void EditColumn::refresh()
 {
     if (!m_model)
         return;
-    const std::optional<EditPanel::Shown> shown = EditPanel::shown(*m_model);
+    const std::optional<EditedItem> shown = EditedItem::of(*m_model);
     QString key;
     std::optional<Structure> structure;
     std::optional<AdminPage> page;
@@ -58,10 +58,10 @@ void EditColumn::refresh()
                 if (live.stableId() == wanted)
                     page = live;
         }
-        EditPanel::Shown chosen;
+        EditedItem chosen;
         chosen.structure = structure;
         chosen.page = page;
-        key = EditPanel::paneKey(chosen);
+        key = chosen.paneKey();
     }
     if (m_pane && key == m_key) {
         if (auto* pane = qobject_cast<StructurePane*>(m_pane))

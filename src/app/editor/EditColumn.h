@@ -22,7 +22,7 @@ public:
 
     /// The pane shown now (none with nothing edited).
     QWidget* pane() const { return m_pane; }
-    /// Which pane is shown (`EditPanel::paneKey`): "page:" with its structure's
+    /// Which pane is shown (`EditedItem::paneKey`): "page:" with its structure's
     /// and its own id, or "structure:" and its id; empty for none.
     QString paneKey() const { return m_key; }
     SidebarFooter* footer() const { return m_footer; }

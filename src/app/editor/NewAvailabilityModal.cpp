@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/Catchphrase.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -25,19 +26,16 @@ namespace {
 QCoro::Task<void> newAvailabilityCreating(QPointer<CalendarModel> model, QPointer<NewAvailabilityModal> modal,
     QString name, QString phrase, bool manual, std::function<void(std::optional<Structure>, QString)> done)
 {
-    std::optional<Structure> made;
-    QString failure;
-    try {
-        if (!model)
-            throw APIError::unreachable();
-        made = co_await model->structures().newStructure(name, phrase, manual);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
+    if (!model) {
+        if (modal)
+            done(std::nullopt, APIError::unreachable().errorDescription());
+        co_return;
     }
+    const ServerScope begun = model->scope();
+    QCoro::Task<Structure> making = model->structures().newStructure(name, phrase, manual);
+    Tried<Structure> outcome = co_await tried(begun, std::move(making));
     if (modal)
-        done(made, failure);
+        done(std::move(outcome).take(), outcome.failure());
 }
 
 } // namespace

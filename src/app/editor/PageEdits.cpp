@@ -87,14 +87,9 @@ Shown worked(const Structure& structure, const AdminPage& page, const QList<Cale
     return shown;
 }
 
-StructureSettings::Limits upToLimits(const Shown& shown)
+TolvaBookUpTo::Limits upToLimits(const Shown& shown)
 {
-    StructureSettings::Limits limits;
-    limits.advanceBy = shown.advanceBy;
-    limits.maxAdvanceDays = shown.daysAhead;
-    limits.maxAdvanceWeeks = shown.weeksAhead;
-    limits.requiresConfirmation = false;
-    return limits;
+    return { shown.advanceBy, shown.daysAhead, shown.weeksAhead };
 }
 
 void override(QJsonObject& page, const QString& group, const QString& key, const std::optional<QJsonValue>& value)

@@ -9,6 +9,7 @@
 #include "records/CalendarInfo.h"
 #include "records/GoogleStatus.h"
 #include "records/Structure.h"
+#include "ui/fields/TolvaBookUpTo.h"
 #include "ui/settings/SESelect.h"
 
 #include <QJsonObject>
@@ -56,7 +57,7 @@ Shown worked(const Structure& structure, const AdminPage& page, const QList<Cale
     const std::optional<GoogleStatus>& google, bool hasResources);
 
 /// The book-ahead limits the "Up to" field shows for the page.
-StructureSettings::Limits upToLimits(const Shown& shown);
+TolvaBookUpTo::Limits upToLimits(const Shown& shown);
 
 /// Sets (or, with none, removes) "overrides" → `group` → `key`; an emptied
 /// group stays as an empty object.

@@ -55,6 +55,12 @@ protected:
     }
 };
 
+/// What the book-ahead field shows of the structure's limits.
+TolvaBookUpTo::Limits bookAheadOf(const StructureSettings::Limits& limits)
+{
+    return { limits.advanceBy, limits.maxAdvanceDays, limits.maxAdvanceWeeks };
+}
+
 std::optional<qint64> paneWhole(std::optional<double> value)
 {
     if (!value)
@@ -288,7 +294,7 @@ void StructurePane::buildCard()
 
     // How far ahead
     auto* ahead = new EditorGroup(false);
-    m_bookAhead = new TolvaBookUpTo(settings.limits);
+    m_bookAhead = new TolvaBookUpTo(bookAheadOf(settings.limits));
     connect(m_bookAhead, &TolvaBookUpTo::saved, this, [this](const QString& key, const QJsonValue& value) {
         const QString k = key == u"advanceBy"_s ? key : key == u"maxAdvanceWeeks"_s ? key : u"maxAdvanceDays"_s;
         write(u"limits"_s, k, value);
@@ -341,7 +347,7 @@ void StructurePane::showValues()
     m_limits->setOn(has || m_limitsOn);
     m_perDay->setValue(settings.pacing.maxPerDay);
     m_perWeek->setValue(settings.limits.maxPerWeek);
-    m_bookAhead->setLimits(settings.limits);
+    m_bookAhead->setLimits(bookAheadOf(settings.limits));
 }
 
 void StructurePane::setStructure(const Structure& structure)

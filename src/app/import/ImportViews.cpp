@@ -6,8 +6,8 @@
 
 #include "base/SkeletonText.h"
 #include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"
-#include "net/AdminAPI.h"
+#include "model/ImportSection.h"
+#include "model/Tried.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -86,22 +86,20 @@ QVBoxLayout* bareColumn(QWidget* holder, int spacing)
 
 // The calendars the sheets offer: the model's, else the server's (for this
 // sheet only), else none. Failures are not shown.
-QCoro::Task<QList<CalendarInfo>> offeredCalendars(QPointer<CalendarModel> model)
+QCoro::Task<QList<CalendarInfo>> offeredCalendars(ServerScope begun)
 {
-    if (!model)
+    if (begun.ended())
         co_return {};
-    QList<CalendarInfo> all = model->calendars().calendarInfos();
-    if (all.isEmpty() && model->connection()) {
-        const AdminAPI api = model->scope().api();
-        try {
-            all = co_await api.calendars();
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            all.clear();
-        }
-    }
+    QCoro::Task<QList<CalendarInfo>> read = begun->imports().calendars(begun);
+    const QList<CalendarInfo> all = co_await std::move(read);
     co_return writableCalendars(all);
+}
+
+// Keeps the calendar an import went to for the scope's account.
+void rememberFor(const ServerScope& begun, const QString& calendarId)
+{
+    if (const std::optional<Account> account = begun.account())
+        Imports::remember(*account, calendarId);
 }
 
 // Blanks (spaces and tabs) trimmed from both ends.
@@ -126,29 +124,50 @@ protected:
 };
 
 // ---- The actions, as tasks that outlive their sheet ----
+// Each answers the failure the sheet shows, none when it went through.
 
-QCoro::Task<void> subscribing(
-    AdminAPI api, QString url, QString calendarId, QPointer<CalendarModel> model, std::function<void()> dismiss)
+QCoro::Task<std::optional<QString>> subscribing(
+    ServerScope begun, QString url, QString calendarId, std::function<void()> dismiss)
 {
     // The link as it came: the server reads "webcal" and "webcals" itself.
-    co_await api.subscribe(url, calendarId);
-    Imports::remember(Account::of(api.origin, api.key), calendarId);
-    if (model)
-        model->showToast(u"Subscribed"_s);
+    QCoro::Task<Tried<void>> call = begun->imports().subscribe(begun, url, calendarId);
+    const Tried<void> subscribed = co_await std::move(call);
+    if (!subscribed)
+        co_return subscribed.failure();
+    rememberFor(begun, calendarId);
+    begun->showToast(u"Subscribed"_s);
     dismiss();
+    co_return std::nullopt;
 }
 
-QCoro::Task<void> answering(AdminAPI api, QString text, QString response, std::optional<QString> calendarId,
-    QString title, QPointer<CalendarModel> model, std::function<void()> dismiss)
+QCoro::Task<std::optional<QString>> importing(
+    ServerScope begun, QString text, QString calendarId, QPointer<OpenedView> view)
 {
-    const AdminAPI::InvitationAnswer answer = co_await api.answerInvite(text, response, calendarId);
+    QCoro::Task<Tried<ImportResult>> call = begun->imports().importFile(begun, text, calendarId);
+    Tried<ImportResult> result = co_await std::move(call);
+    if (!result)
+        co_return result.failure();
+    if (view)
+        view->setResult(std::move(*result));
+    rememberFor(begun, calendarId);
+    co_await begun.run(begun->refresh());
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> answering(ServerScope begun, QString text, QString response,
+    std::optional<QString> calendarId, QString title, std::function<void()> dismiss)
+{
+    auto call = begun->imports().answerInvitation(begun, text, response, calendarId);
+    const auto answer = co_await std::move(call);
+    if (!answer)
+        co_return answer.failure();
     if (calendarId)
-        Imports::remember(Account::of(api.origin, api.key), *calendarId);
-    if (answer.reply)
-        Imports::mailReply(answer.reply->to, answer.reply->ics, title);
-    if (model)
-        co_await model->refresh();
+        rememberFor(begun, *calendarId);
+    if (answer->reply)
+        Imports::mailReply(answer->reply->to, answer->reply->ics, title);
+    co_await begun.run(begun->refresh());
     dismiss();
+    co_return std::nullopt;
 }
 
 } // namespace
@@ -284,7 +303,6 @@ void ImportSpinner::timerEvent(QTimerEvent*)
 
 OpenedView::OpenedView(CalendarModel* model, Opened opened, std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
     , m_scope(ServerScope::of(model))
     , m_opened(std::move(opened))
     , m_dismiss(std::move(dismiss))
@@ -323,12 +341,12 @@ OpenedView::~OpenedView() = default;
 
 QCoro::Task<void> OpenedView::load(QPointer<OpenedView> view)
 {
-    const QPointer<CalendarModel> model = view->m_model;
-    const QList<CalendarInfo> calendars = co_await offeredCalendars(model);
+    const ServerScope begun = view->m_scope;
+    const QList<CalendarInfo> calendars = co_await offeredCalendars(begun);
     if (!view)
         co_return;
     view->m_calendars = calendars;
-    view->m_calendarId = Imports::defaultCalendar(model ? model->scope().account() : std::nullopt, calendars);
+    view->m_calendarId = Imports::defaultCalendar(begun.account(), calendars);
     view->m_loaded = true;
     view->sync();
     const auto* file = std::get_if<Opened::File>(&view->m_opened.kind);
@@ -337,21 +355,18 @@ QCoro::Task<void> OpenedView::load(QPointer<OpenedView> view)
         view->sync();
         co_return;
     }
-    if (!file || !model || !model->connection())
+    if (!file || begun.ended() || !begun.connection())
         co_return;
-    const AdminAPI api = view->m_scope.api();
     const QString text = file->text;
-    try {
-        IcsPreview preview = co_await api.readIcs(text);
-        if (view)
-            view->setPreview(std::move(preview));
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (view) {
-            view->m_error = CalendarModel::failureText(std::current_exception());
-            view->sync();
-        }
+    QCoro::Task<Tried<IcsPreview>> call = begun->imports().readFile(begun, text);
+    Tried<IcsPreview> preview = co_await std::move(call);
+    if (!view)
+        co_return;
+    if (preview) {
+        view->setPreview(std::move(*preview));
+    } else {
+        view->m_error = preview.failure();
+        view->sync();
     }
 }
 
@@ -367,7 +382,7 @@ void OpenedView::setResult(ImportResult result)
     sync();
 }
 
-void OpenedView::run(std::function<QCoro::Task<void>()> work)
+void OpenedView::run(Work work)
 {
     m_working = true;
     m_error.reset();
@@ -375,15 +390,18 @@ void OpenedView::run(std::function<QCoro::Task<void>()> work)
     runWork(this, std::move(work));
 }
 
-QCoro::Task<void> OpenedView::runWork(QPointer<OpenedView> view, std::function<QCoro::Task<void>()> work)
+QCoro::Task<void> OpenedView::runWork(QPointer<OpenedView> view, Work work)
 {
     std::optional<QString> failure;
     try {
-        co_await work();
+        failure = co_await work();
     } catch (const ScopeEnded&) {
+        // The sheet's server is gone: nothing more is shown of the work.
+        if (view) {
+            view->m_working = false;
+            view->sync();
+        }
         throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
     }
     if (!view)
         co_return;
@@ -656,53 +674,45 @@ void OpenedView::sync()
     Q_EMIT updated();
 }
 
+bool OpenedView::canSend() const
+{
+    return !m_scope.ended() && m_scope.connection();
+}
+
 void OpenedView::subscribe()
 {
-    if (!m_model || !m_model->connection() || !m_calendarId)
+    if (!canSend() || !m_calendarId)
         return;
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = m_scope;
     const QString url = std::get<Opened::Link>(m_opened.kind).url;
     const QString calendarId = *m_calendarId;
-    const QPointer<CalendarModel> model = m_model;
     const std::function<void()> dismiss = m_dismiss;
-    run([api, url, calendarId, model, dismiss] { return subscribing(api, url, calendarId, model, dismiss); });
+    run([begun, url, calendarId, dismiss] { return subscribing(begun, url, calendarId, dismiss); });
 }
 
 void OpenedView::importFile()
 {
-    if (!m_model || !m_model->connection() || !m_calendarId)
+    if (!canSend() || !m_calendarId)
         return;
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = m_scope;
     const QString text = std::get<Opened::File>(m_opened.kind).text;
     const QString calendarId = *m_calendarId;
-    const QPointer<CalendarModel> model = m_model;
     const QPointer<OpenedView> view = this;
-    run([api, text, calendarId, model, view]() -> QCoro::Task<void> {
-        return [](AdminAPI api, QString text, QString calendarId, QPointer<CalendarModel> model,
-                   QPointer<OpenedView> view) -> QCoro::Task<void> {
-            ImportResult result = co_await api.importIcs(text, calendarId);
-            if (view)
-                view->setResult(std::move(result));
-            Imports::remember(Account::of(api.origin, api.key), calendarId);
-            if (model)
-                co_await model->refresh();
-        }(api, text, calendarId, model, view);
-    });
+    run([begun, text, calendarId, view] { return importing(begun, text, calendarId, view); });
 }
 
 void OpenedView::answer(const QString& response)
 {
-    if (!m_model || !m_model->connection() || !m_preview || m_preview->events.isEmpty())
+    if (!canSend() || !m_preview || m_preview->events.isEmpty())
         return;
     const bool needsCalendar = !m_preview->invite || !m_preview->invite->found;
     const std::optional<QString> calendarId = needsCalendar ? m_calendarId : std::nullopt;
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = m_scope;
     const QString text = std::get<Opened::File>(m_opened.kind).text;
     const QString title = m_preview->events.first().title;
-    const QPointer<CalendarModel> model = m_model;
     const std::function<void()> dismiss = m_dismiss;
-    run([api, text, response, calendarId, title, model, dismiss] {
-        return answering(api, text, response, calendarId, title, model, dismiss);
+    run([begun, text, response, calendarId, title, dismiss] {
+        return answering(begun, text, response, calendarId, title, dismiss);
     });
 }
 
@@ -710,7 +720,6 @@ void OpenedView::answer(const QString& response)
 
 SubscriptionsView::SubscriptionsView(CalendarModel* model, std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
     , m_scope(ServerScope::of(model))
     , m_dismiss(std::move(dismiss))
     , m_rows(nullptr)
@@ -770,67 +779,75 @@ void SubscriptionsView::setLink(const QString& link)
 
 QCoro::Task<void> SubscriptionsView::appear(QPointer<SubscriptionsView> view)
 {
-    const QList<CalendarInfo> calendars = co_await offeredCalendars(view->m_model);
+    const ServerScope begun = view->m_scope;
+    const QList<CalendarInfo> calendars = co_await offeredCalendars(begun);
     if (!view)
         co_return;
     view->m_calendars = calendars;
-    view->m_calendarId
-        = Imports::defaultCalendar(view->m_model ? view->m_model->scope().account() : std::nullopt, calendars);
+    view->m_calendarId = Imports::defaultCalendar(begun.account(), calendars);
     view->sync();
     co_await load(view);
 }
 
 QCoro::Task<void> SubscriptionsView::load(QPointer<SubscriptionsView> view)
 {
-    if (!view || !view->m_model || !view->m_model->connection())
+    if (!view || !view->canSend())
         co_return;
-    const AdminAPI api = view->m_scope.api();
+    const ServerScope begun = view->m_scope;
     ++view->m_running;
+    std::optional<Tried<QList<CalendarSubscription>>> list;
     try {
-        QList<CalendarSubscription> list = co_await api.subscriptions();
-        if (view)
-            view->m_subscriptions = std::move(list);
+        QCoro::Task<Tried<QList<CalendarSubscription>>> call = begun->imports().subscriptions(begun);
+        list.emplace(co_await std::move(call));
     } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
         if (view)
-            view->m_error = CalendarModel::failureText(std::current_exception());
+            --view->m_running;
+        throw;
     }
     if (!view)
         co_return;
+    if (*list)
+        view->m_subscriptions = std::move(**list);
+    else
+        view->m_error = list->failure();
     --view->m_running;
     view->sync();
 }
 
-void SubscriptionsView::start(std::function<QCoro::Task<void>(AdminAPI)> work)
+bool SubscriptionsView::canSend() const
 {
-    if (!m_model || !m_model->connection())
+    return !m_scope.ended() && m_scope.connection();
+}
+
+void SubscriptionsView::start(Change change)
+{
+    if (!canSend())
         return;
     m_error.reset();
     sync();
-    act(this, std::move(work));
+    act(this, m_scope, std::move(change));
 }
 
-QCoro::Task<void> SubscriptionsView::act(
-    QPointer<SubscriptionsView> view, std::function<QCoro::Task<void>(AdminAPI)> work)
+QCoro::Task<void> SubscriptionsView::act(QPointer<SubscriptionsView> view, ServerScope begun, Change change)
 {
-    const QPointer<CalendarModel> model = view->m_model;
-    const AdminAPI api = view->m_scope.api();
     ++view->m_running;
     try {
-        co_await work(api);
+        QCoro::Task<Tried<void>> call = change(begun->imports(), begun);
+        const Tried<void> changed = co_await std::move(call);
+        if (view) {
+            if (!changed)
+                view->m_error = changed.failure();
+            view->sync();
+            co_await load(view);
+        }
+        co_await begun.run(begun->refresh());
     } catch (const ScopeEnded&) {
+        if (view) {
+            --view->m_running;
+            view->sync();
+        }
         throw;
-    } catch (...) {
-        if (view)
-            view->m_error = CalendarModel::failureText(std::current_exception());
     }
-    if (view) {
-        view->sync();
-        co_await load(view);
-    }
-    if (model)
-        co_await model->refresh();
     if (view) {
         --view->m_running;
         view->sync();
@@ -842,17 +859,18 @@ void SubscriptionsView::move(const CalendarSubscription& subscription, const QSt
     if (subscription.calendarId == calendarId)
         return;
     const QString id = subscription.id;
-    start([id, calendarId](AdminAPI api) { return api.moveSubscription(id, calendarId); });
+    start([id, calendarId](
+              ImportSection& imports, ServerScope begun) { return imports.moveSubscription(begun, id, calendarId); });
 }
 
 void SubscriptionsView::refreshOne(const QString& id)
 {
-    start([id](AdminAPI api) { return api.refreshSubscription(id); });
+    start([id](ImportSection& imports, ServerScope begun) { return imports.refreshSubscription(begun, id); });
 }
 
 void SubscriptionsView::remove(const QString& id)
 {
-    start([id](AdminAPI api) { return api.unsubscribe(id); });
+    start([id](ImportSection& imports, ServerScope begun) { return imports.unsubscribe(begun, id); });
 }
 
 void SubscriptionsView::subscribe()
@@ -862,14 +880,18 @@ void SubscriptionsView::subscribe()
     const QString link = m_link.trimmed();
     const QString calendarId = *m_calendarId;
     const QPointer<SubscriptionsView> view = this;
-    start([link, calendarId, view](AdminAPI api) -> QCoro::Task<void> {
-        return
-            [](AdminAPI api, QString link, QString calendarId, QPointer<SubscriptionsView> view) -> QCoro::Task<void> {
-                co_await api.subscribe(link, calendarId);
-                Imports::remember(Account::of(api.origin, api.key), calendarId);
+    start([link, calendarId, view](ImportSection& imports, ServerScope begun) {
+        return [](ImportSection& imports, ServerScope begun, QString link, QString calendarId,
+                   QPointer<SubscriptionsView> view) -> QCoro::Task<Tried<void>> {
+            QCoro::Task<Tried<void>> call = imports.subscribe(begun, link, calendarId);
+            Tried<void> subscribed = co_await std::move(call);
+            if (subscribed) {
+                rememberFor(begun, calendarId);
                 if (view)
                     view->setLink(QString());
-            }(api, link, calendarId, view);
+            }
+            co_return subscribed;
+        }(imports, begun, link, calendarId, view);
     });
 }
 

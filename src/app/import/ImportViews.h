@@ -16,7 +16,10 @@
 #include <functional>
 #include <optional>
 
+template <typename T> class Tried;
+
 class CalendarModel;
+class ImportSection;
 class QBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -24,7 +27,6 @@ class SESelect;
 class TolvaButton;
 class TolvaLabel;
 class TolvaTextField;
-struct AdminAPI;
 
 /// The calendars an import may write to, in the order given: writable ones
 /// that are not the calendar service's generated ones (holidays, contacts'
@@ -101,9 +103,11 @@ private:
 /// then what the import did), or, when the server reads the file as an
 /// invitation to the user, the event with "Yes", "Maybe" and "No".
 ///
-/// The server work runs through `run`: while it runs the action buttons are
-/// off ("Cancel" never), and a failure shows in red under the content. An
-/// action started goes on to its end when the sheet closes meanwhile.
+/// The server work runs through `run`, each a command of the model's
+/// `ImportSection` under the scope the sheet was opened in: while it runs the
+/// action buttons are off ("Cancel" never), and a failure shows in red under
+/// the content. An action started goes on to its end when the sheet closes
+/// meanwhile, and ends with its scope.
 class OpenedView : public QWidget {
     Q_OBJECT
 
@@ -126,8 +130,10 @@ public:
     void setPreview(IcsPreview preview);
     void setResult(ImportResult result);
 
+    /// Server work: the failure the sheet shows, none when it went through.
+    using Work = std::function<QCoro::Task<std::optional<QString>>()>;
     /// Runs one piece of server work with the working flag and the error line.
-    void run(std::function<QCoro::Task<void>()> work);
+    void run(Work work);
 
     const Opened& opened() const { return m_opened; }
     const QList<CalendarInfo>& calendars() const { return m_calendars; }
@@ -151,7 +157,9 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<void> load(QPointer<OpenedView> view);
-    static QCoro::Task<void> runWork(QPointer<OpenedView> view, std::function<QCoro::Task<void>()> work);
+    static QCoro::Task<void> runWork(QPointer<OpenedView> view, Work work);
+    /// Whether the sheet's scope can still send: not ended, with a connection.
+    bool canSend() const;
     void sync();
     void build();
     QWidget* buildLink(const QString& url);
@@ -162,7 +170,6 @@ private:
     void importFile();
     void answer(const QString& response);
 
-    QPointer<CalendarModel> m_model;
     /// The server the sheet was opened for: nothing it sends reaches another.
     ServerScope m_scope;
     Opened m_opened;
@@ -194,8 +201,9 @@ private:
 
 /// The sheet that lists the server's calendar subscriptions: each with its
 /// calendar (a menu that moves it), "Refresh" and "Remove"; a link field and
-/// a calendar for a new one. Every change reloads the list and refreshes
-/// the calendar, success or not.
+/// a calendar for a new one. Every change, a command of the model's
+/// `ImportSection` under the scope the sheet was opened in, reloads the list
+/// and refreshes the calendar, success or not.
 class SubscriptionsView : public QWidget {
     Q_OBJECT
 
@@ -231,12 +239,14 @@ Q_SIGNALS:
 private:
     static QCoro::Task<void> appear(QPointer<SubscriptionsView> view);
     static QCoro::Task<void> load(QPointer<SubscriptionsView> view);
-    static QCoro::Task<void> act(QPointer<SubscriptionsView> view, std::function<QCoro::Task<void>(AdminAPI)> work);
-    void start(std::function<QCoro::Task<void>(AdminAPI)> work);
+    /// One change of the subscriptions: a command of the import section, run under `begun`.
+    using Change = std::function<QCoro::Task<Tried<void>>(ImportSection& imports, ServerScope begun)>;
+    static QCoro::Task<void> act(QPointer<SubscriptionsView> view, ServerScope begun, Change change);
+    void start(Change change);
+    bool canSend() const;
     void sync();
     void buildRows();
 
-    QPointer<CalendarModel> m_model;
     /// The server the sheet was opened for: nothing it sends reaches another.
     ServerScope m_scope;
     std::function<void()> m_dismiss;

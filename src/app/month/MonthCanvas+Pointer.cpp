@@ -2,7 +2,9 @@
 #include "app/month/MonthCanvas.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
 
@@ -125,12 +127,12 @@ void MonthCanvas::pressAt(QPointF p, Qt::KeyboardModifiers modifiers)
     const MonthGeometry::Cell at = g.cell(p);
     const double colW = g.columnWidth();
     const QDateTime day = days(at.week)[std::size_t(at.column)];
-    const std::optional<EditState> edit = m_model.gridEdits().edit();
+    const std::optional<EditState> edit = m_model.editState().edit();
     const bool picks
-        = m_model.gridEdits().canDraw() || (edit && (edit->view == EditView::Page || edit->view == EditView::Poll));
+        = m_model.gridDrafts().canDraw() || (edit && (edit->view == EditView::Page || edit->view == EditView::Poll));
     // Ctrl stands for the other platform's Command: the drag adds to the picked days.
     m_pressAdding = modifiers.testFlag(Qt::ControlModifier);
-    m_pressClears = m_model.rangePanel().rangePanelShown() && !m_model.gridEdits().drafting();
+    m_pressClears = m_model.rangePanel().rangePanelShown() && !m_model.gridDrafts().drafting();
     if (picks && (m_pressAdding || m_pressClears)) {
         m_press = Press { p, day };
         return;
@@ -149,7 +151,7 @@ void MonthCanvas::pressAt(QPointF p, Qt::KeyboardModifiers modifiers)
         if (k < shown && inList - k * monthview::entryHeight < monthview::entryHeight - 2) {
             m_press.reset();
             const monthview::Entry& entry = list[k];
-            m_model.gridEdits().setSelection(Selection { entry.key(), Selection::Event { entry.event() }, QRectF() });
+            m_model.editState().setSelection(Selection { entry.key(), Selection::Event { entry.event() }, QRectF() });
         }
     }
 }
@@ -176,7 +178,7 @@ void MonthCanvas::releasePress()
     const bool hadPress = m_press.has_value();
     m_press.reset();
     if (hadPress && m_pressClears && !m_dragDays) {
-        m_model.gridEdits().setEditRanges({});
+        m_model.pickedRanges().setEditRanges({});
         return;
     }
     if (!m_dragDays)
@@ -190,14 +192,14 @@ void MonthCanvas::releasePress()
     m_pickedDays.append({ lo, hi });
     placeBands();
     if (const std::optional<QRectF> frame = cellFrame(drag.second); frame && inWindow())
-        m_model.gridEdits().setEditRangeRect(frame->translated(mapToGlobal(QPointF(0, 0))));
-    m_model.gridEdits().setRangeDraftKey(std::nullopt);
+        m_model.pickedRanges().setEditRangeRect(frame->translated(mapToGlobal(QPointF(0, 0))));
+    m_model.pickedRanges().setRangeDraftKey(std::nullopt);
     const QDateTime after = m_weeks.calendar().addDays(hi, 1).value_or(hi);
-    m_model.gridEdits().pickDays(lo, after, m_pressAdding);
+    m_model.pickedRanges().pickDays(lo, after, m_pressAdding);
     const std::optional<Poll> poll = m_model.polls().editPoll();
-    if (poll && poll->id == PollsSection::draftPoll()) {
+    if (poll && poll->id == EditState::draftPoll()) {
         QList<Span> ranges;
-        for (const PickedRange& range : m_model.gridEdits().editRanges())
+        for (const PickedRange& range : m_model.pickedRanges().editRanges())
             ranges.append(Span { range.start, range.end });
         m_model.polls().setPollDraftWithinRanges(ranges);
     }

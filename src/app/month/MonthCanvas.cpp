@@ -5,7 +5,8 @@
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "net/ServerReach.h"
 #include "ui/style/Color.h"
 #include "ui/style/Motion.h"
@@ -115,7 +116,7 @@ void MonthCanvas::trackEvents()
 
 void MonthCanvas::trackStyle()
 {
-    const std::optional<Selection> selection = m_model.gridEdits().selection();
+    const std::optional<Selection> selection = m_model.editState().selection();
     const std::optional<QString> key = selection ? std::optional<QString>(selection->key) : std::nullopt;
     const bool greyed = ServerReach::shared().googleLapse().has_value();
     if (key == m_selectedKey && greyed == m_greyed)
@@ -129,7 +130,7 @@ void MonthCanvas::trackRange()
 {
     const Calendar calendar = m_model.calendar();
     m_pickedDays.clear();
-    for (const PickedRange& range : m_model.gridEdits().editRanges()) {
+    for (const PickedRange& range : m_model.pickedRanges().editRanges()) {
         if (!range.allDay)
             continue;
         const std::optional<QDateTime> last = calendar.addDays(range.end, -1);

@@ -3,7 +3,7 @@
 #include "ui/style/TextFit.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PollsSection.h"
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/style/Color.h"
@@ -121,7 +121,7 @@ ActionBar::Items ActionBar::items(const std::optional<EditState>& edit, const st
     Items items;
     items.secondSegment = poll ? u"Poll"_s : u"Preview booking page"_s;
     items.createPoll = edit && edit->view == EditView::Page && editPage.has_value();
-    items.selection = poll && (poll->id != PollsSection::draftPoll() || poll->isQuick()) && !preview;
+    items.selection = poll && (poll->id != EditState::draftPoll() || poll->isQuick()) && !preview;
     items.populate = items.selection && !poll->isQuick();
     return items;
 }
@@ -146,7 +146,7 @@ ActionBar::ActionBar(CalendarModel& model, std::function<bool()> preview, QWidge
     m_invert = new BarButton(
         u"Invert selection"_s, std::nullopt, false, false, [this] { invertSelection(); }, this);
     m_deselect = new BarButton(
-        u"Deselect all"_s, std::nullopt, false, false, [this] { m_model.gridEdits().setSelectedOptions({}); }, this);
+        u"Deselect all"_s, std::nullopt, false, false, [this] { m_model.editState().setSelectedOptions({}); }, this);
     m_switch = new BarButton(
         u"Disable"_s, 72, false, false,
         [this] { m_model.polls().changeSelected(m_model.polls().selectionEnables() ? u"enable"_s : u"disable"_s); },
@@ -181,14 +181,14 @@ void ActionBar::makeSegments(const QString& second)
 void ActionBar::refresh()
 {
     const bool preview = m_preview ? m_preview() : false;
-    m_shownPage = m_model.gridEdits().editPage();
-    const Items shown = items(m_model.gridEdits().edit(), m_shownPage, m_model.polls().editPoll(), preview);
+    m_shownPage = m_model.editState().editPage();
+    const Items shown = items(m_model.editState().edit(), m_shownPage, m_model.polls().editPoll(), preview);
     makeSegments(shown.secondSegment);
     m_segments->setSelection(preview);
     m_createPoll->setVisible(shown.createPoll);
     m_populate->setVisible(shown.populate);
     m_divider->setVisible(shown.populate);
-    const bool none = m_model.gridEdits().selectedOptions().isEmpty();
+    const bool none = m_model.editState().selectedOptions().isEmpty();
     for (BarButton* button : { m_selectAll, m_invert, m_deselect, m_switch, m_remove })
         button->setVisible(shown.selection);
     m_deselect->setEnabled(!none);
@@ -221,7 +221,7 @@ BarButton* ActionBar::button(const QString& label) const
 
 void ActionBar::createPoll()
 {
-    const std::optional<Structure> structure = m_model.gridEdits().editStructure();
+    const std::optional<Structure> structure = m_model.editState().editStructure();
     if (!structure)
         return;
     m_model.polls().startPoll(
@@ -234,7 +234,7 @@ void ActionBar::selectAll()
     if (const std::optional<Poll> poll = m_model.polls().editPoll())
         for (const Poll::Option& option : poll->options)
             ids.insert(option.optionId);
-    m_model.gridEdits().setSelectedOptions(ids);
+    m_model.editState().setSelectedOptions(ids);
 }
 
 void ActionBar::invertSelection()
@@ -243,7 +243,7 @@ void ActionBar::invertSelection()
     if (const std::optional<Poll> poll = m_model.polls().editPoll())
         for (const Poll::Option& option : poll->options)
             ids.insert(option.optionId);
-    m_model.gridEdits().setSelectedOptions(ids - m_model.gridEdits().selectedOptions());
+    m_model.editState().setSelectedOptions(ids - m_model.editState().selectedOptions());
 }
 
 void ActionBar::paintEvent(QPaintEvent*)

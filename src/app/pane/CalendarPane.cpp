@@ -1,6 +1,7 @@
 // CalendarPane: the canvas host with its overlays, the action bar and the page preview.
 #include "app/pane/CalendarPane.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthGrid.h"
@@ -81,7 +82,7 @@ CalendarPane::CalendarPane(CalendarModel& model, QWidget* parent)
     m_toolbar->hide();
     m_actionBar->hide();
     connect(m_actionBar, &ActionBar::previewChosen, this, &CalendarPane::setPreview);
-    m_edit = model.gridEdits().edit();
+    m_edit = model.editState().edit();
     m_model.observe(this, fields(), [this] { refresh(); });
     refresh();
 }
@@ -101,12 +102,12 @@ CalendarModel::Changes CalendarPane::fields()
 
 std::optional<QUrl> CalendarPane::previewURL(const CalendarModel& model)
 {
-    const std::optional<EditState> edit = model.gridEdits().edit();
+    const std::optional<EditState> edit = model.editState().edit();
     if (!edit)
         return std::nullopt;
     std::optional<QString> text;
     if (edit->view == EditView::Page) {
-        if (const std::optional<AdminPage> page = model.gridEdits().editPage())
+        if (const std::optional<AdminPage> page = model.editState().editPage())
             text = page->url;
     } else if (edit->view == EditView::Poll) {
         if (const std::optional<Poll> poll = model.polls().editPoll())
@@ -128,7 +129,7 @@ QPointF CalendarPane::toolbarCentre(const QRectF& anchor)
 
 bool CalendarPane::dimmed(const CalendarModel& model, bool dark)
 {
-    return model.rangePanel().rangePanelShown() && !model.gridEdits().drafting() && !dark;
+    return model.rangePanel().rangePanelShown() && !model.gridDrafts().drafting() && !dark;
 }
 
 void CalendarPane::setPreview(bool preview)
@@ -143,7 +144,7 @@ void CalendarPane::refresh()
 {
     m_refreshedDark = ColorScheme::isDark(this);
     // Closing the editor or going back to a structure turns the preview off.
-    const std::optional<EditState> edit = m_model.gridEdits().edit();
+    const std::optional<EditState> edit = m_model.editState().edit();
     if (edit != m_edit) {
         m_edit = edit;
         if (!edit || edit->view == EditView::Structure)
@@ -185,8 +186,8 @@ void CalendarPane::placeOverlays()
     m_dim->setVisible(!month);
     static_cast<DimOverlay*>(m_dim)->setDim(!month && dimmed(m_model, dark));
 
-    const std::optional<QRectF> anchor = m_model.gridEdits().markToolbar();
-    const bool toolbar = !month && anchor && !m_model.gridEdits().selectedOptions().isEmpty();
+    const std::optional<QRectF> anchor = m_model.editState().markToolbar();
+    const bool toolbar = !month && anchor && !m_model.editState().selectedOptions().isEmpty();
     if (toolbar) {
         m_toolbar->refresh();
         m_toolbar->adjustSize();

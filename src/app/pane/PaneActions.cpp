@@ -4,8 +4,12 @@
 #include "app/pane/PaneMenus.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
 #include "model/StructuresSection.h"
@@ -55,28 +59,28 @@ QCoro::Task<void> timedTask(QPointer<CalendarModel> model, EventRef ref, QDateTi
 
 bool editingPage(const CalendarModel& model)
 {
-    return model.gridEdits().edit() && model.gridEdits().edit()->view == EditView::Page;
+    return model.editState().edit() && model.editState().edit()->view == EditView::Page;
 }
 
 /// Draws through `draw`; a draft opened while the range panel showed a range
 /// with nothing selected is remembered as the range's draft.
 void drawFromRange(CalendarModel& model, const std::function<void()>& draw)
 {
-    const bool fromRange = model.rangePanel().rangePanelShown() && !model.gridEdits().selection();
+    const bool fromRange = model.rangePanel().rangePanelShown() && !model.editState().selection();
     draw();
-    if (fromRange && model.gridEdits().drafting())
-        model.gridEdits().setRangeDraftKey(
-            model.gridEdits().selection() ? std::optional<QString>(model.gridEdits().selection()->key) : std::nullopt);
+    if (fromRange && model.gridDrafts().drafting())
+        model.pickedRanges().setRangeDraftKey(
+            model.editState().selection() ? std::optional<QString>(model.editState().selection()->key) : std::nullopt);
 }
 
 /// Picking ranges while a new poll is set up narrows the poll's search window.
 void followPollDraft(CalendarModel& model)
 {
     const std::optional<Poll> poll = model.polls().editPoll();
-    if (!poll || poll->id != PollsSection::draftPoll())
+    if (!poll || poll->id != EditState::draftPoll())
         return;
     QList<Span> ranges;
-    for (const PickedRange& range : model.gridEdits().editRanges())
+    for (const PickedRange& range : model.pickedRanges().editRanges())
         ranges.append(Span { range.start, range.end });
     model.polls().setPollDraftWithinRanges(ranges);
 }
@@ -127,20 +131,20 @@ GridActions paneActions(CalendarModel& model)
     GridActions a;
     a.select = [m](const std::optional<GridItem>& item, const QRectF& rect) {
         if (!item && editingPage(*m))
-            m->gridEdits().setSelectedOptions({});
-        m->gridEdits().select(item ? std::optional<GridPick>(gridPick(*item)) : std::nullopt, rect);
+            m->editState().setSelectedOptions({});
+        m->editState().select(item ? std::optional<GridPick>(gridPick(*item)) : std::nullopt, rect);
     };
     a.selectAllDay = [m](const AllDayItem& item, const QRectF& rect) {
-        m->gridEdits().setSelection(Selection { item.key, Selection::Event { item.event }, rect });
+        m->editState().setSelection(Selection { item.key, Selection::Event { item.event }, rect });
     };
     a.focus = [m](const QString& id) {
-        if (!m->gridEdits().edit() && !id.startsWith(CalendarModel::peopleLayerPrefix()))
-            m->gridEdits().setLastStructureId(id);
+        if (!m->editState().edit() && !id.startsWith(CalendarModel::peopleLayerPrefix()))
+            m->editState().setLastStructureId(id);
     };
     a.pointerOver = [m] { m->overlay().pointerOffSidebar(); };
     a.touched = [m] { m->overlay().keepPicks(); };
     a.pointerOn = [m](const EventRef& ref) { m->readAhead(ref); };
-    a.pointerAt = [m](const std::optional<QDateTime>& at) { m->gridEdits().setPointerTime(at); };
+    a.pointerAt = [m](const std::optional<QDateTime>& at) { m->editCursor().setPointerTime(at); };
     a.commit = [m](const GridEdit& edit) { commitTask(m, edit); };
     a.commitGroup = [m](const QList<GroupMove>& moves) {
         QList<GridEdit::Move> list;
@@ -149,7 +153,7 @@ GridActions paneActions(CalendarModel& model)
         commitGroupTask(m, list);
     };
     a.drew = [m](const QDateTime& start, const QDateTime& end, const QRectF& rect) {
-        drawFromRange(*m, [&] { m->gridEdits().draw(start, end, rect); });
+        drawFromRange(*m, [&] { m->gridDrafts().draw(start, end, rect); });
     };
     a.hoverStructure = [m](const std::optional<QString>& id) { m->structures().setHoveredStructureId(id); };
     a.viewing = [m](const QDateTime& date) { m->setViewingFirst(date); };
@@ -157,10 +161,10 @@ GridActions paneActions(CalendarModel& model)
         makeTask(m, EventCopy { event.calendarId, event.title, start, end, allDay, event.ref() });
     };
     a.drewAllDay = [m](const QDateTime& first, const QDateTime& last, const QRectF& rect) {
-        drawFromRange(*m, [&] { m->gridEdits().drawAllDay(first, last, rect); });
+        drawFromRange(*m, [&] { m->gridDrafts().drawAllDay(first, last, rect); });
     };
     a.chooseSlot = [m](const QDateTime& start) { m->structures().chooseBookingSlot(start); };
-    a.draftMoved = [m](const QDateTime& start, const QDateTime& end) { m->gridEdits().moveDraft(start, end); };
+    a.draftMoved = [m](const QDateTime& start, const QDateTime& end) { m->gridDrafts().moveDraft(start, end); };
     a.settle = [m](int days) { m->shift(days); };
     a.zoom = [m](double height) { m->setHourHeight(height); };
     a.header = [](const QDateTime&) {};
@@ -169,44 +173,44 @@ GridActions paneActions(CalendarModel& model)
             m->bookings().startBooking(*ids.begin());
             return;
         }
-        m->gridEdits().setSelectedOptions(ids);
+        m->editState().setSelectedOptions(ids);
     };
     a.markMove = [m](const QString& id, const QDateTime& start, const QDateTime& end) {
         m->polls().movePollTime(id, start, end);
     };
     a.markAdd
         = [m](const QDateTime& start, const std::optional<QDateTime>& end) { m->polls().addPollTime(start, end); };
-    a.markHover = [m](const std::optional<QRectF>& rect) { m->gridEdits().placeMarkToolbar(rect); };
+    a.markHover = [m](const std::optional<QRectF>& rect) { m->editState().placeMarkToolbar(rect); };
     a.menu = [m](const CanvasHit& hit) { return canvasMenu(*m, hit); };
     a.linkMenu = [m](const QStringList& ids) { return privateLinkMenu(*m, ids); };
     a.showLink = [m](const QString& id) { m->rangePanel().showPrivateLink(id); };
     a.live = [m](const std::optional<LiveDrag>& drag) { m->workbench().preview(drag); };
     a.toggle = [m](const GridItem& item, const QRectF& rect) {
         const GridPick pick = gridPick(item);
-        m->gridEdits().toggleSelect(pick.key, pick.item, rect);
+        m->editState().toggleSelect(pick.key, pick.item, rect);
     };
     a.duplicate = [m](const GridItem& item, const QDateTime& start, const QDateTime& end) {
         if (const std::optional<EventCopy> copy = duplicateCopy(item, start, end))
             makeTask(m, *copy);
     };
-    a.cursor = [m](const QDateTime& at) { m->gridEdits().placeCursor(at); };
-    a.clearCursor = [m] { m->gridEdits().setEditCursor(std::nullopt); };
+    a.cursor = [m](const QDateTime& at) { m->editCursor().placeCursor(at); };
+    a.clearCursor = [m] { m->editCursor().setEditCursor(std::nullopt); };
     a.range = [m](const QDateTime& start, const QDateTime& end, bool adding) {
         // The canvas gives start before end; reversed bounds are put in order.
-        m->gridEdits().pickRange(Span { std::min(start, end), std::max(start, end) }, false, adding);
+        m->pickedRanges().pickRange(Span { std::min(start, end), std::max(start, end) }, false, adding);
         followPollDraft(*m);
     };
     a.rangeDays = [m](const QDateTime& first, const QDateTime& after, bool adding) {
-        m->gridEdits().pickDays(first, after, adding);
+        m->pickedRanges().pickDays(first, after, adding);
         followPollDraft(*m);
     };
-    a.clearRanges = [m] { m->gridEdits().setEditRanges({}); };
+    a.clearRanges = [m] { m->pickedRanges().setEditRanges({}); };
     a.rangeRect = [m](const QRectF& rect) {
-        m->gridEdits().setEditRangeRect(rect);
-        m->gridEdits().setRangeDraftKey(std::nullopt);
+        m->pickedRanges().setEditRangeRect(rect);
+        m->pickedRanges().setRangeDraftKey(std::nullopt);
     };
     a.pressEnded = [m] {
-        if (m->overlay().overlayLatched() && !m->gridEdits().selection())
+        if (m->overlay().overlayLatched() && !m->editState().selection())
             m->overlay().setOverlayLatched(false);
     };
     a.openStructure = [m](const QString& id) {
@@ -220,7 +224,7 @@ GridActions paneActions(CalendarModel& model)
         = [m](const EventRef& ref, const QDateTime& start, const QDateTime& end) { timedTask(m, ref, start, end); };
     a.body = [m](const QRectF& rect) { m->setCalendarFrame(rect); };
     a.dropped = [m](const QString& title, const QDateTime& start, const QDateTime& end, bool allDay) {
-        m->gridEdits().drop(title, start, end, allDay);
+        m->gridDrafts().drop(title, start, end, allDay);
     };
     return a;
 }

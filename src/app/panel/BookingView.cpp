@@ -8,7 +8,7 @@
 #include "base/TimeText.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/controls/PanelGrab.h"
@@ -84,7 +84,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
         Icon::x(), u"Close"_s, 14,
         [closing] {
             if (closing)
-                closing->gridEdits().setOwnBooking(std::nullopt);
+                closing->editState().setOwnBooking(std::nullopt);
         },
         headerRow);
     close->setObjectName(u"close"_s);
@@ -225,9 +225,9 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     connect(m_left, &QPushButton::clicked, this, [this] {
         if (!m_model)
             return;
-        const auto booking = m_model->gridEdits().ownBooking();
+        const auto booking = m_model->editState().ownBooking();
         if (booking && booking->from)
-            m_model->gridEdits().setOwnBooking(std::nullopt);
+            m_model->editState().setOwnBooking(std::nullopt);
         else
             m_model->structures().bookAsEvent();
     });
@@ -381,7 +381,7 @@ void BookingView::sync()
 {
     if (!m_model)
         return;
-    const auto booking = m_model->gridEdits().ownBooking();
+    const auto booking = m_model->editState().ownBooking();
     if (!booking)
         return;
     const auto structure = m_model->structures().structure(booking->structureId);
@@ -444,7 +444,7 @@ void BookingView::tint()
     ink(m_structure, palette.caption());
     ink(m_lengthText, palette.caption());
     ink(m_whenRange, palette.caption());
-    const bool chosen = m_model && m_model->gridEdits().ownBooking() && m_model->gridEdits().ownBooking()->chosen;
+    const bool chosen = m_model && m_model->editState().ownBooking() && m_model->editState().ownBooking()->chosen;
     ink(m_when, chosen ? std::nullopt : std::optional(palette.placeholder()));
 }
 
@@ -473,11 +473,11 @@ void BookingView::nameChanged()
     syncButtons();
     if (!m_model)
         return;
-    if (auto booking = m_model->gridEdits().ownBooking()) {
+    if (auto booking = m_model->editState().ownBooking()) {
         const QString who = trimmed(m_name->text());
         if (booking->who != who) {
             booking->who = who;
-            m_model->gridEdits().setOwnBooking(booking);
+            m_model->editState().setOwnBooking(booking);
         }
     }
 }
@@ -488,7 +488,7 @@ void BookingView::send()
         return;
     m_sending = true;
     syncButtons();
-    const auto booking = m_model->gridEdits().ownBooking();
+    const auto booking = m_model->editState().ownBooking();
     const bool forEvent = booking && booking->from;
     [](QPointer<BookingView> self, QPointer<CalendarModel> model, bool forEvent, QString name, QString email,
         QString phone, QString notes, QString location) -> QCoro::Task<void> {
@@ -521,7 +521,7 @@ void BookingView::paintEvent(QPaintEvent*)
 void BookingView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && m_model) {
-        m_model->gridEdits().setOwnBooking(std::nullopt);
+        m_model->editState().setOwnBooking(std::nullopt);
         event->accept();
         return;
     }

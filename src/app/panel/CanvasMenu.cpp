@@ -10,8 +10,12 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
 #include "model/ReachSection.h"
@@ -86,7 +90,7 @@ namespace {
         /// this event and others.
         void deleteItem(const EventRef& ref)
         {
-            const QList<EventRef> selected = model.gridEdits().selectedRefs();
+            const QList<EventRef> selected = model.editState().selectedRefs();
             const bool several = selected.size() > 1 && selected.contains(ref);
             const QString title = several ? u"Delete %1 Events"_s.arg(selected.size()) : u"Delete"_s;
             item(title, [several, ref](CalendarModel& m) {
@@ -137,12 +141,12 @@ namespace {
     {
         if (!poll)
             return false;
-        return poll->status == u"open"_s || (model.polls().pollDraftQuick() && poll->id == PollsSection::draftPoll());
+        return poll->status == u"open"_s || (model.polls().pollDraftQuick() && poll->id == EditState::draftPoll());
     }
 
     bool editsPoll(const CalendarModel& model)
     {
-        const auto edit = model.gridEdits().edit();
+        const auto edit = model.editState().edit();
         return edit && edit->view == EditView::Poll;
     }
 
@@ -208,14 +212,14 @@ namespace {
     void emptyEntries(Builder& b, const CanvasHit::Empty& empty)
     {
         CalendarModel& model = b.model;
-        if (!model.gridEdits().canDraw() || editsPoll(model))
+        if (!model.gridDrafts().canDraw() || editsPoll(model))
             return;
         const QDateTime start = emptyStart(model, empty.day, empty.minute);
         const Calendar cal = model.calendar();
         const QDateTime day = cal.addDays(model.anchor(), empty.day).value_or(model.anchor());
         const QDateTime clicked = day.addSecs(qint64(empty.minute * 60));
         std::optional<PickedRange> picked;
-        for (const PickedRange& range : model.gridEdits().editRanges())
+        for (const PickedRange& range : model.pickedRanges().editRanges())
             if (range.start <= clicked && clicked < range.end)
                 picked = range;
         const auto pointer = [] { return QRectF(QCursor::pos(), QSizeF(1, 1)); };
@@ -247,12 +251,12 @@ namespace {
         const std::optional<Poll> poll = model.polls().editPoll();
         if (!editsPoll(model) || !pollEditable(model, poll))
             return;
-        if (!model.gridEdits().selectedOptions().contains(id))
-            model.gridEdits().setSelectedOptions({ id });
+        if (!model.editState().selectedOptions().contains(id))
+            model.editState().setSelectedOptions({ id });
         b.item(model.polls().selectionEnables() ? u"Enable"_s : u"Disable"_s, [](CalendarModel& m) {
             m.polls().changeSelected(m.polls().selectionEnables() ? u"enable"_s : u"disable"_s);
         });
-        if (poll && poll->id != PollsSection::draftPoll()) {
+        if (poll && poll->id != EditState::draftPoll()) {
             const QDateTime now = Clock::shared().now();
             const auto option = std::find_if(
                 poll->options.begin(), poll->options.end(), [&](const Poll::Option& o) { return o.optionId == id; });
@@ -261,9 +265,9 @@ namespace {
         }
         b.separator();
         b.item(u"Select All"_s,
-            [](CalendarModel& m) { m.gridEdits().setSelectedOptions(optionIds(m.polls().editPoll())); });
+            [](CalendarModel& m) { m.editState().setSelectedOptions(optionIds(m.polls().editPoll())); });
         b.item(u"Invert Selection"_s, [](CalendarModel& m) {
-            m.gridEdits().setSelectedOptions(optionIds(m.polls().editPoll()) - m.gridEdits().selectedOptions());
+            m.editState().setSelectedOptions(optionIds(m.polls().editPoll()) - m.editState().selectedOptions());
         });
         b.separator();
         b.item(u"Remove"_s, [](CalendarModel& m) { m.polls().changeSelected(u"remove"_s); });
@@ -283,7 +287,7 @@ namespace {
         if (source.event)
             ref = source.event->ref();
         if (!ref)
-            ref = model.gridEdits().ref(source.listing);
+            ref = model.gridDrafts().ref(source.listing);
         if (!writableRef(model, ref))
             return;
         EventCopy copy { ref->calendarId, source.listing.title, source.listing.start, source.listing.end, false, ref };
@@ -316,7 +320,7 @@ namespace {
     void copyEvent(CalendarModel& m, const GridItem& item, const CalendarEvent& event)
     {
         const auto ref = event.ref();
-        const QList<Selection> selected = m.gridEdits().allSelected();
+        const QList<Selection> selected = m.editState().allSelected();
         const bool inSelection = std::any_of(selected.begin(), selected.end(), [&](const Selection& s) {
             const auto* e = std::get_if<Selection::Event>(&s.item);
             return e && e->event.ref() == ref;
@@ -324,7 +328,7 @@ namespace {
         if (inSelection && m.gridEdits().copySelection())
             return;
         if (const auto copy = m.gridEdits().copyOf(Selection { item.key, Selection::Event { event }, QRectF() })) {
-            m.gridEdits().setClipboard({ *copy });
+            m.editCursor().setClipboard({ *copy });
             m.showToast(u"Event Copied"_s);
         }
         Pasteboard::copy(eventText(event));
@@ -346,7 +350,7 @@ namespace {
 
         const bool seeds = !event.allDay && !event.hold.value_or(false) && !model.reach().offline();
         QList<CalendarEvent> chosen;
-        for (const Selection& s : model.gridEdits().allSelected())
+        for (const Selection& s : model.editState().allSelected())
             if (const auto* e = std::get_if<Selection::Event>(&s.item))
                 if (!e->event.allDay && !e->event.hold.value_or(false))
                     chosen.append(e->event);

@@ -3,6 +3,7 @@
 #include "model/ReachSection.h"
 
 #include "base/Clock.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PreferencesSection.h"
 
@@ -70,7 +71,7 @@ InspectorView::CalendarRow InspectorView::calendarRow() const
     const std::optional<CalendarEvent> shown = event();
     if (isDraft()) {
         row.currentId = m_calendarId;
-        if (!row.currentId && !m_model->gridEdits().edit())
+        if (!row.currentId && !m_model->editState().edit())
             row.currentId = m_model->calendars().defaultCalendar();
     } else if (const std::optional<EventRef> eventRef = ref()) {
         row.currentId = eventRef->calendarId;
@@ -88,7 +89,7 @@ InspectorView::CalendarRow InspectorView::calendarRow() const
         row.name = row.current->summary;
     else if (shown)
         row.name = shown->calendar;
-    else if (const std::optional<Structure> edited = m_model->gridEdits().editStructure())
+    else if (const std::optional<Structure> edited = m_model->editState().editStructure())
         row.name = edited->eventName;
     row.colour = (row.current ? RGB::fromHex(row.current->backgroundColor) : std::nullopt).value_or(RGB::fallback());
 
@@ -105,7 +106,7 @@ InspectorView::CalendarRow InspectorView::calendarRow() const
     std::stable_sort(row.options.begin(), row.options.end(),
         [&](const CalendarInfo& a, const CalendarInfo& b) { return keyOf(a) < keyOf(b); });
 
-    row.canChoose = editable() && !restricted() && (!isDraft() || !m_model->gridEdits().edit())
+    row.canChoose = editable() && !restricted() && (!isDraft() || !m_model->editState().edit())
         && (!m_detail || !m_detail->recurringEventId);
     return row;
 }
@@ -144,7 +145,7 @@ void InspectorView::moveTo(const QString& calendar, const std::optional<QString>
         ServerScope scope) -> QCoro::Task<void> {
         if (!co_await readyAfterTimes(model, card, scope))
             co_return;
-        const QRectF rect = model->gridEdits().selection() ? model->gridEdits().selection()->rect : QRectF();
+        const QRectF rect = model->editState().selection() ? model->editState().selection()->rect : QRectF();
         const QJsonObject props { { u"calendarTo"_s, calendar } };
         const bool ok = co_await model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
         if (!ok || !model)
@@ -158,9 +159,9 @@ void InspectorView::moveTo(const QString& calendar, const std::optional<QString>
         if (moved) {
             const QString key
                 = moved->allDay ? u"d:%1:%2"_s.arg(calendar, ref.eventId) : CalendarModel::eventKey(*moved);
-            model->gridEdits().setSelection(Selection { key, Selection::Event { *moved }, rect });
-        } else if (const std::optional<Selection> current = model->gridEdits().selection()) {
-            model->gridEdits().setSelection(*current);
+            model->editState().setSelection(Selection { key, Selection::Event { *moved }, rect });
+        } else if (const std::optional<Selection> current = model->editState().selection()) {
+            model->editState().setSelection(*current);
         }
     }(m_model, this, *eventRef, calendar, m_scope);
 }
@@ -177,5 +178,5 @@ void InspectorView::confirmTime(const Poll& poll, const Poll::Option& option)
     if (!canConfirm(option))
         return;
     m_model->gridEdits().pickWinner(poll, option.optionId);
-    m_model->gridEdits().closeSelection();
+    m_model->editState().closeSelection();
 }

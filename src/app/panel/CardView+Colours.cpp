@@ -1,7 +1,7 @@
 // InspectorView: the colour row: its swatches for an event and for a draft, and the row of an event.
 #include "app/panel/CardView.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/ColourRow.h"
@@ -55,7 +55,7 @@ RGB InspectorView::draftCalendarColour() const
     if (m_calendarId)
         return calendarColour(m_model->calendars().calendarInfos(), m_calendarId);
     // While an editor is open the draft names no calendar of its own.
-    if (m_model->gridEdits().edit())
+    if (m_model->editState().edit())
         return RGB::fallback();
     return calendarColour(m_model->calendars().calendarInfos(), m_model->calendars().defaultCalendar());
 }

@@ -1,6 +1,6 @@
 // InspectorView: the rows of a new draft and their poll.
 #include "app/panel/CardView.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/ColourRow.h"
@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 bool InspectorView::draftOffersPoll() const
 {
-    return !m_allDay && m_model && !m_model->gridEdits().edit();
+    return !m_allDay && m_model && !m_model->editState().edit();
 }
 
 void InspectorView::draftPoll()
@@ -25,7 +25,7 @@ void InspectorView::draftPoll()
     // The draft goes only once the poll is confirmed.
     m_model->polls().askPoll(title, QList<Span> { Span { m_start, m_end } }, QList<EventRef> {}, std::nullopt, [model] {
         if (model)
-            model->gridEdits().closeSelection();
+            model->editState().closeSelection();
     });
 }
 

@@ -5,7 +5,7 @@
 #include "app/panel/CardView.h"
 
 #include "model/ClockSleep.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/WorkspacesSection.h"
 
 using namespace std::chrono_literals;
@@ -26,7 +26,8 @@ void InspectorView::readTypedTitle(const QString& text)
     DraftReading reading = m_reading;
     QString location = m_location;
     std::optional<RepeatRule> rule = m_draftRule;
-    const std::optional<DraftReading::Times> times = m_model->gridEdits().readDraftTitle(text, reading, location, rule);
+    const std::optional<DraftReading::Times> times
+        = m_model->gridDrafts().readDraftTitle(text, reading, location, rule);
     if (rule != m_draftRule) {
         m_draftRule = rule;
         mark(RuleField);
@@ -59,7 +60,7 @@ void InspectorView::watchDraftTimes()
     if (m_lastDraftTimes == now)
         return;
     m_lastDraftTimes = now;
-    m_model->gridEdits().draftTimesChanged(now, m_reading);
+    m_model->gridDrafts().draftTimesChanged(now, m_reading);
 }
 
 void InspectorView::lookUpTypedPlace()
@@ -83,7 +84,7 @@ QCoro::Task<void> InspectorView::waitAndLookUp(quint64 generation, QString place
     co_await ClockSleep(500ms);
     if (!self || !model || self->m_placeLookup != generation)
         co_return;
-    const std::optional<QString> found = co_await model->gridEdits().lookUpPlace(place);
+    const std::optional<QString> found = co_await model->gridDrafts().lookUpPlace(place);
     if (!found || !self || self->m_placeLookup != generation)
         co_return;
     self->m_reading.found.insert(place, *found);

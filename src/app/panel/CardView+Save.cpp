@@ -3,6 +3,8 @@
 #include "app/panel/CardView.h"
 
 #include "base/Perf.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -135,6 +137,6 @@ void InspectorView::create()
 {
     if (m_reading.title(m_title).trimmed().isEmpty())
         return;
-    m_model->gridEdits().setDraftPreview(draftNow());
-    m_model->gridEdits().setSelection(std::nullopt);
+    m_model->gridDrafts().setDraftPreview(draftNow());
+    m_model->editState().setSelection(std::nullopt);
 }

@@ -8,8 +8,9 @@
 #include "app/panel/EventPanel.h"
 #include "base/Calendar.h"
 #include "grid/AllDayRange.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
-#include "net/AdminAPI.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -85,7 +86,7 @@ void InspectorView::mark(Field field)
                 const DraftPreview now = draftNow();
                 if (!m_lastDraft || *m_lastDraft != now) {
                     m_lastDraft = now;
-                    m_model->gridEdits().setDraftPreview(now);
+                    m_model->gridDrafts().setDraftPreview(now);
                 }
             }
             Q_EMIT changed(changes);
@@ -112,13 +113,13 @@ void InspectorView::appear()
     reset();
     m_lastSpan = span();
     if (m_model) {
-        m_lastDraftMove = m_model->gridEdits().draftMove();
+        m_lastDraftMove = m_model->gridDrafts().draftMove();
         m_lastDraftCalendar = m_model->calendars().draftCalendar();
         if (!m_model->accounts().videoCallStatus())
             m_model->accounts().readZoom();
         // The handlers below run only on changes, never for the first value.
         m_model->observe(this, CalendarModel::Changes { CalendarModel::Field::DraftMove }, [this] {
-            const std::optional<DraftMove> move = m_model->gridEdits().draftMove();
+            const std::optional<DraftMove> move = m_model->gridDrafts().draftMove();
             if (move == m_lastDraftMove)
                 return;
             m_lastDraftMove = move;
@@ -345,7 +346,7 @@ std::optional<EventRef> InspectorView::ref() const
         if (slot->event)
             if (const std::optional<EventRef> ref = slot->event->ref())
                 return ref;
-        return m_model ? m_model->gridEdits().ref(slot->listing) : std::nullopt;
+        return m_model ? m_model->gridDrafts().ref(slot->listing) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -366,8 +367,8 @@ bool InspectorView::restricted() const
             || m_model->calendars().isAvailabilityCalendar(item->event.calendarId);
     if (m_model->structures().draftStructure())
         return true;
-    if (m_model->gridEdits().editStructure() && m_model->gridEdits().edit()
-        && m_model->gridEdits().edit()->view == EditView::Structure)
+    if (m_model->editState().editStructure() && m_model->editState().edit()
+        && m_model->editState().edit()->view == EditView::Structure)
         return true;
     return m_model->calendars().isAvailabilityCalendar(m_calendarId);
 }
@@ -383,7 +384,7 @@ bool InspectorView::editable() const
         return true;
     if (m_detail)
         return m_detail->canEdit;
-    return m_model->gridEdits().selectionRef().has_value();
+    return m_model->editState().selectionRef().has_value();
 }
 
 QString InspectorView::originalTitle() const
@@ -447,12 +448,12 @@ void InspectorView::reset()
     // 1. The title.
     if (isDraft()) {
         QString title;
-        if (const std::optional<QString> typed = m_model->gridEdits().takeDraftTyped())
+        if (const std::optional<QString> typed = m_model->gridDrafts().takeDraftTyped())
             title = *typed;
         else if (const std::optional<Structure> drawnIn
             = m_model->structures().structure(m_model->structures().draftStructure()))
             title = drawnIn->eventName;
-        else if (const std::optional<Structure> edited = m_model->gridEdits().editStructure())
+        else if (const std::optional<Structure> edited = m_model->editState().editStructure())
             title = edited->eventName;
         m_title = title;
     } else {
@@ -463,7 +464,7 @@ void InspectorView::reset()
     m_start = drawn.start;
     m_end = drawn.end;
     const std::optional<CalendarEvent> shown = event();
-    m_allDay = isDraft() ? m_model->gridEdits().draftStartsAllDay() : (shown ? shown->allDay : false);
+    m_allDay = isDraft() ? m_model->gridDrafts().draftStartsAllDay() : (shown ? shown->allDay : false);
     m_timedBefore.reset();
     if (shown && shown->allDay) {
         const auto [first, after] = allDayRange(*shown, Calendar::current());
@@ -505,7 +506,7 @@ void InspectorView::reset()
         first.end = m_end;
         first.allDay = m_allDay;
         m_lastDraft = first;
-        m_model->gridEdits().setDraftPreview(first);
+        m_model->gridDrafts().setDraftPreview(first);
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -523,24 +524,16 @@ QCoro::Task<void> InspectorView::loadDetail()
     const std::optional<EventRef> eventRef = ref();
     if (!eventRef || !m_model)
         co_return;
-    const std::optional<Connection> connection = m_model->connection();
-    if (!connection)
+    // Read on the card's own server, into that server's cache.
+    const ServerScope begun = m_scope;
+    if (begun.ended() || !begun.connection())
         co_return;
-    const AdminAPI api = m_model->scope().api();
     const QString key = m_selection.key;
     QPointer<InspectorView> self(this);
     QPointer<CalendarModel> model(m_model);
-    std::optional<EventDetail> fetched;
-    try {
-        fetched = co_await api.eventDetail(*eventRef);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    const std::optional<EventDetail> fetched = co_await begun->readDetail(begun, *eventRef);
+    if (!fetched || !model)
         co_return;
-    }
-    if (!model)
-        co_return;
-    model->detailCache().insert(*eventRef, *fetched);
     // An answer for a selection the card no longer shows is not applied.
     if (!self || self->m_selection.key != key)
         co_return;
@@ -583,7 +576,7 @@ void InspectorView::deleteEvent()
 
 void InspectorView::close()
 {
-    m_model->gridEdits().closeSelection();
+    m_model->editState().closeSelection();
 }
 
 void InspectorView::saveTitle()

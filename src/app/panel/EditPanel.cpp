@@ -7,12 +7,11 @@
 #include "app/panel/PanelGrabStrip.h"
 #include "app/poll/PollSettings.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ModelHosts.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
-#include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/SettingsEditor.h"
@@ -226,40 +225,6 @@ EditPanel::EditPanel(CalendarModel& model, bool docked, QWidget* parent)
 
 EditPanel::~EditPanel() = default;
 
-std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
-{
-    const std::optional<EditState> edit = model.gridEdits().edit();
-    const std::optional<Structure> structure = model.gridEdits().editStructure();
-    if (!structure) {
-        // A quick poll belongs to no availability and still shows.
-        const std::optional<Poll> poll = model.polls().editPoll();
-        if (!(edit && edit->view == EditView::Poll && poll && poll->isQuick()))
-            return std::nullopt;
-    }
-    Shown out;
-    out.view = edit ? edit->view : EditView::Structure;
-    if (structure)
-        out.structure = model.settingsDrafts().drafted(*structure);
-    if (out.view == EditView::Page) {
-        out.page = model.gridEdits().editPage();
-        // The drafted copy of the page wins.
-        if (out.page && out.structure) {
-            const QString stableId = out.page->stableId();
-            for (const AdminPage& page : out.structure->livePages())
-                if (page.stableId() == stableId)
-                    out.page = page;
-        }
-    }
-    if (out.view == EditView::Poll)
-        if (const std::optional<Poll> poll = model.polls().editPoll())
-            out.poll = model.settingsDrafts().drafted(*poll);
-    out.structureView = out.view == EditView::Structure && !out.poll && out.structure;
-    out.isDraftPoll = out.poll && out.poll->id == PollsSection::draftPoll();
-    if (out.isDraftPoll)
-        out.draftSerial = model.polls().pollDraftSerial();
-    return out;
-}
-
 QString EditPanel::title(const Shown& shown)
 {
     if (shown.page && shown.structure)
@@ -330,7 +295,7 @@ void EditPanel::buildHeader(const Shown& shown)
             const QString id = shown.structure->id;
             connect(button, &QAbstractButton::clicked, this, [model, id] {
                 if (model)
-                    model->gridEdits().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+                    model->editState().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
             });
             line->addWidget(button);
         }
@@ -354,7 +319,7 @@ void EditPanel::buildHeader(const Shown& shown)
             auto* close = new TolvaIconButton(u"xmark"_s, u"Close"_s, trailing);
             connect(close, &QAbstractButton::clicked, this, [model] {
                 if (model)
-                    model->gridEdits().setEdit(std::nullopt);
+                    model->editState().setEdit(std::nullopt);
             });
             buttons->addWidget(close);
         }
@@ -363,20 +328,6 @@ void EditPanel::buildHeader(const Shown& shown)
     m_header = new PanelGrabStrip(row, !m_docked, m_body);
     m_header->setObjectName(u"editHeader"_s);
     m_header->show();
-}
-
-QString EditPanel::paneKey(const Shown& shown)
-{
-    // Every drafted poll has the same id; a page's id is its address among
-    // its structure's pages only.
-    if (shown.poll)
-        return u"poll:"_s + shown.poll->id
-            + (shown.isDraftPoll ? u':' + QString::number(shown.draftSerial) : QString());
-    if (shown.structure && shown.page)
-        return u"page:"_s + shown.structure->id + u':' + shown.page->stableId();
-    if (shown.structure)
-        return u"structure:"_s + shown.structure->id;
-    return {};
 }
 
 void EditPanel::showEditor(const Shown& shown)
@@ -501,18 +452,20 @@ void EditPanel::deleteShown()
         return;
     }
     [](QPointer<CalendarModel> model, QString structureId, QString pageId, QString pageTitle) -> QCoro::Task<void> {
-        if (!model || !model->questions())
+        // Asked of the server shown now, and the page deleted there only.
+        const ServerScope begun = ServerScope::of(model);
+        Questions* questions = begun.questions();
+        if (!questions)
             co_return;
         const QString title = u"Delete Bookable Slots?"_s;
         const std::optional<QString> subtitle = u"\u201C"_s + pageTitle + u"\u201D"_s;
-        const bool confirmed = co_await model->questions()->askDelete(title, subtitle);
-        if (!confirmed || !model)
+        const bool confirmed = co_await questions->askDelete(title, subtitle);
+        if (!confirmed || begun.ended())
             co_return;
         // The editor closes at once; the server's answer only refreshes or reports.
-        model->settingsDrafts().discardSettingsDraft();
-        model->gridEdits().assignEdit(std::nullopt);
-        model->undoHistory().perform(
-            [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
+        begun->settingsDrafts().discardSettingsDraft();
+        begun->editState().assignEdit(std::nullopt);
+        begun->structures().deletePage(begun, structureId, pageId);
     }(m_model, structure.id, m_shown->page->stableId(), m_shown->page->title);
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "model/ViewOptions.h"
-#include "records/AdminPage.h"
-#include "records/Poll.h"
-#include "records/Structure.h"
+#include "app/editor/EditedItem.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -41,25 +38,10 @@ public:
     ~EditPanel() override;
 
     /// What the panel shows for the model's edit now; none shows nothing.
-    struct Shown {
-        std::optional<Structure> structure;
-        EditView view = EditView::Structure;
-        std::optional<AdminPage> page;
-        std::optional<Poll> poll;
-        /// The structure's own editor (no page, no poll).
-        bool structureView = false;
-        /// A poll not yet created on the server.
-        bool isDraftPoll = false;
-        /// Which draft a drafted poll is (`PollsSection::pollDraftSerial`).
-        quint64 draftSerial = 0;
-    };
-    static std::optional<Shown> shown(const CalendarModel& model);
-    /// Which editor shows `shown`: "poll:" and the poll's id (a drafted poll's
-    /// with its draft's serial), "page:" and the structure's and the page's
-    /// ids, or "structure:" and its id. Hosts make a fresh editor for another
-    /// key and keep it for the same one: the key names the whole item the
-    /// editor was made for, as its view state and its rows hold it.
-    static QString paneKey(const Shown& shown);
+    using Shown = EditedItem;
+    static std::optional<Shown> shown(const CalendarModel& model) { return EditedItem::of(model); }
+    /// Which editor shows `shown` (`EditedItem::paneKey`).
+    static QString paneKey(const Shown& shown) { return shown.paneKey(); }
     /// The header's title: the structure's name, "/" and the page's title when a page is shown.
     static QString title(const Shown& shown);
     /// The floating editor area's height: the editor with its fades, at most

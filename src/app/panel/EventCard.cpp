@@ -1,6 +1,6 @@
 #include "app/panel/EventCard.h"
 #include "app/panel/PanelGrabStrip.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "ui/style/ColorScheme.h"
 
@@ -626,7 +626,7 @@ QWidget* InspectorCard::availabilityRow()
     connect(button, &QPushButton::clicked, button, [model, id = structure->id] {
         if (!model)
             return;
-        model->gridEdits().setSelection(std::nullopt);
+        model->editState().setSelection(std::nullopt);
         model->openStructure(id);
     });
     return new InspectorRow(Icon::selection(), button, this);

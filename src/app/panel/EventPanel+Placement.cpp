@@ -8,7 +8,9 @@
 #include "app/panel/PanelOverlay.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/RangePanelSection.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/TolvaPopover.h"
@@ -114,12 +116,12 @@ void Inspector::setEditorDock(Dock dock)
 
 bool Inspector::floatingEditor() const
 {
-    return m_model && m_model->gridEdits().edit() && !m_model->editorDocked();
+    return m_model && m_model->editState().edit() && !m_model->editorDocked();
 }
 
 bool Inspector::editorShown() const
 {
-    return floatingEditor() && !m_model->gridEdits().selection() && !m_model->gridEdits().ownBooking();
+    return floatingEditor() && !m_model->editState().selection() && !m_model->editState().ownBooking();
 }
 
 Inspector::Dock Inspector::dock() const
@@ -158,8 +160,8 @@ void Inspector::place(const QRectF& target)
 
     if (pinned() && target.width() > 0) {
         stopSpring();
-        if (!(m_model && m_model->gridEdits().drafting()))
-            m_rangeDocked = m_model && m_model->gridEdits().editRanges().size() > 1;
+        if (!(m_model && m_model->gridDrafts().drafting()))
+            m_rangeDocked = m_model && m_model->pickedRanges().editRanges().size() > 1;
         const QRectF frameRect
             = m_rangeDocked ? docked(size, Dock { Side::Right, Row::Top }, f) : besideRange(target, size, f);
         if (m_model) {
@@ -171,7 +173,7 @@ void Inspector::place(const QRectF& target)
         }
         setCard(frameRect);
         // The glow stands around the choices' column, on the side that faces the range.
-        if (m_model && !m_model->gridEdits().drafting() && m_parent) {
+        if (m_model && !m_model->gridDrafts().drafting() && m_parent) {
             const QRectF panel = toWindow(frameRect);
             const double x = m_rangeLeft ? panel.right() - RangePanel::width : panel.left();
             RangeHalo::shared().show(QRectF(x, panel.top(), RangePanel::width, panel.height()), m_parent, m_panel);
@@ -237,11 +239,11 @@ void Inspector::fit()
     if (!m_panel || !m_panel->isVisible() || !m_parent || !m_model)
         return;
     const CalendarModel& model = *m_model;
-    if (model.gridEdits().ownBooking() || (floatingEditor() && !model.gridEdits().selection()))
+    if (model.editState().ownBooking() || (floatingEditor() && !model.editState().selection()))
         place(QRectF());
     else if (pinned())
         place(fromWindow(rangePanelRect()));
-    else if (const auto selection = model.gridEdits().selection())
+    else if (const auto selection = model.editState().selection())
         place(fromWindow(selection->rect.translated(-QPointF(m_parent->mapToGlobal(QPoint(0, 0))))));
 }
 
@@ -250,15 +252,15 @@ void Inspector::reposition()
     if (!m_model || !m_parent || !m_panel || !m_panel->isVisible() || !m_content || m_model->calendarCovered())
         return;
     const CalendarModel& model = *m_model;
-    if (model.gridEdits().ownBooking()) {
+    if (model.editState().ownBooking()) {
         if (m_shownKey == u"booking")
             place(QRectF());
-    } else if (floatingEditor() && !model.gridEdits().selection()) {
+    } else if (floatingEditor() && !model.editState().selection()) {
         if (m_shownKey && m_shownKey->startsWith(u"edit:"))
             place(QRectF());
     } else if (pinned()) {
         place(fromWindow(rangePanelRect()));
-    } else if (const auto selection = model.gridEdits().selection(); selection && selection->key == m_shownKey) {
+    } else if (const auto selection = model.editState().selection(); selection && selection->key == m_shownKey) {
         place(fromWindow(selection->rect.translated(-QPointF(m_parent->mapToGlobal(QPoint(0, 0))))));
     }
 }
@@ -460,7 +462,7 @@ void Inspector::commandHover()
     } else if (!(command && range) && m_commandWatch) {
         FrameClock::shared().unsubscribe(std::exchange(m_commandWatch, 0));
     }
-    bool over = command && range && m_model && !m_model->gridEdits().drafting() && m_panel && m_panel->isVisible();
+    bool over = command && range && m_model && !m_model->gridDrafts().drafting() && m_panel && m_panel->isVisible();
     if (over && m_parent) {
         const QPoint pointer = m_parent->mapFromGlobal(QCursor::pos());
         const std::optional<QRectF> halo = RangeHalo::shared().area();

@@ -5,9 +5,12 @@
 
 #include "app/panel/PanelContent.h"
 #include "app/panel/PanelOverlay.h"
+#include "app/when/PhraseField.h"
+#include "app/when/PhraseTextView.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
@@ -79,6 +82,9 @@ QString Inspector::editorDockKey()
     return u"editorDock"_s;
 }
 
+// The phrase field takes the card's width less its margins when offered none.
+static_assert(PhraseField::defaultWidth() == int(Inspector::width) - 28);
+
 Inspector& Inspector::shared()
 {
     static Inspector* instance = new Inspector;
@@ -89,6 +95,8 @@ Inspector::Inspector()
     : m_eventDock(savedDock(eventDockKey(), Dock { Side::Outside, Row::Top }))
     , m_editorDock(savedDock(editorDockKey(), Dock { Side::Left, Row::Middle }))
 {
+    // A phrase field settling on screen takes the keystrokes held for it.
+    PhraseTextView::setHeldTypingFlush([this](QWidget* field) { flushTyping(field); });
 }
 
 Inspector::~Inspector() = default;
@@ -168,10 +176,10 @@ std::optional<QString> Inspector::contentKey(const CalendarModel& model)
 {
     if (model.calendarCovered())
         return std::nullopt;
-    if (model.gridEdits().ownBooking())
+    if (model.editState().ownBooking())
         return u"booking"_s;
-    const auto edit = model.gridEdits().edit();
-    const auto selection = model.gridEdits().selection();
+    const auto edit = model.editState().edit();
+    const auto selection = model.editState().selection();
     if (edit && !model.editorDocked() && !selection)
         return u"edit:"_s + edit->structureId + u':' + toString(edit->view) + u':' + edit->pageId.value_or(QString())
             + u':' + edit->pollId.value_or(QString());
@@ -192,7 +200,7 @@ std::optional<EventRef> Inspector::detailRef(const Selection& selection, const C
     if (const auto* structure = std::get_if<Selection::Structure>(&selection.item)) {
         if (structure->event)
             return structure->event->ref();
-        return model.gridEdits().ref(structure->listing);
+        return model.gridDrafts().ref(structure->listing);
     }
     return std::nullopt;
 }
@@ -239,7 +247,7 @@ void Inspector::update()
     const bool covered = model.calendarCovered();
 
     // The editor's bookkeeping: a newly opened editor stands at left-middle.
-    const bool editorOpen = model.gridEdits().edit().has_value();
+    const bool editorOpen = model.editState().edit().has_value();
     const bool editorOpened = editorOpen && !m_lastEditorOpen;
     if (editorOpened) {
         setEditorDock(Dock { Side::Left, Row::Middle });
@@ -249,7 +257,7 @@ void Inspector::update()
     }
     m_lastEditorOpen = editorOpen;
 
-    if (model.gridEdits().ownBooking() && !covered) {
+    if (model.editState().ownBooking() && !covered) {
         if (m_shownKey != u"booking"_s || !m_content) {
             m_shownKey = u"booking"_s;
             install(inspectorcontent::bookingForm(model));
@@ -262,7 +270,7 @@ void Inspector::update()
     if (editorOpen && model.workspaces().editing())
         model.workspaces().setEditing(std::nullopt);
 
-    const auto selection = model.gridEdits().selection();
+    const auto selection = model.editState().selection();
     const auto key = contentKey(model);
     if (key && key->startsWith(u"edit:"_s)) {
         if (m_shownKey != key || !m_content) {
@@ -283,7 +291,7 @@ void Inspector::update()
             install(inspectorcontent::rangePanel(model, m_rangeLeft));
         }
         place(fromWindow(rangePanelRect()));
-        focusPanel(model.gridEdits().drafting());
+        focusPanel(model.gridDrafts().drafting());
         return;
     }
 
@@ -336,23 +344,16 @@ void Inspector::startFetch(const QString& key, const EventRef& ref)
         if (self)
             self->fetched(key, std::nullopt);
     });
-    [](QPointer<Inspector> self, QPointer<CalendarModel> model, AdminAPI api, QString key,
-        EventRef ref) -> QCoro::Task<void> {
-        std::optional<EventDetail> detail;
-        try {
-            detail = co_await api.eventDetail(ref);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // A failed request counts as no detail: the card reads it itself.
-            detail.reset();
-        }
-        // A late answer still fills the cache for the next opening.
-        if (detail && model)
-            model->detailCache().insert(ref, *detail);
+    // Read on the server of the selection; a late answer still fills its
+    // cache for the next opening, and a failed read counts as no detail (the
+    // card reads it itself).
+    [](QPointer<Inspector> self, ServerScope begun, QString key, EventRef ref) -> QCoro::Task<void> {
+        if (begun.ended())
+            co_return;
+        const std::optional<EventDetail> detail = co_await begun->readDetail(begun, ref);
         if (self)
             self->fetched(key, detail);
-    }(self, m_model, m_model->scope().api(), key, ref);
+    }(self, m_model->scope(), key, ref);
 }
 
 void Inspector::fetched(const QString& key, const std::optional<EventDetail>& detail)
@@ -420,7 +421,7 @@ void Inspector::hide()
             return;
         // Something shown again meanwhile keeps the panel.
         const bool nothing
-            = !self->m_model || !self->m_model->gridEdits().selection() || self->m_model->calendarCovered();
+            = !self->m_model || !self->m_model->editState().selection() || self->m_model->calendarCovered();
         if (!self->m_shownKey && nothing) {
             self->m_panel->hide();
             self->focusPanel(false);
@@ -434,7 +435,7 @@ bool Inspector::passTyping(const std::optional<QString>& text)
 {
     if (!m_panel || !m_model)
         return false;
-    if (!pinned() || !m_model->gridEdits().drafting())
+    if (!pinned() || !m_model->gridDrafts().drafting())
         return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus && m_panel->isAncestorOf(focus) && isTextField(focus)) {
@@ -443,9 +444,9 @@ bool Inspector::passTyping(const std::optional<QString>& text)
             insertInto(focus, *text);
         else
             backspaceIn(focus);
-    } else if (const auto typed = m_model->gridEdits().draftTyped()) {
+    } else if (const auto typed = m_model->gridDrafts().draftTyped()) {
         const QString next = text ? *typed + *text : inspector::droppingLastCharacter(*typed);
-        m_model->gridEdits().setDraftTyped(next);
+        m_model->gridDrafts().setDraftTyped(next);
         m_model->rangePanel().setTyped(next);
     } else {
         m_heldTyping = text ? m_heldTyping + *text : inspector::droppingLastCharacter(m_heldTyping);
@@ -484,5 +485,5 @@ bool Inspector::endTyping()
     if (!focus || !m_panel->isAncestorOf(focus) || !isTextField(focus))
         return false;
     focus->clearFocus();
-    return !(m_model && m_model->gridEdits().drafting());
+    return !(m_model && m_model->gridDrafts().drafting());
 }

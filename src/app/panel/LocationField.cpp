@@ -480,7 +480,7 @@ void LocationField::focusChanged(bool focused)
             return reading && !reading->cancelled && m_span && reading->span == *m_span;
         });
         if (!live)
-            startReading();
+            startReading(ServerScope::of(m_model));
     }
 }
 
@@ -609,11 +609,12 @@ void LocationField::setSpan(const std::optional<Span>& span)
     m_states.clear();
     cancelReadings();
     m_spanWaiting = true;
-    // The timer stays until the next change replaces it: a timer is not
+    // The reading after the pause asks the server the span changed on. The
+    // timer stays until the next change replaces it: a timer is not
     // destroyed from inside its own call.
-    m_spanTimer = Clock::shared().schedule(spanPause, [this] {
+    m_spanTimer = Clock::shared().schedule(spanPause, [this, begun = ServerScope::of(m_model)] {
         m_spanWaiting = false;
-        startReading();
+        startReading(begun);
     });
     refreshShown();
 }
@@ -626,14 +627,14 @@ void LocationField::cancelReadings()
     m_readings.clear();
 }
 
-void LocationField::startReading()
+void LocationField::startReading(const ServerScope& begun)
 {
     if (!m_span)
         return;
-    if (!m_reader && !(m_model && m_model->connection()))
+    if (!m_reader && (begun.ended() || !begun.connection()))
         return;
     std::erase_if(m_readings, [](const std::weak_ptr<Reading>& weak) { return weak.expired(); });
-    auto reading = std::make_shared<Reading>(Reading { *m_span });
+    auto reading = std::make_shared<Reading>(Reading { *m_span, begun });
     m_readings.push_back(reading);
     readStates(std::move(reading));
 }
@@ -672,10 +673,11 @@ QCoro::Task<void> LocationField::readStates(std::shared_ptr<Reading> reading)
                 const Reader reader = m_reader;
                 answer = co_await reader(*id, keys.first, keys.second);
             } else {
-                if (!m_model || !m_model->connection())
+                // A scope that ended drops the reading, and an answer on its way.
+                const ServerScope begun = reading->begun;
+                if (begun.ended())
                     co_return;
-                const AdminAPI api = m_model->scope().api();
-                answer = co_await api.resourceAvailability(*id, keys.first, keys.second);
+                answer = co_await begun->workspaces().readAvailability(begun, *id, keys.first, keys.second);
             }
         } catch (const ScopeEnded&) {
             throw;

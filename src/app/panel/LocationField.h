@@ -9,6 +9,7 @@
 // together so the text wraps only after a comma.
 
 #include "model/PlaceSuggestions.h"
+#include "model/ServerScope.h"
 #include "model/WorkspaceStore.h"
 #include "records/ResourceBooking.h"
 #include "records/Span.h"
@@ -199,9 +200,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    /// A reading of availability, against one span; cancelled by the next change of span.
+    /// A reading of availability, against one span; cancelled by the next
+    /// change of span. It asks the server of the scope it began in (the
+    /// user's change of span or focus) and stops when that scope ends.
     struct Reading {
         Span span;
+        ServerScope begun;
         bool cancelled = false;
     };
 
@@ -211,7 +215,7 @@ private:
     void focusChanged(bool focused);
     void refresh();
     void refreshShown();
-    void startReading();
+    void startReading(const ServerScope& begun);
     void cancelReadings();
     QCoro::Task<void> readStates(std::shared_ptr<Reading> reading);
     /// The next resource a reading asks about: a shown match first, then the store's order.

@@ -8,6 +8,7 @@
 #include "model/CalendarModel.h"
 #include "model/PeopleSection.h"
 #include "model/PeopleStore.h"
+#include "model/Tried.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -489,7 +490,8 @@ private:
 /// "Add" or "Create": enabled while the trimmed text is not empty and nothing is on its way.
 class PeopleForm : public QWidget {
 public:
-    using Send = std::function<QCoro::Task<void>(AdminAPI, QString)>;
+    /// The form's command of the people section, run under the scope the user submitted in.
+    using Send = std::function<QCoro::Task<Tried<void>>(PeopleSection&, ServerScope, QString)>;
 
     PeopleForm(CalendarModel& model, const QString& label, const QString& action, int width, bool submitOnReturn,
         Send send, std::function<void()> done, QWidget* parent = nullptr)
@@ -539,13 +541,13 @@ public:
     void submit()
     {
         const QString text = trimmed();
-        const std::optional<Connection> connection = m_model.connection();
-        if (text.isEmpty() || m_sending || !connection)
+        const ServerScope begun = m_model.scope();
+        if (text.isEmpty() || m_sending || begun.ended() || !begun.connection())
             return;
         m_sending = true;
         m_failure->hide();
         syncButton();
-        run(QPointer<PeopleForm>(this), &m_model, m_model.scope().api(), text);
+        run(QPointer<PeopleForm>(this), begun, text);
     }
 
 protected:
@@ -568,13 +570,14 @@ private:
         m_failure->setPalette(danger);
     }
 
-    static QCoro::Task<void> run(QPointer<PeopleForm> self, CalendarModel* model, AdminAPI api, QString text)
+    static QCoro::Task<void> run(QPointer<PeopleForm> self, ServerScope begun, QString text)
     {
         const Send send = self->m_send;
         const std::function<void()> done = self->m_done;
-        QString failure;
+        std::optional<Tried<void>> sent;
         try {
-            co_await send(api, text);
+            QCoro::Task<Tried<void>> call = send(begun->people(), begun, text);
+            sent.emplace(co_await std::move(call));
         } catch (const ScopeEnded&) {
             // Sent to the last server: the form is free for the next one.
             if (self) {
@@ -582,25 +585,20 @@ private:
                 self->syncButton();
             }
             throw;
-        } catch (...) {
-            failure = CalendarModel::failureText(std::current_exception());
         }
-        if (!failure.isEmpty()) {
+        if (!*sent) {
             if (!self)
                 co_return;
             self->m_sending = false;
-            self->m_failure->setText(failure);
+            self->m_failure->setText(sent->failure());
             self->m_failure->show();
             self->syncButton();
             self->adjustSize();
             co_return;
         }
-        QPointer<CalendarModel> alive(model);
         if (self)
             self->m_sending = false;
         done();
-        if (alive)
-            co_await alive->people().reloadPeople();
     }
 
     void syncButton()
@@ -624,7 +622,8 @@ PeopleForm* addPersonForm(CalendarModel& model, std::function<void()> done)
 {
     return new PeopleForm(
         model, u"Username or email"_s, u"Add"_s, 260, true,
-        [](AdminAPI api, QString login) -> QCoro::Task<void> { co_await api.requestPerson(login); }, std::move(done));
+        [](PeopleSection& people, ServerScope begun, QString login) { return people.requestPerson(begun, login); },
+        std::move(done));
 }
 
 PeopleForm* newGroupForm(CalendarModel& model, std::function<void()> done)
@@ -632,7 +631,9 @@ PeopleForm* newGroupForm(CalendarModel& model, std::function<void()> done)
     auto shares = std::make_shared<PeopleGroup::Shares>(PeopleGroup::Shares::work);
     auto* form = new PeopleForm(
         model, u"Name"_s, u"Create"_s, 280, false,
-        [shares](AdminAPI api, QString name) -> QCoro::Task<void> { co_await api.createGroup(name, *shares); },
+        [shares](PeopleSection& people, ServerScope begun, QString name) {
+            return people.createGroup(begun, name, *shares);
+        },
         std::move(done));
     form->insertBeforeFailure(new SELabel(u"Everyone in it shares with each other"_s, false, form));
     QList<TolvaSegmented::Option> options;

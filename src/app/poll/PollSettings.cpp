@@ -84,7 +84,7 @@ QWidget* column(QWidget* parent, int spacing)
 
 std::optional<QJsonObject> PollSettings::patch(const Poll& poll, Control control, const QVariant& value)
 {
-    const bool draft = poll.id == PollsSection::draftPoll();
+    const bool draft = poll.id == EditState::draftPoll();
     switch (control) {
     case Control::Title:
         // A saved poll's title can't be cleared.
@@ -156,7 +156,7 @@ PollSettings::PollSettings(CalendarModel& model, const Poll& poll, QWidget* pare
     , m_poll(poll)
 {
     setObjectName(u"pollSettings"_s);
-    const bool draft = poll.id == PollsSection::draftPoll();
+    const bool draft = poll.id == EditState::draftPoll();
     // Shown now: the poll's deadline, else a week from now.
     m_hasDeadline = poll.deadline.has_value();
     m_deadline = poll.deadline.value_or(Clock::shared().now().addDays(7).toUTC());
@@ -303,7 +303,7 @@ bool PollSettings::save(const QJsonObject& patch)
     m_errorLabel->hide();
     if (!m_model)
         return false;
-    if (m_poll.id == PollsSection::draftPoll())
+    if (m_poll.id == EditState::draftPoll())
         return m_model->polls().changePollDraft(patch);
     return m_model->settingsDrafts().draftPoll(m_poll, patch);
 }
@@ -321,7 +321,7 @@ void PollSettings::refresh()
     if (!m_model)
         return;
     const Poll& poll = m_poll;
-    const bool draft = poll.id == PollsSection::draftPoll();
+    const bool draft = poll.id == EditState::draftPoll();
     const bool quick = poll.isQuick();
 
     m_title->setValue(poll.title);

@@ -2,7 +2,9 @@
 
 #include "app/range/RangeChoices.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/RangePanelSection.h"
 #include "ui/style/Motion.h"
 
@@ -138,9 +140,9 @@ void RangePanel::follow()
 {
     if (!m_model)
         return;
-    const std::optional<Selection> selection = m_model->gridEdits().selection();
-    const std::optional<QString> draftKey = m_model->gridEdits().rangeDraftKey();
-    const bool editing = selection && m_model->gridEdits().drafting() && draftKey && selection->key == *draftKey;
+    const std::optional<Selection> selection = m_model->editState().selection();
+    const std::optional<QString> draftKey = m_model->pickedRanges().rangeDraftKey();
+    const bool editing = selection && m_model->gridDrafts().drafting() && draftKey && selection->key == *draftKey;
     const std::optional<QString> oldKey
         = std::exchange(m_draftKey, editing ? std::optional(selection->key) : std::nullopt);
     const bool first = !std::exchange(m_followed, true);

@@ -4,7 +4,6 @@
 #include "app/settings/SettingsChoices.h"
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
-#include "model/UndoSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -59,14 +58,10 @@ QCoro::Task<void> archivedAskDelete(
     const std::optional<int> answer = co_await questions->ask(title, subtitle, message, true, buttons);
     if (answer != 1 || begun.ended())
         co_return;
-    if (page) {
-        const QString pageId = page->stableId();
-        model->undoHistory().perform(
-            [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
-    } else {
-        model->undoHistory().perform(
-            [structureId](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(structureId, true); });
-    }
+    if (page)
+        begun->structures().deletePage(begun, structureId, page->stableId());
+    else
+        begun->structures().deleteArchived(begun, structureId);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/Tried.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
@@ -47,25 +48,6 @@ QList<TolvaOptionsDropdown::Option> calendarsCardOptions(
         out.append({ option.id, label });
     }
     return out;
-}
-
-QCoro::Task<void> calendarsCardSave(
-    QPointer<CalendarModel> model, AdminAPI api, QJsonObject body, std::function<void(std::optional<QString>)> done)
-{
-    std::optional<QString> failure;
-    try {
-        co_await api.saveGoogleSettings(body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
-    }
-    if (!failure && model) {
-        co_await model->accounts().reloadGoogle();
-        if (model)
-            co_await model->reload();
-    }
-    done(failure);
 }
 
 } // namespace
@@ -168,17 +150,26 @@ void CalendarsCard::save()
 {
     if (!m_model || !m_model->connection() || m_choices.autoId.isEmpty() || m_busy)
         return;
-    const AdminAPI api = m_model->scope().api();
     m_busy = true;
     m_error.reset();
     refresh();
-    QPointer<CalendarsCard> self(this);
-    calendarsCardSave(
-        m_model, api, settingschoices::saveBody(m_choices, m_google), [self](std::optional<QString> failure) {
-            if (!self)
-                return;
-            self->m_error = failure;
-            self->m_busy = false;
-            self->refresh();
-        });
+    [](QPointer<CalendarsCard> self, ServerScope begun, QJsonObject body) -> QCoro::Task<void> {
+        std::optional<Tried<void>> answer;
+        try {
+            answer = co_await begun->accounts().saveGoogleSettings(begun, body);
+        } catch (const ScopeEnded&) {
+            // The server was left while the save was out: the next one's settings may be saved.
+            if (self) {
+                self->m_busy = false;
+                self->refresh();
+            }
+            throw;
+        }
+        const Tried<void>& saved = *answer;
+        if (!self)
+            co_return;
+        self->m_error = saved ? std::nullopt : std::optional(saved.failure());
+        self->m_busy = false;
+        self->refresh();
+    }(this, m_model->scope(), settingschoices::saveBody(m_choices, m_google));
 }

@@ -6,37 +6,14 @@
 #include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/Tried.h"
 #include "ui/controls/EditorRow.h"
 
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QCoro::Task<void> calendarsInUseSend(AdminAPI api, QStringList ids, std::function<void(std::optional<QString>)> done)
-{
-    std::optional<QString> failure;
-    try {
-        co_await api.setDisabledCalendars(ids);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
-    }
-    done(failure);
-}
-
-QCoro::Task<void> calendarsInUseReload(QPointer<CalendarModel> model)
-{
-    if (!model)
-        co_return;
-    co_await model->accounts().reloadGoogle();
-    if (model)
-        co_await model->reload();
-}
-
-} // namespace
 
 CalendarsInUse::CalendarsInUse(CalendarModel& model, const GoogleStatus& google, QWidget* parent)
     : QWidget(parent)
@@ -87,7 +64,8 @@ void CalendarsInUse::change(const QStringList& included)
         return;
     const QList<CalendarInfo> listed = settingschoices::listedCalendars(m_model->calendars().calendarInfos(), m_google);
     m_off = settingschoices::nextDisabled(listed, m_off, included);
-    m_waiting = m_off;
+    // The set goes to the server it was ticked on, also when it waits for the one before.
+    m_waiting = Wish { m_off, m_model->scope() };
     refresh();
     sendNext();
 }
@@ -96,33 +74,42 @@ void CalendarsInUse::sendNext()
 {
     if (m_sending || !m_waiting)
         return;
-    if (!m_model || !m_model->connection()) {
-        m_waiting.reset();
+    const Wish wish = *std::exchange(m_waiting, std::nullopt);
+    // A set ticked on a server the model has since left goes nowhere.
+    if (!m_model || wish.begun.ended() || !wish.begun.connection())
         return;
-    }
-    const QSet<QString> sent = *m_waiting;
-    m_waiting.reset();
     m_sending = true;
-    QPointer<CalendarsInUse> self(this);
-    QPointer<CalendarModel> model = m_model;
-    calendarsInUseSend(m_model->scope().api(), QStringList(sent.begin(), sent.end()),
-        [self, model, sent](std::optional<QString> failure) {
-            if (!self)
-                return;
-            self->m_sending = false;
-            if (failure) {
-                // Back to what the server holds; a newer wish goes with it.
-                self->m_waiting.reset();
-                self->m_off = self->m_accepted;
-                self->m_error = failure;
-                self->refresh();
-                return;
-            }
-            self->m_accepted = sent;
-            if (self->m_waiting) {
-                self->sendNext();
-                return;
-            }
-            calendarsInUseReload(model);
-        });
+    [](QPointer<CalendarsInUse> self, Wish wish) -> QCoro::Task<void> {
+        const ServerScope begun = wish.begun;
+        const QStringList ids(wish.off.begin(), wish.off.end());
+        std::optional<Tried<void>> answer;
+        try {
+            answer = co_await begun->accounts().setDisabledCalendars(begun, ids);
+        } catch (const ScopeEnded&) {
+            // The server was left while the set was out: the next one's sets may go.
+            if (self)
+                self->m_sending = false;
+            throw;
+        }
+        const Tried<void>& sent = *answer;
+        if (!self)
+            co_return;
+        self->m_sending = false;
+        if (!sent) {
+            // Back to what the server holds; a newer wish goes with it.
+            self->m_waiting.reset();
+            self->m_off = self->m_accepted;
+            self->m_error = sent.failure();
+            self->refresh();
+            co_return;
+        }
+        self->m_accepted = wish.off;
+        if (self->m_waiting) {
+            self->sendNext();
+            co_return;
+        }
+        // Google and the calendar are read again on the server that took the set.
+        co_await begun.run(begun->accounts().reloadGoogle());
+        co_await begun.run(begun->reload());
+    }(this, wish);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ServerScope.h"
 #include "records/GoogleStatus.h"
 
 #include <QPointer>
@@ -31,6 +32,12 @@ public:
     ErrorLine* errorLine() const { return m_errorLine; }
 
 private:
+    /// A set of calendars to leave out, for the server of the scope it was ticked under.
+    struct Wish {
+        QSet<QString> off;
+        ServerScope begun;
+    };
+
     void refresh();
     void sendNext();
 
@@ -40,7 +47,7 @@ private:
     /// The set the server last took.
     QSet<QString> m_accepted;
     /// The newest set not yet sent.
-    std::optional<QSet<QString>> m_waiting;
+    std::optional<Wish> m_waiting;
     bool m_sending = false;
     std::optional<QString> m_error;
     Checklist* m_checklist;

@@ -18,6 +18,8 @@ QCoro::Task<void> createCalendarsRun(QPointer<CalendarModel> model, std::functio
         if (model)
             co_await model->accounts().createOwnCalendars();
     } catch (const ScopeEnded&) {
+        // The server was left meanwhile: the button is free for the next one.
+        done(std::nullopt);
         throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());

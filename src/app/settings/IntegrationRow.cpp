@@ -5,6 +5,7 @@
 #include "app/settings/SettingsChoices.h"
 #include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
+#include "model/Tried.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/TolvaFont.h"
@@ -110,16 +111,10 @@ QCoro::Task<void> icloudRowDisconnect(QPointer<CalendarModel> model, std::option
     const std::optional<int> answer = co_await questions->ask(u"iCloud"_s, username, std::nullopt, true, buttons);
     if (answer != 1 || begun.ended())
         co_return;
-    std::optional<QString> failure;
-    try {
-        co_await begun->accounts().disconnectICloud();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
-    }
-    if (failure)
-        co_await questions->tell(u"Couldn't disconnect iCloud"_s, failure);
+    QCoro::Task<void> disconnecting = begun->accounts().disconnectICloud();
+    const Tried<void> disconnected = co_await tried(begun, std::move(disconnecting));
+    if (!disconnected)
+        co_await questions->tell(u"Couldn't disconnect iCloud"_s, disconnected.failure());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "app/settings/ErrorLine.h"
 #include "app/settings/SettingsChoices.h"
 #include "model/CalendarModel.h"
+#include "model/ServerAdminSection.h"
+#include "model/Tried.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaIconButton.h"
@@ -18,37 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QCoro::Task<void> inviteCodesCreate(QPointer<InviteCodes> view, AdminAPI api,
-    std::function<void(std::optional<InviteCode>, std::optional<QString>)> done)
-{
-    std::optional<InviteCode> made;
-    std::optional<QString> failure;
-    try {
-        made = co_await api.createInviteCode(std::nullopt);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
-    }
-    if (view)
-        done(made, failure);
-}
-
-QCoro::Task<void> inviteCodesRevoke(
-    QPointer<InviteCodes> view, AdminAPI api, QString code, std::function<void(std::optional<QString>)> done)
-{
-    std::optional<QString> failure;
-    try {
-        co_await api.revokeInviteCode(code);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
-    }
-    if (view)
-        done(failure);
-}
 
 QCoro::Task<void> inviteCodesFinish(QPointer<InviteCodes> view, InviteCodes::Reload reload, std::function<void()> done)
 {
@@ -166,7 +137,7 @@ void InviteCodes::copyLink(const InviteCode& invite)
 {
     if (!m_model || !m_model->connection())
         return;
-    m_model->copy(m_model->scope().api().inviteLink(invite), u"Copied Invite Link"_s);
+    m_model->serverAdmin().copyInviteLink(m_model->scope(), invite);
 }
 
 void InviteCodes::create()
@@ -176,21 +147,19 @@ void InviteCodes::create()
     m_busy = true;
     m_error.reset();
     refresh();
-    QPointer<InviteCodes> self(this);
-    inviteCodesCreate(
-        self, m_model->scope().api(), [self](std::optional<InviteCode> made, std::optional<QString> failure) {
-            if (failure) {
-                self->m_error = failure;
-                self->m_busy = false;
-                self->refresh();
-                return;
-            }
-            self->copyLink(*made);
-            inviteCodesFinish(self, self->m_reload, [self] {
-                self->m_busy = false;
-                self->refresh();
-            });
-        });
+    [](QPointer<InviteCodes> self, ServerScope begun) -> QCoro::Task<void> {
+        // The new code's link is copied on its server only.
+        std::optional<Tried<InviteCode>> answer;
+        try {
+            answer = co_await begun->serverAdmin().createInviteCode(begun);
+        } catch (const ScopeEnded&) {
+            InviteCodes::freeAfterScope(self);
+            throw;
+        }
+        const Tried<InviteCode>& made = *answer;
+        if (self)
+            self->settle(made ? std::nullopt : std::optional(made.failure()));
+    }(this, m_model->scope());
 }
 
 void InviteCodes::revoke(const QString& code)
@@ -200,17 +169,40 @@ void InviteCodes::revoke(const QString& code)
     m_busy = true;
     m_error.reset();
     refresh();
-    QPointer<InviteCodes> self(this);
-    inviteCodesRevoke(self, m_model->scope().api(), code, [self](std::optional<QString> failure) {
-        if (failure) {
-            self->m_error = failure;
-            self->m_busy = false;
-            self->refresh();
-            return;
+    [](QPointer<InviteCodes> self, ServerScope begun, QString code) -> QCoro::Task<void> {
+        std::optional<Tried<void>> answer;
+        try {
+            answer = co_await begun->serverAdmin().revokeInviteCode(begun, code);
+        } catch (const ScopeEnded&) {
+            InviteCodes::freeAfterScope(self);
+            throw;
         }
-        inviteCodesFinish(self, self->m_reload, [self] {
-            self->m_busy = false;
-            self->refresh();
-        });
+        const Tried<void>& revoked = *answer;
+        if (self)
+            self->settle(revoked ? std::nullopt : std::optional(revoked.failure()));
+    }(this, m_model->scope(), code);
+}
+
+void InviteCodes::freeAfterScope(QPointer<InviteCodes> self)
+{
+    // The server was left while the change was out: the next one's codes may be changed.
+    if (!self)
+        return;
+    self->m_busy = false;
+    self->refresh();
+}
+
+void InviteCodes::settle(const std::optional<QString>& failure)
+{
+    if (failure) {
+        m_error = failure;
+        m_busy = false;
+        refresh();
+        return;
+    }
+    QPointer<InviteCodes> self(this);
+    inviteCodesFinish(self, m_reload, [self] {
+        self->m_busy = false;
+        self->refresh();
     });
 }

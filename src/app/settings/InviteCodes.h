@@ -39,6 +39,9 @@ public:
 private:
     void rebuild();
     void refresh();
+    /// A create or revoke came back: its failure shows here, else the sheet reads the codes again.
+    void settle(const std::optional<QString>& failure);
+    static void freeAfterScope(QPointer<InviteCodes> self);
 
     QPointer<CalendarModel> m_model;
     QList<InviteCode> m_codes;

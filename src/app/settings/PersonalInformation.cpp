@@ -1,8 +1,8 @@
 #include "app/settings/PersonalInformation.h"
 
 #include "app/modal/WindowModal.h"
+#include "model/AccountsSection.h"
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaValueField.h"
@@ -26,7 +26,7 @@ QCoro::Task<void> myAccountAsk(QPointer<CalendarModel> model)
         = co_await questions->ask(u"Sign out everyone?"_s, std::nullopt, std::nullopt, true, buttons);
     if (answer != 1 || begun.ended())
         co_return;
-    begun->undoHistory().perform([](AdminAPI api) -> QCoro::Task<void> { co_await api.signOutEveryone(); });
+    begun->accounts().signOutEveryone(begun);
 }
 
 } // namespace
@@ -84,28 +84,19 @@ void BrandSaves::sendNext()
     const settingschoices::BrandValues values = *m_waiting;
     m_waiting.reset();
     m_sending = true;
-    QPointer<BrandSaves> self(this);
-    // The save goes through the model's steps: its refresh on success, its
-    // error text on failure.
-    m_model->undoHistory().perform([self, values](AdminAPI api) -> QCoro::Task<void> {
-        try {
-            co_await api.saveBrand(values.name, values.email, values.phone);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            if (self) {
-                // What failed was not taken: the brand as read counts again.
-                self->m_sending = false;
-                self->m_waiting.reset();
-                self->m_pending.reset();
-            }
-            throw;
+    [](QPointer<BrandSaves> self, ServerScope begun, settingschoices::BrandValues values) -> QCoro::Task<void> {
+        const bool saved = co_await begun->accounts().saveBrand(begun, values.name, values.email, values.phone);
+        if (!self)
+            co_return;
+        self->m_sending = false;
+        if (!saved) {
+            // What failed was not taken: the brand as read counts again.
+            self->m_waiting.reset();
+            self->m_pending.reset();
+            co_return;
         }
-        if (self) {
-            self->m_sending = false;
-            self->sendNext();
-        }
-    });
+        self->sendNext();
+    }(this, m_scope, values);
 }
 
 PersonalInformation::PersonalInformation(CalendarModel& model, QWidget* parent)

@@ -17,6 +17,8 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/PreferencesSection.h"
+#include "model/ServerAdminSection.h"
+#include "model/Tried.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
@@ -177,33 +179,23 @@ QCoro::Task<void> SettingsSheet::loadInviteCodes()
             rebuild();
         co_return;
     }
-    const AdminAPI api = m_model->scope().api();
-    bool admin = false;
-    try {
-        admin = co_await api.isInstanceAdmin();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    const ServerScope begun = m_model->scope();
+    // A failed question leaves the sheet as it is.
+    const Tried<bool> admin = co_await begun->serverAdmin().isInstanceAdmin(begun);
+    if (!admin || !current())
         co_return;
-    }
-    if (!current())
-        co_return;
-    m_instanceAdmin = admin;
-    if (!admin) {
+    m_instanceAdmin = *admin;
+    if (!*admin) {
         m_inviteCodes.clear();
     } else {
-        try {
-            const QList<InviteCode> codes = co_await api.inviteCodes();
-            if (!current())
-                co_return;
-            m_inviteCodes = codes;
+        const Tried<QList<InviteCode>> codes = co_await begun->serverAdmin().inviteCodes(begun);
+        if (!current())
+            co_return;
+        if (codes) {
+            m_inviteCodes = *codes;
             m_inviteError.reset();
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            if (!current())
-                co_return;
-            m_inviteError = CalendarModel::failureText(std::current_exception());
+        } else {
+            m_inviteError = codes.failure();
         }
     }
     if (m_codes)

@@ -4,6 +4,8 @@
 #include "app/settings/SettingsChoices.h"
 #include "app/update/AppUpdater.h"
 #include "model/CalendarModel.h"
+#include "model/ServerAdminSection.h"
+#include "model/Tried.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/TolvaButton.h"
 
@@ -13,23 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QCoro::Task<void> updatesRun(QPointer<Updates> view, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation,
-    std::function<void(std::optional<QString>)> done)
-{
-    std::optional<QString> failure;
-    try {
-        co_await operation(api);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
-    }
-    if (!failure && view)
-        co_await view->load();
-    if (view)
-        done(failure);
-}
 
 QCoro::Task<void> updatesCheckApp(QPointer<AppUpdater> updater)
 {
@@ -68,7 +53,7 @@ Updates::Updates(CalendarModel& model, bool instanceAdmin, AppUpdater& updater, 
     layout->addLayout(buttons);
     connect(m_check, &TolvaButton::clicked, this, &Updates::check);
     connect(m_update, &TolvaButton::clicked, this,
-        [this] { run(u"install"_s, [](AdminAPI api) -> QCoro::Task<void> { co_await api.installUpdate(); }); });
+        [this] { run(u"install"_s, [](ServerScope begun) { return begun->serverAdmin().installUpdate(begun); }); });
     connect(m_updateApp, &TolvaButton::clicked, this, [this] {
         if (m_updater)
             m_updater->install();
@@ -131,50 +116,66 @@ std::optional<QString> Updates::message() const
 
 QCoro::Task<void> Updates::load()
 {
-    QPointer<Updates> self(this);
     if (!m_model || !m_model->connection()) {
         m_info.reset();
         refresh();
         co_return;
     }
-    const AdminAPI api = m_model->scope().api();
-    try {
-        const SystemInfo answer = co_await api.system();
-        if (!self)
-            co_return;
-        m_info = answer;
+    co_await load(m_model->scope());
+}
+
+QCoro::Task<void> Updates::load(ServerScope begun)
+{
+    QPointer<Updates> self(this);
+    const Tried<SystemInfo> answer = co_await begun->serverAdmin().system(begun);
+    if (!self)
+        co_return;
+    if (answer) {
+        m_info = *answer;
         // A later load that works shows the server's state, not an old failure.
         m_error.reset();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_error = CalendarModel::failureText(std::current_exception());
+    } else {
+        m_error = answer.failure();
     }
     refresh();
 }
 
-void Updates::run(const QString& label, std::function<QCoro::Task<void>(AdminAPI)> operation)
+void Updates::run(const QString& label, Operation operation)
 {
     if (!m_model || !m_model->connection())
         return;
     m_busy = label;
     refresh();
-    QPointer<Updates> self(this);
-    updatesRun(self, m_model->scope().api(), std::move(operation), [self](std::optional<QString> failure) {
-        if (failure)
-            self->m_error = failure;
+    [](QPointer<Updates> self, ServerScope begun, Operation operation) -> QCoro::Task<void> {
+        std::optional<Tried<void>> answer;
+        try {
+            answer = co_await operation(begun);
+        } catch (const ScopeEnded&) {
+            // The server was left while the operation was out: the next one's may run.
+            if (self) {
+                self->m_busy.reset();
+                self->refresh();
+            }
+            throw;
+        }
+        const Tried<void>& done = *answer;
+        // What the server says now, read on the server the operation ran on.
+        if (done && self)
+            co_await self->load(begun);
+        if (!self)
+            co_return;
+        if (!done)
+            self->m_error = done.failure();
         self->m_busy.reset();
         self->refresh();
-    });
+    }(this, m_model->scope(), std::move(operation));
 }
 
 void Updates::check()
 {
     updatesCheckApp(m_updater);
     if (const std::optional<SystemInfo> server = info(); server && server->updates.enabled)
-        run(u"check"_s, [](AdminAPI api) -> QCoro::Task<void> { co_await api.checkForUpdate(); });
+        run(u"check"_s, [](ServerScope begun) { return begun->serverAdmin().checkForUpdate(begun); });
 }
 
 void Updates::refresh()

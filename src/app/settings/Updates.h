@@ -9,7 +9,8 @@
 #include <functional>
 #include <optional>
 
-struct AdminAPI;
+class ServerScope;
+template <typename T> class Tried;
 class AppUpdater;
 class CalendarModel;
 class ErrorLine;
@@ -42,8 +43,13 @@ public:
     QList<Row> rows() const;
     /// The message shown under them.
     std::optional<QString> message() const;
+    /// A server command run from the section, under the scope it began in.
+    using Operation = std::function<QCoro::Task<Tried<void>>(ServerScope)>;
+
+    /// Reads the server's state under the model's scope.
     QCoro::Task<void> load();
-    void run(const QString& label, std::function<QCoro::Task<void>(AdminAPI)> operation);
+    /// Runs `operation` under the model's scope, then reads the server's state again.
+    void run(const QString& label, Operation operation);
     void check();
     std::optional<SystemInfo> info() const { return m_instanceAdmin ? m_info : std::nullopt; }
     std::optional<QString> error() const { return m_error; }
@@ -52,6 +58,7 @@ public:
     TolvaButton* updateAppButton() const { return m_updateApp; }
 
 private:
+    QCoro::Task<void> load(ServerScope begun);
     void refresh();
 
     QPointer<CalendarModel> m_model;

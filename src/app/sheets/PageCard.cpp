@@ -9,7 +9,6 @@
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
-#include "model/UndoSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -54,7 +53,9 @@ void pagecardClear(QHBoxLayout* layout, QWidget* keep = nullptr)
 
 QCoro::Task<void> pagecardDelete(QPointer<CalendarModel> model, QString structureId, QString pageId, QString pageTitle)
 {
-    Questions* questions = model ? model->questions() : nullptr;
+    // Asked of the server shown now, and the page deleted there only.
+    const ServerScope begun = ServerScope::of(model);
+    Questions* questions = begun.questions();
     if (!questions)
         co_return;
     const QList<ModalButton> buttons { ModalButton(u"Cancel"_s, ModalButtonKind::secondary),
@@ -63,10 +64,9 @@ QCoro::Task<void> pagecardDelete(QPointer<CalendarModel> model, QString structur
     const QString subtitle = u"\u201c"_s + pageTitle + u"\u201d"_s;
     const QString message = u"Links cannot be recovered once deleted"_s;
     const std::optional<int> answer = co_await questions->ask(title, subtitle, message, true, buttons);
-    if (answer != 1 || !model)
+    if (answer != 1 || begun.ended())
         co_return;
-    model->undoHistory().perform(
-        [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
+    begun->structures().deletePage(begun, structureId, pageId);
 }
 
 /// Turns the page's slots on or off; a change the server did not make has

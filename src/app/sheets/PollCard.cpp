@@ -9,7 +9,6 @@
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
 #include "model/StructuresSection.h"
-#include "model/UndoSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -46,15 +45,17 @@ QCoro::Task<void> pollcardSwitch(QPointer<PollCard> card, QPointer<CalendarModel
 
 QCoro::Task<void> pollcardDelete(QPointer<CalendarModel> model, QString pollId, QString pollTitle)
 {
-    Questions* questions = model ? model->questions() : nullptr;
+    // Asked of the server shown now, and the poll deleted there only.
+    const ServerScope begun = ServerScope::of(model);
+    Questions* questions = begun.questions();
     if (!questions)
         co_return;
     const QString title = u"Delete Poll?"_s;
     const QString subtitle = u"\u201c"_s + pollTitle + u"\u201d"_s;
     const bool confirmed = co_await questions->askDelete(title, subtitle);
-    if (!confirmed || !model)
+    if (!confirmed || begun.ended())
         co_return;
-    model->undoHistory().perform([pollId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(pollId); });
+    begun->polls().deletePoll(begun, pollId);
 }
 
 } // namespace

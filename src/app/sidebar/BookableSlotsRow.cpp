@@ -4,10 +4,9 @@
 #include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PollsSection.h"
 #include "model/StructuresSection.h"
-#include "model/UndoSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -17,8 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// Asks before handing a deletion to the model.
-QCoro::Task<void> deleteAfterAsking(QPointer<CalendarModel> model, QString title, UndoSection::ServerCall operation)
+/// Asks before deleting the bookable slots of a page.
+QCoro::Task<void> deletePageAfterAsking(
+    QPointer<CalendarModel> model, QString title, QString structureId, QString pageId)
 {
     // Asked of the server shown now; a change of server takes the question down.
     const ServerScope begun = ServerScope::of(model);
@@ -27,7 +27,7 @@ QCoro::Task<void> deleteAfterAsking(QPointer<CalendarModel> model, QString title
         co_return;
     const bool confirmed = co_await questions->askDelete(title, std::nullopt);
     if (confirmed && !begun.ended())
-        begun->undoHistory().perform(operation);
+        begun->structures().deletePage(begun, structureId, pageId);
 }
 
 } // namespace
@@ -89,7 +89,7 @@ void BookableSlotsRow::pick(const Length& length)
 {
     open();
     if (m_model)
-        m_model->gridEdits().setEditLength(length);
+        m_model->editState().setEditLength(length);
 }
 
 void BookableSlotsRow::setOn(bool on)
@@ -140,11 +140,7 @@ void BookableSlotsRow::fillMenu(QMenu* menu)
     }
     menu->addSeparator();
     QAction* remove = menu->addAction(u"Delete Bookable Slots…"_s, menu, [model, page, structureId] {
-        const QString pageId = page.stableId();
-        const UndoSection::ServerCall operation = [structureId, pageId](AdminAPI api) -> QCoro::Task<void> {
-            co_await api.deletePage(structureId, pageId);
-        };
-        deleteAfterAsking(model, u"Delete “"_s + page.title + u"”?"_s, operation);
+        deletePageAfterAsking(model, u"Delete “"_s + page.title + u"”?"_s, structureId, page.stableId());
     });
     remove->setData(u"destructive"_s);
 }

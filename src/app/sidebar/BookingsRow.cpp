@@ -2,7 +2,7 @@
 #include "app/sidebar/BookingsRow.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
@@ -194,7 +194,7 @@ BookingsRow::Click BookingsRow::clickState(bool onBox, bool command) const
     c.command = command;
     if (!m_model)
         return c;
-    c.selectionPresent = m_model->gridEdits().selection().has_value();
+    c.selectionPresent = m_model->editState().selection().has_value();
     c.shownStructures = m_model->overlay().shownStructures();
     return c;
 }
@@ -217,7 +217,7 @@ void BookingsRow::perform(const QList<Call>& calls)
             });
             break;
         case Kind::closeSelection:
-            model->gridEdits().closeSelection();
+            model->editState().closeSelection();
             break;
         case Kind::letGoOfPicks:
             model->overlay().letGoOfPicks();

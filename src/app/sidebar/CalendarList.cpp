@@ -8,6 +8,8 @@
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
@@ -183,7 +185,7 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fre
     QSet<QString> seen;
     const QSet<QString> hiddenOnCanvas = m_model->preferences().hiddenCalendars();
     const std::optional<QString> chosen = m_model->calendars().defaultCalendar();
-    const bool noStructure = !m_model->gridEdits().activeStructure();
+    const bool noStructure = !m_model->editState().activeStructure();
     for (const CalendarEntry& entry : groups.ordinary) {
         seen.insert(entry.id);
         CalendarRow* row = m_rows.value(entry.id);
@@ -334,7 +336,7 @@ void CalendarList::refreshHeading(const CalendarEntry& entry, Block& block)
     const bool picked = m_model->calendars().activeCalendar() == id && shown && !block.structures.isEmpty()
         && *shown == idSet(block.structures);
     block.heading->setSelected(
-        picked || (!m_model->gridEdits().activeStructure() && m_model->calendars().defaultCalendar() == id));
+        picked || (!m_model->editState().activeStructure() && m_model->calendars().defaultCalendar() == id));
     block.heading->setSelectable(m_model->calendars().writable(id));
 }
 
@@ -399,20 +401,20 @@ void CalendarList::selectCalendar(const QString& id)
 {
     if (!m_model)
         return;
-    if (m_model->gridEdits().drafting()) {
+    if (m_model->gridDrafts().drafting()) {
         if (!m_model->structures().draftStructure())
             m_model->calendars().setDraftCalendar(id);
         return;
     }
     if (m_model->gridEdits().moveSelectedToCalendar(id))
         return;
-    if (!m_model->gridEdits().activeStructure() && m_model->calendars().defaultCalendar() == id) {
+    if (!m_model->editState().activeStructure() && m_model->calendars().defaultCalendar() == id) {
         m_model->overlay().pickPreviousCalendar();
         m_model->overlay().setShownStructures(std::nullopt);
         return;
     }
     m_model->calendars().setActiveCalendar(id);
-    m_model->gridEdits().setActiveStructure(std::nullopt);
+    m_model->editState().setActiveStructure(std::nullopt);
     m_model->overlay().setShownStructures(std::nullopt);
 }
 
@@ -420,8 +422,8 @@ void CalendarList::selectBlock(const QString& id, bool command)
 {
     if (!m_model)
         return;
-    if (m_model->gridEdits().selection())
-        m_model->gridEdits().closeSelection();
+    if (m_model->editState().selection())
+        m_model->editState().closeSelection();
     const QStringList ids = m_blocks.value(id).structures;
     const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
     if (!command && m_model->calendars().activeCalendar() == id && shown && *shown == idSet(ids)) {
@@ -430,10 +432,10 @@ void CalendarList::selectBlock(const QString& id, bool command)
     }
     if (command) {
         m_model->overlay().showStructures(ids, true);
-        const std::optional<QString> active = m_model->gridEdits().activeStructure();
+        const std::optional<QString> active = m_model->editState().activeStructure();
         const std::optional<QSet<QString>> now = m_model->overlay().shownStructures();
         if (active && (!now || !now->contains(*active)))
-            m_model->gridEdits().setActiveStructure(std::nullopt);
+            m_model->editState().setActiveStructure(std::nullopt);
         return;
     }
     m_model->calendars().setActiveCalendar(id);
@@ -443,7 +445,7 @@ void CalendarList::selectBlock(const QString& id, bool command)
         active = last;
     else if (!ids.isEmpty())
         active = ids.first();
-    m_model->gridEdits().setActiveStructure(active);
+    m_model->editState().setActiveStructure(active);
     m_model->overlay().showStructures(ids, false);
 }
 

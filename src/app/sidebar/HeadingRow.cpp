@@ -3,7 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/list/ListKit.h"
@@ -70,7 +70,7 @@ void HeadingRow::refresh()
 {
     if (!m_model)
         return;
-    setSelected(selectedFor(m_calendar, m_model->gridEdits().activeStructure().has_value(),
+    setSelected(selectedFor(m_calendar, m_model->editState().activeStructure().has_value(),
         m_model->calendars().activeCalendar(), m_entry.id));
 }
 
@@ -84,7 +84,7 @@ HeadingRow::Click HeadingRow::clickState(bool command) const
     c.command = command;
     if (!m_model)
         return c;
-    c.selectionPresent = m_model->gridEdits().selection().has_value();
+    c.selectionPresent = m_model->editState().selection().has_value();
     c.shownStructures = m_model->overlay().shownStructures();
     c.activeCalendar = m_model->calendars().activeCalendar();
     return c;
@@ -99,7 +99,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             return;
         switch (call.kind) {
         case Kind::closeSelection:
-            model->gridEdits().closeSelection();
+            model->editState().closeSelection();
             break;
         case Kind::letGoOfPicks:
             model->overlay().letGoOfPicks();
@@ -108,7 +108,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             model->calendars().setActiveCalendar(call.id);
             break;
         case Kind::clearActiveStructure:
-            model->gridEdits().setActiveStructure(std::nullopt);
+            model->editState().setActiveStructure(std::nullopt);
             break;
         case Kind::showResources:
             model->workspaces().showResources(call.ids, call.adding);

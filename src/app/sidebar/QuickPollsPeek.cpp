@@ -6,7 +6,6 @@
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
-#include "model/UndoSection.h"
 #include "ui/list/ListHeadings.h"
 
 #include <QHBoxLayout>
@@ -28,8 +27,7 @@ QCoro::Task<void> deletePollAfterAsking(QPointer<CalendarModel> model, Poll poll
     const bool confirmed = co_await questions->askDelete(title, std::nullopt);
     if (!confirmed || begun.ended())
         co_return;
-    const QString id = poll.id;
-    model->undoHistory().perform([id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
+    begun->polls().deletePoll(begun, poll.id);
 }
 
 } // namespace

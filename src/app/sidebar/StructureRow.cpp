@@ -4,6 +4,8 @@
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/ResourceMenuItems.h"
 #include "model/CalendarModel.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
@@ -112,9 +114,9 @@ bool StructureRow::current() const
 {
     if (!m_model)
         return false;
-    if (m_model->gridEdits().activeStructure() == m_structure.id)
+    if (m_model->editState().activeStructure() == m_structure.id)
         return true;
-    const std::optional<Structure> editing = m_model->gridEdits().editStructure();
+    const std::optional<Structure> editing = m_model->editState().editStructure();
     return editing && editing->id == m_structure.id;
 }
 
@@ -248,18 +250,18 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     c.resourcePresent = m_resource.has_value();
     if (!m_model)
         return c;
-    const std::optional<Structure> editing = m_model->gridEdits().editStructure();
-    c.editPresent = m_model->gridEdits().edit().has_value();
+    const std::optional<Structure> editing = m_model->editState().editStructure();
+    c.editPresent = m_model->editState().edit().has_value();
     c.editingThis = c.editPresent && editing && editing->id == m_structure.id;
-    c.drafting = m_model->gridEdits().drafting();
+    c.drafting = m_model->gridDrafts().drafting();
     c.draftStructurePresent = m_model->structures().draftStructure().has_value();
     c.showsCombination = m_model->workspaces().showsCombination();
     c.resourceStructure = m_model->workspaces().resourceStructureIds().contains(m_structure.id);
-    const std::optional<Selection> selection = m_model->gridEdits().selection();
+    const std::optional<Selection> selection = m_model->editState().selection();
     c.selectionIsEvent = selection && std::holds_alternative<Selection::Event>(selection->item);
     c.overlayHeld = m_model->overlay().overlayHeld();
     c.shownStructures = m_model->overlay().shownStructures();
-    c.activeStructure = m_model->gridEdits().activeStructure();
+    c.activeStructure = m_model->editState().activeStructure();
     for (const Structure& structure : m_model->structures().list())
         c.structures.append(structure.id);
     return c;
@@ -297,13 +299,13 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             model->structures().setDraftStructure(call.id);
             break;
         case Kind::setActiveStructure:
-            model->gridEdits().setActiveStructure(call.id);
+            model->editState().setActiveStructure(call.id);
             break;
         case Kind::setLastPickedStructure:
             model->overlay().setLastPickedStructure(call.id);
             break;
         case Kind::closeSelection:
-            model->gridEdits().closeSelection();
+            model->editState().closeSelection();
             break;
         case Kind::showResources:
             model->workspaces().showResources(call.ids, call.adding);
@@ -384,7 +386,7 @@ void StructureRow::fillMenu(QMenu* menu)
             for (const AdminPage& page : structure.livePages()) {
                 menu->addAction(u"Preview “"_s + page.title + u"”"_s, menu, [model, page, id] {
                     if (model)
-                        model->structures().previewPage(page, id, std::nullopt);
+                        model->peeks().previewPage(page, id, std::nullopt);
                 });
                 menu->addAction(u"Book “"_s + page.title + u"”…"_s, menu, [model, page, id] {
                     if (model)

@@ -1,6 +1,5 @@
 #include "app/when/PhraseField.h"
 
-#include "app/panel/EventPanel.h"
 #include "app/when/PhraseTextView.h"
 
 #include <QFontDatabase>
@@ -29,11 +28,6 @@ int PhraseField::line()
         return int(std::ceil(metrics.ascent() + metrics.descent() + metrics.leading()));
     }();
     return line;
-}
-
-int PhraseField::defaultWidth()
-{
-    return int(Inspector::width) - 28;
 }
 
 PhraseField::PhraseField(const QString& placeholder, QWidget* parent)

@@ -23,8 +23,9 @@ public:
     static const QFont& font();
     /// The height of one line of `font()`, rounded up.
     static int line();
-    /// The width the field takes when none is offered.
-    static int defaultWidth();
+    /// The width the field takes when none is offered: the inspector panel's
+    /// card (358) less its margins, as the panel checks where it holds one.
+    static constexpr int defaultWidth() { return 330; }
 
     QString text() const;
     /// Text from outside: replaces the typed text when it differs and empties

@@ -1,6 +1,5 @@
 #include "app/when/PhraseTextView.h"
 
-#include "app/panel/EventPanel.h"
 #include "app/when/PhraseField.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
@@ -11,6 +10,23 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTimer>
+
+#include <utility>
+
+namespace {
+
+std::function<void(QWidget*)>& heldTypingFlush()
+{
+    static std::function<void(QWidget*)> flush;
+    return flush;
+}
+
+} // namespace
+
+void PhraseTextView::setHeldTypingFlush(std::function<void(QWidget*)> flush)
+{
+    heldTypingFlush() = std::move(flush);
+}
 
 PhraseTextView::PhraseTextView(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -147,6 +163,7 @@ void PhraseTextView::settle()
         QTextCursor cursor = textCursor();
         cursor.movePosition(QTextCursor::End);
         setTextCursor(cursor);
-        Inspector::shared().flushTyping(this);
+        if (const auto& flush = heldTypingFlush())
+            flush(this);
     });
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPlainTextEdit>
 
+#include <functional>
+
 /// The text view of the phrase field: plain text that draws a placeholder
 /// while empty and colours recognised words without touching the document.
 class PhraseTextView : public QPlainTextEdit {
@@ -25,6 +27,10 @@ public:
 
     /// The colour of marked words.
     static QColor markColour();
+    /// Where keystrokes typed before a view was on screen are held: the
+    /// inspector, which shows the panel holding this view, sets it once; each
+    /// view hands itself to it when it settles on screen.
+    static void setHeldTypingFlush(std::function<void(QWidget*)> flush);
 
 Q_SIGNALS:
     void submitted();

@@ -15,7 +15,7 @@
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowSheets.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
@@ -617,7 +617,7 @@ void ContentView::layoutChanged(bool animated)
         const bool coveredNow = m_model->calendarCovered();
         if (coveredNow && !m_lastCovered) {
             m_model->setTip(std::nullopt);
-            m_model->gridEdits().setSelection(std::nullopt);
+            m_model->editState().setSelection(std::nullopt);
         }
         if (target.neededWidth != m_lastNeeded && !m_model->sidebarReveal() && !m_model->editReveal()) {
             const WidthHooks& hooks = widthHooks();

@@ -9,14 +9,14 @@
 
 using namespace Qt::StringLiterals;
 
-TolvaBookUpTo::Shown TolvaBookUpTo::shown(const StructureSettings::Limits& limits)
+TolvaBookUpTo::Shown TolvaBookUpTo::shown(const Limits& limits)
 {
     const bool weeks = limits.advanceBy == u"weeks"_s;
     const double count = weeks ? double(limits.maxAdvanceWeeks.value_or(2)) : double(limits.maxAdvanceDays);
     return { weeks, count, weeks ? 104.0 : 730.0, limits.advanceBy.value_or(u"days"_s) };
 }
 
-TolvaBookUpTo::TolvaBookUpTo(const StructureSettings::Limits& limits, QWidget* parent)
+TolvaBookUpTo::TolvaBookUpTo(const Limits& limits, QWidget* parent)
     : QWidget(parent)
     , m_limits(limits)
     , m_unit(new MenuField(
@@ -57,7 +57,7 @@ void TolvaBookUpTo::rebuildStepper()
     m_stepper = stepper;
 }
 
-void TolvaBookUpTo::setLimits(const StructureSettings::Limits& limits)
+void TolvaBookUpTo::setLimits(const Limits& limits)
 {
     m_limits = limits;
     rebuildStepper();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "records/StructureSettings.h"
-
 #include <QJsonValue>
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class MenuField;
 class UnitStepper;
@@ -16,6 +17,15 @@ class TolvaBookUpTo : public QWidget {
     Q_OBJECT
 
 public:
+    /// The limits the field shows, as the owner has them stored.
+    struct Limits {
+        /// "weeks" counts in working weeks; anything else, or none, in days.
+        std::optional<QString> advanceBy;
+        qint64 maxAdvanceDays = 0;
+        /// Shown as 2 when none is stored.
+        std::optional<qint64> maxAdvanceWeeks;
+        friend bool operator==(const Limits&, const Limits&) = default;
+    };
     /// What the field shows for some limits.
     struct Shown {
         bool weeks;
@@ -24,12 +34,12 @@ public:
         QString unit;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
-    static Shown shown(const StructureSettings::Limits& limits);
+    static Shown shown(const Limits& limits);
 
-    explicit TolvaBookUpTo(const StructureSettings::Limits& limits, QWidget* parent = nullptr);
+    explicit TolvaBookUpTo(const Limits& limits, QWidget* parent = nullptr);
 
-    void setLimits(const StructureSettings::Limits& limits);
-    const StructureSettings::Limits& limits() const { return m_limits; }
+    void setLimits(const Limits& limits);
+    const Limits& limits() const { return m_limits; }
     UnitStepper* stepper() const { return m_stepper; }
     MenuField* unit() const { return m_unit; }
 
@@ -39,7 +49,7 @@ Q_SIGNALS:
 private:
     void rebuildStepper();
 
-    StructureSettings::Limits m_limits;
+    Limits m_limits;
     UnitStepper* m_stepper = nullptr;
     MenuField* m_unit;
 };

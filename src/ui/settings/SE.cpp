@@ -12,8 +12,7 @@ QColor SE::card(bool dark)
 
 const RGB& SE::muted()
 {
-    static const RGB colour = builtInColour(u"#767676");
-    return colour;
+    return Theme::settingsMuted();
 }
 
 QColor SE::box(bool dark)

@@ -9,38 +9,6 @@
 #include <algorithm>
 #include <utility>
 
-QColor toColor(const RGB& colour, double alpha)
-{
-    return QColor::fromRgbF(float(std::clamp(colour.r, 0.0, 1.0)), float(std::clamp(colour.g, 0.0, 1.0)),
-        float(std::clamp(colour.b, 0.0, 1.0)), float(std::clamp(alpha, 0.0, 1.0)));
-}
-
-const QColor& ovNow()
-{
-    static const QColor colour = toColor(RGB::now());
-    return colour;
-}
-
-const QColor& ovNowUnderText()
-{
-    static const QColor colour = toColor(RGB::nowUnderText());
-    return colour;
-}
-
-RGB builtInColour(QStringView hex)
-{
-    const std::optional<RGB> colour = RGB::fromHex(hex);
-    Q_ASSERT_X(colour, "builtInColour", "a built-in colour literal does not parse");
-    return colour.value_or(RGB::fallback());
-}
-
-QColor mix(const QColor& from, const QColor& to, double t)
-{
-    const auto channel = [t](float a, float b) { return a + (b - a) * float(std::clamp(t, 0.0, 1.0)); };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-        channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
-}
-
 namespace {
 
 QColor readableShade(const QColor& ink, const QColor& ground, double ratio);

@@ -1,25 +1,10 @@
 #pragma once
 
 #include "base/RGB.h"
+#include "ui/style/RGBColor.h"
 
 #include <QColor>
 
-/// The platform colour of `colour` in sRGB; channels outside 0...1 are clamped
-/// here, where the colour is drawn, never in the value itself.
-QColor toColor(const RGB& colour, double alpha = 1.0);
-
-/// The current-time colour (`RGB::now()`) as a platform colour.
-const QColor& ovNow();
-/// `RGB::nowUnderText()`: the ground of white text in today's red.
-const QColor& ovNowUnderText();
-
-/// Parses a built-in hex literal; such literals always parse, so a failure is
-/// a programming error (asserted), with the fallback colour as the safe path.
-RGB builtInColour(QStringView hex);
-
-/// The colour `t` of the way from `from` to `to`, alpha included, each channel
-/// blended linearly in sRGB; `t` is clamped to 0...1.
-QColor mix(const QColor& from, const QColor& to, double t);
 /// `ink`, or the nearest shade of it toward black (on a light ground) or
 /// white (on a dark one) whose contrast with the opaque `ground` is at least
 /// `ratio`: a coloured text (a state, an error) that reads on its ground.

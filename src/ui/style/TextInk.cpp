@@ -1,9 +1,10 @@
 #include "ui/style/TextInk.h"
 
-#include "ui/settings/SE.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/PaintCheck.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -370,7 +371,7 @@ bool inkDimToken(const QWidget* control, const QColor& pen)
     const TolvaPalette palette(ColorScheme::isDark(control));
     const QRgb drawn = pen.rgb();
     for (const QColor& token : { palette.placeholder(), palette.listSecondary(), palette.glyph(), palette.segmentText(),
-             toColor(SE::muted()) })
+             toColor(Theme::settingsMuted()) })
         if (token.rgb() == drawn)
             return true;
     return false;

@@ -1,6 +1,6 @@
 #include "ui/style/Theme.h"
 
-#include "ui/style/Color.h"
+#include "ui/style/RGBColor.h"
 
 #include "shared/AppProfile.h"
 
@@ -58,6 +58,7 @@ TOLVA_FIXED_COLOUR(green, "#40c057")
 TOLVA_FIXED_COLOUR(danger, "#f33f00")
 TOLVA_FIXED_COLOUR(structureDefault, "#238be6")
 TOLVA_FIXED_COLOUR(slotDefault, "#7fa289")
+TOLVA_FIXED_COLOUR(settingsMuted, "#767676")
 
 #undef TOLVA_FIXED_COLOUR
 

@@ -42,6 +42,9 @@ public:
     static const RGB& danger();
     static const RGB& structureDefault();
     static const RGB& slotDefault();
+    /// Secondary text of the settings kit (`SE::muted`); kept here so that the
+    /// ink checks below the kit know it.
+    static const RGB& settingsMuted();
     /// Hairlines of editor cards and the window content.
     static const QColor& hairline();
 

@@ -592,6 +592,43 @@ private Q_SLOTS:
         detail.setParent(nullptr);
     }
 
+    // The detail's booking is the scope's it was opened in: once the model
+    // moved to another account, the read on its way is dropped and nothing
+    // more is asked or sent, to either account.
+    void detailEndsWithItsScope()
+    {
+        BookingsView* view = showManager();
+        loadNow(*view);
+        const QString read = FakeServer::adminPath(u"bookings/b1"_s);
+        m_server.holdNext(read);
+        for (const ManagedBooking& booking : view->finder().found())
+            if (booking.id() == u"page:b1"_s)
+                view->finder().setOpened(booking);
+        BookingDetailView* detail = view->detail();
+        QVERIFY(detail);
+        QTRY_COMPARE(m_server.held(read), 1);
+
+        Connection other = connectionTo(m_server);
+        other.key = u"another-key"_s;
+        m_model->setConnection(other);
+        m_server.clearRequests();
+        m_server.release(read);
+        m_env.settle();
+        QVERIFY(detail->history().isEmpty());
+        QVERIFY(!detail->error());
+
+        m_questions.fallback = u"Delete"_s;
+        detail->confirm();
+        detail->saveNotes(u"Late"_s);
+        detail->deleteIt();
+        m_env.settle();
+        QVERIFY(!detail->busy());
+        QVERIFY(m_questions.asked.isEmpty());
+        for (const FakeServer::Request& request : m_server.requests())
+            QVERIFY2(request.method == u"GET"_s, qPrintable(request.path));
+        QVERIFY(m_server.requestsTo(read).isEmpty());
+    }
+
     // Notes typed when the detail goes away with the area focused still reach the server.
     void notesKeptWhenTheDetailCloses()
     {

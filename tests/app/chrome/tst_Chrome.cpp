@@ -2,7 +2,7 @@
 
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/chrome/BehindBlur.h"
 #include "app/chrome/ChromeGround.h"
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(chrome->colour().name(), u"#212a28"_s);
         QVERIFY(!ground->showsStripes());
 
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         model.calendarWidthChanged(1000, true);
         QVERIFY(model.sidebarReplaced());
         ModelEnvironment::settle();
@@ -172,7 +172,7 @@ private Q_SLOTS:
         FrameClock::shared().advance(0.3);
         QCOMPARE(ground->stripeOpacity(), 1.0);
 
-        model.gridEdits().assignEdit(std::nullopt);
+        model.editState().assignEdit(std::nullopt);
         ModelEnvironment::settle();
         QCOMPARE(chrome->colour().name(), u"#212a28"_s);
         FrameClock::shared().advance(0.4);

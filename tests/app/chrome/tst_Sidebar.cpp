@@ -4,7 +4,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 
@@ -372,9 +372,9 @@ private Q_SLOTS:
             ServerReach::shared().unreachable();
             save(*bar, u"topbar-offline"_s);
             ServerReach::shared().answered();
-            model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+            model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
             save(*bar, u"topbar-editing"_s);
-            model.gridEdits().assignEdit(std::nullopt);
+            model.editState().assignEdit(std::nullopt);
             model.setSidebarShown(true);
             fillCalendars(model, 30);
             ModelEnvironment::settle();

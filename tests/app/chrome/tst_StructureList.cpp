@@ -4,7 +4,7 @@
 #include "ModelServerSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/chrome/StructureList.h"
 #include "app/chrome/StructureListRow.h"
@@ -285,7 +285,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         fill(model);
-        model.gridEdits().assignEdit(EditState { u"c"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.editState().assignEdit(EditState { u"c"_s, EditView::Structure, std::nullopt, std::nullopt });
         QWidget window;
         window.resize(300, 240);
         auto* list = new StructureList(model, &window);

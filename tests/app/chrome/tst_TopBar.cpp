@@ -3,7 +3,7 @@
 #include "ModelTestSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/MonthViewSection.h"
 #include "model/OverlaySection.h"
 
@@ -576,7 +576,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pollId");
         QTest::addColumn<bool>("draftKept");
-        QTest::newRow("poll draft") << PollsSection::draftPoll() << false;
+        QTest::newRow("poll draft") << EditState::draftPoll() << false;
         QTest::newRow("saved poll") << u"p1"_s << true;
     }
     void backFromEdit()
@@ -587,14 +587,14 @@ private Q_SLOTS:
         TopBar bar(model);
         bar.resize(1400, 46);
         model.polls().setPollDraft(Poll {});
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, pollId });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, pollId });
         ModelEnvironment::settle();
         QVERIFY(bar.showing(bar.editBack()->parentWidget()));
         QVERIFY(bar.editingPill()->view() == EditView::Poll);
         QVERIFY(bar.pillsFrame().has_value());
         bar.editBack()->click();
         ModelEnvironment::settle();
-        QVERIFY(!model.gridEdits().edit());
+        QVERIFY(!model.editState().edit());
         QCOMPARE(model.polls().pollDraft().has_value(), draftKept);
         QVERIFY(!bar.pillsFrame());
     }

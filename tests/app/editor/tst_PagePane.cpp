@@ -2,7 +2,7 @@
 // of the page it hands to the settings draft, and its rows over a model.
 #include "ModelDataSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/editor/ConfigureModal.h"
 #include "app/editor/DeleteAvailabilityModal.h"
@@ -91,7 +91,7 @@ protected:
         Overview overview;
         overview.sites = { json::decodeValue<Structure>(raw) };
         m_model->setOverview(overview);
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        m_model->editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         m_panel = std::make_unique<EditPanel>(*m_model);
         m_panel->resize(m_panel->sizeHint());
         m_panel->show();

@@ -4,7 +4,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/chrome/SidebarFooter.h"
 #include "app/editor/AvoidOverlap.h"
@@ -94,7 +94,7 @@ protected:
     {
         m_model->settingsDrafts().setSettingsDraft(std::nullopt);
         load(structureRecord(u"s1"_s, mode, settings));
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s });
+        m_model->editState().assignEdit(EditState { u"s1"_s });
         m_panel = std::make_unique<EditPanel>(*m_model);
         m_panel->resize(m_panel->sizeHint());
         m_panel->show();
@@ -358,11 +358,11 @@ private Q_SLOTS:
         column.show();
         QVERIFY(!column.pane());
         QVERIFY(column.footer()->backButton());
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"old"_s, std::nullopt });
+        m_model->editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"old"_s, std::nullopt });
         ModelEnvironment::settle();
         QVERIFY(qobject_cast<StructurePane*>(column.pane()));
         QCOMPARE(column.paneKey(), u"structure:s1"_s);
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"intro"_s, std::nullopt });
+        m_model->editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"intro"_s, std::nullopt });
         ModelEnvironment::settle();
         auto* intro = qobject_cast<PagePane*>(column.pane());
         QVERIFY(intro);
@@ -377,7 +377,7 @@ private Q_SLOTS:
         Overview overview;
         overview.sites = { json::decodeValue<Structure>(first), json::decodeValue<Structure>(second) };
         m_model->setOverview(overview);
-        m_model->gridEdits().assignEdit(EditState { u"s2"_s, EditView::Page, u"intro"_s, std::nullopt });
+        m_model->editState().assignEdit(EditState { u"s2"_s, EditView::Page, u"intro"_s, std::nullopt });
         ModelEnvironment::settle();
         auto* other = qobject_cast<PagePane*>(column.pane());
         QVERIFY(other);
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(other->password().isEmpty());
         QCOMPARE(column.paneKey(), u"page:s2:intro"_s);
         m_model->settingsDrafts().discardSettingsDraft();
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s });
+        m_model->editState().assignEdit(EditState { u"s1"_s });
         ModelEnvironment::settle();
         QPointer<QWidget> pane = column.pane();
         QVERIFY(qobject_cast<StructurePane*>(pane));
@@ -397,7 +397,7 @@ private Q_SLOTS:
         m_model->settingsDrafts().discardSettingsDraft();
         QTest::mouseClick(column.footer()->backButton(), Qt::LeftButton);
         ModelEnvironment::settle();
-        QVERIFY(!m_model->gridEdits().edit());
+        QVERIFY(!m_model->editState().edit());
         QVERIFY(!column.pane());
     }
 };

@@ -11,7 +11,8 @@
 #include "app/month/MonthPainter.h"
 #include "app/month/WeekRow.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -97,8 +98,8 @@ class MonthViewTest : public ModelSuite {
 
 protected:
     // Every frame and every render of a tree equals the same state painted
-    // from nothing. (A suite's own initTestCase would hide the environment's:
-    // its settings would reach the user's own.)
+    // from nothing (here, not in an initTestCase of the suite's own, which
+    // would take the place of the one that gives the suite a home of its own).
     void setUpSuite() override { painttest::turnOn(); }
     void setUpTest() override
     {
@@ -885,7 +886,7 @@ private Q_SLOTS:
         QVERIFY(canvas);
         QCOMPARE(canvas->days(canvas->cell(QPointF(point)).week)[3], at(2026, 12, 3));
         QTest::mouseClick(canvas->windowHandle(), Qt::LeftButton, {}, point);
-        const std::optional<Selection> selection = model.gridEdits().selection();
+        const std::optional<Selection> selection = model.editState().selection();
         QCOMPARE(selection ? selection->key : QString(), selected);
         if (selection) {
             QCOMPARE(selection->rect, QRectF());
@@ -928,7 +929,7 @@ private Q_SLOTS:
         CalendarModel model;
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
-        model.gridEdits().pickDays(at(2026, 12, 1), at(2026, 12, 2));
+        model.pickedRanges().pickDays(at(2026, 12, 1), at(2026, 12, 2));
         ModelEnvironment::settle();
         QCOMPARE(canvas->pickedDays().size(), 1);
         const Qt::KeyboardModifiers modifiers = control ? Qt::ControlModifier : Qt::NoModifier;
@@ -938,7 +939,7 @@ private Q_SLOTS:
             QTest::mouseMove(window, path[i]);
         QTest::mouseRelease(window, Qt::LeftButton, modifiers, path.last());
         ModelEnvironment::settle();
-        const QList<PickedRange> picked = model.gridEdits().editRanges();
+        const QList<PickedRange> picked = model.pickedRanges().editRanges();
         QCOMPARE(picked.size(), ranges);
         QCOMPARE(canvas->bandRects().size(), bands);
         if (picked.isEmpty())
@@ -965,8 +966,8 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(canvas->bandRects(), (QList<QRectF> { QRectF(0, 100, 400, 100) }));
         // The range panel is placed beside the cell where the drag ended.
-        QCOMPARE(model.gridEdits().editRangeRect()->size(), QSizeF(100, 100));
-        QCOMPARE(model.gridEdits().editRangeRect()->topLeft(), canvas->mapToGlobal(QPointF(0, 100)));
+        QCOMPARE(model.pickedRanges().editRangeRect()->size(), QSizeF(100, 100));
+        QCOMPARE(model.pickedRanges().editRangeRect()->topLeft(), canvas->mapToGlobal(QPointF(0, 100)));
     }
 
     // While an unsaved poll is set up, the picked days become its window.
@@ -974,10 +975,10 @@ private Q_SLOTS:
     {
         CalendarModel model;
         Poll draft;
-        draft.id = PollsSection::draftPoll();
+        draft.id = EditState::draftPoll();
         draft.status = u"open"_s;
         model.polls().setPollDraft(draft);
-        model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() });
+        model.editState().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, EditState::draftPoll() });
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
         QWindow* window = canvas->windowHandle();

@@ -5,8 +5,12 @@
 #include "PaneTestSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PickedRangesSection.h"
 
 #include "app/pane/PaneActions.h"
 #include "model/PollsSection.h"
@@ -49,11 +53,11 @@ private:
     }
     void editPoll(CalendarModel& model, const Poll& poll)
     {
-        if (poll.id == PollsSection::draftPoll())
+        if (poll.id == EditState::draftPoll())
             model.polls().setPollDraft(poll);
         else
             model.polls().setPolls({ poll });
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, poll.id });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, poll.id });
     }
 
     CalendarEvent m_own;
@@ -111,32 +115,32 @@ void PaneModelTest::selectGuards()
     const GridActions actions = paneActions(model);
     const Selection first { u"e:own:e1"_s, Selection::Event { m_own }, QRectF(1, 2, 3, 4) };
     const Selection other { u"e:shared:e2"_s, Selection::Event { m_shared }, {} };
-    model.gridEdits().setSelection(first);
-    model.gridEdits().setPicked({ other });
-    model.gridEdits().setSelectedOptions({ u"o1"_s });
+    model.editState().setSelection(first);
+    model.pickedRanges().setPicked({ other });
+    model.editState().setSelectedOptions({ u"o1"_s });
 
     if (case_.startsWith(u"empty"_s)) {
         const EditView view = case_ == u"emptyPage"_s ? EditView::Page : EditView::Poll;
-        model.gridEdits().assignEdit(EditState { u"s1"_s, view, u"p"_s, u"p1"_s });
-        model.gridEdits().setSelectedOptions({ u"o1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s, view, u"p"_s, u"p1"_s });
+        model.editState().setSelectedOptions({ u"o1"_s });
         actions.select(std::nullopt, {});
-        QVERIFY(!model.gridEdits().selection());
-        QVERIFY(model.gridEdits().picked().isEmpty());
-        QCOMPARE(model.gridEdits().selectedOptions().isEmpty(), view == EditView::Page);
+        QVERIFY(!model.editState().selection());
+        QVERIFY(model.pickedRanges().picked().isEmpty());
+        QCOMPARE(model.editState().selectedOptions().isEmpty(), view == EditView::Page);
     } else if (case_ == u"draft"_s) {
         GridItem item = eventItem(m_own, Selection::draftKey(at(16, 9), at(16, 10)));
         actions.select(item, {});
-        QCOMPARE(model.gridEdits().selection()->key, first.key);
-        QCOMPARE(model.gridEdits().picked().size(), 1);
+        QCOMPARE(model.editState().selection()->key, first.key);
+        QCOMPARE(model.pickedRanges().picked().size(), 1);
     } else if (case_ == u"mark"_s) {
         actions.select(markItem(u"o1"_s), {});
-        QCOMPARE(model.gridEdits().selection()->key, first.key);
-        QVERIFY(model.gridEdits().picked().isEmpty());
+        QCOMPARE(model.editState().selection()->key, first.key);
+        QVERIFY(model.pickedRanges().picked().isEmpty());
     } else {
         actions.select(eventItem(m_shared, u"e:shared:e2#1"_s), QRectF(5, 6, 7, 8));
-        QCOMPARE(model.gridEdits().selection()->key, u"e:shared:e2"_s);
-        QCOMPARE(model.gridEdits().selection()->rect, QRectF(5, 6, 7, 8));
-        QVERIFY(model.gridEdits().picked().isEmpty());
+        QCOMPARE(model.editState().selection()->key, u"e:shared:e2"_s);
+        QCOMPARE(model.editState().selection()->rect, QRectF(5, 6, 7, 8));
+        QVERIFY(model.pickedRanges().picked().isEmpty());
     }
 }
 
@@ -156,11 +160,11 @@ void PaneModelTest::markSelectStartsABookingOnlyForOnePageSlot()
     QFETCH(QStringList, ids);
     QFETCH(bool, kept);
     CalendarModel model;
-    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView(view), u"p"_s, u"p1"_s });
-    model.gridEdits().setSelectedOptions({ u"old"_s });
+    model.editState().assignEdit(EditState { u"s1"_s, EditView(view), u"p"_s, u"p1"_s });
+    model.editState().setSelectedOptions({ u"old"_s });
     paneActions(model).markSelect(QSet<QString>(ids.begin(), ids.end()));
     QCOMPARE(
-        model.gridEdits().selectedOptions(), kept ? QSet<QString> { u"old"_s } : QSet<QString>(ids.begin(), ids.end()));
+        model.editState().selectedOptions(), kept ? QSet<QString> { u"old"_s } : QSet<QString>(ids.begin(), ids.end()));
 }
 
 void PaneModelTest::focusSkipsPeopleLayersAndOpenEditors_data()
@@ -180,10 +184,10 @@ void PaneModelTest::focusSkipsPeopleLayersAndOpenEditors()
     QFETCH(bool, taken);
     CalendarModel model;
     if (editing)
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
-    const std::optional<QString> before = model.gridEdits().lastStructureId();
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+    const std::optional<QString> before = model.editState().lastStructureId();
     paneActions(model).focus(id);
-    QCOMPARE(model.gridEdits().lastStructureId(), taken ? std::optional<QString>(id) : before);
+    QCOMPARE(model.editState().lastStructureId(), taken ? std::optional<QString>(id) : before);
 }
 
 void PaneModelTest::pressEndedAndOpenStructureLetGoOfTheLatch()
@@ -191,11 +195,11 @@ void PaneModelTest::pressEndedAndOpenStructureLetGoOfTheLatch()
     CalendarModel model;
     loadEvents(model);
     const GridActions actions = paneActions(model);
-    model.gridEdits().setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
+    model.editState().setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
     model.overlay().setOverlayLatched(true);
     actions.pressEnded();
     QVERIFY2(model.overlay().overlayLatched(), "a selection keeps the latch");
-    model.gridEdits().setSelection(std::nullopt);
+    model.editState().setSelection(std::nullopt);
     model.overlay().setOverlayLatched(true);
     actions.pressEnded();
     QVERIFY(!model.overlay().overlayLatched());
@@ -207,11 +211,11 @@ void PaneModelTest::pressEndedAndOpenStructureLetGoOfTheLatch()
 void PaneModelTest::drewOpensADraftAndLeavesTheRangeKey()
 {
     CalendarModel model;
-    model.gridEdits().setRangeDraftKey(u"kept"_s);
+    model.pickedRanges().setRangeDraftKey(u"kept"_s);
     paneActions(model).drew(at(17, 9), at(17, 10), QRectF(0, 0, 10, 10));
-    QVERIFY(model.gridEdits().drafting());
-    QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(at(17, 9), at(17, 10)));
-    QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional<QString>(u"kept"_s));
+    QVERIFY(model.gridDrafts().drafting());
+    QCOMPARE(model.editState().selection()->key, Selection::draftKey(at(17, 9), at(17, 10)));
+    QCOMPARE(model.pickedRanges().rangeDraftKey(), std::optional<QString>(u"kept"_s));
 }
 
 void PaneModelTest::duplicateNeedsACalendar()
@@ -253,8 +257,8 @@ void PaneModelTest::pointerAndHoverReportsChangeNothingObserved()
     }
     ModelEnvironment::settle();
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(model.gridEdits().pointerTime(), std::optional<QDateTime>(at(16, 9).addSecs(999 * 60)));
-    QCOMPARE(model.gridEdits().editRangeRect(), std::optional<QRectF>(QRectF(999, 999, 10, 10)));
+    QCOMPARE(model.editCursor().pointerTime(), std::optional<QDateTime>(at(16, 9).addSecs(999 * 60)));
+    QCOMPARE(model.pickedRanges().editRangeRect(), std::optional<QRectF>(QRectF(999, 999, 10, 10)));
 }
 
 void PaneModelTest::rangesNarrowOnlyThePollDraft()
@@ -263,12 +267,12 @@ void PaneModelTest::rangesNarrowOnlyThePollDraft()
     editPoll(model, poll(u"p1"_s, {}));
     const GridActions actions = paneActions(model);
     actions.range(at(17, 9), at(17, 12), false);
-    QCOMPARE(model.gridEdits().editRanges().size(), 1);
+    QCOMPARE(model.pickedRanges().editRanges().size(), 1);
     QVERIFY2(!model.polls().pollDraftWithin(), "a saved poll's window stays");
 
-    editPoll(model, poll(PollsSection::draftPoll(), {}));
+    editPoll(model, poll(EditState::draftPoll(), {}));
     actions.range(at(18, 12), at(18, 9), false);
-    QCOMPARE(model.gridEdits().editRanges().value(0).start, at(18, 9));
+    QCOMPARE(model.pickedRanges().editRanges().value(0).start, at(18, 9));
     QVERIFY(model.polls().pollDraftWithin());
     QCOMPARE(model.polls().pollDraftWithin()->start, at(18, 9));
     QCOMPARE(model.polls().pollDraftWithin()->end, at(18, 12));
@@ -279,27 +283,27 @@ void PaneModelTest::headerAndClearRanges()
     CalendarModel model;
     const GridActions actions = paneActions(model);
     actions.range(at(17, 9), at(17, 12), false);
-    model.gridEdits().setSelectedOptions({ u"o1"_s });
+    model.editState().setSelectedOptions({ u"o1"_s });
     ModelEnvironment::settle();
     QSignalSpy changed(&model, &CalendarModel::changed);
     actions.header(at(17, 0));
     ModelEnvironment::settle();
     QCOMPARE(changed.count(), 0);
     actions.clearRanges();
-    QVERIFY(model.gridEdits().editRanges().isEmpty());
-    QCOMPARE(model.gridEdits().selectedOptions(), QSet<QString> { u"o1"_s });
+    QVERIFY(model.pickedRanges().editRanges().isEmpty());
+    QCOMPARE(model.editState().selectedOptions(), QSet<QString> { u"o1"_s });
 }
 
 void PaneModelTest::selectionRefNeedsAWritableCalendar()
 {
     CalendarModel model;
     loadEvents(model);
-    model.gridEdits().setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
-    QCOMPARE(model.gridEdits().selectionRef(), m_own.ref());
-    model.gridEdits().setSelection(Selection { u"e:shared:e2"_s, Selection::Event { m_shared }, {} });
-    QVERIFY(!model.gridEdits().selectionRef());
-    model.gridEdits().setSelection(Selection::draft(at(17, 9), at(17, 10), {}));
-    QVERIFY(!model.gridEdits().selectionRef());
+    model.editState().setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
+    QCOMPARE(model.editState().selectionRef(), m_own.ref());
+    model.editState().setSelection(Selection { u"e:shared:e2"_s, Selection::Event { m_shared }, {} });
+    QVERIFY(!model.editState().selectionRef());
+    model.editState().setSelection(Selection::draft(at(17, 9), at(17, 10), {}));
+    QVERIFY(!model.editState().selectionRef());
 }
 
 void PaneModelTest::selectedRefsLeaveOutHoldsAndReadOnlyCalendars()
@@ -307,22 +311,22 @@ void PaneModelTest::selectedRefsLeaveOutHoldsAndReadOnlyCalendars()
     CalendarModel model;
     loadEvents(model);
     const CalendarEvent second = calendarEvent(u"own"_s, u"e3"_s, u"Plan"_s, at(17, 9), at(17, 10));
-    model.gridEdits().setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
-    model.gridEdits().setPicked({ Selection { u"e:own:e3"_s, Selection::Event { second }, {} },
+    model.editState().setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
+    model.pickedRanges().setPicked({ Selection { u"e:own:e3"_s, Selection::Event { second }, {} },
         Selection { u"e:shared:e2"_s, Selection::Event { m_shared }, {} },
         Selection { u"e:own:h1"_s, Selection::Event { m_hold }, {} } });
     // The picked items first, in order, then the primary selection.
-    QCOMPARE(model.gridEdits().selectedRefs(), (QList<EventRef> { *second.ref(), *m_own.ref() }));
+    QCOMPARE(model.editState().selectedRefs(), (QList<EventRef> { *second.ref(), *m_own.ref() }));
 }
 
 void PaneModelTest::deleteSelectionClosesALoneDraftLocally()
 {
     CalendarModel model;
     model.setConnection(connectionTo(m_server));
-    model.gridEdits().setSelection(Selection::draft(at(17, 9), at(17, 10), {}));
+    model.editState().setSelection(Selection::draft(at(17, 9), at(17, 10), {}));
     model.gridEdits().deleteSelection();
-    QVERIFY(!model.gridEdits().selection());
-    QVERIFY(!model.gridEdits().draftPreview());
+    QVERIFY(!model.editState().selection());
+    QVERIFY(!model.gridDrafts().draftPreview());
     QTest::qWait(50);
     QVERIFY(m_server.requestsTo(FakeServer::adminPath(u"calendar-events"_s)).isEmpty());
 }
@@ -331,8 +335,8 @@ void PaneModelTest::deleteSelectionQueuesTheSelectedEvents()
 {
     CalendarModel model;
     loadEvents(model);
-    model.gridEdits().setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
-    model.gridEdits().setPicked({ Selection { u"e:own:h1"_s, Selection::Event { m_hold }, {} } });
+    model.editState().setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
+    model.pickedRanges().setPicked({ Selection { u"e:own:h1"_s, Selection::Event { m_hold }, {} } });
     model.gridEdits().deleteSelection();
     // The hold stays; the event goes at once, locally.
     QStringList titles;
@@ -363,7 +367,7 @@ void PaneModelTest::selectionEnables()
         editPoll(model,
             poll(u"p1"_s,
                 { option(u"a"_s, at(17, 9)), option(u"b"_s, at(17, 10), true), option(u"c"_s, at(17, 11), true) }));
-    model.gridEdits().setSelectedOptions(QSet<QString>(selected.begin(), selected.end()));
+    model.editState().setSelectedOptions(QSet<QString>(selected.begin(), selected.end()));
     QCOMPARE(model.polls().selectionEnables(), enables);
 }
 
@@ -392,9 +396,9 @@ void PaneModelTest::changeSelectedOnTheDraft()
     CalendarModel model;
     model.setConnection(connectionTo(m_server));
     editPoll(model,
-        poll(PollsSection::draftPoll(),
+        poll(EditState::draftPoll(),
             { option(u"a"_s, at(20, 9)), option(u"b"_s, at(20, 10), true), option(u"c"_s, at(20, 11), true) }));
-    model.gridEdits().setSelectedOptions({ u"a"_s, u"b"_s });
+    model.editState().setSelectedOptions({ u"a"_s, u"b"_s });
     model.polls().changeSelected(action);
 
     QStringList ids;
@@ -409,7 +413,7 @@ void PaneModelTest::changeSelectedOnTheDraft()
     }
     QCOMPARE(ids, left);
     QCOMPARE(disabled, off);
-    QCOMPARE(model.gridEdits().selectedOptions().isEmpty(), !selectionKept);
+    QCOMPARE(model.editState().selectedOptions().isEmpty(), !selectionKept);
     QCOMPARE(undoNames(model), QStringList { step });
     QTest::qWait(50);
     QVERIFY2(m_server.requestsTo(FakeServer::adminPath(u"polls/draft/options"_s)).isEmpty(), "a draft stays local");
@@ -418,8 +422,8 @@ void PaneModelTest::changeSelectedOnTheDraft()
 void PaneModelTest::changeSelectedNeedsAConnectionEvenForTheDraft()
 {
     CalendarModel model;
-    editPoll(model, poll(PollsSection::draftPoll(), { option(u"a"_s, at(20, 9)) }));
-    model.gridEdits().setSelectedOptions({ u"a"_s });
+    editPoll(model, poll(EditState::draftPoll(), { option(u"a"_s, at(20, 9)) }));
+    model.editState().setSelectedOptions({ u"a"_s });
     model.polls().changeSelected(u"remove"_s);
     QCOMPARE(model.polls().pollDraft()->options.size(), 1);
     QVERIFY(undoNames(model).isEmpty());
@@ -432,7 +436,7 @@ void PaneModelTest::changeSelectedSendsEverySelectedId()
     editPoll(model, poll(u"p1"_s, { option(u"a"_s, at(20, 9), true), option(u"b"_s, at(20, 10), true) }));
     m_server.onAdmin(
         u"POST"_s, u"polls/p1/options"_s, FakeServer::Reply::json(pollAnswer(u"p1"_s, { u"a"_s, u"b"_s })));
-    model.gridEdits().setSelectedOptions({ u"a"_s, u"b"_s });
+    model.editState().setSelectedOptions({ u"a"_s, u"b"_s });
     // Every selected time is already off: nothing to undo, but the request still goes.
     model.polls().changeSelected(u"disable"_s);
     QTRY_COMPARE(m_server.requestsTo(FakeServer::adminPath(u"polls/p1/options"_s)).size(), 1);
@@ -446,7 +450,7 @@ void PaneModelTest::changeSelectedSendsEverySelectedId()
     QCOMPARE(sent, (QStringList { u"a"_s, u"b"_s }));
     QTRY_VERIFY(!model.polls().list().value(0).options.value(0).disabled);
     QVERIFY(undoNames(model).isEmpty());
-    QCOMPARE(model.gridEdits().selectedOptions().size(), 2);
+    QCOMPARE(model.editState().selectedOptions().size(), 2);
 }
 
 void PaneModelTest::removingServerTimesRecordsOneStepOnceAccepted()
@@ -459,15 +463,15 @@ void PaneModelTest::removingServerTimesRecordsOneStepOnceAccepted()
                 option(u"d"_s, at(20, 12)) }));
     m_server.onAdmin(u"POST"_s, u"polls/p1/options"_s, FakeServer::Reply::json(pollAnswer(u"p1"_s, { u"d"_s })));
     m_server.holdNext(FakeServer::adminPath(u"polls/p1/options"_s));
-    model.gridEdits().setSelectedOptions({ u"a"_s, u"b"_s, u"c"_s });
+    model.editState().setSelectedOptions({ u"a"_s, u"b"_s, u"c"_s });
     model.polls().changeSelected(u"remove"_s);
     QTRY_COMPARE(m_server.held(), 1);
     QVERIFY2(undoNames(model).isEmpty(), "nothing to undo before the server accepted");
-    QCOMPARE(model.gridEdits().selectedOptions().size(), 3);
+    QCOMPARE(model.editState().selectedOptions().size(), 3);
     m_server.release();
     QTRY_COMPARE(model.polls().list().value(0).options.size(), 1);
     QCOMPARE(undoNames(model), QStringList { u"Remove Times"_s });
-    QVERIFY(model.gridEdits().selectedOptions().isEmpty());
+    QVERIFY(model.editState().selectedOptions().isEmpty());
 }
 
 void PaneModelTest::aRefusedServerChangeRecordsNothing()
@@ -476,13 +480,13 @@ void PaneModelTest::aRefusedServerChangeRecordsNothing()
     model.setConnection(connectionTo(m_server));
     editPoll(model, poll(u"p1"_s, { option(u"a"_s, at(20, 9)), option(u"b"_s, at(20, 10)) }));
     m_server.onAdmin(u"POST"_s, u"polls/p1/options"_s, FakeServer::Reply::error(422, u"That time is booked."_s));
-    model.gridEdits().setSelectedOptions({ u"a"_s });
+    model.editState().setSelectedOptions({ u"a"_s });
     model.polls().changeSelected(u"remove"_s);
     QTRY_VERIFY(model.error());
     QVERIFY(model.error()->contains(u"That time is booked."_s));
     // Undoing it would add a time that still exists.
     QVERIFY(undoNames(model).isEmpty());
-    QCOMPARE(model.gridEdits().selectedOptions(), QSet<QString> { u"a"_s });
+    QCOMPARE(model.editState().selectedOptions(), QSet<QString> { u"a"_s });
     QCOMPARE(model.polls().list().value(0).options.size(), 2);
 }
 

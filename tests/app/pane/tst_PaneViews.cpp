@@ -4,7 +4,7 @@
 #include "ModelTestSupport.h"
 #include "PaneTestSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/pane/ActionBar.h"
 #include "app/pane/BarShadow.h"
@@ -199,7 +199,7 @@ void PaneViewsTest::actionBarLabelsForAServerPoll()
 {
     CalendarModel model;
     model.polls().setPolls({ poll(u"p1"_s, { option(u"a"_s, ModelEnvironment::start()) }) });
-    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+    model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
     bool preview = false;
     ActionBar bar(model, [&preview] { return preview; });
     QCOMPARE(bar.shownLabels(),
@@ -218,22 +218,22 @@ void PaneViewsTest::actionBarSelectionButtons()
     model.polls().setPolls({ poll(u"p1"_s,
         { option(u"a"_s, ModelEnvironment::start()), option(u"b"_s, ModelEnvironment::start().addSecs(3600)),
             option(u"c"_s, ModelEnvironment::start().addSecs(7200)) }) });
-    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+    model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
     ActionBar bar(model, [] { return false; });
     QVERIFY(!bar.button(u"Deselect all"_s)->isEnabled());
     QVERIFY(!bar.button(u"Remove"_s)->isEnabled());
     bar.button(u"Invert selection"_s)->click();
-    QCOMPARE(model.gridEdits().selectedOptions(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
-    model.gridEdits().setSelectedOptions({ u"a"_s });
+    QCOMPARE(model.editState().selectedOptions(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
+    model.editState().setSelectedOptions({ u"a"_s });
     bar.button(u"Invert selection"_s)->click();
-    QCOMPARE(model.gridEdits().selectedOptions(), (QSet<QString> { u"b"_s, u"c"_s }));
+    QCOMPARE(model.editState().selectedOptions(), (QSet<QString> { u"b"_s, u"c"_s }));
     bar.button(u"Select all"_s)->click();
     bar.button(u"Select all"_s)->click();
-    QCOMPARE(model.gridEdits().selectedOptions(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
+    QCOMPARE(model.editState().selectedOptions(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
     bar.refresh();
     QVERIFY(bar.button(u"Remove"_s)->isEnabled());
     bar.button(u"Deselect all"_s)->click();
-    QVERIFY(model.gridEdits().selectedOptions().isEmpty());
+    QVERIFY(model.editState().selectedOptions().isEmpty());
 }
 
 void PaneViewsTest::barButtonColours()
@@ -270,11 +270,11 @@ void PaneViewsTest::previewAddress()
     Poll shared = poll(u"p1"_s, {});
     shared.shareUrl = share;
     model.polls().setPolls({ shared });
-    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+    model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
     QCOMPARE(CalendarPane::previewURL(model).has_value(), shown);
     if (shown)
         QCOMPARE(CalendarPane::previewURL(model)->toString(), *share);
-    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+    model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
     QVERIFY(!CalendarPane::previewURL(model));
 }
 
@@ -298,11 +298,11 @@ void PaneViewsTest::toolbarNeedsSelectedTimes()
     CalendarPane pane(model);
     pane.resize(900, 700);
     pane.show();
-    model.gridEdits().setMarkToolbar(QRectF(200, 300, 80, 40));
+    model.editState().setMarkToolbar(QRectF(200, 300, 80, 40));
     ModelEnvironment::settle();
     QVERIFY(pane.selectionToolbar()->isHidden());
-    model.gridEdits().setSelectedOptions({ u"a"_s });
-    model.gridEdits().setMarkToolbar(QRectF(200, 300, 80, 40));
+    model.editState().setSelectedOptions({ u"a"_s });
+    model.editState().setMarkToolbar(QRectF(200, 300, 80, 40));
     ModelEnvironment::settle();
     QVERIFY(pane.selectionToolbar()->isVisible());
     QVERIFY(qAbs(QRectF(pane.selectionToolbar()->geometry()).center().x() - 240) <= 1);
@@ -320,8 +320,8 @@ void PaneViewsTest::toolbarFades()
     pane.show();
     SelectionToolbar* toolbar = pane.selectionToolbar();
     const auto opacity = [toolbar] { return ViewEffect::on(toolbar)->opacity(); };
-    model.gridEdits().setSelectedOptions({ u"a"_s });
-    model.gridEdits().setMarkToolbar(QRectF(200, 300, 80, 40));
+    model.editState().setSelectedOptions({ u"a"_s });
+    model.editState().setMarkToolbar(QRectF(200, 300, 80, 40));
     ModelEnvironment::settle();
     QVERIFY(toolbar->isVisible());
     QCOMPARE(opacity(), 0.0);
@@ -329,11 +329,11 @@ void PaneViewsTest::toolbarFades()
     QVERIFY(opacity() > 0 && opacity() < 1);
     FrameClock::shared().advance(CalendarPane::toolbarFade);
     QCOMPARE(opacity(), 1.0);
-    model.gridEdits().setMarkToolbar(QRectF(400, 300, 80, 40));
+    model.editState().setMarkToolbar(QRectF(400, 300, 80, 40));
     ModelEnvironment::settle();
     QCOMPARE(opacity(), 1.0);
     QVERIFY(qAbs(QRectF(toolbar->geometry()).center().x() - 440) <= 1);
-    model.gridEdits().setSelectedOptions({});
+    model.editState().setSelectedOptions({});
     ModelEnvironment::settle();
     QVERIFY(toolbar->isVisible());
     QVERIFY(toolbar->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -359,15 +359,15 @@ void PaneViewsTest::barsCastShadowsInTheDark()
     QFETCH(bool, dark);
     CalendarModel model;
     model.polls().setPolls({ poll(u"p1"_s, {}) });
-    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+    model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
     QWidget window;
     ColorScheme::setDark(&window, dark);
     auto* pane = new CalendarPane(model, &window);
     pane->resize(900, 700);
     window.resize(900, 700);
     window.show();
-    model.gridEdits().setSelectedOptions({ u"a"_s });
-    model.gridEdits().setMarkToolbar(QRectF(200, 300, 80, 40));
+    model.editState().setSelectedOptions({ u"a"_s });
+    model.editState().setMarkToolbar(QRectF(200, 300, 80, 40));
     ModelEnvironment::settle();
     QTRY_VERIFY(pane->actionBar()->isVisible());
     QTRY_COMPARE(pane->toolbarShadow()->strength(), 1.0);
@@ -391,7 +391,7 @@ void PaneViewsTest::barsCastShadowsInTheDark()
         bar->move(bar->pos() + QPoint(10, 0));
         QCOMPARE(shadow->geometry().center(), bar->geometry().center());
     }
-    model.gridEdits().assignEdit(std::nullopt);
+    model.editState().assignEdit(std::nullopt);
     ModelEnvironment::settle();
     QVERIFY(pane->actionBar()->isHidden());
     QVERIFY(pane->actionBarShadow()->isHidden());
@@ -401,7 +401,7 @@ void PaneViewsTest::previewTurnsOffWithTheEditor()
 {
     CalendarModel model;
     model.polls().setPolls({ poll(u"p1"_s, {}) });
-    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+    model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
     CalendarPane pane(model);
     pane.resize(900, 700);
     pane.show();
@@ -411,7 +411,7 @@ void PaneViewsTest::previewTurnsOffWithTheEditor()
     // A poll without a share address keeps the calendar.
     QVERIFY(!pane.previewView());
     QVERIFY(pane.canvas()->isVisible());
-    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+    model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
     ModelEnvironment::settle();
     QVERIFY(!pane.preview());
     QVERIFY(pane.actionBar()->isHidden());
@@ -425,8 +425,8 @@ void PaneViewsTest::monthViewHidesTheCanvas()
     pane.show();
     const int built = pane.snapshotsBuilt();
     model.setMonth(true);
-    model.gridEdits().setSelectedOptions({ u"a"_s });
-    model.gridEdits().setMarkToolbar(QRectF(10, 10, 10, 10));
+    model.editState().setSelectedOptions({ u"a"_s });
+    model.editState().setMarkToolbar(QRectF(10, 10, 10, 10));
     ModelEnvironment::settle();
     QVERIFY(pane.canvas()->isHidden());
     QVERIFY(pane.monthGrid()->isVisible());

@@ -1,7 +1,7 @@
 // The owner's booking form.
 #include "ModelTestSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -85,21 +85,21 @@ private Q_SLOTS:
     void fillsOnlyEmptyFields()
     {
         CalendarModel model;
-        model.gridEdits().setOwnBooking(eventBooking());
+        model.editState().setOwnBooking(eventBooking());
         BookingView form(model);
         QVERIFY(form.confirmButton()->isVisibleTo(&form));
         QVERIFY(!form.confirmButton()->isEnabled());
         QCOMPARE(form.leftButton()->text(), u"Cancel"_s);
 
         form.nameField()->setText(u"  Grace \t"_s);
-        QCOMPARE(model.gridEdits().ownBooking()->who, u"Grace"_s);
+        QCOMPARE(model.editState().ownBooking()->who, u"Grace"_s);
 
-        OwnBooking read = *model.gridEdits().ownBooking();
+        OwnBooking read = *model.editState().ownBooking();
         read.from->name = u"Ada"_s;
         read.from->email = u"ada@example.com"_s;
         read.from->notes = u"Agenda"_s;
         read.from->location = u"Room 4"_s;
-        model.gridEdits().setOwnBooking(read);
+        model.editState().setOwnBooking(read);
         ModelEnvironment::settle();
         QCOMPARE(form.nameField()->text(), u"  Grace \t"_s);
         QCOMPARE(form.emailField()->text(), u"ada@example.com"_s);
@@ -110,7 +110,7 @@ private Q_SLOTS:
 
         // Cancel ends the booking.
         form.leftButton()->click();
-        QVERIFY(!model.gridEdits().ownBooking());
+        QVERIFY(!model.editState().ownBooking());
     }
 
     // A page whose place is a resource shows the resource's dot and where it
@@ -127,7 +127,7 @@ private Q_SLOTS:
         place.kind = u"resource"_s;
         place.resourceId = u"r1"_s;
         booking.page.bookTo = place;
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         BookingView form(model);
         auto* shown = form.findChild<QLabel*>(u"place"_s);
         QCOMPARE(shown->text(), model.workspaces().locationText(*model.workspaces().resource(u"r1"_s)));
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(form.findChild<QLabel*>(u"placeDot"_s)->isVisibleTo(&form));
         place.resourceId = u"gone"_s;
         booking.page.bookTo = place;
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         ModelEnvironment::settle();
         QCOMPARE(shown->text(), u"Resource"_s);
 
@@ -157,7 +157,7 @@ private Q_SLOTS:
         OwnBooking booking = eventBooking();
         booking.from.reset();
         booking.chosen.reset();
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         BookingView form(model);
         QVERIFY(!form.confirmButton()->isVisibleTo(&form));
         QVERIFY(!form.locationField()->isVisibleTo(&form));
@@ -173,7 +173,7 @@ private Q_SLOTS:
         OwnBooking booking = eventBooking();
         booking.from.reset();
         booking.chosen.reset();
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         BookingView form(model);
         QStringList names;
         for (const InspectorRow* row : form.rows())
@@ -193,7 +193,7 @@ private Q_SLOTS:
         };
         QCOMPARE(shownRules(), 1);
         booking.chosen = Span { bookingViewAt(17, 9), bookingViewAt(17, 10) };
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         ModelEnvironment::settle();
         QVERIFY(form.confirmButton()->isVisibleTo(&form));
         QCOMPARE(shownRules(), 2);
@@ -217,7 +217,7 @@ private Q_SLOTS:
         booking.chosen.reset();
         booking.page.lengths = { Length::ofMinutes(45) };
         booking.length = Length::ofMinutes(45);
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         QWidget panel;
         ColorScheme::setDark(&panel, dark);
         auto* form = new BookingView(model, &panel);
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(!form->findChild<QLabel*>(u"whenRange"_s)->isVisibleTo(form));
 
         booking.chosen = Span { bookingViewAt(17, 9), bookingViewAt(17, 10) };
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         ModelEnvironment::settle();
         check(dark, true);
         QCOMPARE(ink(u"when"_s), form->palette().color(QPalette::WindowText));
@@ -248,7 +248,7 @@ private Q_SLOTS:
         ColorScheme::setDark(&panel, !dark);
         check(!dark, true);
         booking.chosen.reset();
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         ModelEnvironment::settle();
         check(!dark, false);
     }
@@ -262,19 +262,19 @@ private Q_SLOTS:
         booking.from.reset();
         booking.page.lengths = { Length::ofMinutes(30), Length::ofMinutes(90) };
         booking.length = Length::ofMinutes(30);
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         BookingView form(model);
         QVERIFY(form.lengthPick());
         QCOMPARE(form.lengthPick()->selected(), std::optional(u"30m"_s));
         Q_EMIT form.lengthPick()->changed(u"1h30"_s);
-        QCOMPARE(model.gridEdits().ownBooking()->length, Length::ofMinutes(90));
-        QVERIFY(!model.gridEdits().ownBooking()->chosen);
+        QCOMPARE(model.editState().ownBooking()->length, Length::ofMinutes(90));
+        QVERIFY(!model.editState().ownBooking()->chosen);
         ModelEnvironment::settle();
         QCOMPARE(form.lengthPick()->selected(), std::optional(u"1h30"_s));
 
         booking.page.lengths = { Length::ofMinutes(45) };
         booking.length = Length::ofMinutes(45);
-        model.gridEdits().setOwnBooking(booking);
+        model.editState().setOwnBooking(booking);
         ModelEnvironment::settle();
         QVERIFY(!form.lengthPick());
         QCOMPARE(form.findChild<QLabel*>(u"length"_s)->text(), u"45m"_s);

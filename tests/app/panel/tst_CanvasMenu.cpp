@@ -7,8 +7,9 @@
 #include "app/panel/ClosureMenuItem.h"
 #include "app/panel/MenuAtPointer.h"
 #include "grid/GridItem.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ModelHosts.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 
 #include <QAction>
@@ -125,7 +126,7 @@ private Q_SLOTS:
         const QList<MenuEntry> entries = CanvasMenu::entries(*m_model, CanvasHit::emptyAt(2, 620));
         QVERIFY(!entries.isEmpty());
         // While a poll is edited, empty time has no menu.
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"q1"_s });
+        m_model->editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"q1"_s });
         QVERIFY(CanvasMenu::entries(*m_model, CanvasHit::emptyAt(2, 620)).isEmpty());
     }
 
@@ -185,9 +186,9 @@ private Q_SLOTS:
         const CalendarEvent c = eventOf(u"C"_s, u"mine"_s, canvasMenuAt(16, 13), canvasMenuAt(16, 14));
         const CalendarEvent d = eventOf(u"D"_s, u"mine"_s, canvasMenuAt(16, 15), canvasMenuAt(16, 16));
         m_model->setEvents({ a, b, c, d });
-        m_model->gridEdits().setPicked({ selected(a), selected(b) });
-        m_model->gridEdits().setSelection(selected(c));
-        QCOMPARE(m_model->gridEdits().selectedRefs().size(), 3);
+        m_model->pickedRanges().setPicked({ selected(a), selected(b) });
+        m_model->editState().setSelection(selected(c));
+        QCOMPARE(m_model->editState().selectedRefs().size(), 3);
         const QList<MenuEntry> onSelected = CanvasMenu::entries(*m_model, itemHit(b));
         QVERIFY(find(onSelected, u"Delete 3 Events"_s));
         QVERIFY(find(onSelected, u"Create Poll from 3 Events"_s));
@@ -226,15 +227,15 @@ private Q_SLOTS:
             poll.options.append(option);
         }
         m_model->polls().setPolls({ poll });
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"q1"_s });
-        m_model->gridEdits().setSelectedOptions({ u"o1"_s });
+        m_model->editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"q1"_s });
+        m_model->editState().setSelectedOptions({ u"o1"_s });
         const QList<MenuEntry> entries = CanvasMenu::entries(*m_model, hit);
-        QCOMPARE(m_model->gridEdits().selectedOptions(), QSet<QString> { u"o2"_s });
+        QCOMPARE(m_model->editState().selectedOptions(), QSet<QString> { u"o2"_s });
         QVERIFY(find(entries, u"Pick Winner"_s));
         find(entries, u"Invert Selection"_s)->run();
-        QCOMPARE(m_model->gridEdits().selectedOptions(), (QSet<QString> { u"o1"_s, u"o3"_s }));
+        QCOMPARE(m_model->editState().selectedOptions(), (QSet<QString> { u"o1"_s, u"o3"_s }));
         find(entries, u"Select All"_s)->run();
-        QCOMPARE(m_model->gridEdits().selectedOptions().size(), 3);
+        QCOMPARE(m_model->editState().selectedOptions().size(), 3);
 
         // A closed poll offers nothing.
         poll.status = u"booked"_s;

@@ -2,7 +2,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -112,7 +112,7 @@ private:
 
     std::unique_ptr<InspectorView> cardFor(CalendarModel& model, const CalendarEvent& event)
     {
-        model.gridEdits().setSelection(cardDetailsSelected(event));
+        model.editState().setSelection(cardDetailsSelected(event));
         auto card = std::make_unique<InspectorView>(model, cardDetailsSelected(event));
         card->appear();
         nettest::pumpUntil([&] { return card->detail().has_value(); });
@@ -249,7 +249,7 @@ private Q_SLOTS:
         rooms(model, event);
         answerDetail(u"a"_s, u"Home"_s);
         m_questions.fallback = u"Book"_s;
-        model.gridEdits().setSelection(cardDetailsSelected(event));
+        model.editState().setSelection(cardDetailsSelected(event));
         auto card = std::make_unique<InspectorCard>(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card->findChild<LocationField*>() != nullptr; }));
         auto* field = card->findChild<LocationField*>();
@@ -307,7 +307,7 @@ private Q_SLOTS:
         rooms(model, event);
         answerDetail(u"a"_s, u"Home"_s);
         m_questions.fallback = u"Book"_s;
-        model.gridEdits().setSelection(cardDetailsSelected(event));
+        model.editState().setSelection(cardDetailsSelected(event));
         InspectorCard card(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card.findChild<LocationField*>() != nullptr; }));
         auto* field = card.findChild<LocationField*>();
@@ -328,6 +328,54 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return sentProps(model).size() > before; }));
         const QList<QJsonObject> props = sentProps(model);
         QCOMPARE(props.last().value(u"location"_s).toString(), QString());
+    }
+
+    // A reading of the rooms' availability asks only the server of the scope
+    // the change of span was made under, as that scope's account: a reading
+    // still waiting for its pause when the account changes asks nobody, and
+    // an answer on its way when it changes is dropped, also when the next
+    // account knows the same rooms.
+    void availabilityReadingKeepsItsScope_data()
+    {
+        QTest::addColumn<bool>("answerOut"); // else still in the pause
+        QTest::addRow("in the pause") << false;
+        QTest::addRow("answer on its way") << true;
+    }
+    void availabilityReadingKeepsItsScope()
+    {
+        QFETCH(bool, answerOut);
+        CalendarModel model;
+        CalendarEvent event = timed(u"a"_s, 16, 9);
+        open(model, { event });
+        rooms(model, event);
+        QWidget window;
+        auto* field = new LocationField(model, QString(), std::nullopt, {}, {}, &window);
+        const QString r1 = FakeServer::adminPath(u"resources/r1/availability"_s);
+        if (answerOut)
+            m_server.holdNext(r1);
+        field->setSpan(Span { at(16, 9), at(16, 10) });
+        if (answerOut) {
+            m_env.clock->advance(LocationField::spanPause);
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(r1) == 1; }));
+        }
+
+        // Another account of the same server, whose store lists the same rooms.
+        const Connection next = otherAccountOf(m_server);
+        model.setConnection(next);
+        rooms(model, event);
+        ModelEnvironment::settle();
+        if (answerOut)
+            m_server.release(r1);
+        m_env.clock->advance(LocationField::spanPause);
+        ModelEnvironment::settle();
+        settleRequests(30);
+
+        QVERIFY(field->states().isEmpty());
+        QVERIFY(!field->reading());
+        for (const FakeServer::Request& request : m_server.requests())
+            QVERIFY2(!(request.path.endsWith(u"/availability"_s)
+                         && request.header("authorization") == "Bearer " + next.key.toUtf8()),
+                qPrintable(request.path));
     }
 
     // Which rows show, in order, by the kind of event.
@@ -370,7 +418,7 @@ private Q_SLOTS:
         const CalendarEvent event = timed(u"r"_s, 16, 11, u"ro"_s);
         open(model, { event });
         answerDetail(u"r"_s, QString(), QString(), false, u"ro"_s);
-        model.gridEdits().setSelection(cardDetailsSelected(event));
+        model.editState().setSelection(cardDetailsSelected(event));
         InspectorCard card(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
         ModelEnvironment::settle();
@@ -394,7 +442,7 @@ private Q_SLOTS:
         open(model, { event });
         rooms(model, event, u"r1"_s);
         answerDetail(u"a"_s, u"Room 1, Main St"_s);
-        model.gridEdits().setSelection(cardDetailsSelected(event));
+        model.editState().setSelection(cardDetailsSelected(event));
         InspectorCard card(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card.findChild<TolvaSegmented*>(u"freeBusy"_s) != nullptr; }));
         ModelEnvironment::settle();

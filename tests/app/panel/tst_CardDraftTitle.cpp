@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -37,7 +38,7 @@ private:
     {
         open(model, {});
         const Selection draft = Selection::draft(at(16, 9), at(16, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         auto card = std::make_unique<InspectorView>(model, draft);
         card->appear();
         ModelEnvironment::settle();
@@ -109,8 +110,8 @@ private Q_SLOTS:
         QVERIFY(card->phrase());
         QCOMPARE(card->marks().isEmpty(), title == typed);
         // The grid's draft follows with the title less its recognised words.
-        QCOMPARE(model.gridEdits().draftPreview()->title, title);
-        QCOMPARE(model.gridEdits().draftPreview()->start, start);
+        QCOMPARE(model.gridDrafts().draftPreview()->title, title);
+        QCOMPARE(model.gridDrafts().draftPreview()->start, start);
         QCOMPARE(card->title(), typed);
     }
 
@@ -119,9 +120,9 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, {});
-        model.gridEdits().setDraftTyped(u"lunch 12:30"_s);
+        model.gridDrafts().setDraftTyped(u"lunch 12:30"_s);
         const Selection draft = Selection::draft(at(16, 9), at(16, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         ModelEnvironment::settle();
@@ -150,9 +151,9 @@ private Q_SLOTS:
     {
         CalendarModel model;
         auto card = draftCard(model);
-        QVERIFY(model.gridEdits().draftPreview()->guests.isEmpty());
+        QVERIFY(model.gridDrafts().draftPreview()->guests.isEmpty());
         type(*card, { u"sync with a@x.io on google meet remind me 10 min before"_s });
-        const DraftPreview preview = *model.gridEdits().draftPreview();
+        const DraftPreview preview = *model.gridDrafts().draftPreview();
         QCOMPARE(preview.title, u"sync"_s);
         QCOMPARE(preview.guests, QStringList { u"a@x.io"_s });
         QVERIFY(preview.meet);
@@ -166,10 +167,10 @@ private Q_SLOTS:
         auto card = draftCard(model);
         type(*card, { u"12:30"_s });
         card->saveTitle();
-        QVERIFY(model.gridEdits().selection());
+        QVERIFY(model.editState().selection());
         type(*card, { u"lunch 12:30"_s });
         card->saveTitle();
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
         // The event is made with the title less its recognised words.
         QVERIFY(nettest::pumpUntil([&] {
             const QList<CalendarEvent> events = model.events();
@@ -192,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(m_places.queries, QStringList { u"Cafe Lunar"_s });
         QCOMPARE(card->location(), u"Cafe Lunar, 2 High St"_s);
         QCOMPARE(card->reading().found.value(u"Cafe Lunar"_s), u"Cafe Lunar, 2 High St"_s);
-        QCOMPARE(model.gridEdits().draftPreview()->location, u"Cafe Lunar, 2 High St"_s);
+        QCOMPARE(model.gridDrafts().draftPreview()->location, u"Cafe Lunar, 2 High St"_s);
         // Found once: typed again later, it is not searched again.
         type(*card, { u"lunch"_s, u"lunch at Cafe Lunar"_s });
         pass(600ms);

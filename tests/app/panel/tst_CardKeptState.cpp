@@ -5,7 +5,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -125,7 +125,7 @@ private:
     void select(CalendarModel& model, const CalendarEvent& event)
     {
         const int row = event.eventId == u"a"_s ? 200 : 320;
-        model.gridEdits().setSelection(keptStateSelected(event, onScreen(QRectF(400, row, 120, 60))));
+        model.editState().setSelection(keptStateSelected(event, onScreen(QRectF(400, row, 120, 60))));
     }
 
     /// Waits until the card shows `id` with its detail and its rows built.
@@ -398,7 +398,7 @@ private Q_SLOTS:
         // The field lets go, the card closes or stays, the quiet moment passes.
         m_canvas->setFocus(Qt::MouseFocusReason);
         if (closes)
-            model.gridEdits().setSelection(std::nullopt);
+            model.editState().setSelection(std::nullopt);
         for (int i = 0; i < 4; ++i) {
             m_env.clock->advance(2s);
             ModelEnvironment::settle();

@@ -3,7 +3,7 @@
 #include "TestMain.h"
 #include "model/AccountsSection.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
@@ -101,7 +101,7 @@ private:
     {
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s,
             FakeServer::Reply::json(cardRowsDetailJson(event.eventId.value_or(QString()), extra, canEdit)));
-        model.gridEdits().setSelection(cardRowsSelected(event));
+        model.editState().setSelection(cardRowsSelected(event));
         auto card = std::make_unique<InspectorView>(model, cardRowsSelected(event));
         card->appear();
         nettest::pumpUntil([&] { return card->detail().has_value(); });
@@ -994,7 +994,7 @@ private Q_SLOTS:
         }
         {
             const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-            model.gridEdits().setSelection(draft);
+            model.editState().setSelection(draft);
             InspectorCard card(new InspectorView(model, draft));
             card.view().setTitle(u"Lunch with ann@x.com tomorrow 12:30"_s);
             card.view().setDraftColour(u"2"_s);
@@ -1013,7 +1013,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         ModelEnvironment::settle();
@@ -1055,7 +1055,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         card.setTitle(u"Plan"_s);
@@ -1101,7 +1101,7 @@ private Q_SLOTS:
         if (restricted)
             model.structures().setDraftStructure(u"s1"_s);
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         card.setTitle(typed);
@@ -1129,7 +1129,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         ModelEnvironment::settle();

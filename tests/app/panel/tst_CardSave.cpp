@@ -1,7 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "model/EditQueueSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
@@ -85,7 +85,7 @@ private:
     /// A card for `event`, selected and on screen, its detail loaded.
     std::unique_ptr<InspectorView> cardFor(CalendarModel& model, const CalendarEvent& event)
     {
-        model.gridEdits().setSelection(cardSaveSelected(event));
+        model.editState().setSelection(cardSaveSelected(event));
         auto card = std::make_unique<InspectorView>(model, cardSaveSelected(event));
         card->appear();
         nettest::pumpUntil([&] { return card->detail().has_value(); });
@@ -219,7 +219,7 @@ private Q_SLOTS:
         const CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         m_server.holdNext(FakeServer::adminPath(u"calendar-events/detail"_s));
-        model.gridEdits().setSelection(cardSaveSelected(event));
+        model.editState().setSelection(cardSaveSelected(event));
         InspectorView early(model, cardSaveSelected(event));
         early.appear();
         early.save(QJsonObject { { u"free"_s, true } });
@@ -230,7 +230,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         PerfLines log;
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         InspectorView drafted(model, draft);
         drafted.appear();
         drafted.save(QJsonObject { { u"location"_s, u"Cafe"_s } });
@@ -312,7 +312,7 @@ private Q_SLOTS:
         auto card = cardFor(model, first);
         m_questions.fallback = u"Send"_s;
         m_questions.whenAsked = [&](const ScriptedQuestions::Asked&) {
-            model.gridEdits().setSelection(cardSaveSelected(second));
+            model.editState().setSelection(cardSaveSelected(second));
             card->retarget(cardSaveSelected(second), std::nullopt);
         };
         card->setGuest(u"zoe@x.org"_s);
@@ -343,13 +343,13 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         card.setTitle(typed);
         ModelEnvironment::settle();
         card.create();
-        QCOMPARE(!model.gridEdits().selection().has_value(), made);
+        QCOMPARE(!model.editState().selection().has_value(), made);
         if (!made)
             return;
         // The model makes the event from the preview, with its title trimmed.

@@ -4,7 +4,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/editor/DateTimeField.h"
 #include "app/editor/PagePane.h"
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QStringList, tips);
         QFETCH(QString, editor);
-        m_model->gridEdits().assignEdit(EditState {
+        m_model->editState().assignEdit(EditState {
             structure, EditView(view), page.isEmpty() ? std::nullopt : std::optional<QString>(page), std::nullopt });
         auto shown = panel(docked);
         QCOMPARE(shown->headerTitle(), title);
@@ -163,11 +163,11 @@ private Q_SLOTS:
     // Back goes to the structure's own editor, keeping its editor fresh.
     void backGoesToTheStructure()
     {
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        m_model->editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         auto shown = panel();
         QTest::mouseClick(shown->headerButton(u"Back"_s), Qt::LeftButton);
         ModelEnvironment::settle();
-        QCOMPARE(m_model->gridEdits().edit(), (EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt }));
+        QCOMPARE(m_model->editState().edit(), (EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt }));
         QCOMPARE(shown->editor()->objectName(), u"structurePane"_s);
         QCOMPARE(shown->headerTips(), (QStringList { u"Delete"_s, u"Close"_s }));
     }
@@ -175,13 +175,13 @@ private Q_SLOTS:
     // The resource button leaves the structure for the linked resource's own editor.
     void resourceOpensItsEditor()
     {
-        m_model->gridEdits().assignEdit(EditState { u"s2"_s, EditView::Structure, std::nullopt, std::nullopt });
+        m_model->editState().assignEdit(EditState { u"s2"_s, EditView::Structure, std::nullopt, std::nullopt });
         auto shown = panel();
         QVERIFY(shown->headerButton(u"Resource"_s));
         QTest::mouseClick(shown->headerButton(u"Resource"_s), Qt::LeftButton);
         ModelEnvironment::settle();
         QCOMPARE(m_model->workspaces().editing(), std::optional(WorkspaceStore::Editing::resource(u"r9"_s)));
-        QVERIFY(!m_model->gridEdits().edit());
+        QVERIFY(!m_model->editState().edit());
     }
 
     // The panel moves from one item to another that it would show alike (the
@@ -205,13 +205,13 @@ private Q_SLOTS:
         Overview overview;
         overview.sites = { booked, twin };
         m_model->setOverview(overview);
-        const EditState draftEdit { u"s1"_s, EditView::Poll, std::nullopt, PollsSection::draftPoll() };
-        Poll first = pollOf(PollsSection::draftPoll(), true, 2);
+        const EditState draftEdit { u"s1"_s, EditView::Poll, std::nullopt, EditState::draftPoll() };
+        Poll first = pollOf(EditState::draftPoll(), true, 2);
         if (kept == Kept::Deadline) {
             m_model->polls().setPollDraft(first);
-            m_model->gridEdits().assignEdit(draftEdit);
+            m_model->editState().assignEdit(draftEdit);
         } else {
-            m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+            m_model->editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         }
         auto shown = panel();
         QVERIFY(shown->editor());
@@ -234,10 +234,10 @@ private Q_SLOTS:
         if (kept == Kept::Deadline) {
             // As a new draft begins: the old one goes, the new one comes.
             m_model->polls().setPollDraft(std::nullopt);
-            m_model->polls().setPollDraft(pollOf(PollsSection::draftPoll(), true, 1));
-            m_model->gridEdits().assignEdit(draftEdit);
+            m_model->polls().setPollDraft(pollOf(EditState::draftPoll(), true, 1));
+            m_model->editState().assignEdit(draftEdit);
         } else {
-            m_model->gridEdits().assignEdit(EditState { u"s3"_s, EditView::Page, u"p1"_s, std::nullopt });
+            m_model->editState().assignEdit(EditState { u"s3"_s, EditView::Page, u"p1"_s, std::nullopt });
         }
         ModelEnvironment::settle();
         QVERIFY(shown->editor());
@@ -248,7 +248,7 @@ private Q_SLOTS:
             QTest::mouseClick(shown->headerButton(u"Back"_s), Qt::LeftButton);
             ModelEnvironment::settle();
             QCOMPARE(
-                m_model->gridEdits().edit(), (EditState { u"s3"_s, EditView::Structure, std::nullopt, std::nullopt }));
+                m_model->editState().edit(), (EditState { u"s3"_s, EditView::Structure, std::nullopt, std::nullopt }));
             break;
         case Kept::Password: {
             auto* pane = qobject_cast<PagePane*>(shown->editor());
@@ -302,11 +302,11 @@ private Q_SLOTS:
         if (edit.view == EditView::Page)
             edit.pageId = target;
         if (edit.view == EditView::Poll) {
-            edit.pollId = target.startsWith(u"draft"_s) ? PollsSection::draftPoll() : target;
+            edit.pollId = target.startsWith(u"draft"_s) ? EditState::draftPoll() : target;
             if (target.startsWith(u"draft"_s))
-                m_model->polls().setPollDraft(pollOf(PollsSection::draftPoll(), true, target == u"draft"_s ? 2 : 0));
+                m_model->polls().setPollDraft(pollOf(EditState::draftPoll(), true, target == u"draft"_s ? 2 : 0));
         }
-        m_model->gridEdits().assignEdit(edit);
+        m_model->editState().assignEdit(edit);
         if (dirty)
             m_model->settingsDrafts().setSettingsDraft(SettingsDraft {
                 .key = *m_model->settingsDrafts().editorKey(), .target = SettingsDraft::Target::structure(u"s1"_s) });
@@ -319,14 +319,14 @@ private Q_SLOTS:
     // A quick poll stands alone; any other edit without its structure shows nothing.
     void whatShows()
     {
-        m_model->gridEdits().assignEdit(EditState { u"quick"_s, EditView::Poll, std::nullopt, u"q1"_s });
+        m_model->editState().assignEdit(EditState { u"quick"_s, EditView::Poll, std::nullopt, u"q1"_s });
         auto shown = panel();
         QVERIFY(EditPanel::shown(*m_model));
         QCOMPARE(shown->editor()->objectName(), u"pollSettings"_s);
         QVERIFY(shown->headerTips().isEmpty());
         QCOMPARE(shown->header()->sizeHint().height(), PanelGrabStrip::reach + 16);
 
-        m_model->gridEdits().assignEdit(EditState { u"gone"_s, EditView::Poll, std::nullopt, u"p7"_s });
+        m_model->editState().assignEdit(EditState { u"gone"_s, EditView::Poll, std::nullopt, u"p7"_s });
         ModelEnvironment::settle();
         QVERIFY(!EditPanel::shown(*m_model));
         QVERIFY(!shown->frame()->isVisible());
@@ -336,7 +336,7 @@ private Q_SLOTS:
     // The unsaved draft's name already shows in the title.
     void draftedNameShows()
     {
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s });
+        m_model->editState().assignEdit(EditState { u"s1"_s });
         auto shown = panel();
         // The draft's record, read back as the structure.
         const QJsonObject raw { { u"id"_s, u"s1"_s }, { u"status"_s, u"live"_s }, { u"name"_s, u"Advice"_s },
@@ -357,7 +357,7 @@ private Q_SLOTS:
         m_model->structures().setRawStructures({ { u"s1"_s,
             QJsonObject { { u"id"_s, u"s1"_s }, { u"status"_s, u"live"_s }, { u"name"_s, u"Consulting"_s },
                 { u"eventName"_s, u"Consulting"_s }, { u"pages"_s, QJsonArray { page } } } } });
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        m_model->editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         auto shown = panel();
         auto* pane = qobject_cast<PagePane*>(shown->editor());
         QVERIFY(pane && pane->nameField());
@@ -394,7 +394,7 @@ private Q_SLOTS:
     // A tall editor scrolls inside the capped area; the cap follows the calendar's height.
     void tallEditorScrolls()
     {
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s });
+        m_model->editState().assignEdit(EditState { u"s1"_s });
         auto shown = panel();
         QSignalSpy grew(shown->frame(), &EditorFrame::heightChanged);
         shown->editor()->setMinimumHeight(1500);
@@ -425,7 +425,7 @@ private Q_SLOTS:
         m_model->setConnection(connectionTo(m_server));
         // A new connection starts from nothing; its loads answer only later.
         setStructures();
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        m_model->editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         m_model->settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"page:s1:p1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         auto shown = panel();
@@ -435,7 +435,7 @@ private Q_SLOTS:
         QCOMPARE(questions.asked.first().message, u"\u201CIntro call\u201D"_s);
         const bool confirmed = answer == u"Delete"_s;
         ModelEnvironment::settle();
-        QCOMPARE(m_model->gridEdits().edit().has_value(), !confirmed);
+        QCOMPARE(m_model->editState().edit().has_value(), !confirmed);
         QCOMPARE(m_model->settingsDrafts().settingsDraft().has_value(), !confirmed);
         const auto deletes = [&] {
             int count = 0;
@@ -453,7 +453,7 @@ private Q_SLOTS:
     // The window's column shows the editor only while it is docked there.
     void dockedOnlyWhileDocked()
     {
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s });
+        m_model->editState().assignEdit(EditState { u"s1"_s });
         auto docked = panel(true);
         QVERIFY(m_model->editorDocked());
         QVERIFY(docked->editor());
@@ -468,18 +468,18 @@ private Q_SLOTS:
     // Escape in the panel is the model's.
     void escapeGoesToTheModel()
     {
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s });
+        m_model->editState().assignEdit(EditState { u"s1"_s });
         auto shown = panel();
         QTest::keyClick(shown.get(), Qt::Key_Escape);
         ModelEnvironment::settle();
-        QVERIFY(!m_model->gridEdits().edit());
+        QVERIFY(!m_model->editState().edit());
     }
 
     // Docked: no card, the editor's width, all the height offered; the header
     // is the window's title row, its row inset by the window's value.
     void dockedFrameAndHeader()
     {
-        m_model->gridEdits().assignEdit(EditState { u"s1"_s });
+        m_model->editState().assignEdit(EditState { u"s1"_s });
         QWidget column;
         column.resize(int(Inspector::editorWidth), 700);
         auto* shown = new EditPanel(*m_model, true, &column);

@@ -1,7 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/panel/EventCard.h"
 #include "app/panel/MenuAtPointer.h"
@@ -81,7 +81,7 @@ private Q_SLOTS:
         open(model, { mine, theirs });
 
         answerDetail(u"a"_s, true);
-        model.gridEdits().setSelection(eventCardSelected(mine));
+        model.editState().setSelection(eventCardSelected(mine));
         InspectorCard editable(new InspectorView(model, eventCardSelected(mine)));
         QVERIFY(nettest::pumpUntil([&] { return editable.view().detail().has_value(); }));
         ModelEnvironment::settle();
@@ -92,7 +92,7 @@ private Q_SLOTS:
         keep(editable, u"editable"_s);
 
         answerDetail(u"r"_s, false);
-        model.gridEdits().setSelection(eventCardSelected(theirs));
+        model.editState().setSelection(eventCardSelected(theirs));
         InspectorCard readOnly(new InspectorView(model, eventCardSelected(theirs)));
         QVERIFY(!readOnly.section(u"repeat"_s));
         QVERIFY(nettest::pumpUntil([&] { return readOnly.view().detail().has_value(); }));
@@ -111,7 +111,7 @@ private Q_SLOTS:
         keep(listing, u"listing"_s);
 
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         InspectorCard drafted(new InspectorView(model, draft));
         ModelEnvironment::settle();
         QCOMPARE(tips(&drafted), QStringList { u"Close"_s });
@@ -143,7 +143,7 @@ private Q_SLOTS:
         CalendarEvent hold = eventOf(u"Team lunch"_s, u"hold:p1"_s, option.start, option.end, false, u"o1"_s);
         hold.hold = true;
         model.setEvents({ hold });
-        model.gridEdits().setSelection(eventCardSelected(hold));
+        model.editState().setSelection(eventCardSelected(hold));
         InspectorCard card(new InspectorView(model, eventCardSelected(hold)));
         QVERIFY(card.section(u"held"_s));
         QVERIFY(tips(&card).isEmpty());
@@ -151,7 +151,7 @@ private Q_SLOTS:
         auto* confirm = card.findChild<QPushButton*>(u"confirm"_s);
         QVERIFY(confirm && confirm->isEnabled());
         confirm->click();
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
     }
 
     // Typing a title rebuilds no row; a time change rebuilds only the rows that show times.
@@ -161,7 +161,7 @@ private Q_SLOTS:
         const CalendarEvent mine = timed(u"a"_s, 16, 9);
         open(model, { mine });
         answerDetail(u"a"_s, true);
-        model.gridEdits().setSelection(eventCardSelected(mine));
+        model.editState().setSelection(eventCardSelected(mine));
         InspectorCard card(new InspectorView(model, eventCardSelected(mine)));
         QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
         ModelEnvironment::settle();
@@ -186,7 +186,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* card = new InspectorCard(new InspectorView(model, draft));
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(field->view()->marks(), card->view().marks());
         QVERIFY(!field->view()->marks().isEmpty());
         QTest::keyClick(field->view(), Qt::Key_Return);
-        QVERIFY(model.gridEdits().selection());
+        QVERIFY(model.editState().selection());
         // The view's title reaches the field; the field is not rebuilt for it.
         const int builds = card->builds(u"title"_s);
         card->view().setTitle(u"Lunch 12:30"_s);
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(field->text(), u"Lunch 12:30"_s);
         QCOMPARE(card->builds(u"title"_s), builds);
         QTest::keyClick(field->view(), Qt::Key_Escape);
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
     }
 
     // The repeat box opens the repeat menu: presets, then the custom form.
@@ -221,7 +221,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.gridEdits().setSelection(draft);
+        model.editState().setSelection(draft);
         InspectorCard card(new InspectorView(model, draft));
         ModelEnvironment::settle();
         RepeatMenu* menu = card.section(u"repeat"_s)->findChild<RepeatBox*>()->menu();
@@ -339,7 +339,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, { event });
         answerDetail(u"a"_s, true);
-        model.gridEdits().setSelection(eventCardSelected(event));
+        model.editState().setSelection(eventCardSelected(event));
         InspectorCard card(new InspectorView(model, eventCardSelected(event)));
         ModelEnvironment::settle();
         QWidget* when = card.section(u"when"_s);
@@ -386,7 +386,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, { event });
         answerDetail(u"a"_s, true);
-        model.gridEdits().setSelection(eventCardSelected(event));
+        model.editState().setSelection(eventCardSelected(event));
         InspectorCard card(new InspectorView(model, eventCardSelected(event)));
         ModelEnvironment::settle();
         const QList<DayField*> fields = card.section(u"when"_s)->findChildren<DayField*>();
@@ -432,7 +432,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, { event });
         answerDetail(u"a"_s, true, zone);
-        model.gridEdits().setSelection(eventCardSelected(event));
+        model.editState().setSelection(eventCardSelected(event));
         InspectorCard card(new InspectorView(model, eventCardSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
         ModelEnvironment::settle();

@@ -3,7 +3,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "base/Clock.h"
 
@@ -121,11 +121,11 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         CalendarModel& model = *m_model;
         if (booking)
-            model.gridEdits().setOwnBooking(OwnBooking {});
+            model.editState().setOwnBooking(OwnBooking {});
         if (edit)
-            model.gridEdits().assignEdit(EditState { u"s1"_s });
+            model.editState().assignEdit(EditState { u"s1"_s });
         if (selected)
-            model.gridEdits().setSelection(
+            model.editState().setSelection(
                 eventSelection(eventOf(u"Standup"_s, u"c1"_s, at(16, 9), at(16, 10)), QRectF()));
         if (sheet)
             model.setSheet(Sheet::Settings);
@@ -137,7 +137,7 @@ private Q_SLOTS:
     void editorKey()
     {
         CalendarModel& model = *m_model;
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p2"_s, std::nullopt });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p2"_s, std::nullopt });
         // The editor docks in the window while there is room: no floating panel.
         QCOMPARE(Inspector::contentKey(model), std::nullopt);
     }
@@ -149,7 +149,7 @@ private Q_SLOTS:
         Inspector::shared().attach(m_window.get(), &model);
         const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
         model.detailCache().insert(*event.ref(), detailOf(event));
-        model.gridEdits().setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
+        model.editState().setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
         ModelEnvironment::settle();
         QWidget* card = shownContent();
         QVERIFY(card);
@@ -171,13 +171,13 @@ private Q_SLOTS:
         EventDetail secondDetail = detailOf(second);
         secondDetail.location = u"Hall"_s;
         model.detailCache().insert(*second.ref(), secondDetail);
-        model.gridEdits().setSelection(eventSelection(first, onScreen(QRectF(400, 200, 120, 60))));
+        model.editState().setSelection(eventSelection(first, onScreen(QRectF(400, 200, 120, 60))));
         ModelEnvironment::settle();
         auto* card = qobject_cast<InspectorCard*>(shownContent());
         QVERIFY(card);
         QCOMPARE(card->view().title(), u"Review"_s);
 
-        model.gridEdits().setSelection(eventSelection(second, onScreen(QRectF(600, 300, 120, 60))));
+        model.editState().setSelection(eventSelection(second, onScreen(QRectF(600, 300, 120, 60))));
         ModelEnvironment::settle();
         QCOMPARE(shownContent(), card);
         QCOMPARE(card->property("selectionKey").toString(), second.key());
@@ -206,11 +206,11 @@ private Q_SLOTS:
         Inspector::shared().attach(m_window.get(), &model);
         const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
         m_server.holdNext(admin(u"calendar-events/detail"_s));
-        model.gridEdits().setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
+        model.editState().setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         QCOMPARE(shownContent(), nullptr);
         // Another update for the same key sends nothing more.
-        model.gridEdits().setSelection(eventSelection(event, onScreen(QRectF(400, 210, 120, 60))));
+        model.editState().setSelection(eventSelection(event, onScreen(QRectF(400, 210, 120, 60))));
         ModelEnvironment::settle();
         QCOMPARE(m_server.requestsTo(admin(u"calendar-events/detail"_s)).size(), 1);
 
@@ -236,10 +236,10 @@ private Q_SLOTS:
         Inspector::shared().attach(m_window.get(), &model);
         CalendarEvent hold = eventOf(u"Held"_s, u"c1"_s, at(16, 14), at(16, 15));
         hold.hold = true;
-        model.gridEdits().setSelection(eventSelection(hold, onScreen(QRectF(400, 300, 120, 60))));
+        model.editState().setSelection(eventSelection(hold, onScreen(QRectF(400, 300, 120, 60))));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
-        model.gridEdits().setSelection(Selection::draft(at(16, 16), at(16, 17), onScreen(QRectF(400, 400, 120, 60))));
+        model.editState().setSelection(Selection::draft(at(16, 16), at(16, 17), onScreen(QRectF(400, 400, 120, 60))));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
         QCOMPARE(Inspector::shared().shownKey(), Selection::draftKey(at(16, 16), at(16, 17)));
@@ -256,7 +256,7 @@ private Q_SLOTS:
         const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
         // Under the default dock (outside-top, inside the window's right edge).
         const QRectF item(900, 100, 150, 80);
-        model.gridEdits().setSelection(eventSelection(event, onScreen(item)));
+        model.editState().setSelection(eventSelection(event, onScreen(item)));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
         QVERIFY(!inspector.cardInWindow().intersects(item));
@@ -278,7 +278,7 @@ private Q_SLOTS:
         CalendarModel& model = *m_model;
         Inspector& inspector = Inspector::shared();
         inspector.attach(m_window.get(), &model);
-        model.gridEdits().setSelection(
+        model.editState().setSelection(
             eventSelection(eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12)), onScreen(QRectF(600, 300, 100, 40))));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
@@ -319,7 +319,7 @@ private Q_SLOTS:
         // Without the sidebar the docked editor would take the calendar's room.
         model.setSidebarShown(false);
         model.calendarWidthChanged(590, true);
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         ModelEnvironment::settle();
         QVERIFY(!model.editorDocked());
         auto* panel = qobject_cast<EditPanel*>(shownContent());
@@ -365,14 +365,14 @@ private Q_SLOTS:
         model.setAnchor(first);
         ModelEnvironment::settle();
 
-        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s });
         ModelEnvironment::settle();
         QVERIFY(qobject_cast<EditPanel*>(shownContent()));
         QCOMPARE(model.anchor(), CalendarModel::addDays(today, -3));
         const QDateTime elsewhere = CalendarModel::addDays(today, 7);
         if (navigate)
             model.setAnchor(elsewhere);
-        model.gridEdits().assignEdit(std::nullopt);
+        model.editState().assignEdit(std::nullopt);
         ModelEnvironment::settle();
         QCOMPARE(model.anchor(), navigate ? elsewhere : first);
     }
@@ -393,7 +393,7 @@ private Q_SLOTS:
         CalendarModel& model = *m_model;
         Inspector& inspector = Inspector::shared();
         inspector.attach(m_window.get(), &model);
-        model.gridEdits().setSelection(
+        model.editState().setSelection(
             eventSelection(eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12)), onScreen(QRectF(400, 300, 100, 40))));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
@@ -415,13 +415,13 @@ private Q_SLOTS:
     {
         CalendarModel& model = *m_model;
         Inspector::shared().attach(m_window.get(), &model);
-        model.gridEdits().setSelection(
+        model.editState().setSelection(
             eventSelection(eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12)), onScreen(QRectF(600, 300, 100, 40))));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
         QTest::keyClick(shownContent(), Qt::Key_Escape);
         ModelEnvironment::settle();
-        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.editState().selection());
     }
 };
 

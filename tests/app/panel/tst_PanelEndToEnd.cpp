@@ -22,7 +22,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
 #include "ui/style/ColorScheme.h"
 
@@ -183,9 +183,9 @@ void InspectorEndToEndTest::renamesTheSelectedEventInItsCard()
     const QPoint at = frame.center().toPoint();
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, view->mapTo(&window, at));
     QTRY_VERIFY_WITH_TIMEOUT(
-        model.gridEdits().selection() && model.gridEdits().selection()->key.startsWith(u"e:work:review"_s), 5'000);
+        model.editState().selection() && model.editState().selection()->key.startsWith(u"e:work:review"_s), 5'000);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<InspectorCard*>(shown()), 5'000);
-    QCOMPARE(Inspector::shared().shownKey(), model.gridEdits().selection()->key);
+    QCOMPARE(Inspector::shared().shownKey(), model.editState().selection()->key);
     // Placed clear of the event.
     const QRectF event(view->mapTo(&window, frame.topLeft().toPoint()), frame.size());
     QTRY_VERIFY(!Inspector::shared().cardInWindow().intersects(event));
@@ -218,7 +218,7 @@ void InspectorEndToEndTest::renamesTheSelectedEventInItsCard()
     QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
 
     // Escape ends the selection; the panel fades away.
-    model.gridEdits().setSelection(std::nullopt);
+    model.editState().setSelection(std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(!shown(), 5'000);
 }
 
@@ -234,13 +234,13 @@ void InspectorEndToEndTest::draftShowsItsTitleField()
     const QDateTime start = QDateTime::fromString(m_demo->event(u"review"_s).value(u"end"_s).toString(), Qt::ISODate)
                                 .toLocalTime()
                                 .addSecs(3600);
-    model.gridEdits().setSelection(Selection::draft(start, start.addSecs(3600), onScreen));
+    model.editState().setSelection(Selection::draft(start, start.addSecs(3600), onScreen));
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<InspectorCard*>(shown()), 5'000);
     // The draft's title takes the typing.
     QTRY_VERIFY(QApplication::focusWidget() && shown()->isAncestorOf(QApplication::focusWidget()));
     Q_UNUSED(window)
     pictureThePanel(u"inspector-draft"_s);
-    model.gridEdits().setSelection(std::nullopt);
+    model.editState().setSelection(std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(!shown(), 5'000);
 }
 
@@ -305,7 +305,7 @@ void InspectorEndToEndTest::editorDockedAndFloating()
     const QRectF rest = Inspector::shared().cardInWindow();
     QVERIFY2(rest.right() > window.width() / 2.0, qPrintable(QString::number(rest.right())));
 
-    model.gridEdits().setEdit(std::nullopt);
+    model.editState().setEdit(std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(!shown(), 5'000);
     window.resize(start);
     model.setSidebarShown(true);
@@ -324,11 +324,11 @@ void InspectorEndToEndTest::bookingForm()
     QVERIFY(!days.isEmpty());
     const QDateTime at = days.at(std::min<qsizetype>(2, days.size() - 1)).addSecs(14 * 3600);
     booking.chosen = Span { at, at.addSecs(30 * 60) };
-    model.gridEdits().setOwnBooking(booking);
+    model.editState().setOwnBooking(booking);
     QTRY_VERIFY_WITH_TIMEOUT(shown() && Inspector::shared().shownKey() == u"booking"_s, 5'000);
     QTest::qWait(300);
     pictureThePanel(u"inspector-booking"_s);
-    model.gridEdits().setOwnBooking(std::nullopt);
+    model.editState().setOwnBooking(std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(!shown(), 5'000);
 }
 

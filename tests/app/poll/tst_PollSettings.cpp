@@ -54,7 +54,7 @@ Poll savedPoll()
 
 Poll draftOf(Poll poll)
 {
-    poll.id = PollsSection::draftPoll();
+    poll.id = EditState::draftPoll();
     return poll;
 }
 

@@ -5,7 +5,8 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "app/range/RangeCard.h"
 #include "app/range/RangeCardShadows.h"
@@ -103,9 +104,9 @@ class RangeViewsTest : public ServerModelSuite {
 
     static void pick(CalendarModel& model)
     {
-        model.gridEdits().setEditRanges(
+        model.pickedRanges().setEditRanges(
             { { ModelEnvironment::local(2026, 12, 16, 9), ModelEnvironment::local(2026, 12, 16, 10) } });
-        model.gridEdits().setEditRangeRect(QRectF(100, 100, 80, 40));
+        model.pickedRanges().setEditRangeRect(QRectF(100, 100, 80, 40));
     }
 
     static RangePanel::Hooks editorHooks(CalendarModel& model)
@@ -370,7 +371,7 @@ private Q_SLOTS:
     void choicesSections()
     {
         CalendarModel model;
-        model.gridEdits().setEditRanges(
+        model.pickedRanges().setEditRanges(
             { { ModelEnvironment::local(2026, 12, 16, 9), ModelEnvironment::local(2026, 12, 16, 10) } });
         RangeChoices choices(model);
         QVERIFY(choices.findChild<RangeCard*>(u"rangeCard:new"_s));
@@ -387,17 +388,17 @@ private Q_SLOTS:
         QCOMPARE(choices.builds(), builds);
         QVERIFY(choices.findChild<RangeCard*>(u"rangeCard:new"_s)->lit());
         // A range on another day reads the same, yet its cards are its own.
-        model.gridEdits().setEditRanges(
+        model.pickedRanges().setEditRanges(
             { { ModelEnvironment::local(2026, 12, 17, 9), ModelEnvironment::local(2026, 12, 17, 10) } });
         ModelEnvironment::settle();
         QVERIFY(choices.builds() > builds);
         // Each time the list shows again, what was typed for an earlier draft is gone.
         model.rangePanel().setTyped(u"lunch"_s);
         model.rangePanel().newEventLit = true;
-        model.gridEdits().setEditRanges({});
+        model.pickedRanges().setEditRanges({});
         ModelEnvironment::settle();
         QCOMPARE(model.rangePanel().typed(), u"lunch"_s);
-        model.gridEdits().setEditRanges(
+        model.pickedRanges().setEditRanges(
             { { ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10) } });
         ModelEnvironment::settle();
         QCOMPARE(model.rangePanel().typed(), QString());
@@ -418,7 +419,7 @@ private Q_SLOTS:
         delete panel;
         QCOMPARE(model.rangePanel().freeResources(key), room);
         panel = showPanel(model);
-        model.gridEdits().setEditRanges({});
+        model.pickedRanges().setEditRanges({});
         QVERIFY(!model.rangePanel().rangePanelShown());
         closePanel(panel);
         QCOMPARE(model.rangePanel().freeResources(key), std::nullopt);
@@ -441,16 +442,16 @@ private Q_SLOTS:
             return Span { ModelEnvironment::local(2026, 12, date, 9), ModelEnvironment::local(2026, 12, date, 10) };
         };
         const std::optional<QSet<QString>> room(QSet<QString> { u"r1"_s });
-        model.gridEdits().setEditRanges({ { day(16).start, day(16).end } });
+        model.pickedRanges().setEditRanges({ { day(16).start, day(16).end } });
         RangeChoices choices(model);
         QTRY_COMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(day(16))), room);
         ModelEnvironment::settle();
         m_server.clearRequests();
         // Two ranges, the first one's answer held back.
         m_server.holdNext(FakeServer::adminPath(u"resources/r1/availability"_s));
-        model.gridEdits().setEditRanges({ { day(17).start, day(17).end }, { day(18).start, day(18).end } });
+        model.pickedRanges().setEditRanges({ { day(17).start, day(17).end }, { day(18).start, day(18).end } });
         QTRY_COMPARE(m_server.held(), 1);
-        model.gridEdits().setEditRanges({ { day(19).start, day(19).end } });
+        model.pickedRanges().setEditRanges({ { day(19).start, day(19).end } });
         QTRY_COMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(day(19))), room);
         // The held answer comes late: the old search is over by then.
         m_server.release();
@@ -710,7 +711,7 @@ private Q_SLOTS:
         QVERIFY(model.rangePanel().frames.contains(u"card"_s));
         model.rangePanel().typeOverRange(u"Lu"_s);
         ModelEnvironment::settle();
-        QVERIFY(model.gridEdits().drafting());
+        QVERIFY(model.gridDrafts().drafting());
         QCOMPARE(panel->morphProgress(), std::optional(0.0));
         QVERIFY(panel->ghosts()->isVisible());
         QVERIFY(panel->editor()->property(rangemorph::morphingProperty).toBool());
@@ -760,7 +761,7 @@ private Q_SLOTS:
         model.escape();
         ModelEnvironment::settle();
         FrameClock::shared().advance(1);
-        QVERIFY(!model.gridEdits().drafting());
+        QVERIFY(!model.gridDrafts().drafting());
         QCOMPARE(panel->morphProgress(), std::nullopt);
         QVERIFY(!panel->editor());
         QVERIFY(panel->choices()->isVisible());
@@ -797,20 +798,20 @@ private Q_SLOTS:
         QVERIFY(panel->editor());
         pick(model);
         ModelEnvironment::settle();
-        QVERIFY(!model.gridEdits().drafting());
+        QVERIFY(!model.gridDrafts().drafting());
         QVERIFY(!panel->editor());
-        QVERIFY(model.gridEdits().editRange());
+        QVERIFY(model.pickedRanges().editRange());
         QVERIFY(panel->choices()->isVisible());
         QCOMPARE(model.rangePanel().typed(), QString());
         QVERIFY(!model.rangePanel().newEventLit);
 
-        const std::optional<PickedRange> range = model.gridEdits().editRange();
+        const std::optional<PickedRange> range = model.pickedRanges().editRange();
         const QList<TimeChoice> menu = model.rangePanel().timeChoices(range->start, range, false, {});
         QVERIFY(!menu.isEmpty());
         QCOMPARE(menu.first().title, u"New Event"_s);
         menu.first().run();
         ModelEnvironment::settle();
-        QVERIFY(model.gridEdits().drafting());
+        QVERIFY(model.gridDrafts().drafting());
         QCOMPARE(panel->morphProgress(), std::optional(0.0));
         QCOMPARE(panel->ghosts()->box().text, QString());
         QVERIFY(!panel->ghosts()->card().from.lit);

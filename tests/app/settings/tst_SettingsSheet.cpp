@@ -316,6 +316,34 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(onServer.begin(), onServer.end()), section.off());
     }
 
+    // A set on its way when the account changes does not hold up the next
+    // account's: ticks made after the change are sent, with the new key.
+    void calendarsInUseAfterAccountChange()
+    {
+        CalendarModel model;
+        model.setConnection(demoConnection());
+        model.accounts().reloadGoogle();
+        QTRY_VERIFY(model.calendars().google() && !model.calendars().calendarInfos().isEmpty());
+        CalendarsInUse section(model, *model.calendars().google());
+        const QStringList all = section.checklist()->selected();
+        QVERIFY(all.contains(u"home"_s));
+        const QString path = FakeServer::adminPath(u"google/disabled-calendars"_s);
+        m_server->holdNext(path);
+        QStringList withoutHome = all;
+        withoutHome.removeAll(u"home"_s);
+        section.change(withoutHome);
+        QTRY_COMPARE(m_server->held(path), 1);
+
+        const Connection other { m_server->origin(), m_demo->account().adminKey + u"-other"_s };
+        model.setConnection(other);
+        ModelEnvironment::settle();
+        QCOMPARE(m_server->release(path), 1);
+        QTest::qWait(100);
+        section.change(all);
+        QTRY_COMPARE(m_server->requestsTo(path).size(), 2);
+        QCOMPARE(m_server->requestsTo(path).last().header("authorization"), "Bearer " + other.key.toUtf8());
+    }
+
     // A second field saved before the overview is read again keeps the first one's value.
     void brandSaves()
     {

@@ -2,7 +2,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/MonthViewSection.h"
 #include "model/OverlaySection.h"
 #include "model/StructuresSection.h"
@@ -200,7 +200,7 @@ private Q_SLOTS:
         model.overlay().setShownStructures(QSet<QString> { u"a1"_s });
         list.selectCalendar(u"home"_s);
         QCOMPARE(model.calendars().activeCalendar(), std::optional(u"home"_s));
-        QCOMPARE(model.gridEdits().activeStructure(), std::nullopt);
+        QCOMPARE(model.editState().activeStructure(), std::nullopt);
         QCOMPARE(model.overlay().shownStructures(), std::nullopt);
     }
 
@@ -213,7 +213,7 @@ private Q_SLOTS:
         list.selectBlock(u"auto"_s, false);
         QCOMPARE(model.calendars().activeCalendar(), std::optional(u"auto"_s));
         QCOMPARE(model.overlay().shownStructures(), std::optional(QSet<QString> { u"a1"_s, u"a2"_s }));
-        QCOMPARE(model.gridEdits().activeStructure(), std::optional(u"a1"_s));
+        QCOMPARE(model.editState().activeStructure(), std::optional(u"a1"_s));
         list.selectBlock(u"auto"_s, false);
         QCOMPARE(model.overlay().shownStructures(), std::nullopt);
     }

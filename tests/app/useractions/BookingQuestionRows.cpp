@@ -2,7 +2,7 @@
 // booking behind an event, deleting a page booking listed as an event, and
 // booking one's own page for an event's guest.
 #include "../UserActionsScene.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/bookings/BookingsView.h"
 #include "app/panel/BookingView.h"
@@ -181,10 +181,10 @@ void addBookingQuestionRows(const Row& row)
             QCOMPARE(
                 QDateTime::fromString(made.value(u"end"_s).toString(), Qt::ISODate), QDateTime(thursday, QTime(12, 0)));
             QCOMPARE(made.value(u"location"_s).toString(), u"Studio B"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().ownBooking(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().ownBooking(), 3'000);
             QTRY_VERIFY2_WITH_TIMEOUT(
                 s.demo->event(kChat).isEmpty(), qPrintable(u"the server got: "_s + describe(writes(*s.server))), 8'000);
-            QVERIFY(s.model().defaults().string(u"lastBookedPage"_s).has_value());
+            QVERIFY(s.model().defaults().string(s.model().savedKey(SavedState::Setting::LastBookedPage)).has_value());
             s.demo->bookingServer().made.clear();
             unstage(s);
         });
@@ -272,13 +272,13 @@ void addBookingQuestionRows(const Row& row)
             QVERIFY(!form->confirmButton()->isVisible());
             // The consultation is open 13:00–17:00 on Tuesdays.
             QTRY_VERIFY_WITH_TIMEOUT(
-                s.model().gridEdits().ownBooking() && !s.model().gridEdits().ownBooking()->slots.isEmpty(), 5'000);
+                s.model().editState().ownBooking() && !s.model().editState().ownBooking()->slots.isEmpty(), 5'000);
             QVERIFY(s.wheelToMinute(16 * 60));
             const QPoint at = s.inWindow(s.at(s.tuesday, 16 * 60 + 10));
             QTest::mousePress(s.window().windowHandle(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(s.window().windowHandle(), Qt::LeftButton, {}, at);
             QTRY_VERIFY_WITH_TIMEOUT(
-                s.model().gridEdits().ownBooking() && s.model().gridEdits().ownBooking()->chosen, 3'000);
+                s.model().editState().ownBooking() && s.model().editState().ownBooking()->chosen, 3'000);
             QTRY_VERIFY_WITH_TIMEOUT((form = s.bookingForm()) && form->confirmButton()->isVisible(), 3'000);
             form->nameField()->setFocus(Qt::MouseFocusReason);
             QTest::keyClicks(form->nameField(), u"Ada Lind"_s);
@@ -286,7 +286,7 @@ void addBookingQuestionRows(const Row& row)
             QTest::keyClicks(form->emailField(), u"ada@example.org"_s);
             QTRY_VERIFY(form->confirmButton()->isEnabled());
             s.pictureBothSchemes(u"end-to-end-actions-booking-a-page"_s);
-            s.seen = { s.model().gridEdits().ownBooking()->chosen->start.toString(Qt::ISODate) };
+            s.seen = { s.model().editState().ownBooking()->chosen->start.toString(Qt::ISODate) };
             QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
         },
         [](Scene& s) {
@@ -300,7 +300,7 @@ void addBookingQuestionRows(const Row& row)
                 QDateTime::fromString(s.seen.value(0), Qt::ISODate));
             QCOMPARE(QDateTime::fromString(made.value(u"start"_s).toString(), Qt::ISODate),
                 QDateTime(s.tuesday, QTime(16, 0)));
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().ownBooking(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().ownBooking(), 3'000);
             QTRY_COMPARE_WITH_TIMEOUT(s.model().toast(), std::optional<QString>(u"Booked"_s), 3'000);
             s.demo->bookingServer().made.clear();
             s.settle();
@@ -374,7 +374,7 @@ void addBookingQuestionRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(stateControl(), 5'000);
             s.clickEvent(s.demo->secondBookingId());
             QTRY_COMPARE_WITH_TIMEOUT(Inspector::shared().panel()->content()->property("selectionKey").toString(),
-                s.model().gridEdits().selection()->key, 5'000);
+                s.model().editState().selection()->key, 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(stateControl(), 5'000);
             s.settle();
             s.server->clearRequests();
@@ -398,7 +398,7 @@ void addBookingQuestionRows(const Row& row)
             QCOMPARE(
                 s.demo->workspaceServer().booking(u"room4"_s, s.demo->linkedBookingId()).value(u"state"_s).toString(),
                 u"confirmed"_s);
-            s.model().gridEdits().setSelection(std::nullopt);
+            s.model().editState().setSelection(std::nullopt);
             unstage(s);
         });
 }

@@ -7,6 +7,7 @@
 #include "app/month/MonthGrid.h"
 #include "base/Clock.h"
 #include "canvas/LayerDump.h"
+#include "model/EditStateSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/TextInk.h"
 
@@ -109,8 +110,8 @@ void addCrowdedRows(const Row& row)
             // The availability under "Deep dive" being edited: its open times
             // stand at their stripes with their names and times.
             s.chooseInStructureMenu(u"intro"_s, u"Edit availability \u201cIntro calls\u201d\u2026"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().edit() && s.structurePane(), 5'000);
-            QCOMPARE(s.model().gridEdits().edit()->structureId, u"intro"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editState().edit() && s.structurePane(), 5'000);
+            QCOMPARE(s.model().editState().edit()->structureId, u"intro"_s);
             QTest::qWait(600);
             s.pictureBothSchemes(u"end-to-end-actions-crowded-availability-edit"_s);
             // Monday's open time and "Deep dive" share 10:30 to 11:30: the open
@@ -118,8 +119,8 @@ void addCrowdedRows(const Row& row)
             QVERIFY(!s.canvas().snapshot().blocks.isEmpty());
             const QStringList over = crowded::textsOverEvents(s);
             QVERIFY2(over.isEmpty(), qPrintable(over.join(u"; "_s)));
-            s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().edit(), 3'000);
+            s.model().editState().setEdit(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().edit(), 3'000);
             s.settle();
             month::open(s);
             if (QTest::currentTestFailed())
@@ -157,12 +158,12 @@ void addCrowdedRows(const Row& row)
             QVERIFY(bar);
             QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, bar->center().toPoint());
             QTRY_VERIFY_WITH_TIMEOUT(
-                s.model().gridEdits().selection() && s.model().gridEdits().selection()->key.contains(u"all-hands"_s),
+                s.model().editState().selection() && s.model().editState().selection()->key.contains(u"all-hands"_s),
                 3'000);
             QTest::qWait(600);
             s.pictureBothSchemes(u"end-to-end-actions-crowded-all-day-card"_s);
             s.key(Qt::Key_Escape);
-            s.model().gridEdits().setSelection(std::nullopt);
+            s.model().editState().setSelection(std::nullopt);
             s.settle();
             crowded::unstage(s);
         });

@@ -8,7 +8,7 @@
 #include "app/editor/NewSlotsModal.h"
 #include "app/editor/OverridesSection.h"
 #include "app/editor/PagePane.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -78,8 +78,8 @@ namespace editorrows {
     void closeEditor(Scene& s)
     {
         s.model().settingsDrafts().discardSettingsDraft();
-        s.model().gridEdits().setEdit(std::nullopt);
-        QTRY_VERIFY(!s.model().gridEdits().edit());
+        s.model().editState().setEdit(std::nullopt);
+        QTRY_VERIFY(!s.model().editState().edit());
     }
 
 } // namespace editorrows

@@ -122,12 +122,12 @@ void addLiveRows(const Row& row)
             Toast* toast = s.content().toast();
             QTRY_VERIFY_WITH_TIMEOUT(toast->isVisible() && toast->text() == kOfflineNote, 3'000);
             picture(s, u"offline"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().liveUpdates().reachRetry(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().reach().reachRetry(), 5'000);
             QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
             s.server->failAll(std::nullopt);
             s.server->clearRequests();
             // The watch asks every 15 s; its answer reloads in full.
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().liveUpdates().reachRetry(), 20'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().reach().reachRetry(), 20'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().reach().offline(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(u"/api/v1/admin/overview"_s).isEmpty(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);

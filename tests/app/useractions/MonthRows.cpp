@@ -2,7 +2,9 @@
 // buttons, scrolling by wheel and touchpad, Today, picking days, selecting an
 // entry and opening a day with a double click.
 #include "UserActionsScene.h"
+#include "model/EditStateSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PickedRangesSection.h"
 
 #include "app/chrome/ToolbarButton.h"
 #include "app/month/MonthCanvas.h"
@@ -60,7 +62,7 @@ namespace month {
     /// Back to the day and week canvas with the switcher's other segment.
     void close(Scene& s)
     {
-        s.model().gridEdits().setEditRanges({});
+        s.model().pickedRanges().setEditRanges({});
         if (!s.model().month())
             return;
         for (QAbstractButton* button : s.window().findChildren<QAbstractButton*>()) {
@@ -217,16 +219,16 @@ void addMonthRows(const Row& row)
             s.pictureBothSchemes(u"end-to-end-actions-month-picked"_s);
         },
         [](Scene& s) {
-            const QList<PickedRange> ranges = s.model().gridEdits().editRanges();
+            const QList<PickedRange> ranges = s.model().pickedRanges().editRanges();
             QCOMPARE(ranges.size(), 1);
             QVERIFY(ranges.first().allDay);
             QCOMPARE(ranges.first().start.toLocalTime().date(), s.monday());
             QCOMPARE(ranges.first().end.toLocalTime().date(), s.monday().addDays(4));
             QCOMPARE(month::canvas(s)->bandRects().size(), 1);
-            QVERIFY(s.model().gridEdits().editRangeRect());
+            QVERIFY(s.model().pickedRanges().editRangeRect());
 
             // The first entry of the demo Tuesday, as painted.
-            s.model().gridEdits().setEditRanges({});
+            s.model().pickedRanges().setEditRanges({});
             MonthCanvas* shown = month::canvas(s);
             const qint64 week = shown->week(QDateTime(s.tuesday, QTime(12, 0)));
             const monthview::DayLists& lists = shown->entries(week);
@@ -235,10 +237,10 @@ void addMonthRows(const Row& row)
             QTest::mouseClick(
                 s.window().windowHandle(), Qt::LeftButton, {}, month::dayPoint(s, s.tuesday, monthview::listTop + 8));
             QTRY_COMPARE_WITH_TIMEOUT(
-                s.model().gridEdits().selection() ? s.model().gridEdits().selection()->key : QString(), key, 3'000);
+                s.model().editState().selection() ? s.model().editState().selection()->key : QString(), key, 3'000);
             QTRY_COMPARE_WITH_TIMEOUT(shown->selectedKey(), std::optional<QString>(key), 3'000);
             s.pictureBothSchemes(u"end-to-end-actions-month-selected"_s);
-            s.model().gridEdits().setSelection(std::nullopt);
+            s.model().editState().setSelection(std::nullopt);
             // With the Google link lapsed the entries are greyed.
             ServerReach::shared().google(GoogleLapse { u"lapsed"_s, std::nullopt });
             QTRY_VERIFY_WITH_TIMEOUT(shown->greyed(), 3'000);
@@ -311,7 +313,7 @@ void addMonthRows(const Row& row)
             QVERIFY(first);
             s.model().gridEdits().changeEvent(*first->ref(), s.seen.value(2));
             QTRY_COMPARE_WITH_TIMEOUT(s.demo->event(firstId).value(u"title"_s).toString(), s.seen.value(2), 8'000);
-            s.model().gridEdits().setSelection(std::nullopt);
+            s.model().editState().setSelection(std::nullopt);
             month::close(s);
         });
 

@@ -11,8 +11,10 @@
 #include "app/range/RangeChoices.h"
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridDraftsSection.h"
 #include "model/PeekPreview.h"
+#include "model/PickedRangesSection.h"
 #include "model/PollsSection.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelSection.h"
@@ -150,7 +152,7 @@ void addRangePanelRows(const Row& row)
         "a dragged time range shows the range panel", [](Scene& s) { pickRange(s, 14 * 60, 15 * 60); },
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
-            QCOMPARE(s.model().gridEdits().editRanges().size(), 1);
+            QCOMPARE(s.model().pickedRanges().editRanges().size(), 1);
             QVERIFY(s.model().rangePanel().rangePanelShown());
             // The cards come with the list's first build after the panel shows.
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
@@ -172,7 +174,7 @@ void addRangePanelRows(const Row& row)
             pickRange(s, 10 * 60, 11 * 60, Qt::ControlModifier, 1);
         },
         [](Scene& s) {
-            QTRY_COMPARE_WITH_TIMEOUT(s.model().gridEdits().editRanges().size(), 2, 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().pickedRanges().editRanges().size(), 2, 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<TolvaLabel>(s, u"within"_s), 3'000);
             QTRY_COMPARE(child<TolvaLabel>(s, u"within"_s)->text(), u"Within 2 time ranges"_s);
             s.pictureBothSchemes(u"range-panel-two-ranges"_s);
@@ -187,9 +189,9 @@ void addRangePanelRows(const Row& row)
                 QTest::keyClick(s.window().windowHandle(), letter);
         },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             QVERIFY(s.model().rangePanel().rangePanelShown());
-            QCOMPARE(s.model().gridEdits().rangeDraftKey(), std::optional(s.model().gridEdits().selection()->key));
+            QCOMPARE(s.model().pickedRanges().rangeDraftKey(), std::optional(s.model().editState().selection()->key));
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
             s.pictureBothSchemes(u"range-panel-editor"_s);
@@ -214,7 +216,7 @@ void addRangePanelRows(const Row& row)
         },
         [](Scene& s) {
             const SteppedFrames back;
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             RangePanel* panel = shown(s);
             QVERIFY(panel);
             QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);
@@ -255,7 +257,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(s.model().rangePanel().lit(), std::optional<QString>(u"new"_s));
             QTRY_VERIFY(child<RangeCard>(s, u"rangeCard:new"_s)->lit());
             s.key(Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             QCOMPARE(s.model().rangePanel().lit(), std::nullopt);
         });
 
@@ -322,8 +324,8 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(s.seen.mid(0, 3), (QStringList { u"New Event"_s, u"--"_s, u"# Polls"_s }));
             QVERIFY2(s.seen.value(3).startsWith(u"Create poll within time range: "_s), qPrintable(s.seen.join(u'|')));
             QVERIFY2(s.seen.value(4).startsWith(u"Create quick poll ("_s), qPrintable(s.seen.join(u'|')));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
-            const std::optional<Selection> draft = s.model().gridEdits().selection();
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
+            const std::optional<Selection> draft = s.model().editState().selection();
             QVERIFY(draft);
             const auto* span = std::get_if<Selection::Draft>(&draft->item);
             QVERIFY(span);
@@ -347,7 +349,7 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
             QTest::keyClick(s.titleField(), Qt::Key_Escape);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridDrafts().drafting(), 3'000);
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
             s.seen = QStringList { s.model().rangePanel().typed(),
@@ -364,7 +366,7 @@ void addRangePanelRows(const Row& row)
         [](Scene& s) {
             const SteppedFrames back;
             QCOMPARE(s.seen, (QStringList { QString(), u"unlit"_s }));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             RangePanel* panel = shown(s);
             QVERIFY(panel);
             QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);
@@ -465,7 +467,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(link->to, QDateTime(s.tuesday, QTime(15, 0)));
             // Taken away again, so that the rows after find the week as it was.
             s.demo->removeMadePrivateLinks();
-            s.model().gridEdits().setEditRanges({});
+            s.model().pickedRanges().setEditRanges({});
             s.key(Qt::Key_R, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(!listed(), 8'000);
             s.settle();
@@ -541,8 +543,8 @@ void addRangePanelRows(const Row& row)
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s), 3'000);
             pickRange(s, 14 * 60, 15 * 60, {}, -1);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().editRange()
-                    && s.model().gridEdits().editRange()->start == QDateTime(s.monday(), QTime(14, 0)),
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().pickedRanges().editRange()
+                    && s.model().pickedRanges().editRange()->start == QDateTime(s.monday(), QTime(14, 0)),
                 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s)
                     && child<RowLine>(s, u"rowLine:bookingLink"_s)->row().enabled,
@@ -562,7 +564,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(QDateTime::fromString(body.value(u"to"_s).toString(), Qt::ISODate),
                 QDateTime(s.monday(), QTime(15, 0)));
             s.demo->removeMadePrivateLinks();
-            s.model().gridEdits().setEditRanges({});
+            s.model().pickedRanges().setEditRanges({});
             s.key(Qt::Key_R, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().refreshing(), 8'000);
             s.settle();
@@ -639,7 +641,7 @@ void addRangePanelRows(const Row& row)
             for (const QJsonObject& booking : s.demo->workspaceServer().bookings(u"room4"_s))
                 if (booking.value(u"mine"_s).toBool())
                     s.demo->workspaceServer().removeBooking(u"room4"_s, booking.value(u"id"_s).toString());
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
             s.settle();
         });
 

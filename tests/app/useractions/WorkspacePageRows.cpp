@@ -10,7 +10,7 @@
 #include "app/workspaces/ResourcePane.h"
 #include "app/workspaces/WorkspacePane.h"
 #include "model/BookingsSection.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaLabel.h"
@@ -168,7 +168,7 @@ void addWorkspacePageRows(const Row& row)
             s.model().workspaces().renameResource(u"room4"_s, u"Room 4"_s);
             QTRY_COMPARE_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4"_s, 5'000);
             closePage(s);
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
         });
 
     // The resource page's way back is its workspace's page; a cleared address
@@ -214,7 +214,7 @@ void addWorkspacePageRows(const Row& row)
             });
             QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().workspace(u"harbour"_s)->address, 5'000);
             closePage(s);
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
         });
 
     // "New code" beside the sharing code asks for a fresh one at once, with
@@ -243,7 +243,7 @@ void addWorkspacePageRows(const Row& row)
                 s.model().workspaces().resource(u"room4"_s)->shareCode->code, 3'000);
             QVERIFY(!s.model().settingsDrafts().settingsDirty());
             closePage(s);
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
         });
 
     // "Bookable slots and polls" with a name typed and not saved: the
@@ -267,12 +267,12 @@ void addWorkspacePageRows(const Row& row)
         [](Scene& s) {
             QVERIFY(s.seen.contains(u"Close without saving"_s));
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().workspaces().editing(), 3'000);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().editStructure(), 3'000);
-            QCOMPARE(s.model().gridEdits().editStructure()->id, u"room4-hours"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editState().editStructure(), 3'000);
+            QCOMPARE(s.model().editState().editStructure()->id, u"room4-hours"_s);
             QVERIFY(!s.model().settingsDrafts().settingsDirty());
             QCOMPARE(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4"_s);
             QVERIFY(sent(s, u"PATCH"_s, u"resources/room4"_s).isEmpty());
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
             s.settle();
         });
 
@@ -409,7 +409,7 @@ void addWorkspacePageRows(const Row& row)
                 s.demo->workspaceServer().booking(u"room4"_s, u"rb-kai"_s).value(u"state"_s).toString(), toString(was),
                 5'000);
             closePage(s);
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
         });
 
     // Delete on a focused booking row asks "Delete the booking of …?";
@@ -446,7 +446,7 @@ void addWorkspacePageRows(const Row& row)
             if (!kept.isEmpty())
                 s.demo->workspaceServer().addBooking(u"room4"_s, kept);
             closePage(s);
-            s.model().gridEdits().setEdit(std::nullopt);
+            s.model().editState().setEdit(std::nullopt);
         });
 
     // "Delete Workspace?" still up when the window moves to another server is

@@ -5,7 +5,7 @@
 #include "ModelTestSupport.h"
 #include "PaneTestSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 
 #include "app/pane/CalendarPane.h"
 #include "app/web/WebViews.h"
@@ -28,7 +28,7 @@ private Q_SLOTS:
         Poll shared = panetest::poll(u"p1"_s, {});
         shared.shareUrl = u"http://127.0.0.1:9/p/1"_s;
         model.polls().setPolls({ shared });
-        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+        model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
         CalendarPane pane(model);
         pane.resize(900, 700);
         pane.show();

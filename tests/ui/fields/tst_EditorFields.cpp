@@ -490,7 +490,7 @@ private Q_SLOTS:
     // Book ahead: each unit with its own count and range; the key follows the unit.
     void bookUpTo()
     {
-        StructureSettings::Limits limits;
+        TolvaBookUpTo::Limits limits;
         limits.maxAdvanceDays = 60;
         QCOMPARE(TolvaBookUpTo::shown(limits), (TolvaBookUpTo::Shown { false, 60, 730, u"days"_s }));
         limits.advanceBy = u"weeks"_s;

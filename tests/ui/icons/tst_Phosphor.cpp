@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "ui/icons/IconPicker.h"
+#include "ui/controls/IconPicker.h"
 #include "ui/icons/Phosphor.h"
 #include "ui/icons/SystemSymbol.h"
 

@@ -1,13 +1,14 @@
-// GridEditsSection: selection from the grid, the selected events' references and deleting the selection.
-#include "model/GridEditsSection.h"
+// EditStateSection: selection from the grid and the selected events' references.
+#include "model/EditStateSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/ReachSection.h"
+#include "model/GridDraftsSection.h"
+#include "model/PickedRangesSection.h"
 
 using namespace Qt::StringLiterals;
 
-void GridEditsSection::select(const std::optional<GridPick>& item, const QRectF& rect)
+void EditStateSection::select(const std::optional<GridPick>& item, const QRectF& rect)
 {
     if (!item) {
         setSelection(std::nullopt);
@@ -16,7 +17,7 @@ void GridEditsSection::select(const std::optional<GridPick>& item, const QRectF&
     // The draft's own box is handled by the draft machinery.
     if (Selection::isDraftKey(item->key))
         return;
-    setPicked({});
+    core().pickedRanges().setPicked({});
     // A mark is selected through the selected options; the selection stays.
     if (!item->item || std::holds_alternative<Selection::Draft>(*item->item))
         return;
@@ -27,7 +28,7 @@ namespace {
 
 /// The reference behind one selected item when its calendar may be written.
 std::optional<EventRef> writableRef(
-    const CalendarModel& model, const GridEditsSection& edits, const Selection& selected, bool holds)
+    const CalendarModel& model, const GridDraftsSection& drafts, const Selection& selected, bool holds)
 {
     if (const auto* event = std::get_if<Selection::Event>(&selected.item)) {
         if (!holds && event->event.hold.value_or(false))
@@ -38,7 +39,7 @@ std::optional<EventRef> writableRef(
     if (const auto* structure = std::get_if<Selection::Structure>(&selected.item)) {
         std::optional<EventRef> candidate = structure->event ? structure->event->ref() : std::nullopt;
         if (!candidate)
-            candidate = edits.ref(structure->listing);
+            candidate = drafts.ref(structure->listing);
         return candidate && model.calendars().writable(candidate->calendarId) ? candidate : std::nullopt;
     }
     return std::nullopt;
@@ -46,33 +47,20 @@ std::optional<EventRef> writableRef(
 
 } // namespace
 
-std::optional<EventRef> GridEditsSection::selectionRef() const
+std::optional<EventRef> EditStateSection::selectionRef() const
 {
     const std::optional<Selection> selected = selection();
     if (!selected)
         return std::nullopt;
-    return writableRef(core(), *this, *selected, true);
+    return writableRef(core(), core().gridDrafts(), *selected, true);
 }
 
-QList<EventRef> GridEditsSection::selectedRefs() const
+QList<EventRef> EditStateSection::selectedRefs() const
 {
     QList<EventRef> refs;
     for (const Selection& selected : allSelected()) {
-        if (const std::optional<EventRef> ref = writableRef(core(), *this, selected, false))
+        if (const std::optional<EventRef> ref = writableRef(core(), core().gridDrafts(), selected, false))
             refs.append(*ref);
     }
     return refs;
-}
-
-void GridEditsSection::deleteSelection()
-{
-    // A lone draft is only local: it closes even while edits are off.
-    if (const std::optional<Selection> selected = selection(); selected && selected->isDraft() && picked().isEmpty()) {
-        setDraftPreview(std::nullopt);
-        setSelection(std::nullopt);
-        return;
-    }
-    if (core().reach().editsRefused())
-        return;
-    deleteEvents(selectedRefs());
 }

@@ -1,9 +1,12 @@
 // New events started without drawing, and the reading of a draft's typed title.
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/DraftReading.h"
+#include "model/EditCursorSection.h"
+#include "model/EditStateSection.h"
+#include "model/PickedRangesSection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "platform/PlaceSearch.h"
@@ -12,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-void GridEditsSection::newEvent(const QRectF& rect)
+void GridDraftsSection::newEvent(const QRectF& rect)
 {
     if (core().reach().editsRefused())
         return;
@@ -20,10 +23,10 @@ void GridEditsSection::newEvent(const QRectF& rect)
     // A span by rule: a picked range, the cursor with nothing selected, the
     // selected event or listing slot. A selected draft leaves the cursor unread.
     std::optional<PickedRange> span;
-    const std::optional<Selection> selected = selection();
-    const std::optional<QDateTime> cursor = editCursor();
-    if (const std::optional<PickedRange> range = editRange()) {
-        span = PickedRange { range->start, range->end, editRangeAllDay() };
+    const std::optional<Selection> selected = core().editState().selection();
+    const std::optional<QDateTime> cursor = core().editCursor().editCursor();
+    if (const std::optional<PickedRange> range = core().pickedRanges().editRange()) {
+        span = PickedRange { range->start, range->end, core().pickedRanges().editRangeAllDay() };
     } else if (!selected && cursor) {
         span = PickedRange { *cursor, cursor->addSecs(3600), false };
     } else if (selected) {
@@ -37,7 +40,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
         core().calendars().setDraftCalendar(std::nullopt);
         core().structures().setDraftStructure(std::nullopt);
         setDraftStartsAllDay(span->allDay);
-        setSelection(Selection::draft(span->start, span->end, rect));
+        core().editState().setSelection(Selection::draft(span->start, span->end, rect));
         setDraftUnplaced(false);
         return;
     }
@@ -62,11 +65,11 @@ void GridEditsSection::newEvent(const QRectF& rect)
     setDraftStartsAllDay(false);
     core().calendars().setDraftCalendar(std::nullopt);
     core().structures().setDraftStructure(std::nullopt);
-    setSelection(Selection::draft(start, start.addSecs(3600), rect));
+    core().editState().setSelection(Selection::draft(start, start.addSecs(3600), rect));
     setDraftUnplaced(true);
 }
 
-std::optional<DraftReading::Times> GridEditsSection::readDraftTitle(
+std::optional<DraftReading::Times> GridDraftsSection::readDraftTitle(
     const QString& text, DraftReading& reading, QString& location, std::optional<RepeatRule>& rule)
 {
     const std::optional<DraftReading::Times> times
@@ -79,7 +82,7 @@ std::optional<DraftReading::Times> GridEditsSection::readDraftTitle(
     return times;
 }
 
-void GridEditsSection::draftTimesChanged(const DraftReading::Times& times, DraftReading& reading)
+void GridDraftsSection::draftTimesChanged(const DraftReading::Times& times, DraftReading& reading)
 {
     if (!reading.applied || times != *reading.applied)
         setDraftUnplaced(false);
@@ -90,7 +93,7 @@ void GridEditsSection::draftTimesChanged(const DraftReading::Times& times, Draft
     followDraft(times.start, times.end, times.allDay);
 }
 
-void GridEditsSection::followDraft(const QDateTime& start, const QDateTime& end, bool allDay)
+void GridDraftsSection::followDraft(const QDateTime& start, const QDateTime& end, bool allDay)
 {
     const QDateTime day = core().calendar().startOfDay(start);
     if (!core().days().contains(day))
@@ -104,7 +107,7 @@ void GridEditsSection::followDraft(const QDateTime& start, const QDateTime& end,
     setReveal(GridReveal { from, to, count + 1 });
 }
 
-QCoro::Task<std::optional<QString>> GridEditsSection::lookUpPlace(QString query)
+QCoro::Task<std::optional<QString>> GridDraftsSection::lookUpPlace(QString query)
 {
     std::optional<PlaceSearch::Place> place;
     try {

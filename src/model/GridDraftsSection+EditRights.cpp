@@ -1,8 +1,9 @@
-// GridEditsSection: what gestures on the grid may do (drawing, picking, moving) and which event a listing names.
-#include "model/GridEditsSection.h"
+// GridDraftsSection: what gestures on the grid may do (drawing, picking, moving) and which event a listing names.
+#include "model/GridDraftsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "model/ReachSection.h"
@@ -23,38 +24,38 @@ QString eventIdIn(const QString& eventId, const QString& calendarId)
 
 } // namespace
 
-bool GridEditsSection::canDraw() const
+bool GridDraftsSection::canDraw() const
 {
     if (core().reach().editsOff())
         return false;
-    const std::optional<EditState> edit = this->edit();
+    const std::optional<EditState> edit = core().editState().edit();
     if (!edit)
         return !core().overlay().shiftHeld() && !core().overlay().overlayLatched() && !core().overlay().overlayHeld()
-            && !ownBooking();
+            && !core().editState().ownBooking();
     switch (edit->view) {
     case EditView::Structure:
-        return editStructure().has_value();
+        return core().editState().editStructure().has_value();
     case EditView::Page:
         return false;
     case EditView::Poll: {
         const std::optional<Poll> poll = core().polls().editPoll();
-        return poll && (poll->status == u"open"_s || poll->id == PollsSection::draftPoll());
+        return poll && (poll->status == u"open"_s || poll->id == EditState::draftPoll());
     }
     }
     return false;
 }
 
-bool GridEditsSection::clickPicksTime() const
+bool GridDraftsSection::clickPicksTime() const
 {
-    return !edit() && !activeStructure() && canDraw();
+    return !core().editState().edit() && !core().editState().activeStructure() && canDraw();
 }
 
-bool GridEditsSection::canDrawUnheld() const
+bool GridDraftsSection::canDrawUnheld() const
 {
-    return edit() ? canDraw() : !core().overlay().overlayHeld();
+    return core().editState().edit() ? canDraw() : !core().overlay().overlayHeld();
 }
 
-std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) const
+std::optional<EventRef> GridDraftsSection::ref(const Listings::Listing& listing) const
 {
     if (!listing.eventId)
         return std::nullopt;
@@ -73,7 +74,7 @@ std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) 
     return std::nullopt;
 }
 
-bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
+bool GridDraftsSection::editable(const CalendarEvent& event, bool allDay) const
 {
     if (event.hold.value_or(false) || core().reach().editsOff() || !event.eventId
         || !core().calendars().writable(event.calendarId))
@@ -81,7 +82,7 @@ bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
     if (event.allDay && !allDay)
         return false;
     // A booking page or a poll in the edit column freezes the events.
-    if (const std::optional<EditState> edit = this->edit(); edit && edit->view != EditView::Structure)
+    if (const std::optional<EditState> edit = core().editState().edit(); edit && edit->view != EditView::Structure)
         return false;
     // Availability blocks stay editable under the overlay.
     if (event.availability.value_or(false))
@@ -89,11 +90,11 @@ bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
     return !core().overlay().overlayOn();
 }
 
-bool GridEditsSection::editable(const QString& structureId) const
+bool GridDraftsSection::editable(const QString& structureId) const
 {
     if (structureId.startsWith(Resource::layerPrefix()))
         return false;
-    const std::optional<EditState> edit = this->edit();
+    const std::optional<EditState> edit = core().editState().edit();
     if (!edit)
         return true;
     return edit->view == EditView::Structure && edit->structureId == structureId;

@@ -1,5 +1,5 @@
-// GridEditsSection: what the edit column edits and the state that hangs off it.
-#include "model/GridEditsSection.h"
+// EditStateSection: what the edit column edits and the state that hangs off it.
+#include "model/EditStateSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
@@ -7,14 +7,19 @@
 
 using namespace Qt::StringLiterals;
 
-void GridEditsSection::assignEdit(const std::optional<EditState>& edit)
+EditStateSection::EditStateSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+void EditStateSection::assignEdit(const std::optional<EditState>& edit)
 {
     const std::optional<EditState> old = store(m_edit, edit, Field::Edit);
     editChanged(old);
 }
 
 // Runs after every assignment, also of the same target.
-void GridEditsSection::editChanged(const std::optional<EditState>& old)
+void EditStateSection::editChanged(const std::optional<EditState>& old)
 {
     core().overlay().syncOverlayPick();
     core().overlay().syncOverlayWeek();
@@ -38,7 +43,7 @@ void GridEditsSection::editChanged(const std::optional<EditState>& old)
         setSelection(std::nullopt);
 }
 
-void GridEditsSection::setLastStructureId(const std::optional<QString>& id)
+void EditStateSection::setLastStructureId(const std::optional<QString>& id)
 {
     store(m_lastStructureId, id, Field::LastStructureId);
     const QString key = core().savedKey(SavedState::Setting::LastStructure);
@@ -48,50 +53,50 @@ void GridEditsSection::setLastStructureId(const std::optional<QString>& id)
         core().defaults().remove(key);
 }
 
-void GridEditsSection::restoreLastStructure()
+void EditStateSection::restoreLastStructure()
 {
     const QString key = core().savedKey(SavedState::Setting::LastStructure);
     store(m_lastStructureId, core().defaults().string(key), Field::LastStructureId);
 }
 
-void GridEditsSection::setMarkToolbar(const std::optional<QRectF>& rect)
+void EditStateSection::setMarkToolbar(const std::optional<QRectF>& rect)
 {
     store(m_markToolbar, rect, Field::MarkToolbar);
 }
 
-void GridEditsSection::placeMarkToolbar(const std::optional<QRectF>& rect)
+void EditStateSection::placeMarkToolbar(const std::optional<QRectF>& rect)
 {
     if (rect != m_markToolbar)
         setMarkToolbar(rect);
 }
 
-void GridEditsSection::setSelectedOptions(const QSet<QString>& options)
+void EditStateSection::setSelectedOptions(const QSet<QString>& options)
 {
     store(m_selectedOptions, options, Field::SelectedOptions);
     if (m_selectedOptions.isEmpty())
         setMarkToolbar(std::nullopt);
 }
 
-void GridEditsSection::setActiveStructure(const std::optional<QString>& id)
+void EditStateSection::setActiveStructure(const std::optional<QString>& id)
 {
     const std::optional<QString> old = store(m_activeStructure, id, Field::ActiveStructure);
     if (old != m_activeStructure)
         core().overlay().holdStructure();
 }
 
-void GridEditsSection::setOwnBooking(const std::optional<OwnBooking>& booking)
+void EditStateSection::setOwnBooking(const std::optional<OwnBooking>& booking)
 {
     store(m_ownBooking, booking, Field::OwnBooking);
 }
 
-void GridEditsSection::setEditLength(const std::optional<Length>& length)
+void EditStateSection::setEditLength(const std::optional<Length>& length)
 {
     const std::optional<Length> old = store(m_editLength, length, Field::EditLength);
     if (old != m_editLength)
         core().reloadDebounced();
 }
 
-RGB GridEditsSection::editColor() const
+RGB EditStateSection::editColor() const
 {
     std::optional<Structure> found = editStructure();
     if (!found)
@@ -103,12 +108,7 @@ RGB GridEditsSection::editColor() const
     return structureDefault;
 }
 
-bool GridEditsSection::drafting() const
-{
-    return m_selection && m_selection->isDraft();
-}
-
-std::optional<AdminPage> GridEditsSection::editPage() const
+std::optional<AdminPage> EditStateSection::editPage() const
 {
     if (!m_edit || !m_edit->pageId)
         return std::nullopt;

@@ -1,5 +1,5 @@
-// GridEditsSection: what the editor column edits, and the editor's switch.
-#include "model/GridEditsSection.h"
+// EditStateSection: what the editor column edits, and the editor's switch.
+#include "model/EditStateSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
@@ -7,12 +7,12 @@
 
 using namespace Qt::StringLiterals;
 
-void GridEditsSection::setEdit(const std::optional<EditState>& edit)
+void EditStateSection::setEdit(const std::optional<EditState>& edit)
 {
-    core().leaveEditor(core().settingsDrafts().editorKey(edit), [this, edit] { assignEdit(edit); });
+    core().leaveEditor(editorKey(edit), [this, edit] { assignEdit(edit); });
 }
 
-std::optional<Structure> GridEditsSection::editStructure() const
+std::optional<Structure> EditStateSection::editStructure() const
 {
     const std::optional<EditState> edit = this->edit();
     if (!edit)
@@ -20,7 +20,7 @@ std::optional<Structure> GridEditsSection::editStructure() const
     return core().structures().structure(edit->structureId);
 }
 
-void GridEditsSection::toggleEdit()
+void EditStateSection::toggleEdit()
 {
     if (edit()) {
         setEdit(std::nullopt);

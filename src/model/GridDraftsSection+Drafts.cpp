@@ -1,6 +1,6 @@
 // The new-event draft's fate when the selection moves on: made, or asked about
 // when it was drawn in an availability's editor.
-#include "model/GridEditsSection.h"
+#include "model/GridDraftsSection.h"
 
 #include "model/GridEditsSection.h"
 
@@ -8,6 +8,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
 #include "model/ServerScope.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
@@ -102,34 +103,34 @@ QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QS
     if (answer == SaveAnswer::Discard)
         co_return;
 
-    const std::optional<EditState> edit = model->gridEdits().edit();
+    const std::optional<EditState> edit = model->editState().edit();
     const bool editorOpen = edit && edit->view == EditView::Structure && edit->structureId == structureId;
-    if (answer == SaveAnswer::Cancel && editorOpen && !model->gridEdits().drafting()) {
+    if (answer == SaveAnswer::Cancel && editorOpen && !model->gridDrafts().drafting()) {
         // Back to the draft at its place; the observer ties it to the editor again.
-        model->gridEdits().setDraftStartsAllDay(draft.allDay);
-        model->gridEdits().setDraftFallbackTitle(fallbackTitle);
+        model->gridDrafts().setDraftStartsAllDay(draft.allDay);
+        model->gridDrafts().setDraftFallbackTitle(fallbackTitle);
         model->structures().setDraftStructure(draftStructure);
-        model->gridEdits().setSelection(Selection::draft(draft.start, draft.end, left.rect));
-        model->gridEdits().setDraftPreview(draft);
+        model->editState().setSelection(Selection::draft(draft.start, draft.end, left.rect));
+        model->gridDrafts().setDraftPreview(draft);
         co_return;
     }
 
     // Make the old draft, keeping a draft the user may have started meanwhile.
-    const std::optional<DraftPreview> keptPreview = model->gridEdits().draftPreview();
-    const std::optional<QString> keptFallback = model->gridEdits().draftFallbackTitle();
+    const std::optional<DraftPreview> keptPreview = model->gridDrafts().draftPreview();
+    const std::optional<QString> keptFallback = model->gridDrafts().draftFallbackTitle();
     const std::optional<QString> keptStructure = model->structures().draftStructure();
-    model->gridEdits().setDraftPreview(draft);
-    model->gridEdits().setDraftFallbackTitle(fallbackTitle);
+    model->gridDrafts().setDraftPreview(draft);
+    model->gridDrafts().setDraftFallbackTitle(fallbackTitle);
     model->structures().setDraftStructure(draftStructure ? draftStructure : std::optional(structureId));
-    model->gridEdits().makeDraft();
-    model->gridEdits().setDraftPreview(keptPreview);
-    model->gridEdits().setDraftFallbackTitle(keptFallback);
+    model->gridDrafts().makeDraft();
+    model->gridDrafts().setDraftPreview(keptPreview);
+    model->gridDrafts().setDraftFallbackTitle(keptFallback);
     model->structures().setDraftStructure(keptStructure);
 }
 
 } // namespace
 
-void GridEditsSection::makeDraft()
+void GridDraftsSection::makeDraft()
 {
     if (!draftPreview())
         return;
@@ -173,7 +174,7 @@ void GridEditsSection::makeDraft()
         &core(), GridEdit::Create { draft.start, draft.end, title, calendarId, recurrence, props, kept }, toBook);
 }
 
-void GridEditsSection::leaveEditorDraft(const Selection& left, const QString& structureId)
+void GridDraftsSection::leaveEditorDraft(const Selection& left, const QString& structureId)
 {
     if (!draftPreview())
         return;

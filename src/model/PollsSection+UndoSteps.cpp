@@ -1,13 +1,14 @@
-// UndoSection: the undo steps of availability settings, poll settings, poll
-// times and the poll draft, and the saving of poll settings.
-#include "model/UndoSection.h"
+// PollsSection: the undo steps of poll settings, poll times and the poll
+// draft, and the saving of poll settings.
+#include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
+#include "model/EditStateSection.h"
 #include "model/StructuresSection.h"
+#include "model/Tried.h"
+#include "model/UndoSection.h"
 
 #include "base/IsoDate.h"
-#include "model/PollsSection.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Times = UndoSection::Times;
+using Times = PollsSection::Times;
 
 QJsonArray idList(const QStringList& ids)
 {
@@ -43,62 +44,28 @@ QSet<QString> optionIds(const CalendarModel& model, const QString& pollId)
 /// which becomes the error text.
 QCoro::Task<std::optional<Poll>> changeTimes(CalendarModel& model, QString pollId, QJsonObject body)
 {
-    QPointer<CalendarModel> guard(&model);
     const ServerScope begun = ServerScope::of(&model);
     if (!begun.connection())
         co_return std::nullopt;
     const AdminAPI api = begun.api();
-    try {
-        const Poll poll = co_await api.changePollTimes(pollId, body);
-        if (!guard)
-            co_return std::nullopt;
-        guard->polls().replacePoll(poll);
-        co_return poll;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (guard)
-            guard->setError(CalendarModel::failureText(std::current_exception()));
-        co_return std::nullopt;
-    }
-}
-
-QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString id, QJsonObject raw)
-{
-    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
-    const auto before = structures.constFind(id);
-    if (before == structures.cend())
-        co_return std::nullopt;
-    const QJsonObject current = *before;
-    QPointer<CalendarModel> guard(&model);
-    // A body the server refused leaves nothing to reverse.
-    const bool saved = co_await model.structures().sendStructure(id, raw, false);
-    if (!saved || !guard)
-        co_return std::nullopt;
-    co_return guard->undoHistory().structureStep(id, current);
+    const std::optional<Poll> poll = co_await reported(begun, api.changePollTimes(pollId, body));
+    if (poll)
+        begun->polls().replacePoll(*poll);
+    co_return poll;
 }
 
 QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollId, QJsonObject set, QJsonObject back)
 {
-    QPointer<CalendarModel> guard(&model);
     const ServerScope begun = ServerScope::of(&model);
     if (!begun.connection())
         co_return std::nullopt;
     const AdminAPI api = begun.api();
-    try {
-        const Poll poll = co_await api.savePoll(pollId, set);
-        if (!guard)
-            co_return std::nullopt;
-        guard->polls().replacePoll(poll);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (guard)
-            guard->setError(CalendarModel::failureText(std::current_exception()));
+    const std::optional<Poll> poll = co_await reported(begun, api.savePoll(pollId, set));
+    if (!poll)
         co_return std::nullopt;
-    }
+    begun->polls().replacePoll(*poll);
     co_await begun.run(begun->refreshStructures());
-    co_return begun->undoHistory().pollStep(pollId, back, set);
+    co_return begun->polls().pollStep(pollId, back, set);
 }
 
 QCoro::Task<std::optional<UndoStep>> runTimeMove(
@@ -111,7 +78,7 @@ QCoro::Task<std::optional<UndoStep>> runTimeMove(
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
-    co_return guard->undoHistory().pollTimeMoveStep(pollId, option, back, to, name);
+    co_return guard->polls().pollTimeMoveStep(pollId, option, back, to, name);
 }
 
 UndoStep switchStep(
@@ -142,7 +109,7 @@ QCoro::Task<std::optional<UndoStep>> runTimeRemove(
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
-    co_return guard->undoHistory().pollTimeAddStep(pollId, start, end);
+    co_return guard->polls().pollTimeAddStep(pollId, start, end);
 }
 
 QCoro::Task<std::optional<UndoStep>> runTimeAdd(CalendarModel& model, QString pollId, QDateTime start, QDateTime end)
@@ -157,7 +124,7 @@ QCoro::Task<std::optional<UndoStep>> runTimeAdd(CalendarModel& model, QString po
     // The answer, not the model after the wait, tells which option is new.
     for (const Poll::Option& option : poll->options)
         if (!before.contains(option.optionId))
-            co_return guard->undoHistory().pollTimeRemoveStep(pollId, option.optionId, option.start, option.end);
+            co_return guard->polls().pollTimeRemoveStep(pollId, option.optionId, option.start, option.end);
     co_return std::nullopt;
 }
 
@@ -170,10 +137,10 @@ QCoro::Task<std::optional<UndoStep>> runFill(CalendarModel& model, QString pollI
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
-    QSet<QString> selected = guard->gridEdits().selectedOptions();
+    QSet<QString> selected = guard->editState().selectedOptions();
     for (const QString& id : ids)
         selected.remove(id);
-    guard->gridEdits().setSelectedOptions(selected);
+    guard->editState().setSelectedOptions(selected);
     co_return refillStep(pollId);
 }
 
@@ -189,7 +156,7 @@ QCoro::Task<std::optional<UndoStep>> runRefill(CalendarModel& model, QString pol
     for (const Poll::Option& option : poll->options)
         if (!before.contains(option.optionId))
             made.append(option.optionId);
-    co_return guard->undoHistory().pollFillStep(pollId, made);
+    co_return guard->polls().pollFillStep(pollId, made);
 }
 
 UndoStep refillStep(const QString& pollId)
@@ -208,62 +175,57 @@ QCoro::Task<std::optional<UndoStep>> runDraft(
     model.polls().setPollDraft(poll);
     model.polls().setPollDraftChanges(changes);
     QSet<QString> kept;
-    const QSet<QString> selected = model.gridEdits().selectedOptions();
+    const QSet<QString> selected = model.editState().selectedOptions();
     for (const Poll::Option& option : poll.options)
         if (selected.contains(option.optionId))
             kept.insert(option.optionId);
-    model.gridEdits().setSelectedOptions(kept);
-    co_return model.undoHistory().pollDraftStep(*current, currentChanges, quick, mark, name);
+    model.editState().setSelectedOptions(kept);
+    co_return model.polls().pollDraftStep(*current, currentChanges, quick, mark, name);
 }
 
 } // namespace
 
-UndoStep UndoSection::structureStep(const QString& id, const QJsonObject& raw)
-{
-    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); } };
-}
-
-UndoStep UndoSection::pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back)
+UndoStep PollsSection::pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back)
 {
     return UndoStep { u"Poll Change"_s, [=](CalendarModel& model) { return runPoll(model, pollId, set, back); } };
 }
 
-UndoStep UndoSection::pollTimeMoveStep(
+UndoStep PollsSection::pollTimeMoveStep(
     const QString& pollId, const QString& option, const Times& to, const Times& back, const QString& name)
 {
     return UndoStep { name, [=](CalendarModel& model) { return runTimeMove(model, pollId, option, to, back, name); } };
 }
 
-UndoStep UndoSection::pollSwitchStep(
+UndoStep PollsSection::pollSwitchStep(
     const QString& pollId, const QString& key, const QStringList& ids, const QString& redo)
 {
     return switchStep(pollId, key, ids, redo, redo == u"enable"_s ? u"Enable Times"_s : u"Disable Times"_s);
 }
 
-UndoStep UndoSection::pollTimeRemoveStep(
+UndoStep PollsSection::pollTimeRemoveStep(
     const QString& pollId, const QString& option, const QDateTime& start, const QDateTime& end)
 {
     return UndoStep { u"Add Time"_s,
         [=](CalendarModel& model) { return runTimeRemove(model, pollId, option, start, end); } };
 }
 
-UndoStep UndoSection::pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end)
+UndoStep PollsSection::pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end)
 {
     return UndoStep { u"Add Time"_s, [=](CalendarModel& model) { return runTimeAdd(model, pollId, start, end); } };
 }
 
-UndoStep UndoSection::pollFillStep(const QString& pollId, const QStringList& ids)
+UndoStep PollsSection::pollFillStep(const QString& pollId, const QStringList& ids)
 {
     return UndoStep { u"Fill Times"_s, [=](CalendarModel& model) { return runFill(model, pollId, ids); } };
 }
 
-UndoStep UndoSection::pollDraftStep(
+UndoStep PollsSection::pollDraftStep(
     const Poll& poll, const QVariantMap& changes, bool quick, const QUuid& mark, const QString& name)
 {
     return UndoStep { name, [=](CalendarModel& model) { return runDraft(model, poll, changes, quick, mark, name); } };
 }
 
-QJsonObject UndoSection::pollValues(const Poll& poll, const QStringList& keys)
+QJsonObject PollsSection::pollValues(const Poll& poll, const QStringList& keys)
 {
     const QJsonValue null(QJsonValue::Null);
     QJsonObject values;
@@ -299,7 +261,7 @@ QJsonObject UndoSection::pollValues(const Poll& poll, const QStringList& keys)
     return values;
 }
 
-QCoro::Task<void> UndoSection::savePollSettings(Poll poll, QJsonObject changes)
+QCoro::Task<void> PollsSection::savePollSettings(Poll poll, QJsonObject changes)
 {
     if (!core().connection())
         co_return;
@@ -315,18 +277,18 @@ QCoro::Task<void> UndoSection::savePollSettings(Poll poll, QJsonObject changes)
     const Poll saved = co_await api.savePoll(poll.id, changes);
     if (begun.ended())
         co_return;
-    self->undoHistory().record(self->undoHistory().pollStep(poll.id, previous, changes), merging);
+    self->undoHistory().record(self->polls().pollStep(poll.id, previous, changes), merging);
     self->polls().replacePoll(saved);
     co_await self->refreshStructures();
 }
 
-void UndoSection::recordDraft(const QString& name, const std::optional<QString>& merging)
+void PollsSection::recordDraft(const QString& name, const std::optional<QString>& merging)
 {
-    const std::optional<Poll> draft = core().polls().pollDraft();
+    const std::optional<Poll> draft = pollDraft();
     if (!draft)
         return;
-    const QUuid mark = core().polls().pollDraftMark().value_or(QUuid::createUuid());
-    core().polls().setPollDraftMark(mark);
+    const QUuid mark = pollDraftMark().value_or(QUuid::createUuid());
+    setPollDraftMark(mark);
     const std::optional<QString> key = merging ? std::optional(u"draft:"_s + *merging) : std::nullopt;
-    record(pollDraftStep(*draft, core().polls().pollDraftChanges(), core().polls().pollDraftQuick(), mark, name), key);
+    core().undoHistory().record(pollDraftStep(*draft, pollDraftChanges(), pollDraftQuick(), mark, name), key);
 }

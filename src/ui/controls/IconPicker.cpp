@@ -1,4 +1,4 @@
-#include "ui/icons/IconPicker.h"
+#include "ui/controls/IconPicker.h"
 
 #include "ui/controls/PlainToolTips.h"
 

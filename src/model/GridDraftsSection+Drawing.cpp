@@ -1,8 +1,10 @@
-// GridEditsSection: drawing, moving and dropping new-event drafts on the grid, and picking days and ranges.
-#include "model/GridEditsSection.h"
+// GridDraftsSection: drawing, moving and dropping new-event drafts on the grid.
+#include "model/GridDraftsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditStateSection.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/ReachSection.h"
 #include "model/StructuresSection.h"
@@ -23,13 +25,13 @@ QCoro::Task<void> commitCreation(QPointer<CalendarModel> model, GridEdit edit)
 
 } // namespace
 
-void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
+void GridDraftsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
 {
     // Over a picked availability with a calendar, the span is a block at once.
-    if (const std::optional<Structure> picked = core().structures().structure(activeStructure())) {
+    if (const std::optional<Structure> picked = core().structures().structure(core().editState().activeStructure())) {
         if (const std::optional<QString> calendar = core().calendars().availabilityCalendar(*picked)) {
             core().overlay().holdStructure();
-            setSelection(std::nullopt);
+            core().editState().setSelection(std::nullopt);
             commitCreation(&core(), GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} });
             return;
         }
@@ -37,13 +39,13 @@ void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const 
     setDraftStartsAllDay(false);
     setDraftUnplaced(false);
     core().calendars().setDraftCalendar(std::nullopt);
-    core().structures().setDraftStructure(activeStructure());
-    if (activeStructure() || core().overlay().shownStructures())
+    core().structures().setDraftStructure(core().editState().activeStructure());
+    if (core().editState().activeStructure() || core().overlay().shownStructures())
         core().overlay().holdStructure();
-    setSelection(Selection::draft(start, end, rect));
+    core().editState().setSelection(Selection::draft(start, end, rect));
 }
 
-void GridEditsSection::drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect)
+void GridDraftsSection::drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect)
 {
     const Calendar days = core().calendar();
     const QDateTime start = days.startOfDay(first);
@@ -51,10 +53,10 @@ void GridEditsSection::drawAllDay(const QDateTime& first, const std::optional<QD
     const QDateTime end = days.addDays(last, 1).value_or(last.addDays(1));
     setDraftStartsAllDay(true);
     core().calendars().setDraftCalendar(std::nullopt);
-    setSelection(Selection::draft(start, end, rect));
+    core().editState().setSelection(Selection::draft(start, end, rect));
 }
 
-void GridEditsSection::moveDraft(const QDateTime& start, const QDateTime& end)
+void GridDraftsSection::moveDraft(const QDateTime& start, const QDateTime& end)
 {
     DraftPreview draft;
     if (const std::optional<DraftPreview> shown = draftPreview())
@@ -70,33 +72,18 @@ void GridEditsSection::moveDraft(const QDateTime& start, const QDateTime& end)
     setDraftMove(DraftMove { start, end, (moving ? moving->count : 0) + 1 });
 }
 
-void GridEditsSection::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
+void GridDraftsSection::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
 {
     if (core().reach().editsRefused())
         return;
     const std::optional<QString> calendar = core().calendars().defaultCalendar();
     if (!calendar)
         return;
-    setSelection(std::nullopt);
+    core().editState().setSelection(std::nullopt);
     QJsonObject props;
     if (allDay)
         props.insert(u"allDay"_s,
             QJsonObject {
                 { u"startDate"_s, CalendarModel::dayKey(start) }, { u"endDate"_s, CalendarModel::dayKey(end) } });
     commitCreation(&core(), GridEdit::Create { start, end, title, calendar, std::nullopt, props });
-}
-
-void GridEditsSection::pickDays(const QDateTime& first, const QDateTime& after, bool adding)
-{
-    const Calendar days = core().calendar();
-    pickRange(Span { days.startOfDay(first), days.startOfDay(after) }, true, adding);
-}
-
-void GridEditsSection::pickRange(const Span& range, bool allDay, bool adding)
-{
-    // Callers pass the bounds in order; a reversed pair is picked as the same span.
-    PickedRange picked { range.start, range.end, allDay };
-    if (picked.end < picked.start)
-        std::swap(picked.start, picked.end);
-    setEditRanges(PickedRange::adding(picked, adding ? editRanges() : QList<PickedRange>()));
 }

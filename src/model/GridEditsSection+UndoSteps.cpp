@@ -1,0 +1,179 @@
+// GridEditsSection: the undo steps of events (move, change, delete and make
+// again, all-day and timed, calendar).
+#include "model/GridEditsSection.h"
+
+#include "model/CalendarModel.h"
+#include "model/EditQueueSection.h"
+#include "model/EditStateSection.h"
+#include "model/ServerScope.h"
+#include "model/Tried.h"
+#include "model/UndoSection.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Times = GridEditsSection::Times;
+
+QCoro::Task<std::optional<UndoStep>> runMove(CalendarModel& model, EventRef ref, Times from, Times to, QString name)
+{
+    QPointer<CalendarModel> guard(&model);
+    const EventRef r = model.undoHistory().current(ref);
+    const GridEdit edit(GridEdit::Move { r, to.first, to.second });
+    co_await model.gridEdits().commit(edit, true, false);
+    if (!guard)
+        co_return std::nullopt;
+    // The reverse comes back whatever the commit did.
+    co_return guard->gridEdits().moveStep(r, to, from, name);
+}
+
+QCoro::Task<std::optional<UndoStep>> runChange(
+    CalendarModel& model, EventRef ref, QString name, EventChange apply, EventChange inverse)
+{
+    QPointer<CalendarModel> guard(&model);
+    const EventRef r = model.undoHistory().current(ref);
+    const bool made
+        = co_await model.gridEdits().changeEvent(r, apply.title, apply.start, apply.end, apply.props, false);
+    if (!guard || !made)
+        co_return std::nullopt;
+    co_return guard->gridEdits().changeStep(r, name, inverse, apply);
+}
+
+QCoro::Task<std::optional<UndoStep>> runDelete(CalendarModel& model, EventRef ref, EventSnapshot snapshot, QString name)
+{
+    QPointer<CalendarModel> guard(&model);
+    if (!model.connection())
+        co_return std::nullopt;
+    const EventRef r = model.undoHistory().current(ref);
+    if (const std::optional<Selection> selection = model.editState().selection()) {
+        const auto* item = std::get_if<Selection::Event>(&selection->item);
+        if (item && item->event.ref() == r)
+            model.editState().setSelection(std::nullopt);
+    }
+    model.editQueue().applyLocally(r, true);
+    model.editQueue().queueDelete(r);
+    co_await model.reloadAfterEdit(true);
+    if (!guard)
+        co_return std::nullopt;
+    co_return guard->gridEdits().createStep(snapshot, r, name);
+}
+
+QCoro::Task<std::optional<UndoStep>> runCreate(
+    CalendarModel& model, EventSnapshot snapshot, EventRef replacing, QString name)
+{
+    QPointer<CalendarModel> guard(&model);
+    const ServerScope begun = ServerScope::of(&model);
+    if (!begun.connection())
+        co_return std::nullopt;
+    const AdminAPI api = begun.api();
+    const QJsonValue color = snapshot.props.value(u"colorId"_s);
+    const QUuid placeholder
+        = model.editQueue().showMade(snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end,
+            color.isString() ? std::optional(color.toString()) : std::nullopt, snapshot.props.contains(u"allDay"_s));
+    // Queued edits, such as the deletion this reverses, reach the server first.
+    co_await model.editQueue().sendQueued();
+    // Made again on the server it was deleted from, even when the model has
+    // moved to another meanwhile; nothing of it shows there.
+    if (!guard)
+        co_return std::nullopt;
+    const std::optional<std::optional<EventRef>> added = co_await reported(begun,
+        api.addEvent(
+            snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props));
+    if (!added)
+        co_return std::nullopt;
+    const std::optional<EventRef> made = *added;
+    guard->editQueue().madeAs(placeholder, made, snapshot.recurrence && !snapshot.recurrence->isEmpty());
+    co_await guard->reloadAfterEdit(true);
+    if (begun.ended() || !made)
+        co_return std::nullopt;
+    QHash<EventRef, EventRef> alias = guard->undoHistory().refAlias();
+    alias.insert(replacing, *made);
+    guard->undoHistory().setRefAlias(alias);
+    co_return guard->gridEdits().deleteStep(*made, snapshot, name);
+}
+
+QCoro::Task<std::optional<UndoStep>> runAllDay(CalendarModel& model, EventRef ref, QDateTime first, QDateTime after)
+{
+    QPointer<CalendarModel> guard(&model);
+    const EventRef r = model.undoHistory().current(ref);
+    const std::optional<CalendarEvent> event = model.event(r);
+    if (!event)
+        co_return std::nullopt;
+    UndoStep back;
+    if (event->allDay) {
+        const auto [was, wasAfter] = EventSnapshot::allDayDays(*event, model.calendar());
+        back = model.gridEdits().allDayStep(r, was, wasAfter);
+    } else {
+        back = model.gridEdits().timedStep(r, event->start, event->end);
+    }
+    co_await model.gridEdits().setAllDay(r, first, after);
+    if (!guard)
+        co_return std::nullopt;
+    co_return back;
+}
+
+QCoro::Task<std::optional<UndoStep>> runTimed(CalendarModel& model, EventRef ref, QDateTime start, QDateTime end)
+{
+    QPointer<CalendarModel> guard(&model);
+    const EventRef r = model.undoHistory().current(ref);
+    const std::optional<CalendarEvent> event = model.event(r);
+    if (!event)
+        co_return std::nullopt;
+    const auto [first, after] = EventSnapshot::allDayDays(*event, model.calendar());
+    co_await model.gridEdits().setTimed(r, start, end);
+    if (!guard)
+        co_return std::nullopt;
+    co_return guard->gridEdits().allDayStep(r, first, after);
+}
+
+QCoro::Task<std::optional<UndoStep>> runCalendar(CalendarModel& model, EventRef ref, QString calendarId)
+{
+    QPointer<CalendarModel> guard(&model);
+    const EventRef r = model.undoHistory().current(ref);
+    const QJsonObject props { { u"calendarTo"_s, calendarId } };
+    const bool made = co_await model.gridEdits().changeEvent(r, std::nullopt, std::nullopt, std::nullopt, props, false);
+    if (!guard || !made)
+        co_return std::nullopt;
+    co_return guard->gridEdits().calendarStep(EventRef { calendarId, r.eventId }, r.calendarId);
+}
+
+} // namespace
+
+UndoStep GridEditsSection::moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name)
+{
+    return UndoStep { name, [=](CalendarModel& model) { return runMove(model, ref, from, to, name); } };
+}
+
+UndoStep GridEditsSection::changeStep(
+    const EventRef& ref, const QString& name, const EventChange& apply, const EventChange& inverse)
+{
+    return UndoStep { name, [=](CalendarModel& model) { return runChange(model, ref, name, apply, inverse); } };
+}
+
+UndoStep GridEditsSection::deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name)
+{
+    return UndoStep { name, [=](CalendarModel& model) { return runDelete(model, ref, snapshot, name); } };
+}
+
+UndoStep GridEditsSection::createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name)
+{
+    return UndoStep { name, [=](CalendarModel& model) { return runCreate(model, snapshot, replacing, name); } };
+}
+
+UndoStep GridEditsSection::allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after)
+{
+    return UndoStep { u"All-Day"_s, [=](CalendarModel& model) { return runAllDay(model, ref, first, after); } };
+}
+
+UndoStep GridEditsSection::timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end)
+{
+    return UndoStep { u"All-Day"_s, [=](CalendarModel& model) { return runTimed(model, ref, start, end); } };
+}
+
+UndoStep GridEditsSection::calendarStep(const EventRef& ref, const QString& calendarId)
+{
+    return UndoStep { u"Calendar Change"_s, [=](CalendarModel& model) { return runCalendar(model, ref, calendarId); } };
+}

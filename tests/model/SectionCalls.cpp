@@ -1,0 +1,787 @@
+#include "SectionCalls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace sectioncalls {
+
+namespace {
+
+    struct Token {
+        QString text;
+        int line = 0;
+    };
+
+    bool identifierChar(QChar c)
+    {
+        return c.isLetterOrNumber() || c == u'_';
+    }
+
+    /// `source` with comments, string and character literals and preprocessor
+    /// lines blanked out; line breaks stay, so lines keep their numbers.
+    QString stripped(const QString& source)
+    {
+        QString out = source;
+        const qsizetype n = source.size();
+        qsizetype i = 0;
+        const auto blank = [&](qsizetype from, qsizetype to) {
+            for (qsizetype k = from; k < to && k < n; ++k)
+                if (out[k] != u'\n')
+                    out[k] = u' ';
+        };
+        bool lineStart = true;
+        while (i < n) {
+            const QChar c = source[i];
+            if (c == u'\n') {
+                lineStart = true;
+                ++i;
+                continue;
+            }
+            if (lineStart && c == u'#') {
+                // A preprocessor line, with its continuations.
+                qsizetype end = i;
+                while (end < n && !(source[end] == u'\n' && (end == 0 || source[end - 1] != u'\\')))
+                    ++end;
+                blank(i, end);
+                i = end;
+                continue;
+            }
+            if (!c.isSpace())
+                lineStart = false;
+            if (c == u'/' && i + 1 < n && source[i + 1] == u'/') {
+                qsizetype end = source.indexOf(u'\n', i);
+                end = end < 0 ? n : end;
+                blank(i, end);
+                i = end;
+                continue;
+            }
+            if (c == u'/' && i + 1 < n && source[i + 1] == u'*') {
+                qsizetype end = source.indexOf(u"*/"_s, i + 2);
+                end = end < 0 ? n : end + 2;
+                blank(i, end);
+                i = end;
+                continue;
+            }
+            if (c == u'"') {
+                // A raw string: R"delimiter( … )delimiter", with any prefix.
+                qsizetype word = i;
+                while (word > 0 && identifierChar(source[word - 1]))
+                    --word;
+                const QString prefix = source.mid(word, i - word);
+                if (prefix.endsWith(u'R')
+                    && QStringList { u"R"_s, u"uR"_s, u"UR"_s, u"LR"_s, u"u8R"_s }.contains(prefix)) {
+                    const qsizetype open = source.indexOf(u'(', i);
+                    const QString delimiter = source.mid(i + 1, open - i - 1);
+                    qsizetype end = source.indexOf(u')' + delimiter + u'"', open);
+                    end = end < 0 ? n : end + delimiter.size() + 2;
+                    blank(i, end);
+                    i = end;
+                    continue;
+                }
+                qsizetype end = i + 1;
+                while (end < n && source[end] != u'"' && source[end] != u'\n')
+                    end += source[end] == u'\\' ? 2 : 1;
+                blank(i + 1, end);
+                i = end + 1;
+                continue;
+            }
+            if (c == u'\'') {
+                // A digit separator (1'000) or a character literal.
+                if (i > 0 && source[i - 1].isDigit()) {
+                    ++i;
+                    continue;
+                }
+                qsizetype end = i + 1;
+                while (end < n && source[end] != u'\'' && source[end] != u'\n')
+                    end += source[end] == u'\\' ? 2 : 1;
+                blank(i + 1, end);
+                i = end + 1;
+                continue;
+            }
+            ++i;
+        }
+        return out;
+    }
+
+    QList<Token> tokens(const QString& text)
+    {
+        QList<Token> out;
+        int line = 1;
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const QChar c = text[i];
+            if (c == u'\n') {
+                ++line;
+                ++i;
+            } else if (c.isSpace()) {
+                ++i;
+            } else if (c.isLetter() || c == u'_') {
+                qsizetype end = i;
+                while (end < n && identifierChar(text[end]))
+                    ++end;
+                out.append({ text.mid(i, end - i), line });
+                i = end;
+            } else if (c.isDigit()) {
+                while (i < n && (identifierChar(text[i]) || text[i] == u'.'))
+                    ++i;
+            } else if ((c == u'-' && i + 1 < n && text[i + 1] == u'>')
+                || (c == u':' && i + 1 < n && text[i + 1] == u':') || (c == u'&' && i + 1 < n && text[i + 1] == u'&')) {
+                out.append({ text.mid(i, 2), line });
+                i += 2;
+            } else {
+                out.append({ QString(c), line });
+                ++i;
+            }
+        }
+        return out;
+    }
+
+    /// The unit a file belongs to: its name up to the first '+' or '.'.
+    QString unitOf(const QString& file)
+    {
+        const qsizetype cut = file.indexOf(QRegularExpression(u"[+.]"_s));
+        return cut < 0 ? file : file.left(cut);
+    }
+
+    bool coreUnit(const QString& unit)
+    {
+        return unit == u"CalendarModel"_s || unit == u"ModelSection"_s || unit == u"ModelSections"_s;
+    }
+
+    enum class Kind { Model, Scope, Section };
+
+    /// A name bound to the model, a server scope or a section.
+    struct Binding {
+        QString name;
+        Kind kind = Kind::Model;
+        QString section;
+        /// The brace depth it lives at; it ends with the block it is declared in.
+        int level = 0;
+        /// A parameter whose body has not begun yet.
+        bool pending = false;
+        /// For a name set from an accessor: where, and its uses so far.
+        std::optional<QString> alias;
+        int aliasLine = 0;
+        int uses = 0;
+    };
+
+    const QSet<QString>& keywords()
+    {
+        static const QSet<QString> words { u"return"_s, u"co_return"_s, u"co_await"_s, u"co_yield"_s, u"case"_s,
+            u"else"_s, u"do"_s, u"throw"_s, u"delete"_s, u"sizeof"_s, u"not"_s };
+        return words;
+    }
+
+    /// Reads one file's calls into `graph`.
+    class FileReader {
+    public:
+        FileReader(Graph& graph, const QString& file, const QString& unit, const QList<Token>& tokens,
+            const QList<Binding>& members)
+            : m_graph(graph)
+            , m_file(file)
+            , m_t(tokens)
+            , m_bindings(members)
+        {
+            const QSet<QString> owners = graph.owners.value(file);
+            m_core = coreUnit(unit);
+            for (const QString& owner : owners)
+                if (graph.sections.contains(owner))
+                    m_from.append(owner);
+            if (m_core)
+                m_from = { core.toString() };
+            std::sort(m_from.begin(), m_from.end());
+        }
+
+        void read()
+        {
+            for (qsizetype i = 0; i < m_t.size(); ++i) {
+                const QString& text = m_t[i].text;
+                if (text == u"{"_s) {
+                    // Parentheses and brackets count within their block (a lambda's body in a call).
+                    m_outer.append({ m_parens, m_brackets });
+                    m_parens = m_brackets = 0;
+                    ++m_depth;
+                    for (Binding& binding : m_bindings)
+                        if (binding.pending && binding.level == m_depth)
+                            binding.pending = false;
+                } else if (text == u"}"_s) {
+                    close();
+                    --m_depth;
+                    if (!m_outer.isEmpty())
+                        std::tie(m_parens, m_brackets) = m_outer.takeLast();
+                } else if (text == u"("_s) {
+                    ++m_parens;
+                } else if (text == u")"_s) {
+                    m_parens = std::max(0, m_parens - 1);
+                } else if (text == u"["_s) {
+                    ++m_brackets;
+                } else if (text == u"]"_s) {
+                    m_brackets = std::max(0, m_brackets - 1);
+                } else if (text == u";"_s && m_parens == 0) {
+                    m_bindings.removeIf([this](const Binding& b) { return b.pending && b.level == m_depth + 1; });
+                } else {
+                    declaration(i);
+                    call(i);
+                }
+            }
+            while (m_depth > 0) {
+                close();
+                --m_depth;
+            }
+            close();
+        }
+
+    private:
+        const QString& at(qsizetype i) const
+        {
+            static const QString none;
+            return i >= 0 && i < m_t.size() ? m_t[i].text : none;
+        }
+        bool identifier(qsizetype i) const
+        {
+            const QString& text = at(i);
+            return !text.isEmpty() && (text[0].isLetter() || text[0] == u'_');
+        }
+
+        /// Ends the bindings of the block closing now; a name set from an accessor
+        /// and never used counts as the one call of its accessor.
+        void close()
+        {
+            QList<Binding> kept;
+            for (const Binding& binding : std::as_const(m_bindings)) {
+                if (binding.level < m_depth)
+                    kept.append(binding);
+                else if (binding.alias && binding.uses == 0)
+                    count(binding.section, binding.aliasLine);
+            }
+            m_bindings = kept;
+        }
+
+        void count(const QString& section, int line)
+        {
+            for (const QString& from : std::as_const(m_from)) {
+                if (from == section)
+                    continue;
+                const Edge edge { from, section };
+                ++m_graph.calls[edge];
+                m_graph.sites[edge].append(m_file + u':' + QString::number(line));
+            }
+            if (m_from.isEmpty() && !m_core)
+                m_graph.loose.append(m_file + u':' + QString::number(line) + u' ' + section);
+        }
+
+        Binding* find(const QString& name)
+        {
+            for (qsizetype k = m_bindings.size() - 1; k >= 0; --k)
+                if (m_bindings[k].name == name && !m_bindings[k].pending)
+                    return &m_bindings[k];
+            return nullptr;
+        }
+
+        /// The section of a bare section type at `i` that is not this file's own
+        /// (none for another name).
+        std::optional<QString> otherSection(qsizetype i) const
+        {
+            const QString& name = at(i);
+            if (!m_graph.sections.contains(name) || m_from == QStringList { name })
+                return std::nullopt;
+            return name;
+        }
+
+        void bind(qsizetype nameAt, Kind kind, const QString& section = {})
+        {
+            if (at(nameAt - 1) == u"::"_s)
+                return;
+            Binding binding;
+            binding.name = at(nameAt);
+            binding.kind = kind;
+            binding.section = section;
+            const bool parameter = m_parens > 0 || m_brackets > 0;
+            binding.level = parameter ? m_depth + 1 : m_depth;
+            binding.pending = parameter;
+            m_bindings.append(binding);
+            m_lastBound = nameAt;
+        }
+
+        /// The declarations that bind a name: typed ones and `auto` ones set from
+        /// `core()`, an accessor or the scope.
+        void declaration(qsizetype i)
+        {
+            const QString& text = at(i);
+            const bool qualified = at(i - 1) == u"::"_s || at(i - 1) == u"."_s || at(i - 1) == u"->"_s;
+            if (qualified)
+                return;
+            // QPointer<[const] CalendarModel> name
+            if (text == u"QPointer"_s && at(i + 1) == u"<"_s) {
+                qsizetype k = i + 2;
+                if (at(k) == u"const"_s)
+                    ++k;
+                if (at(k) == u"CalendarModel"_s && at(k + 1) == u">"_s && identifier(k + 2))
+                    bind(k + 2, Kind::Model);
+                return;
+            }
+            const bool model = text == u"CalendarModel"_s;
+            const bool scope = text == u"ServerScope"_s;
+            const std::optional<QString> section = otherSection(i);
+            if (model || scope || section) {
+                if (at(i - 1) == u"class"_s || at(i - 1) == u"struct"_s || at(i - 1) == u"friend"_s)
+                    return;
+                qsizetype k = i + 1;
+                if (at(k) == u"const"_s)
+                    ++k;
+                bool indirect = false;
+                while (at(k) == u"&"_s || at(k) == u"*"_s || at(k) == u"&&"_s) {
+                    indirect = true;
+                    ++k;
+                }
+                if (at(k) == u"const"_s)
+                    ++k;
+                if (!identifier(k) || at(k + 1) == u"("_s || at(k + 1) == u"::"_s)
+                    return;
+                if (scope) {
+                    bind(k, Kind::Scope);
+                } else if (indirect) {
+                    bind(k, model ? Kind::Model : Kind::Section, section.value_or(QString()));
+                }
+                return;
+            }
+            // auto[&|*] name = …, and a lambda's [name = …]
+            qsizetype nameAt = -1;
+            if (text == u"auto"_s) {
+                qsizetype k = i + 1;
+                while (at(k) == u"&"_s || at(k) == u"*"_s || at(k) == u"&&"_s)
+                    ++k;
+                if (identifier(k) && at(k + 1) == u"="_s)
+                    nameAt = k;
+            } else if (m_brackets > 0 && identifier(i) && at(i + 1) == u"="_s
+                && (at(i - 1) == u"["_s || at(i - 1) == u","_s)) {
+                nameAt = i;
+            }
+            if (nameAt < 0)
+                return;
+            qsizetype k = nameAt + 2;
+            if (at(k) == u"&"_s)
+                ++k;
+            if (at(k) == u"QPointer"_s && at(k + 1) == u"<"_s && at(k + 2) == u"CalendarModel"_s) {
+                bind(nameAt, Kind::Model);
+            } else if (at(k) == u"core"_s && at(k + 1) == u"("_s && at(k + 2) == u")"_s) {
+                const QString& next = at(k + 3);
+                if (next == u";"_s || next == u","_s || next == u"]"_s || next == u")"_s)
+                    bind(nameAt, Kind::Model);
+                else if (next == u"."_s && at(k + 4) == u"scope"_s && at(k + 5) == u"("_s && at(k + 6) == u")"_s)
+                    bind(nameAt, Kind::Scope);
+            }
+            // A name set from an accessor is bound where the accessor is read (call()).
+        }
+
+        /// Whether the token before `dot` (a '.' or '->') is the model.
+        bool modelBefore(qsizetype dot)
+        {
+            const qsizetype before = dot - 1;
+            const QString& text = at(before);
+            if (text == u")"_s) {
+                // core(), x.model()->
+                if (at(before - 1) == u"("_s) {
+                    const QString& callee = at(before - 2);
+                    const QString& prior = at(before - 3);
+                    const bool member = prior == u"."_s || prior == u"->"_s;
+                    if (callee == u"core"_s && (!member || at(before - 4) == u"this"_s))
+                        return true;
+                    if (callee == u"model"_s && member && at(dot) == u"->"_s)
+                        return true;
+                }
+                return false;
+            }
+            if (text == u"this"_s)
+                return m_core;
+            if (!identifier(before))
+                return false;
+            if (at(before - 1) == u"."_s || at(before - 1) == u"->"_s || at(before - 1) == u"::"_s)
+                return false;
+            Binding* binding = find(text);
+            if (!binding)
+                return false;
+            if (binding->kind == Kind::Model)
+                return true;
+            return binding->kind == Kind::Scope && at(dot) == u"->"_s;
+        }
+
+        /// Where a receiver that ends just before `dot` begins.
+        qsizetype receiverStart(qsizetype dot) const
+        {
+            const qsizetype before = dot - 1;
+            if (at(before) != u")"_s)
+                return at(before - 1) == u"->"_s && at(before - 2) == u"this"_s ? before - 2 : before;
+            qsizetype k = before - 2; // the callee
+            if (at(k - 1) == u"."_s || at(k - 1) == u"->"_s)
+                k -= 2;
+            return k;
+        }
+
+        void call(qsizetype i)
+        {
+            const QString& text = at(i);
+            // A use of a name bound to another section.
+            if (identifier(i) && (at(i + 1) == u"."_s || at(i + 1) == u"->"_s)
+                && !(at(i - 1) == u"."_s || at(i - 1) == u"->"_s || at(i - 1) == u"::"_s)) {
+                if (Binding* binding = find(text); binding && binding->kind == Kind::Section) {
+                    ++binding->uses;
+                    count(binding->section, m_t[i].line);
+                    return;
+                }
+            }
+            // A static member of another section, in a body: YSection::f(…).
+            if (const std::optional<QString> section = otherSection(i);
+                section && at(i + 1) == u"::"_s && identifier(i + 2) && at(i + 2)[0].isLower() && at(i + 3) == u"("_s) {
+                if (m_depth > 0 && !definition(i + 3))
+                    count(*section, m_t[i].line);
+                return;
+            }
+            // An accessor.
+            if (!m_graph.accessors.contains(text) || at(i + 1) != u"("_s || at(i + 2) != u")"_s)
+                return;
+            const QString& section = m_graph.accessors[text];
+            const QString& before = at(i - 1);
+            qsizetype start = -1;
+            if (before == u"."_s || before == u"->"_s) {
+                if (!modelBefore(i - 1))
+                    return;
+                start = receiverStart(i - 1);
+            } else if (m_core && before != u"::"_s && before != u"~"_s) {
+                // The core's own: a bare accessor that is no declaration.
+                const bool typed = (before == u"&"_s || before == u"*"_s) && (identifier(i - 2) || at(i - 2) == u">"_s);
+                if (typed || (identifier(i - 1) && !keywords().contains(before)))
+                    return;
+                start = i;
+            } else {
+                return;
+            }
+            // `auto& y = core().y();`, `YSection& y = …`: the name's uses count instead.
+            if (start >= 2 && at(start - 1) == u"="_s && m_lastBound == start - 2 && at(i + 3) == u";"_s) {
+                Binding* binding = find(at(start - 2));
+                if (binding && binding->kind == Kind::Section && binding->section == section) {
+                    binding->alias = m_file;
+                    binding->aliasLine = m_t[i].line;
+                    return;
+                }
+            }
+            if (start >= 2 && at(start - 1) == u"="_s && identifier(start - 2) && at(i + 3) == u";"_s) {
+                const qsizetype nameAt = start - 2;
+                qsizetype k = nameAt - 1;
+                while (at(k) == u"&"_s || at(k) == u"*"_s || at(k) == u"&&"_s)
+                    --k;
+                if (at(k) == u"auto"_s && k < nameAt - 1) {
+                    bind(nameAt, Kind::Section, section);
+                    Binding& binding = m_bindings.last();
+                    binding.alias = m_file;
+                    binding.aliasLine = m_t[i].line;
+                    return;
+                }
+            }
+            count(section, m_t[i].line);
+        }
+
+        /// Whether the parenthesis at `open` ends a definition's parameters (a
+        /// body or an initializer list follows).
+        bool definition(qsizetype open) const
+        {
+            int depth = 0;
+            qsizetype k = open;
+            for (; k < m_t.size(); ++k) {
+                if (at(k) == u"("_s)
+                    ++depth;
+                else if (at(k) == u")"_s && --depth == 0)
+                    break;
+            }
+            ++k;
+            while (at(k) == u"const"_s || at(k) == u"noexcept"_s || at(k) == u"override"_s)
+                ++k;
+            return at(k) == u"{"_s;
+        }
+
+        Graph& m_graph;
+        QString m_file;
+        const QList<Token>& m_t;
+        QList<Binding> m_bindings;
+        QStringList m_from;
+        bool m_core = false;
+        int m_depth = 0;
+        int m_parens = 0;
+        int m_brackets = 0;
+        QList<std::pair<int, int>> m_outer;
+        qsizetype m_lastBound = -1;
+    };
+
+    /// The members (`m_…`) a unit's files declare bound to the model, a scope or
+    /// a section: they hold in every file of the unit.
+    QList<Binding> membersOf(const Graph& graph, const QList<QList<Token>>& files, const QString& own)
+    {
+        QList<Binding> members;
+        for (const QList<Token>& t : files) {
+            const auto at = [&t](qsizetype i) -> QString { return i >= 0 && i < t.size() ? t[i].text : QString(); };
+            for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+                if (!t[i].text.startsWith(u"m_"_s)
+                    || (at(i + 1) != u";"_s && at(i + 1) != u"="_s && at(i + 1) != u"{"_s))
+                    continue;
+                qsizetype k = i - 1;
+                while (at(k) == u"&"_s || at(k) == u"*"_s || at(k) == u"const"_s || at(k) == u">"_s)
+                    --k;
+                Binding binding;
+                binding.name = t[i].text;
+                if (at(k) == u"CalendarModel"_s)
+                    binding.kind = Kind::Model;
+                else if (at(k) == u"ServerScope"_s)
+                    binding.kind = Kind::Scope;
+                else if (graph.sections.contains(at(k)) && at(k) != own) {
+                    binding.kind = Kind::Section;
+                    binding.section = at(k);
+                } else {
+                    continue;
+                }
+                members.append(binding);
+            }
+        }
+        return members;
+    }
+
+} // namespace
+
+Graph read(const QString& folder)
+{
+    Graph graph;
+    const QDir dir(folder);
+    QFile header(dir.filePath(u"CalendarModel.h"_s));
+    if (!header.open(QIODevice::ReadOnly))
+        return graph;
+    const QString declared = stripped(QString::fromUtf8(header.readAll()));
+    static const QRegularExpression accessor(
+        u"\\b([A-Z][A-Za-z0-9_]*Section)\\s*&\\s*([a-z][A-Za-z0-9_]*)\\s*\\(\\s*\\)"_s);
+    for (auto match = accessor.globalMatch(declared); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        graph.accessors.insert(found.captured(2), found.captured(1));
+        if (!graph.sections.contains(found.captured(1)))
+            graph.sections.append(found.captured(1));
+    }
+    std::sort(graph.sections.begin(), graph.sections.end());
+
+    // The files, their units and what each includes.
+    const QStringList files = dir.entryList({ u"*.h"_s, u"*.cpp"_s }, QDir::Files, QDir::Name);
+    QMap<QString, QString> texts;
+    QMap<QString, QSet<QString>> includes;
+    static const QRegularExpression include(
+        u"^\\s*#\\s*include\\s*\"(?:model/)?([A-Za-z0-9_+]+)\\.h\""_s, QRegularExpression::MultilineOption);
+    for (const QString& file : files) {
+        QFile source(dir.filePath(file));
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(source.readAll());
+        texts.insert(file, text);
+        for (auto match = include.globalMatch(text); match.hasNext();)
+            includes[file].insert(match.next().captured(1));
+    }
+
+    // Owners: sections and the core own their files; a helper belongs to
+    // whoever includes it, until nothing changes.
+    QMap<QString, QSet<QString>> unitOwners;
+    for (const QString& file : files) {
+        const QString unit = unitOf(file);
+        if (graph.sections.contains(unit))
+            unitOwners[unit] = { unit };
+        else if (coreUnit(unit))
+            unitOwners[unit] = { core.toString() };
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const QString& file : files) {
+            const QString unit = unitOf(file);
+            const QSet<QString> from = unitOwners.value(unit);
+            for (const QString& included : includes.value(file)) {
+                if (included == unit || graph.sections.contains(included) || coreUnit(included))
+                    continue;
+                QSet<QString>& owners = unitOwners[included];
+                const qsizetype before = owners.size();
+                owners.unite(from);
+                grew = grew || owners.size() != before;
+            }
+        }
+    }
+    for (const QString& file : files)
+        graph.owners.insert(file, unitOwners.value(unitOf(file)));
+
+    // The calls, file by file; members hold across their unit's files.
+    QMap<QString, QList<Token>> tokenised;
+    QMap<QString, QList<QList<Token>>> byUnit;
+    for (const QString& file : files) {
+        tokenised.insert(file, tokens(stripped(texts.value(file))));
+        byUnit[unitOf(file)].append(tokenised[file]);
+    }
+    for (const QString& file : files) {
+        const QString unit = unitOf(file);
+        const QList<Binding> members = membersOf(graph, byUnit[unit], unit);
+        FileReader(graph, file, unit, tokenised[file], members).read();
+    }
+    return graph;
+}
+
+QList<QStringList> cycles(const Graph& graph)
+{
+    // Tarjan's strongly connected parts, over the sections only.
+    QMap<QString, QStringList> next;
+    for (auto it = graph.calls.cbegin(); it != graph.calls.cend(); ++it)
+        if (graph.sections.contains(it.key().first))
+            next[it.key().first].append(it.key().second);
+    QMap<QString, int> index;
+    QMap<QString, int> low;
+    QStringList stack;
+    QSet<QString> onStack;
+    int counter = 0;
+    QList<QStringList> groups;
+    std::function<void(const QString&)> visit = [&](const QString& node) {
+        index[node] = low[node] = counter++;
+        stack.append(node);
+        onStack.insert(node);
+        for (const QString& to : next.value(node)) {
+            if (!index.contains(to)) {
+                visit(to);
+                low[node] = std::min(low[node], low[to]);
+            } else if (onStack.contains(to)) {
+                low[node] = std::min(low[node], index[to]);
+            }
+        }
+        if (low[node] == index[node]) {
+            QStringList group;
+            QString member;
+            do {
+                member = stack.takeLast();
+                onStack.remove(member);
+                group.append(member);
+            } while (member != node);
+            if (group.size() > 1) {
+                std::sort(group.begin(), group.end());
+                groups.append(group);
+            }
+        }
+    };
+    for (const QString& section : graph.sections)
+        if (!index.contains(section))
+            visit(section);
+    std::stable_sort(groups.begin(), groups.end(),
+        [](const QStringList& a, const QStringList& b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });
+    return groups;
+}
+
+QStringList shortestCycle(const Graph& graph, const QStringList& group)
+{
+    if (group.isEmpty())
+        return {};
+    const QString start = group.first();
+    QMap<QString, QString> cameFrom;
+    QStringList queue { start };
+    for (qsizetype head = 0; head < queue.size(); ++head) {
+        const QString node = queue[head];
+        for (const QString& to : group) {
+            if (!graph.calls.contains({ node, to }))
+                continue;
+            if (to == start) {
+                QStringList path { start };
+                for (QString at = node; at != start; at = cameFrom[at])
+                    path.prepend(at);
+                path.prepend(start);
+                return path;
+            }
+            if (!cameFrom.contains(to)) {
+                cameFrom.insert(to, node);
+                queue.append(to);
+            }
+        }
+    }
+    return {};
+}
+
+QString cycleReport(const Graph& graph)
+{
+    const QList<QStringList> groups = cycles(graph);
+    if (groups.isEmpty())
+        return {};
+    QString out = u"Call cycles among the model's sections: %1 group(s) of sections calling each other round.\n"_s.arg(
+        groups.size());
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const QStringList& group = groups[g];
+        out += u"Group %1, %2 sections: %3\n"_s.arg(g + 1).arg(group.size()).arg(group.join(u", "_s));
+        out += u"  for one: %1\n"_s.arg(shortestCycle(graph, group).join(u" -> "_s));
+        out += u"  its edges (caller -> callee: calls):\n"_s;
+        for (auto it = graph.calls.cbegin(); it != graph.calls.cend(); ++it)
+            if (group.contains(it.key().first) && group.contains(it.key().second))
+                out += u"    %1 -> %2: %3\n"_s.arg(it.key().first, it.key().second).arg(it.value());
+    }
+    return out;
+}
+
+QString text(const Graph& graph)
+{
+    QString out = u"The model's sections (%1) and their calls of each other (caller -> callee: calls):\n"_s.arg(
+        graph.sections.size());
+    for (const QString& section : graph.sections) {
+        QStringList callees;
+        for (auto it = graph.calls.cbegin(); it != graph.calls.cend(); ++it)
+            if (it.key().first == section)
+                callees.append(u"%1 (%2)"_s.arg(it.key().second).arg(it.value()));
+        out += u"  %1 -> %2\n"_s.arg(section, callees.isEmpty() ? u"nothing"_s : callees.join(u", "_s));
+    }
+    out += u"The core's calls of sections:\n"_s;
+    QStringList fromCore;
+    for (auto it = graph.calls.cbegin(); it != graph.calls.cend(); ++it)
+        if (it.key().first == core)
+            fromCore.append(u"%1 (%2)"_s.arg(it.key().second).arg(it.value()));
+    out += u"  %1 -> %2\n"_s.arg(core, fromCore.isEmpty() ? u"nothing"_s : fromCore.join(u", "_s));
+    out += u"Helpers and the sections they belong to (the core's shown as %1):\n"_s.arg(core);
+    QMap<QString, QStringList> helpers;
+    for (auto it = graph.owners.cbegin(); it != graph.owners.cend(); ++it) {
+        const QString unit = unitOf(it.key());
+        if (graph.sections.contains(unit) || coreUnit(unit) || helpers.contains(unit))
+            continue;
+        QStringList owners(it.value().cbegin(), it.value().cend());
+        std::sort(owners.begin(), owners.end());
+        helpers.insert(unit, owners);
+    }
+    for (auto it = helpers.cbegin(); it != helpers.cend(); ++it)
+        out += u"  %1: %2\n"_s.arg(it.key(), it.value().isEmpty() ? u"none"_s : it.value().join(u", "_s));
+    if (!graph.loose.isEmpty())
+        out += u"Calls of helpers no section includes (in no edge):\n  %1\n"_s.arg(graph.loose.join(u"\n  "_s));
+    const QString report = cycleReport(graph);
+    out += report.isEmpty() ? u"No call cycle among the sections.\n"_s : report;
+    return out;
+}
+
+QString dot(const Graph& graph)
+{
+    QSet<Edge> inCycles;
+    for (const QStringList& group : cycles(graph))
+        for (auto it = graph.calls.cbegin(); it != graph.calls.cend(); ++it)
+            if (group.contains(it.key().first) && group.contains(it.key().second))
+                inCycles.insert(it.key());
+    QString out = u"digraph sections {\n  rankdir=BT;\n  node [shape=box];\n"_s;
+    for (const QString& section : graph.sections)
+        out += u"  \"%1\";\n"_s.arg(section);
+    for (auto it = graph.calls.cbegin(); it != graph.calls.cend(); ++it) {
+        if (it.key().first == core)
+            continue;
+        out += u"  \"%1\" -> \"%2\" [label=\"%3\"%4];\n"_s.arg(it.key().first, it.key().second)
+                   .arg(it.value())
+                   .arg(inCycles.contains(it.key()) ? u", color=red"_s : QString());
+    }
+    out += u"}\n"_s;
+    return out;
+}
+
+} // namespace sectioncalls

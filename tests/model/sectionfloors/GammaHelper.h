@@ -1,0 +1,6 @@
+#pragma once
+
+class CalendarModel;
+
+// A helper only Gamma includes: its calls are Gamma's.
+void drawAlpha(CalendarModel& model);

@@ -1,0 +1,6 @@
+#pragma once
+
+class AlphaSection;
+class BetaSection;
+class GammaSection;
+class DeltaSection;
