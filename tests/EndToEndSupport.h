@@ -176,12 +176,9 @@ inline QStringList pictureFaults(QWidget& widget, const QImage& image, std::opti
 {
     QStringList faults;
     const bool darkScheme = dark.value_or(ColorScheme::isDark(&widget));
-    // The texts the canvas and the month view draw as pictures are read too,
-    // in the light scheme; in the dark one, past events behind a fading edit
-    // and an hour label the now badge half covers do not reach their floors
-    // yet, and only the crowded week's rows read its pictured texts.
+    // The texts the canvas and the month view draw as pictures are read too.
     const bool reads = TextInk::readsPictures();
-    TextInk::setReadsPictures(!darkScheme);
+    TextInk::setReadsPictures(true);
     const QList<TextInk::Finding> findings = TextInk::check(&widget, image);
     TextInk::setReadsPictures(reads);
     for (const TextInk::Finding& finding : findings)

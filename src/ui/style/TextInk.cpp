@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegion>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -322,24 +323,33 @@ QString inkWhere(const QWidget* control)
     return where;
 }
 
-/// The colour most of the picture's pixels in `box` have: the ground a text lies on.
-QColor inkGround(const QImage& picture, const QRect& box)
+/// The colour most of the picture's pixels in `shown` have: the ground a text lies on.
+QColor inkGround(const QImage& picture, const QRegion& shown)
 {
     QHash<QRgb, int> counts;
     QRgb best = 0;
     int most = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb pixel = line[x] | 0xff000000u;
-            const int count = ++counts[pixel];
-            if (count > most) {
-                most = count;
-                best = pixel;
+    for (const QRect& box : shown) {
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb pixel = line[x] | 0xff000000u;
+                const int count = ++counts[pixel];
+                if (count > most) {
+                    most = count;
+                    best = pixel;
+                }
             }
         }
     }
     return QColor::fromRgb(best);
+}
+
+/// The whole pixels `box` fills (its blended edges left out).
+QRect inkInner(const QRectF& box)
+{
+    return QRect(QPoint(int(std::ceil(box.left())), int(std::ceil(box.top()))),
+        QPoint(int(std::floor(box.right())) - 1, int(std::floor(box.bottom())) - 1));
 }
 
 // A text of signs alone (a tick, a chevron, a dash) is a picture, not words to read.
@@ -502,17 +512,29 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
     for (const InkText& text : engine.texts) {
         if (!text.plain || text.box.width() < 2 || text.box.height() < 2 || !inkWords(text.text))
             continue;
-        // Something painted later over the whole of the text hides it:
-        // what lies beneath a sheet or a card is not read where it lies.
-        const bool hidden = std::any_of(engine.covers.begin(), engine.covers.end(), [&](const InkCover& cover) {
-            return cover.order > text.order && cover.box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.box);
-        });
-        if (hidden)
-            continue;
+        // An opaque fill painted later hides what it lies over: what lies
+        // beneath a sheet or a card, or the part of a label under a badge, is
+        // not seen. What shows of the text is read against its own ground.
         const QRect area = QRectF(text.box.topLeft() * scale, text.box.size() * scale).toAlignedRect() & pixels.rect();
         if (area.width() < 2 || area.height() < 2)
             continue;
-        const QColor ground = inkGround(pixels, area);
+        QRegion shown(area);
+        bool hidden = false;
+        for (const InkCover& cover : engine.covers) {
+            if (cover.order < text.order || !cover.box.intersects(text.box))
+                continue;
+            if (cover.box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.box)) {
+                hidden = true;
+                break;
+            }
+            shown -= inkInner(QRectF(cover.box.topLeft() * scale, cover.box.size() * scale));
+        }
+        if (hidden || shown.isEmpty())
+            continue;
+        const QRect showing = shown.boundingRect();
+        if (showing.width() < 2 || showing.height() < 2)
+            continue;
+        const QColor ground = inkGround(pixels, shown);
         const QColor ink = over(ground, text.pen);
         const double ratio = contrast(ink, ground);
         double needed = TextInk::needed(text.pixelSize, text.bold);
@@ -632,7 +654,12 @@ void TextInk::Gather::land(const QPainter& painter)
             if (order[j] >= 0 && covered.contains(texts[order[j]].box))
                 hidden[order[j]] = true;
     }
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        if (!hidden[i])
-            TextInk::note(painter, std::move(texts[i]));
+    // The rest lands in the order told: a fill that leaves part of a text
+    // out hides the part it lies over.
+    for (const qsizetype told : order) {
+        if (told < 0)
+            TextInk::cover(painter, covers[-1 - told]);
+        else if (!hidden[told])
+            TextInk::note(painter, std::move(texts[told]));
+    }
 }
