@@ -15,6 +15,7 @@
 #include "app/signin/SignInButton.h"
 #include "app/signin/TextLink.h"
 #include "app/window/ContentView.h"
+#include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerDump.h"
 #include "fakeserver/DemoServer.h"
@@ -30,6 +31,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -43,6 +45,29 @@
 #include <vector>
 
 namespace endtoend {
+
+/// The wall clock at a time of day of its own: today at `time` when made,
+/// running on from there, with the system's timers. Scenes drawn on it show
+/// the same past and the same current hour whenever they are run; the
+/// servers count from it too (FakeServer::setClock).
+class PinnedClock final : public Clock {
+public:
+    explicit PinnedClock(QTime time)
+        : m_start(QDateTime(QDate::currentDate(), time).toUTC())
+    {
+        m_running.start();
+    }
+
+    QDateTime now() const override { return m_start.addMSecs(m_running.elapsed()); }
+    std::unique_ptr<ClockTimer> schedule(std::chrono::milliseconds delay, std::function<void()> action) override
+    {
+        return Clock::system().schedule(delay, std::move(action));
+    }
+
+private:
+    QDateTime m_start;
+    QElapsedTimer m_running;
+};
 
 /// The home the program sees: every XDG folder and the settings inside it.
 inline QTemporaryDir& home()

@@ -420,8 +420,11 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
     apply(*m_time, time);
     apply(*m_votes, votes);
     // A past event's texts are dimmed with it, on purpose.
-    for (TextLayer* text : { m_title.get(), m_titleTail.get(), m_time.get(), m_votes.get() })
+    // Receding behind an edit, they keep 2:1 on the fill.
+    for (TextLayer* text : { m_title.get(), m_titleTail.get(), m_time.get(), m_votes.get() }) {
         text->setInkDimmed(item.past);
+        text->setFadeFloor(item.inkFloor);
+    }
 }
 
 void BoxLayer::configureAllDay(

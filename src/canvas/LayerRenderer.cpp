@@ -702,7 +702,8 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     const bool clipKnownBefore = directTarget.clipKnown;
     const QRect drawingClipBefore = drawingClip;
     painter.translate(p.frame.topLeft());
-    painter.setOpacity(painter.opacity() * opacity);
+    // Faded by its superlayers no further than its floor (a text keeping its ratio).
+    painter.setOpacity(std::max(painter.opacity(), layer.fadeFloor()) * opacity);
 
     bool fromPicture = false;
     if (shadow) {
@@ -821,6 +822,9 @@ bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation
     }
     if (!LayerTiles::paint(painter, body, paintRatio))
         return false;
+    // An opaque fill from tiles hides what it lies over as one drawn directly does.
+    if (TextInk::reading() && body.fill.isValid() && body.fill.alpha() == 255)
+        TextInk::cover(painter, own);
     for (const Layer* other : others)
         paintLayer(painter, *other, local);
     return true;

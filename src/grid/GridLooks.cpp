@@ -67,26 +67,77 @@ RGB selectedFill(const RGB& color)
     return RGB::black();
 }
 
-EventLook pastLook(const EventLook& look, bool dark, const RGB& surface)
+EventLook pastLook(const EventLook& look, bool dark, const RGB& surface, double weight)
 {
-    const RGB fill = look.fill.mixed(0.55, dark ? RGB::black() : surface);
-    const RGB text = look.text.mixed(0.55, surface).readableOn(fill, 2.0, eventTimeAlpha);
-    return { fill, text, look.bar.mixed(0.5, surface) };
+    const RGB fill = look.fill.mixed(weight, dark ? RGB::black() : surface);
+    const RGB text = look.text.mixed(weight, surface).readableOn(fill, 2.0, eventTimeAlpha);
+    return { fill, text, look.bar.mixed(std::max(0.0, weight - 0.05), surface) };
 }
+
+EventLook recededPastLook(const EventLook& present, bool dark, const RGB& surface, double others)
+{
+    // The recede as strong as the past's dimming or stronger: it alone fades the event.
+    if (others <= pastWeight)
+        return present;
+    // Else the event keeps of its look what, faded with the others, leaves it at the past's weight.
+    return pastLook(present, dark, surface, pastWeight / others);
+}
+
+double recededInkFloor(const RGB& text, const RGB& fill, double fillAlpha, const RGB& ground, double others)
+{
+    if (others >= 1)
+        return 0;
+    const auto eight = [](const RGB& c) {
+        const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
+        return RGB { channel(c.r), channel(c.g), channel(c.b) };
+    };
+    // The fill as it shows, faded with the others; the texts over it, at the opacity tried.
+    const RGB faded = eight(fill.mixed(fillAlpha * others, ground));
+    for (int step = int(std::ceil(others * 100)); step <= 100; ++step) {
+        const double opacity = step / 100.0;
+        const RGB drawn = eight(text.mixed(eventTimeAlpha * opacity, faded));
+        if (RGB::contrast(drawn, faded) >= 2.0 + 0.005)
+            return opacity <= others ? 0 : opacity;
+    }
+    return 1;
+}
+
+namespace {
+
+    /// The least opacity from `from` at which `ink` reads as a label (4.5:1)
+    /// on `ground`, the lightness of its hue as drawn; 1 when none does.
+    double labelAlpha(const RGB& ink, const RGB& ground, double from)
+    {
+        const auto eight = [](const RGB& c) {
+            const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
+            return RGB { channel(c.r), channel(c.g), channel(c.b) };
+        };
+        // A little over 4.5:1: what lies under a card's fill of 70 % moves its ground a shade.
+        for (int step = int(std::round(from * 100)); step < 100; ++step)
+            if (RGB::contrast(eight(ink.mixed(step / 100.0, ground)), eight(ground)) >= 4.55)
+                return step / 100.0;
+        return 1;
+    }
+
+} // namespace
 
 CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surface)
 {
     const RGB& white = RGB::white();
     const RGB& black = RGB::black();
     if (dark && on) {
+        // Its end time is a label: drawn light enough on the fill as it shows to read.
         const RGB time = rgb.mixed(0.14, white);
-        return { rgb.mixed(0.66, black), 0.7, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, 0.5 } };
+        const RGB fill = rgb.mixed(0.66, black);
+        const double end = labelAlpha(time, fill.mixed(0.7, surface), 0.5);
+        return { fill, 0.7, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, end } };
     }
     if (dark)
         return { hexColour(u"#2a2a2a"_s), 1, CardStyle { rgb, 0.17, white, 0.5, dashed, white, 0.38, white, 0.13 } };
     if (on) {
         const RGB strip = eventLook(rgb, std::nullopt, false, surface).bar;
-        return { rgb.vivid(), 1, CardStyle { strip, 1, black, 0.3, dashed, white, 1, white, 0.65 } };
+        const RGB fill = rgb.vivid();
+        return { fill, 1, CardStyle { strip, 1, black, 0.3, dashed, white, 1, white, labelAlpha(white, fill, 0.65) } };
     }
     return { hexColour(u"#f1f3f5"_s), 1, CardStyle { rgb, 0.3, black, 0.35, dashed, black, 0.45, black, 0.25 } };
 }

@@ -81,6 +81,8 @@ void SnapshotBuilder::eventsPhase()
                 gridlooks::styleUnconfirmed(item, event, m_dark, in);
             if (copyable)
                 item.copyable = true;
+            if (past && !booking && !held)
+                m_presentLooks.insert(item.key, look);
             m_timed.append(std::move(item));
         }
     }

@@ -388,6 +388,29 @@ void SnapshotBuilder::bookingItems()
     }
 }
 
+void SnapshotBuilder::recedeEvents()
+{
+    // How far the events recede behind an edit or an overlay; without blur
+    // backdrops the canvas fades the blurred others to 0.28 at most.
+    const double others = s.blurOthers ? std::min(s.othersAlpha, 0.28) : s.othersAlpha;
+    if (others >= 1)
+        return;
+    for (GridItem& item : s.events) {
+        if (item.role != GridItem::Role::Event)
+            continue;
+        // A past event takes the stronger of the two fades, not both.
+        if (item.past)
+            if (const auto present = m_presentLooks.constFind(item.key); present != m_presentLooks.cend()) {
+                const gridlooks::EventLook look = gridlooks::recededPastLook(*present, m_dark, m_surface, others);
+                item.fill = look.fill;
+                item.text = look.text;
+                item.bar = look.bar;
+            }
+        // Faded so, its texts keep 2:1 on its fill, which may fade further.
+        item.inkFloor = gridlooks::recededInkFloor(item.text, item.fill, item.fillAlpha, m_surface, others);
+    }
+}
+
 void SnapshotBuilder::fitRuns()
 {
     if (s.booking)

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -329,6 +330,26 @@ void GridLayoutTest::eventLooks()
             = gridlooks::pastLook(gridlooks::eventLook(blue, std::nullopt, isDark, ground), isDark, ground);
         const double ratio = RGB::contrast(past.text.mixed(gridlooks::eventTimeAlpha, past.fill), past.fill);
         QVERIFY2(ratio >= 2.0, qPrintable(QString::number(ratio)));
+        // Receding behind an edit, a past event takes the stronger fade, not
+        // both: as strong a recede as its dimming or stronger leaves it its
+        // own look; a milder one leaves it what, faded so, is the past's weight.
+        const gridlooks::EventLook own = gridlooks::eventLook(blue, std::nullopt, isDark, ground);
+        const gridlooks::EventLook deep = gridlooks::recededPastLook(own, isDark, ground, 0.28);
+        QCOMPARE(deep.fill, own.fill);
+        QCOMPARE(deep.text, own.text);
+        const gridlooks::EventLook mild = gridlooks::recededPastLook(own, isDark, ground, 0.8);
+        QCOMPARE(mild.fill, gridlooks::pastLook(own, isDark, ground, gridlooks::pastWeight / 0.8).fill);
+        if (!isDark) {
+            const RGB shown = mild.fill.mixed(0.8, ground);
+            QVERIFY(std::abs(shown.r - past.fill.r) < 1e-9 && std::abs(shown.b - past.fill.b) < 1e-9);
+        }
+        // Its texts then fade no further than keeps them at 2:1 on the faded fill.
+        const double floor = gridlooks::recededInkFloor(own.text, own.fill, 1, ground, 0.28);
+        const RGB faded = own.fill.mixed(0.28, ground);
+        QVERIFY(floor > 0.28);
+        QVERIFY(RGB::contrast(own.text.mixed(gridlooks::eventTimeAlpha * floor, faded), faded) >= 2.0);
+        QVERIFY(RGB::contrast(own.text.mixed(gridlooks::eventTimeAlpha * (floor - 0.05), faded), faded) < 2.0);
+        QCOMPARE(gridlooks::recededInkFloor(own.text, own.fill, 1, ground, 1), 0.0);
     }
 }
 
@@ -339,7 +360,14 @@ void GridLayoutTest::cards()
     QCOMPARE(on.fill, blue.vivid());
     QCOMPARE(on.fillAlpha, 1.0);
     QCOMPARE(on.style.start, RGB::white());
-    QCOMPARE(on.style.endAlpha, 0.65);
+    // Its end time is a label: no fainter than 0.65, and as strong as it takes to read at 4.5:1.
+    const auto reads = [](const gridlooks::CardLook& card, const RGB& ground) {
+        const RGB shown = card.fill.mixed(card.fillAlpha, ground);
+        return RGB::contrast(card.style.end.mixed(card.style.endAlpha, shown), shown) >= 4.5
+            || card.style.endAlpha == 1.0;
+    };
+    QVERIFY(on.style.endAlpha >= 0.65);
+    QVERIFY(reads(on, RGB::white()));
     const gridlooks::CardLook off = gridlooks::card(blue, false, false, true, RGB::white());
     QCOMPARE(off.fill, *RGB::fromHex(QStringView(u"#f1f3f5")));
     QCOMPARE(off.style.borderAlpha, 0.35);
@@ -351,6 +379,14 @@ void GridLayoutTest::cards()
     QCOMPARE(dark.fillAlpha, 0.7);
     QCOMPARE(dark.style.border, RGB::white());
     QCOMPARE(dark.style.borderAlpha, 0.48);
+    // Half as strong as its start, the end time would not read on the fill (about 3:1).
+    const RGB teal = *RGB::fromHex(QStringView(u"#1a85b5"));
+    const RGB surface = *RGB::fromHex(QStringView(u"#242424"));
+    for (const RGB& colour : { blue, teal, *RGB::fromHex(QStringView(u"#b8473f")) }) {
+        const gridlooks::CardLook card = gridlooks::card(colour, true, true, false, surface);
+        QVERIFY(card.style.endAlpha > 0.5);
+        QVERIFY(reads(card, surface));
+    }
 }
 
 TOLVA_TEST_GUILESS_MAIN(GridLayoutTest)

@@ -56,10 +56,11 @@ namespace settingsrows {
     /// Picks `tab` with a click on its row of the column.
     void pick(Scene& s, SettingsTab tab)
     {
+        QVERIFY(column(s));
         SettingsTabs* strip = column(s)->strip();
         clickIn(s, strip, strip->rowRect(int(tab)).center());
         QTRY_COMPARE_WITH_TIMEOUT(SettingsPage::shared().tab(), tab, 3'000);
-        QTRY_COMPARE_WITH_TIMEOUT(sheet(s)->tab(), tab, 3'000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(s) && sheet(s)->tab() == tab, 3'000);
     }
 
     /// Scrolls the sheet until `widget` is in sight, as the user would.
@@ -108,6 +109,10 @@ void addSettingsRows(const Row& row)
             for (SettingsTab tab : allSettingsTabs()) {
                 if (tab != SettingsTab::application)
                     pick(s, tab);
+                // A check failed on the way (a picture's) ends the row here, the sheet checked before it is read.
+                if (QTest::currentTestFailed())
+                    return;
+                QTRY_VERIFY_WITH_TIMEOUT(sheet(s), 3'000);
                 QTRY_VERIFY_WITH_TIMEOUT(!sheet(s)->contents().isEmpty(), 3'000);
                 s.seen.append(rawValue(tab) + u": "_s + sheet(s)->contents().join(u", "_s));
                 if (tab == SettingsTab::account)
@@ -125,6 +130,7 @@ void addSettingsRows(const Row& row)
             QCOMPARE(SettingsPage::shared().tab(), SettingsTab::experimental);
             // The archive lists the demo's archived page and availability.
             pick(s, SettingsTab::archive);
+            QVERIFY(sheet(s));
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->findChildren<ArchivedRow*>().size() == 2, 5'000);
             close(s);
         });
