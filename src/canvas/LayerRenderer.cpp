@@ -902,8 +902,12 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
     if (paintTiles(painter, layer, p, local))
         return;
     const QPainterPath outline = layer.outline();
-    if (const auto* backdrop = dynamic_cast<const BackdropLayer*>(&layer))
+    if (const auto* backdrop = dynamic_cast<const BackdropLayer*>(&layer)) {
         backdrop->paintBackdrop(painter);
+        // What it blurs is not read as text, as under a sheet.
+        if (TextInk::reading())
+            TextInk::cover(painter, QRectF(QPointF(0, 0), p.frame.size()));
+    }
     if (p.fillColor.isValid() && p.fillColor.alpha() > 0) {
         // A rectangle of whole device pixels (the canvas's ground) is filled
         // row by row, not through the rasteriser's spans.

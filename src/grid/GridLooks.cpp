@@ -102,41 +102,38 @@ double recededInkFloor(const RGB& text, const RGB& fill, double fillAlpha, const
     return 1;
 }
 
-namespace {
-
-    /// The least opacity from `from` at which `ink` reads as a label (4.5:1)
-    /// on `ground`, the lightness of its hue as drawn; 1 when none does.
-    double labelAlpha(const RGB& ink, const RGB& ground, double from)
-    {
-        const auto eight = [](const RGB& c) {
-            const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
-            return RGB { channel(c.r), channel(c.g), channel(c.b) };
-        };
-        // A little over 4.5:1: what lies under a card's fill of 70 % moves its ground a shade.
-        for (int step = int(std::round(from * 100)); step < 100; ++step)
-            if (RGB::contrast(eight(ink.mixed(step / 100.0, ground)), eight(ground)) >= 4.55)
-                return step / 100.0;
-        return 1;
-    }
-
-} // namespace
+double labelAlpha(const RGB& ink, const RGB& ground, double from)
+{
+    const auto eight = [](const RGB& c) {
+        const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
+        return RGB { channel(c.r), channel(c.g), channel(c.b) };
+    };
+    for (int step = int(std::round(from * 100)); step < 100; ++step)
+        if (RGB::contrast(eight(ink.mixed(step / 100.0, ground)), eight(ground)) >= 4.55)
+            return step / 100.0;
+    return 1;
+}
 
 CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surface)
 {
     const RGB& white = RGB::white();
     const RGB& black = RGB::black();
     if (dark && on) {
-        // Its end time is a label: drawn light enough on the fill as it shows to read.
+        // Its end time is a label: drawn light enough to read on the fill as
+        // it shows, over as much as its own colour beneath (a lit stripe).
         const RGB time = rgb.mixed(0.14, white);
         const RGB fill = rgb.mixed(0.66, black);
-        const double end = labelAlpha(time, fill.mixed(0.7, surface), 0.5);
+        const double end = labelAlpha(time, fill.mixed(0.7, rgb), 0.5);
         return { fill, 0.7, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, end } };
     }
     if (dark)
         return { hexColour(u"#2a2a2a"_s), 1, CardStyle { rgb, 0.17, white, 0.5, dashed, white, 0.38, white, 0.13 } };
     if (on) {
         const RGB strip = eventLook(rgb, std::nullopt, false, surface).bar;
-        const RGB fill = rgb.vivid();
+        // Deep enough that its white times read on it.
+        RGB fill = rgb.vivid();
+        for (int step = 1; step <= 100 && RGB::contrast(white, fill) < 4.55; ++step)
+            fill = rgb.vivid().mixed(1 - step / 100.0, black);
         return { fill, 1, CardStyle { strip, 1, black, 0.3, dashed, white, 1, white, labelAlpha(white, fill, 0.65) } };
     }
     return { hexColour(u"#f1f3f5"_s), 1, CardStyle { rgb, 0.3, black, 0.35, dashed, black, 0.45, black, 0.25 } };

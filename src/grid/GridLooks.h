@@ -46,6 +46,10 @@ EventLook recededPastLook(const EventLook& present, bool dark, const RGB& surfac
 /// further. 0 when they read as they fade.
 double recededInkFloor(const RGB& text, const RGB& fill, double fillAlpha, const RGB& ground, double others);
 
+/// The least opacity from `from` at which `ink` reads as a label (a little
+/// over 4.5:1) on `ground`; 1 when none does.
+double labelAlpha(const RGB& ink, const RGB& ground, double from);
+
 struct CardLook {
     RGB fill;
     double fillAlpha = 1;

@@ -89,6 +89,8 @@ void SnapshotBuilder::allDayLanes()
             }
         item.bar = bar.value_or(colour);
         item.alpha = event.availability.value_or(false) ? 1 : in.othersOpacity();
+        // Receding, its title keeps 2:1 on its fill, which may fade further.
+        item.inkFloor = gridlooks::recededInkFloor(item.text, item.fill, 1, m_surface, item.alpha);
         item.editable = in.editable(event, true);
         item.timedMinutes = 60;
         if (event.eventId)

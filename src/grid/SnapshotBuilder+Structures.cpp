@@ -128,8 +128,11 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
         plan.fill = base;
         plan.text = RGB::white();
     } else if (plan.edited) {
+        // Its title and times read as labels on the lighter fill: white, or in
+        // the light scheme its colour deepened.
         plan.fill = base.mixed(m_dark ? 0.45 : 0.55, m_surface);
-        plan.text = RGB::white();
+        plan.text = (m_dark ? RGB::white() : base.mixed(0.45, RGB::black()))
+                        .readableOn(plan.fill, 4.5, gridlooks::eventTimeAlpha);
     } else {
         std::tie(plan.fill, plan.text) = blockColours(base);
     }

@@ -105,6 +105,8 @@ void addSettingsRows(const Row& row)
         "go through every settings tab",
         [](Scene& s) {
             open(s);
+            if (QTest::currentTestFailed())
+                return;
             QPointer<SettingsSheet> first = sheet(s);
             for (SettingsTab tab : allSettingsTabs()) {
                 if (tab != SettingsTab::application)
@@ -140,6 +142,8 @@ void addSettingsRows(const Row& row)
         "drag along the settings tabs",
         [](Scene& s) {
             open(s);
+            if (QTest::currentTestFailed())
+                return;
             SettingsTabs* strip = column(s)->strip();
             const QPoint top = strip->mapTo(&s.window(), strip->rowRect(0).center());
             QTest::mousePress(s.window().windowHandle(), Qt::LeftButton, {}, top);
@@ -159,6 +163,8 @@ void addSettingsRows(const Row& row)
         "connect iCloud in the settings",
         [](Scene& s) {
             open(s);
+            if (QTest::currentTestFailed())
+                return;
             pick(s, SettingsTab::calendars);
             QTRY_VERIFY_WITH_TIMEOUT(shownIn<ICloudRow>(sheet(s)), 5'000);
             bringIntoView(s, shownIn<ICloudRow>(sheet(s)));
@@ -186,6 +192,8 @@ void addSettingsRows(const Row& row)
         "untick a calendar in use",
         [](Scene& s) {
             open(s);
+            if (QTest::currentTestFailed())
+                return;
             pick(s, SettingsTab::calendars);
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->calendarsInUse(), 5'000);
             Checklist* checklist = sheet(s)->calendarsInUse()->checklist();
@@ -224,6 +232,8 @@ void addSettingsRows(const Row& row)
         "make and revoke an invite code",
         [](Scene& s) {
             open(s);
+            if (QTest::currentTestFailed())
+                return;
             pick(s, SettingsTab::account);
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->inviteCodesView(), 5'000);
             bringIntoView(s, sheet(s)->inviteCodesView()->newButton());
