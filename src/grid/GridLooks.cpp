@@ -119,12 +119,13 @@ CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surfac
     const RGB& white = RGB::white();
     const RGB& black = RGB::black();
     if (dark && on) {
-        // Its end time is a label: drawn light enough to read on the fill as
-        // it shows, over as much as its own colour beneath (a lit stripe).
+        // Its fill is laid down as it shows on the surface at 70 %, opaque:
+        // the events it lies over do not show through it under its times.
+        // Its end time is a label: drawn light enough to read on it.
         const RGB time = rgb.mixed(0.14, white);
-        const RGB fill = rgb.mixed(0.66, black);
-        const double end = labelAlpha(time, fill.mixed(0.7, rgb), 0.5);
-        return { fill, 0.7, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, end } };
+        const RGB fill = rgb.mixed(0.66, black).mixed(0.7, surface);
+        const double end = labelAlpha(time, fill, 0.5);
+        return { fill, 1, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, end } };
     }
     if (dark)
         return { hexColour(u"#2a2a2a"_s), 1, CardStyle { rgb, 0.17, white, 0.5, dashed, white, 0.38, white, 0.13 } };

@@ -375,8 +375,9 @@ void GridLayoutTest::cards()
     QCOMPARE(off.style.endAlpha, 0.25);
     QVERIFY(off.style.dashed);
     const gridlooks::CardLook dark = gridlooks::card(blue, true, true, false, RGB::black());
-    QCOMPARE(dark.fill, blue.mixed(0.66, RGB::black()));
-    QCOMPARE(dark.fillAlpha, 0.7);
+    // Opaque, as its fill of 70 % shows on the surface.
+    QCOMPARE(dark.fill, blue.mixed(0.66, RGB::black()).mixed(0.7, RGB::black()));
+    QCOMPARE(dark.fillAlpha, 1.0);
     QCOMPARE(dark.style.border, RGB::white());
     QCOMPARE(dark.style.borderAlpha, 0.48);
     // Half as strong as its start, the end time would not read on the fill (about 3:1).
