@@ -456,11 +456,6 @@ void UserActionsTest::cleanup()
     s.other->stopHolding();
     if (ServerReach::shared().offline())
         ServerReach::shared().answered();
-    // A row that failed half way leaves no editor open for the rows after it.
-    if (QTest::currentTestFailed() && s.model().editState().edit()) {
-        s.model().editState().setEdit(std::nullopt);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().edit(), 3'000);
-    }
     // Whatever the row showed, no label took outside text for markup.
     const QStringList autoText = endtoend::autoTextLabels();
     QVERIFY2(autoText.isEmpty(), qPrintable(autoText.join(u"\n"_s)));
