@@ -202,9 +202,6 @@ void SnapshotBuilder::fillBlock(GridItem& item, const BlockCut& cut) const
         item.bar = base;
         item.text = m_dark ? RGB::white() : RGB::black();
         if (plan.selected) {
-            // Filled, its white texts read: a vivid stripe colour is deepened until they do.
-            if (!m_dark)
-                item.fill = gridlooks::selectedFill(base);
             item.fillAlpha = 1;
             item.text = RGB::white();
         }
