@@ -96,11 +96,8 @@ std::pair<RGB, RGB> SnapshotBuilder::blockColours(const RGB& base) const
     const RGB dark = gridlooks::darkSurface(m_settings.blackDark);
     const RGB& white = RGB::white();
     switch (m_style) {
-    // In the light scheme a fill under white texts is its colour deepened
-    // until they read (a vivid stripe colour is too light for them).
     case EventStyle::Classic:
-        return m_dark ? std::pair { base.mixed(0.78, dark), white }
-                      : std::pair { gridlooks::selectedFill(base), white };
+        return m_dark ? std::pair { base.mixed(0.78, dark), white } : std::pair { base, white };
     case EventStyle::Soft:
         return m_dark ? std::pair { base.mixed(0.24, dark), base.mixed(0.65, white) }
                       : std::pair { base.mixed(0.17, white), base };
@@ -108,8 +105,7 @@ std::pair<RGB, RGB> SnapshotBuilder::blockColours(const RGB& base) const
         return m_dark ? std::pair { RGB::fromHex(QStringView(u"#262626")).value_or(dark), base.mixed(0.65, white) }
                       : std::pair { white, base };
     case EventStyle::Filled:
-        return m_dark ? std::pair { base.mixed(0.82, dark), white }
-                      : std::pair { gridlooks::selectedFill(base), white };
+        return m_dark ? std::pair { base.mixed(0.82, dark), white } : std::pair { base, white };
     }
     return { base, white };
 }
@@ -132,18 +128,15 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
         plan.fill = base;
         plan.text = RGB::white();
     } else if (plan.edited) {
-        // Its title and times read as labels on the lighter fill: white, or in
-        // the light scheme its colour deepened.
         plan.fill = base.mixed(m_dark ? 0.45 : 0.55, m_surface);
-        plan.text = (m_dark ? RGB::white() : base.mixed(0.45, RGB::black()))
-                        .readableOn(plan.fill, 4.5, gridlooks::eventTimeAlpha);
+        plan.text = RGB::white();
     } else {
         std::tie(plan.fill, plan.text) = blockColours(base);
     }
     if (!plan.selected) {
         if (plan.edited)
             plan.bar = base.mixed(m_dark ? 0.65 : 0.72, m_surface);
-        else if (plan.fill == base || plan.fill == gridlooks::selectedFill(base))
+        else if (plan.fill == base)
             plan.bar = base.mixed(0.75, RGB::black());
         else
             plan.bar = base;

@@ -445,8 +445,7 @@ void SnapshotBuilderTest::blocksAndTheirKeys()
     QVERIFY(find(shot.blocks, firstKey + u"#1"_s));
     const GridItem* plain = find(shot.blocks, firstKey);
     QCOMPARE(plain->z, 10);
-    // Its colour deepened until its white texts read.
-    QCOMPARE(plain->fill, gridlooks::selectedFill(*st.rgb()));
+    QCOMPARE(plain->fill, *st.rgb());
     QCOMPARE(plain->text, RGB::white());
     QCOMPARE(*plain->bar, st.rgb()->mixed(0.75, RGB::black()));
     const GridItem* selected = find(shot.blocks, secondKey);
