@@ -15,6 +15,7 @@
 #include "app/signin/SignInButton.h"
 #include "app/signin/TextLink.h"
 #include "app/window/ContentView.h"
+#include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerDump.h"
 #include "fakeserver/DemoServer.h"
@@ -30,9 +31,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -43,6 +46,29 @@
 #include <vector>
 
 namespace endtoend {
+
+/// The wall clock at a time of day of its own: today at `time` when made,
+/// running on from there, with the system's timers. Scenes drawn on it show
+/// the same past and the same current hour whenever they are run; the
+/// servers count from it too (FakeServer::setClock).
+class PinnedClock final : public Clock {
+public:
+    explicit PinnedClock(QTime time)
+        : m_start(QDateTime(QDate::currentDate(), time).toUTC())
+    {
+        m_running.start();
+    }
+
+    QDateTime now() const override { return m_start.addMSecs(m_running.elapsed()); }
+    std::unique_ptr<ClockTimer> schedule(std::chrono::milliseconds delay, std::function<void()> action) override
+    {
+        return Clock::system().schedule(delay, std::move(action));
+    }
+
+private:
+    QDateTime m_start;
+    QElapsedTimer m_running;
+};
 
 /// The home the program sees: every XDG folder and the settings inside it.
 inline QTemporaryDir& home()
@@ -169,14 +195,56 @@ inline std::optional<QRect> lightGround(const QImage& picture, int side = 16)
     return std::nullopt;
 }
 
+/// The end-to-end scenes whose pictured texts (the canvas's and the month
+/// view's) are not read yet: each still shows a text under its contrast there.
+/// Their widget texts are read as everywhere.
+inline const QSet<QString>& picturedTextsNotYetRead()
+{
+    static const QSet<QString> scenes {
+        // Times of open spans under the overrides' and the drag's tinted overlays (1.1-1.9:1).
+        QStringLiteral("edit a booking page with its overrides open"),
+        QStringLiteral("dragging an event redraws availability at once"),
+        // A slot's time under a slot card's edge (1.1-1.2:1).
+        QStringLiteral("preview a page's slots from the sidebar"),
+        // White on a light block fill: "Workshop" on #fb9a57 (2.13:1), a booking on #67d1c6 (1.82:1).
+        QStringLiteral("turn off partly booking of a manual availability"),
+        QStringLiteral("sidebar: the workspace sections pictured"),
+    };
+    return scenes;
+}
+
 /// What a kept picture of `widget` shows wrong: texts that do not read
 /// against their ground (TextInk), and in the dark scheme a light ground
 /// of Qt's own look. Empty when all is well.
 inline QStringList pictureFaults(QWidget& widget, const QImage& image, std::optional<bool> dark = std::nullopt)
 {
     QStringList faults;
-    for (const TextInk::Finding& finding : TextInk::check(&widget, image))
-        faults.append(finding.describe());
+    const bool darkScheme = dark.value_or(ColorScheme::isDark(&widget));
+    // The texts the canvas and the month view draw as pictures are read too,
+    // but in the scenes `picturedTextsNotYetRead` names. With
+    // TOLVA_PICTURED_SURVEY set, what only the pictures show is a warning
+    // rather than a fault, so one run lists every scene that still fails.
+    const char* tag = QTest::currentDataTag();
+    const bool readPictures = !tag || !picturedTextsNotYetRead().contains(QString::fromUtf8(tag));
+    const auto findingsOf = [&](bool pictures) {
+        const bool reads = TextInk::readsPictures();
+        TextInk::setReadsPictures(pictures);
+        const QList<TextInk::Finding> found = TextInk::check(&widget, image);
+        TextInk::setReadsPictures(reads);
+        QStringList texts;
+        for (const TextInk::Finding& finding : found)
+            texts.append(finding.describe());
+        return texts;
+    };
+    if (readPictures && qEnvironmentVariableIsSet("TOLVA_PICTURED_SURVEY")) {
+        const QStringList plain = findingsOf(false);
+        faults.append(plain);
+        for (const QString& finding : findingsOf(true))
+            if (!plain.contains(finding))
+                qWarning("pictured text in \"%s\": %s", tag ? tag : "", qPrintable(finding));
+    } else {
+        faults.append(findingsOf(readPictures));
+    }
     // The inspector's card floats inside the window, whole.
     if (const InspectorPanel* panel = Inspector::shared().panel();
         panel && panel->isVisible() && panel->window() == &widget) {
@@ -204,7 +272,7 @@ inline QStringList pictureFaults(QWidget& widget, const QImage& image, std::opti
                                   .arg(card.height()));
         }
     }
-    if (dark.value_or(ColorScheme::isDark(&widget)))
+    if (darkScheme)
         if (const std::optional<QRect> light = lightGround(image))
             faults.append(QStringLiteral("a light ground of Qt's own look at %1,%2 in the dark scheme")
                               .arg(light->x())

@@ -78,6 +78,37 @@ double RGB::luminance() const
     return 0.299 * r + 0.587 * g + 0.114 * b;
 }
 
+double RGB::relativeLuminance() const
+{
+    const auto channel = [](double c) {
+        c = std::clamp(c, 0.0, 1.0);
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+}
+
+double RGB::contrast(const RGB& a, const RGB& b)
+{
+    const double la = a.relativeLuminance();
+    const double lb = b.relativeLuminance();
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+RGB RGB::readableOn(const RGB& ground, double ratio, double alpha) const
+{
+    // Black and white meet at a luminance of about 0.18: a ground above it takes darker shades.
+    const RGB& toward = ground.relativeLuminance() > 0.18 ? black() : white();
+    // In hundredths of the way, kept to whole 8-bit channels as drawn: the first shade that reads.
+    const auto eight = [](double c) { return std::round(std::clamp(c, 0.0, 1.0) * 255) / 255; };
+    for (int step = 0; step <= 100; ++step) {
+        const RGB shade = mixed(1 - step / 100.0, toward);
+        const RGB drawn = shade.mixed(alpha, ground);
+        if (contrast({ eight(drawn.r), eight(drawn.g), eight(drawn.b) }, ground) >= ratio + 0.005)
+            return shade;
+    }
+    return toward;
+}
+
 RGB RGB::grey() const
 {
     const double l = luminance();

@@ -27,6 +27,15 @@ struct RGB {
     RGB mixed(double weight, const RGB& other) const;
     /// BT.601 luma.
     double luminance() const;
+    /// The relative luminance (WCAG 2.x) of the colour, its channels clamped to 0...1.
+    double relativeLuminance() const;
+    /// The contrast ratio (WCAG 2.x) of two colours, from 1 to 21.
+    static double contrast(const RGB& a, const RGB& b);
+    /// This colour, or the nearest shade of it toward black (on a light
+    /// `ground`) or white (on a dark one) that, laid over `ground` at
+    /// `alpha`, reads at `ratio` against it: a coloured text that reads, or
+    /// a coloured ground that white or black text reads on.
+    RGB readableOn(const RGB& ground, double ratio, double alpha = 1) const;
     /// The grey of the same luminance.
     RGB grey() const;
     /// A more saturated, slightly lighter variant (clamped to 0...1).

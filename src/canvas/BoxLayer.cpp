@@ -5,6 +5,7 @@
 #include "canvas/SlotCard.h"
 #include "canvas/TextSetter.h"
 #include "grid/GridItem.h"
+#include "grid/GridLooks.h"
 #include "grid/GridSnapshot.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
@@ -181,7 +182,9 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
     // The box.
     setFrame(frame);
     setZPosition(lifted ? liftedZ : item.z);
+    // A box's own opacity is its look's dimming (a pencilled booking, the others behind an overlay).
     setOpacity(item.alpha);
+    setFadesInk(true);
     setCornerRadius(item.radius);
     setMaskedCorners(AllCorners);
     if (!mask().isEmpty())
@@ -381,8 +384,14 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
                 const QStringList parts = item.title.split(u" – "_s);
                 const QFont ten = TextLayer::systemFont(10);
                 RichText text(parts.value(0), ten, toColor(item.cardStyle->start, item.cardStyle->startAlpha));
+                // On the lighter fill of a hovered card its end time still reads as a label.
+                const double endAlpha = hoverLook && item.cardStyle->stripAlpha >= 1
+                    ? gridlooks::labelAlpha(item.cardStyle->end,
+                        hoverTone(item.fill, dark, 0.5).mixed(item.fillAlpha, item.cardStyle->strip),
+                        item.cardStyle->endAlpha)
+                    : item.cardStyle->endAlpha;
                 if (parts.size() >= 2)
-                    text.append(u"  "_s + parts[1], ten, toColor(item.cardStyle->end, item.cardStyle->endAlpha));
+                    text.append(u"  "_s + parts[1], ten, toColor(item.cardStyle->end, endAlpha));
                 title.clips = true;
                 title.string = text;
                 title.frame = QRectF(8, SlotCard::textTop, std::max(0.0, w - 8 - radio - 4), 13);
@@ -417,6 +426,12 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
     apply(*m_titleTail, tail);
     apply(*m_time, time);
     apply(*m_votes, votes);
+    // A past event's texts are dimmed with it, on purpose.
+    // Receding behind an edit, they keep 2:1 on the fill.
+    for (TextLayer* text : { m_title.get(), m_titleTail.get(), m_time.get(), m_votes.get() }) {
+        text->setInkDimmed(item.past);
+        text->setFadeFloor(item.inkFloor);
+    }
 }
 
 void BoxLayer::configureAllDay(
@@ -429,7 +444,9 @@ void BoxLayer::configureAllDay(
     if (!mask().isEmpty())
         setMask(QPainterPath());
     setMasksToBounds(true);
+    // A box's own opacity is its look's dimming (a pencilled booking, the others behind an overlay).
     setOpacity(item.alpha);
+    setFadesInk(true);
     setBackground(toColor(item.fill));
     setBorderWidth(0);
     setBorderColor(QColor());
@@ -461,6 +478,8 @@ void BoxLayer::configureAllDay(
     const double titleRight = std::min(frame.width() - 4, shownRight - frame.x() - 4);
     title.frame = QRectF(titleLeft, (frame.height() - 15 - s) / 2, std::max(0.0, titleRight - titleLeft), 15 + s);
     apply(*m_title, title);
+    m_title->setFadeFloor(item.inkFloor);
+    m_title->setInkDimmed(false);
     apply(*m_titleTail, hiddenText(scale));
     apply(*m_time, hiddenText(scale));
     apply(*m_votes, hiddenText(scale));

@@ -24,10 +24,10 @@ bool sameText(const QString& a, const QString& b)
 
 auto fields(const BoxLook& l)
 {
-    return std::tie(l.role, l.fill, l.fillAlpha, l.text, l.bar, l.radius, l.shadow, l.border, l.alpha, l.selected,
-        l.stripes, l.dashed, l.eventLook, l.stripEdit, l.timeOnly, l.unconfirmed, l.radio, l.z, l.labelAbove,
-        l.cardStyle, l.card, l.under, l.dark, l.scale, l.lifted, l.indent, l.hovered, l.hidden, l.textSize, l.start,
-        l.textRoom);
+    return std::tie(l.role, l.fill, l.fillAlpha, l.text, l.bar, l.radius, l.shadow, l.border, l.alpha, l.inkFloor,
+        l.selected, l.stripes, l.dashed, l.eventLook, l.stripEdit, l.timeOnly, l.unconfirmed, l.radio, l.z,
+        l.labelAbove, l.cardStyle, l.card, l.under, l.dark, l.scale, l.lifted, l.indent, l.hovered, l.hidden,
+        l.textSize, l.start, l.textRoom);
 }
 
 } // namespace
@@ -49,6 +49,7 @@ BoxLook BoxLook::of(const GridItem& s, const QRectF& frame, bool dark, double sc
     look.shadow = s.shadow;
     look.border = s.border;
     look.alpha = s.alpha;
+    look.inkFloor = s.inkFloor;
     look.inset = s.inset;
     look.selected = s.selected;
     look.stripes = s.stripes;

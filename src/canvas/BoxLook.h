@@ -29,6 +29,7 @@ struct BoxLook {
     bool shadow = false;
     std::optional<RGB> border;
     double alpha = 1;
+    double inkFloor = 0;
     QSizeF inset;
     bool selected = false;
     bool stripes = false;

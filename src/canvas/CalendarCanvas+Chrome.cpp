@@ -77,7 +77,8 @@ void CalendarCanvas::layoutChrome(bool dark)
     m_layers.corner->setFrame(QRectF(0, (dateRow - 13) / 2 + 4, gutter, 14));
     m_layers.corner->setContentsScale(scale());
     m_layers.corner->setString(zoneAbbreviation(m_snapshot.timeZone, Clock::shared().now()));
-    m_layers.corner->setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
+    m_layers.corner->setForegroundColor(Theme::gutterInk(dark));
+    m_layers.corner->setInkDimmed(true);
 }
 
 void CalendarCanvas::placeAllDay(bool animated)
@@ -200,7 +201,8 @@ void CalendarCanvas::layoutHours(bool dark)
         const QString text = twelveHour ? locale.toString(QTime(h, 0), u"h ap"_s) : QString::asprintf("%02d:00", h);
         TextLayer& label = *m_pools.hourLabels[std::size_t(i)];
         label.setString(text);
-        label.setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
+        label.setForegroundColor(Theme::gutterInk(dark));
+        label.setInkDimmed(true);
         label.setContentsScale(scale());
         label.setFrame(QRectF(0, y(h * 60) - 7, gutter - 8, 14));
     }

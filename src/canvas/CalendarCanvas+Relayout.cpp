@@ -184,7 +184,9 @@ void CalendarCanvas::setFades(const Flags& flags)
     double others = flags.others;
     if (m_snapshot.blurOthers && !bodyBackdrop())
         others = std::min(others, 0.28);
+    // The events recede behind an edit or an overlay on purpose.
     m_layers.events->setOpacity(others);
+    m_layers.events->setFadesInk(true);
     m_layers.eventGrid->setOpacity(others);
     m_layers.blocks->setOpacity(flags.shown ? 1 : 0);
     m_layers.labels->setOpacity(flags.shown ? 1 : 0);

@@ -76,13 +76,11 @@ void DateLayer::configure(const QDateTime& date, bool today, bool past, bool dar
         // zone is read from the system each time) for every date shown.
         const QLocale locale;
         const QDate day = date.toLocalTime().date();
-        const RGB ink = dark ? Theme::inkDark() : Theme::ink();
-
         const QFont weekdayFont = today ? TextLayer::systemFont(11, QFont::Bold) : TextLayer::systemFont(12);
-        const QColor weekdayColour = today ? toColor(RGB::now()) : toColor(ink, past ? 0.21 : 0.5);
+        const QColor weekdayColour = today ? toColor(Theme::nowText(dark)) : Theme::weekdayInk(dark, past);
         const QString weekdayName
             = locale.dayName(day.dayOfWeek(), narrow ? QLocale::NarrowFormat : QLocale::ShortFormat);
-        const QColor numberColour = today ? QColor(255, 255, 255) : toColor(ink, past ? 0.42 : 1);
+        const QColor numberColour = today ? QColor(255, 255, 255) : Theme::dayNumberInk(dark, past);
         Made made;
         made.w = RichText(weekdayName, weekdayFont, weekdayColour);
         made.n = RichText(locale.toString(day.day()), TextLayer::systemFont(13, QFont::DemiBold), numberColour);
@@ -92,6 +90,9 @@ void DateLayer::configure(const QDateTime& date, bool today, bool past, bool dar
         m_number->setContentsScale(scale);
         m_weekday->setString(made.w);
         m_number->setString(made.n);
+        // The weekday is secondary to its number, and a past day is dimmed whole; today's are labels.
+        m_weekday->setInkDimmed(!today);
+        m_number->setInkDimmed(past && !today);
         // White on the red deep enough for it.
         m_pill->setFillColor(today ? toColor(RGB::nowUnderText()) : QColor());
         m_made = std::move(made);

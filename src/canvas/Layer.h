@@ -81,6 +81,17 @@ public:
     void setFrame(const QRectF& frame) { set(LayerKey::Frame, frame); }
     double opacity() const { return std::get<double>(value(LayerKey::Opacity)); }
     void setOpacity(double opacity) { set(LayerKey::Opacity, opacity); }
+    /// Whether the layer's opacity dims the texts under it on purpose (the
+    /// events receding behind an edit or an overlay): a contrast check holds
+    /// them to 2:1 while it is below 1. Costs no redraw.
+    bool fadesInk() const { return m_fadesInk; }
+    void setFadesInk(bool fades) { m_fadesInk = fades; }
+    /// The least opacity the superlayers fade the layer to (0: as far as
+    /// they fade): a text whose ink keeps its ratio while the events recede,
+    /// its box's fill fading further. Its own opacity still applies. Set
+    /// with what the layer draws, so it asks for no redraw of its own.
+    double fadeFloor() const { return m_fadeFloor; }
+    void setFadeFloor(double floor) { m_fadeFloor = floor; }
     QColor fillColor() const { return std::get<QColor>(value(LayerKey::FillColor)); }
     void setFillColor(const QColor& colour) { set(LayerKey::FillColor, colour); }
     double cornerRadius() const { return std::get<double>(value(LayerKey::CornerRadius)); }
@@ -250,6 +261,8 @@ protected:
     }
 
 private:
+    bool m_fadesInk = false;
+    double m_fadeFloor = 0;
     struct Running {
         LayerValue from;
         LayerValue to;

@@ -15,6 +15,7 @@
 #include "canvas/TextLayer.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/PaintCheck.h"
+#include "ui/style/TextInk.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -671,6 +672,10 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     const QRectF local = dirty.translated(-p.frame.topLeft());
     if (!layer.paintedBounds().intersects(local))
         return;
+    // Faded on purpose, its texts are dimmed with it.
+    std::optional<TextInk::Dim> faded;
+    if (TextInk::reading() && opacity < 1 && layer.fadesInk())
+        faded.emplace(QColor(Qt::transparent));
 
     // The layer's coordinates, worked out the same way whether or not the
     // painter moves there, as a kept picture compares its place exactly.
@@ -697,7 +702,8 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     const bool clipKnownBefore = directTarget.clipKnown;
     const QRect drawingClipBefore = drawingClip;
     painter.translate(p.frame.topLeft());
-    painter.setOpacity(painter.opacity() * opacity);
+    // Faded by its superlayers no further than its floor (a text keeping its ratio).
+    painter.setOpacity(std::max(painter.opacity(), layer.fadeFloor()) * opacity);
 
     bool fromPicture = false;
     if (shadow) {
@@ -816,6 +822,9 @@ bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation
     }
     if (!LayerTiles::paint(painter, body, paintRatio))
         return false;
+    // An opaque fill from tiles hides what it lies over as one drawn directly does.
+    if (TextInk::reading() && body.fill.isValid() && body.fill.alpha() == 255)
+        TextInk::cover(painter, own);
     for (const Layer* other : others)
         paintLayer(painter, *other, local);
     return true;
@@ -893,8 +902,12 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
     if (paintTiles(painter, layer, p, local))
         return;
     const QPainterPath outline = layer.outline();
-    if (const auto* backdrop = dynamic_cast<const BackdropLayer*>(&layer))
+    if (const auto* backdrop = dynamic_cast<const BackdropLayer*>(&layer)) {
         backdrop->paintBackdrop(painter);
+        // What it blurs is not read as text, as under a sheet.
+        if (TextInk::reading())
+            TextInk::cover(painter, QRectF(QPointF(0, 0), p.frame.size()));
+    }
     if (p.fillColor.isValid() && p.fillColor.alpha() > 0) {
         // A rectangle of whole device pixels (the canvas's ground) is filled
         // row by row, not through the rasteriser's spans.
@@ -905,6 +918,9 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
             painter.fillRect(own, p.fillColor);
         else
             painter.fillPath(outline, p.fillColor);
+        // What an opaque fill lies over is not shown: a contrast check reads no text under it.
+        if (TextInk::reading() && p.fillColor.alpha() == 255)
+            TextInk::cover(painter, outline.boundingRect() & own);
     }
     if (const std::optional<LayerPattern>& pattern = layer.fillPattern();
         pattern && pattern->period > 0 && pattern->width > 0 && pattern->stripe.alpha() > 0) {

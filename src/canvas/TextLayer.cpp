@@ -340,7 +340,7 @@ void TextLayer::draw(QPainter& painter) const
         if (!fresh.isNull())
             painter.drawImage(QPointF(0, 0), fresh);
         if (TextInk::reading())
-            tellInk(painter, shown);
+            tellInk(painter, shown, m_inkDimmed);
         return;
     }
     displayIfNeeded();
@@ -348,7 +348,7 @@ void TextLayer::draw(QPainter& painter) const
         painter.drawImage(QPointF(0, 0), m_contents);
 }
 
-void TextLayer::tellInk(const QPainter& painter, const Setting& setting)
+void TextLayer::tellInk(const QPainter& painter, const Setting& setting, bool dimmed)
 {
     // Each run, over the part of the layer the text takes.
     if (setting.text.isEmpty())
@@ -359,15 +359,17 @@ void TextLayer::tellInk(const QPainter& painter, const Setting& setting)
     style.lineHeight = setting.lineHeight;
     style.keepsParagraphs = setting.keepsParagraphs;
     const QSizeF measured = TextSetter(setting.text, style, setting.size.width()).size();
-    const bool left = style.align == TextStyle::Align::Left;
-    const QRectF box(QPointF(0, 0),
-        QSizeF(left ? std::min(measured.width(), setting.size.width()) : setting.size.width(),
-            std::min(measured.height(), setting.size.height())));
+    // Where the lines lie: at the left, the right or the middle of the layer.
+    const double width = std::min(measured.width(), setting.size.width());
+    const double x = style.align == TextStyle::Align::Left ? 0
+        : style.align == TextStyle::Align::Right           ? setting.size.width() - width
+                                                           : (setting.size.width() - width) / 2;
+    const QRectF box(QPointF(x, 0), QSizeF(width, std::min(measured.height(), setting.size.height())));
     for (const TextRun& run : setting.text.runs) {
         const QFontInfo font(run.font);
         TextInk::note(painter,
             { run.text, box, run.colour.isValid() ? run.colour : labelColour(), double(font.pixelSize()),
-                font.weight() >= QFont::Bold, false });
+                font.weight() >= QFont::Bold, dimmed });
     }
 }
 

@@ -56,6 +56,11 @@ public:
     /// Colour of plain text; unset: the label colour.
     const std::optional<QColor>& foregroundColor() const { return m_foreground; }
     void setForegroundColor(std::optional<QColor> colour);
+    /// Whether the design dims the text on purpose (a secondary text: the
+    /// hour labels, a weekday, a past event): a contrast check holds it to
+    /// 2:1 rather than to a label's ratio. Costs no redraw.
+    bool inkDimmed() const { return m_inkDimmed; }
+    void setInkDimmed(bool dimmed) { m_inkDimmed = dimmed; }
     const std::optional<double>& lineHeight() const { return m_lineHeight; }
     void setLineHeight(std::optional<double> height);
     /// Keep the paragraph settings rich text carries.
@@ -126,7 +131,7 @@ private:
     /// A picture of the text (null for an empty size).
     static QImage typeset(const Setting& setting);
     /// Tells the contrast check the texts of a picture typeset from `setting`, laid down by `painter`.
-    static void tellInk(const QPainter& painter, const Setting& setting);
+    static void tellInk(const QPainter& painter, const Setting& setting, bool dimmed);
     /// What a picture of the text at `size` covers.
     static QRectF pictureBounds(QSizeF size, double contentsScale);
     /// Whether the next display keeps the picture it has (redraws are held,
@@ -141,6 +146,7 @@ private:
     double m_fontSize = 12;
     std::optional<QFont> m_font;
     std::optional<QColor> m_foreground;
+    bool m_inkDimmed = false;
     std::optional<double> m_lineHeight;
     bool m_keepsParagraphs = false;
     double m_contentsScale = 1;

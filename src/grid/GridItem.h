@@ -129,6 +129,12 @@ struct GridItem {
     bool editable = false;
     bool copyable = false;
     bool selected = false;
+    /// An event past: its look is dimmed on purpose.
+    bool past = false;
+    /// The least opacity its texts are drawn at while the events recede
+    /// behind an edit or an overlay: so faded, their ink keeps 2:1 on the
+    /// fill (gridlooks::recededInkFloor). 0: they fade with the box.
+    double inkFloor = 0;
     bool stripes = false;
     bool dashed = false;
     bool eventLook = false;

@@ -4,6 +4,7 @@
 #include "ui/style/Theme.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -42,10 +43,75 @@ RGB surface(bool dark, bool blackDark)
 EventLook eventLook(const RGB& color, const std::optional<RGB>& strip, bool dark, const RGB& surface)
 {
     const RGB s = strip.value_or(color);
-    if (dark)
-        return { color.mixed(0.24, surface), color.mixed(0.4, RGB::white()), s };
+    // The text reads as a label on its fill (4.5:1), its times too, drawn at 80 %.
+    if (dark) {
+        const RGB fill = color.mixed(0.24, surface);
+        return { fill, color.mixed(0.4, RGB::white()).readableOn(fill, 4.5, eventTimeAlpha), s };
+    }
     const RGB richColor = rich(color);
-    return { richColor.mixed(0.24, surface), richColor.mixed(0.55, RGB::black()), rich(s).mixed(0.68, surface) };
+    const RGB fill = richColor.mixed(0.24, surface);
+    return { fill, richColor.mixed(0.55, RGB::black()).readableOn(fill, 4.5, eventTimeAlpha),
+        rich(s).mixed(0.68, surface) };
+}
+
+RGB selectedFill(const RGB& color)
+{
+    const RGB& white = RGB::white();
+    const auto eight = [](double c) { return std::round(std::clamp(c, 0.0, 1.0) * 255) / 255; };
+    for (int step = 0; step <= 100; ++step) {
+        const RGB fill = color.mixed(1 - step / 100.0, RGB::black());
+        const RGB time = white.mixed(eventTimeAlpha, fill);
+        if (RGB::contrast({ eight(time.r), eight(time.g), eight(time.b) }, fill) >= 4.505)
+            return fill;
+    }
+    return RGB::black();
+}
+
+EventLook pastLook(const EventLook& look, bool dark, const RGB& surface, double weight)
+{
+    const RGB fill = look.fill.mixed(weight, dark ? RGB::black() : surface);
+    const RGB text = look.text.mixed(weight, surface).readableOn(fill, 2.0, eventTimeAlpha);
+    return { fill, text, look.bar.mixed(std::max(0.0, weight - 0.05), surface) };
+}
+
+EventLook recededPastLook(const EventLook& present, bool dark, const RGB& surface, double others)
+{
+    // The recede as strong as the past's dimming or stronger: it alone fades the event.
+    if (others <= pastWeight)
+        return present;
+    // Else the event keeps of its look what, faded with the others, leaves it at the past's weight.
+    return pastLook(present, dark, surface, pastWeight / others);
+}
+
+double recededInkFloor(const RGB& text, const RGB& fill, double fillAlpha, const RGB& ground, double others)
+{
+    if (others >= 1)
+        return 0;
+    const auto eight = [](const RGB& c) {
+        const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
+        return RGB { channel(c.r), channel(c.g), channel(c.b) };
+    };
+    // The fill as it shows, faded with the others; the texts over it, at the opacity tried.
+    const RGB faded = eight(fill.mixed(fillAlpha * others, ground));
+    for (int step = int(std::ceil(others * 100)); step <= 100; ++step) {
+        const double opacity = step / 100.0;
+        const RGB drawn = eight(text.mixed(eventTimeAlpha * opacity, faded));
+        if (RGB::contrast(drawn, faded) >= 2.0 + 0.005)
+            return opacity <= others ? 0 : opacity;
+    }
+    return 1;
+}
+
+double labelAlpha(const RGB& ink, const RGB& ground, double from)
+{
+    const auto eight = [](const RGB& c) {
+        const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
+        return RGB { channel(c.r), channel(c.g), channel(c.b) };
+    };
+    for (int step = int(std::round(from * 100)); step < 100; ++step)
+        if (RGB::contrast(eight(ink.mixed(step / 100.0, ground)), eight(ground)) >= 4.55)
+            return step / 100.0;
+    return 1;
 }
 
 CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surface)
@@ -53,14 +119,23 @@ CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surfac
     const RGB& white = RGB::white();
     const RGB& black = RGB::black();
     if (dark && on) {
+        // Its fill is laid down as it shows on the surface at 70 %, opaque:
+        // the events it lies over do not show through it under its times.
+        // Its end time is a label: drawn light enough to read on it.
         const RGB time = rgb.mixed(0.14, white);
-        return { rgb.mixed(0.66, black), 0.7, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, 0.5 } };
+        const RGB fill = rgb.mixed(0.66, black).mixed(0.7, surface);
+        const double end = labelAlpha(time, fill, 0.5);
+        return { fill, 1, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, end } };
     }
     if (dark)
         return { hexColour(u"#2a2a2a"_s), 1, CardStyle { rgb, 0.17, white, 0.5, dashed, white, 0.38, white, 0.13 } };
     if (on) {
         const RGB strip = eventLook(rgb, std::nullopt, false, surface).bar;
-        return { rgb.vivid(), 1, CardStyle { strip, 1, black, 0.3, dashed, white, 1, white, 0.65 } };
+        // Deep enough that its white times read on it.
+        RGB fill = rgb.vivid();
+        for (int step = 1; step <= 100 && RGB::contrast(white, fill) < 4.55; ++step)
+            fill = rgb.vivid().mixed(1 - step / 100.0, black);
+        return { fill, 1, CardStyle { strip, 1, black, 0.3, dashed, white, 1, white, labelAlpha(white, fill, 0.65) } };
     }
     return { hexColour(u"#f1f3f5"_s), 1, CardStyle { rgb, 0.3, black, 0.35, dashed, black, 0.45, black, 0.25 } };
 }

@@ -14,6 +14,9 @@ RGB surface(bool dark, bool blackDark);
 /// The dark surface alone.
 RGB darkSurface(bool blackDark);
 
+/// The opacity of an event's times beside its title, whose ink is the title's.
+inline constexpr double eventTimeAlpha = 0.8;
+
 struct EventLook {
     RGB fill;
     RGB text;
@@ -22,6 +25,30 @@ struct EventLook {
 /// The look of an event of colour `color` in a calendar of colour `strip`
 /// (the event colour when none) on `surface`.
 EventLook eventLook(const RGB& color, const std::optional<RGB>& strip, bool dark, const RGB& surface);
+
+/// The fill of a selected event of colour `color`: that colour, deep enough
+/// that its white title and times read on it (4.5:1).
+RGB selectedFill(const RGB& color);
+/// How much of its own look a past event keeps, laid over the ground as at
+/// this opacity.
+inline constexpr double pastWeight = 0.55;
+/// The fill and text of an event past: dimmed on purpose toward the ground,
+/// keeping `weight` of its look, its text still reading at 2:1 on its fill.
+EventLook pastLook(const EventLook& look, bool dark, const RGB& surface, double weight = pastWeight);
+/// The look of a past event (`present`: its look were it not past) while the
+/// events recede to opacity `others` behind an edit or an overlay: it takes
+/// the stronger of the two fades, not both, so with the recede it is at the
+/// lower of the two opacities.
+EventLook recededPastLook(const EventLook& present, bool dark, const RGB& surface, double others);
+/// The least opacity the texts of a box need so that, the events receding to
+/// `others` over `ground`, the text in `text` (its times drawn at
+/// `eventTimeAlpha`) still reads at 2:1 on the faded fill; the fill may fade
+/// further. 0 when they read as they fade.
+double recededInkFloor(const RGB& text, const RGB& fill, double fillAlpha, const RGB& ground, double others);
+
+/// The least opacity from `from` at which `ink` reads as a label (a little
+/// over 4.5:1) on `ground`; 1 when none does.
+double labelAlpha(const RGB& ink, const RGB& ground, double from);
 
 struct CardLook {
     RGB fill;

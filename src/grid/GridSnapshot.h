@@ -24,6 +24,9 @@ struct AllDayItem {
     RGB text;
     RGB bar;
     double alpha = 1;
+    /// The least opacity its title is drawn at while it recedes to `alpha`:
+    /// so faded, its ink keeps 2:1 on the fill (0: it fades with the box).
+    double inkFloor = 0;
     bool selected = false;
     bool editable = false;
     /// The length the event takes when dragged into the timed grid.

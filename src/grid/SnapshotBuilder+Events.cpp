@@ -47,13 +47,14 @@ void SnapshotBuilder::eventsPhase()
         if (strip == strips.cend())
             strip = strips.insert(event.calendarId, calendarColour(infos, event.calendarId));
         const gridlooks::EventLook look = gridlooks::eventLook(color, strip->value_or(color), m_dark, m_surface);
-        RGB fill = selected ? color : look.fill;
+        RGB fill = selected ? gridlooks::selectedFill(color) : look.fill;
         RGB text = selected ? RGB::white() : look.text;
         RGB bar = look.bar;
         if (past) {
-            fill = fill.mixed(0.55, m_dark ? RGB::black() : m_surface);
-            text = text.mixed(0.55, m_surface);
-            bar = bar.mixed(0.5, m_surface);
+            const gridlooks::EventLook dimmed = gridlooks::pastLook({ fill, text, bar }, m_dark, m_surface);
+            fill = dimmed.fill;
+            text = dimmed.text;
+            bar = dimmed.bar;
         }
         std::optional<EventBooking> booking;
         if (in.bookingsCalendarIds().contains(event.calendarId))
@@ -70,6 +71,7 @@ void SnapshotBuilder::eventsPhase()
             item.fill = fill;
             item.text = text;
             item.bar = bar;
+            item.past = past;
             item.ref = ref;
             item.editable = editable;
             item.selected = selected;
@@ -79,6 +81,8 @@ void SnapshotBuilder::eventsPhase()
                 gridlooks::styleUnconfirmed(item, event, m_dark, in);
             if (copyable)
                 item.copyable = true;
+            if (past && !booking && !held)
+                m_presentLooks.insert(item.key, look);
             m_timed.append(std::move(item));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "base/TimeText.h"
 #include "grid/AllDayRange.h"
+#include "grid/GridLooks.h"
 #include "model/core/CalendarModel.h"
 #include "records/CalendarInfo.h"
 #include "records/EventColors.h"
@@ -75,9 +76,11 @@ void SnapshotBuilder::allDayLanes()
         item.last = candidate.last;
         item.lane = lane;
         item.selected = selected;
-        item.fill = selected ? colour : colour.mixed(m_dark ? 0.24 : 0.25, m_surface);
-        item.text
-            = selected ? RGB::white() : (m_dark ? colour.mixed(0.4, RGB::white()) : colour.mixed(0.45, RGB::black()));
+        // A selected event's white reads on its colour; another's text reads as a label on its fill.
+        item.fill = selected ? gridlooks::selectedFill(colour) : colour.mixed(m_dark ? 0.24 : 0.25, m_surface);
+        item.text = selected
+            ? RGB::white()
+            : (m_dark ? colour.mixed(0.4, RGB::white()) : colour.mixed(0.45, RGB::black())).readableOn(item.fill, 4.5);
         std::optional<RGB> bar;
         for (const CalendarInfo& info : in.calendarInfos())
             if (info.id == event.calendarId) {
@@ -86,6 +89,8 @@ void SnapshotBuilder::allDayLanes()
             }
         item.bar = bar.value_or(colour);
         item.alpha = event.availability.value_or(false) ? 1 : in.othersOpacity();
+        // Receding, its title keeps 2:1 on its fill, which may fade further.
+        item.inkFloor = gridlooks::recededInkFloor(item.text, item.fill, 1, m_surface, item.alpha);
         item.editable = in.editable(event, true);
         item.timedMinutes = 60;
         if (event.eventId)
@@ -382,6 +387,29 @@ void SnapshotBuilder::bookingItems()
             item.z = 40;
             s.marks.append(std::move(item));
         }
+    }
+}
+
+void SnapshotBuilder::recedeEvents()
+{
+    // How far the events recede behind an edit or an overlay; without blur
+    // backdrops the canvas fades the blurred others to 0.28 at most.
+    const double others = s.blurOthers ? std::min(s.othersAlpha, 0.28) : s.othersAlpha;
+    if (others >= 1)
+        return;
+    for (GridItem& item : s.events) {
+        if (item.role != GridItem::Role::Event)
+            continue;
+        // A past event takes the stronger of the two fades, not both.
+        if (item.past)
+            if (const auto present = m_presentLooks.constFind(item.key); present != m_presentLooks.cend()) {
+                const gridlooks::EventLook look = gridlooks::recededPastLook(*present, m_dark, m_surface, others);
+                item.fill = look.fill;
+                item.text = look.text;
+                item.bar = look.bar;
+            }
+        // Faded so, its texts keep 2:1 on its fill, which may fade further.
+        item.inkFloor = gridlooks::recededInkFloor(item.text, item.fill, item.fillAlpha, m_surface, others);
     }
 }
 

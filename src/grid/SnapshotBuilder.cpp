@@ -128,6 +128,7 @@ GridSnapshot SnapshotBuilder::build()
         cardOverlay(*in.editStructure(), !in.selectedOptions().isEmpty());
     peekPreview();
     bookingItems();
+    recedeEvents();
     fitRuns();
     uniqueKeys();
 

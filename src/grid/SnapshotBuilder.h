@@ -92,6 +92,7 @@ private:
     void cardOverlay(const Structure& structure, bool selecting);
     void peekPreview();
     void bookingItems();
+    void recedeEvents();
     void fitRuns();
     // Keys that are still repeated in one list get an occurrence suffix.
     void uniqueKeys();
@@ -136,6 +137,9 @@ private:
     QHash<QString, int> m_stripeLaneOf;
     // Timed events phase: the items of every day in one list, sorted by day once.
     QList<GridItem> m_timed;
+    /// The looks the past events (by their keys) would have were they not
+    /// past, for their look while the events recede (recedeEvents).
+    QHash<QString, gridlooks::EventLook> m_presentLooks;
     QSet<QString> m_seenKeys;
     // Structures phase
     EventStyle m_style = EventStyle::Classic;

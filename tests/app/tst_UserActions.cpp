@@ -353,6 +353,8 @@ private Q_SLOTS:
     void userActions();
 
 private:
+    /// Past events and the current hour's badge are drawn the same in every run.
+    endtoend::PinnedClock m_clock { QTime(21, 37) };
     Scene m_scene;
 };
 
@@ -362,6 +364,8 @@ void UserActionsTest::initTestCase()
     // painted from nothing: checked as it settles and as it is pictured.
     painttest::turnOn();
     PaintCheck::setEveryFrame(false);
+    Clock::install(&m_clock);
+    FakeServer::setClock([this] { return m_clock.now(); });
     Scene& s = m_scene;
     // The start fails no request twice either.
     QTest::failOnWarning(QRegularExpression(u"QNetworkReply.*must only be called once"_s));
@@ -401,6 +405,8 @@ void UserActionsTest::cleanupTestCase()
     m_scene.demo.reset();
     m_scene.other.reset();
     m_scene.server.reset();
+    FakeServer::setClock({});
+    Clock::install(nullptr);
 }
 
 void UserActionsTest::init()

@@ -5,9 +5,11 @@
 #include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerRenderer.h"
+#include "grid/GridLooks.h"
 #include "model/core/ViewOptions.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 
 #include <QDir>
@@ -593,6 +595,66 @@ private Q_SLOTS:
         QVERIFY(c.transitions().blurred);
         QVERIFY(!c.transitions().softened);
         CalendarCanvas::backdropsAvailable() = true;
+    }
+
+    // An event past and receding behind an edit takes the stronger of the two
+    // fades, not both, and its texts keep 2:1 on its fill (which fades
+    // further), as the contrast check reads them where they are drawn.
+    void pastEventsRecede_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void pastEventsRecede()
+    {
+        QFETCH(bool, dark);
+        CalendarCanvas::backdropsAvailable() = false;
+        const auto backdrops = qScopeGuard([] { CalendarCanvas::backdropsAvailable() = true; });
+        const RGB surface = gridlooks::surface(dark, false);
+        const gridlooks::EventLook present
+            = gridlooks::eventLook(RGB { 0.231, 0.51, 0.965 }, std::nullopt, dark, surface);
+        // Without blur backdrops the blurred others fade to 0.28.
+        const double others = 0.28;
+        const auto receding = [&](bool stronger) {
+            GridSnapshot s = week(0);
+            s.dark = dark;
+            s.blurOthers = true;
+            s.othersAlpha = 0.6;
+            GridItem item = timedItem(u"Team standup"_s, 1, 540, 600);
+            item.time = u"09:00 – 10:00"_s;
+            item.past = true;
+            const gridlooks::EventLook look = stronger ? gridlooks::recededPastLook(present, dark, surface, others)
+                                                       : gridlooks::pastLook(present, dark, surface);
+            item.fill = look.fill;
+            item.text = look.text;
+            item.bar = look.bar;
+            if (stronger)
+                item.inkFloor = gridlooks::recededInkFloor(item.text, item.fill, item.fillAlpha, surface, others);
+            s.events.append(item);
+            return s;
+        };
+        const auto findings = [](CalendarCanvas& c) {
+            TextInk::setReadsPictures(true);
+            QStringList found;
+            for (const TextInk::Finding& finding : TextInk::check(&c, c.grab().toImage()))
+                found.append(finding.describe());
+            TextInk::setReadsPictures(false);
+            return found;
+        };
+        CalendarCanvas& c = make(receding(false));
+        c.viewport().scrollY = 8 * c.viewport().hourHeight;
+        c.layoutScroll();
+        clock().advance(0.5);
+        QCOMPARE(c.layers().events->opacity(), others);
+        // Both fades at once: the past look faded with the others is under 2:1.
+        const QStringList both = findings(c);
+        QVERIFY2(both.join(u"\n"_s).contains(u"\"Team standup\""_s), qPrintable(both.join(u"\n"_s)));
+        QVERIFY2(both.join(u"\n"_s).contains(u"needs 2.0:1"_s), qPrintable(both.join(u"\n"_s)));
+        c.apply(receding(true), 0);
+        clock().advance(0.5);
+        const QStringList stronger = findings(c);
+        QVERIFY2(stronger.isEmpty(), qPrintable(stronger.join(u"\n"_s)));
     }
 
     void blurBackdrop()

@@ -189,8 +189,7 @@ void BookingServer::note(qsizetype index, const QString& action, const QString& 
 {
     QJsonObject& booking = m_bookings[index];
     QJsonArray history = booking.value(u"history"_s).toArray();
-    QJsonObject line { { u"at"_s, bookingIso(QDateTime::currentDateTimeUtc()) }, { u"action"_s, action },
-        { u"by"_s, u"Demo"_s } };
+    QJsonObject line { { u"at"_s, bookingIso(FakeServer::now()) }, { u"action"_s, action }, { u"by"_s, u"Demo"_s } };
     if (!detail.isEmpty())
         line.insert(u"detail"_s, detail);
     history.append(line);

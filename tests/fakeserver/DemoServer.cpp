@@ -189,7 +189,7 @@ void DemoServer::addNotifications()
     if (!m_notifications)
         m_notifications = new NotificationServer(m_server, this);
     m_notifications->setNotifications({});
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = FakeServer::now();
     const auto ago = [&now](qint64 minutes) { return isoUtc(now.addSecs(-60 * minutes)); };
     const auto add = [this](QJsonObject n, const QString& created, const QString& read = {}) {
         n.insert(u"createdAt"_s, created);
@@ -643,7 +643,7 @@ FakeServer::Reply DemoServer::makePrivateLink(const FakeServer::Request& request
         { u"pageId"_s, page.value(u"id"_s).toString() }, { u"pageTitle"_s, page.value(u"title"_s).toString() },
         { u"pageSlug"_s, page.value(u"slug"_s).toString() }, { u"length"_s, length }, { u"from"_s, isoUtc(from) },
         { u"to"_s, isoUtc(to) }, { u"url"_s, QString(m_server.origin().toString() + u"/p/"_s + token) },
-        { u"createdAt"_s, isoUtc(QDateTime::currentDateTimeUtc()) } };
+        { u"createdAt"_s, isoUtc(FakeServer::now()) } };
     if (!windows.isEmpty())
         link.insert(u"windows"_s, windows);
     m_privateLinks.append(link);

@@ -111,8 +111,7 @@ void DemoServer::addSettings()
     m_server.onAdmin(u"POST"_s, u"instance/invites"_s, [this](const FakeServer::Request& request) {
         const QJsonObject sent = demosettings::body(request);
         QJsonObject invite { { u"code"_s, u"NEW-%1"_s.arg(++m_madeInvites, 4, 10, QChar(u'0')) },
-            { u"note"_s, sent.value(u"note"_s) },
-            { u"createdAt"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate) } };
+            { u"note"_s, sent.value(u"note"_s) }, { u"createdAt"_s, FakeServer::now().toString(Qt::ISODate) } };
         if (!sent.value(u"note"_s).isString())
             invite.remove(u"note"_s);
         m_inviteCodes.append(invite);
@@ -122,7 +121,7 @@ void DemoServer::addSettings()
         const QString code = demosettings::lastSegment(request);
         for (QJsonObject& invite : m_inviteCodes)
             if (invite.value(u"code"_s).toString() == code) {
-                invite.insert(u"revokedAt"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+                invite.insert(u"revokedAt"_s, FakeServer::now().toString(Qt::ISODate));
                 return FakeServer::Reply::json("{}");
             }
         return FakeServer::Reply::error(404, u"No such invite."_s);

@@ -115,6 +115,26 @@ FakeServer::Reply FakeServer::Reply::after(std::chrono::milliseconds wait) const
     return reply;
 }
 
+namespace {
+
+std::function<QDateTime()>& fakeClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+} // namespace
+
+QDateTime FakeServer::now()
+{
+    return fakeClock() ? fakeClock()().toUTC() : QDateTime::currentDateTimeUtc();
+}
+
+void FakeServer::setClock(std::function<QDateTime()> clock)
+{
+    fakeClock() = std::move(clock);
+}
+
 FakeServer::FakeServer(QObject* parent)
     : QAbstractHttpServer(parent)
 {

@@ -2,6 +2,7 @@
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QList>
 #include <QMap>
@@ -25,6 +26,12 @@ class FakeServer : public QAbstractHttpServer {
     Q_OBJECT
 
 public:
+    /// The time the servers stamp and count from: the system's, unless a
+    /// test sets another (the clock its application runs on). In UTC.
+    static QDateTime now();
+    /// Sets where `now` comes from; an empty function goes back to the system's.
+    static void setClock(std::function<QDateTime()> clock);
+
     /// One request as it arrived.
     struct Request {
         QString method;

@@ -31,7 +31,7 @@ QJsonObject notificationBody(const FakeServer::Request& request)
 
 QString notificationNow()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return FakeServer::now().toString(Qt::ISODateWithMs);
 }
 
 } // namespace

@@ -532,7 +532,7 @@ WorkspaceServer::Reply WorkspaceServer::patchBooking(const Request& request)
         const QString action = body.contains(u"state"_s) ? body.value(u"state"_s).toString()
             : body.contains(u"start"_s)                  ? u"moved"_s
                                                          : u"changed"_s;
-        history.append(QJsonObject { { u"at"_s, isoUtc(QDateTime::currentDateTimeUtc()) }, { u"action"_s, action },
+        history.append(QJsonObject { { u"at"_s, isoUtc(FakeServer::now()) }, { u"action"_s, action },
             { u"by"_s, u"Demo"_s }, { u"detail"_s, changed.join(u", "_s) } });
         booking.insert(u"history"_s, history);
         return answer(u"booking"_s, booking);

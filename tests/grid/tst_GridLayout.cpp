@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -301,9 +302,55 @@ void GridLayoutTest::eventLooks()
     QCOMPARE(light.bar.b, 0.32);
     const RGB strip { 0.2, 0.4, 0.6 };
     QCOMPARE(gridlooks::eventLook(red, strip, true, RGB::black()).bar, strip);
-    // A grey comes back from the richer form unchanged.
+    // A grey comes back from the richer form unchanged; its text, the grey
+    // mixed toward black, is deepened until its times (at 80 %) read as a
+    // label on the fill, and no further.
     const RGB grey { 0.5, 0.5, 0.5 };
-    QCOMPARE(gridlooks::eventLook(grey, std::nullopt, false, RGB::white()).text, grey.mixed(0.55, RGB::black()));
+    const gridlooks::EventLook greyLook = gridlooks::eventLook(grey, std::nullopt, false, RGB::white());
+    QCOMPARE(greyLook.fill, grey.mixed(0.24, RGB::white()));
+    const RGB designed = grey.mixed(0.55, RGB::black());
+    QCOMPARE(greyLook.text.r, greyLook.text.g);
+    QVERIFY(greyLook.text.r < designed.r);
+    QVERIFY(RGB::contrast(greyLook.text.mixed(gridlooks::eventTimeAlpha, greyLook.fill), greyLook.fill) >= 4.5);
+    QVERIFY(RGB::contrast(designed.mixed(gridlooks::eventTimeAlpha, greyLook.fill), greyLook.fill) < 4.5);
+    QVERIFY(greyLook.text.r > 0.02);
+    // In the dark scheme the text reads on its fill too, lightened toward white.
+    const RGB blue { 0.231, 0.51, 0.965 };
+    const RGB surface = *RGB::fromHex(QStringView(u"#242424"));
+    const gridlooks::EventLook dark = gridlooks::eventLook(blue, std::nullopt, true, surface);
+    QVERIFY(RGB::contrast(dark.text.mixed(gridlooks::eventTimeAlpha, dark.fill), dark.fill) >= 4.5);
+    // A selected event's white title and times read on its deepened colour;
+    // a past one is dimmed on purpose, its text at no less than 2:1.
+    const RGB selected = gridlooks::selectedFill(blue);
+    QVERIFY(RGB::contrast(RGB::white().mixed(gridlooks::eventTimeAlpha, selected), selected) >= 4.5);
+    QVERIFY(RGB::contrast(RGB::white(), blue) < 4.5);
+    for (const bool isDark : { false, true }) {
+        const RGB ground = isDark ? surface : RGB::white();
+        const gridlooks::EventLook past
+            = gridlooks::pastLook(gridlooks::eventLook(blue, std::nullopt, isDark, ground), isDark, ground);
+        const double ratio = RGB::contrast(past.text.mixed(gridlooks::eventTimeAlpha, past.fill), past.fill);
+        QVERIFY2(ratio >= 2.0, qPrintable(QString::number(ratio)));
+        // Receding behind an edit, a past event takes the stronger fade, not
+        // both: as strong a recede as its dimming or stronger leaves it its
+        // own look; a milder one leaves it what, faded so, is the past's weight.
+        const gridlooks::EventLook own = gridlooks::eventLook(blue, std::nullopt, isDark, ground);
+        const gridlooks::EventLook deep = gridlooks::recededPastLook(own, isDark, ground, 0.28);
+        QCOMPARE(deep.fill, own.fill);
+        QCOMPARE(deep.text, own.text);
+        const gridlooks::EventLook mild = gridlooks::recededPastLook(own, isDark, ground, 0.8);
+        QCOMPARE(mild.fill, gridlooks::pastLook(own, isDark, ground, gridlooks::pastWeight / 0.8).fill);
+        if (!isDark) {
+            const RGB shown = mild.fill.mixed(0.8, ground);
+            QVERIFY(std::abs(shown.r - past.fill.r) < 1e-9 && std::abs(shown.b - past.fill.b) < 1e-9);
+        }
+        // Its texts then fade no further than keeps them at 2:1 on the faded fill.
+        const double floor = gridlooks::recededInkFloor(own.text, own.fill, 1, ground, 0.28);
+        const RGB faded = own.fill.mixed(0.28, ground);
+        QVERIFY(floor > 0.28);
+        QVERIFY(RGB::contrast(own.text.mixed(gridlooks::eventTimeAlpha * floor, faded), faded) >= 2.0);
+        QVERIFY(RGB::contrast(own.text.mixed(gridlooks::eventTimeAlpha * (floor - 0.05), faded), faded) < 2.0);
+        QCOMPARE(gridlooks::recededInkFloor(own.text, own.fill, 1, ground, 1), 0.0);
+    }
 }
 
 void GridLayoutTest::cards()
@@ -313,7 +360,14 @@ void GridLayoutTest::cards()
     QCOMPARE(on.fill, blue.vivid());
     QCOMPARE(on.fillAlpha, 1.0);
     QCOMPARE(on.style.start, RGB::white());
-    QCOMPARE(on.style.endAlpha, 0.65);
+    // Its end time is a label: no fainter than 0.65, and as strong as it takes to read at 4.5:1.
+    const auto reads = [](const gridlooks::CardLook& card, const RGB& ground) {
+        const RGB shown = card.fill.mixed(card.fillAlpha, ground);
+        return RGB::contrast(card.style.end.mixed(card.style.endAlpha, shown), shown) >= 4.5
+            || card.style.endAlpha == 1.0;
+    };
+    QVERIFY(on.style.endAlpha >= 0.65);
+    QVERIFY(reads(on, RGB::white()));
     const gridlooks::CardLook off = gridlooks::card(blue, false, false, true, RGB::white());
     QCOMPARE(off.fill, *RGB::fromHex(QStringView(u"#f1f3f5")));
     QCOMPARE(off.style.borderAlpha, 0.35);
@@ -321,10 +375,19 @@ void GridLayoutTest::cards()
     QCOMPARE(off.style.endAlpha, 0.25);
     QVERIFY(off.style.dashed);
     const gridlooks::CardLook dark = gridlooks::card(blue, true, true, false, RGB::black());
-    QCOMPARE(dark.fill, blue.mixed(0.66, RGB::black()));
-    QCOMPARE(dark.fillAlpha, 0.7);
+    // Opaque, as its fill of 70 % shows on the surface.
+    QCOMPARE(dark.fill, blue.mixed(0.66, RGB::black()).mixed(0.7, RGB::black()));
+    QCOMPARE(dark.fillAlpha, 1.0);
     QCOMPARE(dark.style.border, RGB::white());
     QCOMPARE(dark.style.borderAlpha, 0.48);
+    // Half as strong as its start, the end time would not read on the fill (about 3:1).
+    const RGB teal = *RGB::fromHex(QStringView(u"#1a85b5"));
+    const RGB surface = *RGB::fromHex(QStringView(u"#242424"));
+    for (const RGB& colour : { blue, teal, *RGB::fromHex(QStringView(u"#b8473f")) }) {
+        const gridlooks::CardLook card = gridlooks::card(colour, true, true, false, surface);
+        QVERIFY(card.style.endAlpha > 0.5);
+        QVERIFY(reads(card, surface));
+    }
 }
 
 TOLVA_TEST_GUILESS_MAIN(GridLayoutTest)

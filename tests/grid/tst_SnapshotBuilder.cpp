@@ -32,6 +32,7 @@ private Q_SLOTS:
     void sameEventTwiceGetsStartSuffix();
     void itemsKeepTheirEventsAfterTheInputChanges();
     void selectedPastEventNotDimmed();
+    void pastEventRecedes();
     void holdsAndCopying();
     void resourceBookingLooks();
     void draftBesideStripesWithEditor();
@@ -299,7 +300,8 @@ void SnapshotBuilderTest::selectedPastEventNotDimmed()
     in.selection = Selection { u"e:c:1"_s, Selection::Event { in.events[0] }, {} };
     const GridSnapshot shot = build(in, true);
     const GridItem* selected = find(shot.events, u"e:c:1"_s);
-    QCOMPARE(selected->fill, *RGB::fromHex(QStringView(u"#3366cc")));
+    // Its colour deepened until its white texts read.
+    QCOMPARE(selected->fill, gridlooks::selectedFill(*RGB::fromHex(QStringView(u"#3366cc"))));
     QCOMPARE(selected->text, RGB::white());
     QVERIFY(selected->selected);
     // A past event in the dark scheme mixes its fill with black, its text and bar with the surface.
@@ -308,8 +310,30 @@ void SnapshotBuilderTest::selectedPastEventNotDimmed()
     const gridlooks::EventLook look = gridlooks::eventLook(colour, colour, true, surface);
     const GridItem* past = find(shot.events, u"e:c:2"_s);
     QCOMPARE(past->fill, look.fill.mixed(0.55, RGB::black()));
-    QCOMPARE(past->text, look.text.mixed(0.55, surface));
+    QCOMPARE(past->text, look.text.mixed(0.55, surface).readableOn(past->fill, 2.0, gridlooks::eventTimeAlpha));
     QCOMPARE(*past->bar, look.bar.mixed(0.5, surface));
+    QCOMPARE(past->inkFloor, 0.0);
+}
+
+// Receding behind an edit, a past event takes the stronger of the two fades:
+// behind the focus's 0.28 its own look, faded with the others, its texts
+// drawn no fainter than keeps them at 2:1.
+void SnapshotBuilderTest::pastEventRecedes()
+{
+    FakeGridInput in = week();
+    in.pastBefore = at(3);
+    in.calendarInfos = { calendarInfo(u"c"_s, u"#3366cc"_s) };
+    in.events = { makeEvent(u"c"_s, u"2"_s, at(1, 11), at(1, 12)) };
+    in.focusOverlay = true;
+    const GridSnapshot shot = build(in, false);
+    QCOMPARE(shot.othersAlpha, 0.28);
+    const RGB colour = *RGB::fromHex(QStringView(u"#3366cc"));
+    const gridlooks::EventLook look = gridlooks::eventLook(colour, colour, false, RGB::white());
+    const GridItem* past = find(shot.events, u"e:c:2"_s);
+    QVERIFY(past && past->past);
+    QCOMPARE(past->fill, look.fill);
+    QCOMPARE(past->text, look.text);
+    QVERIFY(past->inkFloor > 0.28);
 }
 
 void SnapshotBuilderTest::holdsAndCopying()

@@ -173,8 +173,9 @@ void MonthCanvas::tellInk(
     for (const MonthPainter::Drawn& text : drawn) {
         QColor ink = text.colour;
         ink.setAlphaF(float(ink.alphaF() * text.opacity));
-        // Days outside the shown month and past days' numbers are dimmed on purpose.
-        const bool dimmed = text.opacity < 1 || text.colour.alphaF() < secondary - 0.01;
+        // Days outside the shown month, past days' numbers and the texts in
+        // the secondary ink (start times, "n more") are dimmed on purpose.
+        const bool dimmed = text.opacity < 1 || text.colour.alphaF() < secondary + 0.01;
         const QFont& font = MonthTextLines::font(text.kind);
         TextInk::note(painter,
             { text.text, to.mapRect(text.box), ink, double(font.pixelSize()), font.weight() >= QFont::Bold, dimmed });

@@ -1,6 +1,8 @@
 // The painting of a week row of the month view.
 #include "app/month/MonthPainter.h"
 
+#include "ui/style/TextInk.h"
+
 #include "base/TimeText.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
@@ -85,6 +87,25 @@ MonthPainter::MonthPainter(const MonthLook& look, MonthTextLines& lines)
 {
 }
 
+QColor MonthPainter::readsDimmed(QColor ink, const RGB& surface, bool inMonth)
+{
+    // Dimmed on purpose (a past day, a day outside the month, its cell laid
+    // down at 70 %), yet no fainter than 2:1 on the ground: the fade's
+    // opacity, raised where it would fall below.
+    const QColor ground = toColor(surface);
+    const double cell = inMonth ? 1 : 0.7;
+    for (double alpha = ink.alphaF(); alpha < 1; alpha += 0.01) {
+        QColor drawn = ink;
+        drawn.setAlphaF(float(alpha * cell));
+        if (TextInk::contrast(TextInk::over(ground, drawn), ground) >= 2.02) {
+            ink.setAlphaF(float(alpha));
+            return ink;
+        }
+    }
+    ink.setAlphaF(1);
+    return ink;
+}
+
 QColor MonthPainter::faded(QColor colour, double factor)
 {
     colour.setAlphaF(float(colour.alphaF() * factor));
@@ -164,9 +185,9 @@ void MonthPainter::paintCell(QPainter& painter, const QDateTime& day, const QLis
     if (isToday)
         colour = Qt::white;
     else if (day < m_look.today)
-        colour = faded(m_look.secondary, inMonth ? 0.7 : 0.4);
+        colour = readsDimmed(faded(m_look.secondary, inMonth ? 0.7 : 0.4), surface, inMonth);
     else
-        colour = inMonth ? m_look.primary : faded(m_look.secondary, 0.6);
+        colour = inMonth ? m_look.primary : readsDimmed(faded(m_look.secondary, 0.6), surface, inMonth);
     draw(painter, dateLine, number, colour, badge.left() + 6, badge.center().y());
 
     const int n = int(entries.size());
@@ -189,9 +210,13 @@ void MonthPainter::paintEntry(QPainter& painter, const Entry& entry, const QRect
         return;
     const RGB colour = m_look.greyed ? entry.rgb().grey() : entry.rgb();
     const bool selected = m_look.selectedKey == entry.key();
+    // A selected entry's colour is deep enough for its white texts; the title
+    // of another reads as a label on what it lies on (4.5:1).
+    const RGB fill = selected ? colour.readableOn(RGB::white(), 4.5)
+                              : (entry.allDay() ? colour.mixed(m_look.dark ? 0.24 : 0.2, surface) : surface);
     const QColor text = selected ? QColor(Qt::white)
-        : m_look.dark            ? toColor(colour.mixed(0.4, RGB::white()))
-                                 : toColor(colour.mixed(0.6, RGB::black()));
+        : m_look.dark            ? toColor(colour.mixed(0.4, RGB::white()).readableOn(fill, 4.5))
+                                 : toColor(colour.mixed(0.6, RGB::black()).readableOn(fill, 4.5));
     const QString title = entry.event().title.isEmpty() ? u"(No title)"_s : entry.event().title;
     const double gap = narrow ? 3 : 5;
     const double radius = std::min({ 4.0, r.width() / 2, r.height() / 2 });
@@ -200,7 +225,6 @@ void MonthPainter::paintEntry(QPainter& painter, const Entry& entry, const QRect
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     if (selected || entry.allDay()) {
-        const RGB fill = selected ? colour : colour.mixed(m_look.dark ? 0.24 : 0.2, surface);
         painter.setBrush(toColor(fill));
         painter.drawRoundedRect(r, radius, radius);
     }

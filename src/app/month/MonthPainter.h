@@ -109,6 +109,9 @@ public:
     void paintEntry(QPainter& painter, const monthview::Entry& entry, const QRectF& r, bool narrow, const RGB& surface);
 
     /// `colour` with its alpha scaled by `factor`.
+    /// `ink` faded on purpose, its opacity raised until it reads at 2:1 on `surface` (outside the month, in its cell at
+    /// 70 %).
+    static QColor readsDimmed(QColor ink, const RGB& surface, bool inMonth);
     static QColor faded(QColor colour, double factor);
 
 private:

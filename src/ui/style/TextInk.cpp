@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegion>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -168,6 +169,14 @@ public:
         texts.append(text);
     }
 
+    /// An opaque fill a view drew, `box` in window coordinates.
+    void coverDrawn(const QRectF& box)
+    {
+        const QRectF kept = box & clip();
+        if (!kept.isEmpty())
+            covers.append({ kept, ++order });
+    }
+
     QPointer<QWidget> painting;
     QList<InkText> texts;
     QList<InkCover> covers;
@@ -314,24 +323,33 @@ QString inkWhere(const QWidget* control)
     return where;
 }
 
-/// The colour most of the picture's pixels in `box` have: the ground a text lies on.
-QColor inkGround(const QImage& picture, const QRect& box)
+/// The colour most of the picture's pixels in `shown` have: the ground a text lies on.
+QColor inkGround(const QImage& picture, const QRegion& shown)
 {
     QHash<QRgb, int> counts;
     QRgb best = 0;
     int most = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb pixel = line[x] | 0xff000000u;
-            const int count = ++counts[pixel];
-            if (count > most) {
-                most = count;
-                best = pixel;
+    for (const QRect& box : shown) {
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb pixel = line[x] | 0xff000000u;
+                const int count = ++counts[pixel];
+                if (count > most) {
+                    most = count;
+                    best = pixel;
+                }
             }
         }
     }
     return QColor::fromRgb(best);
+}
+
+/// The whole pixels `box` fills (its blended edges left out).
+QRect inkInner(const QRectF& box)
+{
+    return QRect(QPoint(int(std::ceil(box.left())), int(std::ceil(box.top()))),
+        QPoint(int(std::floor(box.right())) - 1, int(std::floor(box.bottom())) - 1));
 }
 
 // A text of signs alone (a tick, a chevron, a dash) is a picture, not words to read.
@@ -494,17 +512,29 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
     for (const InkText& text : engine.texts) {
         if (!text.plain || text.box.width() < 2 || text.box.height() < 2 || !inkWords(text.text))
             continue;
-        // Something painted later over the whole of the text hides it:
-        // what lies beneath a sheet or a card is not read where it lies.
-        const bool hidden = std::any_of(engine.covers.begin(), engine.covers.end(), [&](const InkCover& cover) {
-            return cover.order > text.order && cover.box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.box);
-        });
-        if (hidden)
-            continue;
+        // An opaque fill painted later hides what it lies over: what lies
+        // beneath a sheet or a card, or the part of a label under a badge, is
+        // not seen. What shows of the text is read against its own ground.
         const QRect area = QRectF(text.box.topLeft() * scale, text.box.size() * scale).toAlignedRect() & pixels.rect();
         if (area.width() < 2 || area.height() < 2)
             continue;
-        const QColor ground = inkGround(pixels, area);
+        QRegion shown(area);
+        bool hidden = false;
+        for (const InkCover& cover : engine.covers) {
+            if (cover.order < text.order || !cover.box.intersects(text.box))
+                continue;
+            if (cover.box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text.box)) {
+                hidden = true;
+                break;
+            }
+            shown -= inkInner(QRectF(cover.box.topLeft() * scale, cover.box.size() * scale));
+        }
+        if (hidden || shown.isEmpty())
+            continue;
+        const QRect showing = shown.boundingRect();
+        if (showing.width() < 2 || showing.height() < 2)
+            continue;
+        const QColor ground = inkGround(pixels, shown);
         const QColor ink = over(ground, text.pen);
         const double ratio = contrast(ink, ground);
         double needed = TextInk::needed(text.pixelSize, text.bold);
@@ -546,6 +576,9 @@ void TextInk::note(const QPainter& painter, Drawn drawn)
 {
     if (!textink::reading || !inkWords(drawn.text))
         return;
+    // Drawn while something dims on purpose what it draws.
+    if (inkDim())
+        drawn.dimmed = true;
     drawn.ink.setAlphaF(float(drawn.ink.alphaF() * painter.opacity()));
     if (Gather* gather = inkGather()) {
         // Into a picture laid down later: kept in the picture's logical coordinates.
@@ -555,8 +588,10 @@ void TextInk::note(const QPainter& painter, Drawn drawn)
             box &= to.mapRect(painter.clipBoundingRect());
         drawn.box = box;
         drawn.pixelSize *= std::sqrt(std::abs(to.determinant()));
-        if (!box.isEmpty())
+        if (!box.isEmpty()) {
+            gather->m_order.append(gather->m_texts.size());
             gather->m_texts.append(drawn);
+        }
         return;
     }
     InkEngine* engine = inkReader();
@@ -568,6 +603,24 @@ void TextInk::note(const QPainter& painter, Drawn drawn)
         box &= to.mapRect(painter.clipBoundingRect());
     drawn.pixelSize *= std::sqrt(std::abs(to.determinant()));
     engine->noteDrawn(drawn, box);
+}
+
+void TextInk::cover(const QPainter& painter, const QRectF& box)
+{
+    if (!textink::reading || painter.opacity() < 1)
+        return;
+    QRectF covered = painter.worldTransform().mapRect(box);
+    if (painter.hasClipping())
+        covered &= painter.worldTransform().mapRect(painter.clipBoundingRect());
+    if (covered.isEmpty())
+        return;
+    if (Gather* gather = inkGather()) {
+        gather->m_order.append(-1 - gather->m_covers.size());
+        gather->m_covers.append(covered);
+        return;
+    }
+    if (InkEngine* engine = inkReader(); engine && painter.paintEngine() == engine)
+        engine->coverDrawn(painter.deviceTransform().mapRect(box));
 }
 
 TextInk::Gather::Gather()
@@ -587,6 +640,26 @@ void TextInk::Gather::land(const QPainter& painter)
     // What is told from here on lands by itself.
     if (inkGather() == this)
         inkGather() = m_outer;
-    for (Drawn& drawn : std::exchange(m_texts, {}))
-        TextInk::note(painter, std::move(drawn));
+    QList<Drawn> texts = std::exchange(m_texts, {});
+    const QList<QRectF> covers = std::exchange(m_covers, {});
+    const QList<qsizetype> order = std::exchange(m_order, {});
+    // A text wholly under an opaque fill laid after it is not shown.
+    QList<bool> hidden(texts.size(), false);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (order[i] >= 0)
+            continue;
+        // A line's box holds its leading above and below the letters: a pixel and a half of it may show.
+        const QRectF covered = covers[-1 - order[i]].adjusted(-0.5, -1.5, 0.5, 1.5);
+        for (qsizetype j = 0; j < i; ++j)
+            if (order[j] >= 0 && covered.contains(texts[order[j]].box))
+                hidden[order[j]] = true;
+    }
+    // The rest lands in the order told: a fill that leaves part of a text
+    // out hides the part it lies over.
+    for (const qsizetype told : order) {
+        if (told < 0)
+            TextInk::cover(painter, covers[-1 - told]);
+        else if (!hidden[told])
+            TextInk::note(painter, std::move(texts[told]));
+    }
 }

@@ -121,6 +121,10 @@ public:
     /// coordinates, cut to its clip. With a `Gather` alive, the text waits in
     /// it: the picture it is drawn into is laid down later.
     static void note(const QPainter& painter, Drawn drawn);
+    /// Tells an opaque fill a view draws into a picture while a check reads
+    /// (nothing otherwise): a text told before it that lies wholly under it
+    /// is hidden (a label under a badge) and is not read.
+    static void cover(const QPainter& painter, const QRectF& box);
 
     /// Keeps the texts told while it lives, drawn into a picture that is
     /// laid down after (a view's picture of its layer tree); `land` tells
@@ -138,6 +142,9 @@ public:
 
     private:
         QList<Drawn> m_texts;
+        QList<QRectF> m_covers; ///< by their place in `m_order`
+        /// The texts (their index, from 0) and covers (-1 - their index) in the order told.
+        QList<qsizetype> m_order;
         Gather* m_outer;
         friend class TextInk;
     };

@@ -96,6 +96,29 @@ const QColor& Theme::hairline()
     return colour;
 }
 
+QColor Theme::gutterInk(bool dark)
+{
+    return toColor(dark ? inkDark() : ink(), 0.45);
+}
+
+QColor Theme::weekdayInk(bool dark, bool past)
+{
+    // A past day's weekday stays the dimmest text of the header, and still reads at 2:1.
+    return toColor(dark ? inkDark() : ink(), past ? 0.36 : 0.5);
+}
+
+QColor Theme::dayNumberInk(bool dark, bool past)
+{
+    return toColor(dark ? inkDark() : ink(), past ? 0.42 : 1);
+}
+
+const RGB& Theme::nowText(bool dark)
+{
+    // Light: the deeper red white text reads on, which reads on white as well.
+    static const RGB onDark { 0.92, 0.365, 0.365 };
+    return dark ? onDark : RGB::nowUnderText();
+}
+
 const std::array<RGB, 10>& Theme::gray()
 {
     static const std::array<RGB, 10> scale = parsed<10>({ u"#f8f9fa", u"#f1f3f5", u"#e9ecef", u"#dee2e6", u"#ced4da",

@@ -48,6 +48,18 @@ public:
     /// Hairlines of editor cards and the window content.
     static const QColor& hairline();
 
+    // The calendar canvas's secondary inks, which the design dims on purpose
+    // (a contrast check holds them to no less than 2:1 on the canvas's ground).
+    /// The hour labels and the time zone's label in the gutter.
+    static QColor gutterInk(bool dark);
+    /// A day header's weekday: dimmer for a day past.
+    static QColor weekdayInk(bool dark, bool past);
+    /// A day header's number: dimmed for a day past, the ink itself otherwise.
+    static QColor dayNumberInk(bool dark, bool past);
+    /// Today's weekday: the current time's red in the shade that reads as a
+    /// label (4.5:1) on the scheme's ground.
+    static const RGB& nowText(bool dark);
+
     /// Light to dark, index 0 lightest.
     static const std::array<RGB, 10>& gray();
     static const std::array<RGB, 10>& darkScale();

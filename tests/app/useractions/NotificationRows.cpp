@@ -220,7 +220,7 @@ void addNotificationRows(const Row& row)
             list.prepend(QJsonObject { { u"id"_s, u"n-moved"_s }, { u"kind"_s, u"event.changed"_s },
                 { u"title"_s, u"Ana Lima moved the roadmap review"_s }, { u"body"_s, u"Two weeks on, 10:00"_s },
                 { u"start"_s, start.toUTC().toString(Qt::ISODate) },
-                { u"createdAt"_s, QDateTime::currentDateTimeUtc().addSecs(-90).toString(Qt::ISODate) } });
+                { u"createdAt"_s, Clock::shared().now().addSecs(-90).toString(Qt::ISODate) } });
             s.demo->notificationServer().setNotifications(list);
             s.model().notifications().load(false);
             QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (4 unread)"_s, 10'000);

@@ -56,10 +56,11 @@ namespace settingsrows {
     /// Picks `tab` with a click on its row of the column.
     void pick(Scene& s, SettingsTab tab)
     {
+        QVERIFY(column(s));
         SettingsTabs* strip = column(s)->strip();
         clickIn(s, strip, strip->rowRect(int(tab)).center());
         QTRY_COMPARE_WITH_TIMEOUT(SettingsPage::shared().tab(), tab, 3'000);
-        QTRY_COMPARE_WITH_TIMEOUT(sheet(s)->tab(), tab, 3'000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(s) && sheet(s)->tab() == tab, 3'000);
     }
 
     /// Scrolls the sheet until `widget` is in sight, as the user would.
@@ -104,10 +105,16 @@ void addSettingsRows(const Row& row)
         "go through every settings tab",
         [](Scene& s) {
             open(s);
+            if (QTest::currentTestFailed())
+                return;
             QPointer<SettingsSheet> first = sheet(s);
             for (SettingsTab tab : allSettingsTabs()) {
                 if (tab != SettingsTab::application)
                     pick(s, tab);
+                // A check failed on the way (a picture's) ends the row here, the sheet checked before it is read.
+                if (QTest::currentTestFailed())
+                    return;
+                QTRY_VERIFY_WITH_TIMEOUT(sheet(s), 3'000);
                 QTRY_VERIFY_WITH_TIMEOUT(!sheet(s)->contents().isEmpty(), 3'000);
                 s.seen.append(rawValue(tab) + u": "_s + sheet(s)->contents().join(u", "_s));
                 if (tab == SettingsTab::account)
@@ -125,6 +132,7 @@ void addSettingsRows(const Row& row)
             QCOMPARE(SettingsPage::shared().tab(), SettingsTab::experimental);
             // The archive lists the demo's archived page and availability.
             pick(s, SettingsTab::archive);
+            QVERIFY(sheet(s));
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->findChildren<ArchivedRow*>().size() == 2, 5'000);
             close(s);
         });
@@ -134,6 +142,8 @@ void addSettingsRows(const Row& row)
         "drag along the settings tabs",
         [](Scene& s) {
             open(s);
+            if (QTest::currentTestFailed())
+                return;
             SettingsTabs* strip = column(s)->strip();
             const QPoint top = strip->mapTo(&s.window(), strip->rowRect(0).center());
             QTest::mousePress(s.window().windowHandle(), Qt::LeftButton, {}, top);
@@ -153,6 +163,8 @@ void addSettingsRows(const Row& row)
         "connect iCloud in the settings",
         [](Scene& s) {
             open(s);
+            if (QTest::currentTestFailed())
+                return;
             pick(s, SettingsTab::calendars);
             QTRY_VERIFY_WITH_TIMEOUT(shownIn<ICloudRow>(sheet(s)), 5'000);
             bringIntoView(s, shownIn<ICloudRow>(sheet(s)));
@@ -180,6 +192,8 @@ void addSettingsRows(const Row& row)
         "untick a calendar in use",
         [](Scene& s) {
             open(s);
+            if (QTest::currentTestFailed())
+                return;
             pick(s, SettingsTab::calendars);
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->calendarsInUse(), 5'000);
             Checklist* checklist = sheet(s)->calendarsInUse()->checklist();
@@ -218,6 +232,8 @@ void addSettingsRows(const Row& row)
         "make and revoke an invite code",
         [](Scene& s) {
             open(s);
+            if (QTest::currentTestFailed())
+                return;
             pick(s, SettingsTab::account);
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->inviteCodesView(), 5'000);
             bringIntoView(s, sheet(s)->inviteCodesView()->newButton());

@@ -126,6 +126,18 @@ protected:
             tree.setPen(faint);
             tree.drawText(QPointF(100, 15), u"tree faint"_s);
             TextInk::note(tree, { u"tree faint"_s, QRectF(100, 0, 80, 18), faint, 13, false, false });
+            // A badge's opaque fill laid over a text hides it; a text laid over the badge is read.
+            tree.drawText(QPointF(200, 15), u"tree under"_s);
+            TextInk::note(tree, { u"tree under"_s, QRectF(200, 0, 80, 18), faint, 13, false, false });
+            tree.fillRect(QRectF(196, -2, 88, 22), QColor(u"#2b2b2b"_s));
+            TextInk::cover(tree, QRectF(196, -2, 88, 22));
+            tree.drawText(QPointF(200, 15), u"tree over"_s);
+            TextInk::note(tree, { u"tree over"_s, QRectF(200, 0, 80, 18), faint, 13, false, false });
+            // A fill that leaves part of a text out does not hide it.
+            tree.setPen(faint);
+            tree.drawText(QPointF(200, -5), u"tree edge"_s);
+            TextInk::note(tree, { u"tree edge"_s, QRectF(200, -20, 80, 18), faint, 13, false, false });
+            TextInk::cover(tree, QRectF(196, -10, 88, 4));
         }
         painter.drawImage(QPointF(0, 0), whole);
         if (texts)
@@ -141,6 +153,56 @@ protected:
         }
         painter.drawImage(QPointF(8, 2), line);
         TextInk::note(painter, { u"kept faint"_s, QRectF(8, 2, 80, 18), faint, 13, false, false });
+    }
+};
+
+/// Hour labels on the dark field with a red badge laid over half of each,
+/// as the current time's badge lies over the hour it nears: one painted
+/// straight, one in a picture of the view told through a gather, and a faint
+/// one whose part that shows does not read.
+class BadgePainter : public QWidget {
+    Q_OBJECT
+
+public:
+    BadgePainter() { setFixedHeight(60); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(u"#2b2b2b"_s));
+        const QColor label(u"#a8a8a8"_s); // 6.3:1 on the field, 1.7:1 on the badge
+        const QColor faint(u"#555555"_s); // 1.9:1 on the field
+        const QColor badge(u"#e0443e"_s);
+        QFont font = painter.font();
+        font.setPixelSize(13);
+        painter.setFont(font);
+        painter.setPen(label);
+        painter.drawText(QPointF(8, 15), u"10 AM straight"_s);
+        painter.fillRect(QRectF(50, 0, 80, 20), badge);
+        std::optional<TextInk::Gather> texts;
+        if (TextInk::reading())
+            texts.emplace();
+        QImage whole(size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter tree(&whole);
+            tree.translate(8, 20);
+            tree.setFont(font);
+            tree.setPen(label);
+            tree.drawText(QPointF(0, 15), u"11 AM pictured"_s);
+            TextInk::note(tree, { u"11 AM pictured"_s, QRectF(0, 0, 100, 18), label, 13, false, false });
+            tree.setPen(faint);
+            tree.drawText(QPointF(150, 15), u"12 AM faint"_s);
+            TextInk::note(tree, { u"12 AM faint"_s, QRectF(150, 0, 100, 18), faint, 13, false, false });
+            for (const QRectF& over : { QRectF(42, -1, 80, 20), QRectF(192, -1, 80, 20) }) {
+                tree.fillRect(over, badge);
+                TextInk::cover(tree, over);
+            }
+        }
+        painter.drawImage(QPointF(0, 0), whole);
+        if (texts)
+            texts->land(painter);
     }
 };
 
@@ -282,9 +344,11 @@ private Q_SLOTS:
         TextInk::setReadsPictures(true);
         const QStringList found = scene.findings();
         TextInk::setReadsPictures(false);
-        QVERIFY2(found.size() == 2, qPrintable(found.join(u"\n"_s)));
+        QVERIFY2(found.size() == 4, qPrintable(found.join(u"\n"_s)));
         QVERIFY2(found.value(0).startsWith(u"PicturePainter#pictured \"tree faint\""_s), qPrintable(found.value(0)));
-        QVERIFY2(found.value(1).startsWith(u"PicturePainter#pictured \"kept faint\""_s), qPrintable(found.value(1)));
+        QVERIFY2(found.value(1).startsWith(u"PicturePainter#pictured \"tree over\""_s), qPrintable(found.value(1)));
+        QVERIFY2(found.value(2).startsWith(u"PicturePainter#pictured \"tree edge\""_s), qPrintable(found.value(2)));
+        QVERIFY2(found.value(3).startsWith(u"PicturePainter#pictured \"kept faint\""_s), qPrintable(found.value(3)));
         // Where the view's picture landed: beside the clear text, in the window's coordinates.
         const QPoint at = painted->mapTo(&scene.window, QPoint(108, 30));
         QVERIFY2(found.value(0).contains(u" at %1,%2:"_s.arg(at.x()).arg(at.y())), qPrintable(found.value(0)));
@@ -304,6 +368,22 @@ private Q_SLOTS:
         sheet->show();
         const QStringList found = scene.findings();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"\n"_s)));
+    }
+    // Of a text an opaque fill half covers (an hour label under the current
+    // time's badge), the part that shows is read against the ground it
+    // shows on; what lies under the fill is not seen.
+    void halfCoveredTexts()
+    {
+        InkWindow scene(true);
+        auto* painted = new BadgePainter;
+        painted->setObjectName(u"badged"_s);
+        scene.column->addWidget(painted);
+        TextInk::setReadsPictures(true);
+        const QStringList found = scene.findings();
+        TextInk::setReadsPictures(false);
+        QVERIFY2(found.size() == 1, qPrintable(found.join(u"\n"_s)));
+        QVERIFY2(found.first().startsWith(u"BadgePainter#badged \"12 AM faint\""_s), qPrintable(found.first()));
+        QVERIFY2(found.first().contains(u" on #2b2b2b "_s), qPrintable(found.first()));
     }
 };
 

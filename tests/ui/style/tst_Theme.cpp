@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -111,6 +112,29 @@ private Q_SLOTS:
         QCOMPARE(hexOf(Theme::icon(true)), u"#d6d6d6"_s);
         QCOMPARE(Theme::group(true), QColor::fromRgbF(1, 1, 1, 0.08f));
         QCOMPARE(hexOf(ovNow()), RGB::now().hex());
+    }
+
+    // The canvas's secondary inks are dimmed on purpose but read at 2:1 on the
+    // ground of each scheme (black included); today's weekday reads as a label.
+    void canvasInks()
+    {
+        for (const bool dark : { false, true }) {
+            for (const RGB& ground :
+                dark ? QList<RGB> { *RGB::fromHex(u"#242424"), RGB::black() } : QList<RGB> { RGB::white() }) {
+                const QColor on = toColor(ground);
+                const auto ratio = [&](const QColor& ink) { return TextInk::contrast(TextInk::over(on, ink), on); };
+                QVERIFY2(ratio(Theme::gutterInk(dark)) >= 2.0, qPrintable(ground.hex()));
+                QVERIFY2(ratio(Theme::weekdayInk(dark, true)) >= 2.0, qPrintable(ground.hex()));
+                QVERIFY2(ratio(Theme::dayNumberInk(dark, true)) >= 2.0, qPrintable(ground.hex()));
+                QVERIFY2(ratio(toColor(Theme::nowText(dark))) >= 4.5, qPrintable(ground.hex()));
+                // A past day's weekday stays the dimmest, below its number and a coming day's weekday.
+                QVERIFY(ratio(Theme::weekdayInk(dark, true)) < ratio(Theme::dayNumberInk(dark, true)));
+                QVERIFY(ratio(Theme::weekdayInk(dark, true)) < ratio(Theme::weekdayInk(dark, false)));
+            }
+        }
+        // Only today's weekday in the dark takes a lighter red than the current time's line.
+        QCOMPARE(Theme::nowText(false), RGB::nowUnderText());
+        QCOMPARE(Theme::nowText(true).r, RGB::now().r);
     }
 
     // Every token takes its dark value in the dark scheme and its light value in the light one.
