@@ -32,7 +32,8 @@ void TestModelFloors::noCallCycle()
         std::fflush(stdout);
     } else if (asked == u"sites"_s) {
         for (auto it = graph.sites.cbegin(); it != graph.sites.cend(); ++it) {
-            const QString line = it.key().first + u" -> "_s + it.key().second + u": "_s + it.value().join(u", "_s) + u'\n';
+            const QString line
+                = it.key().first + u" -> "_s + it.key().second + u": "_s + it.value().join(u", "_s) + u'\n';
             std::fputs(line.toUtf8().constData(), stdout);
         }
         std::fflush(stdout);

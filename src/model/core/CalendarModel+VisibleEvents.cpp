@@ -161,8 +161,9 @@ QList<StructureLayer> CalendarModel::shownLayers() const
     QList<StructureLayer> layers = calendarLayersShown();
     if (m_editState->edit())
         return layers;
-    const auto marquee = std::find_if(layers.cbegin(), layers.cend(),
-        [&](const StructureLayer& layer) { return m_preferences->display(layer.id(), m_structures->structure(layer.id())) == StructureDisplay::Marquee; });
+    const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {
+        return m_preferences->display(layer.id(), m_structures->structure(layer.id())) == StructureDisplay::Marquee;
+    });
     const bool hasMarquee = marquee != layers.cend();
     const std::optional<StructureLayer> people
         = m_people->overlay(hasMarquee ? std::optional(marquee->open) : std::nullopt);
