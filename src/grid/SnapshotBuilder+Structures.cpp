@@ -129,9 +129,18 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
         plan.text = RGB::white();
     } else if (plan.edited) {
         plan.fill = base.mixed(m_dark ? 0.45 : 0.55, m_surface);
-        plan.text = RGB::white();
     } else {
         std::tie(plan.fill, plan.text) = blockColours(base);
+    }
+    if (plan.edited) {
+        // An edited block's title and times are drawn over its open spans,
+        // which lie above it filled: in its colour when it is selected, else
+        // laid over the surface at 72 % (65 % in the dark), deeper than the
+        // block in the light scheme and lighter in the dark. Their ink is
+        // white, or in the light scheme the colour deepened, until it reads
+        // on that span and so on the block where no span covers it.
+        const RGB span = plan.selected ? base : base.mixed(m_dark ? 0.65 : 0.72, m_surface);
+        plan.text = (m_dark ? RGB::white() : base.mixed(0.45, RGB::black())).readableOn(span, 4.5);
     }
     if (!plan.selected) {
         if (plan.edited)
