@@ -134,13 +134,19 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
     }
     if (plan.edited) {
         // An edited block's title and times are drawn over its open spans,
-        // which lie above it filled: in its colour when it is selected, else
-        // laid over the surface at 72 % (65 % in the dark), deeper than the
-        // block in the light scheme and lighter in the dark. Their ink is
-        // white, or in the light scheme the colour deepened, until it reads
-        // on that span and so on the block where no span covers it.
-        const RGB span = plan.selected ? base : base.mixed(m_dark ? 0.65 : 0.72, m_surface);
-        plan.text = (m_dark ? RGB::white() : base.mixed(0.45, RGB::black())).readableOn(span, 4.5);
+        // which lie above it filled, or over the block where no span covers
+        // its top. In the dark they are white, and the block, like the spans,
+        // is deep enough that they read. In the light scheme the spans are
+        // the deeper ground: in its colour when the block is selected, else
+        // laid over the surface at 72 %; the texts are its colour deepened
+        // until they read on that.
+        if (m_dark) {
+            plan.fill = plan.fill.readableOn(RGB::white(), 4.5);
+            plan.text = RGB::white();
+        } else {
+            const RGB span = plan.selected ? base : base.mixed(0.72, m_surface);
+            plan.text = base.mixed(0.45, RGB::black()).readableOn(span, 4.5);
+        }
     }
     if (!plan.selected) {
         if (plan.edited)
