@@ -63,11 +63,12 @@ void LabelLayer::configureOver(const GridItem& item, const QRectF& box, double s
     m_text->setAlignmentMode(TextLayer::Alignment::Natural);
     m_text->setContentsScale(scale);
 
-    const QColor white(255, 255, 255);
-    RichText text(item.title, TextLayer::systemFont(12, QFont::Bold), white);
+    // The ink the block chose to read on what lies under its top.
+    const QColor ink = toColor(item.text);
+    RichText text(item.title, TextLayer::systemFont(12, QFont::Bold), ink);
     QFont time = TextLayer::systemFont(10);
     time.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
-    text.append(u"\n"_s + item.time, time, white, TextParagraph { 12, 2, 0 });
+    text.append(u"\n"_s + item.time, time, ink, TextParagraph { 12, 2, 0 });
     m_text->setString(text);
     setOpacity(item.alpha);
     setZPosition(item.z);

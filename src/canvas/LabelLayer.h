@@ -11,7 +11,7 @@ class TextLayer;
 struct GridItem;
 
 /// The name and time of a structure block. Over a block (the item's labelAbove)
-/// it is white text inside the block's top; otherwise it is a chip: the title
+/// it is text in the item's ink inside the block's top; otherwise it is a chip: the title
 /// (and time when there is room) on the block's fill, with the structure's icon.
 class LabelLayer : public Layer {
 public:

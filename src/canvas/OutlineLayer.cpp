@@ -235,7 +235,12 @@ void OutlineLayer::configure(const QRectF& frame, double height, const RGB& colo
         m_fill->setMasksToBounds(true);
     }
 
-    const RGB base = solid ? color : color.mixed(dark ? 0.65 : 0.72, Theme::surface(dark));
+    RGB base = solid ? color : color.mixed(dark ? 0.65 : 0.72, Theme::surface(dark));
+    // Filled in the dark scheme, a span is deep enough that the white title
+    // and times of the block drawn under it read over it (a light colour's
+    // would not).
+    if (filled && dark)
+        base = base.readableOn(RGB::white(), 4.5);
     if (filled)
         m_fill->setFillColor(toColor(lit ? BoxLayer::hoverTone(base, dark) : base));
     else

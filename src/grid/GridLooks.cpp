@@ -166,7 +166,9 @@ void styleBooking(GridItem& item, const EventBooking& booking, bool dark, const 
         item.dashed = true;
         break;
     case BookingState::Confirmed:
-        item.fill = item.selected ? c.mixed(0.78, RGB::black()) : c;
+        // The resource's colour (selected, 22 % deeper), deepened further
+        // where its white title and times would not read on it.
+        item.fill = selectedFill(item.selected ? c.mixed(0.78, RGB::black()) : c);
         item.text = RGB::white();
         break;
     }

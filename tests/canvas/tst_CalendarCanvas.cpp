@@ -5,7 +5,9 @@
 #include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerRenderer.h"
+#include "grid/FakeGridInput.h"
 #include "grid/GridLooks.h"
+#include "grid/SnapshotBuilder.h"
 #include "model/core/ViewOptions.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -70,6 +72,40 @@ GridSnapshot week(int events = 3)
     s.allDay.append(allDay);
     s.allDayDayLanes = { { 1, 1 }, { 2, 1 } };
     return s;
+}
+
+/// The canvas's week as the grid's input sees it, nothing in it yet.
+FakeGridInput weekInput()
+{
+    FakeGridInput in;
+    in.anchor = monday.toUTC();
+    for (int day = 0; day < 7; ++day)
+        in.days.append(monday.addDays(day).toUTC());
+    in.loadedDays = { 0, 7 };
+    in.pastBefore = monday.toUTC();
+    in.now = monday.toUTC();
+    return in;
+}
+
+/// The picture the grid builds of `in` for the canvas's week.
+GridSnapshot built(const FakeGridInput& in, bool dark)
+{
+    Calendar calendar;
+    calendar.zone = calendarCanvasBerlin;
+    calendar.firstWeekday = 2;
+    calendar.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    return SnapshotBuilder::snapshot(in.reader(), dark, GridBuildSettings { calendar, EventTextSize::Standard, false });
+}
+
+/// The texts of `canvas` that do not read where its pictures lay them down.
+QStringList picturedFindings(QWidget& canvas)
+{
+    TextInk::setReadsPictures(true);
+    QStringList found;
+    for (const TextInk::Finding& finding : TextInk::check(&canvas, canvas.grab().toImage()))
+        found.append(finding.describe());
+    TextInk::setReadsPictures(false);
+    return found;
 }
 
 bool uniform(const QImage& image)
@@ -655,6 +691,133 @@ private Q_SLOTS:
         clock().advance(0.5);
         const QStringList stronger = findings(c);
         QVERIFY2(stronger.isEmpty(), qPrintable(stronger.join(u"\n"_s)));
+    }
+
+    // An edited structure's block is drawn under its open spans, which are
+    // filled deeper than it (lighter in the dark); its title and times lie
+    // over them, or over the block where a busy time cuts the span's top,
+    // and read on both, in light colours too, selected or not.
+    void editedBlockLabelsRead_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<int>("openFrom");
+        QTest::addColumn<bool>("selected");
+        for (const bool dark : { false, true })
+            for (const char* colour : { "#f97316", "#14b8a6", "#eab308", "#8b5cf6", "#e5e7eb" }) {
+                const char* scheme = dark ? "dark" : "light";
+                QTest::addRow("%s, %s, open whole", scheme, colour)
+                    << dark << QString::fromLatin1(colour) << 10 << false;
+                QTest::addRow("%s, %s, busy at its top", scheme, colour)
+                    << dark << QString::fromLatin1(colour) << 11 << false;
+                QTest::addRow("%s, %s, selected", scheme, colour) << dark << QString::fromLatin1(colour) << 10 << true;
+            }
+    }
+    void editedBlockLabelsRead()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, colour);
+        QFETCH(int, openFrom);
+        QFETCH(bool, selected);
+        Structure structure;
+        structure.id = u"workshop"_s;
+        structure.status = u"live"_s;
+        structure.name = u"Workshops"_s;
+        structure.color = colour;
+        const QDateTime start = monday.addDays(1).addSecs(10 * 3600).toUTC();
+        const QDateTime end = monday.addDays(1).addSecs(13 * 3600).toUTC();
+        Listings::Listing listing;
+        listing.start = start;
+        listing.end = end;
+        listing.title = u"Workshop"_s;
+        listing.eventId = u"w1"_s;
+        FakeGridInput in = weekInput();
+        const StructureLayer layer { structure, { listing },
+            { Span { monday.addDays(1).addSecs(openFrom * 3600).toUTC(), end } } };
+        in.layers = in.shownLayers = { layer };
+        in.structures = { structure };
+        in.overlayOn = true;
+        in.edit = EditState { structure.id, EditView::Structure, std::nullopt, std::nullopt };
+        in.editStructure = structure;
+        if (selected)
+            in.selection = Selection { u"s:workshop:w1:"_s + Selection::secondsText(start.toMSecsSinceEpoch() / 1000.0),
+                Selection::Event {}, {} };
+        const GridSnapshot s = built(in, dark);
+        QCOMPARE(s.blocks.size(), 1);
+        QVERIFY(s.blocks.first().labelAbove);
+        QCOMPARE(s.blocks.first().selected, selected);
+        QVERIFY(!s.outlines.isEmpty() && s.outlines.first().filled);
+        CalendarCanvas& c = make(s);
+        c.viewport().scrollY = 8 * c.viewport().hourHeight;
+        c.layoutScroll();
+        clock().advance(0.5);
+        QVERIFY(c.pools().labelPool.contains(s.blocks.first().key));
+        const QStringList found = picturedFindings(c);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"\n"_s)));
+    }
+
+    // A confirmed booking's white title and times read on its fill, which is
+    // the resource's colour deepened where they would not; while a shown
+    // resource's marquee makes the other events recede, they keep 2:1.
+    void confirmedBookingsRead_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("receding");
+        for (const bool dark : { false, true })
+            for (const char* colour : { "#14b8a6", "#3366cc", "#eab308" }) {
+                const char* scheme = dark ? "dark" : "light";
+                const QString c = QString::fromLatin1(colour);
+                QTest::addRow("%s, %s", scheme, colour) << dark << c << false << false;
+                QTest::addRow("%s, %s, selected", scheme, colour) << dark << c << true << false;
+                QTest::addRow("%s, %s, receding", scheme, colour) << dark << c << false << true;
+            }
+    }
+    void confirmedBookingsRead()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, colour);
+        QFETCH(bool, selected);
+        QFETCH(bool, receding);
+        CalendarCanvas::backdropsAvailable() = false;
+        const auto backdrops = qScopeGuard([] { CalendarCanvas::backdropsAvailable() = true; });
+        Resource room;
+        room.id = u"room4"_s;
+        room.name = u"Room 4"_s;
+        room.color = colour;
+        CalendarEvent event;
+        event.calendarId = u"book"_s;
+        event.eventId = u"b1"_s;
+        event.title = u"Booked"_s;
+        event.start = monday.addDays(1).addSecs(10 * 3600).toUTC();
+        event.end = monday.addDays(1).addSecs(11 * 3600 + 30 * 60).toUTC();
+        FakeGridInput in = weekInput();
+        in.events = { event };
+        in.bookingsCalendarIds = { u"book"_s };
+        in.bookings.insert(u"e:book:b1"_s, EventBooking { room, u"Ana Lima"_s, BookingState::Confirmed, false });
+        if (selected)
+            in.selection = Selection { u"e:book:b1"_s, Selection::Event { event }, {} };
+        if (receding) {
+            CalendarEvent other = event;
+            other.eventId = u"b2"_s;
+            other.start = monday.addDays(3).addSecs(9 * 3600).toUTC();
+            other.end = monday.addDays(3).addSecs(10 * 3600).toUTC();
+            in.marqueeBookings
+                = { BookedEvent { other, EventBooking { room, u"Lee"_s, BookingState::Confirmed, false } } };
+        }
+        const GridSnapshot s = built(in, dark);
+        const auto booking = std::find_if(
+            s.events.cbegin(), s.events.cend(), [](const GridItem& item) { return item.key == u"e:book:b1"_s; });
+        QVERIFY(booking != s.events.cend());
+        QCOMPARE(booking->title, u"Ana Lima · Room 4"_s);
+        QCOMPARE(s.othersAlpha < 1, receding);
+        CalendarCanvas& c = make(s);
+        c.viewport().scrollY = 8 * c.viewport().hourHeight;
+        c.layoutScroll();
+        clock().advance(0.5);
+        const QStringList found = picturedFindings(c);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"\n"_s)));
     }
 
     void blurBackdrop()
