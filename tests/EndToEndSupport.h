@@ -204,8 +204,6 @@ inline const QSet<QString>& picturedTextsNotYetRead()
         // Times of open spans under the overrides' and the drag's tinted overlays (1.1-1.9:1).
         QStringLiteral("edit a booking page with its overrides open"),
         QStringLiteral("dragging an event redraws availability at once"),
-        // A slot's time under a slot card's edge (1.1-1.2:1).
-        QStringLiteral("preview a page's slots from the sidebar"),
         // White on a light block fill: "Workshop" on #fb9a57 (2.13:1), a booking on #67d1c6 (1.82:1).
         QStringLiteral("turn off partly booking of a manual availability"),
         QStringLiteral("sidebar: the workspace sections pictured"),

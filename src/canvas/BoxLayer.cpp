@@ -63,9 +63,11 @@ BoxLayer::BoxLayer()
     , m_innerFill(Layer::make())
     , m_cardEdge(ShapeLayer::make())
     , m_cardShade(Layer::make())
+    , m_cardSeam(Layer::make())
     , m_dash(ShapeLayer::make())
 {
-    const std::array<std::pair<Layer*, QString>, 10> parts { {
+    // The seam lies outside the box, below its end: last, after the parts drawn inside it.
+    const std::array<std::pair<Layer*, QString>, 11> parts { {
         { m_cardShade.get(), u"cardShade"_s },
         { m_innerFill.get(), u"innerFill"_s },
         { m_bar.get(), u"bar"_s },
@@ -76,6 +78,7 @@ BoxLayer::BoxLayer()
         { m_votes.get(), u"votes"_s },
         { m_radio.get(), u"radio"_s },
         { m_dash.get(), u"dash"_s },
+        { m_cardSeam.get(), u"cardSeam"_s },
     } };
     for (const auto& [part, name] : parts) {
         part->setName(name);
@@ -90,7 +93,8 @@ BoxLayer::BoxLayer()
     m_dash->setAction(LayerKey::Frame, nullptr);
 
     m_innerFill->setHidden(true);
-    for (Layer* still : { static_cast<Layer*>(m_innerFill.get()), static_cast<Layer*>(m_radio.get()) }) {
+    m_cardSeam->setHidden(true);
+    for (Layer* still : { m_innerFill.get(), static_cast<Layer*>(m_radio.get()), m_cardSeam.get() }) {
         for (LayerKey key : { LayerKey::Opacity, LayerKey::FillColor, LayerKey::Frame, LayerKey::CornerRadius })
             still->setAction(key, nullptr);
     }
@@ -172,7 +176,7 @@ void BoxLayer::apply(TextLayer& layer, const TextPart& part)
 }
 
 void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale, bool dark, bool showText, bool lifted,
-    std::optional<double> textIndent, bool hovered, std::optional<double> textRoom)
+    std::optional<double> textIndent, bool hovered, std::optional<double> textRoom, const std::optional<RGB>& seam)
 {
     const bool hoverLook = hovered && !item.selected;
     const QRectF bounds(QPointF(0, 0), frame.size());
@@ -292,6 +296,8 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
         m_cardShade->sublayers().front()->setShadowOpacity(dark ? 0.8 : 0.45);
     if (item.cardStyle)
         m_cardEdge->setHidden(true);
+    SlotCard::configureSeam(
+        *m_cardSeam, frame.size(), item.card && seam ? std::optional<QColor>(toColor(*seam)) : std::nullopt);
 
     // The inner fill.
     bool innerShown = false;
@@ -469,6 +475,7 @@ void BoxLayer::configureAllDay(
     m_innerFill->setHidden(true);
     m_cardLook.reset();
     SlotCard::configure(*m_cardEdge, *m_cardShade, frame.size(), 4, std::nullopt, 0);
+    SlotCard::configureSeam(*m_cardSeam, frame.size(), std::nullopt);
 
     const double s = eventTextSize::step(eventTextSize::current());
     TextPart title = hiddenText(scale);
@@ -528,4 +535,6 @@ void BoxLayer::follow(const QRectF& frame)
     if (m_cardLook)
         SlotCard::configure(
             *m_cardEdge, *m_cardShade, frame.size(), cornerRadius(), m_cardLook->edge, m_cardLook->reach);
+    if (!m_cardSeam->isHidden())
+        SlotCard::configureSeam(*m_cardSeam, frame.size(), m_cardSeam->fillColor());
 }
