@@ -66,8 +66,7 @@ BoxLayer::BoxLayer()
     , m_cardSeam(Layer::make())
     , m_dash(ShapeLayer::make())
 {
-    // The seam lies outside the box, below its end: last, after the parts drawn inside it.
-    const std::array<std::pair<Layer*, QString>, 11> parts { {
+    const std::array<std::pair<Layer*, QString>, 10> parts { {
         { m_cardShade.get(), u"cardShade"_s },
         { m_innerFill.get(), u"innerFill"_s },
         { m_bar.get(), u"bar"_s },
@@ -78,13 +77,16 @@ BoxLayer::BoxLayer()
         { m_votes.get(), u"votes"_s },
         { m_radio.get(), u"radio"_s },
         { m_dash.get(), u"dash"_s },
-        { m_cardSeam.get(), u"cardSeam"_s },
     } };
     for (const auto& [part, name] : parts) {
         part->setName(name);
         addSublayer(part->shared_from_this());
     }
     SlotCard::prepare(*m_cardEdge, *m_cardShade);
+    // The seam lies outside the box, below its end; it hangs from the outline
+    // every styled card shows, drawn after the parts inside the box.
+    m_cardSeam->setName(u"cardSeam"_s);
+    m_dash->addSublayer(m_cardSeam);
 
     m_dash->setPathFillColor(QColor());
     m_dash->setLineWidth(1.5);

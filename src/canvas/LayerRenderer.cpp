@@ -798,8 +798,7 @@ bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation
         if (subOpacity <= 0)
             continue;
         const QRectF bounds = sub->paintedBounds().translated(sp.frame.topLeft());
-        // The tiles hold the body's own area: a fill reaching out of an unclipped body is painted as it is.
-        if (others.empty() && fillsOnly(*sub, sp) && (layer.masksToBounds() || own.contains(bounds))) {
+        if (others.empty() && fillsOnly(*sub, sp)) {
             if (!sp.fillColor.isValid() || sp.fillColor.alpha() == 0)
                 continue;
             if (body.partCount == body.parts.size())
