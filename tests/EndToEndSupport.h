@@ -204,8 +204,6 @@ inline const QSet<QString>& picturedTextsNotYetRead()
         // Times of open spans under the overrides' and the drag's tinted overlays (1.1-1.9:1).
         QStringLiteral("edit a booking page with its overrides open"),
         QStringLiteral("dragging an event redraws availability at once"),
-        // A slot's time under a slot card's edge (1.1-1.2:1).
-        QStringLiteral("preview a page's slots from the sidebar"),
     };
     return scenes;
 }

@@ -63,6 +63,7 @@ BoxLayer::BoxLayer()
     , m_innerFill(Layer::make())
     , m_cardEdge(ShapeLayer::make())
     , m_cardShade(Layer::make())
+    , m_cardSeam(Layer::make())
     , m_dash(ShapeLayer::make())
 {
     const std::array<std::pair<Layer*, QString>, 10> parts { {
@@ -82,6 +83,10 @@ BoxLayer::BoxLayer()
         addSublayer(part->shared_from_this());
     }
     SlotCard::prepare(*m_cardEdge, *m_cardShade);
+    // The seam lies outside the box, below its end; it hangs from the outline
+    // every styled card shows, drawn after the parts inside the box.
+    m_cardSeam->setName(u"cardSeam"_s);
+    m_dash->addSublayer(m_cardSeam);
 
     m_dash->setPathFillColor(QColor());
     m_dash->setLineWidth(1.5);
@@ -90,7 +95,8 @@ BoxLayer::BoxLayer()
     m_dash->setAction(LayerKey::Frame, nullptr);
 
     m_innerFill->setHidden(true);
-    for (Layer* still : { static_cast<Layer*>(m_innerFill.get()), static_cast<Layer*>(m_radio.get()) }) {
+    m_cardSeam->setHidden(true);
+    for (Layer* still : { m_innerFill.get(), static_cast<Layer*>(m_radio.get()), m_cardSeam.get() }) {
         for (LayerKey key : { LayerKey::Opacity, LayerKey::FillColor, LayerKey::Frame, LayerKey::CornerRadius })
             still->setAction(key, nullptr);
     }
@@ -172,7 +178,7 @@ void BoxLayer::apply(TextLayer& layer, const TextPart& part)
 }
 
 void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale, bool dark, bool showText, bool lifted,
-    std::optional<double> textIndent, bool hovered, std::optional<double> textRoom)
+    std::optional<double> textIndent, bool hovered, std::optional<double> textRoom, const std::optional<RGB>& seam)
 {
     const bool hoverLook = hovered && !item.selected;
     const QRectF bounds(QPointF(0, 0), frame.size());
@@ -292,6 +298,8 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
         m_cardShade->sublayers().front()->setShadowOpacity(dark ? 0.8 : 0.45);
     if (item.cardStyle)
         m_cardEdge->setHidden(true);
+    SlotCard::configureSeam(
+        *m_cardSeam, frame.size(), item.card && seam ? std::optional<QColor>(toColor(*seam)) : std::nullopt);
 
     // The inner fill.
     bool innerShown = false;
@@ -469,6 +477,7 @@ void BoxLayer::configureAllDay(
     m_innerFill->setHidden(true);
     m_cardLook.reset();
     SlotCard::configure(*m_cardEdge, *m_cardShade, frame.size(), 4, std::nullopt, 0);
+    SlotCard::configureSeam(*m_cardSeam, frame.size(), std::nullopt);
 
     const double s = eventTextSize::step(eventTextSize::current());
     TextPart title = hiddenText(scale);
@@ -528,4 +537,6 @@ void BoxLayer::follow(const QRectF& frame)
     if (m_cardLook)
         SlotCard::configure(
             *m_cardEdge, *m_cardShade, frame.size(), cornerRadius(), m_cardLook->edge, m_cardLook->reach);
+    if (!m_cardSeam->isHidden())
+        SlotCard::configureSeam(*m_cardSeam, frame.size(), m_cardSeam->fillColor());
 }

@@ -77,8 +77,11 @@ public:
     /// Draws a timed item completely at `frame`. `textIndent` unset: textLeft.
     /// `textRoom`: how far down a strip edit's texts may reach before another
     /// item's box lies under them; a line that would reach further is not shown.
+    /// `seam`: for a card the next card is tucked over, the colour of the ground
+    /// under the cards, which the seam between the two shows.
     void configure(const GridItem& item, const QRectF& frame, double scale, bool dark, bool showText, bool lifted,
-        std::optional<double> textIndent, bool hovered = false, std::optional<double> textRoom = std::nullopt);
+        std::optional<double> textIndent, bool hovered = false, std::optional<double> textRoom = std::nullopt,
+        const std::optional<RGB>& seam = std::nullopt);
     /// Draws an all-day item.
     /// An all-day bar; its title starts at `shownLeft` (the x of the first day
     /// in view, in the frame's coordinates) when the bar begins before it, so a
@@ -132,6 +135,7 @@ public:
     Layer& innerFill() const { return *m_innerFill; }
     ShapeLayer& cardEdge() const { return *m_cardEdge; }
     Layer& cardShade() const { return *m_cardShade; }
+    Layer& cardSeam() const { return *m_cardSeam; }
     ShapeLayer& dash() const { return *m_dash; }
 
     void draw(QPainter& painter) const override;
@@ -152,6 +156,7 @@ private:
     std::shared_ptr<Layer> m_innerFill;
     std::shared_ptr<ShapeLayer> m_cardEdge;
     std::shared_ptr<Layer> m_cardShade;
+    std::shared_ptr<Layer> m_cardSeam;
     std::optional<CardLook> m_cardLook;
     std::shared_ptr<ShapeLayer> m_dash;
     std::optional<QBrush> m_stripes;

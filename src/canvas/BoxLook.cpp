@@ -27,7 +27,7 @@ auto fields(const BoxLook& l)
     return std::tie(l.role, l.fill, l.fillAlpha, l.text, l.bar, l.radius, l.shadow, l.border, l.alpha, l.inkFloor,
         l.selected, l.stripes, l.dashed, l.eventLook, l.stripEdit, l.timeOnly, l.unconfirmed, l.radio, l.z,
         l.labelAbove, l.cardStyle, l.card, l.under, l.dark, l.scale, l.lifted, l.indent, l.hovered, l.hidden,
-        l.textSize, l.start, l.textRoom);
+        l.textSize, l.start, l.textRoom, l.seam);
 }
 
 } // namespace

@@ -54,6 +54,8 @@ struct BoxLook {
     /// How far down a strip edit's texts may reach before another item's box
     /// lies under them (none: all the way).
     std::optional<double> textRoom;
+    /// For a card the next card is tucked over: the colour of the ground its seam shows.
+    std::optional<RGB> seam;
 
     /// The look of an item as shown now, drawn at `frame`.
     static BoxLook of(const GridItem& shown, const QRectF& frame, bool dark, double scale, bool lifted,

@@ -244,6 +244,12 @@ void CalendarCanvas::settleHeld(const GridSnapshot& old)
     showHeld();
 }
 
+RGB CalendarCanvas::ground() const
+{
+    return m_transitions.focusShown || m_snapshot.booking ? focusGround(m_snapshot.dark)
+                                                          : Theme::surface(m_snapshot.dark);
+}
+
 RGB CalendarCanvas::focusGround(bool dark)
 {
     if (dark)
@@ -413,6 +419,12 @@ void CalendarCanvas::growFocus()
     layoutOutlines();
     layoutContainers(m_snapshot.dark);
     layoutEmblems();
+    // The seams between tucked cards show the ground as it is now.
+    if (!m_snapshot.marks.isEmpty()) {
+        Transaction still;
+        still.setDisableActions(true);
+        layoutItems(shownMarks(), *m_layers.marks, m_snapshot.dark);
+    }
 }
 
 void CalendarCanvas::reveal(const GridReveal& r)

@@ -5,6 +5,7 @@
 #include "canvas/BoxLayer.h"
 #include "canvas/BoxLook.h"
 #include "canvas/CalendarCanvas.h"
+#include "canvas/FocusShapes.h"
 #include "model/core/ViewOptions.h"
 #include "ui/style/PanelSlide.h"
 
@@ -109,6 +110,8 @@ void CalendarCanvas::configureBox(
     const bool hidden = m_gesture.held.leaving.contains(item.key);
     const EventTextSize textSize = eventTextSize::current();
     const bool quiet = quietLayout();
+    const std::optional<RGB> seam
+        = s.card && FocusShapes::tucksUnder(s, s.to) ? std::optional<RGB>(ground()) : std::nullopt;
     // Laid from an item of the snapshot's own lists, which stay put until the next snapshot.
     const GridItem* const source = !moved && m_pools.snapshotItems && &item >= m_pools.snapshotItems->constData()
             && &item < m_pools.snapshotItems->constData() + m_pools.snapshotItems->size()
@@ -124,7 +127,7 @@ void CalendarCanvas::configureBox(
         && old->snapshot == m_pools.snapshots) {
         BoxLook& last = old->look;
         if (last.dark == m_snapshot.dark && last.scale == ratio && last.lifted == isLifted && last.indent == indent
-            && last.hovered == hovered && last.hidden == hidden && last.textSize == textSize) {
+            && last.hovered == hovered && last.hidden == hidden && last.textSize == textSize && last.seam == seam) {
             if (last.frame.x() == frame.x() && last.frame.y() == frame.y() && last.frame.width() == frame.width()
                 && last.frame.height() == frame.height())
                 return;
@@ -140,6 +143,7 @@ void CalendarCanvas::configureBox(
     BoxLook look = BoxLook::of(s, frame, m_snapshot.dark, ratio, isLifted, indent, hovered, hidden, textSize);
     const std::optional<double> room = s.stripEdit ? stripEditRoom(s, frame) : std::nullopt;
     look.textRoom = room;
+    look.seam = seam;
     if (old != m_pools.boxLooks.end()) {
         old->source = source;
         old->snapshot = m_pools.snapshots;
@@ -167,7 +171,7 @@ void CalendarCanvas::configureBox(
 
     ++m_counters.configuredBoxes;
     box.setName(key);
-    box.configure(s, frame, ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered, room);
+    box.configure(s, frame, ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered, room, seam);
     if (hidden)
         box.setOpacity(0);
 }

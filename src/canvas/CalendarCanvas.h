@@ -724,6 +724,9 @@ private:
     void followArrowScroll(const GridSnapshot& old);
     void settleHeld(const GridSnapshot& old);
     static RGB focusGround(bool dark);
+    /// The colour of the ground under the items as drawn now: the focus's
+    /// ground while it or a booking is shown, else the surface.
+    RGB ground() const;
     void fitSlots();
     void fitRunsInView(const QList<GridRun>& runs);
     bool fitOut(const QList<GridRun>& runs, double wait);

@@ -44,9 +44,14 @@ std::optional<QRectF> FocusShapes::frame(const GridItem& item, int day, double f
 double FocusShapes::cardHeight(const GridItem& item, double from, double to, const ColumnMetrics& m)
 {
     const double h = std::max(2.0, m.y(to) - m.y(from));
-    if (item.tuckUnder && std::abs(*item.tuckUnder - to) < 0.5)
+    if (tucksUnder(item, to))
         return std::max(2.0, h - 1);
     return h;
+}
+
+bool FocusShapes::tucksUnder(const GridItem& item, double to)
+{
+    return item.tuckUnder && std::abs(*item.tuckUnder - to) < 0.5;
 }
 
 QPainterPath FocusShapes::eventsPath(const QList<std::pair<QRectF, double>>& boxes, QPointF offset)

@@ -43,6 +43,8 @@ public:
         double lead, const Stripes& stripes);
     /// A card's height: its span, at least 2, one point less when it tucks under the next card.
     static double cardHeight(const GridItem& item, double from, double to, const ColumnMetrics& metrics);
+    /// Whether a card ending at `to` tucks under the next card, which starts there.
+    static bool tucksUnder(const GridItem& item, double to);
     /// The event boxes (frame and corner radius) as one path, moved by -offset.
     static QPainterPath eventsPath(const QList<std::pair<QRectF, double>>& boxes, QPointF offset);
 };

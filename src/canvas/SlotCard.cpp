@@ -52,6 +52,15 @@ void SlotCard::prepare(ShapeLayer& edge, Layer& shade)
     shade.addSublayer(caster);
 }
 
+void SlotCard::configureSeam(Layer& seam, QSizeF size, const std::optional<QColor>& ground)
+{
+    seam.setHidden(!ground);
+    if (!ground)
+        return;
+    seam.setFrame(QRectF(0, size.height(), size.width(), seamHeight));
+    seam.setFillColor(*ground);
+}
+
 void SlotCard::configure(
     ShapeLayer& edge, Layer& shade, QSizeF size, double radius, const std::optional<RGB>& edgeColor, double depth)
 {

@@ -2,6 +2,7 @@
 
 #include "base/RGB.h"
 
+#include <QColor>
 #include <QFont>
 #include <QSizeF>
 
@@ -25,9 +26,17 @@ public:
     /// The font of a card's title.
     static QFont textFont();
 
+    /// The height of the seam between a card and the next card tucked over its end.
+    static constexpr double seamHeight = 1;
+
     static void prepare(ShapeLayer& edge, Layer& shade);
     /// Fits edge and shade to a card of `size` and corner `radius`; no edge colour
     /// hides both and leaves the rest as it was. `depth` is how far the shade reaches.
     static void configure(
         ShapeLayer& edge, Layer& shade, QSizeF size, double radius, const std::optional<RGB>& edgeColor, double depth);
+    /// Lays the seam under the end of a card of `size`, in the colour of the
+    /// ground under the cards (none: no seam). The next card's shade falls on
+    /// it, and what lies under the cards (the events stepping back) does not
+    /// show between them.
+    static void configureSeam(Layer& seam, QSizeF size, const std::optional<QColor>& ground);
 };

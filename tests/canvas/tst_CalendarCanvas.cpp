@@ -6,6 +6,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerRenderer.h"
 #include "grid/FakeGridInput.h"
+#include "grid/GridLayout.h"
 #include "grid/GridLooks.h"
 #include "grid/SnapshotBuilder.h"
 #include "model/core/ViewOptions.h"
@@ -818,6 +819,100 @@ private Q_SLOTS:
         clock().advance(0.5);
         const QStringList found = picturedFindings(c);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"\n"_s)));
+    }
+
+    // Two slot cards laid end to end over an event stepping back: the seam
+    // between them shows the ground (the focus's while it is shown), not the
+    // event's time under both, in either scheme, and the contrast check
+    // reads nothing of it.
+    void tuckedCardsSeam_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("focus");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark") << true << false;
+        QTest::newRow("light, focus") << false << true;
+        QTest::newRow("dark, focus") << true << true;
+    }
+    void tuckedCardsSeam()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, focus);
+        const double hour = 48;
+        // The seam falls across the event's time line, between two pixels, as
+        // it does at the hour height the app shows.
+        const double seam = 840 + 24.6 / hour * 60;
+        const gridlooks::CardLook look
+            = gridlooks::card(RGB { 0.055, 0.647, 0.914 }, dark, true, false, gridlooks::surface(dark, false));
+        const auto card = [&](const QString& key, double from, double to, int z) {
+            GridItem item;
+            item.key = key;
+            item.role = GridItem::Role::Mark;
+            item.source.value = GridItem::Source::Mark { key };
+            item.day = 4;
+            item.from = from;
+            item.to = to;
+            item.title = u"14:00 – 14:30"_s;
+            item.fill = look.fill;
+            item.fillAlpha = look.fillAlpha;
+            item.text = look.style.start;
+            item.bar = look.style.strip;
+            item.cardStyle = look.style;
+            item.radius = GridLayout::cardRadius;
+            item.card = true;
+            item.rightPts = -GridLayout::chipGap;
+            item.z = z;
+            return item;
+        };
+        GridSnapshot s = week(0);
+        s.dark = dark;
+        s.hourHeight = hour;
+        s.othersAlpha = 0.28;
+        s.othersInert = true;
+        s.focus = focus;
+        GridItem event = timedItem(u"Focus"_s, 4, 840, 900);
+        event.start = QDateTime(monday.date().addDays(4), QTime(14, 0), calendarCanvasBerlin);
+        event.end = event.start.addSecs(3600);
+        event.bar = RGB { 0.2, 0.4, 0.8 };
+        s.events.append(event);
+        GridItem lower = card(u"peek-0"_s, seam - 30, seam, 1);
+        GridItem upper = card(u"peek-1"_s, seam, seam + 30, 2);
+        lower.tuckUnder = upper.from;
+        upper.under = upper.from - lower.from;
+        s.marks = { lower, upper };
+        CalendarCanvas& c = make(s);
+        c.viewport().scrollY = 13 * c.viewport().hourHeight;
+        c.layoutScroll();
+        clock().advance(0.5);
+        QCOMPARE(c.viewport().hourHeight, hour);
+
+        BoxLayer* const under = c.pools().pool.value(u"m|peek-0"_s).get();
+        BoxLayer* const over = c.pools().pool.value(u"m|peek-1"_s).get();
+        QVERIFY(under && over);
+        // The lower card, one point shorter, lays the seam under its end in the colour of the ground.
+        QVERIFY(!under->cardSeam().isHidden());
+        QCOMPARE(under->cardSeam().frame(), QRectF(0, under->frame().height(), under->frame().width(), 1));
+        QCOMPARE(c.transitions().focusShown, focus);
+        const QColor ground = focus ? c.layers().ground->fillColor() : toColor(Theme::surface(dark));
+        QVERIFY(ground != toColor(Theme::surface(!dark)));
+        QCOMPARE(under->cardSeam().fillColor(), ground);
+        QVERIFY(over->cardSeam().isHidden());
+
+        TextInk::setReadsPictures(true);
+        QStringList found;
+        for (const TextInk::Finding& finding : TextInk::check(&c, c.grab().toImage()))
+            found.append(finding.describe());
+        TextInk::setReadsPictures(false);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"\n"_s)));
+
+        // Apart, with a gap between them, neither card has a seam.
+        lower.to = seam - 15;
+        lower.tuckUnder.reset();
+        upper.under = 0;
+        s.marks = { lower, upper };
+        c.apply(s, 0);
+        clock().advance(0.5);
+        QVERIFY(under->cardSeam().isHidden());
     }
 
     void blurBackdrop()

@@ -345,11 +345,27 @@ QColor inkGround(const QImage& picture, const QRegion& shown)
     return QColor::fromRgb(best);
 }
 
-/// The whole pixels `box` fills (its blended edges left out).
-QRect inkInner(const QRectF& box)
+/// The pixels of `area` that the boxes laid over it (in pixels) leave in
+/// sight: those not wholly under their union, so that fills laid edge to edge
+/// between two pixels (a card, the seam under its end, the next card) hide
+/// what lies under them as one fill would. Edges are placed to an eighth of
+/// a pixel.
+QRegion inkShown(const QRect& area, const QList<QRectF>& boxes)
 {
-    return QRect(QPoint(int(std::ceil(box.left())), int(std::ceil(box.top()))),
-        QPoint(int(std::floor(box.right())) - 1, int(std::floor(box.bottom())) - 1));
+    constexpr int fine = 8;
+    QRegion covered;
+    for (const QRectF& box : boxes) {
+        const QRect fineBox(QPoint(int(std::lround(box.left() * fine)), int(std::lround(box.top() * fine))),
+            QPoint(int(std::lround(box.right() * fine)) - 1, int(std::lround(box.bottom() * fine)) - 1));
+        covered += fineBox;
+    }
+    const QRegion open = QRegion(QRect(area.topLeft() * fine, area.size() * fine)) - covered;
+    const auto whole = [](int v) { return v >= 0 ? v / fine : -((-v + fine - 1) / fine); };
+    QRegion shown;
+    for (const QRect& part : open)
+        shown
+            += QRect(QPoint(whole(part.left()), whole(part.top())), QPoint(whole(part.right()), whole(part.bottom())));
+    return shown & area;
 }
 
 // A text of signs alone (a tick, a chevron, a dash) is a picture, not words to read.
@@ -518,7 +534,7 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
         const QRect area = QRectF(text.box.topLeft() * scale, text.box.size() * scale).toAlignedRect() & pixels.rect();
         if (area.width() < 2 || area.height() < 2)
             continue;
-        QRegion shown(area);
+        QList<QRectF> laidOver;
         bool hidden = false;
         for (const InkCover& cover : engine.covers) {
             if (cover.order < text.order || !cover.box.intersects(text.box))
@@ -527,9 +543,12 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
                 hidden = true;
                 break;
             }
-            shown -= inkInner(QRectF(cover.box.topLeft() * scale, cover.box.size() * scale));
+            laidOver.append(QRectF(cover.box.topLeft() * scale, cover.box.size() * scale));
         }
-        if (hidden || shown.isEmpty())
+        if (hidden)
+            continue;
+        const QRegion shown = laidOver.isEmpty() ? QRegion(area) : inkShown(area, laidOver);
+        if (shown.isEmpty())
             continue;
         const QRect showing = shown.boundingRect();
         if (showing.width() < 2 || showing.height() < 2)

@@ -206,6 +206,55 @@ protected:
     }
 };
 
+/// A faint text on the dark field in a picture of the view, under opaque
+/// fills laid one below the other with edges between pixels, as slot cards
+/// and the seam between two of them are: `gap` points apart (0: edge to edge).
+class SeamPainter : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SeamPainter(double gap)
+        : m_gap(gap)
+    {
+        setFixedHeight(60);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(u"#2b2b2b"_s));
+        const QColor faint(u"#555555"_s); // 1.9:1 on the field
+        QFont font = painter.font();
+        font.setPixelSize(13);
+        std::optional<TextInk::Gather> texts;
+        if (TextInk::reading())
+            texts.emplace();
+        QImage whole(size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter tree(&whole);
+            tree.translate(8, 20);
+            tree.setFont(font);
+            tree.setPen(faint);
+            tree.drawText(QPointF(0, 15), u"under the seam"_s);
+            TextInk::note(tree, { u"under the seam"_s, QRectF(0, 0, 100, 18), faint, 13, false, false });
+            const double seam = 8.3;
+            for (const QRectF& fill : { QRectF(-4, -2, 120, seam + 2), QRectF(-4, seam + m_gap, 120, 1),
+                     QRectF(-4, seam + 2 * m_gap + 1, 120, 20) }) {
+                tree.fillRect(fill, QColor(u"#0e5a78"_s));
+                TextInk::cover(tree, fill);
+            }
+        }
+        painter.drawImage(QPointF(0, 0), whole);
+        if (texts)
+            texts->land(painter);
+    }
+
+private:
+    double m_gap = 0;
+};
+
 } // namespace
 
 class TestTextInk : public QObject {
@@ -384,6 +433,34 @@ private Q_SLOTS:
         QVERIFY2(found.size() == 1, qPrintable(found.join(u"\n"_s)));
         QVERIFY2(found.first().startsWith(u"BadgePainter#badged \"12 AM faint\""_s), qPrintable(found.first()));
         QVERIFY2(found.first().contains(u" on #2b2b2b "_s), qPrintable(found.first()));
+    }
+
+    // Opaque fills laid edge to edge between pixels hide what lies under
+    // them as one fill would; a gap between them shows the text, read on the
+    // ground it shows on.
+    void seamCoveredTexts_data()
+    {
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("edge to edge") << 0.0 << false;
+        QTest::newRow("apart") << 4.0 << true;
+    }
+    void seamCoveredTexts()
+    {
+        QFETCH(double, gap);
+        QFETCH(bool, read);
+        InkWindow scene(true);
+        auto* painted = new SeamPainter(gap);
+        painted->setObjectName(u"seamed"_s);
+        scene.column->addWidget(painted);
+        TextInk::setReadsPictures(true);
+        const QStringList found = scene.findings();
+        TextInk::setReadsPictures(false);
+        QVERIFY2(found.size() == (read ? 1 : 0), qPrintable(found.join(u"\n"_s)));
+        if (read) {
+            QVERIFY2(found.first().startsWith(u"SeamPainter#seamed \"under the seam\""_s), qPrintable(found.first()));
+            QVERIFY2(found.first().contains(u" on #2b2b2b "_s), qPrintable(found.first()));
+        }
     }
 };
 
