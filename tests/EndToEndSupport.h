@@ -201,9 +201,6 @@ inline std::optional<QRect> lightGround(const QImage& picture, int side = 16)
 inline const QSet<QString>& picturedTextsNotYetRead()
 {
     static const QSet<QString> scenes {
-        // Times of open spans under the overrides' and the drag's tinted overlays (1.1-1.9:1).
-        QStringLiteral("edit a booking page with its overrides open"),
-        QStringLiteral("dragging an event redraws availability at once"),
     };
     return scenes;
 }

@@ -92,6 +92,7 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
     m_index = PieceIndex(m_snapshot);
     // Built again on the next hit test: a new list may lie at the old one's address.
     m_hitIndex.reset();
+    refreshDragged();
 
     if (eventTextSize::current() != m_resizing.laidTextSize) {
         m_resizing.laidTextSize = eventTextSize::current();

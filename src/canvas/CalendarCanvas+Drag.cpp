@@ -339,6 +339,45 @@ void CalendarCanvas::configureDragged(const GridItem& item)
         label->configure(shown(item), frame, scale(), false, m_snapshot.dark);
 }
 
+void CalendarCanvas::refreshDragged()
+{
+    if (!m_gesture.drag)
+        return;
+    Drag& d = *m_gesture.drag;
+    auto* hit = std::get_if<CanvasHit::Item>(&d.target.value);
+    if (!hit)
+        return;
+    // The boxes a drag moves are copies taken at the press. Their colours and
+    // fades follow the picture (the scheme, a calendar's colour, the others
+    // receding); what the drag acts on (the item, its times, what may change)
+    // stays as pressed.
+    const auto current = [this](const GridItem& item) -> const GridItem* {
+        const QList<GridItem>& list = item.role == GridItem::Role::Event ? m_snapshot.events
+            : item.role == GridItem::Role::Structure                     ? m_snapshot.blocks
+                                                                         : m_snapshot.marks;
+        for (const GridItem& other : list)
+            if (other.key == item.key)
+                return &other;
+        return nullptr;
+    };
+    const auto takeLook = [&current](GridItem& item) {
+        const GridItem* now = current(item);
+        if (!now)
+            return;
+        item.fill = now->fill;
+        item.fillAlpha = now->fillAlpha;
+        item.text = now->text;
+        item.bar = now->bar;
+        item.border = now->border;
+        item.alpha = now->alpha;
+        item.inkFloor = now->inkFloor;
+        item.cardStyle = now->cardStyle;
+    };
+    takeLook(hit->item);
+    for (GridItem& member : d.members)
+        takeLook(member);
+}
+
 void CalendarCanvas::copyDrag(bool copying)
 {
     if (!m_gesture.drag || m_gesture.drag->kind != Drag::Kind::Move || m_gesture.drag->copying == copying)

@@ -228,6 +228,8 @@ public:
     static QString poolKey(const GridItem& item);
     /// Redraws a dragged item's box (and a block's label) where it is placed now.
     void configureDragged(const GridItem& item);
+    /// Gives the items a drag carries the looks of the picture now shown.
+    void refreshDragged();
     void pointerUp(QPointF point);
     void pickRange(const GridRange& range);
     void cancelDrag();

@@ -1602,6 +1602,54 @@ private Q_SLOTS:
         QVERIFY(c.overlays().allDayGhost->isHidden());
     }
 
+    // A box being moved is a copy taken at the press: a new picture while the
+    // button is down (the other scheme, here) gives it the picture's colours,
+    // and it stays where the pointer has it.
+    void draggedBoxTakesTheNewLook_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark, then light") << true;
+        QTest::newRow("light, then dark") << false;
+    }
+    void draggedBoxTakesTheNewLook()
+    {
+        QFETCH(bool, dark);
+        const auto pictured = [](bool inDark) {
+            GridSnapshot s = week(1);
+            s.dark = inDark;
+            const gridlooks::EventLook look = gridlooks::eventLook(
+                RGB { 0.231, 0.51, 0.965 }, std::nullopt, inDark, gridlooks::surface(inDark, false));
+            s.events[0].fill = look.fill;
+            s.events[0].text = look.text;
+            s.events[0].bar = look.bar;
+            s.events[0].time = u"08:00 – 09:00"_s;
+            return s;
+        };
+        const GridSnapshot first = pictured(dark);
+        const GridSnapshot second = pictured(!dark);
+        QVERIFY(first.events[0].fill != second.events[0].fill);
+        CalendarCanvas& c = make(first);
+        Drag drag;
+        drag.kind = Drag::Kind::Move;
+        drag.target.value = CanvasHit::Item { first.events[0], std::nullopt };
+        drag.moved = true;
+        drag.live = Drag::Place { 2, 600, 660 };
+        c.gesture().drag = drag;
+        c.relayout();
+        const auto box = c.pools().pool.value(u"e|e0"_s);
+        QVERIFY(box);
+        QCOMPARE(box->fillColor(), toColor(first.events[0].fill));
+        c.apply(second, 0);
+        clock().advance(0.5);
+        QCOMPARE(box->fillColor(), toColor(second.events[0].fill));
+        QCOMPARE(box->bar().fillColor(), toColor(*second.events[0].bar));
+        QCOMPARE(box->frame().top(), c.y(600));
+        QCOMPARE(box->frame().left(), c.x(2, first.events[0].left, first.events[0].leftPts));
+        // What the drag moves is still the item pressed.
+        QCOMPARE(c.gesture().drag->target.item()->item.from, first.events[0].from);
+        QCOMPARE(c.gesture().drag->target.item()->item.day, first.events[0].day);
+    }
+
     void bodyReport()
     {
         CalendarCanvas& c = make();
