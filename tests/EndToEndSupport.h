@@ -35,7 +35,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -195,16 +194,6 @@ inline std::optional<QRect> lightGround(const QImage& picture, int side = 16)
     return std::nullopt;
 }
 
-/// The end-to-end scenes whose pictured texts (the canvas's and the month
-/// view's) are not read yet: each still shows a text under its contrast there.
-/// Their widget texts are read as everywhere.
-inline const QSet<QString>& picturedTextsNotYetRead()
-{
-    static const QSet<QString> scenes {
-    };
-    return scenes;
-}
-
 /// What a kept picture of `widget` shows wrong: texts that do not read
 /// against their ground (TextInk), and in the dark scheme a light ground
 /// of Qt's own look. Empty when all is well.
@@ -212,31 +201,13 @@ inline QStringList pictureFaults(QWidget& widget, const QImage& image, std::opti
 {
     QStringList faults;
     const bool darkScheme = dark.value_or(ColorScheme::isDark(&widget));
-    // The texts the canvas and the month view draw as pictures are read too,
-    // but in the scenes `picturedTextsNotYetRead` names. With
-    // TOLVA_PICTURED_SURVEY set, what only the pictures show is a warning
-    // rather than a fault, so one run lists every scene that still fails.
-    const char* tag = QTest::currentDataTag();
-    const bool readPictures = !tag || !picturedTextsNotYetRead().contains(QString::fromUtf8(tag));
-    const auto findingsOf = [&](bool pictures) {
-        const bool reads = TextInk::readsPictures();
-        TextInk::setReadsPictures(pictures);
-        const QList<TextInk::Finding> found = TextInk::check(&widget, image);
-        TextInk::setReadsPictures(reads);
-        QStringList texts;
-        for (const TextInk::Finding& finding : found)
-            texts.append(finding.describe());
-        return texts;
-    };
-    if (readPictures && qEnvironmentVariableIsSet("TOLVA_PICTURED_SURVEY")) {
-        const QStringList plain = findingsOf(false);
-        faults.append(plain);
-        for (const QString& finding : findingsOf(true))
-            if (!plain.contains(finding))
-                qWarning("pictured text in \"%s\": %s", tag ? tag : "", qPrintable(finding));
-    } else {
-        faults.append(findingsOf(readPictures));
-    }
+    // The texts the canvas and the month view draw as pictures are read too.
+    const bool reads = TextInk::readsPictures();
+    TextInk::setReadsPictures(true);
+    const QList<TextInk::Finding> found = TextInk::check(&widget, image);
+    TextInk::setReadsPictures(reads);
+    for (const TextInk::Finding& finding : found)
+        faults.append(finding.describe());
     // The inspector's card floats inside the window, whole.
     if (const InspectorPanel* panel = Inspector::shared().panel();
         panel && panel->isVisible() && panel->window() == &widget) {
