@@ -134,7 +134,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_peeks(std::make_unique<PeeksSection>(*this, *m_structures))
     , m_bench(std::make_unique<WorkbenchSection>(*this, *m_calendars, *m_structures, *m_editState))
     , m_overlay(std::make_unique<OverlaySection>(*this, *m_preferences, *m_calendars, *m_structures, *m_editState))
-    , m_workspaces(std::make_unique<WorkspacesSection>(*this, m_defaults))
+    , m_workspaces(std::make_unique<WorkspacesSection>(
+          *this, m_defaults, *m_preferences, *m_calendars, *m_structures, *m_accounts, *m_editState, *m_overlay))
     , m_structureSends(std::make_unique<StructureSendsSection>(*this, *m_reach, *m_structures, *m_bench))
     , m_monthView(std::make_unique<MonthViewSection>(*this, *m_overlay))
     , m_gridDrafts(std::make_unique<GridDraftsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_calendars,
