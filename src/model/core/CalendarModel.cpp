@@ -140,7 +140,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_monthView(std::make_unique<MonthViewSection>(*this, *m_overlay))
     , m_gridDrafts(std::make_unique<GridDraftsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_calendars,
           *m_structures, *m_editState, *m_bench, *m_overlay))
-    , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
+    , m_people(std::make_unique<PeopleSection>(
+          *this, m_defaults, *m_preferences, *m_reach, *m_calendars, *m_structures, *m_editState, *m_workspaces))
     , m_polls(std::make_unique<PollsSection>(*this))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))
