@@ -142,7 +142,8 @@ CalendarModel::CalendarModel(QObject* parent)
           *m_structures, *m_editState, *m_bench, *m_overlay))
     , m_people(std::make_unique<PeopleSection>(
           *this, m_defaults, *m_preferences, *m_reach, *m_calendars, *m_structures, *m_editState, *m_workspaces))
-    , m_polls(std::make_unique<PollsSection>(*this))
+    , m_polls(std::make_unique<PollsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo, *m_calendars,
+          *m_structures, *m_editState, *m_gridDrafts))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))
     , m_offlineStart(std::make_unique<OfflineStartSection>(*this))
