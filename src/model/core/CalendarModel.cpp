@@ -144,13 +144,13 @@ CalendarModel::CalendarModel(QObject* parent)
           *this, m_defaults, *m_preferences, *m_reach, *m_calendars, *m_structures, *m_editState, *m_workspaces))
     , m_polls(std::make_unique<PollsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo, *m_calendars,
           *m_structures, *m_editState, *m_gridDrafts))
-    , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_notifications(std::make_unique<NotificationsSection>(*this, *m_workspaces, *m_polls))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))
     , m_offlineStart(std::make_unique<OfflineStartSection>(*this))
     , m_structureCommands(std::make_unique<StructureCommandsSection>(
           *this, *m_reach, *m_undo, *m_calendars, *m_structures, *m_editState, *m_structureSends, *m_settingsDrafts))
     , m_reminders(std::make_unique<RemindersSection>(*this))
-    , m_links(std::make_unique<LinksSection>(*this))
+    , m_links(std::make_unique<LinksSection>(*this, *m_workspaces, *m_people, *m_notifications))
     , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo,
           *m_calendars, *m_structures, *m_editQueue, *m_editState, *m_bench, *m_overlay, *m_workspaces, *m_gridDrafts,
