@@ -145,7 +145,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_polls(std::make_unique<PollsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo, *m_calendars,
           *m_structures, *m_editState, *m_gridDrafts))
     , m_notifications(std::make_unique<NotificationsSection>(*this, *m_workspaces, *m_polls))
-    , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))
+    , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(
+          *this, *m_reach, *m_undo, *m_structures, *m_editState, *m_bench, *m_workspaces, *m_polls))
     , m_offlineStart(std::make_unique<OfflineStartSection>(*this))
     , m_structureCommands(std::make_unique<StructureCommandsSection>(
           *this, *m_reach, *m_undo, *m_calendars, *m_structures, *m_editState, *m_structureSends, *m_settingsDrafts))
