@@ -147,7 +147,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_notifications(std::make_unique<NotificationsSection>(*this, *m_workspaces, *m_polls))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(
           *this, *m_reach, *m_undo, *m_structures, *m_editState, *m_bench, *m_workspaces, *m_polls))
-    , m_offlineStart(std::make_unique<OfflineStartSection>(*this))
+    , m_offlineStart(
+          std::make_unique<OfflineStartSection>(*this, *m_reach, *m_calendars, *m_structures, *m_editQueue, *m_polls))
     , m_structureCommands(std::make_unique<StructureCommandsSection>(
           *this, *m_reach, *m_undo, *m_calendars, *m_structures, *m_editState, *m_structureSends, *m_settingsDrafts))
     , m_reminders(std::make_unique<RemindersSection>(*this))
