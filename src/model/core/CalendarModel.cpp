@@ -153,7 +153,8 @@ CalendarModel::CalendarModel(QObject* parent)
           *this, *m_reach, *m_undo, *m_calendars, *m_structures, *m_editState, *m_structureSends, *m_settingsDrafts))
     , m_reminders(std::make_unique<RemindersSection>(*this))
     , m_links(std::make_unique<LinksSection>(*this, *m_workspaces, *m_people, *m_notifications))
-    , m_bookings(std::make_unique<BookingsSection>(*this))
+    , m_bookings(std::make_unique<BookingsSection>(*this, *m_pickedRanges, *m_editCursor, *m_calendars, *m_structures,
+          *m_editState, *m_workspaces, *m_gridDrafts, *m_polls, *m_settingsDrafts))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo,
           *m_calendars, *m_structures, *m_editQueue, *m_editState, *m_bench, *m_overlay, *m_workspaces, *m_gridDrafts,
           *m_polls, *m_bookings))
