@@ -158,7 +158,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_gridEdits(std::make_unique<GridEditsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo,
           *m_calendars, *m_structures, *m_editQueue, *m_editState, *m_bench, *m_overlay, *m_workspaces, *m_gridDrafts,
           *m_polls, *m_bookings))
-    , m_avoidOverlap(std::make_unique<AvoidOverlapSection>(*this))
+    , m_avoidOverlap(std::make_unique<AvoidOverlapSection>(
+          *this, *m_reach, *m_calendars, *m_structures, *m_accounts, *m_workspaces, *m_structureCommands))
     , m_rangePanel(std::make_unique<RangePanelSection>(*this, m_defaults))
     , m_liveUpdates(std::make_unique<LiveSection>(*this))
 {
