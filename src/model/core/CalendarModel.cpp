@@ -160,7 +160,8 @@ CalendarModel::CalendarModel(QObject* parent)
           *m_polls, *m_bookings))
     , m_avoidOverlap(std::make_unique<AvoidOverlapSection>(
           *this, *m_reach, *m_calendars, *m_structures, *m_accounts, *m_workspaces, *m_structureCommands))
-    , m_rangePanel(std::make_unique<RangePanelSection>(*this, m_defaults))
+    , m_rangePanel(std::make_unique<RangePanelSection>(*this, m_defaults, *m_pickedRanges, *m_editCursor, *m_reach,
+          *m_structures, *m_editState, *m_peeks, *m_workspaces, *m_gridDrafts, *m_gridEdits))
     , m_liveUpdates(std::make_unique<LiveSection>(*this))
 {
     m_scope = ServerScope::open(this, std::nullopt);
