@@ -162,7 +162,8 @@ CalendarModel::CalendarModel(QObject* parent)
           *this, *m_reach, *m_calendars, *m_structures, *m_accounts, *m_workspaces, *m_structureCommands))
     , m_rangePanel(std::make_unique<RangePanelSection>(*this, m_defaults, *m_pickedRanges, *m_editCursor, *m_reach,
           *m_structures, *m_editState, *m_peeks, *m_workspaces, *m_gridDrafts, *m_gridEdits))
-    , m_liveUpdates(std::make_unique<LiveSection>(*this))
+    , m_liveUpdates(std::make_unique<LiveSection>(*this, *m_preferences, *m_reach, *m_workspaces, *m_people, *m_polls,
+          *m_notifications, *m_reminders, *m_avoidOverlap, *m_rangePanel))
 {
     m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();
