@@ -25,7 +25,8 @@
 // `<Section>.cpp` and `<Section>+<part>.cpp`) in its family's folder under
 // src/model/ (grid/, workspaces/, structures/ …; the core's files are in
 // core/); docs/architecture.md maps every subsystem to its section and lists
-// the folders.
+// the folders. The core builds them by floor, lowest first (the member list
+// at the end of this class), and hands each the sections it calls.
 //   workspaces()      workspaces and resources                 WorkspacesSection
 //   rangePanel()      the range panel and range text           RangePanelSection
 //   people()          people and sharing                       PeopleSection
