@@ -276,8 +276,11 @@ void CalendarsSection::changeCalendar(
         found->summary = *name;
     if (color)
         found->backgroundColor = *color;
+    // `id` may be the stored list's own (a caller reading it from
+    // `calendarInfos()`): it goes with that list.
+    const QString calendarId = id;
     setCalendarInfos(infos);
-    sendCalendarChange(core().scope().api(), id, name, color);
+    sendCalendarChange(core().scope().api(), calendarId, name, color);
 }
 
 QCoro::Task<void> CalendarsSection::sendCalendarChange(
