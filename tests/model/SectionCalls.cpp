@@ -174,6 +174,9 @@ namespace {
         std::optional<QString> alias;
         int aliasLine = 0;
         int uses = 0;
+        /// A local reference to the core (`auto& m = core();`): the same as
+        /// `core()`, kept for nothing later.
+        bool fromCore = false;
     };
 
     const QSet<QString>& keywords()
@@ -195,6 +198,8 @@ namespace {
         {
             const QSet<QString> owners = graph.owners.value(file);
             m_core = coreUnit(unit);
+            if (graph.sections.contains(unit))
+                m_own = unit;
             for (const QString& owner : owners)
                 if (graph.sections.contains(owner))
                     m_from.append(owner);
@@ -353,6 +358,8 @@ namespace {
                     bind(k, Kind::Scope);
                 } else if (indirect) {
                     bind(k, model ? Kind::Model : Kind::Section, section.value_or(QString()));
+                    if (model && m_lastBound == k)
+                        m_bindings.last().fromCore = coreSet(k + 1);
                 }
                 return;
             }
@@ -377,12 +384,21 @@ namespace {
                 bind(nameAt, Kind::Model);
             } else if (at(k) == u"core"_s && at(k + 1) == u"("_s && at(k + 2) == u")"_s) {
                 const QString& next = at(k + 3);
-                if (next == u";"_s || next == u","_s || next == u"]"_s || next == u")"_s)
+                if (next == u";"_s || next == u","_s || next == u"]"_s || next == u")"_s) {
                     bind(nameAt, Kind::Model);
-                else if (next == u"."_s && at(k + 4) == u"scope"_s && at(k + 5) == u"("_s && at(k + 6) == u")"_s)
+                    if (m_lastBound == nameAt && m_brackets == 0)
+                        m_bindings.last().fromCore = coreSet(nameAt + 1);
+                } else if (next == u"."_s && at(k + 4) == u"scope"_s && at(k + 5) == u"("_s && at(k + 6) == u")"_s)
                     bind(nameAt, Kind::Scope);
             }
             // A name set from an accessor is bound where the accessor is read (call()).
+        }
+
+        /// Whether `= core();` follows at `k`: a reference set to the core.
+        bool coreSet(qsizetype k) const
+        {
+            return at(k) == u"="_s && at(k + 1) == u"core"_s && at(k + 2) == u"("_s && at(k + 3) == u")"_s
+                && at(k + 4) == u";"_s;
         }
 
         /// Whether the token before `dot` (a '.' or '->') is the model.
@@ -458,6 +474,13 @@ namespace {
                 if (!modelBefore(i - 1))
                     return;
                 start = receiverStart(i - 1);
+                // A section's own file reaching another section through
+                // `core()` or a local name for it: one it was not given.
+                const Binding* named = identifier(i - 2) ? find(at(i - 2)) : nullptr;
+                const bool throughCore = (at(i - 2) == u")"_s && at(i - 3) == u"("_s && at(i - 4) == u"core"_s)
+                    || (named && named->fromCore && before == u"."_s);
+                if (!m_own.isEmpty() && section != m_own && throughCore)
+                    m_graph.throughCore.append(m_file + u':' + QString::number(m_t[i].line) + u' ' + section);
             } else if (m_core && before != u"::"_s && before != u"~"_s) {
                 // The core's own: a bare accessor that is no declaration.
                 const bool typed = (before == u"&"_s || before == u"*"_s) && (identifier(i - 2) || at(i - 2) == u">"_s);
@@ -516,6 +539,8 @@ namespace {
         QList<Binding> m_bindings;
         QStringList m_from;
         bool m_core = false;
+        /// The section whose own file this is; empty for a helper or the core.
+        QString m_own;
         int m_depth = 0;
         int m_parens = 0;
         int m_brackets = 0;
@@ -716,6 +741,31 @@ QStringList shortestCycle(const Graph& graph, const QStringList& group)
     return {};
 }
 
+QList<QStringList> floors(const Graph& graph)
+{
+    if (!cycles(graph).isEmpty())
+        return {};
+    QMap<QString, int> floor;
+    std::function<int(const QString&)> of = [&](const QString& section) {
+        if (const auto found = floor.constFind(section); found != floor.cend())
+            return *found;
+        int below = 0;
+        for (auto it = graph.calls.cbegin(); it != graph.calls.cend(); ++it)
+            if (it.key().first == section)
+                below = std::max(below, of(it.key().second));
+        floor.insert(section, below + 1);
+        return below + 1;
+    };
+    QList<QStringList> out;
+    for (const QString& section : graph.sections) {
+        const int at = of(section);
+        while (out.size() < at)
+            out.append(QStringList());
+        out[at - 1].append(section);
+    }
+    return out;
+}
+
 QString cycleReport(const Graph& graph)
 {
     const QList<QStringList> groups = cycles(graph);
@@ -766,6 +816,14 @@ QString text(const Graph& graph)
         out += u"  %1: %2\n"_s.arg(it.key(), it.value().isEmpty() ? u"none"_s : it.value().join(u", "_s));
     if (!graph.loose.isEmpty())
         out += u"Calls of helpers no section includes (in no edge):\n  %1\n"_s.arg(graph.loose.join(u"\n  "_s));
+    if (!graph.throughCore.isEmpty())
+        out += u"Sections reached through core() by a section not given them:\n  %1\n"_s.arg(
+            graph.throughCore.join(u"\n  "_s));
+    const QList<QStringList> levels = floors(graph);
+    if (!levels.isEmpty())
+        out += u"Floors (the longest chain of calls below each section):\n"_s;
+    for (qsizetype n = 0; n < levels.size(); ++n)
+        out += u"  %1: %2\n"_s.arg(n + 1).arg(levels[n].join(u", "_s));
     const QString report = cycleReport(graph);
     out += report.isEmpty() ? u"No call cycle among the sections.\n"_s : report;
     return out;

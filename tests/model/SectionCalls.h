@@ -25,7 +25,8 @@
 //     block that declares it (a parameter: in the function's body; a member
 //     `m_…`: in every file of its owner);
 //   - a name bound to a section, by its type (`const YSection& y`,
-//     `YSection* m_y`, the core's `std::unique_ptr<YSection> m_y`) or by the
+//     `YSection* m_y`, a section's `YSection& m_y` that its constructor is
+//     handed, the core's `std::unique_ptr<YSection> m_y`) or by the
 //     accessor it is set from
 //     (`auto& y = core().y();`): each `y.` or `y->` counts, and the accessor
 //     that set it counts once when the name is never used;
@@ -69,6 +70,13 @@ struct Graph {
     /// The helpers no section includes that still call a section (their calls
     /// are in no edge), as "File.cpp:line accessor".
     QStringList loose;
+    /// The calls a section's own files make of another section through
+    /// `core()` or a local reference set to it (`auto& m = core();`), as
+    /// "File.cpp:line Section": a section is given the sections it calls as
+    /// it is made and calls them through the members it keeps them in, so
+    /// none should be left. A model kept for later (a guarded pointer, a
+    /// lambda's capture, a scope) or handed in as a parameter is not listed.
+    QStringList throughCore;
 };
 
 /// Reads `folder`; empty sections when it holds no `CalendarModel.h`.
@@ -82,12 +90,18 @@ QList<QStringList> cycles(const Graph& graph);
 /// the sections in call order, the first again at the end.
 QStringList shortestCycle(const Graph& graph, const QStringList& group);
 
+/// The sections by floor, the lowest first: a section's floor is the longest
+/// chain of calls below it, so it calls only sections on lower floors. Empty
+/// while there are cycles.
+QList<QStringList> floors(const Graph& graph);
+
 /// The report of the cycles: each group, a cycle through it and its edges
 /// with their counts. Empty when there are none.
 QString cycleReport(const Graph& graph);
 
 /// The whole graph as text: every edge with its count (the core's apart), the
-/// helpers that belong to sections, and the cycles.
+/// helpers that belong to sections, the calls through `core()`, and the
+/// floors or the cycles.
 QString text(const Graph& graph);
 
 /// The whole graph in Graphviz's dot language, edges labelled with counts.

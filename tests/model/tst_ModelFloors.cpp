@@ -19,6 +19,7 @@ class TestModelFloors : public QObject {
 
 private Q_SLOTS:
     void noCallCycle();
+    void callsOnlyWhatItIsGiven();
 };
 
 void TestModelFloors::noCallCycle()
@@ -40,6 +41,17 @@ void TestModelFloors::noCallCycle()
     }
     const QString report = sectioncalls::cycleReport(graph);
     QVERIFY2(report.isEmpty(), qPrintable(u"\n"_s + report));
+}
+
+// Each section is handed the sections it calls as it is made and calls them
+// through the members it keeps them in: none reaches another through `core()`
+// (a guarded model or a scope kept for later still may, as SectionCalls.h
+// counts them).
+void TestModelFloors::callsOnlyWhatItIsGiven()
+{
+    const sectioncalls::Graph graph = sectioncalls::read(QStringLiteral(TOLVA_SOURCE_DIR "/src/model"));
+    QVERIFY(!graph.sections.isEmpty());
+    QVERIFY2(graph.throughCore.isEmpty(), qPrintable(u"\n"_s + graph.throughCore.join(u'\n')));
 }
 
 TOLVA_TEST_GUILESS_MAIN(TestModelFloors)

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void readsCalls_data();
     void readsCalls();
     void readsNoOtherCall();
+    void readsHeldSections_data();
+    void readsHeldSections();
     void findsCycles_data();
     void findsCycles();
     void printsTheGraph();
@@ -125,6 +127,80 @@ void TestSectionFloors::readsNoOtherCall()
     QVERIFY(sectioncalls::cycleReport(graph).isEmpty());
 }
 
+// A section is handed the sections it calls as it is made and keeps them in
+// reference members: their uses count in every file of the section, like any
+// member's. A section's own file reaching another through `core()` is listed
+// as well (one it was not given); its own accessor, a helper's model and the
+// core's calls are not.
+void TestSectionFloors::readsHeldSections_data()
+{
+    QTest::addColumn<Extra>("extra");
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("throughCore");
+
+    const QString header = u"#pragma once\n\n#include \"model/ModelSection.h\"\n#include \"model/ModelSections.h\"\n\n"
+                           u"class DeltaSection : public ModelSection {\npublic:\n"
+                           u"    DeltaSection(CalendarModel& core, AlphaSection& alpha);\n    void rest();\n"
+                           u"    void more();\n\nprivate:\n    AlphaSection& m_alpha;\n};\n"_s;
+    const QString made = u"DeltaSection::DeltaSection(CalendarModel& core, AlphaSection& alpha)\n"
+                         u"    : ModelSection(core)\n    , m_alpha(alpha)\n{\n}\n"_s;
+    QTest::newRow("a held section, in every file")
+        << Extra { { u"DeltaSection.h"_s, header },
+               { u"DeltaSection.cpp"_s,
+                   made + u"void DeltaSection::rest()\n{\n    m_alpha.find();\n    m_alpha.count();\n}\n"_s },
+               { u"DeltaSection+More.cpp"_s, u"void DeltaSection::more()\n{\n    m_alpha.find();\n}\n"_s } }
+        << Files { { u"DeltaSection.cpp"_s, 2 }, { u"DeltaSection+More.cpp"_s, 1 } } << QStringList {};
+    // The constructor's parameter is a section too, in its body.
+    QTest::newRow("the handed section in the constructor") << Extra { { u"DeltaSection.h"_s, header },
+        { u"DeltaSection.cpp"_s,
+            u"DeltaSection::DeltaSection(CalendarModel& core, AlphaSection& alpha)\n"
+            u"    : ModelSection(core)\n    , m_alpha(alpha)\n{\n    alpha.find();\n}\n"_s } }
+                                                           << Files { { u"DeltaSection.cpp"_s, 1 } } << QStringList {};
+    QTest::newRow("sections reached through core()")
+        << Extra { { u"DeltaSection.h"_s, header },
+               { u"DeltaSection.cpp"_s,
+                   made
+                       + u"void DeltaSection::rest()\n{\n    core().alpha().find();\n    this->core().gamma().draw();\n"
+                         u"    core().delta().rest();\n    m_alpha.count();\n}\n"_s } }
+        << Files { { u"DeltaSection.cpp"_s, 2 } }
+        << QStringList { u"DeltaSection.cpp:8 AlphaSection"_s, u"DeltaSection.cpp:9 GammaSection"_s };
+    // A local reference to the core is the core; a guarded pointer kept for
+    // later, or a model handed in, is not.
+    QTest::newRow("a local name for core()") << Extra { { u"DeltaSection.h"_s, header },
+        { u"DeltaSection.cpp"_s,
+            made
+                + u"void DeltaSection::rest()\n{\n    CalendarModel& model = core();\n    model.alpha().find();\n"
+                  u"    auto& same = core();\n    same.alpha().count();\n    QPointer<CalendarModel> self(&core());\n"
+                  u"    after([self] { self->alpha().find(); });\n}\n"
+                  u"void DeltaSection::more(CalendarModel& model)\n{\n    model.alpha().find();\n}\n"_s } }
+                                             << Files { { u"DeltaSection.cpp"_s, 4 } }
+                                             << QStringList { u"DeltaSection.cpp:9 AlphaSection"_s,
+                                                    u"DeltaSection.cpp:11 AlphaSection"_s };
+}
+
+void TestSectionFloors::readsHeldSections()
+{
+    QFETCH(Extra, extra);
+    QFETCH(Files, files);
+    QFETCH(QStringList, throughCore);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(copyWith(dir, extra));
+    const sectioncalls::Graph graph = sectioncalls::read(dir.path());
+    QCOMPARE(byFile(graph, u"DeltaSection"_s, u"AlphaSection"_s), files);
+    QStringList delta;
+    for (const QString& site : graph.throughCore)
+        if (site.startsWith(u"Delta"_s))
+            delta.append(site);
+    QCOMPARE(delta, throughCore);
+    // What the fake model's Gamma reaches through core() is listed every time.
+    const QStringList gamma { u"GammaSection.cpp:10 BetaSection"_s, u"GammaSection.cpp:12 BetaSection"_s,
+        u"GammaSection.cpp:16 BetaSection"_s };
+    QCOMPARE(graph.throughCore.size(), gamma.size() + throughCore.size());
+    for (const QString& site : gamma)
+        QVERIFY2(graph.throughCore.contains(site), qPrintable(graph.throughCore.join(u", "_s)));
+}
+
 // A call back down the floors closes a cycle: the report names its sections,
 // one cycle through them and every edge among them. The core calling a
 // section, or a section itself, is none.
@@ -194,14 +270,21 @@ void TestSectionFloors::printsTheGraph()
     QVERIFY2(text.contains(u"  CalendarModel -> BetaSection (1), GammaSection (1)\n"_s), qPrintable(text));
     QVERIFY2(text.contains(u"  Lookup: BetaSection, GammaSection\n"_s), qPrintable(text));
     QVERIFY2(text.contains(u"No call cycle among the sections.\n"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"Floors (the longest chain of calls below each section):\n"
+                           u"  1: AlphaSection, DeltaSection\n  2: BetaSection\n  3: GammaSection\n"_s),
+        qPrintable(text));
+    QVERIFY2(text.contains(u"  GammaSection.cpp:12 BetaSection\n"_s), qPrintable(text));
+    QCOMPARE(sectioncalls::floors(graph),
+        (QList<QStringList> { { u"AlphaSection"_s, u"DeltaSection"_s }, { u"BetaSection"_s }, { u"GammaSection"_s } }));
     const QString dot = sectioncalls::dot(graph);
     QVERIFY2(dot.contains(u"  \"GammaSection\" -> \"BetaSection\" [label=\"9\"];\n"_s), qPrintable(dot));
     QVERIFY2(!dot.contains(u"CalendarModel"_s), qPrintable(dot));
 }
 
 // The model's own sources read as they should: every accessor's section has
-// its files, and each plain `core().y()` of a section's own files is in the
-// graph (what the check of the floors counts on).
+// its files, and each plain `core().y()` of a section's own files, and each
+// use of a section it holds (`m_y.`, declared `YSection& m_y;` in its
+// header), is in the graph (what the check of the floors counts on).
 void TestSectionFloors::readsTheModel()
 {
     const QString folder = QStringLiteral(TOLVA_SOURCE_DIR "/src/model");
@@ -212,6 +295,21 @@ void TestSectionFloors::readsTheModel()
         QCOMPARE(graph.owners.value(section + u".h"_s), QSet<QString> { section });
     }
     static const QRegularExpression plain(u"\\bcore\\(\\)\\.([a-z][A-Za-z0-9_]*)\\(\\)"_s);
+    static const QRegularExpression held(u"\\b([A-Z][A-Za-z0-9_]*Section)\\s*&\\s*(m_[A-Za-z0-9_]+)\\s*;"_s);
+    static const QRegularExpression use(u"\\b(m_[A-Za-z0-9_]+)\\s*(?:\\.|->)"_s);
+    // Each section's held sections, by member.
+    QMap<QString, QMap<QString, QString>> holds;
+    for (QDirIterator it(folder, { u"*Section.h"_s }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        it.next();
+        const QString section = it.fileName().chopped(2);
+        QFile header(it.filePath());
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        for (auto match = held.globalMatch(QString::fromUtf8(header.readAll())); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            if (graph.sections.contains(found.captured(1)) && found.captured(1) != section)
+                holds[section].insert(found.captured(2), found.captured(1));
+        }
+    }
     int checked = 0;
     for (QDirIterator it(folder, { u"*Section.cpp"_s, u"*Section+*.cpp"_s }, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
@@ -228,6 +326,14 @@ void TestSectionFloors::readsTheModel()
             for (auto match = plain.globalMatch(line); match.hasNext();) {
                 const QString callee = graph.accessors.value(match.next().captured(1));
                 if (callee.isEmpty() || callee == section)
+                    continue;
+                ++checked;
+                QVERIFY2(graph.calls.value({ section, callee }) > 0,
+                    qPrintable(u"%1:%2 calls %3, not in the graph"_s.arg(file).arg(n + 1).arg(callee)));
+            }
+            for (auto match = use.globalMatch(line); match.hasNext();) {
+                const QString callee = holds.value(section).value(match.next().captured(1));
+                if (callee.isEmpty())
                     continue;
                 ++checked;
                 QVERIFY2(graph.calls.value({ section, callee }) > 0,

@@ -25,8 +25,9 @@ QCoro::Task<void> openZoomPage(ServerScope begun)
 
 } // namespace
 
-AccountsSection::AccountsSection(CalendarModel& core)
+AccountsSection::AccountsSection(CalendarModel& core, CalendarsSection& calendars)
     : ModelSection(core)
+    , m_calendars(calendars)
 {
 }
 
@@ -37,7 +38,7 @@ void AccountsSection::setVideoCallStatus(const std::optional<AdminAPI::ZoomStatu
 
 bool AccountsSection::lacksOwnCalendars() const
 {
-    const CalendarsSection& calendars = core().calendars();
+    const CalendarsSection& calendars = m_calendars;
     if (!calendars.google() || !calendars.google()->connected.value_or(false)
         || calendars.google()->needsReconnect.value_or(false))
         return false;

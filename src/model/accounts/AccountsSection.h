@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "net/AdminAPI.h"
 
 #include <QJsonObject>
@@ -33,7 +34,7 @@ template <typename T> class Tried;
 /// (the one the caller took when the user acted) and say what came of them.
 class AccountsSection final : private ModelSection {
 public:
-    explicit AccountsSection(CalendarModel& core);
+    explicit AccountsSection(CalendarModel& core, CalendarsSection& calendars);
 
     /// The account's video-call (Zoom) connection; not the hour zoom, `zoom(factor)`.
     std::optional<AdminAPI::ZoomStatus> videoCallStatus() const { return m_videoCallStatus; }
@@ -76,4 +77,7 @@ public:
 private:
     std::optional<AdminAPI::ZoomStatus> m_videoCallStatus;
     std::function<void()> m_googleReloaded;
+
+    // The sections below this one that it calls.
+    CalendarsSection& m_calendars;
 };

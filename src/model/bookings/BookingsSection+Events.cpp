@@ -90,15 +90,27 @@ QCoro::Task<void> showEventBooking(
 
 } // namespace
 
-BookingsSection::BookingsSection(CalendarModel& core)
+BookingsSection::BookingsSection(CalendarModel& core, PickedRangesSection& pickedRanges, EditCursorSection& editCursor,
+    CalendarsSection& calendars, StructuresSection& structures, EditStateSection& editState,
+    WorkspacesSection& workspaces, GridDraftsSection& gridDrafts, PollsSection& polls,
+    SettingsDraftsSection& settingsDrafts)
     : ModelSection(core)
+    , m_pickedRanges(pickedRanges)
+    , m_editCursor(editCursor)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_editState(editState)
+    , m_workspaces(workspaces)
+    , m_gridDrafts(gridDrafts)
+    , m_polls(polls)
+    , m_settingsDrafts(settingsDrafts)
 {
 }
 
 QSet<QString> BookingsSection::bookingsCalendarIds() const
 {
-    const std::optional<GoogleStatus>& google = core().calendars().google();
-    QSet<QString> ids = core().workspaces().bookingsCalendarIds();
+    const std::optional<GoogleStatus>& google = m_calendars.google();
+    QSet<QString> ids = m_workspaces.bookingsCalendarIds();
     if (google) {
         if (google->bookingsCalendar)
             ids.insert(google->bookingsCalendar->id);
@@ -106,7 +118,7 @@ QSet<QString> BookingsSection::bookingsCalendarIds() const
             for (const GoogleStatus::Calendar& calendar : *google->bookingsCalendars)
                 ids.insert(calendar.id);
     }
-    for (const Structure& structure : core().structures().list()) {
+    for (const Structure& structure : m_structures.list()) {
         if (structure.bookingsCalendarId)
             ids.insert(*structure.bookingsCalendarId);
         for (const AdminPage& page : structure.pages)
@@ -161,7 +173,7 @@ void BookingsSection::showBooking(const CalendarEvent& event)
     std::optional<QString> resourceId;
     if (event.resourceBooking)
         resourceId = event.resourceBooking->resourceId;
-    else if (const std::optional<EventBooking> booking = core().workspaces().booking(event))
+    else if (const std::optional<EventBooking> booking = m_workspaces.booking(event))
         resourceId = booking->resource.id;
     showEventBooking(&core(), api, event, resourceId);
 }

@@ -51,10 +51,10 @@ QString slotKeyOf(const Span& slot)
 bool BookingsSection::canBook(const CalendarEvent& event) const
 {
     const std::optional<EventRef> ref = event.ref();
-    if (!ref || !core().calendars().writable(ref->calendarId) || event.allDay || event.hold.value_or(false)
-        || core().calendars().isAvailabilityCalendar(ref->calendarId))
+    if (!ref || !m_calendars.writable(ref->calendarId) || event.allDay || event.hold.value_or(false)
+        || m_calendars.isAvailabilityCalendar(ref->calendarId))
         return false;
-    const QList<Structure> all = core().structures().list();
+    const QList<Structure> all = m_structures.list();
     return std::any_of(all.cbegin(), all.cend(), [](const Structure& s) { return !s.livePages().isEmpty(); });
 }
 
@@ -75,7 +75,7 @@ std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
     const QString last
         = core().defaults().string(core().savedKey(SavedState::Setting::LastBookedPage)).value_or(QString());
     if (const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(last)) {
-        if (const std::optional<Structure> structure = core().structures().structure(pieces->first)) {
+        if (const std::optional<Structure> structure = m_structures.structure(pieces->first)) {
             const QList<AdminPage> live = structure->livePages();
             for (const AdminPage& page : live)
                 if (page.stableId() == pieces->second)
@@ -84,12 +84,12 @@ std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
                 return std::pair(structure->id, live.first());
         }
     }
-    if (const std::optional<Structure> edited = core().structures().structure(core().editState().lastStructureId())) {
+    if (const std::optional<Structure> edited = m_structures.structure(m_editState.lastStructureId())) {
         const QList<AdminPage> live = edited->livePages();
         if (!live.isEmpty())
             return std::pair(edited->id, live.first());
     }
-    for (const Structure& structure : core().structures().list()) {
+    for (const Structure& structure : m_structures.list()) {
         const QList<AdminPage> live = structure.livePages();
         if (!live.isEmpty())
             return std::pair(structure.id, live.first());
@@ -109,7 +109,7 @@ void BookingsSection::startBooking(const CalendarEvent& from)
 
 void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString& structureId, const AdminPage& page)
 {
-    if (core().settingsDrafts().settingsDraft()) {
+    if (m_settingsDrafts.settingsDraft()) {
         // The booking started once the draft is answered is still this
         // event's: its span, its guest and its replacement.
         QPointer<CalendarModel> self(&core());
@@ -123,12 +123,12 @@ void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString
     if (!ref)
         return;
     startBooking(page, structureId);
-    if (!core().editState().ownBooking())
+    if (!m_editState.ownBooking())
         return;
-    OwnBooking booking = *core().editState().ownBooking();
+    OwnBooking booking = *m_editState.ownBooking();
     booking.from = FromEvent { *ref, event.title, {}, {}, {}, {}, {} };
     booking.chosen = Span { event.start, event.end };
-    core().editState().setOwnBooking(booking);
+    m_editState.setOwnBooking(booking);
     if (core().connection())
         fillFromDetail(&core(), core().scope().api(), *ref);
 }
@@ -164,32 +164,32 @@ QCoro::Task<void> BookingsSection::fillFromDetail(QPointer<CalendarModel> model,
 
 void BookingsSection::startBooking(const QString& slotKey)
 {
-    const std::optional<Structure> structure = core().editState().editStructure();
-    const std::optional<AdminPage> page = core().editState().editPage();
+    const std::optional<Structure> structure = m_editState.editStructure();
+    const std::optional<AdminPage> page = m_editState.editPage();
     if (!structure || !page)
         return;
-    const QList<Span> slots = core().structures().pageSlots();
+    const QList<Span> slots = m_structures.pageSlots();
     const auto slot
         = std::find_if(slots.cbegin(), slots.cend(), [&](const Span& span) { return slotKeyOf(span) == slotKey; });
     if (slot == slots.cend())
         return;
     const Span chosen = *slot;
     // Read before the editor is left.
-    const Length length = core().editState().editLength().value_or(page->defaultLength);
+    const Length length = m_editState.editLength().value_or(page->defaultLength);
     startBooking(*page, structure->id);
-    if (!core().editState().ownBooking())
+    if (!m_editState.ownBooking())
         return;
-    OwnBooking booking = *core().editState().ownBooking();
+    OwnBooking booking = *m_editState.ownBooking();
     booking.length = length;
     booking.slots = slots;
     booking.chosen = chosen;
-    core().editState().setOwnBooking(booking);
+    m_editState.setOwnBooking(booking);
 }
 
 QList<std::pair<QString, QString>> BookingsSection::bookingPages() const
 {
     QList<std::pair<QString, QString>> pages;
-    for (const Structure& structure : core().structures().list()) {
+    for (const Structure& structure : m_structures.list()) {
         const QList<AdminPage> live = structure.livePages();
         for (const AdminPage& page : live)
             pages.append({ pageIdOf(structure.id, page),
@@ -203,19 +203,19 @@ void BookingsSection::setBookingPage(const QString& id)
     const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(id);
     if (!pieces)
         return;
-    const std::optional<Structure> structure = core().structures().structure(pieces->first);
+    const std::optional<Structure> structure = m_structures.structure(pieces->first);
     if (!structure)
         return;
     for (const AdminPage& page : structure->livePages()) {
         if (page.stableId() != pieces->second)
             continue;
-        if (!core().editState().ownBooking())
+        if (!m_editState.ownBooking())
             return;
-        OwnBooking booking = *core().editState().ownBooking();
+        OwnBooking booking = *m_editState.ownBooking();
         booking.structureId = structure->id;
         booking.page = page;
         booking.length = page.defaultLength;
-        core().editState().setOwnBooking(booking);
+        m_editState.setOwnBooking(booking);
         return;
     }
 }
@@ -224,7 +224,7 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     QString name, QString email, QString phone, QString notes, QString location, std::function<void(EventRef)> replaced)
 {
     // The booking as it is now: whatever happens to the form meanwhile, this is what is sent.
-    const std::optional<OwnBooking> booking = core().editState().ownBooking();
+    const std::optional<OwnBooking> booking = m_editState.ownBooking();
     if (!booking || !booking->from || !booking->chosen || !core().connection())
         co_return false;
     const ServerScope begun = core().scope();

@@ -41,10 +41,10 @@ std::optional<LinkedBooking> BookingsSection::linkedBooking(const EventRef& ref)
     const std::optional<std::pair<QString, QString>> pieces = linkedPieces(*linked->resourceLink);
     if (!pieces)
         return std::nullopt;
-    const std::optional<Resource> resource = core().workspaces().resource(pieces->first);
+    const std::optional<Resource> resource = m_workspaces.resource(pieces->first);
     if (!resource)
         return std::nullopt;
-    const QSet<QString>& bookingCalendars = core().workspaces().bookingsCalendarIds();
+    const QSet<QString>& bookingCalendars = m_workspaces.bookingsCalendarIds();
     const CalendarEvent* bookingEvent = index.find(events, pieces->second,
         [&](const CalendarEvent& event) { return bookingCalendars.contains(event.calendarId); });
     LinkedBooking booking { *resource, pieces->second, BookingState::Confirmed, linked->start, linked->end };
@@ -91,5 +91,5 @@ QCoro::Task<bool> BookingsSection::booksDirectly(
 
 std::optional<Resource> BookingsSection::resourceFor(const QString& location) const
 {
-    return core().workspaces().resourceForLocation(location);
+    return m_workspaces.resourceForLocation(location);
 }

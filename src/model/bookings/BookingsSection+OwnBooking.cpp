@@ -29,7 +29,7 @@ Q_LOGGING_CATEGORY(lcOwnBooking, "com.tolva.booking", QtInfoMsg)
 
 void BookingsSection::startBooking(const AdminPage& page, const QString& structureId)
 {
-    if (core().settingsDrafts().settingsDraft()) {
+    if (m_settingsDrafts.settingsDraft()) {
         // The draft is asked about (or let go) first; the booking starts after.
         QPointer<CalendarModel> self(&core());
         core().leaveEditor(std::nullopt, [self, page, structureId] {
@@ -39,44 +39,44 @@ void BookingsSection::startBooking(const AdminPage& page, const QString& structu
         return;
     }
     core().setSheet(std::nullopt);
-    core().editState().assignEdit(std::nullopt);
-    core().editState().setSelection(std::nullopt);
-    core().editCursor().setEditCursor(std::nullopt);
-    core().pickedRanges().setEditRange(std::nullopt);
-    core().polls().setPollDraft(std::nullopt);
-    core().editState().setOwnBooking(
+    m_editState.assignEdit(std::nullopt);
+    m_editState.setSelection(std::nullopt);
+    m_editCursor.setEditCursor(std::nullopt);
+    m_pickedRanges.setEditRange(std::nullopt);
+    m_polls.setPollDraft(std::nullopt);
+    m_editState.setOwnBooking(
         OwnBooking { structureId, page, page.defaultLength, {}, std::nullopt, std::nullopt, QString() });
     loadBookingSlots();
 }
 
 void BookingsSection::setBookingLength(const Length& length)
 {
-    if (!core().editState().ownBooking() || core().editState().ownBooking()->length == length)
+    if (!m_editState.ownBooking() || m_editState.ownBooking()->length == length)
         return;
-    OwnBooking booking = *core().editState().ownBooking();
+    OwnBooking booking = *m_editState.ownBooking();
     booking.length = length;
     booking.chosen.reset();
-    core().editState().setOwnBooking(booking);
+    m_editState.setOwnBooking(booking);
     loadBookingSlots();
 }
 
 void BookingsSection::chooseBookingSlot(const QDateTime& start)
 {
-    if (!core().editState().ownBooking() || core().editState().ownBooking()->from)
+    if (!m_editState.ownBooking() || m_editState.ownBooking()->from)
         return;
-    OwnBooking booking = *core().editState().ownBooking();
+    OwnBooking booking = *m_editState.ownBooking();
     booking.chosen.reset();
     for (const Span& slot : std::as_const(booking.slots))
         if (std::abs(slot.start.msecsTo(start)) < 30'000) {
             booking.chosen = slot;
             break;
         }
-    core().editState().setOwnBooking(booking);
+    m_editState.setOwnBooking(booking);
 }
 
 QCoro::Task<bool> BookingsSection::confirmBooking(QString name, QString email, QString phone, QString notes)
 {
-    const std::optional<OwnBooking> booking = core().editState().ownBooking();
+    const std::optional<OwnBooking> booking = m_editState.ownBooking();
     if (!booking || !booking->chosen || !core().connection())
         co_return false;
     const ServerScope begun = core().scope();
@@ -101,19 +101,19 @@ QCoro::Task<bool> BookingsSection::confirmBooking(QString name, QString email, Q
 
 void BookingsSection::bookAsEvent()
 {
-    if (!core().editState().ownBooking() || !core().editState().ownBooking()->chosen)
+    if (!m_editState.ownBooking() || !m_editState.ownBooking()->chosen)
         return;
-    const OwnBooking booking = *core().editState().ownBooking();
-    core().editState().setOwnBooking(std::nullopt);
-    core().gridDrafts().setDraftStartsAllDay(false);
-    core().structures().setDraftStructure(std::nullopt);
-    core().editState().setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
-    core().gridDrafts().setDraftFallbackTitle(booking.page.title);
+    const OwnBooking booking = *m_editState.ownBooking();
+    m_editState.setOwnBooking(std::nullopt);
+    m_gridDrafts.setDraftStartsAllDay(false);
+    m_structures.setDraftStructure(std::nullopt);
+    m_editState.setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
+    m_gridDrafts.setDraftFallbackTitle(booking.page.title);
 }
 
 QCoro::Task<void> BookingsSection::loadBookingSlots()
 {
-    const std::optional<OwnBooking> booking = core().editState().ownBooking();
+    const std::optional<OwnBooking> booking = m_editState.ownBooking();
     if (!booking || booking->from || !core().connection())
         co_return;
     const std::optional<std::pair<QString, QString>> view = core().viewRange();

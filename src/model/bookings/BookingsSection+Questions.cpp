@@ -38,7 +38,7 @@ std::optional<QString> BookingsSection::bookerName(const EventBooking& booking) 
 
 QString BookingsSection::approver(const Resource& resource) const
 {
-    if (const std::optional<Workspace> workspace = core().workspaces().workspace(resource.workspaceId))
+    if (const std::optional<Workspace> workspace = m_workspaces.workspace(resource.workspaceId))
         return workspace->name;
     return resource.name;
 }
@@ -79,7 +79,7 @@ QCoro::Task<bool> BookingsSection::askToMoveBooking(EventRef ref, QDateTime star
     // the look-ups of a group move from scanning the events once per event.
     const QList<CalendarEvent> events = core().events();
     if (const CalendarEvent* loaded = indexedEvent(core().eventIdIndex(), events, ref)) {
-        if (const std::optional<EventBooking> booking = core().workspaces().booking(*loaded)) {
+        if (const std::optional<EventBooking> booking = m_workspaces.booking(*loaded)) {
             if (const std::optional<QString> booker = bookerName(*booking)) {
                 if (loaded->start == start && loaded->end == end)
                     co_return true;
@@ -124,7 +124,7 @@ QCoro::Task<bool> BookingsSection::askToRemove(EventRef ref)
     const std::optional<CalendarEvent> loaded = core().event(ref);
     if (!loaded)
         co_return true;
-    if (const std::optional<EventBooking> booking = core().workspaces().booking(*loaded)) {
+    if (const std::optional<EventBooking> booking = m_workspaces.booking(*loaded)) {
         const QString when = askWhen(loaded->start, loaded->end);
         const std::optional<QString> booker = bookerName(*booking);
         Ask ask;
@@ -196,7 +196,7 @@ QCoro::Task<bool> BookingsSection::askToRestate(EventBooking booking, CalendarEv
 QCoro::Task<bool> BookingsSection::askToMoveCalendar(QList<EventRef> refs, QString calendarId)
 {
     QString target = u"this calendar"_s;
-    const QList<CalendarInfo> infos = core().calendars().calendarInfos();
+    const QList<CalendarInfo> infos = m_calendars.calendarInfos();
     for (const CalendarInfo& info : infos)
         if (info.id == calendarId) {
             target = info.summary;

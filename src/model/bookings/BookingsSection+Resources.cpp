@@ -25,14 +25,14 @@ QCoro::Task<QList<ResourceBooking>> BookingsSection::loadBookings(QString resour
 {
     const std::optional<std::pair<QString, QString>> range = core().range();
     if (!core().connection() || !range)
-        co_return resourceBookingsCached(core().workspaces(), resourceId);
+        co_return resourceBookingsCached(m_workspaces, resourceId);
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
     const Tried<QList<ResourceBooking>> loaded
         = co_await tried(begun, api.resourceBookings(resourceId, range->first, range->second));
     if (!loaded)
-        co_return resourceBookingsCached(core().workspaces(), resourceId);
-    core().workspaces().setBookings(*loaded, resourceId);
+        co_return resourceBookingsCached(m_workspaces, resourceId);
+    m_workspaces.setBookings(*loaded, resourceId);
     co_return *loaded;
 }
 
@@ -79,7 +79,7 @@ void BookingsSection::cancelBooking(const ResourceBooking& booking, const QStrin
 
 void BookingsSection::setState(BookingState state, const CalendarEvent& event)
 {
-    const std::optional<EventBooking> booking = core().workspaces().booking(event);
+    const std::optional<EventBooking> booking = m_workspaces.booking(event);
     if (!booking || !event.eventId || !core().connection())
         return;
     const auto run = [](BookingsSection* section, AdminAPI api, EventBooking booking, CalendarEvent event,
@@ -121,5 +121,5 @@ QCoro::Task<void> BookingsSection::afterBooking(QString resourceId, AdminAPI api
         co_return;
     const std::optional<std::pair<QString, QString>> range = core().range();
     if (range)
-        co_await core().workspaces().loadLayers(api, *range);
+        co_await m_workspaces.loadLayers(api, *range);
 }

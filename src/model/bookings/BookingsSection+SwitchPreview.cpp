@@ -8,24 +8,24 @@
 
 bool BookingsSection::switchOverlay(const QString& id)
 {
-    const std::optional<EditState> edit = core().editState().edit();
+    const std::optional<EditState> edit = m_editState.edit();
     const bool pollEdited = edit && edit->view == EditView::Poll;
-    if (!core().editState().ownBooking() && !pollEdited)
+    if (!m_editState.ownBooking() && !pollEdited)
         return false;
-    const std::optional<Structure> found = core().structures().structure(id);
+    const std::optional<Structure> found = m_structures.structure(id);
     if (!found)
         return false;
     const QList<AdminPage> pages = found->livePages();
     const std::optional<AdminPage> page = pages.isEmpty() ? std::nullopt : std::optional(pages.first());
-    const QList<Poll> open = core().polls().of(*found);
+    const QList<Poll> open = m_polls.of(*found);
     const std::optional<Poll> poll = open.isEmpty() ? std::nullopt : std::optional(open.first());
-    if (core().editState().ownBooking()) {
+    if (m_editState.ownBooking()) {
         if (page)
             startBooking(*page, found->id);
         else if (poll)
-            core().polls().openPoll(*poll);
+            m_polls.openPoll(*poll);
     } else if (poll) {
-        core().polls().openPoll(*poll);
+        m_polls.openPoll(*poll);
     } else if (page) {
         startBooking(*page, found->id);
     }

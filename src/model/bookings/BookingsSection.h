@@ -3,6 +3,7 @@
 #include "model/bookings/LinkedBooking.h"
 #include "model/core/Ask.h"
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/core/ServerScope.h"
 #include "net/AdminAPI.h"
 #include "records/AdminPage.h"
@@ -38,7 +39,10 @@ template <typename T> class Tried;
 /// workspace store's.
 class BookingsSection final : private ModelSection {
 public:
-    explicit BookingsSection(CalendarModel& core);
+    explicit BookingsSection(CalendarModel& core, PickedRangesSection& pickedRanges, EditCursorSection& editCursor,
+        CalendarsSection& calendars, StructuresSection& structures, EditStateSection& editState,
+        WorkspacesSection& workspaces, GridDraftsSection& gridDrafts, PollsSection& polls,
+        SettingsDraftsSection& settingsDrafts);
 
     // ===== Bookings behind calendar events (BookingsSection+Events.cpp) =====
     // The actions return at once; their requests run in tasks nobody awaits,
@@ -200,4 +204,15 @@ private:
     void startBookingFrom(const CalendarEvent& event, const QString& structureId, const AdminPage& page);
     /// Fills the own booking's guest from the event's detail while it still comes from the event.
     static QCoro::Task<void> fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref);
+
+    // The sections below this one that it calls.
+    PickedRangesSection& m_pickedRanges;
+    EditCursorSection& m_editCursor;
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    EditStateSection& m_editState;
+    WorkspacesSection& m_workspaces;
+    GridDraftsSection& m_gridDrafts;
+    PollsSection& m_polls;
+    SettingsDraftsSection& m_settingsDrafts;
 };

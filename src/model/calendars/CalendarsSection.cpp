@@ -33,8 +33,10 @@ QString eventIdIn(const QString& eventId, const QString& calendarId)
 
 } // namespace
 
-CalendarsSection::CalendarsSection(CalendarModel& core)
+CalendarsSection::CalendarsSection(CalendarModel& core, PreferencesSection& preferences, ReachSection& reach)
     : ModelSection(core)
+    , m_preferences(preferences)
+    , m_reach(reach)
 {
 }
 
@@ -210,7 +212,7 @@ QList<CalendarEntry> CalendarsSection::calendarEntries() const
     });
     entries += gone;
 
-    const QStringList order = core().preferences().calendarOrder();
+    const QStringList order = m_preferences.calendarOrder();
     QHash<QString, qsizetype> position;
     for (qsizetype i = 0; i < order.size(); ++i)
         position.insert(order.at(i), position.value(order.at(i), i));
@@ -238,10 +240,10 @@ RGB CalendarsSection::color(const CalendarEvent& event) const
 
 void CalendarsSection::toggleCalendar(const QString& id)
 {
-    QSet<QString> hidden = core().preferences().hiddenCalendars();
+    QSet<QString> hidden = m_preferences.hiddenCalendars();
     if (!hidden.remove(id))
         hidden.insert(id);
-    core().preferences().setHiddenCalendars(hidden);
+    m_preferences.setHiddenCalendars(hidden);
 }
 
 void CalendarsSection::moveCalendar(const QString& id, const QString& target)
@@ -255,13 +257,13 @@ void CalendarsSection::moveCalendar(const QString& id, const QString& target)
         return;
     ids.removeAt(from);
     ids.insert(to, id);
-    core().preferences().setCalendarOrder(ids);
+    m_preferences.setCalendarOrder(ids);
 }
 
 void CalendarsSection::changeCalendar(
     const QString& id, const std::optional<QString>& name, const std::optional<QString>& color)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     if (!core().connection())
         return;
@@ -274,8 +276,11 @@ void CalendarsSection::changeCalendar(
         found->summary = *name;
     if (color)
         found->backgroundColor = *color;
+    // `id` may be the stored list's own (a caller reading it from
+    // `calendarInfos()`): it goes with that list.
+    const QString calendarId = id;
     setCalendarInfos(infos);
-    sendCalendarChange(core().scope().api(), id, name, color);
+    sendCalendarChange(core().scope().api(), calendarId, name, color);
 }
 
 QCoro::Task<void> CalendarsSection::sendCalendarChange(

@@ -3,6 +3,7 @@
 #include "base/RGB.h"
 #include "model/calendars/CalendarEntry.h"
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "net/AdminAPI.h"
 #include "records/CalendarEvent.h"
 #include "records/CalendarInfo.h"
@@ -34,7 +35,7 @@ struct Structure;
 /// which follows the mark of `ActiveCalendar`.
 class CalendarsSection final : private ModelSection {
 public:
-    explicit CalendarsSection(CalendarModel& core);
+    explicit CalendarsSection(CalendarModel& core, PreferencesSection& preferences, ReachSection& reach);
 
     struct AvailabilityIds {
         std::optional<QString> autoId;
@@ -96,4 +97,8 @@ private:
     QSet<QString> m_workspaceBookings;
     QHash<QString, CalendarEntry> m_seenCalendars;
     std::optional<QString> m_draftCalendar;
+
+    // The sections below this one that it calls.
+    PreferencesSection& m_preferences;
+    ReachSection& m_reach;
 };

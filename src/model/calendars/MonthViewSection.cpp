@@ -6,8 +6,9 @@
 
 #include "base/MonthYearText.h"
 
-MonthViewSection::MonthViewSection(CalendarModel& core)
+MonthViewSection::MonthViewSection(CalendarModel& core, OverlaySection& overlay)
     : ModelSection(core)
+    , m_overlay(overlay)
 {
 }
 
@@ -35,7 +36,7 @@ void MonthViewSection::shiftMiniMonth(int months)
         setMiniMonth(std::nullopt);
     else
         setMiniMonth(target);
-    core().overlay().keepPicks();
+    m_overlay.keepPicks();
 }
 
 std::optional<QString> MonthViewSection::miniMonthTitle() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,7 +12,7 @@
 /// and the browsed month's title.
 class MonthViewSection final : private ModelSection {
 public:
-    explicit MonthViewSection(CalendarModel& core);
+    explicit MonthViewSection(CalendarModel& core, OverlaySection& overlay);
 
     /// The month browsed in the mini month; none while it follows the calendar.
     std::optional<QDateTime> miniMonth() const { return m_miniMonth; }
@@ -26,4 +27,7 @@ public:
 
 private:
     std::optional<QDateTime> m_miniMonth;
+
+    // The sections below this one that it calls.
+    OverlaySection& m_overlay;
 };

@@ -119,38 +119,51 @@ void CalendarModel::nextTurn(std::function<void()> action)
 CalendarModel::CalendarModel(QObject* parent)
     : QObject(parent)
     , m_defaults(AppProfile::defaults())
-    , m_workspaces(std::make_unique<WorkspacesSection>(*this, m_defaults))
-    , m_rangePanel(std::make_unique<RangePanelSection>(*this, m_defaults))
-    , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
-    , m_bench(std::make_unique<WorkbenchSection>(*this))
-    , m_notifications(std::make_unique<NotificationsSection>(*this))
     , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
-    , m_structures(std::make_unique<StructuresSection>(*this))
-    , m_structureCommands(std::make_unique<StructureCommandsSection>(*this))
-    , m_structureSends(std::make_unique<StructureSendsSection>(*this))
-    , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))
-    , m_reminders(std::make_unique<RemindersSection>(*this))
-    , m_links(std::make_unique<LinksSection>(*this))
-    , m_monthView(std::make_unique<MonthViewSection>(*this))
-    , m_editState(std::make_unique<EditStateSection>(*this))
     , m_pickedRanges(std::make_unique<PickedRangesSection>(*this))
     , m_editCursor(std::make_unique<EditCursorSection>(*this))
-    , m_gridDrafts(std::make_unique<GridDraftsSection>(*this))
-    , m_gridEdits(std::make_unique<GridEditsSection>(*this))
-    , m_bookings(std::make_unique<BookingsSection>(*this))
-    , m_polls(std::make_unique<PollsSection>(*this))
-    , m_accounts(std::make_unique<AccountsSection>(*this))
     , m_serverAdmin(std::make_unique<ServerAdminSection>(*this))
     , m_reach(std::make_unique<ReachSection>(*this))
-    , m_overlay(std::make_unique<OverlaySection>(*this))
-    , m_peeks(std::make_unique<PeeksSection>(*this))
-    , m_calendars(std::make_unique<CalendarsSection>(*this))
     , m_undo(std::make_unique<UndoSection>(*this))
-    , m_editQueue(std::make_unique<EditQueueSection>(*this))
-    , m_liveUpdates(std::make_unique<LiveSection>(*this))
+    , m_calendars(std::make_unique<CalendarsSection>(*this, *m_preferences, *m_reach))
+    , m_structures(std::make_unique<StructuresSection>(*this, *m_calendars))
+    , m_accounts(std::make_unique<AccountsSection>(*this, *m_calendars))
+    , m_editQueue(std::make_unique<EditQueueSection>(*this, *m_undo, *m_calendars))
     , m_imports(std::make_unique<ImportSection>(*this))
-    , m_offlineStart(std::make_unique<OfflineStartSection>(*this))
-    , m_avoidOverlap(std::make_unique<AvoidOverlapSection>(*this))
+    , m_editState(std::make_unique<EditStateSection>(*this, *m_pickedRanges, *m_editCursor, *m_structures))
+    , m_peeks(std::make_unique<PeeksSection>(*this, *m_structures))
+    , m_bench(std::make_unique<WorkbenchSection>(*this, *m_calendars, *m_structures, *m_editState))
+    , m_overlay(std::make_unique<OverlaySection>(*this, *m_preferences, *m_calendars, *m_structures, *m_editState))
+    , m_workspaces(std::make_unique<WorkspacesSection>(
+          *this, m_defaults, *m_preferences, *m_calendars, *m_structures, *m_accounts, *m_editState, *m_overlay))
+    , m_structureSends(std::make_unique<StructureSendsSection>(*this, *m_reach, *m_structures, *m_bench))
+    , m_monthView(std::make_unique<MonthViewSection>(*this, *m_overlay))
+    , m_gridDrafts(std::make_unique<GridDraftsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_calendars,
+          *m_structures, *m_editState, *m_bench, *m_overlay))
+    , m_people(std::make_unique<PeopleSection>(
+          *this, m_defaults, *m_preferences, *m_reach, *m_calendars, *m_structures, *m_editState, *m_workspaces))
+    , m_polls(std::make_unique<PollsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo, *m_calendars,
+          *m_structures, *m_editState, *m_gridDrafts))
+    , m_notifications(std::make_unique<NotificationsSection>(*this, *m_workspaces, *m_polls))
+    , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(
+          *this, *m_reach, *m_undo, *m_structures, *m_editState, *m_bench, *m_workspaces, *m_polls))
+    , m_offlineStart(
+          std::make_unique<OfflineStartSection>(*this, *m_reach, *m_calendars, *m_structures, *m_editQueue, *m_polls))
+    , m_structureCommands(std::make_unique<StructureCommandsSection>(
+          *this, *m_reach, *m_undo, *m_calendars, *m_structures, *m_editState, *m_structureSends, *m_settingsDrafts))
+    , m_reminders(std::make_unique<RemindersSection>(*this))
+    , m_links(std::make_unique<LinksSection>(*this, *m_workspaces, *m_people, *m_notifications))
+    , m_bookings(std::make_unique<BookingsSection>(*this, *m_pickedRanges, *m_editCursor, *m_calendars, *m_structures,
+          *m_editState, *m_workspaces, *m_gridDrafts, *m_polls, *m_settingsDrafts))
+    , m_gridEdits(std::make_unique<GridEditsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo,
+          *m_calendars, *m_structures, *m_editQueue, *m_editState, *m_bench, *m_overlay, *m_workspaces, *m_gridDrafts,
+          *m_polls, *m_bookings))
+    , m_avoidOverlap(std::make_unique<AvoidOverlapSection>(
+          *this, *m_reach, *m_calendars, *m_structures, *m_accounts, *m_workspaces, *m_structureCommands))
+    , m_rangePanel(std::make_unique<RangePanelSection>(*this, m_defaults, *m_pickedRanges, *m_editCursor, *m_reach,
+          *m_structures, *m_editState, *m_peeks, *m_workspaces, *m_gridDrafts, *m_gridEdits))
+    , m_liveUpdates(std::make_unique<LiveSection>(*this, *m_preferences, *m_reach, *m_workspaces, *m_people, *m_polls,
+          *m_notifications, *m_reminders, *m_avoidOverlap, *m_rangePanel))
 {
     m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();

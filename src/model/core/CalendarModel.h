@@ -25,7 +25,8 @@
 // `<Section>.cpp` and `<Section>+<part>.cpp`) in its family's folder under
 // src/model/ (grid/, workspaces/, structures/ …; the core's files are in
 // core/); docs/architecture.md maps every subsystem to its section and lists
-// the folders.
+// the folders. The core builds them by floor, lowest first (the member list
+// at the end of this class), and hands each the sections it calls.
 //   workspaces()      workspaces and resources                 WorkspacesSection
 //   rangePanel()      the range panel and range text           RangePanelSection
 //   people()          people and sharing                       PeopleSection
@@ -719,40 +720,52 @@ private:
     mutable std::optional<EventIdIndex> m_eventIdIndex;
 
     // ---- The sections, built in this order once the core's own fields are
-    // in place, and gone before them ----
-    std::unique_ptr<WorkspacesSection> m_workspaces;
-    std::unique_ptr<RangePanelSection> m_rangePanel;
-    std::unique_ptr<PeopleSection> m_people;
-    std::unique_ptr<WorkbenchSection> m_bench;
-    std::unique_ptr<NotificationsSection> m_notifications;
+    // in place, and gone before them: by floor, lowest first, so each is
+    // handed the sections below it that it calls (and goes before them) ----
+    // Floor 1
     std::unique_ptr<PreferencesSection> m_preferences;
-    std::unique_ptr<StructuresSection> m_structures;
-    std::unique_ptr<StructureCommandsSection> m_structureCommands;
-    std::unique_ptr<StructureSendsSection> m_structureSends;
-    std::unique_ptr<SettingsDraftsSection> m_settingsDrafts;
-    std::unique_ptr<RemindersSection> m_reminders;
-    std::unique_ptr<LinksSection> m_links;
-    std::unique_ptr<MonthViewSection> m_monthView;
-    std::unique_ptr<EditStateSection> m_editState;
     std::unique_ptr<PickedRangesSection> m_pickedRanges;
     std::unique_ptr<EditCursorSection> m_editCursor;
-    std::unique_ptr<GridDraftsSection> m_gridDrafts;
-    std::unique_ptr<GridEditsSection> m_gridEdits;
-    std::unique_ptr<BookingsSection> m_bookings;
-    std::unique_ptr<PollsSection> m_polls;
-    std::unique_ptr<AccountsSection> m_accounts;
     std::unique_ptr<ServerAdminSection> m_serverAdmin;
     std::unique_ptr<ReachSection> m_reach;
-    std::unique_ptr<OverlaySection> m_overlay;
-    std::unique_ptr<PeeksSection> m_peeks;
-    std::unique_ptr<CalendarsSection> m_calendars;
     std::unique_ptr<UndoSection> m_undo;
+    // Floor 2
+    std::unique_ptr<CalendarsSection> m_calendars;
+    // Floor 3
+    std::unique_ptr<StructuresSection> m_structures;
+    std::unique_ptr<AccountsSection> m_accounts;
     std::unique_ptr<EditQueueSection> m_editQueue;
-    std::unique_ptr<LiveSection> m_liveUpdates;
     std::unique_ptr<ImportSection> m_imports;
+    // Floor 4
+    std::unique_ptr<EditStateSection> m_editState;
+    std::unique_ptr<PeeksSection> m_peeks;
+    // Floor 5
+    std::unique_ptr<WorkbenchSection> m_bench;
+    std::unique_ptr<OverlaySection> m_overlay;
+    // Floor 6
+    std::unique_ptr<WorkspacesSection> m_workspaces;
+    std::unique_ptr<StructureSendsSection> m_structureSends;
+    std::unique_ptr<MonthViewSection> m_monthView;
+    std::unique_ptr<GridDraftsSection> m_gridDrafts;
+    // Floor 7
+    std::unique_ptr<PeopleSection> m_people;
+    std::unique_ptr<PollsSection> m_polls;
+    // Floor 8
+    std::unique_ptr<NotificationsSection> m_notifications;
+    std::unique_ptr<SettingsDraftsSection> m_settingsDrafts;
     std::unique_ptr<OfflineStartSection> m_offlineStart;
-    // After the accounts: it follows their reloads of Google.
+    // Floor 9
+    std::unique_ptr<StructureCommandsSection> m_structureCommands;
+    std::unique_ptr<RemindersSection> m_reminders;
+    std::unique_ptr<LinksSection> m_links;
+    std::unique_ptr<BookingsSection> m_bookings;
+    // Floor 10
+    std::unique_ptr<GridEditsSection> m_gridEdits;
     std::unique_ptr<AvoidOverlapSection> m_avoidOverlap;
+    // Floor 11
+    std::unique_ptr<RangePanelSection> m_rangePanel;
+    // Floor 12
+    std::unique_ptr<LiveSection> m_liveUpdates;
 };
 
 template <typename T> T CalendarModel::store(T& member, const T& value, Field field)

@@ -13,7 +13,11 @@ class CalendarModel;
 /// of their own that the model owns and hands out through one accessor
 /// (`model.people()`). A section reaches the core only through this base: the
 /// model's public members and the marking of the tracked fields its state
-/// feeds. It reaches another section through that section's public members.
+/// feeds. The sections it calls, all on floors below its own, it is handed as
+/// it is made (its constructor takes them after the core) and keeps in
+/// reference members (`m_calendars`); it calls their public members there,
+/// not through `core()`. The core builds the sections lowest floor first, so
+/// those a section holds are made before it and go after it.
 class ModelSection {
 public:
     ModelSection(const ModelSection&) = delete;

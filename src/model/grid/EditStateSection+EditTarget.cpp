@@ -17,7 +17,7 @@ std::optional<Structure> EditStateSection::editStructure() const
     const std::optional<EditState> edit = this->edit();
     if (!edit)
         return std::nullopt;
-    return core().structures().structure(edit->structureId);
+    return m_structures.structure(edit->structureId);
 }
 
 void EditStateSection::toggleEdit()
@@ -26,9 +26,9 @@ void EditStateSection::toggleEdit()
         setEdit(std::nullopt);
         return;
     }
-    std::optional<Structure> opened = core().structures().structure(lastStructureId());
+    std::optional<Structure> opened = m_structures.structure(lastStructureId());
     if (!opened) {
-        const QList<Structure> all = core().structures().list();
+        const QList<Structure> all = m_structures.list();
         if (all.isEmpty())
             return;
         opened = all.first();

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 void EditStateSection::keepSelectedKeys()
 {
     m_selectedKeys.clear();
-    const QList<Selection> picked = core().pickedRanges().picked();
+    const QList<Selection> picked = m_pickedRanges.picked();
     const std::optional<Selection> selected = selection();
     m_selectedKeys.reserve(picked.size() + 1);
     for (const Selection& item : picked)
@@ -21,7 +21,7 @@ void EditStateSection::keepSelectedKeys()
 
 QList<Selection> EditStateSection::allSelected() const
 {
-    QList<Selection> all = core().pickedRanges().picked();
+    QList<Selection> all = m_pickedRanges.picked();
     if (const std::optional<Selection> selected = selection())
         all.append(*selected);
     return all;
@@ -55,5 +55,5 @@ void EditStateSection::toggleSelect(
     }
     const Selection last = list.takeLast();
     setSelection(last);
-    core().pickedRanges().setPicked(list);
+    m_pickedRanges.setPicked(list);
 }

@@ -16,7 +16,7 @@ void EditStateSection::select(const std::optional<GridPick>& item, const QRectF&
     // The draft's own box is handled by the draft machinery.
     if (Selection::isDraftKey(item->key))
         return;
-    core().pickedRanges().setPicked({});
+    m_pickedRanges.setPicked({});
     // A mark is selected through the selected options; the selection stays.
     if (!item->item || std::holds_alternative<Selection::Draft>(*item->item))
         return;

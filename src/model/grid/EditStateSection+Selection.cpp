@@ -25,23 +25,23 @@ void EditStateSection::setSelection(const std::optional<Selection>& selection)
 // selection, the cursor and the picked ranges exclude one another.
 void EditStateSection::selectionChanged()
 {
-    if (!m_selection && !core().pickedRanges().picked().isEmpty())
-        core().pickedRanges().setPicked({});
-    if (m_selection && core().editCursor().editCursor())
-        core().editCursor().setEditCursor(std::nullopt);
+    if (!m_selection && !m_pickedRanges.picked().isEmpty())
+        m_pickedRanges.setPicked({});
+    if (m_selection && m_editCursor.editCursor())
+        m_editCursor.setEditCursor(std::nullopt);
     if (m_selection)
-        core().editCursor().setPasteAt(std::nullopt);
-    if (m_selection && core().pickedRanges().editRange())
-        core().pickedRanges().setEditRange(std::nullopt);
+        m_editCursor.setPasteAt(std::nullopt);
+    if (m_selection && m_pickedRanges.editRange())
+        m_pickedRanges.setEditRange(std::nullopt);
 }
 
 // Picked ranges, the cursor and the selection exclude one another.
 void EditStateSection::rangesPicked()
 {
-    if (core().pickedRanges().editRanges().isEmpty())
+    if (m_pickedRanges.editRanges().isEmpty())
         return;
-    if (core().editCursor().editCursor())
-        core().editCursor().setEditCursor(std::nullopt);
+    if (m_editCursor.editCursor())
+        m_editCursor.setEditCursor(std::nullopt);
     if (m_selection)
         setSelection(std::nullopt);
 }
@@ -56,8 +56,8 @@ void EditStateSection::placeCursor(const QDateTime& date)
     const int rounded = std::min(int(std::round(minutes / 30) * 30), 1410);
     if (m_selection)
         setSelection(std::nullopt);
-    if (core().pickedRanges().editRange())
-        core().pickedRanges().setEditRange(std::nullopt);
+    if (m_pickedRanges.editRange())
+        m_pickedRanges.setEditRange(std::nullopt);
     // A time the day skips (a spring-forward gap) becomes the first time after it.
-    core().editCursor().setEditCursor(cal.atOrNext(day, QTime(rounded / 60, rounded % 60)).value_or(dayStart));
+    m_editCursor.setEditCursor(cal.atOrNext(day, QTime(rounded / 60, rounded % 60)).value_or(dayStart));
 }

@@ -6,8 +6,12 @@
 
 using namespace Qt::StringLiterals;
 
-EditStateSection::EditStateSection(CalendarModel& core)
+EditStateSection::EditStateSection(CalendarModel& core, PickedRangesSection& pickedRanges,
+    EditCursorSection& editCursor, StructuresSection& structures)
     : ModelSection(core)
+    , m_pickedRanges(pickedRanges)
+    , m_editCursor(editCursor)
+    , m_structures(structures)
 {
     // The keys `isSelected` reads follow the picked items.
     followMarks(ModelField::Picked, [this](ModelChanges) { keepSelectedKeys(); });
@@ -34,7 +38,7 @@ void EditStateSection::editChanged(const std::optional<EditState>& old)
         = [](const std::optional<EditState>& e) { return e ? std::optional(e->structureId) : std::nullopt; };
     const auto pollOf = [](const std::optional<EditState>& e) { return e ? e->pollId : std::nullopt; };
     if (pageOf(old) != pageOf(m_edit) || structureOf(old) != structureOf(m_edit) || !m_edit) {
-        core().structures().setPageSlots({});
+        m_structures.setPageSlots({});
         setEditLength(std::nullopt);
         core().setLoadedRange(std::nullopt);
         core().reloadDebounced();
@@ -101,7 +105,7 @@ RGB EditStateSection::editColor() const
 {
     std::optional<Structure> found = editStructure();
     if (!found)
-        found = core().structures().structure(m_lastStructureId);
+        found = m_structures.structure(m_lastStructureId);
     if (found)
         if (const auto rgb = found->rgb())
             return *rgb;

@@ -3,6 +3,7 @@
 #include "base/RGB.h"
 #include "model/core/LaterTypes.h"
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/grid/EditState.h"
 #include "model/grid/GridPick.h"
 #include "model/grid/Selection.h"
@@ -30,7 +31,8 @@
 /// holds the keys of the multiple selection.
 class EditStateSection final : private ModelSection {
 public:
-    explicit EditStateSection(CalendarModel& core);
+    explicit EditStateSection(CalendarModel& core, PickedRangesSection& pickedRanges, EditCursorSection& editCursor,
+        StructuresSection& structures);
 
     using Field = ModelField;
 
@@ -128,4 +130,9 @@ private:
     std::optional<Selection> m_selection;
     // The keys of `selection` and the picked items, kept with them for `isSelected`.
     QSet<QString> m_selectedKeys;
+
+    // The sections below this one that it calls.
+    PickedRangesSection& m_pickedRanges;
+    EditCursorSection& m_editCursor;
+    StructuresSection& m_structures;
 };

@@ -114,8 +114,8 @@ void GridDraftsSection::makeDraft()
     setDraftPreview(std::nullopt);
 
     QString title = draft.title.trimmed();
-    const std::optional<Structure> availability = core().structures().structure(core().structures().draftStructure());
-    core().structures().setDraftStructure(std::nullopt);
+    const std::optional<Structure> availability = m_structures.structure(m_structures.draftStructure());
+    m_structures.setDraftStructure(std::nullopt);
     if (availability && title.isEmpty())
         title = availability->eventName;
     if (title.isEmpty() && draftFallbackTitle())
@@ -127,7 +127,7 @@ void GridDraftsSection::makeDraft()
 
     const QJsonObject props = draftProps(draft);
     const std::optional<QString> calendarId
-        = availability ? core().calendars().availabilityCalendar(*availability) : draft.calendarId;
+        = availability ? m_calendars.availabilityCalendar(*availability) : draft.calendarId;
     std::optional<QStringList> recurrence;
     if (draft.rule)
         recurrence = QStringList { *draft.rule };
@@ -148,8 +148,8 @@ void GridDraftsSection::leaveEditorDraft(const Selection& left, const QString& s
     const DraftPreview draft = *draftPreview();
     const std::optional<QString> fallbackTitle = draftFallbackTitle();
     setDraftFallbackTitle(std::nullopt);
-    const std::optional<QString> draftStructure = core().structures().draftStructure();
+    const std::optional<QString> draftStructure = m_structures.draftStructure();
     setDraftPreview(std::nullopt);
-    core().structures().setDraftStructure(std::nullopt);
+    m_structures.setDraftStructure(std::nullopt);
     askSaveDraft(&core(), left, structureId, draft, fallbackTitle, draftStructure);
 }

@@ -16,10 +16,10 @@ using namespace Qt::StringLiterals;
 void GridDraftsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
 {
     // Over a picked availability with a calendar, the span is a block at once.
-    if (const std::optional<Structure> picked = core().structures().structure(core().editState().activeStructure())) {
-        if (const std::optional<QString> calendar = core().calendars().availabilityCalendar(*picked)) {
-            core().overlay().holdStructure();
-            core().editState().setSelection(std::nullopt);
+    if (const std::optional<Structure> picked = m_structures.structure(m_editState.activeStructure())) {
+        if (const std::optional<QString> calendar = m_calendars.availabilityCalendar(*picked)) {
+            m_overlay.holdStructure();
+            m_editState.setSelection(std::nullopt);
             if (m_maker)
                 m_maker(GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} }, std::nullopt);
             return;
@@ -27,11 +27,11 @@ void GridDraftsSection::draw(const QDateTime& start, const QDateTime& end, const
     }
     setDraftStartsAllDay(false);
     setDraftUnplaced(false);
-    core().calendars().setDraftCalendar(std::nullopt);
-    core().structures().setDraftStructure(core().editState().activeStructure());
-    if (core().editState().activeStructure() || core().overlay().shownStructures())
-        core().overlay().holdStructure();
-    core().editState().setSelection(Selection::draft(start, end, rect));
+    m_calendars.setDraftCalendar(std::nullopt);
+    m_structures.setDraftStructure(m_editState.activeStructure());
+    if (m_editState.activeStructure() || m_overlay.shownStructures())
+        m_overlay.holdStructure();
+    m_editState.setSelection(Selection::draft(start, end, rect));
 }
 
 void GridDraftsSection::drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect)
@@ -41,8 +41,8 @@ void GridDraftsSection::drawAllDay(const QDateTime& first, const std::optional<Q
     const QDateTime last = days.startOfDay(through.value_or(first));
     const QDateTime end = days.addDays(last, 1).value_or(last.addDays(1));
     setDraftStartsAllDay(true);
-    core().calendars().setDraftCalendar(std::nullopt);
-    core().editState().setSelection(Selection::draft(start, end, rect));
+    m_calendars.setDraftCalendar(std::nullopt);
+    m_editState.setSelection(Selection::draft(start, end, rect));
 }
 
 void GridDraftsSection::moveDraft(const QDateTime& start, const QDateTime& end)
@@ -55,7 +55,7 @@ void GridDraftsSection::moveDraft(const QDateTime& start, const QDateTime& end)
     draft.start = start;
     draft.end = end;
     setDraftPreview(draft);
-    core().workbench().preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, start, end, {} });
+    m_workbench.preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, start, end, {} });
     // The count tells two moves to the same times apart.
     const std::optional<DraftMove> moving = draftMove();
     setDraftMove(DraftMove { start, end, (moving ? moving->count : 0) + 1 });
@@ -63,12 +63,12 @@ void GridDraftsSection::moveDraft(const QDateTime& start, const QDateTime& end)
 
 void GridDraftsSection::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
-    const std::optional<QString> calendar = core().calendars().defaultCalendar();
+    const std::optional<QString> calendar = m_calendars.defaultCalendar();
     if (!calendar)
         return;
-    core().editState().setSelection(std::nullopt);
+    m_editState.setSelection(std::nullopt);
     QJsonObject props;
     if (allDay)
         props.insert(u"allDay"_s,

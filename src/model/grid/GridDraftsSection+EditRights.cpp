@@ -11,25 +11,24 @@
 
 bool GridDraftsSection::editable(const CalendarEvent& event, bool allDay) const
 {
-    if (event.hold.value_or(false) || core().reach().editsOff() || !event.eventId
-        || !core().calendars().writable(event.calendarId))
+    if (event.hold.value_or(false) || m_reach.editsOff() || !event.eventId || !m_calendars.writable(event.calendarId))
         return false;
     if (event.allDay && !allDay)
         return false;
     // A booking page or a poll in the edit column freezes the events.
-    if (const std::optional<EditState> edit = core().editState().edit(); edit && edit->view != EditView::Structure)
+    if (const std::optional<EditState> edit = m_editState.edit(); edit && edit->view != EditView::Structure)
         return false;
     // Availability blocks stay editable under the overlay.
     if (event.availability.value_or(false))
         return true;
-    return !core().overlay().overlayOn();
+    return !m_overlay.overlayOn();
 }
 
 bool GridDraftsSection::editable(const QString& structureId) const
 {
     if (structureId.startsWith(Resource::layerPrefix()))
         return false;
-    const std::optional<EditState> edit = core().editState().edit();
+    const std::optional<EditState> edit = m_editState.edit();
     if (!edit)
         return true;
     return edit->view == EditView::Structure && edit->structureId == structureId;

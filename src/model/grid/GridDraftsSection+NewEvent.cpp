@@ -17,16 +17,16 @@ using namespace Qt::StringLiterals;
 
 void GridDraftsSection::newEvent(const QRectF& rect)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
 
     // A span by rule: a picked range, the cursor with nothing selected, the
     // selected event or listing slot. A selected draft leaves the cursor unread.
     std::optional<PickedRange> span;
-    const std::optional<Selection> selected = core().editState().selection();
-    const std::optional<QDateTime> cursor = core().editCursor().editCursor();
-    if (const std::optional<PickedRange> range = core().pickedRanges().editRange()) {
-        span = PickedRange { range->start, range->end, core().pickedRanges().editRangeAllDay() };
+    const std::optional<Selection> selected = m_editState.selection();
+    const std::optional<QDateTime> cursor = m_editCursor.editCursor();
+    if (const std::optional<PickedRange> range = m_pickedRanges.editRange()) {
+        span = PickedRange { range->start, range->end, m_pickedRanges.editRangeAllDay() };
     } else if (!selected && cursor) {
         span = PickedRange { *cursor, cursor->addSecs(3600), false };
     } else if (selected) {
@@ -37,10 +37,10 @@ void GridDraftsSection::newEvent(const QRectF& rect)
     }
 
     if (span) {
-        core().calendars().setDraftCalendar(std::nullopt);
-        core().structures().setDraftStructure(std::nullopt);
+        m_calendars.setDraftCalendar(std::nullopt);
+        m_structures.setDraftStructure(std::nullopt);
         setDraftStartsAllDay(span->allDay);
-        core().editState().setSelection(Selection::draft(span->start, span->end, rect));
+        m_editState.setSelection(Selection::draft(span->start, span->end, rect));
         setDraftUnplaced(false);
         return;
     }
@@ -63,9 +63,9 @@ void GridDraftsSection::newEvent(const QRectF& rect)
         start = cal.at(cal.dateOf(first), QTime(9, 0)).value_or(today);
     }
     setDraftStartsAllDay(false);
-    core().calendars().setDraftCalendar(std::nullopt);
-    core().structures().setDraftStructure(std::nullopt);
-    core().editState().setSelection(Selection::draft(start, start.addSecs(3600), rect));
+    m_calendars.setDraftCalendar(std::nullopt);
+    m_structures.setDraftStructure(std::nullopt);
+    m_editState.setSelection(Selection::draft(start, start.addSecs(3600), rect));
     setDraftUnplaced(true);
 }
 

@@ -23,18 +23,18 @@ bool keyChanged(const std::optional<Selection>& a, const std::optional<Selection
 // the edit state's own effects.
 void GridDraftsSection::selectionChanged()
 {
-    EditStateSection& state = core().editState();
+    EditStateSection& state = m_editState;
     const std::optional<Selection> old = std::exchange(m_selection, state.selection());
-    if (!state.selection() && core().overlay().overlayLatched())
-        core().overlay().setOverlayLatched(false);
+    if (!state.selection() && m_overlay.overlayLatched())
+        m_overlay.setOverlayLatched(false);
 
     const bool wasDraft = old && old->isDraft();
     if (const std::optional<Selection> selected = state.selection(); selected && selected->isDraft()) {
         const auto& draft = std::get<Selection::Draft>(selected->item);
-        core().workbench().preview(
+        m_workbench.preview(
             WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, draft.start, draft.end, {} });
     } else if (wasDraft) {
-        core().workbench().preview(std::nullopt);
+        m_workbench.preview(std::nullopt);
     }
 
     if (!keyChanged(old, state.selection()))
@@ -59,11 +59,11 @@ void GridDraftsSection::selectionChanged()
 void GridDraftsSection::closeSelection()
 {
     // An ordinary draft is thrown away unmade; an editor's draft is asked about.
-    const std::optional<Selection> selected = core().editState().selection();
+    const std::optional<Selection> selected = m_editState.selection();
     if (selected && selected->isDraft() && !draftInEditor()) {
         setDraftPreview(std::nullopt);
         setDraftFallbackTitle(std::nullopt);
     }
     setDraftUnplaced(false);
-    core().editState().setSelection(std::nullopt);
+    m_editState.setSelection(std::nullopt);
 }

@@ -5,8 +5,18 @@
 #include "model/grid/EditStateSection.h"
 #include "model/grid/PickedRangesSection.h"
 
-GridDraftsSection::GridDraftsSection(CalendarModel& core)
+GridDraftsSection::GridDraftsSection(CalendarModel& core, PickedRangesSection& pickedRanges,
+    EditCursorSection& editCursor, ReachSection& reach, CalendarsSection& calendars, StructuresSection& structures,
+    EditStateSection& editState, WorkbenchSection& workbench, OverlaySection& overlay)
     : ModelSection(core)
+    , m_pickedRanges(pickedRanges)
+    , m_editCursor(editCursor)
+    , m_reach(reach)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_editState(editState)
+    , m_workbench(workbench)
+    , m_overlay(overlay)
 {
     // What the selection does above the edit state, on every assignment.
     followMarks(ModelField::Selection, [this](ModelChanges) { selectionChanged(); });
@@ -52,6 +62,6 @@ void GridDraftsSection::setDropped(const QHash<QString, Span>& dropped)
 
 bool GridDraftsSection::drafting() const
 {
-    const std::optional<Selection> selected = core().editState().selection();
+    const std::optional<Selection> selected = m_editState.selection();
     return selected && selected->isDraft();
 }

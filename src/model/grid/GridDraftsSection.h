@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/grid/DraftPreview.h"
 #include "model/grid/DraftReading.h"
 #include "model/grid/GridEdit.h"
@@ -34,7 +35,9 @@
 /// notify no view.
 class GridDraftsSection final : private ModelSection {
 public:
-    explicit GridDraftsSection(CalendarModel& core);
+    explicit GridDraftsSection(CalendarModel& core, PickedRangesSection& pickedRanges, EditCursorSection& editCursor,
+        ReachSection& reach, CalendarsSection& calendars, StructuresSection& structures, EditStateSection& editState,
+        WorkbenchSection& workbench, OverlaySection& overlay);
 
     using Field = ModelField;
 
@@ -151,4 +154,14 @@ private:
     std::optional<GridReveal> m_reveal;
     QHash<QString, Span> m_dropped;
     Maker m_maker;
+
+    // The sections below this one that it calls.
+    PickedRangesSection& m_pickedRanges;
+    EditCursorSection& m_editCursor;
+    ReachSection& m_reach;
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    EditStateSection& m_editState;
+    WorkbenchSection& m_workbench;
+    OverlaySection& m_overlay;
 };

@@ -19,13 +19,13 @@ QCoro::Task<bool> GridEditsSection::commitMoveReporting(
     GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         co_return false;
     if (!core().connection())
         co_return false;
     const ServerScope begun = ServerScope::of(self);
-    if (core().overlay().shownStructures())
-        core().overlay().holdStructure();
+    if (m_overlay.shownStructures())
+        m_overlay.holdStructure();
     const MoveOutcome outcome = co_await commitMove(move, recording, asking, from);
     if (begun.ended() || outcome == MoveOutcome::Dropped)
         co_return false;
@@ -39,7 +39,7 @@ std::optional<std::pair<Poll, Poll::Option>> GridEditsSection::heldTime(const Ca
     if (!event.hold.value_or(false) || !event.eventId || !event.calendarId.startsWith(u"hold:"_s))
         return std::nullopt;
     const QString pollId = event.calendarId.mid(5);
-    const QList<Poll> polls = core().polls().list();
+    const QList<Poll> polls = m_polls.list();
     for (const Poll& poll : polls) {
         if (poll.id != pollId)
             continue;

@@ -63,7 +63,7 @@ std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) co
 {
     if (const auto* item = std::get_if<Selection::Event>(&selection.item)) {
         const std::optional<EventRef> ref = item->event.ref();
-        if (!ref || !core().calendars().writable(ref->calendarId))
+        if (!ref || !m_calendars.writable(ref->calendarId))
             return std::nullopt;
         EventCopy copy { ref->calendarId, item->event.title, item->event.start, item->event.end, false, ref };
         if (item->event.allDay) {
@@ -77,8 +77,8 @@ std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) co
     if (const auto* item = std::get_if<Selection::Structure>(&selection.item)) {
         std::optional<EventRef> ref = item->event ? item->event->ref() : std::nullopt;
         if (!ref)
-            ref = core().calendars().listingRef(item->listing);
-        if (!ref || !core().calendars().writable(ref->calendarId))
+            ref = m_calendars.listingRef(item->listing);
+        if (!ref || !m_calendars.writable(ref->calendarId))
             return std::nullopt;
         return EventCopy { ref->calendarId, item->listing.title, item->listing.start, item->listing.end, false, ref };
     }
@@ -100,31 +100,31 @@ QList<EventCopy> copiesOf(const GridEditsSection& edits, const QList<Selection>&
 
 bool GridEditsSection::copySelection()
 {
-    const QList<EventCopy> copies = copiesOf(*this, core().editState().allSelected());
+    const QList<EventCopy> copies = copiesOf(*this, m_editState.allSelected());
     if (copies.isEmpty())
         return false;
-    core().editCursor().setClipboard(copies);
+    m_editCursor.setClipboard(copies);
     core().showToast(copies.size() == 1 ? u"Event Copied"_s : QString::number(copies.size()) + u" Events Copied"_s);
     return true;
 }
 
 void GridEditsSection::duplicateSelection()
 {
-    const QList<EventCopy> copies = copiesOf(*this, core().editState().allSelected());
+    const QList<EventCopy> copies = copiesOf(*this, m_editState.allSelected());
     if (!copies.isEmpty())
         make(copies, u"Duplicate"_s);
 }
 
 bool GridEditsSection::paste()
 {
-    if (core().editCursor().clipboard().isEmpty())
+    if (m_editCursor.clipboard().isEmpty())
         return false;
     const Calendar cal = core().calendar();
-    const std::optional<QDateTime> cursor = core().editCursor().editCursor();
-    std::optional<QDateTime> target = cursor ? cursor : core().editCursor().pasteAt();
-    if (!target && core().editCursor().pointerTime())
-        target = quarterBefore(*core().editCursor().pointerTime(), cal);
-    QList<EventCopy> copies = core().editCursor().clipboard();
+    const std::optional<QDateTime> cursor = m_editCursor.editCursor();
+    std::optional<QDateTime> target = cursor ? cursor : m_editCursor.pasteAt();
+    if (!target && m_editCursor.pointerTime())
+        target = quarterBefore(*m_editCursor.pointerTime(), cal);
+    QList<EventCopy> copies = m_editCursor.clipboard();
     if (target) {
         const QDateTime earliest
             = std::min_element(copies.cbegin(), copies.cend(), [](const EventCopy& a, const EventCopy& b) {
@@ -148,7 +148,7 @@ bool GridEditsSection::paste()
 
 QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         co_return;
     if (!core().connection())
         co_return;
@@ -158,11 +158,11 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
     QList<QUuid> placeholders;
     for (const EventCopy& copy : copies)
         placeholders.append(
-            core().editQueue().showMade(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, copy.allDay));
+            m_editQueue.showMade(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, copy.allDay));
     for (const EventCopy& copy : copies)
         if (!copy.allDay)
-            core().editQueue().showListing(copy.calendarId, copy.title, copy.start, copy.end);
-    co_await core().editQueue().sendQueued();
+            m_editQueue.showListing(copy.calendarId, copy.title, copy.start, copy.end);
+    co_await m_editQueue.sendQueued();
     // Begun on a server that is no longer the model's: nothing more is shown or recorded here.
     if (begun.ended())
         co_return;

@@ -31,15 +31,15 @@ using namespace Qt::StringLiterals;
 QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool asking)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         co_return;
     if (!core().connection())
         co_return;
     const ServerScope begun = ServerScope::of(self);
     // The client of the start makes the new event, whatever happens meanwhile.
     const AdminAPI api = core().scope().api();
-    if (core().overlay().shownStructures())
-        core().overlay().holdStructure();
+    if (m_overlay.shownStructures())
+        m_overlay.holdStructure();
 
     if (const GridEdit::Move* move = edit.asMove()) {
         const MoveOutcome outcome = co_await commitMove(*move, recording, asking, std::nullopt);
@@ -70,10 +70,10 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
     const ServerScope begun = core().scope();
     const EventRef ref = move.ref;
     if (ref.calendarId.startsWith(u"hold:"_s)) {
-        core().polls().moveHeldTime(ref, move.start, move.end);
+        m_polls.moveHeldTime(ref, move.start, move.end);
         co_return MoveOutcome::Held;
     }
-    if (const std::optional<PendingRepeat>& held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
+    if (const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
         // The held change is sent later as one change: the move shifts it.
         std::optional<Times> was = from;
         if (const std::optional<CalendarEvent> loaded = core().event(ref); loaded && !was)
@@ -83,12 +83,12 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         PendingRepeat shifted = *held;
         shifted.base.start = shifted.base.start.addSecs(was->first.secsTo(move.start));
         shifted.base.end = shifted.base.end.addSecs(was->second.secsTo(move.end));
-        core().editQueue().setPendingRepeat(shifted);
-        core().editQueue().layOutPending();
-        core().editQueue().holdPending();
+        m_editQueue.setPendingRepeat(shifted);
+        m_editQueue.layOutPending();
+        m_editQueue.holdPending();
         co_return MoveOutcome::Held;
     }
-    core().overlay().touchedStructureEvent(ref);
+    m_overlay.touchedStructureEvent(ref);
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
@@ -97,17 +97,17 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
             co_return MoveOutcome::Dropped;
         if (!scope) {
             core().setLoadVersion(core().loadVersion() + 1);
-            core().workbench().preview(std::nullopt);
+            m_workbench.preview(std::nullopt);
             co_return MoveOutcome::Dropped;
         }
     }
     if (asking) {
-        const bool agreed = co_await core().bookings().askToMoveBooking(ref, move.start, move.end);
+        const bool agreed = co_await m_bookings.askToMoveBooking(ref, move.start, move.end);
         if (begun.ended())
             co_return MoveOutcome::Dropped;
         if (!agreed) {
             core().setLoadVersion(core().loadVersion() + 1);
-            core().workbench().preview(std::nullopt);
+            m_workbench.preview(std::nullopt);
             co_return MoveOutcome::Dropped;
         }
     }
@@ -122,9 +122,9 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
     if (listedBefore)
         old = Times { listedBefore->start, listedBefore->end };
     if (recording && !scope && old)
-        core().undoHistory().record(moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
+        m_undoHistory.record(moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
 
-    core().editQueue().applyLocally(
+    m_editQueue.applyLocally(
         ref, false,
         [&](CalendarEvent& event) {
             event.start = move.start;
@@ -137,19 +137,19 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
     if (before && old) {
         const qint64 startShift = old->first.secsTo(move.start);
         const qint64 endShift = old->second.secsTo(move.end);
-        core().editQueue().applyToSeries(ref, scope, [&](CalendarEvent& other) {
+        m_editQueue.applyToSeries(ref, scope, [&](CalendarEvent& other) {
             other.start = other.start.addSecs(startShift);
             other.end = other.end.addSecs(endShift);
         });
     }
     // A selected event stays selected, with its new times.
-    if (const std::optional<Selection> selected = core().editState().selection()) {
+    if (const std::optional<Selection> selected = m_editState.selection()) {
         const auto* item = std::get_if<Selection::Event>(&selected->item);
         const std::optional<CalendarEvent> moved = core().event(ref);
         if (item && item->event.ref() == ref && moved)
-            core().editState().setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
+            m_editState.setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
     }
-    core().editQueue().queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
+    m_editQueue.queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
     co_return MoveOutcome::Queued;
 }
 
@@ -161,7 +161,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
     drawn.kind = WorkbenchHolder::LiveDrag::Kind::Draw;
     drawn.start = create.start;
     drawn.end = create.end;
-    core().workbench().preview(drawn);
+    m_workbench.preview(drawn);
 
     DraftPreview draft;
     if (create.draft) {
@@ -173,9 +173,8 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         draft.calendarId = create.calendarId;
         draft.allDay = create.props.contains(u"allDay"_s);
     }
-    const std::optional<Structure> structure = core().editState().editStructure();
-    const bool availabilityRoad
-        = structure && core().editState().edit() && core().editState().edit()->view == EditView::Structure;
+    const std::optional<Structure> structure = m_editState.editStructure();
+    const bool availabilityRoad = structure && m_editState.edit() && m_editState.edit()->view == EditView::Structure;
 
     std::optional<QUuid> placeholder;
     std::optional<std::pair<QString, QString>> listed; // calendar, title of the placeholder listing
@@ -185,7 +184,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         std::optional<QString> colorId;
         bool allDay = false;
         if (availabilityRoad) {
-            const std::optional<QString> calendar = core().calendars().availabilityCalendar(*structure);
+            const std::optional<QString> calendar = m_calendars.availabilityCalendar(*structure);
             if (!calendar)
                 throw APIError::server(u"Choose an availability calendar in Settings first."_s);
             calendarId = *calendar;
@@ -193,10 +192,10 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
                 title = structure->eventName;
         } else {
             const std::optional<QString> calendar
-                = create.calendarId ? create.calendarId : core().calendars().defaultCalendar();
+                = create.calendarId ? create.calendarId : m_calendars.defaultCalendar();
             if (!calendar) {
                 // Nowhere to make it: the drawn span goes, the draft comes back.
-                core().workbench().preview(std::nullopt);
+                m_workbench.preview(std::nullopt);
                 giveDraftBack(draft);
                 co_return CreateResult { CreateOutcome::NoCalendar, std::nullopt };
             }
@@ -206,11 +205,11 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
                 colorId = color.toString();
             allDay = create.props.contains(u"allDay"_s);
         }
-        placeholder = core().editQueue().showMade(calendarId, title, create.start, create.end, colorId, allDay);
-        core().editQueue().showListing(calendarId, title, create.start, create.end);
+        placeholder = m_editQueue.showMade(calendarId, title, create.start, create.end, colorId, allDay);
+        m_editQueue.showListing(calendarId, title, create.start, create.end);
         listed = std::pair(calendarId, title);
 
-        co_await core().editQueue().sendQueued();
+        co_await m_editQueue.sendQueued();
         // Asked for on the server it was drawn on, even when the model has
         // moved to another meanwhile: the event is made there, and only there.
         if (!self)
@@ -219,9 +218,9 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
             calendarId, title, create.start, create.end, create.recurrence, create.props, false);
         if (begun.ended())
             co_return CreateResult {};
-        core().editQueue().madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
+        m_editQueue.madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
         if (made)
-            core().undoHistory().record(deleteStep(*made,
+            m_undoHistory.record(deleteStep(*made,
                 EventSnapshot(calendarId, title, create.start, create.end, create.recurrence, create.props),
                 u"New Event"_s));
         co_return CreateResult { CreateOutcome::Made, std::nullopt };
@@ -238,7 +237,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         // The event was not made: its placeholder and the drawn span go at
         // once, and what the user filled in comes back as a draft.
         if (placeholder) {
-            core().editQueue().dropMade(*placeholder);
+            m_editQueue.dropMade(*placeholder);
             QList<CalendarEvent> events = core().events();
             if (events.removeIf([&](const CalendarEvent& event) { return event.id == *placeholder; }) > 0)
                 core().setEvents(events);
@@ -255,7 +254,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
             if (removed)
                 core().setLayers(layers);
         }
-        core().workbench().preview(std::nullopt);
+        m_workbench.preview(std::nullopt);
         giveDraftBack(draft);
         co_return CreateResult { CreateOutcome::Failed, text };
     }
@@ -266,10 +265,10 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
 void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 {
     const auto restore = [this](const DraftPreview& back) {
-        core().gridDrafts().setDraftPreview(back);
-        core().editState().setSelection(Selection::draft(back.start, back.end, QRectF()));
+        m_gridDrafts.setDraftPreview(back);
+        m_editState.setSelection(Selection::draft(back.start, back.end, QRectF()));
     };
-    const std::optional<Selection> selected = core().editState().selection();
+    const std::optional<Selection> selected = m_editState.selection();
     if (!selected || !selected->isDraft()) {
         restore(draft);
         return;
@@ -279,7 +278,7 @@ void GridEditsSection::giveDraftBack(const DraftPreview& draft)
     QObject::disconnect(m_draftBackWatch);
     const QString otherKey = selected->key;
     m_draftBackWatch = core().observe(&core(), Field::Selection, [this, otherKey, restore] {
-        if (const std::optional<Selection> now = core().editState().selection(); now && now->key == otherKey)
+        if (const std::optional<Selection> now = m_editState.selection(); now && now->key == otherKey)
             return;
         QObject::disconnect(m_draftBackWatch);
         if (const std::optional<DraftPreview> back = std::exchange(m_draftToGiveBack, std::nullopt))
@@ -292,14 +291,14 @@ void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         co_return;
     QList<GridEdit::Move> working = moves;
     const ServerScope begun = ServerScope::of(self);
     for (const GridEdit::Move& move : moves) {
-        if (!core().bookings().linkedBooking(move.ref))
+        if (!m_bookings.linkedBooking(move.ref))
             continue;
-        const bool agreed = co_await core().bookings().askToMoveBooking(move.ref, move.start, move.end);
+        const bool agreed = co_await m_bookings.askToMoveBooking(move.ref, move.start, move.end);
         if (begun.ended())
             co_return;
         if (!agreed)
@@ -307,7 +306,7 @@ QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
     }
     if (working.isEmpty()) {
         core().setLoadVersion(core().loadVersion() + 1);
-        core().workbench().preview(std::nullopt);
+        m_workbench.preview(std::nullopt);
         co_return;
     }
 
@@ -324,10 +323,9 @@ QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
             steps.append(moveStep(move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
     }
     if (steps.size() == 1)
-        core().undoHistory().record(steps.first());
+        m_undoHistory.record(steps.first());
     else if (steps.size() > 1)
-        core().undoHistory().record(
-            core().undoHistory().together(steps, u"Move "_s + QString::number(steps.size()) + u" Events"_s));
+        m_undoHistory.record(m_undoHistory.together(steps, u"Move "_s + QString::number(steps.size()) + u" Events"_s));
 
     std::vector<QCoro::Task<void>> started;
     for (const GridEdit::Move& move : ordinary)

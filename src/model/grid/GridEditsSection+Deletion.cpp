@@ -52,22 +52,22 @@ void GridEditsSection::rename(const EventRef& ref, const QString& title)
 {
     // Events of availability calendars take their titles from their structure.
     // Edits off does not stop a rename: it waits in the queue like any change.
-    if (core().calendars().isAvailabilityCalendar(ref.calendarId))
+    if (m_calendars.isAvailabilityCalendar(ref.calendarId))
         return;
     renameNow(&core(), ref, title);
 }
 
 void GridEditsSection::deleteEvent(const EventRef& ref)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
-    core().overlay().touchedStructureEvent(ref);
+    m_overlay.touchedStructureEvent(ref);
     deleteNow(ref);
 }
 
 void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     if (refs.size() < 2) {
         if (!refs.isEmpty())
@@ -75,16 +75,16 @@ void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
         return;
     }
     for (const EventRef& ref : refs)
-        core().overlay().touchedStructureEvent(ref);
+        m_overlay.touchedStructureEvent(ref);
     const std::function<QCoro::Task<void>()> body = [this, refs] { return deleteInTurn(refs); };
-    core().undoHistory().asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
+    m_undoHistory.asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
 }
 
 QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
 {
     const ServerScope begun = core().scope();
-    if (const std::optional<PendingRepeat> held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
-        core().editQueue().sendPending();
+    if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
+        m_editQueue.sendPending();
         // An occurrence shown for the held change exists only on this screen.
         if (held->isStandIn(ref.eventId))
             co_return;
@@ -95,17 +95,17 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
         if (begun.ended() || !scope)
             co_return;
     }
-    const bool agreed = co_await core().bookings().askToRemove(ref);
+    const bool agreed = co_await m_bookings.askToRemove(ref);
     if (begun.ended() || !agreed)
         co_return;
 
-    core().editState().setSelection(std::nullopt);
+    m_editState.setSelection(std::nullopt);
     const std::optional<CalendarEvent> loaded = core().event(ref);
     const std::optional<Listings::Listing> listed = loaded ? std::nullopt : core().listing(ref);
-    core().editQueue().applyLocally(ref, true);
+    m_editQueue.applyLocally(ref, true);
     // Queued before the detail is read: should the model move to another
     // server meanwhile, the deletion stays in this server's outbox.
-    core().editQueue().queueDelete(ref, scope);
+    m_editQueue.queueDelete(ref, scope);
 
     if (scope)
         co_return; // a repeating event's deletion is not undone
@@ -113,9 +113,9 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
         const AdminAPI api = core().scope().api();
         // Without the detail the snapshot is made from the loaded event alone.
         const std::optional<EventDetail> detail = (co_await tried(begun, api.eventDetail(ref))).take();
-        core().undoHistory().record(createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
+        m_undoHistory.record(createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {
-        core().undoHistory().record(
+        m_undoHistory.record(
             createStep(EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
     }
 }
@@ -134,13 +134,13 @@ QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs)
 void GridEditsSection::deleteSelection()
 {
     // A lone draft is only local: it closes even while edits are off.
-    if (const std::optional<Selection> selected = core().editState().selection();
-        selected && selected->isDraft() && core().pickedRanges().picked().isEmpty()) {
-        core().gridDrafts().setDraftPreview(std::nullopt);
-        core().editState().setSelection(std::nullopt);
+    if (const std::optional<Selection> selected = m_editState.selection();
+        selected && selected->isDraft() && m_pickedRanges.picked().isEmpty()) {
+        m_gridDrafts.setDraftPreview(std::nullopt);
+        m_editState.setSelection(std::nullopt);
         return;
     }
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
-    deleteEvents(core().editState().selectedRefs());
+    deleteEvents(m_editState.selectedRefs());
 }

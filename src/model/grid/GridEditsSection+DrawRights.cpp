@@ -12,19 +12,19 @@ using namespace Qt::StringLiterals;
 
 bool GridEditsSection::canDraw() const
 {
-    if (core().reach().editsOff())
+    if (m_reach.editsOff())
         return false;
-    const std::optional<EditState> edit = core().editState().edit();
+    const std::optional<EditState> edit = m_editState.edit();
     if (!edit)
-        return !core().overlay().shiftHeld() && !core().overlay().overlayLatched() && !core().overlay().overlayHeld()
-            && !core().editState().ownBooking();
+        return !m_overlay.shiftHeld() && !m_overlay.overlayLatched() && !m_overlay.overlayHeld()
+            && !m_editState.ownBooking();
     switch (edit->view) {
     case EditView::Structure:
-        return core().editState().editStructure().has_value();
+        return m_editState.editStructure().has_value();
     case EditView::Page:
         return false;
     case EditView::Poll: {
-        const std::optional<Poll> poll = core().polls().editPoll();
+        const std::optional<Poll> poll = m_polls.editPoll();
         return poll && (poll->status == u"open"_s || poll->id == EditState::draftPoll());
     }
     }
@@ -33,10 +33,10 @@ bool GridEditsSection::canDraw() const
 
 bool GridEditsSection::clickPicksTime() const
 {
-    return !core().editState().edit() && !core().editState().activeStructure() && canDraw();
+    return !m_editState.edit() && !m_editState.activeStructure() && canDraw();
 }
 
 bool GridEditsSection::canDrawUnheld() const
 {
-    return core().editState().edit() ? canDraw() : !core().overlay().overlayHeld();
+    return m_editState.edit() ? canDraw() : !m_overlay.overlayHeld();
 }

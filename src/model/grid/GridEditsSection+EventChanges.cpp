@@ -45,7 +45,7 @@ std::optional<QString> GridEditsSection::colorFor(const QJsonValue& colorId, con
     if (colorId.isString())
         if (const std::optional<QString> hex = EventColors::hex(colorId.toString()))
             return hex;
-    const QList<CalendarInfo> infos = core().calendars().calendarInfos();
+    const QList<CalendarInfo> infos = m_calendars.calendarInfos();
     for (const CalendarInfo& info : infos)
         if (info.id == calendarId)
             return info.backgroundColor;
@@ -64,21 +64,21 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     std::optional<QJsonObject> undoProps, std::function<void(bool scoped)> goingAhead)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         co_return false;
     // Without a server the change could never be queued: it is not shown either.
     if (!core().connection())
         co_return false;
     const ServerScope begun = ServerScope::of(self);
-    core().overlay().touchedStructureEvent(ref);
+    m_overlay.touchedStructureEvent(ref);
     if (props.contains(u"allDay"_s))
         if (const std::optional<CalendarEvent> loaded = core().event(ref))
-            core().editQueue().keepTimes(*loaded);
+            m_editQueue.keepTimes(*loaded);
 
-    if (const std::optional<PendingRepeat> held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
+    if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
         const std::optional<CalendarEvent> loaded = core().event(ref);
         if (!foldable(props) || !loaded) {
-            core().editQueue().sendPending();
+            m_editQueue.sendPending();
             co_return co_await changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, goingAhead);
         }
         PendingRepeat folded = *held;
@@ -93,9 +93,9 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
         if (props.value(u"free"_s).isBool())
             folded.base.free = props.value(u"free"_s).toBool();
         mergeInto(folded.props, props);
-        core().editQueue().setPendingRepeat(folded);
-        core().editQueue().layOutPending();
-        core().editQueue().holdPending();
+        m_editQueue.setPendingRepeat(folded);
+        m_editQueue.layOutPending();
+        m_editQueue.holdPending();
         co_return true;
     }
 
@@ -113,7 +113,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     const bool movesCalendar = calendarTo.isString() && calendarTo.toString() != ref.calendarId;
     if (!scope && old) {
         if (props.size() == 1 && movesCalendar)
-            core().undoHistory().record(calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
+            m_undoHistory.record(calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
         if (props.isEmpty() || undoProps) {
             EventChange back;
             back.props = undoProps.value_or(QJsonObject {});
@@ -125,11 +125,11 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
             if (end)
                 back.end = old->end;
             const QString name = title && props.isEmpty() ? u"Rename"_s : u"Change"_s;
-            core().undoHistory().record(changeStep(ref, name, back, forward));
+            m_undoHistory.record(changeStep(ref, name, back, forward));
         }
     }
 
-    core().editQueue().applyLocally(
+    m_editQueue.applyLocally(
         ref, false,
         [&](CalendarEvent& event) {
             if (title)
@@ -168,7 +168,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     if (old) {
         const qint64 startShift = start ? old->start.msecsTo(*start) : 0;
         const qint64 endShift = end ? old->end.msecsTo(*end) : 0;
-        core().editQueue().applyToSeries(ref, scope, [&](CalendarEvent& other) {
+        m_editQueue.applyToSeries(ref, scope, [&](CalendarEvent& other) {
             if (title)
                 other.title = *title;
             other.start = other.start.addMSecs(startShift);
@@ -182,7 +182,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
 
     if (movesCalendar && old) {
         const QString target = calendarTo.toString();
-        const QList<CalendarInfo> infos = core().calendars().calendarInfos();
+        const QList<CalendarInfo> infos = m_calendars.calendarInfos();
         const auto infoOf = [&infos](const QString& id) -> const CalendarInfo* {
             for (const CalendarInfo& info : infos)
                 if (info.id == id)
@@ -192,29 +192,29 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
         const CalendarInfo* from = infoOf(ref.calendarId);
         const CalendarInfo* to = infoOf(target);
         const bool ownColor = old->color && old->color != (from ? from->backgroundColor : std::nullopt);
-        core().editQueue().applyLocally(ref, false, [&](CalendarEvent& event) {
+        m_editQueue.applyLocally(ref, false, [&](CalendarEvent& event) {
             event.calendarId = target;
             if (to)
                 event.calendar = to->summary;
             if (!ownColor)
                 event.color = to ? to->backgroundColor : std::nullopt;
         });
-        if (const std::optional<Selection> selected = core().editState().selection()) {
+        if (const std::optional<Selection> selected = m_editState.selection()) {
             const auto* item = std::get_if<Selection::Event>(&selected->item);
             const std::optional<CalendarEvent> moved = core().event(EventRef { target, ref.eventId });
             if (item && item->event.ref() == ref && moved) {
                 const QString key
                     = moved->allDay ? u"d:"_s + target + u':' + ref.eventId : CalendarModel::eventKey(*moved);
-                core().editState().setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
+                m_editState.setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
             }
         }
     }
 
-    core().editQueue().queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
+    m_editQueue.queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
     // The server makes the video call and sends the invitations without the queue's wait.
     // Nothing is written after this wait, so it needs no check of its own.
     if (props.contains(u"meet"_s) || props.contains(u"attendees"_s))
-        co_await core().editQueue().sendQueued();
+        co_await m_editQueue.sendQueued();
     co_return true;
 }
 
@@ -235,12 +235,12 @@ QCoro::Task<void> GridEditsSection::setAllDay(EventRef ref, QDateTime first, QDa
         if (loaded && !scoped) {
             if (loaded->allDay) {
                 const auto present = allDayDays(*loaded);
-                core().undoHistory().record(allDayStep(ref, present.first, present.second));
+                m_undoHistory.record(allDayStep(ref, present.first, present.second));
             } else {
-                core().undoHistory().record(timedStep(ref, loaded->start, loaded->end));
+                m_undoHistory.record(timedStep(ref, loaded->start, loaded->end));
             }
         }
-        core().editQueue().applyLocally(ref, false, [&](CalendarEvent& event) {
+        m_editQueue.applyLocally(ref, false, [&](CalendarEvent& event) {
             event.allDay = true;
             event.startDate = days.value(u"startDate"_s).toString();
             event.endDate = days.value(u"endDate"_s).toString();
@@ -259,9 +259,9 @@ QCoro::Task<void> GridEditsSection::setTimed(EventRef ref, QDateTime start, QDat
         const std::optional<CalendarEvent> loaded = core().event(ref);
         if (loaded && loaded->allDay && !scoped) {
             const auto present = allDayDays(*loaded);
-            core().undoHistory().record(allDayStep(ref, present.first, present.second));
+            m_undoHistory.record(allDayStep(ref, present.first, present.second));
         }
-        core().editQueue().applyLocally(ref, false, [](CalendarEvent& event) {
+        m_editQueue.applyLocally(ref, false, [](CalendarEvent& event) {
             event.allDay = false;
             event.startDate.reset();
             event.endDate.reset();

@@ -41,7 +41,7 @@ void GridEditsSection::makeDrafted(GridEdit::Create create, const std::optional<
 {
     std::optional<Resource> resource;
     if (place) {
-        resource = core().workspaces().resourceForLocation(*place);
+        resource = m_workspaces.resourceForLocation(*place);
         if (resource)
             create.props.insert(u"resource"_s, resource->id);
         // The place is the user's own: it stays out of the default log.
@@ -49,8 +49,7 @@ void GridEditsSection::makeDrafted(GridEdit::Create create, const std::optional<
             qCDebug(lcPerf).noquote() << u"location made: “"_s + *place + u"” resource "_s
                     + (resource ? resource->id : u"-"_s);
     }
-    const std::optional<Resource> toBook
-        = core().workspaces().resource(resource ? std::optional(resource->id) : std::nullopt);
+    const std::optional<Resource> toBook = m_workspaces.resource(resource ? std::optional(resource->id) : std::nullopt);
     createDraft(&core(), std::move(create), toBook);
 }
 
@@ -61,7 +60,7 @@ QCoro::Task<void> GridEditsSection::createPollDraft()
         if (self)
             self->gridEdits().deleteEvents(sources);
     };
-    co_await core().polls().createPollDraft(replaced);
+    co_await m_polls.createPollDraft(replaced);
 }
 
 QCoro::Task<bool> GridEditsSection::confirmEventBooking(
@@ -74,5 +73,5 @@ QCoro::Task<bool> GridEditsSection::confirmEventBooking(
         if (self)
             self->gridEdits().deleteEvent(ref);
     };
-    co_return co_await core().bookings().confirmEventBooking(name, email, phone, notes, location, replaced);
+    co_return co_await m_bookings.confirmEventBooking(name, email, phone, notes, location, replaced);
 }

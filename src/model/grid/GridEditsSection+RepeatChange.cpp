@@ -9,16 +9,16 @@
 QCoro::Task<bool> GridEditsSection::setRepeat(EventRef ref, std::optional<RepeatRule> rule, QStringList kept)
 {
     const ServerScope begun = core().scope();
-    if (const std::optional<PendingRepeat>& held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
+    if (const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
         PendingRepeat changed = *held;
         changed.rule = rule;
         changed.kept = kept;
-        core().editQueue().setPendingRepeat(changed);
-        core().editQueue().layOutPending();
-        core().editQueue().holdPending();
+        m_editQueue.setPendingRepeat(changed);
+        m_editQueue.layOutPending();
+        m_editQueue.holdPending();
         co_return true;
     }
-    core().editQueue().sendPending();
+    m_editQueue.sendPending();
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
@@ -43,9 +43,9 @@ QCoro::Task<bool> GridEditsSection::setRepeat(EventRef ref, std::optional<Repeat
     }
     // A change another call made while the question was open goes first,
     // rather than being replaced unsent.
-    core().editQueue().sendPending();
-    core().editQueue().setPendingRepeat(PendingRepeat { ref, scope, rule, kept, *loaded, *loaded, series, anchor, {} });
-    core().editQueue().layOutPending();
-    core().editQueue().holdPending();
+    m_editQueue.sendPending();
+    m_editQueue.setPendingRepeat(PendingRepeat { ref, scope, rule, kept, *loaded, *loaded, series, anchor, {} });
+    m_editQueue.layOutPending();
+    m_editQueue.holdPending();
     co_return true;
 }

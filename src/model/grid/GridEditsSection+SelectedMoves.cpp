@@ -46,24 +46,24 @@ void GridEditsSection::duplicate(const CalendarEvent& event)
 bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
 {
     QList<Selection> selected;
-    if (const std::optional<Selection> primary = core().editState().selection())
+    if (const std::optional<Selection> primary = m_editState.selection())
         selected.append(*primary);
-    selected += core().pickedRanges().picked();
+    selected += m_pickedRanges.picked();
     QList<EventRef> refs;
     for (const Selection& item : selected) {
         const auto* picked = std::get_if<Selection::Event>(&item.item);
         if (!picked)
             continue;
         const std::optional<EventRef> ref = picked->event.ref();
-        if (ref && core().calendars().writable(ref->calendarId))
+        if (ref && m_calendars.writable(ref->calendarId))
             refs.append(*ref);
     }
     if (refs.isEmpty())
         return false;
-    if (core().calendars().writable(calendarId) && !core().calendars().isAvailabilityCalendar(calendarId)) {
+    if (m_calendars.writable(calendarId) && !m_calendars.isAvailabilityCalendar(calendarId)) {
         refs.removeIf([&](const EventRef& ref) { return ref.calendarId == calendarId; });
         // The move asks first: while edits are off neither the question nor the move happens.
-        if (!refs.isEmpty() && !core().reach().editsRefused())
+        if (!refs.isEmpty() && !m_reach.editsRefused())
             moveToCalendar(&core(), refs, calendarId);
     }
     return true;
@@ -71,7 +71,7 @@ bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
 
 bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
 {
-    const std::optional<Selection> selected = core().editState().selection();
+    const std::optional<Selection> selected = m_editState.selection();
     if (!selected)
         return false;
     const auto* block = std::get_if<Selection::Structure>(&selected->item);
@@ -79,16 +79,16 @@ bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
         return false;
     std::optional<EventRef> target = block->event ? block->event->ref() : std::nullopt;
     if (!target)
-        target = core().calendars().listingRef(block->listing);
-    if (!target || !core().calendars().writable(target->calendarId))
+        target = m_calendars.listingRef(block->listing);
+    if (!target || !m_calendars.writable(target->calendarId))
         return false;
     if (block->id == structureId)
         return true;
-    const std::optional<Structure> structure = core().structures().structure(structureId);
+    const std::optional<Structure> structure = m_structures.structure(structureId);
     if (!structure)
         return true;
     QJsonObject props;
-    const std::optional<QString> calendarId = core().calendars().availabilityCalendar(*structure);
+    const std::optional<QString> calendarId = m_calendars.availabilityCalendar(*structure);
     if (calendarId && *calendarId != target->calendarId)
         props.insert(u"calendarTo"_s, *calendarId);
     const QString title = block->event ? block->event->title : block->listing.title;

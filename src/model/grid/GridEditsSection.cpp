@@ -3,11 +3,29 @@
 #include "model/core/CalendarModel.h"
 #include "model/grid/GridDraftsSection.h"
 
-GridEditsSection::GridEditsSection(CalendarModel& core)
+GridEditsSection::GridEditsSection(CalendarModel& core, PickedRangesSection& pickedRanges,
+    EditCursorSection& editCursor, ReachSection& reach, UndoSection& undoHistory, CalendarsSection& calendars,
+    StructuresSection& structures, EditQueueSection& editQueue, EditStateSection& editState,
+    WorkbenchSection& workbench, OverlaySection& overlay, WorkspacesSection& workspaces, GridDraftsSection& gridDrafts,
+    PollsSection& polls, BookingsSection& bookings)
     : ModelSection(core)
+    , m_pickedRanges(pickedRanges)
+    , m_editCursor(editCursor)
+    , m_reach(reach)
+    , m_undoHistory(undoHistory)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_editQueue(editQueue)
+    , m_editState(editState)
+    , m_workbench(workbench)
+    , m_overlay(overlay)
+    , m_workspaces(workspaces)
+    , m_gridDrafts(gridDrafts)
+    , m_polls(polls)
+    , m_bookings(bookings)
 {
     // Drafts made into events come here: the drafts call no section above them.
-    core.gridDrafts().setMaker(
+    m_gridDrafts.setMaker(
         [this](GridEdit::Create create, std::optional<QString> place) { makeDrafted(std::move(create), place); });
 }
 

@@ -3,6 +3,7 @@
 #include "base/RGB.h"
 #include "model/core/LaterTypes.h"
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/grid/DraftPreview.h"
 #include "model/grid/EditState.h"
 #include "model/grid/EventCopy.h"
@@ -50,7 +51,10 @@
 /// The section holds a failed creation's draft waiting to come back.
 class GridEditsSection final : private ModelSection {
 public:
-    explicit GridEditsSection(CalendarModel& core);
+    explicit GridEditsSection(CalendarModel& core, PickedRangesSection& pickedRanges, EditCursorSection& editCursor,
+        ReachSection& reach, UndoSection& undoHistory, CalendarsSection& calendars, StructuresSection& structures,
+        EditQueueSection& editQueue, EditStateSection& editState, WorkbenchSection& workbench, OverlaySection& overlay,
+        WorkspacesSection& workspaces, GridDraftsSection& gridDrafts, PollsSection& polls, BookingsSection& bookings);
 
     using Times = std::pair<QDateTime, QDateTime>;
     using Field = ModelField;
@@ -214,4 +218,20 @@ private:
 
     std::optional<DraftPreview> m_draftToGiveBack;
     QMetaObject::Connection m_draftBackWatch;
+
+    // The sections below this one that it calls.
+    PickedRangesSection& m_pickedRanges;
+    EditCursorSection& m_editCursor;
+    ReachSection& m_reach;
+    UndoSection& m_undoHistory;
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    EditQueueSection& m_editQueue;
+    EditStateSection& m_editState;
+    WorkbenchSection& m_workbench;
+    OverlaySection& m_overlay;
+    WorkspacesSection& m_workspaces;
+    GridDraftsSection& m_gridDrafts;
+    PollsSection& m_polls;
+    BookingsSection& m_bookings;
 };

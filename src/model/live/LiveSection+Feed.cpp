@@ -48,7 +48,7 @@ QCoro::Task<void> LiveSection::syncFeed()
 {
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    co_await begun.run(core().reach().checkGoogle());
+    co_await begun.run(m_reach.checkGoogle());
     if (!begun.connection())
         co_return;
     const AdminAPI api = begun.api();

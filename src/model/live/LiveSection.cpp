@@ -40,14 +40,25 @@ const QString people = u"people"_s;
 
 } // namespace liveTopic
 
-LiveSection::LiveSection(CalendarModel& core)
+LiveSection::LiveSection(CalendarModel& core, PreferencesSection& preferences, ReachSection& reach,
+    WorkspacesSection& workspaces, PeopleSection& people, PollsSection& polls, NotificationsSection& notifications,
+    RemindersSection& reminders, AvoidOverlapSection& avoidOverlap, RangePanelSection& rangePanel)
     : ModelSection(core)
+    , m_preferences(preferences)
+    , m_reach(reach)
+    , m_workspaces(workspaces)
+    , m_people(people)
+    , m_polls(polls)
+    , m_notifications(notifications)
+    , m_reminders(reminders)
+    , m_avoidOverlap(avoidOverlap)
+    , m_rangePanel(rangePanel)
 {
 }
 
 void LiveSection::startLive()
 {
-    if (!core().connection() || core().reach().offline())
+    if (!core().connection() || m_reach.offline())
         return;
     if (!live()) {
         // The stream keeps the server and key it was made with: a change of
@@ -73,13 +84,13 @@ void LiveSection::stopLive(bool forget)
 {
     LiveUpdates::stopLive(forget);
     // The notification feed mirrors the stream's state at every stop.
-    core().notifications().setLive(false);
+    m_notifications.setLive(false);
 }
 
 void LiveSection::liveChanged(bool connected)
 {
     setLiveConnected(connected);
-    core().notifications().setLive(connected);
+    m_notifications.setLive(connected);
 }
 
 QSet<QString> LiveSection::liveTopicsTaken(const LiveNotice& notice, const QString& clientId)
@@ -121,7 +132,7 @@ QCoro::Task<void> LiveSection::readLive()
     const QSet<QString> topics = liveTopics();
     setLiveTopics({});
     setLiveWork(std::nullopt);
-    if (!model.connection() || model.reach().offline())
+    if (!model.connection() || m_reach.offline())
         co_return;
     const ServerScope begun = model.scope();
     const AdminAPI api = begun.api();
@@ -133,33 +144,33 @@ QCoro::Task<void> LiveSection::readLive()
     const auto on = [&] { return !begun.ended(); };
 
     if (topics.contains(liveTopic::all)) {
-        co_await model.notifications().load(false);
+        co_await m_notifications.load(false);
         if (!on())
             co_return;
         co_await model.reload();
         if (!on())
             co_return;
-        if (model.people().open()) {
-            co_await model.people().reloadPeople(false);
+        if (m_people.open()) {
+            co_await m_people.reloadPeople(false);
             if (!on())
                 co_return;
         }
         co_await dropFreeResourcesLive();
         if (!on())
             co_return;
-        model.reminders().scheduleReminders();
+        m_reminders.scheduleReminders();
         co_return;
     }
     if (topics.contains(liveTopic::notifications)) {
-        co_await model.notifications().load(false);
+        co_await m_notifications.load(false);
         if (!on())
             co_return;
     }
     if (topics.contains(liveTopic::settings)) {
-        co_await model.preferences().readDisplayPrefs(api);
+        co_await m_preferences.readDisplayPrefs(api);
         if (!on())
             co_return;
-        co_await model.avoidOverlap().read(api);
+        co_await m_avoidOverlap.read(api);
         if (!on())
             co_return;
     }
@@ -175,7 +186,7 @@ QCoro::Task<void> LiveSection::readLive()
         if (polls) {
             const Tried<QList<Poll>> answer = co_await tried(begun, api.polls());
             if (answer)
-                model.polls().setPolls(*answer);
+                m_polls.setPolls(*answer);
         }
         if (listings || bookings || polls) {
             co_await model.reloadView();
@@ -192,12 +203,12 @@ QCoro::Task<void> LiveSection::readLive()
     }
     if (topics.contains(liveTopic::workspaces)) {
         const std::optional<WorkspaceStore::Range> window = model.range();
-        co_await model.workspaces().load(api, window);
+        co_await m_workspaces.load(api, window);
         if (!on())
             co_return;
     }
-    if (topics.contains(liveTopic::people) && model.people().open()) {
-        co_await model.people().reloadPeople(false);
+    if (topics.contains(liveTopic::people) && m_people.open()) {
+        co_await m_people.reloadPeople(false);
         if (!on())
             co_return;
     }
@@ -209,14 +220,14 @@ QCoro::Task<void> LiveSection::readLive()
             co_return;
     }
     if (topics.contains(liveTopic::events) || bookings)
-        model.reminders().scheduleReminders();
+        m_reminders.scheduleReminders();
 }
 
 QCoro::Task<void> LiveSection::dropFreeResourcesLive()
 {
-    core().rangePanel().dropFreeResources();
+    m_rangePanel.dropFreeResources();
     // A range still picked learns its free resources again.
-    const QList<Span> spans = core().rangePanel().pickedSpans();
+    const QList<Span> spans = m_rangePanel.pickedSpans();
     QPointer<CalendarModel> self(&core());
     for (const Span& span : spans) {
         if (!self)

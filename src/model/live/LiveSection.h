@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/core/ModelTask.h"
 #include "model/live/LiveUpdates.h"
 #include "shared/LiveStream.h"
@@ -18,7 +19,9 @@
 /// server's changes into the events between loads.
 class LiveSection final : public LiveUpdates, private ModelSection {
 public:
-    explicit LiveSection(CalendarModel& core);
+    explicit LiveSection(CalendarModel& core, PreferencesSection& preferences, ReachSection& reach,
+        WorkspacesSection& workspaces, PeopleSection& people, PollsSection& polls, NotificationsSection& notifications,
+        RemindersSection& reminders, AvoidOverlapSection& avoidOverlap, RangePanelSection& rangePanel);
 
     // ---- Live stream (LiveSection.cpp) ----
 
@@ -48,4 +51,15 @@ private:
     QCoro::Task<void> readLive();
     QCoro::Task<void> dropFreeResourcesLive();
     QCoro::Task<void> feedLoop(ModelTask task);
+
+    // The sections below this one that it calls.
+    PreferencesSection& m_preferences;
+    ReachSection& m_reach;
+    WorkspacesSection& m_workspaces;
+    PeopleSection& m_people;
+    PollsSection& m_polls;
+    NotificationsSection& m_notifications;
+    RemindersSection& m_reminders;
+    AvoidOverlapSection& m_avoidOverlap;
+    RangePanelSection& m_rangePanel;
 };

@@ -16,8 +16,12 @@
 
 std::optional<QString> LinksSection::s_joining;
 
-LinksSection::LinksSection(CalendarModel& core)
+LinksSection::LinksSection(
+    CalendarModel& core, WorkspacesSection& workspaces, PeopleSection& people, NotificationsSection& notifications)
     : ModelSection(core)
+    , m_workspaces(workspaces)
+    , m_people(people)
+    , m_notifications(notifications)
 {
 }
 
@@ -28,7 +32,7 @@ QCoro::Task<void> LinksSection::open(QUrl url)
         co_return;
     switch (link->form) {
     case AppLink::Form::Notification:
-        co_await core().notifications().openNotification(link->argument, link->moment);
+        co_await m_notifications.openNotification(link->argument, link->moment);
         co_return;
     case AppLink::Form::Day:
         core().go(*link->moment);
@@ -40,9 +44,9 @@ QCoro::Task<void> LinksSection::open(QUrl url)
             co_return;
         s_joining = link->argument;
         if (link->form == AppLink::Form::Join)
-            co_await core().workspaces().joinWorkspace(link->argument, link->server);
+            co_await m_workspaces.joinWorkspace(link->argument, link->server);
         else
-            co_await core().people().join(link->argument, link->server);
+            co_await m_people.join(link->argument, link->server);
         s_joining.reset();
         co_return;
     }

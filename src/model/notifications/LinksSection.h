@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -13,7 +14,8 @@
 /// and joins come from pages and mail.
 class LinksSection final : private ModelSection {
 public:
-    explicit LinksSection(CalendarModel& core);
+    explicit LinksSection(
+        CalendarModel& core, WorkspacesSection& workspaces, PeopleSection& people, NotificationsSection& notifications);
 
     /// Opens a day, a notification, an invitation or a join; anything else
     /// is ignored. Returns when the link's work is done.
@@ -22,4 +24,9 @@ public:
 private:
     /// The code or group of the join under way: the same link twice starts it once.
     static std::optional<QString> s_joining;
+
+    // The sections below this one that it calls.
+    WorkspacesSection& m_workspaces;
+    PeopleSection& m_people;
+    NotificationsSection& m_notifications;
 };

@@ -33,8 +33,10 @@ std::optional<ResourceBooking> storeBooking(
 
 } // namespace
 
-NotificationsSection::NotificationsSection(CalendarModel& core)
+NotificationsSection::NotificationsSection(CalendarModel& core, WorkspacesSection& workspaces, PollsSection& polls)
     : ModelSection(core)
+    , m_workspaces(workspaces)
+    , m_polls(polls)
 {
     onChanged = [this] { mark(ModelField::Notifications); };
 }
@@ -52,7 +54,7 @@ std::optional<ResourceBooking> NotificationsSection::notifiedBooking(const AppNo
     if (!namesResourceBooking(notification))
         return std::nullopt;
     if (std::optional<ResourceBooking> kept
-        = storeBooking(core().workspaces().bookings(), *notification.resourceId, *notification.bookingId))
+        = storeBooking(m_workspaces.bookings(), *notification.resourceId, *notification.bookingId))
         return kept;
     const auto fetched = bookings().constFind(*notification.bookingId);
     if (fetched == bookings().constEnd())
@@ -72,7 +74,7 @@ QCoro::Task<void> NotificationsSection::loadNotifiedBookings()
     for (const AppNotification& notification : items) {
         if (!namesResourceBooking(notification) || notification.actedAt)
             continue;
-        if (storeBooking(core().workspaces().bookings(), *notification.resourceId, *notification.bookingId))
+        if (storeBooking(m_workspaces.bookings(), *notification.resourceId, *notification.bookingId))
             continue;
         try {
             const AdminAPI::ResourceBookingDetail detail
@@ -125,7 +127,7 @@ void NotificationsSection::openNotification(const AppNotification& notification)
         return;
     }
     if (notification.pollId) {
-        for (const Poll& poll : core().polls().list()) {
+        for (const Poll& poll : m_polls.list()) {
             if (poll.id == *notification.pollId) {
                 setShown(false);
                 core().openPollEditor(poll);

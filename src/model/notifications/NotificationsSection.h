@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/notifications/NotificationFeed.h"
 #include "net/Connection.h"
 
@@ -15,7 +16,7 @@
 /// opening it and answering it.
 class NotificationsSection final : public NotificationFeed, private ModelSection {
 public:
-    explicit NotificationsSection(CalendarModel& core);
+    explicit NotificationsSection(CalendarModel& core, WorkspacesSection& workspaces, PollsSection& polls);
 
     /// The poll of `connection` (`poll`), through the model's scope while
     /// the connection is the model's: a late answer of the last server
@@ -47,4 +48,8 @@ public:
 private:
     std::function<void()> m_showSharing;
     bool m_fetchingNotifiedBookings = false;
+
+    // The sections below this one that it calls.
+    WorkspacesSection& m_workspaces;
+    PollsSection& m_polls;
 };

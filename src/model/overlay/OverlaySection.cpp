@@ -17,8 +17,13 @@ constexpr auto kOverlayHoverClear = 150ms;
 
 } // namespace
 
-OverlaySection::OverlaySection(CalendarModel& core)
+OverlaySection::OverlaySection(CalendarModel& core, PreferencesSection& preferences, CalendarsSection& calendars,
+    StructuresSection& structures, EditStateSection& editState)
     : ModelSection(core)
+    , m_preferences(preferences)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_editState(editState)
 {
     // The overlay pick and the overlay week follow every assignment of the edit target.
     followMarks(ModelField::Edit, [this](ModelChanges) {
@@ -100,7 +105,7 @@ void OverlaySection::setLastPickedStructure(const std::optional<QString>& id)
 
 bool OverlaySection::settingUp() const
 {
-    const std::optional<EditState> edit = core().editState().edit();
+    const std::optional<EditState> edit = m_editState.edit();
     return edit && edit->view != EditView::Poll;
 }
 
@@ -111,7 +116,7 @@ bool OverlaySection::overlayOn() const
 
 bool OverlaySection::focusOverlay() const
 {
-    return eyeOpen() && !core().editState().edit();
+    return eyeOpen() && !m_editState.edit();
 }
 
 bool OverlaySection::overlayWeek() const
@@ -122,15 +127,15 @@ bool OverlaySection::overlayWeek() const
 EventStyle OverlaySection::currentStyle() const
 {
     if (settingUp() || overlayHeld())
-        return core().preferences().style(StyleContext::Pinned);
+        return m_preferences.style(StyleContext::Pinned);
     if (shiftHeld() || overlayLatched() || overlayStructures())
-        return core().preferences().style(StyleContext::Overlay);
-    return core().preferences().style(StyleContext::Calendar);
+        return m_preferences.style(StyleContext::Overlay);
+    return m_preferences.style(StyleContext::Calendar);
 }
 
 double OverlaySection::othersOpacity() const
 {
-    if (const std::optional<EditState> edit = core().editState().edit())
+    if (const std::optional<EditState> edit = m_editState.edit())
         return edit->view == EditView::Structure ? 0.28 : 0.35;
     if (overlayHeld())
         return 0.15;
@@ -143,23 +148,23 @@ double OverlaySection::othersOpacity() const
 
 void OverlaySection::syncOverlayPick()
 {
-    const bool on = pickModeOn() && !core().editState().edit();
+    const bool on = pickModeOn() && !m_editState.edit();
     if (on && !overlayPick()) {
-        takeOverlayPick(core().editState().activeStructure());
-        if (core().editState().activeStructure())
+        takeOverlayPick(m_editState.activeStructure());
+        if (m_editState.activeStructure())
             return;
         QList<Structure> candidates;
-        for (const CalendarEntry& entry : core().calendars().calendarEntries())
+        for (const CalendarEntry& entry : m_calendars.calendarEntries())
             if (entry.availability)
-                candidates += core().structures().structuresUnder(entry.id);
+                candidates += m_structures.structuresUnder(entry.id);
         if (candidates.isEmpty())
             return;
         const std::optional<QString> last = lastPickedStructure();
         const auto remembered = std::find_if(candidates.cbegin(), candidates.cend(),
             [&](const Structure& structure) { return last && structure.id == *last; });
-        core().editState().setActiveStructure(remembered != candidates.cend() ? remembered->id : candidates.first().id);
+        m_editState.setActiveStructure(remembered != candidates.cend() ? remembered->id : candidates.first().id);
     } else if (!on && overlayPick()) {
-        core().editState().setActiveStructure(giveBackOverlayPick());
+        m_editState.setActiveStructure(giveBackOverlayPick());
     }
 }
 
@@ -217,7 +222,7 @@ void OverlaySection::showStructures(const QStringList& ids, bool adding)
 void OverlaySection::holdStructure()
 {
     setStructureRevert(std::nullopt);
-    if (!((core().editState().activeStructure() && !overlayPick()) || shownStructures()))
+    if (!((m_editState.activeStructure() && !overlayPick()) || shownStructures()))
         return;
     // A pick holding a resource stays until it is let go of.
     if (m_resourcesPicked)
@@ -229,34 +234,34 @@ void OverlaySection::holdStructure()
             return;
         setShownStructures(std::nullopt);
         if (!overlayPick())
-            core().editState().setActiveStructure(std::nullopt);
+            m_editState.setActiveStructure(std::nullopt);
     });
 }
 
 void OverlaySection::holdCalendar()
 {
     setCalendarRevert(std::nullopt);
-    if (!core().calendars().picksForAWhile(core().calendars().activeCalendar()))
+    if (!m_calendars.picksForAWhile(m_calendars.activeCalendar()))
         return;
     ModelTask task;
     setCalendarRevert(task);
     after(AvailabilityOverlay::pickHold, [this, task] {
         if (!task.isCancelled())
-            core().calendars().setActiveCalendar(calendarBefore());
+            m_calendars.setActiveCalendar(calendarBefore());
     });
 }
 
 void OverlaySection::touchedStructureEvent(const EventRef& ref)
 {
     CalendarModel& model = core();
-    if (model.calendars().activeCalendar() && *model.calendars().activeCalendar() == ref.calendarId
-        && model.calendars().isAvailabilityCalendar(ref.calendarId))
+    if (m_calendars.activeCalendar() && *m_calendars.activeCalendar() == ref.calendarId
+        && m_calendars.isAvailabilityCalendar(ref.calendarId))
         holdCalendar();
     if (shownStructures()) {
         holdStructure();
         return;
     }
-    const std::optional<QString> active = model.editState().activeStructure();
+    const std::optional<QString> active = m_editState.activeStructure();
     if (!active)
         return;
     const QList<StructureLayer> layers = model.layers();
@@ -277,7 +282,7 @@ void OverlaySection::touchedStructureEvent(const EventRef& ref)
 // changes none of this.
 void OverlaySection::activeCalendarChanged()
 {
-    const CalendarsSection& calendars = core().calendars();
+    const CalendarsSection& calendars = m_calendars;
     const std::optional<QString> old = std::exchange(m_activeCalendar, calendars.activeCalendar());
     if (calendars.restoringActiveCalendar())
         return;
@@ -296,25 +301,25 @@ void OverlaySection::keepPicks()
 {
     if (!renewHolds(Clock::shared().now()))
         return;
-    if (shownStructures() || core().editState().activeStructure())
+    if (shownStructures() || m_editState.activeStructure())
         holdStructure();
-    if (core().calendars().picksForAWhile(core().calendars().activeCalendar()))
+    if (m_calendars.picksForAWhile(m_calendars.activeCalendar()))
         holdCalendar();
 }
 
 bool OverlaySection::letGoOfPicks()
 {
     bool released = core().leaveModes();
-    if (shownStructures() || (core().editState().activeStructure() && !overlayPick())) {
+    if (shownStructures() || (m_editState.activeStructure() && !overlayPick())) {
         setStructureRevert(std::nullopt);
         setShownStructures(std::nullopt);
         if (!overlayPick())
-            core().editState().setActiveStructure(std::nullopt);
+            m_editState.setActiveStructure(std::nullopt);
         released = true;
     }
-    if (core().calendars().picksForAWhile(core().calendars().activeCalendar())) {
+    if (m_calendars.picksForAWhile(m_calendars.activeCalendar())) {
         setCalendarRevert(std::nullopt);
-        core().calendars().setActiveCalendar(calendarBefore());
+        m_calendars.setActiveCalendar(calendarBefore());
         released = true;
     }
     setHoverStructures(std::nullopt);
@@ -347,8 +352,8 @@ void OverlaySection::pointerOffSidebar()
 void OverlaySection::pickPreviousCalendar()
 {
     const std::optional<QString> previous = previousCalendar();
-    if (!previous || previous == core().calendars().defaultCalendar())
+    if (!previous || previous == m_calendars.defaultCalendar())
         return;
-    if (core().calendars().writable(*previous))
-        core().calendars().setActiveCalendar(previous);
+    if (m_calendars.writable(*previous))
+        m_calendars.setActiveCalendar(previous);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/core/ViewOptions.h"
 #include "model/overlay/AvailabilityOverlay.h"
 #include "records/EventRef.h"
@@ -22,7 +23,8 @@
 /// field when the value changed and then run their effects.
 class OverlaySection final : public AvailabilityOverlay, private ModelSection {
 public:
-    explicit OverlaySection(CalendarModel& core);
+    explicit OverlaySection(CalendarModel& core, PreferencesSection& preferences, CalendarsSection& calendars,
+        StructuresSection& structures, EditStateSection& editState);
 
     /// The eye; its effect takes or gives back the overlay pick and the overlay week.
     void setOverlayHeld(bool held);
@@ -77,4 +79,10 @@ private:
     // The active calendar as last marked: the old value `activeCalendarChanged` sees.
     std::optional<QString> m_activeCalendar;
     bool m_resourcesPicked = false;
+
+    // The sections below this one that it calls.
+    PreferencesSection& m_preferences;
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    EditStateSection& m_editState;
 };

@@ -48,11 +48,11 @@ void PeeksSection::previewPage(const AdminPage& page, const QString& structureId
         if (shown && shown->kind == PeekPreview::Kind::Page && shown->structureId == structureId
             && shown->slug == page.slug && model->peeks().peekLength() == length)
             model->peeks().setPeekPreview(PeekPreview::page(structureId, page.slug, slots));
-    }(&core(), core().scope(), core().structures().previewEpoch(), page, structureId, length, *view, key);
+    }(&core(), core().scope(), m_structures.previewEpoch(), page, structureId, length, *view, key);
 }
 
 void PeeksSection::forgetPagePreviews()
 {
     peekSlots().clear();
-    core().structures().forgetPreviews();
+    m_structures.forgetPreviews();
 }

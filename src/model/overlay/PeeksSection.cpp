@@ -7,8 +7,9 @@
 
 using namespace Qt::StringLiterals;
 
-PeeksSection::PeeksSection(CalendarModel& core)
+PeeksSection::PeeksSection(CalendarModel& core, StructuresSection& structures)
     : ModelSection(core)
+    , m_structures(structures)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/overlay/PeekPreview.h"
 #include "records/AdminPage.h"
 #include "records/Length.h"
@@ -22,7 +23,7 @@
 /// and layers, the peek, the workspaces' layers and the people overlay.
 class PeeksSection final : private ModelSection {
 public:
-    explicit PeeksSection(CalendarModel& core);
+    explicit PeeksSection(CalendarModel& core, StructuresSection& structures);
 
     std::optional<PeekPreview> peekPreview() const { return m_peekPreview; }
     void setPeekPreview(const std::optional<PeekPreview>& preview);
@@ -56,4 +57,7 @@ private:
     QHash<QString, QList<Span>> m_peekSlots;
     std::optional<Length> m_peekLength;
     std::optional<QString> m_peekStructure;
+
+    // The sections below this one that it calls.
+    StructuresSection& m_structures;
 };

@@ -45,8 +45,12 @@ bool benchTimedOut(const Workbench::Failure& failure)
 
 } // namespace
 
-WorkbenchSection::WorkbenchSection(CalendarModel& core)
+WorkbenchSection::WorkbenchSection(
+    CalendarModel& core, CalendarsSection& calendars, StructuresSection& structures, EditStateSection& editState)
     : ModelSection(core)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_editState(editState)
 {
     onChanged = [this] { mark(ModelField::Workbench); };
 }
@@ -172,7 +176,7 @@ void WorkbenchSection::drawLocally(const QString& id, const QJsonObject& body, c
     if (!layered)
         return;
     const int version = ++this->version;
-    const std::optional<EditState> edit = core().editState().edit();
+    const std::optional<EditState> edit = m_editState.edit();
     const std::optional<QString> pageId = edit && edit->structureId == id ? edit->pageId : std::nullopt;
     drawLocalView(this->bench, id, body, from, to, pageId, version);
 }
@@ -215,9 +219,8 @@ void WorkbenchSection::preview(const std::optional<WorkbenchHolder::LiveDrag>& d
 
 QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const
 {
-    CalendarModel& model = core();
-    const std::optional<EditState> edit = model.editState().edit();
-    const CalendarsSection::AvailabilityIds ids = model.calendars().availabilityIds();
+    const std::optional<EditState> edit = m_editState.edit();
+    const CalendarsSection::AvailabilityIds ids = m_calendars.availabilityIds();
     const auto ms = [](const QDateTime& date) { return benchMilliseconds(double(date.toMSecsSinceEpoch())); };
     const QJsonValue start(ms(drag.start));
     const QJsonValue end(ms(drag.end));
@@ -225,13 +228,12 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
     if (drag.kind == WorkbenchHolder::LiveDrag::Kind::Draw) {
         std::optional<Structure> target;
         if (edit && edit->view == EditView::Structure)
-            target = model.editState().editStructure();
+            target = m_editState.editStructure();
         else
-            target = model.structures().structure(model.structures().draftStructure()
-                    ? model.structures().draftStructure()
-                    : model.editState().activeStructure());
+            target = m_structures.structure(
+                m_structures.draftStructure() ? m_structures.draftStructure() : m_editState.activeStructure());
         if (!target) {
-            const std::optional<QString> calendar = model.calendars().defaultCalendar();
+            const std::optional<QString> calendar = m_calendars.defaultCalendar();
             if (!calendar || calendar == ids.autoId || calendar == ids.manualId)
                 return {};
             return { QJsonObject {
@@ -269,14 +271,14 @@ void WorkbenchSection::drawLive(const QList<QJsonObject>& changes)
     const std::optional<std::pair<QString, QString>> range = model.viewRange();
     if (!range)
         return;
-    const std::optional<EditState> edit = model.editState().edit();
+    const std::optional<EditState> edit = m_editState.edit();
     QStringList ids;
     if (edit)
         ids.append(edit->structureId);
     else
         for (const StructureLayer& layer : model.layers())
             ids.append(layer.id());
-    const auto rawStructures = model.structures().rawStructures();
+    const auto rawStructures = m_structures.rawStructures();
     QList<Workbench::Entry> entries;
     for (const QString& id : std::as_const(ids)) {
         const auto raw = rawStructures.constFind(id);

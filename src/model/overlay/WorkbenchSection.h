@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/overlay/WorkbenchHolder.h"
 
 #include <QCoroTask>
@@ -16,7 +17,8 @@
 /// structures and drags before the server has them.
 class WorkbenchSection final : public WorkbenchHolder, private ModelSection {
 public:
-    explicit WorkbenchSection(CalendarModel& core);
+    explicit WorkbenchSection(
+        CalendarModel& core, CalendarsSection& calendars, StructuresSection& structures, EditStateSection& editState);
 
     /// Brings the workbench and its availability snapshot for the days
     /// [from, to) up to date: builds the server's workbench once (one build
@@ -43,4 +45,9 @@ private:
     void drawLive(const QList<QJsonObject>& changes);
     QCoro::Task<void> drawLiveViews(std::shared_ptr<Workbench> bench, QList<Workbench::Entry> entries, QString from,
         QString to, QList<QJsonObject> changes, int version);
+
+    // The sections below this one that it calls.
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    EditStateSection& m_editState;
 };

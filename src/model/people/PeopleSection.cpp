@@ -34,9 +34,17 @@ std::optional<QDateTime> peopleDayStart(const QString& key)
 
 } // namespace
 
-PeopleSection::PeopleSection(CalendarModel& core, Defaults settings)
+PeopleSection::PeopleSection(CalendarModel& core, Defaults settings, PreferencesSection& preferences,
+    ReachSection& reach, CalendarsSection& calendars, StructuresSection& structures, EditStateSection& editState,
+    WorkspacesSection& workspaces)
     : PeopleStore(std::move(settings))
     , ModelSection(core)
+    , m_preferences(preferences)
+    , m_reach(reach)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_editState(editState)
+    , m_workspaces(workspaces)
 {
     onChanged = [this] { mark(ModelField::People); };
 }
@@ -45,7 +53,7 @@ PeopleSection::PeopleSection(CalendarModel& core, Defaults settings)
 
 QCoro::Task<void> PeopleSection::reloadPeople(bool sharing)
 {
-    if (!core().connection() || core().reach().offline())
+    if (!core().connection() || m_reach.offline())
         co_return;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
@@ -58,7 +66,7 @@ QCoro::Task<void> PeopleSection::reloadPeople(bool sharing)
 
 QCoro::Task<void> PeopleSection::loadPeopleSpans(bool fresh)
 {
-    if (!open() || !core().connection() || core().reach().offline())
+    if (!open() || !core().connection() || m_reach.offline())
         co_return;
     const std::optional<std::pair<QDateTime, QDateTime>> window = peopleRange();
     if (!window)
@@ -83,15 +91,15 @@ std::optional<std::pair<QDateTime, QDateTime>> PeopleSection::peopleRange()
 
 void PeopleSection::dropUndodgeableSharing()
 {
-    if (core().reach().editsOff() || !core().calendars().google() || !core().overview() || !sharing())
+    if (m_reach.editsOff() || !m_calendars.google() || !core().overview() || !sharing())
         return;
     const PeopleSharing& sharing = *this->sharing();
     if (!sharing.busyOwn || sharing.busyAll)
         return;
-    const QSet<QString>& bookings = core().workspaces().bookingsCalendarIds();
+    const QSet<QString>& bookings = m_workspaces.bookingsCalendarIds();
     QStringList kept;
     for (const QString& id : sharing.busyIds)
-        if (!core().calendars().isAvailabilityCalendar(id) && !bookings.contains(id))
+        if (!m_calendars.isAvailabilityCalendar(id) && !bookings.contains(id))
             kept.append(id);
     if (kept.size() == sharing.busyIds.size())
         return;
@@ -445,12 +453,11 @@ QCoro::Task<void> PeopleSection::alreadyInGroup(QString name)
 
 std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
 {
-    if (core().editState().edit() || !overlaid())
+    if (m_editState.edit() || !overlaid())
         return std::nullopt;
     const QList<StructureLayer> layers = core().calendarLayersShown();
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {
-        return core().preferences().display(layer.id(), core().structures().structure(layer.id()))
-            == StructureDisplay::Marquee;
+        return m_preferences.display(layer.id(), m_structures.structure(layer.id())) == StructureDisplay::Marquee;
     });
     const QStringList names = pickedNames();
     const bool hasMarquee = marquee != layers.cend();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/core/ServerScope.h"
 #include "model/people/IntersectionStatus.h"
 #include "model/people/PeopleStore.h"
@@ -24,7 +25,9 @@ template <typename T> class Tried;
 /// is made in the store first and put back when its request fails.
 class PeopleSection final : public PeopleStore, private ModelSection {
 public:
-    PeopleSection(CalendarModel& core, Defaults settings);
+    PeopleSection(CalendarModel& core, Defaults settings, PreferencesSection& preferences, ReachSection& reach,
+        CalendarsSection& calendars, StructuresSection& structures, EditStateSection& editState,
+        WorkspacesSection& workspaces);
 
     /// The people list (and the sharing settings when asked, or none are
     /// held), then the busy-calendar correction and the picks' free time.
@@ -85,4 +88,12 @@ private:
     /// Runs one server action, reports its failure, then reloads people.
     /// `undo` puts back the action's own local change when the request fails.
     void performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo = {});
+
+    // The sections below this one that it calls.
+    PreferencesSection& m_preferences;
+    ReachSection& m_reach;
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    EditStateSection& m_editState;
+    WorkspacesSection& m_workspaces;
 };

@@ -79,7 +79,7 @@ QCoro::Task<void> pollsTellNothingMade(QPointer<CalendarModel> model, QString ti
 
 QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRef>)> replaced)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         co_return;
     if (!m_pollDraft || !core().connection())
         co_return;

@@ -118,10 +118,10 @@ void PollsSection::clearForPollDraft()
 {
     m_pollDraftSources.clear();
     core().setSheet(std::nullopt);
-    core().editState().setOwnBooking(std::nullopt);
-    core().editState().setSelection(std::nullopt);
-    core().editCursor().setEditCursor(std::nullopt);
-    core().pickedRanges().setEditRange(std::nullopt);
+    m_editState.setOwnBooking(std::nullopt);
+    m_editState.setSelection(std::nullopt);
+    m_editCursor.setEditCursor(std::nullopt);
+    m_pickedRanges.setEditRange(std::nullopt);
     m_pollDraftChanges.clear();
 }
 
@@ -129,7 +129,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
     std::optional<int> minutes, const std::optional<QList<Span>>& within)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     // An unsaved settings draft is asked about first; once answered, the poll
     // starts afresh, as if asked for again.
@@ -147,7 +147,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         if (within)
             ranges = *within;
         else {
-            const QList<PickedRange> editRanges = core().pickedRanges().editRanges();
+            const QList<PickedRange> editRanges = m_pickedRanges.editRanges();
             for (const PickedRange& picked : editRanges)
                 ranges.append(Span { picked.start, picked.end });
         }
@@ -168,12 +168,12 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
 
     m_pollDraftQuick = true;
     for (const EventRef& ref : from)
-        if (core().calendars().writable(ref.calendarId))
+        if (m_calendars.writable(ref.calendarId))
             m_pollDraftSources.append(ref);
     QHash<QString, RGB> colors = m_quickPollColors;
     const std::optional<CalendarEvent> source = from.isEmpty() ? std::nullopt : core().event(from.constFirst());
     if (source)
-        colors.insert(EditState::draftPoll(), core().calendars().color(*source));
+        colors.insert(EditState::draftPoll(), m_calendars.color(*source));
     else
         colors.remove(EditState::draftPoll());
     setQuickPollColors(colors);
@@ -208,14 +208,13 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     setPollDraft(draft);
     if (!draft.title.isEmpty())
         m_pollDraftChanges.insert(u"title"_s, draft.title);
-    core().editState().assignEdit(
-        EditState { Poll::quickType(), EditView::Poll, std::nullopt, EditState::draftPoll() });
+    m_editState.assignEdit(EditState { Poll::quickType(), EditView::Poll, std::nullopt, EditState::draftPoll() });
 }
 
 void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
     std::optional<int> minutes, std::function<void()> confirmed)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     int proposed = 60;
     if (minutes)
@@ -224,7 +223,7 @@ void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span
         proposed = int(times.constFirst().start.secsTo(times.constFirst().end) / 60);
     // The picked ranges as they are when the question opens.
     QList<Span> ranges;
-    const QList<PickedRange> editRanges = core().pickedRanges().editRanges();
+    const QList<PickedRange> editRanges = m_pickedRanges.editRanges();
     for (const PickedRange& picked : editRanges)
         ranges.append(Span { picked.start, picked.end });
     if (!m_newPollQuestion)
@@ -244,7 +243,7 @@ void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span
 void PollsSection::populatePollDraft(const AdminPage& page, const QString& structureId,
     const std::optional<Length>& length, const std::optional<QString>& title)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     Poll draft;
     if (m_pollDraft) {
@@ -281,7 +280,7 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     colors.remove(EditState::draftPoll());
     setQuickPollColors(colors);
     setPollDraft(draft);
-    core().editState().assignEdit(EditState { structureId, EditView::Poll, page.stableId(), EditState::draftPoll() });
+    m_editState.assignEdit(EditState { structureId, EditView::Poll, page.stableId(), EditState::draftPoll() });
     loadDraftSlots();
 }
 
@@ -300,7 +299,7 @@ QCoro::Task<void> PollsSection::loadDraftSlots()
     const std::optional<std::pair<QString, QString>> range = core().viewRange();
     if (!range)
         co_return;
-    const std::optional<Structure> owner = core().structures().structure(m_pollDraft->bookingType.id);
+    const std::optional<Structure> owner = m_structures.structure(m_pollDraft->bookingType.id);
     if (!owner)
         co_return;
     std::optional<AdminPage> live;
@@ -397,7 +396,7 @@ void PollsSection::setPollDraftWithinRanges(const QList<Span>& ranges)
 
 bool PollsSection::changePollDraft(const QJsonObject& change)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return false;
     if (!m_pollDraft)
         return false;
@@ -419,7 +418,7 @@ bool PollsSection::changePollDraft(const QJsonObject& change)
                 draft.page = value.toString();
             draft.length.reset();
             bool found = false;
-            for (const Structure& owner : core().structures().list()) {
+            for (const Structure& owner : m_structures.list()) {
                 for (const AdminPage& page : owner.livePages())
                     if (draft.page && page.slug == *draft.page) {
                         draft.pageTitle = page.title;

@@ -15,8 +15,18 @@
 
 using namespace Qt::StringLiterals;
 
-PollsSection::PollsSection(CalendarModel& core)
+PollsSection::PollsSection(CalendarModel& core, PickedRangesSection& pickedRanges, EditCursorSection& editCursor,
+    ReachSection& reach, UndoSection& undoHistory, CalendarsSection& calendars, StructuresSection& structures,
+    EditStateSection& editState, GridDraftsSection& gridDrafts)
     : ModelSection(core)
+    , m_pickedRanges(pickedRanges)
+    , m_editCursor(editCursor)
+    , m_reach(reach)
+    , m_undoHistory(undoHistory)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_editState(editState)
+    , m_gridDrafts(gridDrafts)
 {
 }
 
@@ -71,8 +81,8 @@ void PollsSection::cancelPollDraft()
     setPollDraft(std::nullopt);
     storePollDraftWithin(std::nullopt);
     m_pollDraftWindows.clear();
-    if (const std::optional<EditState> edit = core().editState().edit(); edit && edit->pollId == EditState::draftPoll())
-        core().editState().assignEdit(std::nullopt);
+    if (const std::optional<EditState> edit = m_editState.edit(); edit && edit->pollId == EditState::draftPoll())
+        m_editState.assignEdit(std::nullopt);
 }
 
 void PollsSection::setPollOpen(const QString& id, bool open)
@@ -82,7 +92,7 @@ void PollsSection::setPollOpen(const QString& id, bool open)
 
 QCoro::Task<bool> PollsSection::settingPollOpen(QString id, bool open)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         co_return false;
     const UndoSection::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
     const UndoSection::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
@@ -90,31 +100,31 @@ QCoro::Task<bool> PollsSection::settingPollOpen(QString id, bool open)
     const UndoSection::ServerCall action = open ? reopen : close;
     const UndoSection::ServerCall back = open ? close : reopen;
     // The new status arrives with the refresh that follows a success.
-    co_return co_await core().undoHistory().performing(name, action, back);
+    co_return co_await m_undoHistory.performing(name, action, back);
 }
 
 void PollsSection::deletePoll(const ServerScope& begun, const QString& id)
 {
-    core().undoHistory().performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
+    m_undoHistory.performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
 }
 
 void PollsSection::openPoll(const Poll& poll)
 {
     core().setSheet(std::nullopt);
-    core().editState().setOwnBooking(std::nullopt);
+    m_editState.setOwnBooking(std::nullopt);
     // Opening a created poll throws an open draft away.
     if (poll.id != EditState::draftPoll())
         setPollDraft(std::nullopt);
-    core().editState().setSelection(std::nullopt);
-    core().editCursor().setEditCursor(std::nullopt);
-    core().pickedRanges().setEditRange(std::nullopt);
+    m_editState.setSelection(std::nullopt);
+    m_editCursor.setEditCursor(std::nullopt);
+    m_pickedRanges.setEditRange(std::nullopt);
     std::optional<QString> pageId;
-    if (const std::optional<Structure> owner = core().structures().structure(poll.bookingType.id)) {
+    if (const std::optional<Structure> owner = m_structures.structure(poll.bookingType.id)) {
         for (const AdminPage& page : owner->livePages())
             if (poll.page && page.slug == *poll.page) {
                 pageId = page.stableId();
                 break;
             }
     }
-    core().editState().assignEdit(EditState { poll.bookingType.id, EditView::Poll, pageId, poll.id });
+    m_editState.assignEdit(EditState { poll.bookingType.id, EditView::Poll, pageId, poll.id });
 }

@@ -132,7 +132,7 @@ QCoro::Task<void> sendPopulate(ServerScope begun, Poll poll)
 
 std::optional<Poll> PollsSection::editPoll() const
 {
-    const std::optional<EditState> edit = core().editState().edit();
+    const std::optional<EditState> edit = m_editState.edit();
     if (!edit || !edit->pollId)
         return std::nullopt;
     if (*edit->pollId == EditState::draftPoll())
@@ -148,7 +148,7 @@ bool PollsSection::selectionEnables() const
     const std::optional<Poll> poll = editPoll();
     if (!poll)
         return false;
-    const QSet<QString> selectedOptions = core().editState().selectedOptions();
+    const QSet<QString> selectedOptions = m_editState.selectedOptions();
     bool any = false;
     for (const Poll::Option& option : poll->options) {
         if (!selectedOptions.contains(option.optionId))
@@ -163,7 +163,7 @@ bool PollsSection::selectionEnables() const
 void PollsSection::changeSelected(const QString& action)
 {
     const std::optional<Poll> poll = editPoll();
-    const QSet<QString> selectedOptions = core().editState().selectedOptions();
+    const QSet<QString> selectedOptions = m_editState.selectedOptions();
     if (!poll || selectedOptions.isEmpty() || !core().connection())
         return;
     const ServerScope begun = core().scope();
@@ -175,7 +175,7 @@ void PollsSection::changeSelected(const QString& action)
             draft.options.removeIf(
                 [&](const Poll::Option& option) { return selectedOptions.contains(option.optionId); });
             setPollDraft(draft);
-            core().editState().setSelectedOptions({});
+            m_editState.setSelectedOptions({});
             return;
         }
         for (Poll::Option& option : draft.options) {
@@ -198,7 +198,7 @@ void PollsSection::changeSelected(const QString& action)
         for (const Poll::Option& option : std::as_const(selected))
             adds.append(pollTimeAddStep(poll->id, option.start, option.end));
         if (!adds.isEmpty())
-            step = core().undoHistory().group(adds, timesName(action));
+            step = m_undoHistory.group(adds, timesName(action));
     } else {
         const bool enabling = action == kEnable;
         QStringList changing;
@@ -213,7 +213,7 @@ void PollsSection::changeSelected(const QString& action)
 
 void PollsSection::populatePoll()
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
@@ -223,7 +223,7 @@ void PollsSection::populatePoll()
 
 void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDateTime>& end)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
@@ -269,7 +269,7 @@ void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDate
 
 void PollsSection::movePollTime(const QString& id, const QDateTime& start, const QDateTime& end)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     const std::optional<Poll> poll = editPoll();
     if (!poll || !core().connection())
@@ -285,9 +285,9 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
                 break;
             }
         // Shown at the new place at once, so the mark does not jump back meanwhile.
-        QHash<QString, Span> dropped = core().gridDrafts().dropped();
+        QHash<QString, Span> dropped = m_gridDrafts.dropped();
         dropped.insert(id, Span { start, end });
-        core().gridDrafts().setDropped(dropped);
+        m_gridDrafts.setDropped(dropped);
         sendMovedTime(core().scope(), poll->id, id, from, { start, end }, name, true, false);
         return;
     }

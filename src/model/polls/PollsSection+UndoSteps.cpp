@@ -290,5 +290,5 @@ void PollsSection::recordDraft(const QString& name, const std::optional<QString>
     const QUuid mark = pollDraftMark().value_or(QUuid::createUuid());
     setPollDraftMark(mark);
     const std::optional<QString> key = merging ? std::optional(u"draft:"_s + *merging) : std::nullopt;
-    core().undoHistory().record(pollDraftStep(*draft, pollDraftChanges(), pollDraftQuick(), mark, name), key);
+    m_undoHistory.record(pollDraftStep(*draft, pollDraftChanges(), pollDraftQuick(), mark, name), key);
 }

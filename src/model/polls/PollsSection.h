@@ -2,6 +2,7 @@
 
 #include "base/RGB.h"
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/grid/EditState.h"
 #include "model/polls/NewPollQuestion.h"
 #include "model/polls/PollDraftRuns.h"
@@ -41,7 +42,9 @@ class ServerScope;
 /// a draft's at once.
 class PollsSection final : private ModelSection {
 public:
-    explicit PollsSection(CalendarModel& core);
+    explicit PollsSection(CalendarModel& core, PickedRangesSection& pickedRanges, EditCursorSection& editCursor,
+        ReachSection& reach, UndoSection& undoHistory, CalendarsSection& calendars, StructuresSection& structures,
+        EditStateSection& editState, GridDraftsSection& gridDrafts);
 
     using Times = std::pair<QDateTime, QDateTime>;
 
@@ -226,6 +229,16 @@ private:
     QSet<QString> m_pollDraftOutside;
     bool m_pollDraftFromSlots = false;
     std::optional<qint64> m_pollDraftAskedMinutes;
+
+    // The sections below this one that it calls.
+    PickedRangesSection& m_pickedRanges;
+    EditCursorSection& m_editCursor;
+    ReachSection& m_reach;
+    UndoSection& m_undoHistory;
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    EditStateSection& m_editState;
+    GridDraftsSection& m_gridDrafts;
 };
 
 template <typename T> T PollsSection::store(T& member, const T& value, ModelField field)

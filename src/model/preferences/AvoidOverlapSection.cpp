@@ -15,11 +15,19 @@
 
 using namespace Qt::StringLiterals;
 
-AvoidOverlapSection::AvoidOverlapSection(CalendarModel& core)
+AvoidOverlapSection::AvoidOverlapSection(CalendarModel& core, ReachSection& reach, CalendarsSection& calendars,
+    StructuresSection& structures, AccountsSection& accounts, WorkspacesSection& workspaces,
+    StructureCommandsSection& structureCommands)
     : ModelSection(core)
+    , m_reach(reach)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_accounts(accounts)
+    , m_workspaces(workspaces)
+    , m_structureCommands(structureCommands)
 {
     // A reload of the Google status may make calendars unavoidable.
-    core.accounts().setGoogleReloaded([this] { dropUndodgeable(); });
+    m_accounts.setGoogleReloaded([this] { dropUndodgeable(); });
 }
 
 void AvoidOverlapSection::reset()
@@ -38,7 +46,7 @@ void AvoidOverlapSection::assign(const StructureSettings::CalendarIds& ids)
 // the server last confirmed, never an older choice of this machine.
 void AvoidOverlapSection::set(const StructureSettings::CalendarIds& ids)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     if (!core().connection())
         return;
@@ -106,17 +114,17 @@ QCoro::Task<void> AvoidOverlapSection::read(AdminAPI api)
 
 bool AvoidOverlapSection::dodgeable(const CalendarInfo& calendar) const
 {
-    return !calendar.informational() && !core().calendars().isAvailabilityCalendar(calendar.id)
-        && !core().workspaces().bookingsCalendarIds().contains(calendar.id);
+    return !calendar.informational() && !m_calendars.isAvailabilityCalendar(calendar.id)
+        && !m_workspaces.bookingsCalendarIds().contains(calendar.id);
 }
 
 void AvoidOverlapSection::dropUndodgeable()
 {
-    if (core().reach().editsOff() || !core().calendars().google())
+    if (m_reach.editsOff() || !m_calendars.google())
         return;
-    const QSet<QString> bookings = core().workspaces().bookingsCalendarIds();
+    const QSet<QString> bookings = m_workspaces.bookingsCalendarIds();
     const auto passes
-        = [&](const QString& id) { return !core().calendars().isAvailabilityCalendar(id) && !bookings.contains(id); };
+        = [&](const QString& id) { return !m_calendars.isAvailabilityCalendar(id) && !bookings.contains(id); };
 
     if (!m_avoidOverlap.isAll()) {
         const QStringList ids = m_avoidOverlap.ids();
@@ -126,7 +134,7 @@ void AvoidOverlapSection::dropUndodgeable()
             set(StructureSettings::CalendarIds::some(kept));
     }
 
-    const QHash<QString, QJsonObject> raw = core().structures().rawStructures();
+    const QHash<QString, QJsonObject> raw = m_structures.rawStructures();
     for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
         QJsonObject body = it.value();
         if (!body.value(u"settings"_s).isObject())
@@ -152,6 +160,6 @@ void AvoidOverlapSection::dropUndodgeable()
         calendar.insert(u"calendarIds"_s, kept);
         settings.insert(u"calendar"_s, calendar);
         body.insert(u"settings"_s, settings);
-        core().structureCommands().putStructure(it.key(), body, false);
+        m_structureCommands.putStructure(it.key(), body, false);
     }
 }

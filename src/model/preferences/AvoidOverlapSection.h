@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "net/AdminAPI.h"
 #include "records/StructureSettings.h"
 
@@ -19,7 +20,9 @@ struct CalendarInfo;
 /// preferences are `PreferencesSection`'s.
 class AvoidOverlapSection final : private ModelSection {
 public:
-    explicit AvoidOverlapSection(CalendarModel& core);
+    explicit AvoidOverlapSection(CalendarModel& core, ReachSection& reach, CalendarsSection& calendars,
+        StructuresSection& structures, AccountsSection& accounts, WorkspacesSection& workspaces,
+        StructureCommandsSection& structureCommands);
 
     StructureSettings::CalendarIds ids() const { return m_avoidOverlap; }
     /// Stores the shown value only; the user's choice goes through `set`.
@@ -46,4 +49,12 @@ private:
     StructureSettings::CalendarIds m_avoidConfirmed;
     std::optional<StructureSettings::CalendarIds> m_avoidWanted;
     bool m_avoidSaving = false;
+
+    // The sections below this one that it calls.
+    ReachSection& m_reach;
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    AccountsSection& m_accounts;
+    WorkspacesSection& m_workspaces;
+    StructureCommandsSection& m_structureCommands;
 };

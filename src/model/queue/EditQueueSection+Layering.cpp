@@ -165,7 +165,7 @@ QList<CalendarEvent> EditQueueSection::layered(const QList<CalendarEvent>& serve
             CalendarEvent copy = *event;
             for (const QueuedEdit& edit : std::as_const(in.edits))
                 if (edit.ref.eventId == id)
-                    apply(edit, copy, core().calendars().calendarInfos());
+                    apply(edit, copy, m_calendars.calendarInfos());
             result.append(copy);
         }
     }

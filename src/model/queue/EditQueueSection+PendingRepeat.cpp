@@ -120,7 +120,7 @@ void EditQueueSection::sendPending()
 
     // A single event made to repeat, with nothing else folded in, can be undone.
     if (!p.scope && !p.series && p.props.isEmpty() && !lines.isEmpty())
-        core().undoHistory().record(repeatStep(p.ref, p.original.title, p.original.start, p.original.end, {},
+        m_undoHistory.record(repeatStep(p.ref, p.original.title, p.original.start, p.original.end, {},
             RepeatBack { p.base.title, p.base.start, p.base.end, lines }));
     queueChange(edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, false);
     // The new rule's occurrences beyond the laid-out days come only with a

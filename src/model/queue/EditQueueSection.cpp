@@ -12,9 +12,11 @@
 
 using namespace Qt::StringLiterals;
 
-EditQueueSection::EditQueueSection(CalendarModel& core)
+EditQueueSection::EditQueueSection(CalendarModel& core, UndoSection& undoHistory, CalendarsSection& calendars)
     : EditQueue([this] { saveOutbox(); }, [this] { mark(ModelField::StuckEdits); })
     , ModelSection(core)
+    , m_undoHistory(undoHistory)
+    , m_calendars(calendars)
 {
 }
 
@@ -166,20 +168,19 @@ void EditQueueSection::applyToSeries(
 QUuid EditQueueSection::showMade(const QString& calendarId, const QString& title, const QDateTime& start,
     const QDateTime& end, const std::optional<QString>& colorId, bool allDay)
 {
-    const auto info
-        = std::find_if(core().calendars().calendarInfos().cbegin(), core().calendars().calendarInfos().cend(),
-            [&](const CalendarInfo& calendar) { return calendar.id == calendarId; });
+    const auto info = std::find_if(m_calendars.calendarInfos().cbegin(), m_calendars.calendarInfos().cend(),
+        [&](const CalendarInfo& calendar) { return calendar.id == calendarId; });
     CalendarEvent made;
     made.calendarId = calendarId;
-    made.calendar = info != core().calendars().calendarInfos().cend() ? info->summary : QString();
+    made.calendar = info != m_calendars.calendarInfos().cend() ? info->summary : QString();
     made.color = EventColors::hex(colorId);
-    if (!made.color && info != core().calendars().calendarInfos().cend())
+    if (!made.color && info != m_calendars.calendarInfos().cend())
         made.color = info->backgroundColor;
     made.title = title;
     made.start = start;
     made.end = end;
     made.allDay = allDay;
-    if (core().calendars().isAvailabilityCalendar(calendarId))
+    if (m_calendars.isAvailabilityCalendar(calendarId))
         made.availability = true;
     core().setEvents(core().events() + QList<CalendarEvent> { made });
     holdMade(made.id);
@@ -194,11 +195,11 @@ void EditQueueSection::holdMade(const QUuid& id)
 void EditQueueSection::showListing(
     const QString& calendar, const QString& title, const QDateTime& start, const QDateTime& end)
 {
-    if (!core().calendars().isAvailabilityCalendar(calendar))
+    if (!m_calendars.isAvailabilityCalendar(calendar))
         return;
     QList<StructureLayer> layers = core().layers();
     for (StructureLayer& layer : layers) {
-        if (layer.structure.eventName != title || core().calendars().availabilityCalendar(layer.structure) != calendar)
+        if (layer.structure.eventName != title || m_calendars.availabilityCalendar(layer.structure) != calendar)
             continue;
         Listings::Listing listing;
         listing.start = start;

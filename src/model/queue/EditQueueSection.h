@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/core/StructureLayer.h"
 #include "model/queue/EditQueue.h"
 #include "model/queue/QueuedEdit.h"
@@ -43,7 +44,7 @@
 /// change to the server it belongs to.
 class EditQueueSection final : public EditQueue, private ModelSection {
 public:
-    explicit EditQueueSection(CalendarModel& core);
+    explicit EditQueueSection(CalendarModel& core, UndoSection& undoHistory, CalendarsSection& calendars);
 
     // ===== Queue, wait, local edits, placeholders (EditQueueSection.cpp) =====
 
@@ -169,4 +170,8 @@ public:
 private:
     void restartEditWait();
     void armRetry();
+
+    // The sections below this one that it calls.
+    UndoSection& m_undoHistory;
+    CalendarsSection& m_calendars;
 };

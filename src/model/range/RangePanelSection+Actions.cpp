@@ -170,7 +170,7 @@ void RangePanelSection::finishRangeCopy(const QString& text, quint64 copy)
 
 void RangePanelSection::createPrivateLink(const QList<Span>& ranges)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     if (!core().connection())
         return;
@@ -196,7 +196,7 @@ std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::priv
 {
     QList<PrivateLinkItem> items;
     const QTimeZone zone = core().calendar().zone;
-    const QList<PrivateLink> links = core().structures().privateLinks();
+    const QList<PrivateLink> links = m_structures.privateLinks();
     for (const QString& token : tokens) {
         const auto found = std::find_if(
             links.cbegin(), links.cend(), [&token](const PrivateLink& link) { return link.token == token; });
@@ -210,7 +210,7 @@ std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::priv
 
 void RangePanelSection::showPrivateLink(const QString& token)
 {
-    const QList<PrivateLink> links = core().structures().privateLinks();
+    const QList<PrivateLink> links = m_structures.privateLinks();
     const bool loaded
         = std::any_of(links.cbegin(), links.cend(), [&token](const PrivateLink& link) { return link.token == token; });
     if (!loaded)
@@ -222,7 +222,7 @@ void RangePanelSection::showPrivateLink(const QString& token)
 
 void RangePanelSection::askDeletePrivateLink(const PrivateLink& link)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     runDeletePrivateLink(link);
 }
@@ -264,7 +264,7 @@ QCoro::Task<void> RangePanelSection::findFreeResources(Span range, std::optional
     const QString key = rangeKey(range);
     const QSet<QString> decided = decidedResources(key);
     auto search = std::make_shared<FreeResourceSearch>();
-    const QList<Resource> resources = core().workspaces().resources();
+    const QList<Resource> resources = m_workspaces.resources();
     for (const Resource& resource : resources)
         if (!decided.contains(resource.id) && !search->queue.contains(resource.id))
             search->queue.append(resource.id);

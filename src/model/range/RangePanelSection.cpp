@@ -36,9 +36,20 @@ QString rangePanelSeconds(const QDateTime& instant)
 
 } // namespace
 
-RangePanelSection::RangePanelSection(CalendarModel& core, Defaults defaults)
+RangePanelSection::RangePanelSection(CalendarModel& core, Defaults defaults, PickedRangesSection& pickedRanges,
+    EditCursorSection& editCursor, ReachSection& reach, StructuresSection& structures, EditStateSection& editState,
+    PeeksSection& peeks, WorkspacesSection& workspaces, GridDraftsSection& gridDrafts, GridEditsSection& gridEdits)
     : RangePanelState(std::move(defaults))
     , ModelSection(core)
+    , m_pickedRanges(pickedRanges)
+    , m_editCursor(editCursor)
+    , m_reach(reach)
+    , m_structures(structures)
+    , m_editState(editState)
+    , m_peeks(peeks)
+    , m_workspaces(workspaces)
+    , m_gridDrafts(gridDrafts)
+    , m_gridEdits(gridEdits)
 {
     onChanged = [this] { mark(ModelField::RangePanel); };
 }
@@ -47,40 +58,40 @@ RangePanelSection::RangePanelSection(CalendarModel& core, Defaults defaults)
 
 bool RangePanelSection::rangePanelShown() const
 {
-    if (core().editState().edit() || core().editState().ownBooking())
+    if (m_editState.edit() || m_editState.ownBooking())
         return false;
-    const std::optional<Selection> selection = core().editState().selection();
+    const std::optional<Selection> selection = m_editState.selection();
     if (!selection)
-        return core().pickedRanges().editRange().has_value() && core().gridEdits().clickPicksTime();
-    const std::optional<QString> draftKey = core().pickedRanges().rangeDraftKey();
+        return m_pickedRanges.editRange().has_value() && m_gridEdits.clickPicksTime();
+    const std::optional<QString> draftKey = m_pickedRanges.rangeDraftKey();
     return draftKey && selection->key == *draftKey;
 }
 
 QRectF RangePanelSection::rangePanelRect() const
 {
-    if (const std::optional<Selection> selection = core().editState().selection())
+    if (const std::optional<Selection> selection = m_editState.selection())
         return selection->rect;
-    return core().pickedRanges().editRangeRect().value_or(QRectF());
+    return m_pickedRanges.editRangeRect().value_or(QRectF());
 }
 
 // ---- Typing over a range ----
 
 void RangePanelSection::typeOverRange(const QString& text)
 {
-    if (!core().pickedRanges().editRange())
+    if (!m_pickedRanges.editRange())
         return;
-    core().gridDrafts().setDraftTyped(text);
+    m_gridDrafts.setDraftTyped(text);
     clearTyping();
     setTyped(text);
     newEventLit = lit() == std::optional<QString>(u"new"_s);
     setLit(std::nullopt);
-    core().gridDrafts().newEvent(core().pickedRanges().editRangeRect().value_or(QRectF()));
-    if (core().gridDrafts().drafting()) {
-        const std::optional<Selection> selection = core().editState().selection();
-        core().pickedRanges().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
+    m_gridDrafts.newEvent(m_pickedRanges.editRangeRect().value_or(QRectF()));
+    if (m_gridDrafts.drafting()) {
+        const std::optional<Selection> selection = m_editState.selection();
+        m_pickedRanges.setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     } else {
         // A refused draft (edits off) leaves no text for a later one.
-        core().gridDrafts().setDraftTyped(std::nullopt);
+        m_gridDrafts.setDraftTyped(std::nullopt);
     }
 }
 
@@ -92,7 +103,7 @@ QString RangePanelSection::rangeKey(const Span& range)
 QList<Span> RangePanelSection::pickedSpans() const
 {
     QList<Span> spans;
-    const QList<PickedRange> ranges = core().pickedRanges().editRanges();
+    const QList<PickedRange> ranges = m_pickedRanges.editRanges();
     spans.reserve(ranges.size());
     for (const PickedRange& range : ranges)
         spans.append({ range.start, range.end });
@@ -102,7 +113,7 @@ QList<Span> RangePanelSection::pickedSpans() const
 QList<Span> RangePanelSection::timedPickedSpans() const
 {
     QList<Span> spans;
-    const QList<PickedRange> ranges = core().pickedRanges().editRanges();
+    const QList<PickedRange> ranges = m_pickedRanges.editRanges();
     for (const PickedRange& range : ranges)
         if (!range.allDay)
             spans.append({ range.start, range.end });
@@ -133,7 +144,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
         const std::optional<Selection> selection = model->editState().selection();
         model->pickedRanges().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     }));
-    if (!core().editState().edit()) {
+    if (!m_editState.edit()) {
         choices.append(TimeChoice::separator());
         choices.append(TimeChoice::header(u"Polls"_s));
         if (!inRange) {
@@ -143,7 +154,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
                     model->polls().askPoll(std::nullopt, one);
             }));
         } else {
-            const qsizetype picked = core().pickedRanges().editRanges().size();
+            const qsizetype picked = m_pickedRanges.editRanges().size();
             const QString label = picked < 2 ? u"time range: "_s + rangeText(inRange->start, inRange->end, wholeDays)
                                              : QString::number(picked) + u" time ranges"_s;
             choices.append(TimeChoice::action(u"Create poll within "_s + label, {}, [model] {
@@ -161,7 +172,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             }
         }
     }
-    if (const qsizetype copies = core().editCursor().clipboard().size(); copies > 0) {
+    if (const qsizetype copies = m_editCursor.clipboard().size(); copies > 0) {
         choices.append(TimeChoice::separator());
         const QString title = copies == 1 ? u"Paste"_s : u"Paste "_s + QString::number(copies) + u" Events"_s;
         choices.append(TimeChoice::action(title, u"v"_s, [model, start] {
@@ -200,10 +211,10 @@ bool TimeChoice::printable(const QString& text)
 
 std::optional<RangeRows> RangePanelSection::rangeRows()
 {
-    const std::optional<PickedRange> last = core().pickedRanges().editRange();
+    const std::optional<PickedRange> last = m_pickedRanges.editRange();
     if (!last)
         return std::nullopt;
-    const bool allDay = core().pickedRanges().editRangeAllDay();
+    const bool allDay = m_pickedRanges.editRangeAllDay();
     const QList<Span> ranges = pickedSpans();
     const QList<Span> spans = timedPickedSpans();
     const qint64 pollMinutes = spans.isEmpty() ? 0 : spans.first().start.secsTo(spans.first().end) / 60;
@@ -267,7 +278,7 @@ std::optional<RangeRows> RangePanelSection::rangeRows()
     QList<std::optional<QSet<QString>>> answers;
     for (const Span& range : ranges)
         answers.append(freeResources(rangeKey(range)));
-    const QList<Resource> resources = core().workspaces().resources();
+    const QList<Resource> resources = m_workspaces.resources();
     for (const Resource& resource : resources) {
         const bool free = std::all_of(answers.cbegin(), answers.cend(),
             [&resource](const std::optional<QSet<QString>>& ids) { return ids && ids->contains(resource.id); });
@@ -325,7 +336,7 @@ bool RangePanelSection::runRangeRow()
 QList<RangePanelSection::StructurePages> RangePanelSection::slotsByAvailability() const
 {
     QList<StructurePages> offered;
-    for (const Structure& structure : core().structures().list()) {
+    for (const Structure& structure : m_structures.list()) {
         if (structure.resourceId)
             continue;
         const QList<AdminPage> pages = structure.livePages();
@@ -340,7 +351,7 @@ std::optional<std::pair<Structure, AdminPage>> RangePanelSection::rangeSlotsPage
     const std::optional<RangeSlotsPick> pick = slotsPick();
     if (!pick)
         return std::nullopt;
-    const std::optional<Structure> found = core().structures().structure(pick->structureId);
+    const std::optional<Structure> found = m_structures.structure(pick->structureId);
     if (!found)
         return std::nullopt;
     for (const AdminPage& page : found->livePages())
@@ -366,10 +377,10 @@ void RangePanelSection::previewRangeSlots(bool on)
         if (!page)
             return;
         const std::optional<RangeSlotsPick> pick = slotsPick();
-        core().peeks().previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
+        m_peeks.previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
         return;
     }
-    if (const std::optional<PeekPreview> preview = core().peeks().peekPreview();
+    if (const std::optional<PeekPreview> preview = m_peeks.peekPreview();
         preview && preview->kind == PeekPreview::Kind::Page)
-        core().peeks().setPeekPreview(std::nullopt);
+        m_peeks.setPeekPreview(std::nullopt);
 }

@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "base/Defaults.h"
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/core/ModelTask.h"
 #include "model/core/ServerScope.h"
 #include "model/range/RangePanelState.h"
@@ -34,7 +35,9 @@
 /// range, and the one-line text of a range.
 class RangePanelSection final : public RangePanelState, private ModelSection {
 public:
-    RangePanelSection(CalendarModel& core, Defaults defaults);
+    RangePanelSection(CalendarModel& core, Defaults defaults, PickedRangesSection& pickedRanges,
+        EditCursorSection& editCursor, ReachSection& reach, StructuresSection& structures, EditStateSection& editState,
+        PeeksSection& peeks, WorkspacesSection& workspaces, GridDraftsSection& gridDrafts, GridEditsSection& gridEdits);
 
     // ---- Range text (RangePanelSection+Text.cpp) ----
 
@@ -130,4 +133,15 @@ private:
 
     /// Counts the message copies begun: a later one supersedes one in flight.
     quint64 m_rangeCopies = 0;
+
+    // The sections below this one that it calls.
+    PickedRangesSection& m_pickedRanges;
+    EditCursorSection& m_editCursor;
+    ReachSection& m_reach;
+    StructuresSection& m_structures;
+    EditStateSection& m_editState;
+    PeeksSection& m_peeks;
+    WorkspacesSection& m_workspaces;
+    GridDraftsSection& m_gridDrafts;
+    GridEditsSection& m_gridEdits;
 };

@@ -101,8 +101,14 @@ QCoro::Task<void> readYear(ServerScope begun, AdminAPI api, QList<YearAhead::Day
 
 } // namespace offlineRead
 
-OfflineStartSection::OfflineStartSection(CalendarModel& core)
+OfflineStartSection::OfflineStartSection(CalendarModel& core, ReachSection& reach, CalendarsSection& calendars,
+    StructuresSection& structures, EditQueueSection& editQueue, PollsSection& polls)
     : ModelSection(core)
+    , m_reach(reach)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_editQueue(editQueue)
+    , m_polls(polls)
 {
 }
 
@@ -187,19 +193,19 @@ QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> rang
     if (!on())
         co_return;
     if (const std::optional<QList<CalendarInfo>> infos = co_await offlineRead::orNone(kept.calendars()); on() && infos)
-        model.calendars().setCalendarInfos(*infos);
+        m_calendars.setCalendarInfos(*infos);
     if (!on())
         co_return;
     if (const std::optional<QStringList> order = co_await offlineRead::orNone(kept.structuresOrder()); on() && order)
-        model.structures().setOrder(*order);
+        m_structures.setOrder(*order);
     if (!on())
         co_return;
     if (const std::optional<QList<Poll>> polls = co_await offlineRead::orNone(kept.polls()); on() && polls)
-        model.polls().setPolls(*polls);
+        m_polls.setPolls(*polls);
     if (!on())
         co_return;
     if (const std::optional<QStringList> links = co_await offlineRead::orNone(kept.linksOrder()); on() && links)
-        model.structures().setLinksOrder(*links);
+        m_structures.setLinksOrder(*links);
     if (!on())
         co_return;
     QList<CalendarEvent> events;
@@ -223,7 +229,7 @@ QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> rang
     if (!on())
         co_return;
     QList<StructureLayer> layers;
-    const QList<Structure> structures = model.structures().list();
+    const QList<Structure> structures = m_structures.list();
     for (const Structure& structure : structures) {
         if (structure.status != u"live"_s)
             continue;
@@ -237,7 +243,7 @@ QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> rang
     // A load that the server answered meanwhile is newer than anything kept.
     if (!model.events().isEmpty())
         co_return;
-    model.setEvents(model.editQueue().layered(events));
+    model.setEvents(m_editQueue.layered(events));
     model.setLayers(model.inStructureOrder(layers));
     model.setLoadVersion(model.loadVersion() + 1);
     model.setOverviewStale(true);
@@ -248,7 +254,7 @@ void OfflineStartSection::readYearAhead(const std::pair<QString, QString>& loade
 {
     CalendarModel& model = core();
     const std::optional<Connection> connection = model.connection();
-    if (!connection || core().reach().offline())
+    if (!connection || m_reach.offline())
         return;
     const ServerScope begun = model.scope();
     const std::optional<Account> account = begun.account();
@@ -262,7 +268,7 @@ void OfflineStartSection::readYearAhead(const std::pair<QString, QString>& loade
     const QString from = CalendarModel::dayKey(local.addMonths(-6));
     const QString to = CalendarModel::dayKey(local.addMonths(6));
     QStringList ids;
-    for (const Structure& structure : model.structures().list())
+    for (const Structure& structure : m_structures.list())
         if (structure.status == u"live"_s)
             ids.append(structure.id);
     AdminAPI api = begun.api();
@@ -276,7 +282,7 @@ void OfflineStartSection::readYearAhead(const std::pair<QString, QString>& loade
 
 void OfflineStartSection::watchForServer()
 {
-    if (!core().reach().offline() || m_reachRetry)
+    if (!m_reach.offline() || m_reachRetry)
         return;
     const ModelTask task;
     m_reachRetry = task;

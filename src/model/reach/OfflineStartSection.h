@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/core/ModelTask.h"
 #include "records/CalendarEvent.h"
 
@@ -28,7 +29,8 @@
 /// connection cancels (`stopWatch`).
 class OfflineStartSection final : private ModelSection {
 public:
-    explicit OfflineStartSection(CalendarModel& core);
+    explicit OfflineStartSection(CalendarModel& core, ReachSection& reach, CalendarsSection& calendars,
+        StructuresSection& structures, EditQueueSection& editQueue, PollsSection& polls);
 
     /// Fills an empty model from the kept answers for `range`, before the
     /// first load asks the server. Never fails; nothing without kept overview.
@@ -80,4 +82,11 @@ private:
     std::coroutine_handle<> m_keptWaiter;
     QFuture<QList<CalendarEvent>> m_keptWaitFor;
     std::optional<ModelTask> m_reachRetry;
+
+    // The sections below this one that it calls.
+    ReachSection& m_reach;
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    EditQueueSection& m_editQueue;
+    PollsSection& m_polls;
 };

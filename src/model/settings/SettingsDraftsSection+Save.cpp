@@ -59,7 +59,7 @@ void SettingsDraftsSection::saveSettingsDraft()
 {
     if (!m_settingsDraft)
         return;
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     // Signed out there is nowhere to save to: the draft waits, unsent.
     if (!core().connection())
@@ -81,11 +81,10 @@ void SettingsDraftsSection::saveSettingsDraft()
                 each(workspace);
         };
         QPointer<CalendarModel> self(&core());
-        saveElsewhere(
-            core().scope(), core().workspaces().updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
-                if (self)
-                    self->settingsDrafts().restoreDraft(draft);
-            });
+        saveElsewhere(core().scope(), m_workspaces.updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
+            if (self)
+                self->settingsDrafts().restoreDraft(draft);
+        });
         return;
     }
     case Kind::Resource: {
@@ -96,11 +95,10 @@ void SettingsDraftsSection::saveSettingsDraft()
                 each(resource);
         };
         QPointer<CalendarModel> self(&core());
-        saveElsewhere(
-            core().scope(), core().workspaces().updateResource(draft.target.id, draft.body, change), [self, draft] {
-                if (self)
-                    self->settingsDrafts().restoreDraft(draft);
-            });
+        saveElsewhere(core().scope(), m_workspaces.updateResource(draft.target.id, draft.body, change), [self, draft] {
+            if (self)
+                self->settingsDrafts().restoreDraft(draft);
+        });
         return;
     }
     }
@@ -127,10 +125,10 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
         return;
     }
     setSettingsDraft(std::nullopt);
-    const QHash<QString, QJsonObject> raws = core().structures().rawStructures();
+    const QHash<QString, QJsonObject> raws = m_structures.rawStructures();
     const auto saved = raws.constFind(id);
     const QJsonObject before = saved != raws.cend() ? *saved : draft.base;
-    core().structures().storeRaw(id, draft.raw);
+    m_structures.storeRaw(id, draft.raw);
     redrawStructure(id, draft.raw);
 
     QMap<QString, QJsonObject> patches;
@@ -143,7 +141,7 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
     // The body goes first; the page patches follow one by one, in page id
     // order. The first refusal ends the save: what was not sent comes back as
     // the draft, and only what the server took is undoable.
-    core().undoHistory().perform([self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
+    m_undoHistory.perform([self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
         const auto current = [&] { return !begun.ended(); };
         std::exception_ptr failure;
         try {
@@ -202,7 +200,7 @@ void SettingsDraftsSection::savePollDraft(const SettingsDraft& draft)
 {
     setSettingsDraft(std::nullopt);
     QPointer<CalendarModel> self(&core());
-    core().polls().savePollDraft(draft.target.id, draft.body, [self, draft] {
+    m_polls.savePollDraft(draft.target.id, draft.body, [self, draft] {
         if (self)
             self->settingsDrafts().restoreDraft(draft);
     });

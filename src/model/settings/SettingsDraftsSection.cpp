@@ -83,8 +83,17 @@ bool asFlag(const std::optional<QJsonValue>& value)
 
 } // namespace
 
-SettingsDraftsSection::SettingsDraftsSection(CalendarModel& core)
+SettingsDraftsSection::SettingsDraftsSection(CalendarModel& core, ReachSection& reach, UndoSection& undoHistory,
+    StructuresSection& structures, EditStateSection& editState, WorkbenchSection& workbench,
+    WorkspacesSection& workspaces, PollsSection& polls)
     : ModelSection(core)
+    , m_reach(reach)
+    , m_undoHistory(undoHistory)
+    , m_structures(structures)
+    , m_editState(editState)
+    , m_workbench(workbench)
+    , m_workspaces(workspaces)
+    , m_polls(polls)
 {
 }
 
@@ -103,18 +112,17 @@ void SettingsDraftsSection::setSettingsDraft(const std::optional<SettingsDraft>&
 
 std::optional<QString> SettingsDraftsSection::editorKey() const
 {
-    if (const auto editing = core().workspaces().editing()) {
+    if (const auto editing = m_workspaces.editing()) {
         const QString kind
             = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
     }
-    return ::editorKey(core().editState().edit());
+    return ::editorKey(m_editState.edit());
 }
 
 bool SettingsDraftsSection::settingsDirty() const
 {
-    return m_settingsDraft
-        && isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit());
+    return m_settingsDraft && isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_editState.edit());
 }
 
 QString SettingsDraftsSection::settingsDraftName() const
@@ -125,7 +133,7 @@ QString SettingsDraftsSection::settingsDraftName() const
     using Kind = SettingsDraft::Target::Kind;
     switch (draft.target.kind) {
     case Kind::Structure: {
-        const std::optional<Structure> found = core().structures().structure(draft.target.id);
+        const std::optional<Structure> found = m_structures.structure(draft.target.id);
         if (!found)
             return {};
         if (draft.key.startsWith(u"page:"_s))
@@ -135,16 +143,16 @@ QString SettingsDraftsSection::settingsDraftName() const
         return found->name;
     }
     case Kind::Poll:
-        for (const Poll& poll : core().polls().list())
+        for (const Poll& poll : m_polls.list())
             if (poll.id == draft.target.id)
                 return poll.title;
         return {};
     case Kind::Workspace:
-        if (const auto workspace = core().workspaces().workspace(draft.target.id))
+        if (const auto workspace = m_workspaces.workspace(draft.target.id))
             return workspace->name;
         return {};
     case Kind::Resource:
-        if (const auto resource = core().workspaces().resource(draft.target.id))
+        if (const auto resource = m_workspaces.resource(draft.target.id))
             return resource->name;
         return {};
     }
@@ -160,7 +168,7 @@ void SettingsDraftsSection::discardSettingsDraft()
     // Poll, workspace and resource drafts never changed the model's own copies.
     if (target.kind != SettingsDraft::Target::Kind::Structure)
         return;
-    const QHash<QString, QJsonObject> raws = core().structures().rawStructures();
+    const QHash<QString, QJsonObject> raws = m_structures.rawStructures();
     const auto saved = raws.constFind(target.id);
     if (saved != raws.cend())
         redrawStructure(target.id, *saved);
@@ -172,7 +180,7 @@ void SettingsDraftsSection::redrawStructure(const QString& id, const QJsonObject
     if (!range)
         return;
     if (const std::optional<QJsonObject> body = bodyOf(raw))
-        core().workbench().drawLocally(id, *body, range->first, range->second);
+        m_workbench.drawLocally(id, *body, range->first, range->second);
 }
 
 // ---- Drafted values ----
@@ -180,7 +188,7 @@ void SettingsDraftsSection::redrawStructure(const QString& id, const QJsonObject
 Structure SettingsDraftsSection::drafted(const Structure& structure) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::structure(structure.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_editState.edit()))
         return structure;
     return m_draftedStructures.readBack(*m_settingsDraft).value_or(structure);
 }
@@ -188,7 +196,7 @@ Structure SettingsDraftsSection::drafted(const Structure& structure) const
 Poll SettingsDraftsSection::drafted(const Poll& poll) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_editState.edit()))
         return poll;
     return PollsSection::applyingPollSettings(m_settingsDraft->body, poll);
 }
@@ -196,7 +204,7 @@ Poll SettingsDraftsSection::drafted(const Poll& poll) const
 Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_editState.edit()))
         return workspace;
     Workspace shown = workspace;
     for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
@@ -207,7 +215,7 @@ Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 Resource SettingsDraftsSection::drafted(const Resource& resource) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().editState().edit()))
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_editState.edit()))
         return resource;
     Resource shown = resource;
     for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)
@@ -219,16 +227,16 @@ Resource SettingsDraftsSection::drafted(const Resource& resource) const
 
 std::optional<SettingsDraft> SettingsDraftsSection::structureDraft(const QString& id)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return std::nullopt;
     const std::optional<QString> key = editorKey();
-    if (!key || !core().editState().edit() || core().editState().edit()->structureId != id)
+    if (!key || !m_editState.edit() || m_editState.edit()->structureId != id)
         return std::nullopt;
     if (!key->startsWith(u"structure:"_s) && !key->startsWith(u"page:"_s))
         return std::nullopt;
     if (m_settingsDraft && m_settingsDraft->key == *key)
         return m_settingsDraft;
-    const QHash<QString, QJsonObject> raws = core().structures().rawStructures();
+    const QHash<QString, QJsonObject> raws = m_structures.rawStructures();
     const auto saved = raws.constFind(id);
     if (saved == raws.cend())
         return std::nullopt;
@@ -259,7 +267,7 @@ void SettingsDraftsSection::settleStructureDraft(
     const bool clean = draft.pagePatches.isEmpty() && jsonequal::equal(draft.raw, draft.base);
     QJsonObject source = draft.raw;
     if (clean) {
-        const QHash<QString, QJsonObject> raws = core().structures().rawStructures();
+        const QHash<QString, QJsonObject> raws = m_structures.rawStructures();
         const auto saved = raws.constFind(id);
         source = saved != raws.cend() ? *saved : draft.base;
     }
@@ -270,7 +278,7 @@ void SettingsDraftsSection::settleStructureDraft(
     const std::optional<QJsonObject> shown = bodyOf(source);
     const std::optional<std::pair<QString, QString>> range = core().viewRange();
     if (shown && range && !jsonequal::equal(*drawnBefore, *shown))
-        core().workbench().drawLocally(id, *shown, range->first, range->second);
+        m_workbench.drawLocally(id, *shown, range->first, range->second);
 }
 
 void SettingsDraftsSection::draftPage(const QString& structureId, const QString& pageId, const JsonChange& change)
@@ -342,12 +350,12 @@ void SettingsDraftsSection::draftPagePatch(
 
 bool SettingsDraftsSection::draftPoll(const Poll& poll, const QJsonObject& changes)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return false;
     const QString key = u"poll:"_s + poll.id;
     if (editorKey() != key)
         return false;
-    const QList<Poll> polls = core().polls().list();
+    const QList<Poll> polls = m_polls.list();
     const auto stored
         = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& each) { return each.id == poll.id; });
     if (stored == polls.cend())
@@ -401,7 +409,7 @@ void SettingsDraftsSection::draftWorkspace(
     const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change)
 {
     const QString key = u"workspace:"_s + id;
-    const std::optional<Workspace> stored = core().workspaces().workspace(id);
+    const std::optional<Workspace> stored = m_workspaces.workspace(id);
     if (!stored)
         return;
     std::optional<SettingsDraft> draft = fieldDraft(core(), key, SettingsDraft::Target::workspace(id), body);
@@ -418,7 +426,7 @@ void SettingsDraftsSection::draftResource(
     const QString& id, const QJsonObject& body, const SettingsDraft::ResourceChange& change)
 {
     const QString key = u"resource:"_s + id;
-    const std::optional<Resource> stored = core().workspaces().resource(id);
+    const std::optional<Resource> stored = m_workspaces.resource(id);
     if (!stored)
         return;
     std::optional<SettingsDraft> draft = fieldDraft(core(), key, SettingsDraft::Target::resource(id), body);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/grid/EditState.h"
 #include "model/settings/SettingsDraft.h"
 #include "records/Poll.h"
@@ -21,7 +22,9 @@
 /// save and drop it.
 class SettingsDraftsSection final : private ModelSection {
 public:
-    explicit SettingsDraftsSection(CalendarModel& core);
+    explicit SettingsDraftsSection(CalendarModel& core, ReachSection& reach, UndoSection& undoHistory,
+        StructuresSection& structures, EditStateSection& editState, WorkbenchSection& workbench,
+        WorkspacesSection& workspaces, PollsSection& polls);
 
     std::optional<SettingsDraft> settingsDraft() const { return m_settingsDraft; }
     void setSettingsDraft(const std::optional<SettingsDraft>& draft);
@@ -83,4 +86,13 @@ private:
 
     std::optional<SettingsDraft> m_settingsDraft;
     DraftedStructures m_draftedStructures;
+
+    // The sections below this one that it calls.
+    ReachSection& m_reach;
+    UndoSection& m_undoHistory;
+    StructuresSection& m_structures;
+    EditStateSection& m_editState;
+    WorkbenchSection& m_workbench;
+    WorkspacesSection& m_workspaces;
+    PollsSection& m_polls;
 };

@@ -54,9 +54,9 @@ void StructureCommandsSection::hideDialogs()
 
 void StructureCommandsSection::askConfigure(const QString& structureId, const std::optional<ConfigureDraft>& draft)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
-    const std::optional<Structure> found = core().structures().structure(structureId);
+    const std::optional<Structure> found = m_structures.structure(structureId);
     if (!found || !m_availabilityDialogs)
         return;
     QPointer<CalendarModel> model(&core());
@@ -69,7 +69,7 @@ void StructureCommandsSection::askConfigure(const QString& structureId, const st
 
 void StructureCommandsSection::saveConfigure(const QString& structureId, const ConfigureDraft& draft)
 {
-    const std::optional<Structure> found = core().structures().structure(structureId);
+    const std::optional<Structure> found = m_structures.structure(structureId);
     if (!found) {
         hideDialogs();
         return;
@@ -128,9 +128,9 @@ void StructureCommandsSection::saveEventName(
         return;
     }
     // A rename that cannot be sent records no step.
-    if (core().reach().editsRefused() || !core().connection())
+    if (m_reach.editsRefused() || !core().connection())
         return;
-    const QHash<QString, QJsonObject> records = core().structures().rawStructures();
+    const QHash<QString, QJsonObject> records = m_structures.rawStructures();
     const auto found = records.constFind(id);
     if (found == records.cend())
         return;
@@ -139,14 +139,14 @@ void StructureCommandsSection::saveEventName(
     change(after);
     // The open draft takes the new catchphrase in both its records, so it
     // neither loses it nor offers it again as unsaved.
-    if (core().settingsDrafts().settingsDraft()
-        && core().settingsDrafts().settingsDraft()->target == SettingsDraft::Target::structure(id)) {
-        SettingsDraft draft = *core().settingsDrafts().settingsDraft();
+    if (m_settingsDrafts.settingsDraft()
+        && m_settingsDrafts.settingsDraft()->target == SettingsDraft::Target::structure(id)) {
+        SettingsDraft draft = *m_settingsDrafts.settingsDraft();
         change(draft.base);
         change(draft.raw);
-        core().settingsDrafts().setSettingsDraft(draft);
+        m_settingsDrafts.setSettingsDraft(draft);
     }
-    core().undoHistory().record(renamingStep(id, before));
+    m_undoHistory.record(renamingStep(id, before));
     putStructure(id, after, true);
 }
 

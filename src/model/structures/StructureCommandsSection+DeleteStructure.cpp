@@ -12,7 +12,7 @@
 
 void StructureCommandsSection::askDeleteStructure(const Structure& structure)
 {
-    if (core().reach().editsRefused() || !m_availabilityDialogs)
+    if (m_reach.editsRefused() || !m_availabilityDialogs)
         return;
     QPointer<CalendarModel> model(&core());
     const QString id = structure.id;

@@ -29,7 +29,7 @@ QString newSlotsTrimmed(const QString& text)
 
 void StructureCommandsSection::askNewSlots(const QString& structureId)
 {
-    if (core().reach().editsRefused() || !m_availabilityDialogs)
+    if (m_reach.editsRefused() || !m_availabilityDialogs)
         return;
     QPointer<CalendarModel> model(&core());
     const QString id = structureId;

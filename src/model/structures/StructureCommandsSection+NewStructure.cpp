@@ -15,14 +15,13 @@ using namespace Qt::StringLiterals;
 
 bool StructureCommandsSection::lacksAvailabilityCalendars() const
 {
-    return core().calendars().google() && core().calendars().google()->connected.value_or(false)
-        && !core().calendars().google()->needsReconnect.value_or(false)
-        && !core().calendars().google()->availabilityCalendar;
+    return m_calendars.google() && m_calendars.google()->connected.value_or(false)
+        && !m_calendars.google()->needsReconnect.value_or(false) && !m_calendars.google()->availabilityCalendar;
 }
 
 void StructureCommandsSection::askNewStructure(bool manual, std::function<void(const Structure&)> made)
 {
-    if (core().reach().editsRefused())
+    if (m_reach.editsRefused())
         return;
     if (lacksAvailabilityCalendars())
         offerAvailabilityCalendars(manual, std::move(made));

@@ -84,14 +84,14 @@ QCoro::Task<bool> StructureCommandsSection::settingPage(
         const QJsonObject body { { key, !value } };
         co_await api.patchPage(structureId, pageId, body);
     };
-    co_return co_await core().undoHistory().performing(name, send, back);
+    co_return co_await m_undoHistory.performing(name, send, back);
 }
 
 void StructureCommandsSection::duplicatePage(const QString& structureId, const QString& pageId)
 {
-    if (core().reach().editsRefused() || !core().connection())
+    if (m_reach.editsRefused() || !core().connection())
         return;
-    const QHash<QString, QJsonObject> records = core().structures().rawStructures();
+    const QHash<QString, QJsonObject> records = m_structures.rawStructures();
     const auto found = records.constFind(structureId);
     if (found == records.cend())
         return;

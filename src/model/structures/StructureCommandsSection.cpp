@@ -55,8 +55,17 @@ QCoro::Task<void> switchSteps(QPointer<CalendarModel> model, QString id, bool ma
 
 } // namespace
 
-StructureCommandsSection::StructureCommandsSection(CalendarModel& core)
+StructureCommandsSection::StructureCommandsSection(CalendarModel& core, ReachSection& reach, UndoSection& undoHistory,
+    CalendarsSection& calendars, StructuresSection& structures, EditStateSection& editState,
+    StructureSendsSection& structureSends, SettingsDraftsSection& settingsDrafts)
     : ModelSection(core)
+    , m_reach(reach)
+    , m_undoHistory(undoHistory)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_editState(editState)
+    , m_structureSends(structureSends)
+    , m_settingsDrafts(settingsDrafts)
 {
 }
 
@@ -69,9 +78,9 @@ void StructureCommandsSection::saveStructure(const QString& id, const RawEdit& c
 
 QCoro::Task<bool> StructureCommandsSection::savingStructure(QString id, RawEdit change)
 {
-    if (core().reach().editsRefused() || !core().connection() || !change)
+    if (m_reach.editsRefused() || !core().connection() || !change)
         co_return false;
-    const QHash<QString, QJsonObject> records = core().structures().rawStructures();
+    const QHash<QString, QJsonObject> records = m_structures.rawStructures();
     const auto found = records.constFind(id);
     if (found == records.cend())
         co_return false;
@@ -82,10 +91,10 @@ QCoro::Task<bool> StructureCommandsSection::savingStructure(QString id, RawEdit 
     if (after == before)
         co_return false;
     const ServerScope begun = core().scope();
-    QCoro::Task<bool> sending = core().structureSends().sendStructure(id, after, false);
+    QCoro::Task<bool> sending = m_structureSends.sendStructure(id, after, false);
     // Once the body is taken here (a record the server's body can't be made
     // from is not), the editor's unsaved values carry the change too.
-    if (core().structures().rawStructures().value(id) == after)
+    if (m_structures.rawStructures().value(id) == after)
         carryIntoSettingsDraft(id, change);
     const bool saved = co_await std::move(sending);
     if (!saved || begun.ended())
@@ -99,18 +108,18 @@ QCoro::Task<bool> StructureCommandsSection::savingStructure(QString id, RawEdit 
 void StructureCommandsSection::carryIntoSettingsDraft(const QString& id, const RawEdit& change)
 {
     // The editor's unsaved values of this structure carry the saved change too.
-    if (!core().settingsDrafts().settingsDraft()
-        || core().settingsDrafts().settingsDraft()->target != SettingsDraft::Target::structure(id))
+    if (!m_settingsDrafts.settingsDraft()
+        || m_settingsDrafts.settingsDraft()->target != SettingsDraft::Target::structure(id))
         return;
-    SettingsDraft draft = *core().settingsDrafts().settingsDraft();
+    SettingsDraft draft = *m_settingsDrafts.settingsDraft();
     change(draft.base);
     change(draft.raw);
-    core().settingsDrafts().setSettingsDraft(draft);
+    m_settingsDrafts.setSettingsDraft(draft);
 }
 
 void StructureCommandsSection::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
 {
-    core().structureSends().sendStructure(id, body, renameEvents);
+    m_structureSends.sendStructure(id, body, renameEvents);
 }
 
 // ---- Order and mode ----
@@ -125,18 +134,18 @@ QCoro::Task<bool> StructureCommandsSection::settingOrder(QStringList order)
     // No edits-off gate; without a connection nothing changes.
     if (!core().connection())
         co_return false;
-    const QStringList before = core().structures().order();
+    const QStringList before = m_structures.order();
     if (order == before)
         co_return false;
-    core().structures().setOrder(order);
+    m_structures.setOrder(order);
     const ServerCall save = [order](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(order); };
     const ServerCall back = [before](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(before); };
-    co_return co_await core().undoHistory().performing(u"Reorder"_s, save, back);
+    co_return co_await m_undoHistory.performing(u"Reorder"_s, save, back);
 }
 
 void StructureCommandsSection::switchMode(const QString& id, bool manual, const QStringList& order)
 {
-    if (core().reach().editsRefused() || !core().connection())
+    if (m_reach.editsRefused() || !core().connection())
         return;
     const QString mode = manual ? u"manual"_s : u"auto"_s;
     if (core().overview()) {
@@ -160,12 +169,12 @@ void StructureCommandsSection::recordMade(const QString& id)
 {
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
-    core().undoHistory().record(core().undoHistory().serverStep(u"New Availability"_s, archive, restore));
+    m_undoHistory.record(m_undoHistory.serverStep(u"New Availability"_s, archive, restore));
 }
 
 void StructureCommandsSection::renameStructure(const QString& id, const QString& name)
 {
-    if (core().reach().editsRefused() || !core().connection())
+    if (m_reach.editsRefused() || !core().connection())
         return;
     const QString trimmed = trimmedName(name);
     if (trimmed.isEmpty())
@@ -175,38 +184,36 @@ void StructureCommandsSection::renameStructure(const QString& id, const QString&
 
 void StructureCommandsSection::removeStructure(const QString& id, bool permanently)
 {
-    if (core().reach().editsRefused() || !core().connection())
+    if (m_reach.editsRefused() || !core().connection())
         return;
     // Closed at once, without asking about a draft: the structure is going.
-    if (core().editState().edit() && core().editState().edit()->structureId == id)
-        core().editState().assignEdit(std::nullopt);
+    if (m_editState.edit() && m_editState.edit()->structureId == id)
+        m_editState.assignEdit(std::nullopt);
     if (permanently) {
-        core().undoHistory().perform(
-            [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+        m_undoHistory.perform([id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
         return;
     }
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
-    core().undoHistory().perform(u"Archive"_s, archive, restore);
+    m_undoHistory.perform(u"Archive"_s, archive, restore);
 }
 
 void StructureCommandsSection::restoreStructure(const QString& id)
 {
-    if (core().reach().editsRefused() || !core().connection())
+    if (m_reach.editsRefused() || !core().connection())
         return;
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
-    core().undoHistory().perform(u"Restore"_s, restore, archive);
+    m_undoHistory.perform(u"Restore"_s, restore, archive);
 }
 
 void StructureCommandsSection::deleteArchived(const ServerScope& begun, const QString& id)
 {
-    core().undoHistory().performed(
-        begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+    m_undoHistory.performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
 }
 
 void StructureCommandsSection::deletePage(const ServerScope& begun, const QString& structureId, const QString& pageId)
 {
-    core().undoHistory().performed(begun,
+    m_undoHistory.performed(begun,
         [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
 }

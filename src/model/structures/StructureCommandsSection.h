@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/structures/AvailabilityDialogs.h"
 #include "model/structures/ConfigureDraft.h"
 #include "model/undo/UndoStep.h"
@@ -34,7 +35,9 @@ class ServerScope;
 /// state; a failure also becomes the error text.
 class StructureCommandsSection final : private ModelSection {
 public:
-    explicit StructureCommandsSection(CalendarModel& core);
+    explicit StructureCommandsSection(CalendarModel& core, ReachSection& reach, UndoSection& undoHistory,
+        CalendarsSection& calendars, StructuresSection& structures, EditStateSection& editState,
+        StructureSendsSection& structureSends, SettingsDraftsSection& settingsDrafts);
 
     // ---- Structure commands (the lines of saves are the structures') ----
 
@@ -132,4 +135,13 @@ private:
     void hideDialogs();
 
     AvailabilityDialogs* m_availabilityDialogs = nullptr;
+
+    // The sections below this one that it calls.
+    ReachSection& m_reach;
+    UndoSection& m_undoHistory;
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    EditStateSection& m_editState;
+    StructureSendsSection& m_structureSends;
+    SettingsDraftsSection& m_settingsDrafts;
 };

@@ -35,8 +35,12 @@ QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString 
 
 } // namespace
 
-StructureSendsSection::StructureSendsSection(CalendarModel& core)
+StructureSendsSection::StructureSendsSection(
+    CalendarModel& core, ReachSection& reach, StructuresSection& structures, WorkbenchSection& workbench)
     : ModelSection(core)
+    , m_reach(reach)
+    , m_structures(structures)
+    , m_workbench(workbench)
 {
 }
 
@@ -47,7 +51,7 @@ UndoStep StructureSendsSection::structureStep(const QString& id, const QJsonObje
 
 QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
 {
-    if (core().reach().editsRefused() || !core().connection())
+    if (m_reach.editsRefused() || !core().connection())
         co_return false;
     // A record the server's body can't be made from changes nothing here.
     QJsonObject request;
@@ -59,12 +63,12 @@ QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject b
         core().setError(CalendarModel::failureText(std::current_exception()));
         co_return false;
     }
-    core().structures().storeRaw(id, body);
+    m_structures.storeRaw(id, body);
     if (const std::optional<std::pair<QString, QString>> view = core().viewRange())
-        core().workbench().drawLocally(id, request, view->first, view->second);
+        m_workbench.drawLocally(id, request, view->first, view->second);
 
     const ServerScope begun = core().scope();
-    const StructureSaves::Turn turn = core().structures().join(id);
+    const StructureSaves::Turn turn = m_structures.join(id);
     struct TurnEnd {
         QPointer<CalendarModel> model;
         QString id;

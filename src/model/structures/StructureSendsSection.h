@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/undo/UndoStep.h"
 
 #include <QJsonObject>
@@ -15,7 +16,8 @@
 /// settings editor's draft, which both save through it.
 class StructureSendsSection final : private ModelSection {
 public:
-    explicit StructureSendsSection(CalendarModel& core);
+    explicit StructureSendsSection(
+        CalendarModel& core, ReachSection& reach, StructuresSection& structures, WorkbenchSection& workbench);
 
     /// Stores a structure's raw record and sends it, answering whether the
     /// server took the body; records no step. With `renameEvents` the server
@@ -25,4 +27,10 @@ public:
     QCoro::Task<bool> sendStructure(QString id, QJsonObject body, bool renameEvents = false);
     /// "Availability Change": puts the structure's raw settings back.
     UndoStep structureStep(const QString& id, const QJsonObject& raw);
+
+private:
+    // The sections below this one that it calls.
+    ReachSection& m_reach;
+    StructuresSection& m_structures;
+    WorkbenchSection& m_workbench;
 };

@@ -14,8 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-StructuresSection::StructuresSection(CalendarModel& core)
+StructuresSection::StructuresSection(CalendarModel& core, CalendarsSection& calendars)
     : ModelSection(core)
+    , m_calendars(calendars)
 {
 }
 
@@ -109,7 +110,7 @@ QList<Structure> StructuresSection::list() const
 
 QList<Structure> StructuresSection::structuresUnder(const QString& calendarId) const
 {
-    const CalendarsSection::AvailabilityIds ids = core().calendars().availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = m_calendars.availabilityIds();
     QList<Structure> under;
     for (const Structure& structure : list()) {
         if (structure.status == u"archived"_s || structure.resourceId)

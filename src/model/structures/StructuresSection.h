@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/structures/SlotCount.h"
 #include "model/structures/StructureSaves.h"
 #include "records/AdminPage.h"
@@ -33,7 +34,7 @@
 /// server are `StructureCommandsSection`'s.
 class StructuresSection final : public StructureSaves, private ModelSection {
 public:
-    explicit StructuresSection(CalendarModel& core);
+    explicit StructuresSection(CalendarModel& core, CalendarsSection& calendars);
 
     // ---- Server data of structures ----
 
@@ -101,4 +102,7 @@ private:
     QList<Span> m_pageSlots;
     std::optional<QString> m_hoveredStructureId;
     std::optional<QString> m_draftStructure;
+
+    // The sections below this one that it calls.
+    CalendarsSection& m_calendars;
 };

@@ -83,8 +83,8 @@ void WorkspacesSection::openResource(const QString& id)
 void WorkspacesSection::openEditing(const WorkspaceStore::Editing& editing)
 {
     core().setSheet(std::nullopt);
-    core().editState().assignEdit(std::nullopt);
-    core().editState().setSelection(std::nullopt);
+    m_editState.assignEdit(std::nullopt);
+    m_editState.setSelection(std::nullopt);
     setEditing(editing);
 }
 
@@ -104,7 +104,7 @@ QCoro::Task<std::optional<Workspace>> WorkspacesSection::createWorkspace(QString
         co_return std::nullopt;
     replace(*made);
     if (makeCalendars) {
-        co_await core().accounts().reloadGoogle();
+        co_await m_accounts.reloadGoogle();
         if (begun.ended())
             co_return std::nullopt;
     }

@@ -38,7 +38,7 @@ bool picksIsBookingsId(const QString& id)
 
 Structure WorkspacesSection::structure(const Resource& resource) const
 {
-    if (const std::optional<Structure> own = picksOwnStructureOf(resource, core().structures().list()))
+    if (const std::optional<Structure> own = picksOwnStructureOf(resource, m_structures.list()))
         return *own;
     const QString layerId = resource.layerId();
     for (const StructureLayer& layer : layers())
@@ -50,7 +50,7 @@ Structure WorkspacesSection::structure(const Resource& resource) const
 const QSet<QString>& WorkspacesSection::resourceStructureIds() const
 {
     if (!m_resourcePicks.resourceStructureIds) {
-        const QList<Structure> own = core().structures().list();
+        const QList<Structure> own = m_structures.list();
         QHash<QString, QString> layerIds;
         for (const StructureLayer& layer : layers())
             if (!layerIds.contains(layer.id()))
@@ -74,7 +74,7 @@ const QList<StructureLayer>& WorkspacesSection::resourceLayers() const
 {
     if (!m_resourcePicks.resourceLayers) {
         QSet<QString> drawnByOwn;
-        for (const Structure& structure : core().structures().list())
+        for (const Structure& structure : m_structures.list())
             if (structure.resourceId)
                 drawnByOwn.insert(*structure.resourceId);
         QList<StructureLayer> kept;
@@ -97,7 +97,7 @@ const QList<StructureLayer>& WorkspacesSection::resourceLayers() const
 
 bool WorkspacesSection::isShown(const Resource& resource) const
 {
-    return !core().preferences().hiddenStructures().contains(structure(resource).id);
+    return !m_preferences.hiddenStructures().contains(structure(resource).id);
 }
 
 void WorkspacesSection::toggleShownResource(const QString& resourceId)
@@ -106,13 +106,13 @@ void WorkspacesSection::toggleShownResource(const QString& resourceId)
     if (!resource)
         return;
     const QString id = structure(*resource).id;
-    core().preferences().setShown(core().preferences().hiddenStructures().contains(id), id, marquees(id));
+    m_preferences.setShown(m_preferences.hiddenStructures().contains(id), id, marquees(id));
 }
 
 QSet<QString> WorkspacesSection::marquees(const QString& id) const
 {
-    const PreferencesSection& preferences = core().preferences();
-    const StructuresSection& structures = core().structures();
+    const PreferencesSection& preferences = m_preferences;
+    const StructuresSection& structures = m_structures;
     const auto isMarquee = [&](const QString& layer) {
         return preferences.display(layer, structures.structure(layer)) == StructureDisplay::Marquee;
     };
@@ -132,7 +132,7 @@ void WorkspacesSection::toggleShownWorkspace(const QString& workspaceId)
     QStringList ids;
     for (const Resource& resource : resources(workspaceId))
         ids.append(structure(resource).id);
-    QSet<QString> hidden = core().preferences().hiddenStructures();
+    QSet<QString> hidden = m_preferences.hiddenStructures();
     const bool allHidden
         = std::all_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return hidden.contains(id); });
     for (const QString& id : ids) {
@@ -141,7 +141,7 @@ void WorkspacesSection::toggleShownWorkspace(const QString& workspaceId)
         else
             hidden.insert(id);
     }
-    core().preferences().setHiddenStructures(hidden);
+    m_preferences.setHiddenStructures(hidden);
 }
 
 // ---- Picks ----
@@ -150,8 +150,8 @@ const QList<Resource>& WorkspacesSection::pickedResources() const
 {
     if (!m_resourcePicks.pickedResources) {
         QList<Resource> picked;
-        if (const std::optional<QSet<QString>>& shown = core().overlay().shownStructures()) {
-            const QList<Structure> own = core().structures().list();
+        if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
+            const QList<Structure> own = m_structures.list();
             const QList<Resource> all = resources();
             for (const Resource& resource : all) {
                 const std::optional<Structure> mine = picksOwnStructureOf(resource, own);
@@ -168,9 +168,9 @@ const std::optional<Structure>& WorkspacesSection::pickedAvailability() const
 {
     if (!m_resourcePicks.pickedAvailability) {
         std::optional<Structure> picked;
-        if (const std::optional<QSet<QString>>& shown = core().overlay().shownStructures()) {
+        if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
             const QSet<QString>& resources = resourceStructureIds();
-            for (const Structure& structure : core().structures().list())
+            for (const Structure& structure : m_structures.list())
                 if (!structure.resourceId && !resources.contains(structure.id) && shown->contains(structure.id)) {
                     picked = structure;
                     break;
@@ -187,14 +187,14 @@ void WorkspacesSection::showResources(const QStringList& ids, bool adding)
     std::optional<QString> keep;
     if (const std::optional<Structure>& availability = pickedAvailability())
         keep = availability->id;
-    if (const std::optional<EditState> edit = core().editState().edit(); edit && edit->view != EditView::Poll) {
+    if (const std::optional<EditState> edit = m_editState.edit(); edit && edit->view != EditView::Poll) {
         // The availability being set up stays in view beside the resources.
         if (edit->view == EditView::Structure && !resources.contains(edit->structureId)
-            && core().structures().structure(std::optional(edit->structureId)))
+            && m_structures.structure(std::optional(edit->structureId)))
             keep = edit->structureId;
-        core().editState().setEdit(std::nullopt);
+        m_editState.setEdit(std::nullopt);
     }
-    const std::optional<QSet<QString>> shown = core().overlay().shownStructures();
+    const std::optional<QSet<QString>> shown = m_overlay.shownStructures();
     const QSet<QString> picked = QSet<QString>(resources).intersect(shown.value_or(QSet<QString>()));
     const QSet<QString> wanted(ids.cbegin(), ids.cend());
     QSet<QString> result;
@@ -210,14 +210,14 @@ void WorkspacesSection::showResources(const QStringList& ids, bool adding)
         for (const QString& id : *shown)
             if (picksIsBookingsId(id))
                 result.insert(id);
-    core().overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
-    core().overlay().keepPicks();
+    m_overlay.setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
+    m_overlay.keepPicks();
 }
 
 void WorkspacesSection::showAvailability(const QString& id)
 {
     const QSet<QString> resources = resourceStructureIds();
-    const std::optional<QSet<QString>> shown = core().overlay().shownStructures();
+    const std::optional<QSet<QString>> shown = m_overlay.shownStructures();
     const bool wasShown = shown && shown->contains(id);
     QSet<QString> result;
     if (shown)
@@ -226,31 +226,31 @@ void WorkspacesSection::showAvailability(const QString& id)
                 result.insert(picked);
     if (!wasShown)
         result.insert(id);
-    core().overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
+    m_overlay.setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
     if (wasShown) {
-        if (core().editState().activeStructure() == id)
-            core().editState().setActiveStructure(std::nullopt);
+        if (m_editState.activeStructure() == id)
+            m_editState.setActiveStructure(std::nullopt);
     } else {
-        core().editState().setActiveStructure(id);
-        core().overlay().setLastPickedStructure(id);
+        m_editState.setActiveStructure(id);
+        m_overlay.setLastPickedStructure(id);
     }
-    core().overlay().keepPicks();
+    m_overlay.keepPicks();
 }
 
 void WorkspacesSection::unpick(const QString& id)
 {
-    std::optional<QSet<QString>> shown = core().overlay().shownStructures();
+    std::optional<QSet<QString>> shown = m_overlay.shownStructures();
     if (!shown)
         return;
     shown->remove(id);
-    core().overlay().setShownStructures(shown->isEmpty() ? std::nullopt : shown);
-    if (core().editState().activeStructure() == id)
-        core().editState().setActiveStructure(std::nullopt);
+    m_overlay.setShownStructures(shown->isEmpty() ? std::nullopt : shown);
+    if (m_editState.activeStructure() == id)
+        m_editState.setActiveStructure(std::nullopt);
 }
 
 bool WorkspacesSection::showsCombination() const
 {
-    return !core().editState().edit() && !pickedResources().isEmpty();
+    return !m_editState.edit() && !pickedResources().isEmpty();
 }
 
 // ---- The combined layer ----
@@ -282,7 +282,7 @@ const std::optional<StructureLayer>& WorkspacesSection::combinedLayer() const
     // The resources' free time: the store's free spans where it has them,
     // else what their layers offer.
     QList<Span> free;
-    const QList<Structure> own = core().structures().list();
+    const QList<Structure> own = m_structures.list();
     for (const Resource& resource : picked) {
         if (const auto spans = this->free().constFind(resource.id); spans != this->free().cend()) {
             free.append(*spans);
@@ -302,7 +302,7 @@ const std::optional<StructureLayer>& WorkspacesSection::combinedLayer() const
             mine = open(*layer);
     } else {
         const QSet<QString>& resourceIds = resourceStructureIds();
-        const QSet<QString> hidden = core().preferences().hiddenStructures();
+        const QSet<QString> hidden = m_preferences.hiddenStructures();
         for (const StructureLayer& layer : layers)
             if (!layer.structure.resourceId && !resourceIds.contains(layer.id()) && !hidden.contains(layer.id()))
                 mine.append(open(layer));
@@ -343,7 +343,7 @@ const QList<BookedEvent>& WorkspacesSection::overlayBookings() const
     if (m_resourcePicks.overlayBookings)
         return *m_resourcePicks.overlayBookings;
     QList<BookedEvent> found;
-    const std::optional<QSet<QString>> overlay = core().overlay().overlayStructures();
+    const std::optional<QSet<QString>> overlay = m_overlay.overlayStructures();
     if (overlay && std::any_of(overlay->cbegin(), overlay->cend(), picksIsBookingsId)) {
         const QSet<QString>& calendars = bookingsCalendarIds();
         const QList<CalendarEvent> events = core().events();
@@ -366,7 +366,7 @@ const QList<BookedEvent>& WorkspacesSection::marqueeBookings() const
     QList<BookedEvent> found;
     const QSet<QString>& calendars = bookingsCalendarIds();
     if (!calendars.isEmpty()) {
-        const std::optional<QSet<QString>> overlay = core().overlay().overlayStructures();
+        const std::optional<QSet<QString>> overlay = m_overlay.overlayStructures();
         const QSet<QString>& shownBookings = this->shownBookings();
         QHash<QString, bool> marquee;
         const QList<CalendarEvent> events = core().events();
@@ -379,7 +379,7 @@ const QList<BookedEvent>& WorkspacesSection::marqueeBookings() const
             const QString& resourceId = booking->resource.id;
             auto drawn = marquee.constFind(resourceId);
             if (drawn == marquee.cend())
-                drawn = marquee.insert(resourceId, core().preferences().bookingsAsMarquee(resourceId));
+                drawn = marquee.insert(resourceId, m_preferences.bookingsAsMarquee(resourceId));
             if (!*drawn)
                 continue;
             if (shownBookings.contains(resourceId) || (overlay && overlay->contains(booking->resource.bookingsId())))

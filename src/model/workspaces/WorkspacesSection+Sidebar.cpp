@@ -15,7 +15,7 @@ CalendarEntry WorkspacesSection::workspaceEntry(const std::optional<QString>& ca
     entry.availability = true;
     std::optional<RGB> colour;
     if (calendarId) {
-        for (const CalendarEntry& each : core().calendars().calendarEntries()) {
+        for (const CalendarEntry& each : m_calendars.calendarEntries()) {
             if (each.id == *calendarId) {
                 colour = each.rgb;
                 break;

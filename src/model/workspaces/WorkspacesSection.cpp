@@ -7,9 +7,17 @@
 #include "model/core/Tried.h"
 #include "model/overlay/OverlaySection.h"
 
-WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings)
+WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings, PreferencesSection& preferences,
+    CalendarsSection& calendars, StructuresSection& structures, AccountsSection& accounts, EditStateSection& editState,
+    OverlaySection& overlay)
     : WorkspaceStore(std::move(settings))
     , ModelSection(core)
+    , m_preferences(preferences)
+    , m_calendars(calendars)
+    , m_structures(structures)
+    , m_accounts(accounts)
+    , m_editState(editState)
+    , m_overlay(overlay)
 {
     onChanged = [this] { mark(ModelField::Workspaces); };
     // The resources picked through the overlay follow its shown structures.
@@ -17,11 +25,10 @@ WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings)
     // The overlay keeps whether its pick holds a resource (such a pick stays
     // until let go of), on each mark of what `pickedResources` reads.
     followMarks({ ModelField::Workspaces, ModelField::Overview, ModelField::Order, ModelField::ShownStructures },
-        [this](ModelChanges) { this->core().overlay().setResourcesPicked(!pickedResources().isEmpty()); });
+        [this](ModelChanges) { m_overlay.setResourcesPicked(!pickedResources().isEmpty()); });
     // The calendar list keeps the workspaces' calendars (its temporary picks).
-    followMarks(ModelField::Workspaces, [this](ModelChanges) {
-        this->core().calendars().setWorkspaceCalendars(availabilityCalendarIds(), bookingsCalendarIds());
-    });
+    followMarks(ModelField::Workspaces,
+        [this](ModelChanges) { m_calendars.setWorkspaceCalendars(availabilityCalendarIds(), bookingsCalendarIds()); });
 }
 
 void WorkspacesSection::dropKept(ModelChanges changes) const

@@ -4,6 +4,7 @@
 #include "model/calendars/CalendarEntry.h"
 #include "model/core/ModelChanges.h"
 #include "model/core/ModelSection.h"
+#include "model/core/ModelSections.h"
 #include "model/core/StructureLayer.h"
 #include "model/workspaces/BookedEvent.h"
 #include "model/workspaces/ResourcePicksKept.h"
@@ -40,7 +41,9 @@ class ServerScope;
 /// `WorkspaceStore::structure`.
 class WorkspacesSection final : public WorkspaceStore, private ModelSection {
 public:
-    WorkspacesSection(CalendarModel& core, Defaults settings);
+    WorkspacesSection(CalendarModel& core, Defaults settings, PreferencesSection& preferences,
+        CalendarsSection& calendars, StructuresSection& structures, AccountsSection& accounts,
+        EditStateSection& editState, OverlaySection& overlay);
 
     // ---- The store's reloads (WorkspacesSection.cpp) ----
 
@@ -206,6 +209,14 @@ private:
     // What the resource pick members last answered, each dropped when a
     // field of its inputs changes.
     mutable ResourcePicksKept m_resourcePicks;
+
+    // The sections below this one that it calls.
+    PreferencesSection& m_preferences;
+    CalendarsSection& m_calendars;
+    StructuresSection& m_structures;
+    AccountsSection& m_accounts;
+    EditStateSection& m_editState;
+    OverlaySection& m_overlay;
 };
 
 // The inputs of the kept answers: constants, so a view's mask and the
