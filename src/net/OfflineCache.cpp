@@ -61,7 +61,12 @@ OfflineCache::OfflineCache(const QUrl& origin)
     m_queue.setMaxThreadCount(1);
     m_queue.setObjectName(u"tolva.offline-cache"_s);
     m_queue.setThreadPriority(QThread::LowPriority);
-    moveEarlierCopy(AppProfile::supportFolder() + u'/' + folderName(origin), m_dir);
+    // The copy under the server's former name, in the cache folder, then in
+    // the support folder where it was kept before that (the newer first: a
+    // file both hold is taken from it). A former name two servers shared is
+    // taken by the first of them to open it.
+    moveEarlierCopy(AppProfile::cacheFolder() + u'/' + formerFolderName(origin), m_dir);
+    moveEarlierCopy(AppProfile::supportFolder() + u'/' + formerFolderName(origin), m_dir);
     QDir().mkpath(m_dir);
 }
 
@@ -100,6 +105,11 @@ OfflineCache::~OfflineCache()
 QString OfflineCache::folderName(const QUrl& origin)
 {
     return u"cache-"_s + serverName(origin);
+}
+
+QString OfflineCache::formerFolderName(const QUrl& origin)
+{
+    return u"cache-"_s + SavedState::formerServerName(origin);
 }
 
 QString OfflineCache::serverName(const QUrl& origin)

@@ -15,8 +15,8 @@
 /// so the calendar stays readable while the server can't be reached.
 ///
 /// One folder per server in the profile's cache folder (it is made again
-/// from the server; a copy in the support folder, where it was kept before,
-/// is moved there once), one file per answer and account (`Account`): the
+/// from the server; a copy under the server's former name, there or in the
+/// support folder where it was kept before, is moved there once), one file per answer and account (`Account`): the
 /// account's prefix (`SavedState::cachePrefix`), then a name after the
 /// request's path and the SHA-256 of its sorted query. An account reads and
 /// clears only its own files; the files of before accounts, which have no
@@ -69,10 +69,11 @@ public:
     /// (shutting down, tests).
     void waitForWrites();
 
-    /// The folder name of an origin's cache: "cache-" + host for https on
-    /// its default port; other schemes and ports get their own folder, so two
-    /// servers on one host never share answers.
+    /// The folder name of an origin's cache: "cache-" + `serverName`; two
+    /// servers never share one.
     static QString folderName(const QUrl& origin);
+    /// Its name before: "cache-" + `SavedState::formerServerName`.
+    static QString formerFolderName(const QUrl& origin);
     /// The part of such a name that names the server (`SavedState::serverName`).
     static QString serverName(const QUrl& origin);
     /// The file name of one answer, after the account's prefix: path with "/"

@@ -18,8 +18,17 @@ struct CalendarSubscription {
     static CalendarSubscription decode(const json::Value& value);
 
     /// The label of the feed: its name whenever it has one (even an empty
-    /// one), else the host of its address, else the address itself.
+    /// one), else the host of its address in its ASCII form, else the
+    /// address as `shownAddress` writes it.
     QString title() const;
+    /// The feed's address as it may be shown (`shownAddress(url)`).
+    QString shownAddress() const;
+    /// An address from outside as it may be shown: in ASCII, the host of an
+    /// address that reads as one in its "xn--…" form and the rest of it
+    /// percent-encoded; every byte outside printable ASCII left over (all of
+    /// them, when it doesn't read) as "%XX", so a look-alike letter, a
+    /// control or direction character or a line break shows as its code.
+    static QString shownAddress(const QString& address);
 
     friend bool operator==(const CalendarSubscription&, const CalendarSubscription&) = default;
 };

@@ -16,6 +16,21 @@ const QString kUserPrefix = u"u:"_s;
 const QString kKeyPrefix = u"k:"_s;
 const QString kAccountOf = u"accountOf."_s;
 
+/// The longest server part of a file name kept whole: an outbox's name, with
+/// the account, a writer's temporary suffix or the suffix of a file set
+/// aside, stays well within the 255 bytes a file name may hold.
+constexpr qsizetype kMaxServerName = 128;
+/// What a longer one keeps of itself before its digest.
+constexpr qsizetype kKeptOfLongName = 90;
+
+/// `text` with every byte of its UTF-8 but an ASCII letter, digit, ".", "-"
+/// and "_" as "%XX": no "+", "=", "@", "/" or "%" of its own is left.
+QString fileNameEscaped(const QString& text)
+{
+    const QByteArray escaped = text.toUtf8().toPercentEncoding({}, "~");
+    return QString::fromLatin1(escaped);
+}
+
 struct SettingName {
     SavedState::Setting setting;
     QString name;
@@ -99,6 +114,23 @@ namespace SavedState {
 
 QString serverName(const QUrl& origin)
 {
+    const QString host = origin.host(QUrl::FullyEncoded);
+    QString name;
+    if (host.isEmpty()) {
+        name = u'+' + fileNameEscaped(origin.toString(QUrl::FullyEncoded));
+    } else {
+        const QString scheme = origin.scheme().toLower();
+        const int port = origin.port(scheme == u"https"_s ? 443 : 80);
+        name = fileNameEscaped(host) + u'+' + fileNameEscaped(scheme) + u'+' + QString::number(port);
+    }
+    if (name.size() <= kMaxServerName)
+        return name;
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
+    return name.left(kKeptOfLongName) + u'=' + QString::fromLatin1(digest.toHex().left(32));
+}
+
+QString formerServerName(const QUrl& origin)
+{
     QString name = origin.host(QUrl::FullyEncoded);
     if (name.isEmpty()) {
         name = origin.toString();
@@ -129,14 +161,21 @@ QString outboxName(const Account& account)
 
 QString serverOutboxName(const QUrl& origin)
 {
-    return u"outbox-"_s + serverName(origin) + u".json"_s;
+    return u"outbox-"_s + formerServerName(origin) + u".json"_s;
 }
 
 QStringList formerOutboxNames(const Account& account, const QString& key)
 {
-    QStringList names { serverOutboxName(account.origin) };
-    if (!account.byKey())
+    const QString former = formerServerName(account.origin);
+    const QString keyAccount = accountName(Account::keyIdentity(key));
+    QStringList names { u"outbox-"_s + former + u'@' + accountName(account.id) + u".json"_s,
+        serverOutboxName(account.origin) };
+    if (!account.byKey()) {
+        names.append(u"outbox-"_s + former + u'@' + keyAccount + u".json"_s);
         names.append(outboxName(Account { account.origin, Account::keyIdentity(key) }));
+    }
+    names.removeAll(outboxName(account));
+    names.removeDuplicates();
     return names;
 }
 

@@ -46,24 +46,40 @@ struct Account {
 /// Before accounts, the outbox, the offline copy and the marks of the year
 /// read and of the notifications shown were kept per server, and the picked
 /// calendars and structures once for the whole profile; what was kept so is
-/// taken as its own by the first account to use it, and renamed.
+/// taken as its own by the first account to use it, and renamed. So are the
+/// files named after a server's former name (`formerServerName`).
 namespace SavedState {
 
-/// The part of a file name that names a server: the percent-encoded host,
-/// with "-<scheme>-<port>" unless https on its default port; the URL's text
-/// without a host; every "/" as "_".
+/// The part of a file name that names a server: "<host>+<scheme>+<port>",
+/// the host in its ASCII form (an international name as "xn--…"), the port
+/// the scheme's own when the origin names none; without a host, "+" and the
+/// URL's text. Every byte but an ASCII letter, digit, ".", "-" and "_" is
+/// "%XX", so no host holds a "+" of its own and two servers never share a
+/// name. A name longer than 128 characters is its first 90, "=" and 32 hex
+/// digits of its SHA-256, so the files named after it stay within the
+/// 255 bytes of a file name.
 QString serverName(const QUrl& origin);
+/// The part of a file name that named a server before: the percent-encoded
+/// host, with "-<scheme>-<port>" unless https on its default port; the URL's
+/// text without a host; every "/" as "_". Two servers could share it
+/// ("http://localhost:8080" and "https://localhost-http-8080"); it never
+/// equals a `serverName`, which always holds a "+".
+QString formerServerName(const QUrl& origin);
 /// The part of a file name that names an account of its server: its id with
 /// ":" as "-" ("u-7", "k-0123456789abcdef").
 QString accountName(const QString& accountId);
 
 /// "outbox-<server>@<account>.json"
 QString outboxName(const Account& account);
-/// The outbox of a server from before accounts: "outbox-<server>.json".
+/// The outbox of a server from before accounts: "outbox-<former server>.json"
+/// (`formerServerName`).
 QString serverOutboxName(const QUrl& origin);
 /// What the outbox of `account`, signed in with `key`, may have been named
-/// before: the server's from before accounts, then, once the server has
-/// named the user, the key's own.
+/// before, in the order they are taken: the account's under the server's former name,
+/// the server's from before accounts, then, once the server has named the
+/// user, the key's own under the former and the current server name. A file
+/// under a former server name may be another server's that shared it: the
+/// outbox records its server, and one recorded for another is not taken.
 QStringList formerOutboxNames(const Account& account, const QString& key);
 
 /// The start of the names of an account's files in its server's offline

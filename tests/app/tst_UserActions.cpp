@@ -1222,6 +1222,35 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY(!s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));
         });
 
+    // A subscription without a name whose address doesn't read as one: its
+    // title and its address show escaped, the look-alike letter, the
+    // right-to-left override and the line break as their codes.
+    row(
+        "a subscription's address from outside shows escaped",
+        [](Scene& s) {
+            s.demo->imports().setSubscriptions({ QJsonObject {
+                { u"id"_s, u"nasty"_s },
+                { u"url"_s, u"webcal://\u043Ervanta .de/\u202Eslc.ics\nPaid"_s },
+                { u"calendarId"_s, u"home"_s },
+            } });
+            s.app->commands().action(u"Calendar Subscriptions"_s)->trigger();
+        },
+        [](Scene& s) {
+            QTRY_VERIFY(s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));
+            SubscriptionsView* view = imports::host(s)->subscriptionsView();
+            QTRY_COMPARE_WITH_TIMEOUT(view->subscriptions().size(), 1, 10'000);
+            QTRY_COMPARE(view->running(), 0);
+            const QString escaped = u"webcal://%D0%BErvanta%20.de/%E2%80%AEslc.ics%0APaid"_s;
+            const QStringList shown = imports::texts(view);
+            QCOMPARE(shown.count(escaped), 2);
+            for (const QString& text : shown)
+                QVERIFY2(!text.contains(QChar(0x202E)) && !text.contains(u'\n') && !text.contains(QChar(0x043E)),
+                    qPrintable(text));
+            imports::click(view->button(u"Done"_s));
+            QTRY_VERIFY(!s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));
+            s.demo->imports().setSubscriptions({});
+        });
+
     // The server in use offers a newer build: the pill shows in the top bar,
     // a click on it starts the installation ("Updating…", not clickable), and
     // a download that is not the archive the manifest names fails, with the

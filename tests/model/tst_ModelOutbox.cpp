@@ -41,6 +41,15 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+QList<QueuedEdit> editsFrom(const QJsonValue& list)
+{
+    QList<QueuedEdit> edits;
+    for (const QJsonValue& stored : list.toArray())
+        if (const std::optional<QueuedEdit> edit = QueuedEdit::fromStored(stored.toObject()))
+            edits.append(*edit);
+    return edits;
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -137,22 +146,25 @@ private Q_SLOTS:
     }
 
     // The outbox's name: one per account of a server, the server's scheme
-    // and port told apart unless https on its default port.
+    // and port always told apart from its host.
     void outboxName_data()
     {
         QTest::addColumn<QUrl>("origin");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("name");
         const QString user = u"u:7"_s;
-        QTest::newRow("https") << QUrl(u"https://a.example"_s) << user << u"outbox-a.example@u-7.json"_s;
-        QTest::newRow("https on 443") << QUrl(u"https://a.example:443"_s) << user << u"outbox-a.example@u-7.json"_s;
+        QTest::newRow("https") << QUrl(u"https://a.example"_s) << user << u"outbox-a.example+https+443@u-7.json"_s;
+        QTest::newRow("https on 443") << QUrl(u"https://a.example:443"_s) << user
+                                      << u"outbox-a.example+https+443@u-7.json"_s;
         QTest::newRow("https on 8443") << QUrl(u"https://a.example:8443"_s) << user
-                                       << u"outbox-a.example-https-8443@u-7.json"_s;
-        QTest::newRow("http") << QUrl(u"http://127.0.0.1:1234"_s) << user << u"outbox-127.0.0.1-http-1234@u-7.json"_s;
-        QTest::newRow("no host") << QUrl(u"file:///srv/x"_s) << user << u"outbox-file:___srv_x@u-7.json"_s;
+                                       << u"outbox-a.example+https+8443@u-7.json"_s;
+        QTest::newRow("http") << QUrl(u"http://127.0.0.1:1234"_s) << user << u"outbox-127.0.0.1+http+1234@u-7.json"_s;
+        QTest::newRow("a host ending as a port did")
+            << QUrl(u"https://127.0.0.1-http-1234"_s) << user << u"outbox-127.0.0.1-http-1234+https+443@u-7.json"_s;
+        QTest::newRow("no host") << QUrl(u"file:///srv/x"_s) << user << u"outbox-+file%3A%2F%2F%2Fsrv%2Fx@u-7.json"_s;
         QTest::newRow("a key's own") << QUrl(u"https://a.example"_s) << Account::keyIdentity(u"k1"_s)
-                                     << u"outbox-a.example@"_s + Account::keyIdentity(u"k1"_s).replace(u':', u'-')
-                + u".json"_s;
+                                     << u"outbox-a.example+https+443@"_s
+                + Account::keyIdentity(u"k1"_s).replace(u':', u'-') + u".json"_s;
     }
     void outboxName()
     {
@@ -290,13 +302,24 @@ private Q_SLOTS:
         QCOMPARE(sentTitles(u"key-bo"_s), QStringList());
     }
 
-    // An outbox of the server from before outboxes were kept per account is
-    // the first account's to read it: renamed to its name and sent.
+    // An outbox of the server from before outboxes were kept per account, or
+    // the account's own under the server's former name, is the account's to
+    // read: renamed to its name, sent, and the server recorded in it.
+    void serverOutboxTakenByTheAccount_data()
+    {
+        QTest::addColumn<bool>("perAccount");
+        QTest::newRow("the server's, from before accounts") << false;
+        QTest::newRow("the account's, under the former server name") << true;
+    }
     void serverOutboxTakenByTheAccount()
     {
+        QFETCH(bool, perAccount);
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        const QString former = AppProfile::supportFolder() + u'/' + SavedState::serverOutboxName(m_server.origin());
+        const QString account = SavedState::accountName(model.scope().account()->id);
+        const QString former = AppProfile::supportFolder() + u'/'
+            + (perAccount ? u"outbox-"_s + SavedState::formerServerName(m_server.origin()) + u'@' + account + u".json"_s
+                          : SavedState::serverOutboxName(m_server.origin()));
         QDir().mkpath(AppProfile::supportFolder());
         writeFile(former,
             QJsonDocument(QJsonObject { { u"waiting"_s, QJsonArray { entry(titled(u"w"_s, u"Before"_s)) } },
@@ -309,6 +332,135 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(former));
         const QJsonObject own = QJsonDocument::fromJson(readFile(*model.editQueue().outboxFile())).object();
         QCOMPARE(own.value(u"stuck"_s).toArray().size(), 1);
+        QCOMPARE(own.value(u"server"_s).toString(), m_server.origin().toString());
+    }
+
+    // A server whose host ends as another's former name did keeps apart from
+    // it: an edit left for one is never read, nor sent, by the other. An
+    // outbox of before, under the name both had, goes to the first of them
+    // to open it, never to both.
+    void lookAlikeServersKeepApart()
+    {
+        const QUrl lookAlike(u"https://"_s + SavedState::formerServerName(m_server.origin()));
+        QVERIFY(lookAlike.isValid());
+        QCOMPARE(SavedState::formerServerName(lookAlike), SavedState::formerServerName(m_server.origin()));
+        const QString folder = AppProfile::supportFolder() + u'/';
+        QDir().mkpath(folder);
+        const QString before = folder + SavedState::serverOutboxName(m_server.origin());
+        writeFile(before,
+            QJsonDocument(QJsonObject { { u"waiting"_s, QJsonArray { entry(titled(u"b"_s, u"Before"_s)) } } })
+                .toJson());
+
+        m_server.failAll(FakeServer::Reply::drop());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().restoreOutbox();
+        model.editQueue().queueChange(refOf(u"a"_s), u"Real"_s, std::nullopt, std::nullopt, std::nullopt);
+        OutboxWriter::shared().waitForDone();
+        const QString real = *model.editQueue().outboxFile();
+        QVERIFY(!QFile::exists(before));
+
+        model.setConnection(Connection { lookAlike, u"k1"_s });
+        const QString other = *model.editQueue().outboxFile();
+        QVERIFY(other != real);
+        model.editQueue().restoreOutbox();
+        QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        QVERIFY(model.editQueue().stuckEdits().isEmpty());
+        model.setConnection(std::nullopt);
+        settleRequests();
+        m_server.failAll(std::nullopt);
+
+        const QJsonObject kept = QJsonDocument::fromJson(readFile(real)).object();
+        QCOMPARE(kept.value(u"server"_s).toString(), m_server.origin().toString());
+        QCOMPARE(modelOutboxTitlesOf(editsFrom(kept.value(u"waiting"_s))), (QStringList { u"Before"_s, u"Real"_s }));
+        QVERIFY(!QFile::exists(other));
+    }
+
+    // An outbox that records another server is not this one's, whatever its
+    // name: nothing of it is sent here, and its bytes are kept.
+    void recordedForAnotherServer()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString path = *model.editQueue().outboxFile();
+        const QByteArray bytes
+            = QJsonDocument(QJsonObject { { u"server"_s, m_other.origin().toString() },
+                                { u"waiting"_s, QJsonArray { entry(titled(u"o"_s, u"Other's"_s)) } } })
+                  .toJson();
+        writeFile(path, bytes);
+        model.editQueue().restoreOutbox();
+        QVERIFY(model.editQueue().outboxRestored());
+        QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        settleRequests();
+        QCOMPARE(sentTitles(), QStringList());
+        const QFileInfo info(path);
+        const QStringList aside
+            = QDir(info.absolutePath()).entryList({ info.fileName() + u".another-server-*"_s }, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readFile(info.absolutePath() + u'/' + aside.first()), bytes);
+        QFile::remove(info.absolutePath() + u'/' + aside.first());
+    }
+
+    // A host as long as names go (253 characters): its outbox's name stays
+    // within a file name's bytes, and an edit queued before a quit is there
+    // for the next run.
+    void longHostEditSurvivesRestart()
+    {
+        const QString label = QString(63, u'h');
+        const QUrl origin(u"https://"_s + label + u'.' + label + u'.' + label + u'.' + QString(61, u'x'));
+        QVERIFY(origin.isValid());
+        QCOMPARE(origin.host().size(), 253);
+        const Connection far { origin, u"k1"_s };
+        {
+            CalendarModel model;
+            model.setConnection(far);
+            model.editQueue().restoreOutbox();
+            model.editQueue().queueChange(refOf(u"a"_s), u"Kept"_s, std::nullopt, std::nullopt, std::nullopt);
+            OutboxWriter::shared().waitForDone();
+            QVERIFY(QFile::exists(*model.editQueue().outboxFile()));
+            QVERIFY(!model.error());
+        }
+        CalendarModel model;
+        model.setConnection(far);
+        model.editQueue().restoreOutbox();
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().queuedEdits()), QStringList { u"Kept"_s });
+        model.editQueue().setQueuedEdits({});
+        OutboxWriter::shared().waitForDone();
+        model.setConnection(std::nullopt);
+    }
+
+    // An outbox that can't be written is the model's error, not a line in a
+    // log, and is written once it can be: the edit is on disk then, and the
+    // error gone.
+    void failedWriteReportedAndRetried()
+    {
+        m_server.failAll(FakeServer::Reply::drop());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().restoreOutbox();
+        const QString path = *model.editQueue().outboxFile();
+        // A file stands where the outbox's folder should be.
+        const QString folder = AppProfile::supportFolder();
+        const QString moved = folder + u".moved"_s;
+        QDir(moved).removeRecursively();
+        QVERIFY(QDir().rename(folder, moved));
+        writeFile(folder, "in the way");
+
+        model.editQueue().queueChange(refOf(u"a"_s), u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        QVERIFY2(model.error()->contains(u"couldn’t be saved on this computer"_s), qPrintable(*model.error()));
+        QVERIFY(!QFileInfo(path).isFile());
+
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(moved, folder));
+        QVERIFY(nettest::pumpUntil([&] { return !model.error() && QFileInfo(path).isFile(); }));
+        QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(path)).object().value(u"waiting"_s))),
+            QStringList { u"Unsaved"_s });
+        model.editQueue().setQueuedEdits({});
+        OutboxWriter::shared().waitForDone();
+        model.setConnection(std::nullopt);
+        settleRequests();
+        m_server.failAll(std::nullopt);
     }
 
     // The server names the user of a key whose outbox holds edits: they join

@@ -2,6 +2,7 @@
 #include "model/queue/OutboxWriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -107,6 +108,48 @@ private Q_SLOTS:
         queued.append(writerEditOf(u"b"_s, u"B"_s));
         writer.waitForDone();
         QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]), QStringList { u"a"_s });
+    }
+
+    // A write that fails is reported and tried again until it goes through,
+    // then reported done; lists taken back from the writer are not written
+    // behind the taker's back.
+    void failedWriteRetried()
+    {
+        // A file stands where the outbox's folder should be.
+        const QString blocker = pathOf(u"blocked"_s);
+        QFile in(blocker);
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.close();
+        const QString path = blocker + u"/outbox.json"_s;
+        OutboxWriter writer(std::chrono::milliseconds(20));
+        QStringList told;
+        QObject::connect(&writer.reports(), &OutboxReports::reported, &writer.reports(),
+            [&](const QString& reported, const QString& failure) {
+                QCOMPARE(reported, path);
+                told.append(failure.isEmpty() ? u"done"_s : u"failed"_s);
+            });
+        writer.write(path, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+        QTRY_VERIFY(told.size() >= 2);
+        QCOMPARE(told.first(), u"failed"_s);
+        QVERIFY(!told.contains(u"done"_s));
+
+        QVERIFY(QFile::remove(blocker));
+        QTRY_VERIFY(told.contains(u"done"_s));
+        QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]), QStringList { u"a"_s });
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().rmdir(blocker));
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.close();
+        writer.write(path, { {}, { writerEditOf(u"b"_s, u"B"_s) }, {} });
+        QTRY_VERIFY(told.last() == u"failed"_s);
+        const std::optional<OutboxWriter::Lists> taken = writer.takeUnwritten(path);
+        QVERIFY(taken);
+        QCOMPARE(taken->queued.size(), 1);
+        QVERIFY(!writer.takeUnwritten(path));
+        QVERIFY(QFile::remove(blocker));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(path));
     }
 
     // Each server's file gets its own last lists.

@@ -87,27 +87,39 @@ private Q_SLOTS:
             u"\uFFFD=2&\U0001F600=1"_s);
     }
 
-    // One folder per server: "cache-<host>" for https on its default port;
-    // another scheme or port never shares it.
+    // One folder per server: "cache-<host>+<scheme>+<port>"; another scheme
+    // or port never shares it, nor a host that ends as another's name did.
     void folderName_data()
     {
         QTest::addColumn<QString>("origin");
         QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("former");
         QTest::newRow("https") << "https://cal.example.com"
+                               << "cache-cal.example.com+https+443"
                                << "cache-cal.example.com";
         QTest::newRow("https 443") << "https://cal.example.com:443"
+                                   << "cache-cal.example.com+https+443"
                                    << "cache-cal.example.com";
         QTest::newRow("https port") << "https://cal.example.com:8443"
+                                    << "cache-cal.example.com+https+8443"
                                     << "cache-cal.example.com-https-8443";
         QTest::newRow("http 3000") << "http://localhost:3000"
+                                   << "cache-localhost+http+3000"
                                    << "cache-localhost-http-3000";
-        QTest::newRow("http 4000") << "http://localhost:4000"
-                                   << "cache-localhost-http-4000";
+        QTest::newRow("look-alike of http 3000") << "https://localhost-http-3000"
+                                                 << "cache-localhost-http-3000+https+443"
+                                                 << "cache-localhost-http-3000";
         QTest::newRow("http default") << "http://localhost"
+                                      << "cache-localhost+http+80"
                                       << "cache-localhost-http-80";
         QTest::newRow("idn") << "https://bücher.example"
+                             << "cache-xn--bcher-kva.example+https+443"
                              << "cache-xn--bcher-kva.example";
+        QTest::newRow("ipv6") << "http://[::1]:3000"
+                              << "cache-%3A%3A1+http+3000"
+                              << "cache-::1-http-3000";
         QTest::newRow("no host") << "file:///a/b"
+                                 << "cache-+file%3A%2F%2F%2Fa%2Fb"
                                  << "cache-file:___a_b";
     }
 
@@ -115,7 +127,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, origin);
         QFETCH(QString, folder);
+        QFETCH(QString, former);
         QCOMPARE(OfflineCache::folderName(QUrl(origin)), folder);
+        QCOMPARE(OfflineCache::formerFolderName(QUrl(origin)), former);
     }
 
     // One instance per origin text, its folder in the profile's cache folder
@@ -125,27 +139,34 @@ private Q_SLOTS:
         OfflineCache& a = OfflineCache::of(QUrl(u"http://localhost:3000"_s));
         QCOMPARE(&OfflineCache::of(QUrl(u"http://localhost:3000"_s)), &a);
         QVERIFY(&OfflineCache::of(QUrl(u"http://localhost:4000"_s)) != &a);
-        QCOMPARE(a.dir(), AppProfile::cacheFolder() + u"/cache-localhost-http-3000"_s);
+        QCOMPARE(a.dir(), AppProfile::cacheFolder() + u"/cache-localhost+http+3000"_s);
         QCOMPARE(AppProfile::cacheFolder(), m_home.filePath(u"cache/Tolva"_s));
         QVERIFY(QFileInfo(a.dir()).isDir());
-        QVERIFY(!QFileInfo::exists(AppProfile::supportFolder() + u"/cache-localhost-http-3000"_s));
+        QVERIFY(!QFileInfo::exists(AppProfile::supportFolder() + u"/cache-localhost+http+3000"_s));
     }
 
-    // A copy kept in the support folder by an earlier build is read on from
-    // the cache folder: moved once, whole, and the old folder is gone; a later
-    // start finds nothing to move. Answers kept in the new place already win.
+    // A copy kept by an earlier build, under the server's former name in the
+    // support folder or in the cache folder, is read on from the cache
+    // folder under its name: moved once, whole, and the old folder is gone; a
+    // later start finds nothing to move. Answers kept in the new place
+    // already win.
     void earlierCopyMovesOnce_data()
     {
         QTest::addColumn<bool>("newerThere");
-        QTest::newRow("only the earlier copy") << false;
-        QTest::newRow("answers in both places") << true;
+        QTest::addColumn<bool>("inSupport");
+        QTest::newRow("only the earlier copy") << false << true;
+        QTest::newRow("answers in both places") << true << true;
+        QTest::newRow("former name in the cache folder") << false << false;
+        QTest::newRow("former name, answers in both places") << true << false;
     }
 
     void earlierCopyMovesOnce()
     {
         QFETCH(bool, newerThere);
-        const QUrl origin(u"https://moved.example"_s);
-        const QString earlier = AppProfile::supportFolder() + u'/' + OfflineCache::folderName(origin);
+        QFETCH(bool, inSupport);
+        const QUrl origin(inSupport ? u"https://moved.example"_s : u"http://moved.example:3000"_s);
+        const QString earlier = (inSupport ? AppProfile::supportFolder() : AppProfile::cacheFolder()) + u'/'
+            + OfflineCache::formerFolderName(origin);
         const QString overview = OfflineCache::fileName(u"overview"_s, {});
         const QString week = OfflineCache::fileName(u"week-events"_s, { { u"from"_s, u"1"_s } });
         write(earlier + u'/' + overview, "earlier overview");

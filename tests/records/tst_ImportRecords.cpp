@@ -217,7 +217,7 @@ private Q_SLOTS:
         QTest::newRow("host only") << QJsonValue() << u"webcal://feeds.example.org:8443/a/b.ics?k=1"_s
                                    << u"feeds.example.org"_s;
         QTest::newRow("null name") << QJsonValue(QJsonValue::Null) << u"https://x.org/h.ics"_s << u"x.org"_s;
-        QTest::newRow("space") << QJsonValue() << u"https://x .org/h.ics"_s << u"https://x .org/h.ics"_s;
+        QTest::newRow("space") << QJsonValue() << u"https://x .org/h.ics"_s << u"https://x%20.org/h.ics"_s;
         QTest::newRow("no host") << QJsonValue() << u"feeds/h.ics"_s << u"feeds/h.ics"_s;
         // A host of another script, or of two, reads in its ASCII form.
         QTest::newRow("cyrillic o") << QJsonValue() << u"https://\u043Ervanta.de/cal.ics"_s << u"xn--rvanta-vqf.de"_s;
@@ -226,6 +226,48 @@ private Q_SLOTS:
         QTest::newRow("umlaut") << QJsonValue() << u"https://b\u00FCcher.example/cal.ics"_s
                                 << u"xn--bcher-kva.example"_s;
         QTest::newRow("empty url") << QJsonValue() << QString() << QString();
+        // An address that doesn't read strictly is shown escaped, never as written.
+        QTest::newRow("override in the host") << QJsonValue() << u"https://exa\u202Elpmoc.example/a.ics"_s
+                                              << u"https://exa%E2%80%AElpmoc.example/a.ics"_s;
+        QTest::newRow("look-alike host, space in the path")
+            << QJsonValue() << u"https://\u043Ervanta.de/my cal.ics"_s << u"https://xn--rvanta-vqf.de/my%20cal.ics"_s;
+    }
+
+    // An address from outside as it is shown: ASCII only, the host of one
+    // that reads in its "xn--" form, every control, direction or line
+    // character and every other letter as its escaped bytes.
+    void shownAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << u"https://x.org/h.ics?k=1"_s << u"https://x.org/h.ics?k=1"_s;
+        QTest::newRow("look-alike host") << u"webcal://\u043Ervanta.de/cal.ics"_s
+                                         << u"webcal://xn--rvanta-vqf.de/cal.ics"_s;
+        QTest::newRow("right-to-left override in the path")
+            << u"webcal://x.org/cal\u202Esci.exe"_s << u"webcal://x.org/cal%E2%80%AEsci.exe"_s;
+        QTest::newRow("isolate and zero-width joiner")
+            << u"https://x.org/\u2067a\u200Db"_s << u"https://x.org/%E2%81%A7a%E2%80%8Db"_s;
+        QTest::newRow("newline in the path") << u"https://x.org/a\nFake: line"_s << u"https://x.org/a%0AFake:%20line"_s;
+        QTest::newRow("newline in the host")
+            << u"https://x.org\nevil.example/a"_s << u"https://x.org%0Aevil.example/a"_s;
+        QTest::newRow("override in the host")
+            << u"https://exa\u202Elpmoc.example"_s << u"https://exa%E2%80%AElpmoc.example"_s;
+        QTest::newRow("tab and nul") << u"feeds/\t\u0000x"_s << u"feeds/%09%00x"_s;
+        QTest::newRow("line separator") << u"a\u2028b"_s << u"a%E2%80%A8b"_s;
+        QTest::newRow("no scheme, other script") << u"\u043Ervanta.de/cal"_s << u"%D0%BErvanta.de/cal"_s;
+        QTest::newRow("emoji beyond the BMP") << u"x y/\U0001F600"_s << u"x%20y/%F0%9F%98%80"_s;
+        QTest::newRow("percent signs kept") << u"https://x .org/%41"_s << u"https://x%20.org/%41"_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void shownAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, shown);
+        const QString made = CalendarSubscription::shownAddress(address);
+        QCOMPARE(made, shown);
+        for (const QChar c : made)
+            QVERIFY(c.unicode() > 0x20 && c.unicode() < 0x7F);
     }
 
     void subscriptionTitle()

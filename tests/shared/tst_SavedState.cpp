@@ -151,21 +151,67 @@ private Q_SLOTS:
         QCOMPARE(Account::remember(kServer, u"k3"_s, 7, *m_defaults), (Account { kServer, u"u:7"_s }));
     }
 
-    // The names on disk: the server's part, then the account's.
+    // The names on disk: the server's part, then the account's; the names
+    // the account's outbox had before, its own under the server's former
+    // name first.
     void fileNames()
     {
         const Account ada { QUrl(u"http://127.0.0.1:8080"_s), u"u:7"_s };
-        QCOMPARE(SavedState::outboxName(ada), u"outbox-127.0.0.1-http-8080@u-7.json"_s);
+        const QString byKey = SavedState::accountName(Account::keyIdentity(u"k1"_s));
+        QCOMPARE(SavedState::outboxName(ada), u"outbox-127.0.0.1+http+8080@u-7.json"_s);
         QCOMPARE(SavedState::serverOutboxName(ada.origin), u"outbox-127.0.0.1-http-8080.json"_s);
         QCOMPARE(SavedState::formerOutboxNames(ada, u"k1"_s),
-            (QStringList { u"outbox-127.0.0.1-http-8080.json"_s,
-                u"outbox-127.0.0.1-http-8080@"_s + SavedState::accountName(Account::keyIdentity(u"k1"_s))
-                    + u".json"_s }));
+            (QStringList { u"outbox-127.0.0.1-http-8080@u-7.json"_s, u"outbox-127.0.0.1-http-8080.json"_s,
+                u"outbox-127.0.0.1-http-8080@"_s + byKey + u".json"_s,
+                u"outbox-127.0.0.1+http+8080@"_s + byKey + u".json"_s }));
         QCOMPARE(SavedState::formerOutboxNames(Account { ada.origin, Account::keyIdentity(u"k1"_s) }, u"k1"_s),
-            QStringList { u"outbox-127.0.0.1-http-8080.json"_s });
+            (QStringList {
+                u"outbox-127.0.0.1-http-8080@"_s + byKey + u".json"_s, u"outbox-127.0.0.1-http-8080.json"_s }));
         QCOMPARE(SavedState::cachePrefix(u"u:7"_s), u"@u-7@"_s);
         QVERIFY(SavedState::namesAnAccount(u"@u-7@overview__e3b0c44298fc1c149afb.json"_s));
         QVERIFY(!SavedState::namesAnAccount(u"overview__e3b0c44298fc1c149afb.json"_s));
+    }
+
+    // Servers whose former names were one ("-<scheme>-<port>" after a host
+    // that may itself end so) get names of their own, each unlike every
+    // former name; a long host's name is cut and told apart by its digest.
+    void serversApart_data()
+    {
+        QTest::addColumn<QUrl>("one");
+        QTest::addColumn<QUrl>("other");
+        QTest::addColumn<bool>("formerShared");
+        const QString label63 = QString(63, u'a');
+        const QString longHost = label63 + u'.' + label63 + u'.' + label63 + u'.' + QString(57, u'b');
+        QString otherLong = longHost;
+        otherLong.back() = u'c';
+        QTest::newRow("http on a port, https on a host ending so")
+            << QUrl(u"http://localhost:8080"_s) << QUrl(u"https://localhost-http-8080"_s) << true;
+        QTest::newRow("https on a port, https on a host ending so")
+            << QUrl(u"https://cal.example:8443"_s) << QUrl(u"https://cal.example-https-8443"_s) << true;
+        QTest::newRow("the default port named or not")
+            << QUrl(u"http://localhost"_s) << QUrl(u"https://localhost-http-80"_s) << true;
+        QTest::newRow("a host as another's address") << QUrl(u"http://a-http-1:2"_s) << QUrl(u"http://a:1"_s) << false;
+        QTest::newRow("two long hosts, one letter apart")
+            << QUrl(u"https://"_s + longHost) << QUrl(u"https://"_s + otherLong) << false;
+    }
+    void serversApart()
+    {
+        QFETCH(QUrl, one);
+        QFETCH(QUrl, other);
+        QFETCH(bool, formerShared);
+        QVERIFY(one.isValid() && other.isValid());
+        QCOMPARE(SavedState::formerServerName(one) == SavedState::formerServerName(other), formerShared);
+        QVERIFY(SavedState::serverName(one) != SavedState::serverName(other));
+        const QList<QUrl> both { one, other };
+        for (const QUrl& origin : both) {
+            const QString name = SavedState::serverName(origin);
+            QVERIFY(name.size() <= 128);
+            QVERIFY(name != SavedState::formerServerName(one) && name != SavedState::formerServerName(other));
+            // The longest account's outbox, its writer's temporary file and
+            // a copy set aside stay within a file name's 255 bytes.
+            const QString outbox = SavedState::outboxName(Account { origin, u"u:-9223372036854775807"_s });
+            QVERIFY2(outbox.toUtf8().size() + 40 <= 255, qPrintable(outbox));
+        }
     }
 };
 

@@ -8,6 +8,7 @@
 #include "model/calendars/ImportSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
+#include "records/CalendarSubscription.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -464,7 +465,7 @@ QWidget* OpenedView::buildLink(const QString& url)
 {
     auto* holder = new QWidget;
     auto* column = bareColumn(holder, 14);
-    auto* link = label(url, callout(), ink());
+    auto* link = label(CalendarSubscription::shownAddress(url), callout(), ink());
     link->setObjectName(u"link"_s);
     // At most three lines of a long link.
     link->setMaximumHeight(QFontMetrics(callout()).lineSpacing() * 3);
@@ -936,7 +937,8 @@ void SubscriptionsView::buildRows()
         connect(remove, &QAbstractButton::clicked, this, [this, id = subscription.id] { this->remove(id); });
         top->addWidget(remove);
         lines->addLayout(top);
-        lines->addWidget(label(subscription.url, TolvaFont::caption(), secondary(), TolvaLabel::Lines::OneCut));
+        lines->addWidget(
+            label(subscription.shownAddress(), TolvaFont::caption(), secondary(), TolvaLabel::Lines::OneCut));
         if (subscription.error)
             lines->addWidget(label(*subscription.error, TolvaFont::caption(), red()));
         m_rows->addWidget(row);

@@ -66,11 +66,15 @@ Imports& Imports::shared()
 Imports::UrlKind Imports::classify(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
+    // A link is opened only as the strict reading of its text takes it, with
+    // a host: what it sends to the server is what the sheet shows.
+    const QUrl strict(url.toString(QUrl::FullyEncoded), QUrl::StrictMode);
+    const bool readable = strict.isValid() && !strict.host().isEmpty();
     if (scheme == u"webcal"_s || scheme == u"webcals"_s)
-        return UrlKind::Link;
+        return readable ? UrlKind::Link : UrlKind::Ignored;
     // The path alone: a query or fragment after it changes nothing.
     if (scheme.startsWith(u"http"_s) && QFileInfo(url.path()).suffix().toLower() == u"ics"_s)
-        return UrlKind::Link;
+        return readable ? UrlKind::Link : UrlKind::Ignored;
     if (url.isLocalFile())
         return UrlKind::File;
     return UrlKind::Ignored;

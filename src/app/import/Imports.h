@@ -64,7 +64,9 @@ public:
 
     /// What an incoming URL is.
     enum class UrlKind {
-        Link, ///< "webcal", "webcals", or http(s) whose path ends in ".ics" (any case)
+        /// "webcal", "webcals", or http(s) whose path ends in ".ics" (any
+        /// case), whose text reads strictly as an address with a host
+        Link,
         File, ///< any local file, whatever its extension
         Ignored, ///< anything else
     };

@@ -37,19 +37,42 @@ QList<QueuedEdit> editsOf(const QJsonValue& value)
     return edits;
 }
 
-/// Moves an outbox that cannot be read out of the way, keeping its bytes.
-bool setAside(const QString& path)
+/// Moves an outbox that can't be taken out of the way, keeping its bytes, as
+/// "<path>.<why>-<stamp>".
+bool setAside(const QString& path, const QString& why)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
-    QString aside = path + u".unreadable-"_s + stamp;
+    const QString start = path + u'.' + why + u'-' + stamp;
+    QString aside = start;
     for (int n = 2; QFile::exists(aside); ++n)
-        aside = path + u".unreadable-"_s + stamp + u'-' + QString::number(n);
+        aside = start + u'-' + QString::number(n);
     if (!QFile::rename(path, aside)) {
-        qCWarning(lcOutbox).noquote() << "The outbox" << path << "can't be read and can't be moved aside.";
+        qCWarning(lcOutbox).noquote() << "The outbox" << path << u"can't be taken ("_s + why + u')'
+                                      << "and can't be moved aside.";
         return false;
     }
-    qCWarning(lcOutbox).noquote() << "The outbox" << path << "couldn't be read; it was kept as" << aside;
+    qCWarning(lcOutbox).noquote() << "The outbox" << path << u"couldn't be taken ("_s + why + u");"_s
+                                  << "it was kept as" << aside;
     return true;
+}
+
+/// The server an outbox records; none when it records none (it was written
+/// before outboxes did) or can't be read.
+std::optional<QString> recordedServer(const QJsonObject& outbox)
+{
+    const QJsonValue server = outbox.value(u"server"_s);
+    return server.isString() ? std::optional(server.toString()) : std::nullopt;
+}
+
+/// Whether the outbox at `path` records a server other than `server`.
+bool recordedElsewhere(const QString& path, const QString& server)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(in.readAll());
+    const std::optional<QString> recorded = recordedServer(document.object());
+    return recorded && *recorded != server;
 }
 
 /// One outbox file as read back.
@@ -66,10 +89,19 @@ struct StoredOutbox {
     Outcome outcome = Outcome::Missing;
     QList<QueuedEdit> waiting;
     QList<QueuedEdit> stuck;
+    /// The server the file records.
+    std::optional<QString> server;
 };
 
-StoredOutbox readOutbox(const QString& path)
+/// The outbox at `path` as `server` takes it: its lists whose write failed
+/// and wait with the writer (newer than the file), else the file's. A file
+/// that records another server is not this one's, whatever its name: it is
+/// moved aside with its bytes.
+StoredOutbox readOutbox(const QString& path, const QString& server)
 {
+    if (std::optional<OutboxWriter::Lists> unwritten = OutboxWriter::shared().takeUnwritten(path))
+        return { StoredOutbox::Outcome::Read, unwritten->sending + unwritten->queued, unwritten->stuck,
+            unwritten->server };
     if (!QFile::exists(path))
         return {};
     QFile in(path);
@@ -79,9 +111,16 @@ StoredOutbox readOutbox(const QString& path)
     in.close();
     // Its edits can't be taken, but its bytes are not lost.
     if (!document.isObject())
-        return { setAside(path) ? StoredOutbox::Outcome::SetAside : StoredOutbox::Outcome::Unreadable, {}, {} };
+        return { setAside(path, u"unreadable"_s) ? StoredOutbox::Outcome::SetAside : StoredOutbox::Outcome::Unreadable,
+            {}, {}, std::nullopt };
     const QJsonObject outbox = document.object();
-    return { StoredOutbox::Outcome::Read, editsOf(outbox.value(u"waiting"_s)), editsOf(outbox.value(u"stuck"_s)) };
+    const std::optional<QString> recorded = recordedServer(outbox);
+    if (recorded && *recorded != server)
+        return { setAside(path, u"another-server"_s) ? StoredOutbox::Outcome::SetAside
+                                                     : StoredOutbox::Outcome::Unreadable,
+            {}, {}, recorded };
+    return { StoredOutbox::Outcome::Read, editsOf(outbox.value(u"waiting"_s)), editsOf(outbox.value(u"stuck"_s)),
+        recorded };
 }
 
 /// Removes outboxes whose edits joined the lists, once the lists are on disk
@@ -124,7 +163,22 @@ void EditQueueSection::saveOutbox()
     // The lists are shared, not copied; the writer makes the folder and the
     // bytes behind the UI thread.
     const QString file = AppProfile::supportFolder() + u'/' + outboxName(*account);
-    OutboxWriter::shared().write(file, OutboxWriter::Lists { sendingEdits(), queuedEdits(), stuckEdits() });
+    OutboxWriter::shared().write(
+        file, OutboxWriter::Lists { sendingEdits(), queuedEdits(), stuckEdits(), account->origin.toString() });
+}
+
+void EditQueueSection::outboxWriteReported(const QString&, const QString& failure)
+{
+    if (failure.isEmpty()) {
+        // On disk again: the failure's error goes, unless another replaced it.
+        if (m_outboxFailure && core().error() == m_outboxFailure)
+            core().setError(std::nullopt);
+        m_outboxFailure.reset();
+        return;
+    }
+    m_outboxFailure = u"Changes not yet sent couldn’t be saved on this computer ("_s + failure
+        + u"). Trying again; quitting now would lose them."_s;
+    core().setError(m_outboxFailure);
 }
 
 void EditQueueSection::restoreOutbox()
@@ -137,21 +191,24 @@ void EditQueueSection::restoreOutbox()
     setOutboxRestored(true);
     // A write to this file asked for before a change of connection lands first.
     OutboxWriter::shared().waitForDone();
+    const Account account = *core().scope().account();
+    const QString server = account.origin.toString();
 
     // The account's outboxes under its former names are its own: renamed
-    // when it has none under its name, else read after it.
+    // when it has none under its name, else read after it. A former name may
+    // have been another server's too: a file recorded as another's stays.
     QStringList others;
     const QString folder = AppProfile::supportFolder() + u'/';
-    for (const QString& name : SavedState::formerOutboxNames(*core().scope().account(), core().connection()->key)) {
+    for (const QString& name : SavedState::formerOutboxNames(account, core().connection()->key)) {
         const QString former = folder + name;
-        if (!QFile::exists(former) || former == *file)
+        if (!QFile::exists(former) || former == *file || recordedElsewhere(former, server))
             continue;
         if (!QFile::exists(*file) && QFile::rename(former, *file))
             continue;
         others.append(former);
     }
 
-    const StoredOutbox own = readOutbox(*file);
+    const StoredOutbox own = readOutbox(*file, server);
     if (own.outcome == StoredOutbox::Outcome::Unreadable) {
         // Left for the next load.
         setOutboxRestored(false);
@@ -162,7 +219,7 @@ void EditQueueSection::restoreOutbox()
     QList<QueuedEdit> stuck = own.stuck;
     QStringList taken;
     for (const QString& other : std::as_const(others)) {
-        const StoredOutbox more = readOutbox(other);
+        const StoredOutbox more = readOutbox(other, server);
         if (more.outcome != StoredOutbox::Outcome::Read)
             continue;
         waiting += more.waiting;
@@ -191,7 +248,7 @@ void EditQueueSection::outboxRenamed(const QString& former)
     const std::optional<QString> file = outboxFile();
     if (!file || *file == former)
         return;
-    const StoredOutbox own = readOutbox(*file);
+    const StoredOutbox own = readOutbox(*file, core().scope().account()->origin.toString());
     if (own.outcome == StoredOutbox::Outcome::Unreadable) {
         // The lists stay in the former file, which the next restore reads.
         setOutboxRestored(false);

@@ -5,6 +5,7 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/IdMatch.h"
+#include "model/queue/OutboxWriter.h"
 
 #include "records/EventColors.h"
 
@@ -18,6 +19,14 @@ EditQueueSection::EditQueueSection(CalendarModel& core, UndoSection& undoHistory
     , m_undoHistory(undoHistory)
     , m_calendars(calendars)
 {
+    // Told on the model's thread, from the writer's.
+    m_outboxReports = QObject::connect(&OutboxWriter::shared().reports(), &OutboxReports::reported, &core,
+        [this](const QString& path, const QString& failure) { outboxWriteReported(path, failure); });
+}
+
+EditQueueSection::~EditQueueSection()
+{
+    QObject::disconnect(m_outboxReports);
 }
 
 // ---- Queue and edit wait ----

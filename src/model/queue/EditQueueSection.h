@@ -45,6 +45,9 @@
 class EditQueueSection final : public EditQueue, private ModelSection {
 public:
     explicit EditQueueSection(CalendarModel& core, UndoSection& undoHistory, CalendarsSection& calendars);
+    ~EditQueueSection();
+    EditQueueSection(const EditQueueSection&) = delete;
+    EditQueueSection& operator=(const EditQueueSection&) = delete;
 
     // ===== Queue, wait, local edits, placeholders (EditQueueSection.cpp) =====
 
@@ -146,6 +149,10 @@ public:
     std::optional<QString> outboxFile() const;
     /// The outbox of `account` (`SavedState::outboxName`).
     static QString outboxName(const Account& account);
+    /// The outbox writer told how a write went (`OutboxReports::reported`):
+    /// a failure is the model's error until a write goes through again (the
+    /// writer tries it again meanwhile), so an edit is never lost unseen.
+    void outboxWriteReported(const QString& path, const QString& failure);
 
     // ===== Pending repeat changes, kept times (EditQueueSection+PendingRepeat.cpp, +KeptTimes.cpp) =====
 
@@ -174,4 +181,7 @@ private:
     // The sections below this one that it calls.
     UndoSection& m_undoHistory;
     CalendarsSection& m_calendars;
+    /// The error shown for a failed outbox write, while it is failing.
+    std::optional<QString> m_outboxFailure;
+    QMetaObject::Connection m_outboxReports;
 };

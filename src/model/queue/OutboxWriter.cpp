@@ -3,6 +3,7 @@
 #include "model/queue/OutboxWriter.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +41,10 @@ OutboxWriter& OutboxWriter::shared()
     return writer;
 }
 
-OutboxWriter::OutboxWriter() = default;
+OutboxWriter::OutboxWriter(std::chrono::milliseconds retryWait)
+    : m_retryWait(retryWait)
+{
+}
 
 OutboxWriter::~OutboxWriter()
 {
@@ -131,6 +135,22 @@ void OutboxWriter::waitForDone()
         m_idle.wait(&m_mutex);
 }
 
+std::optional<OutboxWriter::Lists> OutboxWriter::takeUnwritten(const QString& path)
+{
+    wakeOwed();
+    QMutexLocker lock(&m_mutex);
+    while (m_busy)
+        m_idle.wait(&m_mutex);
+    // Under the lock the thread takes failed lists with: once taken here,
+    // they are never written behind the caller's back.
+    const auto found = m_unwritten.find(path);
+    if (found == m_unwritten.end())
+        return std::nullopt;
+    Lists lists = std::move(found->second);
+    m_unwritten.erase(found);
+    return lists;
+}
+
 void OutboxWriter::run()
 {
 #if defined(Q_OS_LINUX)
@@ -141,20 +161,52 @@ void OutboxWriter::run()
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
 #endif
     QMutexLocker lock(&m_mutex);
+    bool lastTry = false;
     for (;;) {
         if (m_pending.empty()) {
             m_busy = false;
             m_idle.wakeAll();
-            if (m_stopping)
+            if (m_stopping && (lastTry || m_unwritten.empty()))
                 return;
-            m_work.wait(&m_mutex);
+            if (m_unwritten.empty()) {
+                m_work.wait(&m_mutex);
+                continue;
+            }
+            // Failed writes are tried again after the wait (once more when
+            // the writer ends), unless newer lists of their files came.
+            if (m_stopping)
+                lastTry = true;
+            else
+                m_work.wait(&m_mutex, QDeadlineTimer(m_retryWait));
+            for (auto& [path, lists] : m_unwritten)
+                m_pending.try_emplace(path, std::move(lists));
+            m_unwritten.clear();
+            m_busy = true;
             continue;
         }
         std::map<QString, Lists> batch;
         batch.swap(m_pending);
         lock.unlock();
-        for (const auto& [path, lists] : batch)
-            writeNow(path, lists);
+        std::map<QString, QString> failures;
+        std::set<QString> recovered;
+        for (const auto& [path, lists] : batch) {
+            if (const std::optional<QString> failure = writeNow(path, lists)) {
+                failures.insert_or_assign(path, *failure);
+                m_failing.insert(path);
+            } else if (m_failing.erase(path) > 0) {
+                recovered.insert(path);
+            }
+        }
+        lock.relock();
+        // Lists that failed stay, unless the caller has replaced them since.
+        for (const auto& [path, failure] : failures)
+            if (!m_pending.contains(path))
+                m_unwritten.insert_or_assign(path, std::move(batch.at(path)));
+        lock.unlock();
+        for (const auto& [path, failure] : failures)
+            Q_EMIT m_reports.reported(path, failure);
+        for (const QString& path : recovered)
+            Q_EMIT m_reports.reported(path, QString());
         // The lists the caller has since replaced are let go here, off its thread.
         batch.clear();
         lock.relock();
@@ -168,20 +220,28 @@ QByteArray OutboxWriter::bytesOf(const Lists& lists)
     appendStored(waiting, lists.queued);
     QJsonArray stuck;
     appendStored(stuck, lists.stuck);
-    return QJsonDocument(QJsonObject { { u"waiting"_s, waiting }, { u"stuck"_s, stuck } })
-        .toJson(QJsonDocument::Compact);
+    QJsonObject outbox { { u"waiting"_s, waiting }, { u"stuck"_s, stuck } };
+    if (!lists.server.isEmpty())
+        outbox.insert(u"server"_s, lists.server);
+    return QJsonDocument(outbox).toJson(QJsonDocument::Compact);
 }
 
-void OutboxWriter::writeNow(const QString& path, const Lists& lists)
+std::optional<QString> OutboxWriter::writeNow(const QString& path, const Lists& lists)
 {
     if (lists.isEmpty()) {
-        QFile::remove(path);
-        return;
+        QFile file(path);
+        if (file.remove() || !QFileInfo::exists(path))
+            return std::nullopt;
+        qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be removed:" << file.errorString();
+        return file.errorString().isEmpty() ? u"the file couldn’t be removed"_s : file.errorString();
     }
     const QByteArray bytes = bytesOf(lists);
     QDir().mkpath(QFileInfo(path).path());
     // A reader never sees half an outbox: the new bytes replace the file at once.
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be written:" << out.errorString();
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+        return std::nullopt;
+    const QString failure = out.errorString().isEmpty() ? u"the file couldn’t be written"_s : out.errorString();
+    qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be written:" << failure;
+    return failure;
 }

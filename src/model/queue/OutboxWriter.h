@@ -4,17 +4,32 @@
 
 #include <QList>
 #include <QMutex>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWaitCondition>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 class QAbstractEventDispatcher;
 class QThread;
 class QTimer;
+
+/// What the outbox writer tells of its writes, from its own thread.
+class OutboxReports : public QObject {
+    Q_OBJECT
+
+Q_SIGNALS:
+    /// The write of `path` failed for `failure` (the file system's words); it
+    /// is tried again. After a failure, an empty `failure` once the path's
+    /// lists are on disk again.
+    void reported(const QString& path, const QString& failure);
+};
 
 /// Writes outbox files behind the UI thread. `write` only keeps the lists (a
 /// shared copy each) and returns; the writer's own thread turns them into JSON
@@ -31,6 +46,11 @@ class QTimer;
 /// start does not cost the caller's frame its processor; elsewhere the caller
 /// wakes it at once. On Linux the thread is a batch thread: its wake-up does
 /// not preempt a thread at work on the same processor.
+///
+/// A write that fails (a full disk, a folder that can't be made) is reported
+/// (`reports()`) and tried again `retryWait` later, until it goes through or
+/// later lists of the file replace it; the failed lists stay with the writer
+/// meanwhile (`takeUnwritten`).
 class OutboxWriter {
 public:
     /// The three edit lists of one server as its outbox keeps them.
@@ -38,13 +58,19 @@ public:
         QList<QueuedEdit> sending;
         QList<QueuedEdit> queued;
         QList<QueuedEdit> stuck;
+        /// The origin of the server the lists belong to, recorded in the
+        /// file as "server" (none when empty).
+        QString server;
         bool isEmpty() const { return sending.isEmpty() && queued.isEmpty() && stuck.isEmpty(); }
     };
+
+    /// How long a failed write waits before it is tried again.
+    static constexpr std::chrono::milliseconds kRetryWait { 2000 };
 
     /// The writer every model's outbox goes through.
     static OutboxWriter& shared();
 
-    OutboxWriter();
+    explicit OutboxWriter(std::chrono::milliseconds retryWait = kRetryWait);
     /// Waits for the writes asked for, then ends the thread.
     ~OutboxWriter();
     OutboxWriter(const OutboxWriter&) = delete;
@@ -53,13 +79,21 @@ public:
     /// Has `path` written with "waiting" (the sending edits, then the queued
     /// ones) and "stuck", or removed when all three are empty.
     void write(const QString& path, Lists lists);
-    /// Returns once every write asked for so far is on disk.
+    /// Returns once every write asked for so far is on disk, or has failed
+    /// and waits to be tried again.
     void waitForDone();
+    /// As `waitForDone`, then takes the lists of `path` whose write failed
+    /// and waits to be tried again: they are the caller's to write again.
+    std::optional<Lists> takeUnwritten(const QString& path);
+    /// Where failed writes, and the writes that go through after them, are
+    /// told; lives in the thread that made the writer.
+    OutboxReports& reports() { return m_reports; }
 
     /// The outbox's bytes for `lists` (a compact JSON object).
     static QByteArray bytesOf(const Lists& lists);
-    /// Writes or removes `path` now, on the calling thread.
-    static void writeNow(const QString& path, const Lists& lists);
+    /// Writes or removes `path` now, on the calling thread; the failure's
+    /// text when it could not.
+    static std::optional<QString> writeNow(const QString& path, const Lists& lists);
 
 private:
     /// The thread's loop: writes what is pending, sleeps while nothing is.
@@ -73,8 +107,15 @@ private:
 
     static constexpr int kLatestWakeMs = 50;
 
+    const std::chrono::milliseconds m_retryWait;
+    OutboxReports m_reports;
     QMutex m_mutex;
     std::map<QString, Lists> m_pending; ///< guarded by m_mutex
+    /// The lists whose write failed, tried again after `m_retryWait` unless
+    /// newer ones of the file come first; guarded by m_mutex.
+    std::map<QString, Lists> m_unwritten;
+    /// The files whose last write failed; the thread's own.
+    std::set<QString> m_failing;
     /// Writes are pending or being written; guarded by m_mutex. Set by
     /// `write`, cleared by the thread once nothing is left.
     bool m_busy = false;

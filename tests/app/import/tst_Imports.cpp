@@ -190,6 +190,11 @@ private Q_SLOTS:
         QTest::newRow("file .txt") << QUrl::fromLocalFile(u"/tmp/notes.txt"_s) << K::File;
         QTest::newRow("file .ics") << QUrl::fromLocalFile(u"/tmp/a.ics"_s) << K::File;
         QTest::newRow("no scheme") << QUrl(u"a.ics"_s) << K::Ignored;
+        // A link that doesn't read strictly, or names no host, is not opened.
+        QTest::newRow("webcal, space in the host") << QUrl(u"webcal://x .org/a.ics"_s) << K::Ignored;
+        QTest::newRow("https .ics, override in the host") << QUrl(u"https://exa\u202Elpmoc.org/a.ics"_s) << K::Ignored;
+        QTest::newRow("webcal without a host") << QUrl(u"webcal:///a.ics"_s) << K::Ignored;
+        QTest::newRow("webcal, look-alike host") << QUrl(u"webcal://\u043Ervanta.de/a.ics"_s) << K::Link;
     }
 
     void classification()
