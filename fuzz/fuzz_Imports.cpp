@@ -5,7 +5,8 @@
 // - an event's identity is its UID, and for an occurrence "@" and its start
 //   in seconds that read back exactly;
 // - an answer is asked for only of a REQUEST with an invitation and an event;
-// - a subscription's title is its name, else its address's host, else its address;
+// - a subscription's title is its name, else its address's host (in its ASCII
+//   form), else its address;
 // - a link is taken only for the calendar schemes, and kept as received;
 // - a file's text, read leniently, reads the same again, one character or
 //   fewer per byte.
@@ -67,7 +68,8 @@ void checkSubscriptions(const QList<CalendarSubscription>& list)
         if (subscription.name) {
             if (title != *subscription.name)
                 fuzz::broken("a named subscription is not titled by its name");
-        } else if (title != subscription.url && title != QUrl(subscription.url, QUrl::StrictMode).host()) {
+        } else if (title != subscription.url
+            && title != QUrl(subscription.url, QUrl::StrictMode).host(QUrl::EncodeUnicode)) {
             fuzz::broken("an unnamed subscription's title is neither its host nor its address");
         }
     }

@@ -1,8 +1,10 @@
 // The notifier's feed and reminder answers over arbitrary bytes (the first
-// byte picks which). Beyond not crashing: each decodes the same every time;
-// a notification's request carries its item's id and payload, and the server
-// call of any answer read back from that payload stays one path of escaped
-// segments, never a dot segment, a query or a fragment.
+// byte picks which: even the feed, odd the reminders). Beyond not crashing:
+// each decodes the same every time; a notification's request carries its
+// item's id and a payload of its own account alone (not of another account
+// or server); and the server call of every answer a notification offers,
+// read back from that payload, stays one path of escaped segments, never a
+// dot segment, a query or a fragment.
 
 #include "shared/TolvaNotify.h"
 
@@ -41,12 +43,27 @@ void checkFeed(const QByteArray& bytes)
         fuzz::broken("the same feed decodes two ways");
     if (!first)
         return;
+    const QString key = QStringLiteral("fuzz-key");
+    const Account account { QUrl(QStringLiteral("https://x.example")), QStringLiteral("u:7") };
+    const Account otherUser { account.origin, QStringLiteral("u:8") };
+    const Account otherServer { QUrl(QStringLiteral("https://x.example:8443")), account.id };
+    // The answers the server's notifications really offer (each category's
+    // actions), and a click on the notification itself.
+    QStringList answers { QStringLiteral("default") };
+    for (const NotificationCategory& category : TolvaNotify::categories())
+        for (const NotificationAction& action : category.actions)
+            answers.append(action.identifier);
     for (const TolvaNotify::Item& item : first->notifications) {
-        const NotificationRequest request = TolvaNotify::request(item, QStringLiteral("https://x.example/"));
+        const NotificationRequest request = TolvaNotify::request(item, account);
         if (request.identifier.isEmpty())
             fuzz::broken("a notification's request has no identifier");
-        for (const char* action : { "approve", "decline", "accept", "default", "going", "maybe", "not going" })
-            checkCall(TolvaNotify::answerCall(QString::fromLatin1(action), request.userInfo));
+        if (!TolvaNotify::postedFor(request.userInfo, account, key))
+            fuzz::broken("a notification's payload is not of its own account");
+        if (TolvaNotify::postedFor(request.userInfo, otherUser, key)
+            || TolvaNotify::postedFor(request.userInfo, otherServer, key))
+            fuzz::broken("a notification's payload is taken for another account's");
+        for (const QString& answer : answers)
+            checkCall(TolvaNotify::answerCall(answer, request.userInfo));
     }
 }
 

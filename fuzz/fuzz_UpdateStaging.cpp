@@ -1,5 +1,6 @@
 // Staging an update archive: the archive is built from the input, one entry
-// a line ("F name<TAB>content", "D name", "L name<TAB>target"; with a first
+// a line ("F name<TAB>content", "D name" or "D name<TAB>octal mode",
+// "L name<TAB>target"; with a first
 // byte of "!" the rest is taken as the zip itself), signed with a key of the
 // run and staged beside a throwaway install folder. Beyond not crashing:
 // nothing beside the install folder changes but for the one staging folder;
@@ -66,9 +67,15 @@ QByteArray archiveOf(const QByteArray& input)
         case 'F':
             entries.push_back(releasekit::Entry::file(name, value, 0755));
             break;
-        case 'D':
-            entries.push_back(releasekit::Entry::folder(name));
+        case 'D': {
+            releasekit::Entry folder = releasekit::Entry::folder(name);
+            bool octal = false;
+            const int mode = value.toInt(&octal, 8);
+            if (octal)
+                folder.mode = mode & 07777;
+            entries.push_back(folder);
             break;
+        }
         case 'L':
             entries.push_back(releasekit::Entry::link(name, QString::fromUtf8(value)));
             break;
@@ -162,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::broken("a failed staging left a folder behind");
     }
     for (const QString& name : beside)
-        QDir(here.apps() + u'/' + name).removeRecursively();
+        updatestaging::removeStaged(here.apps() + u'/' + name);
     if (entriesOf(here.root()).size() != 3)
         fuzz::broken("staging changed the install folder");
     return 0;

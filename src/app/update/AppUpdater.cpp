@@ -440,6 +440,6 @@ void AppUpdater::gaveUpQuitting(qint64 scriptPid, const QString& staging)
 {
     m_quitWatch.reset();
     ::kill(pid_t(scriptPid), SIGKILL);
-    QDir(staging).removeRecursively();
+    updatestaging::removeStaged(staging);
     setState(State::failed(UpdateError::noQuit().message()));
 }

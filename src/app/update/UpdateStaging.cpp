@@ -1,7 +1,6 @@
 #include "app/update/UpdateStaging.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -13,9 +12,14 @@
 #include <openssl/evp.h>
 
 #include <memory>
+#include <vector>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,8 +40,10 @@ namespace {
         ~ArchiveWriter() { archive_write_free(handle); }
     };
 
-    // An archive name as a relative path that stays where it is put: not
-    // empty, not absolute, no ".." step. Gives the cleaned name or none.
+    // An archive name as a relative path that stays where it is put and
+    // names something below it: not empty, not absolute, no ".." step, not
+    // the folder itself ("." or "./", which would replace the staging
+    // folder). Gives the cleaned name or none.
     std::optional<QString> containedName(const QString& name)
     {
         if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\'))
@@ -48,7 +54,10 @@ namespace {
         for (const QString& step : steps)
             if (step == u".."_s)
                 return std::nullopt;
-        return QDir::cleanPath(steps.join(u'/'));
+        const QString cleaned = QDir::cleanPath(steps.join(u'/'));
+        if (cleaned.isEmpty() || cleaned == u"."_s)
+            return std::nullopt;
+        return cleaned;
     }
 
     // Whether a link at `name` pointing at `target` resolves inside the root.
@@ -64,15 +73,79 @@ namespace {
     // How many links one resolution may pass through (as the system's own).
     constexpr int kLinkBudget = 40;
 
-    std::optional<QString> readLink(const QString& path)
+    // The text of the link `name` in the folder open at `folder` (AT_FDCWD:
+    // `name` is a path).
+    std::optional<QString> readLinkAt(int folder, const char* name)
     {
-        const QByteArray native = QFile::encodeName(path);
         QByteArray target(4096, Qt::Uninitialized);
-        const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        const ssize_t length = ::readlinkat(folder, name, target.data(), size_t(target.size()));
         if (length < 0 || length >= target.size())
             return std::nullopt;
         target.truncate(length);
         return QFile::decodeName(target);
+    }
+
+    std::optional<QString> readLink(const QString& path)
+    {
+        return readLinkAt(AT_FDCWD, QFile::encodeName(path).constData());
+    }
+
+    // Closes a descriptor when it goes.
+    struct Descriptor {
+        int fd = -1;
+        explicit Descriptor(int fd)
+            : fd(fd)
+        {
+        }
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        ~Descriptor()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        void reset(int next)
+        {
+            if (fd >= 0)
+                ::close(fd);
+            fd = next;
+        }
+    };
+
+    // The names in the folder open at `folder`, "." and ".." left out; none
+    // when the folder can't be read whole.
+    std::optional<std::vector<QByteArray>> namesIn(int folder)
+    {
+        const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (own < 0)
+            return std::nullopt;
+        DIR* listing = ::fdopendir(own);
+        if (!listing) {
+            ::close(own);
+            return std::nullopt;
+        }
+        std::vector<QByteArray> names;
+        bool whole = true;
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(listing);
+            if (!entry) {
+                whole = errno == 0;
+                break;
+            }
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.emplace_back(entry->d_name);
+        }
+        ::closedir(listing);
+        if (!whole)
+            return std::nullopt;
+        return names;
+    }
+
+    // The mode that lets the owner list, enter and change a folder.
+    mode_t openedUp(mode_t mode)
+    {
+        return (mode & 07777) | S_IRWXU;
     }
 
     // Resolves `pending` steps after the already resolved `done` steps below
@@ -94,7 +167,14 @@ namespace {
             }
             const QString path = root + u'/' + (done.isEmpty() ? step : done.join(u'/') + u'/' + step);
             struct stat info { };
-            if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+                // Only what is not there is known not to be a link.
+                if (errno != ENOENT && errno != ENOTDIR)
+                    return std::nullopt;
+                done.append(step);
+                continue;
+            }
+            if (!S_ISLNK(info.st_mode)) {
                 done.append(step);
                 continue;
             }
@@ -121,6 +201,9 @@ namespace {
         // archive's: the real path is what entries are placed below.
         const QString root = QFileInfo(into).canonicalFilePath();
         if (root.isEmpty())
+            throw UpdateError::unpack();
+        struct stat before { };
+        if (::lstat(QFile::encodeName(root).constData(), &before) != 0 || !S_ISDIR(before.st_mode))
             throw UpdateError::unpack();
         qint64 written = 0;
         qint64 entries = 0;
@@ -157,12 +240,19 @@ namespace {
             }
             if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > maxBytes - written)
                 throw UpdateError::unpack();
-            archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
+            // Every folder stays the owner's to list and change: one the
+            // staging couldn't list would hide its links from the judging,
+            // and its files from the clean-up.
+            archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0755) | (type == AE_IFDIR ? S_IRWXU : 0));
             archive_entry_set_uid(entry, 0);
             archive_entry_set_gid(entry, 0);
             archive_entry_set_uname(entry, nullptr);
             archive_entry_set_gname(entry, nullptr);
+            // No tree deeper than a path can name: it could be neither
+            // judged nor installed.
             const QByteArray full = (root + u'/' + *name).toUtf8();
+            if (full.size() >= PATH_MAX)
+                throw UpdateError::unpack();
             archive_entry_copy_pathname(entry, full.constData());
             if (archive_write_header(writer.handle, entry) != ARCHIVE_OK)
                 throw UpdateError::unpack();
@@ -188,6 +278,12 @@ namespace {
                 throw UpdateError::unpack();
         }
         if (archive_write_close(writer.handle) != ARCHIVE_OK)
+            throw UpdateError::unpack();
+        // The staging folder is still the folder made for it, not an entry
+        // put in its place.
+        struct stat after { };
+        if (::lstat(QFile::encodeName(root).constData(), &after) != 0 || !S_ISDIR(after.st_mode)
+            || after.st_dev != before.st_dev || after.st_ino != before.st_ino)
             throw UpdateError::unpack();
         // Each link's text was judged alone; with every link of the archive
         // in place, where each one resolves is judged, through the others
@@ -315,7 +411,7 @@ QString makeStagingFolder(const QString& installRoot, qint64 build, bool experim
         struct stat found { };
         if (::lstat(QFile::encodeName(path).constData(), &found) == 0 && S_ISDIR(found.st_mode)
             && found.st_uid == ::getuid())
-            QDir(path).removeRecursively();
+            removeStaged(path);
     }
     QByteArray folder = QFile::encodeName(prefix + u"-XXXXXX"_s);
     if (!::mkdtemp(folder.data()))
@@ -326,21 +422,107 @@ QString makeStagingFolder(const QString& installRoot, qint64 build, bool experim
 bool linksStayInside(const QString& root)
 {
     const QString base = QDir::cleanPath(root);
-    QDirIterator entries(
-        base, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        if (!entries.fileInfo().isSymLink())
-            continue;
-        QStringList folder = path.mid(base.size() + 1).split(u'/');
-        folder.removeLast();
-        const std::optional<QString> target = readLink(path);
-        if (!target || target->isEmpty() || target->startsWith(u'/'))
+    const QByteArray native = QFile::encodeName(base);
+    // The folders still to read, each as its steps below `base`. Each one is
+    // read whole or the answer is no: a folder left unread could hide a link.
+    std::vector<QStringList> pending { QStringList() };
+    while (!pending.empty()) {
+        const QStringList folder = std::move(pending.back());
+        pending.pop_back();
+        const QByteArray path = folder.isEmpty() ? native : native + '/' + QFile::encodeName(folder.join(u'/'));
+        const Descriptor opened(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (opened.fd < 0)
             return false;
-        if (!resolveInside(base, folder, target->split(u'/')))
+        const std::optional<std::vector<QByteArray>> names = namesIn(opened.fd);
+        if (!names)
             return false;
+        for (const QByteArray& name : *names) {
+            struct stat info { };
+            if (::fstatat(opened.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                return false;
+            if (S_ISDIR(info.st_mode)) {
+                pending.push_back(folder + QStringList { QFile::decodeName(name) });
+                continue;
+            }
+            if (!S_ISLNK(info.st_mode))
+                continue;
+            const std::optional<QString> target = readLinkAt(opened.fd, name.constData());
+            if (!target || target->isEmpty() || target->startsWith(u'/'))
+                return false;
+            if (!resolveInside(base, folder, target->split(u'/')))
+                return false;
+        }
     }
     return true;
+}
+
+bool removeStaged(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info { };
+    if (::lstat(native.constData(), &info) != 0)
+        return errno == ENOENT;
+    // A link or a file in the folder's place goes itself; a link is never
+    // followed.
+    if (!S_ISDIR(info.st_mode))
+        return ::unlink(native.constData()) == 0 || errno == ENOENT;
+    // The tree is walked through descriptors, one folder open at a time and
+    // each named by its parent alone, so no depth of tree stops it, and each
+    // folder is opened up before it is read, so no mode does.
+    ::chmod(native.constData(), openedUp(info.st_mode));
+    Descriptor current(::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (current.fd < 0)
+        return false;
+    struct Level {
+        QByteArray name;
+        std::vector<QByteArray> left;
+    };
+    std::optional<std::vector<QByteArray>> top = namesIn(current.fd);
+    bool whole = top.has_value();
+    std::vector<Level> levels;
+    levels.push_back({ {}, top ? std::move(*top) : std::vector<QByteArray>() });
+    for (;;) {
+        if (levels.back().left.empty()) {
+            if (levels.size() == 1)
+                break;
+            const QByteArray name = std::move(levels.back().name);
+            levels.pop_back();
+            current.reset(::openat(current.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (current.fd < 0)
+                return false;
+            if (::unlinkat(current.fd, name.constData(), AT_REMOVEDIR) != 0)
+                whole = false;
+            continue;
+        }
+        const QByteArray name = std::move(levels.back().left.back());
+        levels.back().left.pop_back();
+        struct stat entry { };
+        if (::fstatat(current.fd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            whole = whole && errno == ENOENT;
+            continue;
+        }
+        if (!S_ISDIR(entry.st_mode)) {
+            if (::unlinkat(current.fd, name.constData(), 0) != 0)
+                whole = false;
+            continue;
+        }
+        ::fchmodat(current.fd, name.constData(), openedUp(entry.st_mode), 0);
+        const int inner = ::openat(current.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0) {
+            whole = false;
+            continue;
+        }
+        std::optional<std::vector<QByteArray>> names = namesIn(inner);
+        if (!names) {
+            ::close(inner);
+            whole = false;
+            continue;
+        }
+        current.reset(inner);
+        levels.push_back({ name, std::move(*names) });
+    }
+    current.reset(-1);
+    return ::rmdir(native.constData()) == 0 && whole;
 }
 
 QString sha256Hex(const char* data, qint64 size)
@@ -420,7 +602,7 @@ QString stage(const AppUpdater::Release& release, const QString& archive, const 
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
-        QDir(staging).removeRecursively();
+        removeStaged(staging);
         throw;
     }
 }

@@ -45,8 +45,14 @@ QString makeStagingFolder(const QString& installRoot, qint64 build, bool experim
 
 /// Whether every link below `root` resolves inside it, read as `root` will
 /// be once moved elsewhere: no absolute target, no ".." above `root`, also
-/// through other links.
+/// through other links. False too when `root` is a link or any folder below
+/// it can't be read.
 bool linksStayInside(const QString& root);
+
+/// Removes what is at `path` without following a link: a link or file
+/// itself, a folder with all it holds, whatever its folders' modes or its
+/// depth. Gives whether nothing is left.
+bool removeStaged(const QString& path);
 
 /// Lower-case hexadecimal SHA-256 of `data`.
 QString sha256Hex(const char* data, qint64 size);
@@ -55,9 +61,11 @@ QString sha256Hex(const char* data, qint64 size);
 bool signatureValid(const char* data, qint64 size, const QString& signature, const QString& publicKey);
 
 /// Unpacks the archive at `archive` into the existing folder `into`. Only
-/// folders, plain files and links that stay inside `into` are written, no
-/// owners and no set-id bits, at most `maxBytes` in all and `maxEntries`
-/// entries; anything else throws `unpack`.
+/// folders, plain files and links that stay inside `into` are written, each
+/// below `into` (never `into` itself), no owners and no set-id bits, every
+/// folder the owner's to list and change, at most `maxBytes` in all and
+/// `maxEntries` entries, no path longer than the system's limit; anything
+/// else throws `unpack`.
 void unpack(const QString& archive, const QString& into, qint64 maxBytes, qint64 maxEntries = 100000);
 
 /// Verifies the downloaded archive and unpacks it; gives the new install

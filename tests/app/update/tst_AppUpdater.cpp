@@ -26,8 +26,12 @@
 
 #include <QCoroTask>
 
+#include <QDirIterator>
+
 #include <memory>
 
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +59,32 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every path below `folder` (links not followed), a folder's with "/" and a
+// link's with " ->" after it, sorted.
+QStringList treeOf(const QString& folder)
+{
+    QStringList found;
+    QDirIterator entries(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QFileInfo info = entries.fileInfo();
+        found.append(path.mid(folder.size() + 1) + (info.isSymLink() ? u" ->"_s : info.isDir() ? u"/"_s : QString()));
+    }
+    found.sort();
+    return found;
+}
+
+// Gives the tree at `path` (links themselves, not followed) to the user.
+void giveTree(const QString& path, uid_t user, gid_t group)
+{
+    ::lchown(QFile::encodeName(path).constData(), user, group);
+    QDirIterator entries(
+        path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        ::lchown(QFile::encodeName(entries.next()).constData(), user, group);
 }
 
 } // namespace
@@ -114,6 +144,63 @@ class AppUpdaterTest : public QObject {
     }
 
     std::vector<Entry> goodRelease() const { return releasekit::installFolder(u"Tolva"_s, appId(), kNewBuild); }
+
+    // What stands beside the install folder besides the install folder.
+    QStringList besideInstall() const
+    {
+        QStringList found = QDir(QFileInfo(m_root).path())
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        found.removeAll(QFileInfo(m_root).fileName());
+        return found;
+    }
+
+    // Signed archives made to change what lies outside their staging folder
+    // (or to stay there): each one is refused as one that couldn't be
+    // unpacked, and leaves nothing behind.
+    struct Crafted {
+        const char* name;
+        QByteArray archive;
+    };
+    std::vector<Crafted> craftedArchives() const
+    {
+        // The staging folder itself named as an entry: a link there would
+        // be followed by the clean-up, a file left in its place.
+        std::vector<Entry> dotFolder = goodRelease();
+        dotFolder.insert(dotFolder.begin(), Entry::folder(u"./"_s));
+        // A folder closed to its owner, with links in it that reach out of
+        // the install through each other ("a" is the install, "b" the staging
+        // folder): a user can't list it to judge them.
+        // (A folder that exists before its entry keeps its mode: it comes
+        // first.)
+        std::vector<Entry> closed = goodRelease();
+        Entry lib = Entry::folder(u"Tolva/lib"_s);
+        lib.mode = 0111;
+        closed.insert(closed.begin(), lib);
+        closed.push_back(Entry::link(u"Tolva/lib/a"_s, u".."_s));
+        closed.push_back(Entry::link(u"Tolva/lib/b"_s, u"a/.."_s));
+        closed.push_back(Entry::link(u"Tolva/lib/libQt6Core.so.6"_s, u"b/../../outside/libQt6Core.so.6"_s));
+        // A release that fails (it holds no install folder) with a folder
+        // its owner can't list or empty: the clean-up opens it up.
+        Entry shut = Entry::folder(u"Shut"_s);
+        shut.mode = 0111;
+        const std::vector<Entry> failingShut { shut, Entry::file(u"Shut/kept"_s, "x") };
+        std::vector<Entry> deep = goodRelease();
+        deep.push_back(Entry::file(u"Tolva/"_s + u"d/"_s.repeated(2100) + u"f"_s, "deep"));
+        return {
+            { "an entry . linking to .", releasekit::zip({ Entry::link(u"."_s, u"."_s) }) },
+            { "an entry . linking to the install", releasekit::zip({ Entry::link(u"."_s, u"Tolva"_s) }) },
+            { "a file named .", releasekit::zip({ Entry::file(u"."_s, "in its place") }) },
+            { "a folder named ./", releasekit::zip(dotFolder) },
+            { "a link ./. after the release", releasekit::zip([&] {
+                 std::vector<Entry> entries = goodRelease();
+                 entries.push_back(Entry::link(u"./."_s, u"Tolva"_s));
+                 return entries;
+             }()) },
+            { "links in a folder closed to its owner", releasekit::zip(closed) },
+            { "a failing release with a folder closed to its owner", releasekit::zip(failingShut) },
+            { "a tree deeper than a path can name", releasekit::zip(deep) },
+        };
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -451,6 +538,8 @@ private Q_SLOTS:
             crowd.push_back(Entry::file(u"Tolva/e/%1"_s.arg(i), {}));
         QTest::newRow("too many entries")
             << releasekit::zip(crowd) << QString() << u"The update couldn’t be unpacked."_s;
+        for (const Crafted& crafted : craftedArchives())
+            QTest::newRow(crafted.name) << crafted.archive << QString() << u"The update couldn’t be unpacked."_s;
     }
 
     void install()
@@ -477,6 +566,7 @@ private Q_SLOTS:
         // Left over from an earlier attempt: replaced by a fresh one.
         if (message.isEmpty())
             QDir().mkpath(staging() + u"/stale"_s);
+        const QStringList installed = treeOf(m_root);
         offer(offered);
 
         m_updater->install();
@@ -498,12 +588,72 @@ private Q_SLOTS:
             QCOMPARE(m_updater->state(), AppUpdater::State::failed(message));
             QCOMPARE(m_quits, 0);
             QVERIFY(stagedFolders().isEmpty());
+            QCOMPARE(besideInstall(), QStringList());
         }
         QVERIFY(!QFileInfo::exists(m_home.path() + u"/planted"_s));
         QVERIFY(!QFileInfo::exists(m_dir->path() + u"/x"_s));
         QVERIFY(!QFileInfo::exists(m_dir->path() + u"/apps/x"_s));
         // The installed build is untouched while the program runs.
         QVERIFY(readAll(m_root + u"/identity.json"_s).contains("\"build\":1"));
+        QCOMPARE(treeOf(m_root), installed);
+    }
+
+    // The archives above staged by a user who is not root, for whom a folder
+    // can be closed to its owner (root reads any): run as "nobody" when the
+    // suite runs as root. Each is refused and changes nothing; a good one is
+    // staged.
+    void stagingAsAUser_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<bool>("staged");
+        QTest::newRow("signed") << releasekit::zip(goodRelease()) << true;
+        for (const Crafted& crafted : craftedArchives())
+            QTest::newRow(crafted.name) << crafted.archive << false;
+    }
+
+    void stagingAsAUser()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(bool, staged);
+        const QString runner = QCoreApplication::applicationDirPath() + u"/tolva-staging-runner"_s;
+        QVERIFY2(QFileInfo(runner).isExecutable(), qPrintable(runner));
+        const QString file = m_dir->path() + u"/release.zip"_s;
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(archive), archive.size());
+        }
+        QProcess process;
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody)
+                QSKIP("no user \"nobody\" to stage as");
+            const uid_t user = nobody->pw_uid;
+            const gid_t group = nobody->pw_gid;
+            // The user reaches the archive and owns the install and its folder.
+            QVERIFY(QFile::setPermissions(m_dir->path(),
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            giveTree(QFileInfo(m_root).path(), user, group);
+            process.setChildProcessModifier([user, group] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+                    ::_exit(126);
+            });
+        }
+        const QStringList installed = treeOf(m_root);
+        process.start(
+            runner, { file, m_root, m_keys.publicKey(), m_keys.sign(archive), appId(), QString::number(kNewBuild) });
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString said = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        if (staged) {
+            QVERIFY2(said.startsWith(u"staged "_s), qPrintable(said));
+            QCOMPARE(besideInstall().size(), 1);
+        } else {
+            QCOMPARE(said, u"failed The update couldn’t be unpacked."_s);
+            QCOMPARE(besideInstall(), QStringList());
+        }
+        QCOMPARE(treeOf(m_root), installed);
     }
 
     void noInstallFolderOpensThePage_data()
