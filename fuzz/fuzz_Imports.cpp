@@ -6,7 +6,7 @@
 //   in seconds that read back exactly;
 // - an answer is asked for only of a REQUEST with an invitation and an event;
 // - a subscription's title is its name, else its address's host (in its ASCII
-//   form), else its address;
+//   form), else its address as it may be shown: printable ASCII only;
 // - a link is taken only for the calendar schemes, and kept as received;
 // - a file's text, read leniently, reads the same again, one character or
 //   fewer per byte.
@@ -68,9 +68,15 @@ void checkSubscriptions(const QList<CalendarSubscription>& list)
         if (subscription.name) {
             if (title != *subscription.name)
                 fuzz::broken("a named subscription is not titled by its name");
-        } else if (title != subscription.url
-            && title != QUrl(subscription.url, QUrl::StrictMode).host(QUrl::EncodeUnicode)) {
-            fuzz::broken("an unnamed subscription's title is neither its host nor its address");
+        } else {
+            if (title != CalendarSubscription::shownAddress(subscription.url)
+                && title != QUrl(subscription.url, QUrl::StrictMode).host(QUrl::EncodeUnicode)) {
+                fuzz::broken("an unnamed subscription's title is neither its host nor its address");
+            }
+            for (const QChar c : title) {
+                if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+                    fuzz::broken("an unnamed subscription's title shows a character outside printable ASCII");
+            }
         }
     }
 }
