@@ -153,7 +153,10 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
         [](QWindow* window) { return ContentView::coveredAt(window) || QApplication::activeModalWidget() != nullptr; });
 
     connect(m_window.get(), &MainWindow::contentAppeared, this, &OVCalendarApp::contentAppeared);
-    connect(m_window.get(), &MainWindow::contentClosed, this, [this] { m_connectionTasks.stop(); });
+    connect(m_window.get(), &MainWindow::contentClosed, this, [this] {
+        m_connectionTasks.stop();
+        m_delegate.windowClosed();
+    });
     // No occlusion report here: a hidden or minimised window counts as covered.
     connect(m_window.get(), &MainWindow::onScreenChanged, this, [this](bool onScreen) {
         if (onScreen)

@@ -94,7 +94,9 @@ int tolvaMain(int argc, char* argv[])
     const auto uninstallCenter = qScopeGuard([] { NotificationCenter::setCurrent(nullptr); });
     Pasteboard::install([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
 
-    // Closing the window keeps the program running; it ends through the quit path only.
+    // Closing the window never ends the program by itself: it runs on where a
+    // tray icon shows it again, and quits through the quit path where there
+    // is none (AppDelegate::windowClosed).
     QApplication::setQuitOnLastWindowClosed(false);
 
     maincontent::install();
