@@ -20,12 +20,6 @@ std::function<void()>& clickedAction()
     return action;
 }
 
-std::function<void(const QPoint&)>& menuPopup()
-{
-    static std::function<void(const QPoint&)> popup;
-    return popup;
-}
-
 std::function<bool(QWindow*)>& moveStarter()
 {
     static std::function<bool(QWindow*)> starter;
@@ -124,11 +118,6 @@ void WindowDragArea::click()
         clickedAction()();
 }
 
-void WindowDragArea::setMenuPopup(std::function<void(const QPoint&)> popup)
-{
-    menuPopup() = std::move(popup);
-}
-
 void WindowDragArea::setMoveStarter(std::function<bool(QWindow*)> starter)
 {
     moveStarter() = std::move(starter);
@@ -156,8 +145,8 @@ bool WindowDragArea::press(QWidget* source, QMouseEvent* event, bool clicks)
     if (!source)
         return false;
     if (event->button() == Qt::RightButton) {
-        if (menuPopup())
-            menuPopup()(event->globalPosition().toPoint());
+        // The window manager's menu of the window, else our own stand-in.
+        windowmenu::show(source->window(), event->globalPosition().toPoint());
         event->accept();
         return true;
     }

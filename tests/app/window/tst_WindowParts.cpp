@@ -16,6 +16,8 @@
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QScopeGuard>
@@ -153,8 +155,6 @@ private Q_SLOTS:
         area->setGeometry(0, 0, 300, 46);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        std::optional<QPoint> menu;
-        WindowDragArea::setMenuPopup([&menu](const QPoint& at) { menu = at; });
         // "menu" is the window manager's menu of the window, never the application's.
         std::optional<QPoint> windowMenu;
         QWindow* menuOf = nullptr;
@@ -164,12 +164,11 @@ private Q_SLOTS:
             return true;
         });
         QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 20));
-        WindowDragArea::setMenuPopup(nullptr);
         windowmenu::setSystemShower(nullptr);
         if (result == u"maximised"_s)
             QTRY_VERIFY(window.isMaximized());
         QCOMPARE(window.isMinimized(), result == u"minimised"_s);
-        QVERIFY(!menu);
+        QVERIFY(!QApplication::activePopupWidget());
         QCOMPARE(windowMenu.has_value(), result == u"window menu"_s);
         if (windowMenu) {
             QCOMPARE(menuOf, window.windowHandle());
@@ -195,13 +194,10 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!windowmenu::showSystem(window.windowHandle(), QPoint()));
-        bool commands = false;
-        WindowDragArea::setMenuPopup([&commands](const QPoint&) { commands = true; });
-        const auto reset = qScopeGuard([] { WindowDragArea::setMenuPopup(nullptr); });
         QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 20));
         QMenu* menu = windowmenu::openStandIn();
         QVERIFY(menu);
-        QVERIFY(!commands);
+        QCOMPARE(QApplication::activePopupWidget(), menu);
         QStringList titles;
         for (const QAction* action : menu->actions())
             titles.append(action->text());
@@ -219,20 +215,42 @@ private Q_SLOTS:
         QCOMPARE(m_moves, 0);
     }
 
-    // A right click opens the menus where it happened.
-    void rightClickOpensMenus()
+    // A right click asks the window manager for the window's menu where it
+    // happened, whatever the double click does; where none answers, the
+    // window's own menu stands in there. No click, no move.
+    void rightClickOpensTheWindowMenu()
     {
+        TitleBarSettings::setOverride(std::nullopt, u"toggle-maximize"_s);
         QWidget window;
+        window.resize(300, 200);
         auto* area = new WindowDragArea(true, &window);
         area->setGeometry(0, 0, 300, 46);
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         std::optional<QPoint> opened;
-        WindowDragArea::setMenuPopup([&opened](const QPoint& at) { opened = at; });
+        QWindow* menuOf = nullptr;
+        windowmenu::setSystemShower([&](QWindow* of, const QPoint& at) {
+            menuOf = of;
+            opened = at;
+            return true;
+        });
         QTest::mousePress(area, Qt::RightButton, {}, QPoint(30, 10));
-        WindowDragArea::setMenuPopup(nullptr);
+        QTest::mouseRelease(area, Qt::RightButton, {}, QPoint(30, 10));
+        windowmenu::setSystemShower(nullptr);
         QVERIFY(opened.has_value());
         QCOMPARE(*opened, area->mapToGlobal(QPoint(30, 10)));
+        QCOMPARE(menuOf, window.windowHandle());
+        QVERIFY(!QApplication::activePopupWidget());
+
+        QTest::mousePress(area, Qt::RightButton, {}, QPoint(40, 12));
+        QMenu* menu = windowmenu::openStandIn();
+        QVERIFY(menu);
+        QCOMPARE(menu->parentWidget(), &window);
+        QVERIFY(menu->geometry().contains(area->mapToGlobal(QPoint(40, 12)) + QPoint(1, 1)));
+        menu->close();
         QCOMPARE(m_clicks, 0);
+        QCOMPARE(m_moves, 0);
+        QVERIFY(!window.isMaximized());
     }
 
     // Attaching places the buttons as the desktop lays them out, centred in
