@@ -173,7 +173,7 @@ private Q_SLOTS:
         row("Zoom Out", QKeySequence(Qt::CTRL | Qt::Key_Minus));
         row("Reset Zoom", QKeySequence(Qt::CTRL | Qt::Key_0));
         row("Refresh", QKeySequence(Qt::CTRL | Qt::Key_R));
-        row("Minimize", QKeySequence(Qt::CTRL | Qt::Key_M));
+        row("Minimise", QKeySequence(Qt::CTRL | Qt::Key_M));
         row("Full Screen", QKeySequence(Qt::Key_F11));
         row("Menu", QKeySequence(Qt::Key_F10));
     }

@@ -103,7 +103,9 @@ WindowDragArea::WindowDragArea(bool clicks, QWidget* parent)
     , m_clicks(clicks)
 {
     setAttribute(Qt::WA_NoSystemBackground, true);
-    controlaccessibility::setRole(this, QAccessible::TitleBar);
+    // A group the reader names, not a text (which Qt's title-bar role becomes
+    // on the accessibility bus): it holds no text of its own.
+    controlaccessibility::setRole(this, QAccessible::Grouping);
     setAccessibleName(QCoreApplication::translate("WindowDragArea", "Title bar"));
 }
 

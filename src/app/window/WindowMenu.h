@@ -26,7 +26,7 @@ void show(QWidget* window, const QPoint& globalAt);
 /// Asks the window manager for its menu; false where none can be reached.
 bool showSystem(QWindow* window, const QPoint& globalAt);
 
-/// The stand-in: "Minimize", "Maximize" or "Restore", and "Close" for
+/// The stand-in: "Minimise", "Maximise" or "Restore", and "Close" for
 /// `window`, deleted once closed (the caller pops it up).
 QMenu* standIn(QWidget* window);
 

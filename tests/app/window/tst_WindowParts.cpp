@@ -201,7 +201,7 @@ private Q_SLOTS:
         QStringList titles;
         for (const QAction* action : menu->actions())
             titles.append(action->text());
-        QCOMPARE(titles, (QStringList { u"Minimize"_s, u"Maximize"_s, QString(), u"Close"_s }));
+        QCOMPARE(titles, (QStringList { u"Minimise"_s, u"Maximise"_s, QString(), u"Close"_s }));
         menu->actions().at(1)->trigger();
         menu->close();
         QTRY_VERIFY(window.isMaximized());
@@ -318,8 +318,53 @@ private Q_SLOTS:
         TitleBarSettings::setOverride(u":close"_s, std::nullopt);
         QCOMPARE(close->x(), 765);
         QVERIFY(WindowChrome::shared().buttons(&window)[1]->isHidden());
-        // Zoom is named for what it does.
-        QCOMPARE(WindowChrome::shared().buttons(&window)[2]->accessibleName(), u"Maximise"_s);
+    }
+
+    // A reader hears the buttons in the order they sit, left to right, by
+    // the Window menu's names, whatever the desktop's order.
+    void chromeButtonsReadInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("ours") << QString() << QStringList { u"Close"_s, u"Minimise"_s, u"Zoom"_s };
+        QTest::newRow("GNOME's right") << u"appmenu:minimize,maximize,close"_s
+                                       << QStringList { u"Minimise"_s, u"Zoom"_s, u"Close"_s };
+        QTest::newRow("both sides") << u"close:maximize,minimize"_s
+                                    << QStringList { u"Close"_s, u"Zoom"_s, u"Minimise"_s };
+        QTest::newRow("close only") << u"appmenu:close"_s << QStringList { u"Close"_s };
+    }
+
+    void chromeButtonsReadInTheirOrder()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QStringList, heard);
+        TitleBarSettings::setOverride(layout.isNull() ? std::nullopt : std::optional<QString>(layout), std::nullopt);
+        QWidget window;
+        window.resize(800, 600);
+        WindowChrome::shared().attach(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&window);
+        QVERIFY(tree);
+        QStringList read;
+        int lastX = -1;
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QAccessibleInterface* child = tree->child(i);
+            if (!child || !qobject_cast<WindowButton*>(child->object()) || child->state().invisible)
+                continue;
+            QCOMPARE(child->role(), QAccessible::Button);
+            QVERIFY(child->rect().x() > lastX);
+            lastX = child->rect().x();
+            read.append(child->text(QAccessible::Name));
+        }
+        QCOMPARE(read, heard);
+        // Maximised, Zoom keeps its name (the glyph shows the restore).
+        window.showMaximized();
+        QTRY_VERIFY(window.isMaximized());
+        WindowChrome::shared().place(&window);
+        WindowButton* zoom = WindowChrome::shared().buttons(&window).at(2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(zoom)->text(QAccessible::Name), u"Zoom"_s);
+        QCOMPARE(WindowButton::name(WindowButton::Kind::Minimise), u"Minimise"_s);
     }
 
     // The chrome tells the corner radius: 17, 10 by the setting, 0 maximised or without a compositor.
