@@ -55,7 +55,10 @@ void AppDelegate::launchFinished()
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 
-    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (m_tray)
+        return;
+    m_quitsOnClose = !QSystemTrayIcon::isSystemTrayAvailable();
+    if (m_quitsOnClose)
         return;
     m_tray = new QSystemTrayIcon(icon, this);
     // The tray names the profile, as the window title does.
@@ -70,6 +73,13 @@ void AppDelegate::launchFinished()
             showWindow();
     });
     m_tray->show();
+}
+
+void AppDelegate::windowClosed()
+{
+    if (!m_quitsOnClose || m_quitting)
+        return;
+    requestQuit(QuitCause::User);
 }
 
 void AppDelegate::open(const QList<QUrl>& urls)

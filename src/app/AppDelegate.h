@@ -18,8 +18,9 @@ class QSystemTrayIcon;
 class QWidget;
 
 /// What the application does around its window: the icon, keeping the
-/// process alive while the window is closed, the tray icon, handing links and
-/// files to their handlers, and the one way to quit.
+/// process alive while the window is closed where a tray icon can bring it
+/// back (and quitting on close where none can), the tray icon, handing links
+/// and files to their handlers, and the one way to quit.
 ///
 /// It holds the model weakly: the window's content hands it over each time it
 /// is shown. Links and files that arrive before then wait for it.
@@ -45,6 +46,18 @@ public:
     /// an application quit event (the session ending the program, or anyone
     /// calling `QCoreApplication::quit`) goes through `requestQuit` too.
     void launchFinished();
+
+    /// The window was closed. With a tray icon the program runs on, to be
+    /// shown from the tray or by launching it again; without one (a desktop
+    /// with no tray, GNOME's by default) nothing would show that it runs, so
+    /// closing the window quits through `requestQuit`: the notifier helper
+    /// posts the reminders while the program is closed. Before the launch
+    /// has finished, and while quitting, nothing happens.
+    void windowClosed();
+    /// Whether closing the window quits (settled by `launchFinished`).
+    bool quitsOnClose() const { return m_quitsOnClose; }
+    /// Whether a tray icon is shown.
+    bool hasTray() const { return m_tray != nullptr; }
 
     /// Opens each link or file in order: "tolva" links go to the model (once
     /// there is one), everything else to the calendar import.
@@ -86,5 +99,6 @@ private:
     bool m_quitting = false;
     bool m_finished = false;
     bool m_takesQuitEvents = false;
+    bool m_quitsOnClose = false;
     std::unique_ptr<ClockTimer> m_quitBound;
 };

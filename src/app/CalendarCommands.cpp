@@ -443,7 +443,7 @@ void CalendarCommands::buildWindowMenu()
 {
     QMenu* menu = m_menuBar->addMenu(u"Window"_s);
     m_menus.append(menu);
-    add(menu, u"Minimize"_s, QKeySequence(Qt::CTRL | Qt::Key_M), [this] {
+    add(menu, u"Minimise"_s, QKeySequence(Qt::CTRL | Qt::Key_M), [this] {
         if (m_window)
             m_window->showMinimized();
     });

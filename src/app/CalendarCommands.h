@@ -24,7 +24,7 @@ class UndoItems;
 /// the window, so the keys work while the menus are hidden. The menus are
 /// "Tolva" (with Quit), File, Edit, View, Calendar, Go and Window; where the
 /// desktop shows a global menu they go there, otherwise the bar stays hidden
-/// and F10 (or a right click on a drag area, through `popup`) opens them.
+/// and F10 (through `popup`) opens them.
 ///
 /// Titles, check marks and enabled states follow the model. Editing commands
 /// go to the text being edited first, then to the calendar.

@@ -8,7 +8,8 @@
 
 /// The application's one window, found everywhere by its object name "main".
 /// Its content is made by the content maker (a plain widget until the root
-/// view exists); closing it only hides it, the process stays.
+/// view exists); closing it only hides it (whether the process then stays is
+/// the delegate's: `AppDelegate::windowClosed`).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 

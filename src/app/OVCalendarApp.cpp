@@ -8,7 +8,6 @@
 #include "app/poll/PollSettings.h"
 #include "app/update/AppUpdater.h"
 #include "app/window/ContentView.h"
-#include "app/window/WindowDragArea.h"
 #include "canvas/CalendarCanvas.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"
@@ -147,13 +146,15 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
         if (m_connectionTasks.running() && !startActivation)
             m_model->notifications().load(false);
     });
-    WindowDragArea::setMenuPopup([this](const QPoint& at) { m_commands->popup(at); });
     // A sheet is an overlay of the window's content, or a modal widget.
     KeyMonitor::setSheetQuery(
         [](QWindow* window) { return ContentView::coveredAt(window) || QApplication::activeModalWidget() != nullptr; });
 
     connect(m_window.get(), &MainWindow::contentAppeared, this, &OVCalendarApp::contentAppeared);
-    connect(m_window.get(), &MainWindow::contentClosed, this, [this] { m_connectionTasks.stop(); });
+    connect(m_window.get(), &MainWindow::contentClosed, this, [this] {
+        m_connectionTasks.stop();
+        m_delegate.windowClosed();
+    });
     // No occlusion report here: a hidden or minimised window counts as covered.
     connect(m_window.get(), &MainWindow::onScreenChanged, this, [this](bool onScreen) {
         if (onScreen)
@@ -211,7 +212,6 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
 OVCalendarApp::~OVCalendarApp()
 {
     m_connectionTasks.stop();
-    WindowDragArea::setMenuPopup(nullptr);
     m_model->preferences().setDisplayHost(nullptr);
     m_commands.reset();
     m_window->setQuitting(true);

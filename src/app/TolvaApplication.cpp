@@ -15,6 +15,7 @@
 #include "model/core/ModelHosts.h"
 #include "platform/DesktopFileChooser.h"
 #include "platform/FreedesktopNotificationCenter.h"
+#include "platform/NotifierControl.h"
 #include "platform/SystemKeyring.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/ControlAccessibility.h"
@@ -92,9 +93,14 @@ int tolvaMain(int argc, char* argv[])
         QDBusConnection::sessionBus(), FreedesktopNotificationCenter::defaultPendingFile());
     NotificationCenter::setCurrent(&notificationCenter);
     const auto uninstallCenter = qScopeGuard([] { NotificationCenter::setCurrent(nullptr); });
+    // A start-up entry of the notifier that an earlier version wrote gets
+    // this version's keys (TryExec among them).
+    NotifierControl::renew();
     Pasteboard::install([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
 
-    // Closing the window keeps the program running; it ends through the quit path only.
+    // Closing the window never ends the program by itself: it runs on where a
+    // tray icon shows it again, and quits through the quit path where there
+    // is none (AppDelegate::windowClosed).
     QApplication::setQuitOnLastWindowClosed(false);
 
     maincontent::install();

@@ -1,6 +1,7 @@
 #include "net/OfflineCache.h"
 
 #include "shared/AppProfile.h"
+#include "shared/PrivateFiles.h"
 #include "shared/SavedState.h"
 
 #include <QCryptographicHash>
@@ -67,7 +68,12 @@ OfflineCache::OfflineCache(const QUrl& origin)
     // taken by the first of them to open it.
     moveEarlierCopy(AppProfile::cacheFolder() + u'/' + formerFolderName(origin), m_dir);
     moveEarlierCopy(AppProfile::supportFolder() + u'/' + formerFolderName(origin), m_dir);
-    QDir().mkpath(m_dir);
+    // The copy is the user's calendar data: the owner's alone. What an
+    // earlier version wrote with the desktop's default modes is tightened
+    // first (once: the folder then says it was).
+    privatefiles::makeFolder(AppProfile::cacheFolder());
+    privatefiles::tightenFolder(m_dir);
+    privatefiles::makeFolder(m_dir);
 }
 
 bool OfflineCache::moveEarlierCopy(const QString& from, const QString& to)
@@ -91,6 +97,8 @@ bool OfflineCache::moveEarlierCopy(const QString& from, const QString& to)
             continue;
         if (!QFile::rename(source.filePath(name), target))
             moved = false;
+        else
+            privatefiles::tightenFile(target);
     }
     if (moved)
         QDir(from).removeRecursively();
@@ -153,6 +161,7 @@ void OfflineCache::keep(const QString& account, const QString& path, const Query
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly))
             return;
+        privatefiles::restrictSaveFile(out);
         if (out.write(bytes) != bytes.size()) {
             out.cancelWriting();
             return;
@@ -213,7 +222,7 @@ void OfflineCache::clear(const QString& account)
         for (const QString& name : folder.entryList({ prefix + u'*' }, QDir::Files | QDir::Hidden))
             if (name.startsWith(prefix))
                 folder.remove(name);
-        QDir().mkpath(dir);
+        privatefiles::makeFolder(dir);
     });
 }
 

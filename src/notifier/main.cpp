@@ -25,14 +25,29 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QString::fromLatin1(tolva::kVersion));
     QCoreApplication::setOrganizationName(QStringLiteral("Tolva"));
 
+    // The options in one form, as the manual page and Tolva's own help
+    // write them ("-profile"; "--profile" is read too).
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Posts Tolva's notifications while it runs as a login item."));
-    parser.addHelpOption();
-    parser.addVersionOption();
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOption(
-        { QStringLiteral("profile"), QStringLiteral("Runs for the named launch profile."), QStringLiteral("name") });
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    parser.addOption(help);
+    parser.addVersionOption();
+    parser.addOption({ QStringLiteral("profile"), QString(), QStringLiteral("name") });
     parser.process(app);
+    if (parser.isSet(help)) {
+        std::fputs("Usage: tolva-notifier [-profile <name>]\n"
+                   "       tolva-notifier --help | --version\n"
+                   "\n"
+                   "Posts Tolva's notifications while its window is closed. It starts with the\n"
+                   "desktop session when Tolva's setting for it is on: Tolva writes and removes\n"
+                   "its autostart entry.\n"
+                   "\n"
+                   "  -profile <name>   runs for the named launch profile\n"
+                   "  -v, --version     prints the version and exits\n"
+                   "  -h, --help        prints this text and exits\n",
+            stdout);
+        return 0;
+    }
 
     // One helper per profile: a second one leaves at once. The application
     // asks the one holding the name to quit when the user turns it off.

@@ -2,6 +2,7 @@
 
 #include "base/Version.h"
 #include "shared/AppProfile.h"
+#include "shared/PrivateFiles.h"
 
 #include <QCoro/QCoroDBusPendingCall>
 #include <QDBusMessage>
@@ -275,6 +276,8 @@ void FreedesktopNotificationCenter::load()
     QFile file(m_pendingFile);
     if (!file.exists())
         return;
+    // One an earlier version kept with the desktop's default mode.
+    privatefiles::tightenFile(m_pendingFile);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcDesktop) << "Cannot read the pending reminders:" << file.errorString();
         return;
@@ -301,9 +304,13 @@ void FreedesktopNotificationCenter::save() const
     QJsonArray array;
     for (const NotificationRequest& request : m_pending)
         array.append(toJson(request));
-    QDir().mkpath(QFileInfo(m_pendingFile).absolutePath());
+    // The reminders name the user's events: the owner's alone.
+    privatefiles::makeFolder(QFileInfo(m_pendingFile).absolutePath());
     QSaveFile file(m_pendingFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(array).toJson()) < 0 || !file.commit())
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened)
+        privatefiles::restrictSaveFile(file);
+    if (!opened || file.write(QJsonDocument(array).toJson()) < 0 || !file.commit())
         qCWarning(lcDesktop) << "Cannot keep the pending reminders:" << file.errorString();
 }
 

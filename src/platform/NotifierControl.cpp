@@ -58,19 +58,41 @@ QString execArgument(const QString& argument)
     return u'"' + quoted + u'"';
 }
 
+// A desktop-entry string value: a backslash doubled (a path has no line breaks).
+QString entryString(const QString& text)
+{
+    QString value = text;
+    value.replace(u'\\', u"\\\\"_s);
+    return value;
+}
+
 QString entryText(const QString& helper)
 {
     QString exec = execArgument(helper);
     if (const std::optional<QString> profile = AppProfile::name())
         exec += u" -profile "_s + execArgument(*profile);
+    // TryExec: once the helper is gone (the package removed), the session
+    // skips the entry instead of starting a missing program at every login.
     return u"[Desktop Entry]\n"
            u"Type=Application\n"
            u"Name=Tolva Notifier\n"
            u"Comment=Shows Tolva’s notifications while Tolva is closed\n"
+           u"TryExec=%2\n"
            u"Exec=%1\n"
            u"NoDisplay=true\n"
            u"Terminal=false\n"
-           u"X-GNOME-Autostart-enabled=true\n"_s.arg(exec);
+           u"X-GNOME-Autostart-enabled=true\n"_s.arg(exec, entryString(helper));
+}
+
+bool writeEntry(const QString& path, const QString& helper, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(entryText(helper).toUtf8()) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 // Whether the [Desktop Entry] group of `path` says the entry is off.
@@ -131,14 +153,27 @@ void set(bool on)
     if (!QDir().mkpath(autostartFolder()))
         throw std::runtime_error(
             u"Couldn’t create %1."_s.arg(QDir::toNativeSeparators(autostartFolder())).toStdString());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(entryText(helper).toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error(
-            u"Couldn’t write %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()).toStdString());
+    if (QString error; !writeEntry(path, helper, &error))
+        throw std::runtime_error(u"Couldn’t write %1: %2"_s.arg(QDir::toNativeSeparators(path), error).toStdString());
     QStringList arguments;
     if (const std::optional<QString> profile = AppProfile::name())
         arguments << u"-profile"_s << *profile;
     QProcess::startDetached(helper, arguments);
+}
+
+bool renew()
+{
+    const QString path = entryPath();
+    if (!on())
+        return false;
+    const QString helper = helperPath();
+    if (!QFileInfo(helper).isExecutable() || helper.contains(u'\n') || helper.contains(u'\r'))
+        return false;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() < 64 * 1024 && file.readAll() == entryText(helper).toUtf8())
+        return false;
+    file.close();
+    return writeEntry(path, helper, nullptr);
 }
 
 } // namespace NotifierControl

@@ -15,4 +15,10 @@ bool on();
 /// nothing else has changed.
 void set(bool on);
 
+/// Writes the entry again as this version writes it (its helper's path, its
+/// TryExec) when it is on but reads otherwise, as one an earlier version
+/// wrote; an entry that is off, or none, stays as it is. Starts nothing.
+/// Whether it wrote.
+bool renew();
+
 } // namespace NotifierControl

@@ -17,8 +17,12 @@
 #include "app/editor/PagePane.h"
 #include "app/editor/StructurePane.h"
 #include "app/pages/ChromeShield.h"
+#include "app/pane/CalendarTitle.h"
 #include "app/poll/PollSettings.h"
 #include "app/window/ContentView.h"
+#include "app/window/TitleBarSettings.h"
+#include "app/window/WindowChrome.h"
+#include "app/window/WindowDragArea.h"
 #include "app/workspaces/NewResourceModal.h"
 #include "app/workspaces/NewWorkspaceModal.h"
 #include "app/workspaces/ResourcePane.h"
@@ -26,6 +30,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
+#include "model/calendars/MonthViewSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
 #include "model/polls/PollsSection.h"
@@ -34,6 +39,7 @@
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaTextField.h"
+#include "ui/list/ListHeadings.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -44,6 +50,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
@@ -203,6 +211,7 @@ private Q_SLOTS:
     void scenes();
     void viewSwitcherTellsTheCurrentView();
     void pageShieldsOnlyWhileAPageIsOpen();
+    void chromeReadsAsItIsSeen();
 
 private:
     CalendarModel& model() { return m_app->model(); }
@@ -505,6 +514,104 @@ void AccessibilityTest::pageShieldsOnlyWhileAPageIsOpen()
                 return false;
         return true;
     }());
+}
+
+namespace {
+
+// Every shown item of the tree, in the reader's order.
+void shownItems(QAccessibleInterface* item, QList<QAccessibleInterface*>& found, int depth = 0)
+{
+    if (!item || !item->isValid() || depth > 60 || item->state().invisible)
+        return;
+    if (auto* widget = qobject_cast<QWidget*>(item->object()); widget && !widget->isVisible())
+        return;
+    found.append(item);
+    for (int i = 0; i < item->childCount(); ++i)
+        shownItems(item->child(i), found, depth + 1);
+}
+
+} // namespace
+
+// The chrome as a reader hears it: the title row a named group (no text
+// field, which Qt's title-bar role is on the bus), the range title and the
+// sidebar's section titles headings with their text, the sidebar's scroll
+// bar named, and the window buttons left to right by the Window menu's names.
+void AccessibilityTest::chromeReadsAsItIsSeen()
+{
+    MainWindow& window = m_app->window();
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&window);
+    QList<QAccessibleInterface*> items;
+    shownItems(tree, items);
+    QVERIFY(items.size() > 10);
+    int dragAreas = 0;
+    for (QAccessibleInterface* item : std::as_const(items)) {
+        QVERIFY2(item->role() != QAccessible::TitleBar, qPrintable(item->text(QAccessible::Name)));
+        if (qobject_cast<WindowDragArea*>(item->object())) {
+            ++dragAreas;
+            QCOMPARE(item->role(), QAccessible::Grouping);
+            QCOMPARE(item->text(QAccessible::Name), u"Title bar"_s);
+            QVERIFY(!item->textInterface());
+        }
+    }
+    QVERIFY(dragAreas > 0);
+
+    TitleText* title = shownIn<TitleText>(window);
+    QVERIFY(title);
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(title);
+    QCOMPARE(heading->role(), QAccessible::Heading);
+    QVERIFY(!heading->text(QAccessible::Name).isEmpty());
+    QCOMPARE(heading->text(QAccessible::Name), model().monthView().miniMonthTitle().value_or(model().title()));
+
+    int sections = 0;
+    for (SectionHeading* section : window.findChildren<SectionHeading*>()) {
+        if (!section->isVisible())
+            continue;
+        ++sections;
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(section);
+        QCOMPARE(item->role(), QAccessible::Heading);
+        QCOMPARE(item->text(QAccessible::Name), section->text());
+    }
+    QVERIFY(sections > 0);
+
+    // Every scroll bar of the chrome has a name, shown or not (the sidebar's
+    // shows once its list is longer than the window).
+    int bars = 0;
+    for (QScrollBar* bar : window.findChildren<QScrollBar*>()) {
+        auto* area
+            = qobject_cast<QAbstractScrollArea*>(bar->parentWidget() ? bar->parentWidget()->parentWidget() : nullptr);
+        if (!area || area->verticalScrollBar() != bar || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            continue;
+        if (!area->inherits("QScrollArea") || area->parentWidget() == nullptr
+            || !area->parentWidget()->inherits("Sidebar"))
+            continue;
+        ++bars;
+        QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name), u"Sidebar"_s);
+    }
+    QVERIFY(bars > 0);
+
+    QStringList buttons;
+    int lastX = -1;
+    for (QAccessibleInterface* item : std::as_const(items)) {
+        if (!qobject_cast<WindowButton*>(item->object()))
+            continue;
+        QVERIFY2(item->rect().x() > lastX, qPrintable(item->text(QAccessible::Name)));
+        lastX = item->rect().x();
+        buttons.append(item->text(QAccessible::Name));
+    }
+    QStringList expected;
+    const WindowButtonLayout layout = TitleBarSettings::shared().layout();
+    for (const QList<WindowButtonLayout::Button>& side : { layout.leading, layout.trailing })
+        for (WindowButtonLayout::Button button : side)
+            expected.append(WindowButton::name(button));
+    QCOMPARE(buttons, expected);
+    // This desktop (none named) lays them out in our own order.
+    QCOMPARE(buttons, (QStringList { u"Close"_s, u"Minimise"_s, u"Zoom"_s }));
+    // The Window menu says the same.
+    QStringList menu;
+    for (QAction* action : m_app->commands().allActions())
+        if (action->text() == u"Minimise"_s || action->text() == u"Zoom"_s)
+            menu.append(action->text());
+    QCOMPARE(menu, (QStringList { u"Minimise"_s, u"Zoom"_s }));
 }
 
 TOLVA_TEST_MAIN(AccessibilityTest)

@@ -98,13 +98,33 @@ private Q_SLOTS:
         QCOMPARE(MainWindow::find(), &window);
         QCOMPARE(window.minimumSize(), QSize(340, 560));
         QVERIFY(m_field);
-        // Closing only hides the window; the process and the model stay.
+        // Closing only hides the window; the process and the model stay
+        // (here before the launch has settled whether a tray is there).
         window.close();
         QVERIFY(!window.isVisible());
         QVERIFY(!m_app->connectionTasks().running());
         m_app->showWindow();
         QVERIFY(window.isVisible());
         QVERIFY(m_app->connectionTasks().running());
+    }
+
+    // Where no tray icon can bring the window back (this platform has no
+    // tray), closing it quits through the one quit path.
+    void closingWithoutATrayQuits()
+    {
+        MainWindow& window = m_app->window();
+        AppDelegate& delegate = m_app->delegate();
+        int exits = 0;
+        delegate.exitProgram = [&exits] { ++exits; };
+        delegate.launchFinished();
+        if (delegate.hasTray())
+            QSKIP("this platform shows a tray icon");
+        QVERIFY(delegate.quitsOnClose());
+        window.close();
+        QVERIFY(!window.isVisible());
+        QTRY_COMPARE(exits, 1);
+        QVERIFY(delegate.quitting());
+        delegate.exitProgram = nullptr;
     }
 
     // The first window takes its default size cut to the screen's available
@@ -153,7 +173,7 @@ private Q_SLOTS:
         row("Zoom Out", QKeySequence(Qt::CTRL | Qt::Key_Minus));
         row("Reset Zoom", QKeySequence(Qt::CTRL | Qt::Key_0));
         row("Refresh", QKeySequence(Qt::CTRL | Qt::Key_R));
-        row("Minimize", QKeySequence(Qt::CTRL | Qt::Key_M));
+        row("Minimise", QKeySequence(Qt::CTRL | Qt::Key_M));
         row("Full Screen", QKeySequence(Qt::Key_F11));
         row("Menu", QKeySequence(Qt::Key_F10));
     }

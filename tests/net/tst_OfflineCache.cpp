@@ -1,14 +1,18 @@
 #include "TestMain.h"
 #include "net/OfflineCache.h"
 #include "shared/AppProfile.h"
+#include "shared/SavedState.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +23,15 @@ private:
     QTemporaryDir m_home;
     const QString kAda = u"u:7"_s;
     const QString kBo = u"u:8"_s;
+
+    // The file's mode bits, as ls shows them (-1 for none).
+    static int modeOf(const QString& path)
+    {
+        struct stat info { };
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return -1;
+        return int(info.st_mode & 07777);
+    }
 
     static QList<QByteArray> sorted(QList<QByteArray> list)
     {
@@ -335,6 +348,60 @@ private Q_SLOTS:
         one.waitForWrites();
         other.waitForWrites();
         QCOMPARE(OfflineCache::generation(), std::optional<quint64>(*before + 2));
+    }
+
+    // The copy is the user's calendar data: written 0600 in folders of 0700,
+    // whatever the umask would give; a folder emptied by a clearing too.
+    void keptPrivately()
+    {
+        const mode_t before = ::umask(022);
+        const auto restore = qScopeGuard([before] { ::umask(before); });
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://private.example"_s));
+        const QString weekFile
+            = cache.dir() + u'/' + SavedState::cachePrefix(kAda) + OfflineCache::fileName(u"week-events"_s, {});
+        cache.keep(kAda, u"week-events"_s, {}, "one");
+        cache.waitForWrites();
+        QCOMPARE(modeOf(weekFile), 0600);
+        QCOMPARE(modeOf(cache.dir()), 0700);
+        QCOMPARE(modeOf(AppProfile::cacheFolder()), 0700);
+        // Written again over a file that was wider, the file is the owner's.
+        QVERIFY(
+            QFile::setPermissions(weekFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        cache.keep(kAda, u"week-events"_s, {}, "two");
+        cache.waitForWrites();
+        QCOMPARE(modeOf(weekFile), 0600);
+        QDir(cache.dir()).removeRecursively();
+        cache.clear(kAda);
+        cache.waitForWrites();
+        QCOMPARE(modeOf(cache.dir()), 0700);
+    }
+
+    // What an earlier version kept with the default modes (0644 files in a
+    // 0755 folder, hidden ones too, and those moved from the old place) is
+    // tightened at the first start; a link in the folder is not followed.
+    void earlierFilesTightened()
+    {
+        const mode_t before = ::umask(022);
+        const auto restore = qScopeGuard([before] { ::umask(before); });
+        const QUrl origin(u"https://earlier.example"_s);
+        const QString dir = AppProfile::cacheFolder() + u'/' + OfflineCache::folderName(origin);
+        const QString earlier = AppProfile::supportFolder() + u'/' + OfflineCache::folderName(origin);
+        write(dir + u"/a.json"_s, "a");
+        write(dir + u"/.hidden.json"_s, "h");
+        write(earlier + u"/moved.json"_s, "m");
+        const QString outside = m_home.filePath(u"outside.json"_s);
+        write(outside, "o");
+        QVERIFY(QFile::link(outside, dir + u"/link.json"_s));
+        QCOMPARE(modeOf(dir), 0755);
+        QCOMPARE(modeOf(dir + u"/a.json"_s), 0644);
+
+        OfflineCache& cache = OfflineCache::of(origin);
+        QCOMPARE(cache.dir(), dir);
+        QCOMPARE(modeOf(dir), 0700);
+        QCOMPARE(modeOf(AppProfile::cacheFolder()), 0700);
+        for (const QString& name : { u"a.json"_s, u".hidden.json"_s, u"moved.json"_s })
+            QCOMPARE(modeOf(dir + u'/' + name), 0600);
+        QCOMPARE(modeOf(outside), 0644);
     }
 
     // A missing folder lists as empty.

@@ -237,6 +237,32 @@ private Q_SLOTS:
         QVERIFY(quit);
         QCOMPARE(helper.exitCode(), 0);
     }
+    // Its help speaks the desktop's words and writes the options in the one
+    // form its manual page and Tolva's help use; "-help" and "-h" answer too.
+    void helpText_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--help") << u"--help"_s;
+        QTest::newRow("-help") << u"-help"_s;
+        QTest::newRow("-h") << u"-h"_s;
+    }
+
+    void helpText()
+    {
+        QFETCH(QString, option);
+        QProcess helper;
+        helper.setProcessEnvironment(m_environment);
+        helper.start(m_program, { option });
+        QVERIFY(helper.waitForFinished(10'000));
+        QCOMPARE(helper.exitCode(), 0);
+        const QString text = QString::fromUtf8(helper.readAllStandardOutput());
+        QVERIFY2(text.startsWith(u"Usage: tolva-notifier [-profile <name>]\n"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"\n  -profile <name>   "_s), qPrintable(text));
+        QVERIFY2(!text.contains(u"--profile"_s), qPrintable(text));
+        QVERIFY2(!text.contains(u"login item"_s, Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY2(text.contains(u"autostart"_s), qPrintable(text));
+    }
+
     // Asked to quit as soon as it holds its name, while it still starts, the
     // helper quits all the same.
     void quitWhileStarting()

@@ -12,10 +12,13 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -280,6 +283,42 @@ private Q_SLOTS:
         center.reset();
         center = makeCenter();
         QVERIFY(QCoro::waitFor(center->pendingRequests()).isEmpty());
+    }
+
+    // The pending reminders name the user's events: the file is 0600 in a
+    // folder of 0700, whatever the umask; one an earlier version kept with
+    // the default mode is tightened when it is read.
+    void pendingFileIsPrivate()
+    {
+        const mode_t before = ::umask(022);
+        const auto restore = qScopeGuard([before] { ::umask(before); });
+        const auto modeOf = [](const QString& path) {
+            struct stat info { };
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+        };
+        QDir().mkpath(QFileInfo(pendingFile()).absolutePath());
+        QFile file(pendingFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[]");
+        file.close();
+        QCOMPARE(modeOf(pendingFile()), 0644);
+        auto center = makeCenter();
+        QCOMPARE(modeOf(pendingFile()), 0600);
+
+        TolvaNotify::ReminderEvent event;
+        event.calendarId = u"cal1"_s;
+        event.eventId = u"e1"_s;
+        event.title = u"Standup"_s;
+        event.start = m_clock->now().addSecs(3600);
+        event.end = event.start.addSecs(900);
+        event.reminders = QList<qint64> { 10 };
+        const QString prefix = TolvaNotify::reminderPrefix(std::nullopt);
+        // Written new, in a folder made for it.
+        QVERIFY(QFile::remove(pendingFile()));
+        QVERIFY(QDir().rmdir(QFileInfo(pendingFile()).absolutePath()));
+        QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({ event }, m_clock->now(), *center, prefix)), 1);
+        QCOMPARE(modeOf(pendingFile()), 0600);
+        QCOMPARE(modeOf(QFileInfo(pendingFile()).absolutePath()), 0700);
     }
 
     // A damaged file of pending reminders is set aside with its bytes, not fatal.

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +106,58 @@ private Q_SLOTS:
         QVERIFY(!NotifierControl::on());
         // Off when already off is no failure.
         NotifierControl::set(false);
+    }
+
+    // The entry's keys, one by one: the session starts it only while the
+    // helper is there (TryExec, the plain path), hidden from menus, with no
+    // terminal; and the desktop's own checker finds nothing to say.
+    void entryKeys()
+    {
+        NotifierControl::set(true);
+        QHash<QString, QString> keys;
+        QStringList order;
+        for (const QString& line : read().split(u'\n', Qt::SkipEmptyParts)) {
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals > 0) {
+                keys.insert(line.left(equals), line.mid(equals + 1));
+                order.append(line.left(equals));
+            }
+        }
+        QCOMPARE(order.size(), keys.size());
+        QCOMPARE(keys.value(u"Type"_s), u"Application"_s);
+        QCOMPARE(keys.value(u"TryExec"_s), m_helper);
+        QCOMPARE(keys.value(u"Exec"_s), u'"' + m_helper + u'"');
+        QCOMPARE(keys.value(u"NoDisplay"_s), u"true"_s);
+        QCOMPARE(keys.value(u"Terminal"_s), u"false"_s);
+        QCOMPARE(keys.value(u"X-GNOME-Autostart-enabled"_s), u"true"_s);
+        QVERIFY(!keys.value(u"Name"_s).isEmpty());
+        const QString validate = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
+        if (validate.isEmpty())
+            QSKIP("desktop-file-validate is not installed");
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start(validate, { entry() });
+        QVERIFY(check.waitForFinished(10'000));
+        QVERIFY2(check.exitCode() == 0 && check.readAll().trimmed().isEmpty(), qPrintable(read()));
+    }
+
+    // An entry an earlier version wrote (no TryExec) is written again as
+    // this version writes it; one that is off, or none, stays as it is.
+    void renewWritesAnEarlierEntryAgain()
+    {
+        QVERIFY(!NotifierControl::renew());
+        QVERIFY(!QFileInfo::exists(entry()));
+        const QByteArray earlier = "[Desktop Entry]\nType=Application\nName=Tolva Notifier\nExec=\"" + m_helper.toUtf8()
+            + "\"\nNoDisplay=true\n";
+        write(earlier);
+        QVERIFY(NotifierControl::renew());
+        QVERIFY2(read().contains(u"\nTryExec="_s + m_helper + u'\n'), qPrintable(read()));
+        // Once it reads as this version writes it, nothing more is written.
+        QVERIFY(!NotifierControl::renew());
+        const QByteArray hidden = earlier + "Hidden=true\n";
+        write(hidden);
+        QVERIFY(!NotifierControl::renew());
+        QCOMPARE(read().toUtf8(), hidden);
     }
 
     // A folder that can't be made (a file stands in its place): the

@@ -114,6 +114,8 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
         if (value != 0)
             sideways->setValue(0);
     });
+    // A reader hears which list the scroll bar moves.
+    m_scroll->verticalScrollBar()->setAccessibleName(QCoreApplication::translate("Sidebar", "Sidebar"));
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);

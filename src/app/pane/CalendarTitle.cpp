@@ -5,6 +5,7 @@
 #include "app/window/ViewEnvironment.h"
 #include "model/calendars/MonthViewSection.h"
 #include "model/core/CalendarModel.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
@@ -49,6 +50,9 @@ TitleText::TitleText(QWidget* parent)
 {
     // The first part of the top bar to give way when room runs out.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // A reader hears the range as the window's heading, in full even where
+    // the picture cuts it.
+    controlaccessibility::setRole(this, QAccessible::Heading);
 }
 
 void TitleText::setRuns(const QList<TitleRun>& runs)
@@ -56,6 +60,10 @@ void TitleText::setRuns(const QList<TitleRun>& runs)
     if (runs == m_runs)
         return;
     m_runs = runs;
+    QString text;
+    for (const TitleRun& run : m_runs)
+        text += run.text;
+    setAccessibleName(text.trimmed());
     updateGeometry();
     update();
 }

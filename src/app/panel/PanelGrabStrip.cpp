@@ -26,7 +26,7 @@ PanelGrabStrip::PanelGrabStrip(QWidget* row, bool enabled, QWidget* parent)
     , m_enabled(enabled)
 {
     // The strip moves the panel or the window: a reader hears it as a title bar named by its row.
-    controlaccessibility::setRole(this, QAccessible::TitleBar);
+    controlaccessibility::setRole(this, QAccessible::Grouping);
     setAccessibleName(enabled ? u"Move the panel"_s : u"Title bar"_s);
     auto* layout = new QVBoxLayout(this);
     if (!enabled) {

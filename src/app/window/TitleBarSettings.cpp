@@ -62,17 +62,31 @@ TitleBarSettings::DoubleClick TitleBarSettings::doubleClickFrom(const QString& a
     return DoubleClick::ToggleMaximised;
 }
 
-bool TitleBarSettings::kdeSession()
+TitleBarSettings::Desktop TitleBarSettings::desktopFrom(const QString& currentDesktop)
 {
-    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':');
-    return std::any_of(desktops.cbegin(), desktops.cend(),
-        [](const QString& desktop) { return desktop.compare(u"KDE"_s, Qt::CaseInsensitive) == 0; });
+    static const QStringList gnomeFamily { u"GNOME"_s, u"GNOME-Flashback"_s, u"GNOME-Classic"_s, u"Unity"_s,
+        u"Budgie"_s, u"Pantheon"_s, u"Cinnamon"_s, u"X-Cinnamon"_s };
+    const QStringList desktops = currentDesktop.split(u':', Qt::SkipEmptyParts);
+    const auto names = [&desktops](const QString& name) {
+        return std::any_of(desktops.cbegin(), desktops.cend(),
+            [&name](const QString& desktop) { return desktop.trimmed().compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    if (names(u"KDE"_s))
+        return Desktop::Kde;
+    if (std::any_of(gnomeFamily.cbegin(), gnomeFamily.cend(), names))
+        return Desktop::Gnome;
+    return Desktop::Other;
+}
+
+TitleBarSettings::Desktop TitleBarSettings::sessionDesktop()
+{
+    return desktopFrom(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
 }
 
 TitleBarSettings::TitleBarSettings()
 {
-    m_kwin = kdeSession();
-    if (m_kwin) {
+    m_desktop = sessionDesktop();
+    if (m_desktop == Desktop::Kde) {
         readKwin();
         if (QCoreApplication::instance())
             QDBusConnection::sessionBus().connect(
@@ -110,8 +124,9 @@ void TitleBarSettings::apply(const QString& key, const QVariant& value)
     if (m_fixed || value.typeId() != QMetaType::QString)
         return;
     if (key == layoutKey) {
-        // On KDE, GNOME's key (where a portal has one) is a copy at best.
-        if (m_kwin)
+        // Only GNOME's family lays its buttons out by this key; elsewhere a
+        // portal answers GNOME's default, or a copy at best (KDE).
+        if (m_desktop != Desktop::Gnome)
             return;
         const WindowButtonLayout layout = WindowButtonLayout::parse(value.toString());
         if (layout == m_layout)

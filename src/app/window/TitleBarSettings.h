@@ -15,7 +15,10 @@
 /// signal; until an answer comes, and without a portal, the fallback layout
 /// and a double click that maximises.
 ///
-/// On KDE ("KDE" in XDG_CURRENT_DESKTOP) the layout is KWin's instead, read
+/// GNOME's layout is heard only on the desktops that share GNOME's window
+/// settings (see desktopFrom); elsewhere, where a portal's answer is at best
+/// GNOME's default and not the desktop's, the buttons keep the fallback
+/// layout. On KDE ("KDE" in XDG_CURRENT_DESKTOP) the layout is KWin's, read
 /// from its "kwinrc" files (WindowButtonLayout::fromKwinrc) at once and again
 /// whenever KWin is told to reload its settings (the signal "reloadConfig" of
 /// org.kde.KWin at /KWin on the session bus, which KDE's settings send). Main
@@ -25,6 +28,8 @@ class TitleBarSettings : public QObject {
 
 public:
     enum class DoubleClick { ToggleMaximised, Minimise, Lower, Menu, None };
+    /// Whose layout the title row follows.
+    enum class Desktop { Gnome, Kde, Other };
 
     static TitleBarSettings& shared();
     /// Starts over with a fresh question to the portal (tests).
@@ -41,8 +46,14 @@ public:
     /// unknown text) maximises or restores.
     static DoubleClick doubleClickFrom(const QString& action);
 
-    /// Whether the session is KDE's, whose layout is KWin's.
-    static bool kdeSession();
+    /// The desktop named by XDG_CURRENT_DESKTOP's text (a colon-separated
+    /// list, case ignored): KDE's when it names "KDE"; GNOME's family when it
+    /// names GNOME or a desktop built on its settings ("GNOME", "GNOME-Flashback",
+    /// "GNOME-Classic", "Unity", "Budgie", "Pantheon", "Cinnamon", "X-Cinnamon");
+    /// any other, or none, is Other.
+    static Desktop desktopFrom(const QString& currentDesktop);
+    /// The session's desktop, from XDG_CURRENT_DESKTOP.
+    static Desktop sessionDesktop();
 
 Q_SIGNALS:
     void changed();
@@ -57,5 +68,5 @@ private:
     WindowButtonLayout m_layout = WindowButtonLayout::fallback();
     DoubleClick m_doubleClick = DoubleClick::ToggleMaximised;
     bool m_fixed = false;
-    bool m_kwin = false;
+    Desktop m_desktop = Desktop::Other;
 };

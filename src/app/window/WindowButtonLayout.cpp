@@ -136,7 +136,7 @@ WindowButtonLayout WindowButtonLayout::fromKwinrc(const QList<QByteArray>& files
 
 WindowButtonLayout WindowButtonLayout::fallback()
 {
-    return { {}, { Button::Minimise, Button::Zoom, Button::Close } };
+    return { { Button::Close, Button::Minimise, Button::Zoom }, {} };
 }
 
 double WindowButtonLayout::room(qsizetype count)

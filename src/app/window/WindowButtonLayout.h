@@ -38,7 +38,8 @@ struct WindowButtonLayout {
     /// and "ButtonsOnRight" of the group "[org.kde.kdecoration2]", with KWin's
     /// own default for a key that no file holds ("MS" and "HIAX").
     static WindowButtonLayout fromKwinrc(const QList<QByteArray>& files);
-    /// Without a desktop that says: minimise, zoom and close on the trailing side.
+    /// Without a desktop that says: close, minimise and zoom, in that order,
+    /// on the leading side.
     static WindowButtonLayout fallback();
     /// The room a side of `count` buttons takes in the row: the buttons, the
     /// gaps between them and an edge margin on both sides; none for no button.

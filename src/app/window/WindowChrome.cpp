@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -274,6 +275,7 @@ void WindowChrome::place(QWidget* window)
         return;
     }
     const WindowButtonLayout layout = TitleBarSettings::shared().layout();
+    QList<std::pair<int, WindowButton*>> placed;
     for (WindowButton* button : std::as_const(attached->buttons)) {
         if (!button)
             continue;
@@ -283,17 +285,18 @@ void WindowChrome::place(QWidget* window)
             button->setVisible(shown);
         if (x < 0)
             continue;
-        // Zoom's glyph and name follow the window's state.
-        if (const QString name = WindowButton::name(button->kind(), window->isMaximized());
-            button->accessibleName() != name) {
-            button->setAccessibleName(name);
-            button->update();
-        }
+        // Zoom's glyph follows the window's state.
+        button->update();
         const QRect frame(QPoint(x, buttonY(buttonSize)), QSize(buttonSize, buttonSize));
         if (button->geometry() != frame)
             button->setGeometry(frame);
-        button->raise();
+        placed.append({ x, button });
     }
+    // Raised from left to right: above the content, and read in the order
+    // they are seen (a reader follows the order of the window's children).
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [x, button] : std::as_const(placed))
+        button->raise();
     if (attached->mask)
         attached->mask->raise();
 }
@@ -417,7 +420,7 @@ WindowButton::WindowButton(Kind kind, QWidget* window)
     setFixedSize(WindowChrome::buttonSize, WindowChrome::buttonSize);
     setCursor(Qt::ArrowCursor);
     controlaccessibility::setRole(this, QAccessible::Button);
-    setAccessibleName(name(kind, false));
+    setAccessibleName(name(kind));
 }
 
 QSize WindowButton::sizeHint() const
@@ -459,8 +462,9 @@ void WindowButton::mouseReleaseEvent(QMouseEvent* event)
         Q_EMIT pressed();
 }
 
-QString WindowButton::name(Kind kind, bool maximised)
+QString WindowButton::name(Kind kind)
 {
+    // The Window menu's words for the same actions.
     switch (kind) {
     case Kind::Close:
         return u"Close"_s;
@@ -469,7 +473,7 @@ QString WindowButton::name(Kind kind, bool maximised)
     case Kind::Zoom:
         break;
     }
-    return maximised ? u"Restore"_s : u"Maximise"_s;
+    return u"Zoom"_s;
 }
 
 void WindowButton::paintEvent(QPaintEvent*)

@@ -113,8 +113,9 @@ class WindowButton : public QWidget {
 
 public:
     using Kind = WindowButtonLayout::Button;
-    /// The text a screen reader and the tip give it.
-    static QString name(Kind kind, bool maximised);
+    /// The text a screen reader and the tip give it, the Window menu's own
+    /// words: "Close", "Minimise", "Zoom" (which maximises or restores).
+    static QString name(Kind kind);
 
     WindowButton(Kind kind, QWidget* window);
     Kind kind() const { return m_kind; }

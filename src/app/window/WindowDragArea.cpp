@@ -20,12 +20,6 @@ std::function<void()>& clickedAction()
     return action;
 }
 
-std::function<void(const QPoint&)>& menuPopup()
-{
-    static std::function<void(const QPoint&)> popup;
-    return popup;
-}
-
 std::function<bool(QWindow*)>& moveStarter()
 {
     static std::function<bool(QWindow*)> starter;
@@ -109,7 +103,9 @@ WindowDragArea::WindowDragArea(bool clicks, QWidget* parent)
     , m_clicks(clicks)
 {
     setAttribute(Qt::WA_NoSystemBackground, true);
-    controlaccessibility::setRole(this, QAccessible::TitleBar);
+    // A group the reader names, not a text (which Qt's title-bar role becomes
+    // on the accessibility bus): it holds no text of its own.
+    controlaccessibility::setRole(this, QAccessible::Grouping);
     setAccessibleName(QCoreApplication::translate("WindowDragArea", "Title bar"));
 }
 
@@ -122,11 +118,6 @@ void WindowDragArea::click()
 {
     if (clickedAction())
         clickedAction()();
-}
-
-void WindowDragArea::setMenuPopup(std::function<void(const QPoint&)> popup)
-{
-    menuPopup() = std::move(popup);
 }
 
 void WindowDragArea::setMoveStarter(std::function<bool(QWindow*)> starter)
@@ -156,8 +147,8 @@ bool WindowDragArea::press(QWidget* source, QMouseEvent* event, bool clicks)
     if (!source)
         return false;
     if (event->button() == Qt::RightButton) {
-        if (menuPopup())
-            menuPopup()(event->globalPosition().toPoint());
+        // The window manager's menu of the window, else our own stand-in.
+        windowmenu::show(source->window(), event->globalPosition().toPoint());
         event->accept();
         return true;
     }

@@ -12,8 +12,10 @@ class QWindow;
 /// click, reported through the class-wide `clicked` (only when the area takes
 /// clicks). A double click does what the desktop's setting says
 /// (`TitleBarSettings`: maximise or restore by default; "menu" opens the window
-/// manager's window menu, `windowmenu`); a right click opens the menus as a popup. Moves are left to the window system
-/// (on Wayland they cannot be seen), so a click is decided by the pointer alone.
+/// manager's window menu, `windowmenu`); a right click opens that window menu,
+/// as a right click on a window manager's own title bar does. Moves are left
+/// to the window system (on Wayland they cannot be seen), so a click is
+/// decided by the pointer alone.
 class WindowDragArea : public QWidget {
     Q_OBJECT
 
@@ -29,8 +31,6 @@ public:
     /// The action for a click that did not move the window; one for every area.
     static void setClicked(std::function<void()> action);
     static void click();
-    /// What a right click opens at a global position (the shell's menus).
-    static void setMenuPopup(std::function<void(const QPoint&)> popup);
 
     /// Follows a press on `source` (at `globalPress`): once the pointer has
     /// travelled `slop` with the left button down, the window starts its system
@@ -38,7 +38,7 @@ public:
     /// chrome that move the window.
     static void drag(QWidget* source, const QPointF& globalPress, std::function<void()> unmoved);
     /// A press on `source` taken as one on the title row: a right click opens
-    /// the menus, a left press follows `drag` (a click reported with
+    /// the window menu where it happened, a left press follows `drag` (a click reported with
     /// `clicks`). False, and the event left alone, for any other button.
     static bool press(QWidget* source, QMouseEvent* event, bool clicks);
     /// A double click on `source` taken as one on the title row (the desktop's

@@ -141,14 +141,14 @@ QMenu* standIn(QWidget* window)
     auto* menu = new QMenu(window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> target = window;
-    QAction* minimise = menu->addAction(QCoreApplication::translate("WindowMenu", "Minimize"));
+    QAction* minimise = menu->addAction(QCoreApplication::translate("WindowMenu", "Minimise"));
     QObject::connect(minimise, &QAction::triggered, menu, [target] {
         if (target)
             target->showMinimized();
     });
     const bool maximised = window && window->isMaximized();
     QAction* size = menu->addAction(maximised ? QCoreApplication::translate("WindowMenu", "Restore")
-                                              : QCoreApplication::translate("WindowMenu", "Maximize"));
+                                              : QCoreApplication::translate("WindowMenu", "Maximise"));
     QObject::connect(size, &QAction::triggered, menu, [target, maximised] {
         if (!target)
             return;

@@ -9,8 +9,8 @@ class QWidget;
 class QWindow;
 
 /// The window manager's own menu of a window (move, resize, keep above,
-/// workspaces, close), as a double click on the title row opens it when the
-/// desktop says "menu".
+/// workspaces, close), as a right click on the title row opens it, and a
+/// double click when the desktop says "menu".
 ///
 /// On X11 the window manager is asked with the `_GTK_SHOW_WINDOW_MENU` client
 /// message when it lists that atom in `_NET_SUPPORTED`. Wayland has `xdg_toplevel.show_window_menu`, but Qt 6.4 gives
@@ -26,7 +26,7 @@ void show(QWidget* window, const QPoint& globalAt);
 /// Asks the window manager for its menu; false where none can be reached.
 bool showSystem(QWindow* window, const QPoint& globalAt);
 
-/// The stand-in: "Minimize", "Maximize" or "Restore", and "Close" for
+/// The stand-in: "Minimise", "Maximise" or "Restore", and "Close" for
 /// `window`, deleted once closed (the caller pops it up).
 QMenu* standIn(QWidget* window);
 

@@ -1,6 +1,7 @@
 // The section heading, the popover list heading and the subheading.
 #include "ui/list/ListHeadings.h"
 
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/list/ListKit.h"
@@ -38,6 +39,9 @@ SectionHeading::SectionHeading(
     , m_bottom(bottom)
 {
     setFixedHeight(sizeHint().height());
+    // A reader hears a heading with its text.
+    controlaccessibility::setRole(this, QAccessible::Heading);
+    setAccessibleName(m_text);
 }
 
 void SectionHeading::setText(const QString& text)
@@ -45,6 +49,7 @@ void SectionHeading::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    setAccessibleName(m_text);
     updateGeometry();
     update();
 }
@@ -92,6 +97,8 @@ ListHeading::ListHeading(const QString& text, double size, QWidget* parent)
     , m_size(size)
 {
     setFixedHeight(sizeHint().height());
+    controlaccessibility::setRole(this, QAccessible::Heading);
+    setAccessibleName(m_text);
 }
 
 QSize ListHeading::sizeHint() const

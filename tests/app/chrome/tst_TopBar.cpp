@@ -558,7 +558,7 @@ private Q_SLOTS:
                 for (int y = 0; y < square.height() && !drawn; ++y)
                     for (int x = 0; x < square.width() && !drawn; ++x)
                         drawn = square.pixel(x, y) != ground;
-                QVERIFY2(drawn, qPrintable(WindowButton::name(button->kind(), false)));
+                QVERIFY2(drawn, qPrintable(WindowButton::name(button->kind())));
             }
             // The bar's own pieces keep out of the buttons' room.
             if (!leadingButtons.isEmpty())

@@ -49,7 +49,7 @@ namespace launchrows {
         for (const QString& name :
             { u"Grid Over Events"_s, u"Refresh"_s, u"Setup"_s, u"Availability"_s, u"Sidebar"_s, u"Links"_s,
                 u"Bookings"_s, u"Availability Layer"_s, u"Create Poll"_s, u"Notifications"_s, u"Back"_s, u"Today"_s,
-                u"Next"_s, u"Previous"_s, u"Minimize"_s, u"Zoom Window"_s, u"Full Screen"_s, u"Sharing"_s })
+                u"Next"_s, u"Previous"_s, u"Minimise"_s, u"Zoom Window"_s, u"Full Screen"_s, u"Sharing"_s })
             items.append({ name, true });
         return items;
     }

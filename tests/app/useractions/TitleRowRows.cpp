@@ -1,7 +1,7 @@
 // The title row of the signed-in window: every empty part of the top bar (the
 // title and its slot, the gaps between the pieces) moves the window when
-// dragged and answers a double click as the desktop says, as the window
-// system's own title bar would.
+// dragged, answers a double click as the desktop says and a right click with
+// the window menu, as the window system's own title bar would.
 #include "UserActionsScene.h"
 
 #include "app/chrome/MiniMonthControls.h"
@@ -87,6 +87,38 @@ void addTitleRowRows(const Row& row)
                 QTest::mouseRelease(handle, Qt::LeftButton, {}, point + QPoint(12, 2));
                 if (moves != before + 1)
                     s.seen.append(describe(bar(s), point) + u": "_s + QString::number(moves - before) + u" moves"_s);
+                QTest::qWait(20);
+            }
+        },
+        [](Scene& s) { QVERIFY2(s.seen.isEmpty(), qPrintable(s.seen.join(u"; "_s))); });
+
+    // A right click anywhere on the empty row asks the window manager for
+    // the window's menu there, and opens none of the application's menus.
+    row(
+        "title row: a right click on any empty part of it asks for the window menu",
+        [](Scene& s) {
+            QVERIFY(bar(s));
+            const QList<QPoint> points = emptyPoints(s);
+            QVERIFY(points.size() > 20);
+            QWindow* handle = s.window().windowHandle();
+            int menus = 0;
+            QPoint last;
+            windowmenu::setSystemShower([&](QWindow* of, const QPoint& at) {
+                if (of == handle)
+                    ++menus;
+                last = at;
+                return true;
+            });
+            const auto restore = qScopeGuard([] { windowmenu::setSystemShower(nullptr); });
+            for (const QPoint& point : points) {
+                const int before = menus;
+                QTest::mouseClick(handle, Qt::RightButton, {}, point);
+                if (menus != before + 1)
+                    s.seen.append(describe(bar(s), point) + u": "_s + QString::number(menus - before) + u" menus"_s);
+                else if (last != s.window().mapToGlobal(point))
+                    s.seen.append(describe(bar(s), point) + u": the menu was asked elsewhere"_s);
+                if (QApplication::activePopupWidget())
+                    s.seen.append(describe(bar(s), point) + u": a popup of the application opened"_s);
                 QTest::qWait(20);
             }
         },

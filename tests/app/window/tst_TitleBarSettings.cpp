@@ -68,6 +68,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        // GNOME's key is heard on GNOME's desktops only (see desktops()).
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
         m_bus.start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address"_s });
         QVERIFY(m_bus.waitForStarted());
         QVERIFY(m_bus.waitForReadyRead(10000));
@@ -159,7 +161,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArrayList>("files");
         QTest::addColumn<WindowButtonLayout>("layout");
         const QByteArray group = "[org.kde.kdecoration2]\n";
-        QTest::newRow("no file: KWin's defaults") << QByteArrayList {} << WindowButtonLayout::fallback();
+        const WindowButtonLayout kwinDefaults { {}, { Button::Minimise, Button::Zoom, Button::Close } };
+        QTest::newRow("no file: KWin's defaults") << QByteArrayList {} << kwinDefaults;
         QTest::newRow("both keys") << QByteArrayList { group + "ButtonsOnLeft=XIA\nButtonsOnRight=\n" }
                                    << WindowButtonLayout { { Button::Close, Button::Minimise, Button::Zoom }, {} };
         QTest::newRow("one key, the other KWin's")
@@ -174,9 +177,8 @@ private Q_SLOTS:
         QTest::newRow("immutable marks") << QByteArrayList { "[org.kde.kdecoration2][$i]\nButtonsOnRight[$i]=X\n" }
                                          << WindowButtonLayout { {}, { Button::Close } };
         QTest::newRow("a translation is not the key")
-            << QByteArrayList { group + "ButtonsOnRight[de]=X\n" } << WindowButtonLayout::fallback();
-        QTest::newRow("not a settings file")
-            << QByteArrayList { QByteArray("\0\xff[\n=\n", 6) } << WindowButtonLayout::fallback();
+            << QByteArrayList { group + "ButtonsOnRight[de]=X\n" } << kwinDefaults;
+        QTest::newRow("not a settings file") << QByteArrayList { QByteArray("\0\xff[\n=\n", 6) } << kwinDefaults;
     }
 
     void fromKwinrc()
@@ -269,7 +271,7 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_DIRS", system.path().toUtf8());
         qputenv("XDG_CURRENT_DESKTOP", "KDE");
         const auto restore = qScopeGuard([] {
-            qunsetenv("XDG_CURRENT_DESKTOP");
+            qputenv("XDG_CURRENT_DESKTOP", "GNOME");
             qunsetenv("XDG_CONFIG_DIRS");
             QFile::remove(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(u"kwinrc"_s));
         });
@@ -297,6 +299,70 @@ private Q_SLOTS:
         QVERIFY(bus.send(titleBarChange(kWmGroup, u"action-double-click-titlebar"_s, u"none"_s)));
         QTRY_COMPARE(settings.doubleClick(), TitleBarSettings::DoubleClick::None);
         QCOMPARE(settings.layout(), WindowButtonLayout::parseKwin(u"M", u"IX"));
+        TitleBarSettings::resetForTesting();
+    }
+
+    // Which desktop's layout the title row follows, by XDG_CURRENT_DESKTOP.
+    void desktopFrom_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("desktop");
+        using Desktop = TitleBarSettings::Desktop;
+        QTest::newRow("GNOME") << u"GNOME"_s << int(Desktop::Gnome);
+        QTest::newRow("Ubuntu's GNOME") << u"ubuntu:GNOME"_s << int(Desktop::Gnome);
+        QTest::newRow("GNOME Flashback") << u"GNOME-Flashback:GNOME"_s << int(Desktop::Gnome);
+        QTest::newRow("GNOME Classic") << u"GNOME-Classic:GNOME"_s << int(Desktop::Gnome);
+        QTest::newRow("Unity") << u"Unity:Unity7:ubuntu"_s << int(Desktop::Gnome);
+        QTest::newRow("Budgie") << u"Budgie:GNOME"_s << int(Desktop::Gnome);
+        QTest::newRow("Pantheon") << u"Pantheon"_s << int(Desktop::Gnome);
+        QTest::newRow("Cinnamon") << u"X-Cinnamon"_s << int(Desktop::Gnome);
+        QTest::newRow("lower case") << u"gnome"_s << int(Desktop::Gnome);
+        QTest::newRow("KDE") << u"KDE"_s << int(Desktop::Kde);
+        QTest::newRow("KDE first of two") << u"KDE:GNOME"_s << int(Desktop::Kde);
+        QTest::newRow("XFCE") << u"XFCE"_s << int(Desktop::Other);
+        QTest::newRow("LXQt") << u"LXQt"_s << int(Desktop::Other);
+        QTest::newRow("MATE") << u"MATE"_s << int(Desktop::Other);
+        QTest::newRow("a name inside another") << u"GNOMEish:NotKDE"_s << int(Desktop::Other);
+        QTest::newRow("none") << QString() << int(Desktop::Other);
+        QTest::newRow("only colons") << u"::"_s << int(Desktop::Other);
+    }
+
+    void desktopFrom()
+    {
+        QFETCH(QString, current);
+        QFETCH(int, desktop);
+        QCOMPARE(int(TitleBarSettings::desktopFrom(current)), desktop);
+    }
+
+    // Off GNOME's family the portal's layout (GNOME's default there) is not
+    // taken: the three buttons keep their own order; the double click is heard.
+    void otherDesktopsKeepTheButtons_data()
+    {
+        QTest::addColumn<QByteArray>("current");
+        QTest::newRow("XFCE") << QByteArray("XFCE");
+        QTest::newRow("none") << QByteArray();
+    }
+
+    void otherDesktopsKeepTheButtons()
+    {
+        QFETCH(QByteArray, current);
+        if (current.isEmpty())
+            qunsetenv("XDG_CURRENT_DESKTOP");
+        else
+            qputenv("XDG_CURRENT_DESKTOP", current);
+        const auto restore = qScopeGuard([] { qputenv("XDG_CURRENT_DESKTOP", "GNOME"); });
+        m_portal.buttonLayout = u"appmenu:close"_s;
+        m_portal.doubleClick = u"lower"_s;
+        TitleBarSettings::resetForTesting();
+        TitleBarSettings& settings = TitleBarSettings::shared();
+        QTRY_COMPARE(settings.doubleClick(), TitleBarSettings::DoubleClick::Lower);
+        QCOMPARE(settings.layout(), WindowButtonLayout::fallback());
+        QCOMPARE(settings.layout().leading, (QList<Button> { Button::Close, Button::Minimise, Button::Zoom }));
+        QDBusConnection bus(u"titlebarportal"_s);
+        QVERIFY(bus.send(titleBarChange(kWmGroup, u"button-layout"_s, u"close:"_s)));
+        QVERIFY(bus.send(titleBarChange(kWmGroup, u"action-double-click-titlebar"_s, u"none"_s)));
+        QTRY_COMPARE(settings.doubleClick(), TitleBarSettings::DoubleClick::None);
+        QCOMPARE(settings.layout(), WindowButtonLayout::fallback());
         TitleBarSettings::resetForTesting();
     }
 

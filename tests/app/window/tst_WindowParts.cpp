@@ -16,6 +16,8 @@
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QScopeGuard>
@@ -153,8 +155,6 @@ private Q_SLOTS:
         area->setGeometry(0, 0, 300, 46);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        std::optional<QPoint> menu;
-        WindowDragArea::setMenuPopup([&menu](const QPoint& at) { menu = at; });
         // "menu" is the window manager's menu of the window, never the application's.
         std::optional<QPoint> windowMenu;
         QWindow* menuOf = nullptr;
@@ -164,12 +164,11 @@ private Q_SLOTS:
             return true;
         });
         QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 20));
-        WindowDragArea::setMenuPopup(nullptr);
         windowmenu::setSystemShower(nullptr);
         if (result == u"maximised"_s)
             QTRY_VERIFY(window.isMaximized());
         QCOMPARE(window.isMinimized(), result == u"minimised"_s);
-        QVERIFY(!menu);
+        QVERIFY(!QApplication::activePopupWidget());
         QCOMPARE(windowMenu.has_value(), result == u"window menu"_s);
         if (windowMenu) {
             QCOMPARE(menuOf, window.windowHandle());
@@ -195,17 +194,14 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!windowmenu::showSystem(window.windowHandle(), QPoint()));
-        bool commands = false;
-        WindowDragArea::setMenuPopup([&commands](const QPoint&) { commands = true; });
-        const auto reset = qScopeGuard([] { WindowDragArea::setMenuPopup(nullptr); });
         QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 20));
         QMenu* menu = windowmenu::openStandIn();
         QVERIFY(menu);
-        QVERIFY(!commands);
+        QCOMPARE(QApplication::activePopupWidget(), menu);
         QStringList titles;
         for (const QAction* action : menu->actions())
             titles.append(action->text());
-        QCOMPARE(titles, (QStringList { u"Minimize"_s, u"Maximize"_s, QString(), u"Close"_s }));
+        QCOMPARE(titles, (QStringList { u"Minimise"_s, u"Maximise"_s, QString(), u"Close"_s }));
         menu->actions().at(1)->trigger();
         menu->close();
         QTRY_VERIFY(window.isMaximized());
@@ -219,20 +215,42 @@ private Q_SLOTS:
         QCOMPARE(m_moves, 0);
     }
 
-    // A right click opens the menus where it happened.
-    void rightClickOpensMenus()
+    // A right click asks the window manager for the window's menu where it
+    // happened, whatever the double click does; where none answers, the
+    // window's own menu stands in there. No click, no move.
+    void rightClickOpensTheWindowMenu()
     {
+        TitleBarSettings::setOverride(std::nullopt, u"toggle-maximize"_s);
         QWidget window;
+        window.resize(300, 200);
         auto* area = new WindowDragArea(true, &window);
         area->setGeometry(0, 0, 300, 46);
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         std::optional<QPoint> opened;
-        WindowDragArea::setMenuPopup([&opened](const QPoint& at) { opened = at; });
+        QWindow* menuOf = nullptr;
+        windowmenu::setSystemShower([&](QWindow* of, const QPoint& at) {
+            menuOf = of;
+            opened = at;
+            return true;
+        });
         QTest::mousePress(area, Qt::RightButton, {}, QPoint(30, 10));
-        WindowDragArea::setMenuPopup(nullptr);
+        QTest::mouseRelease(area, Qt::RightButton, {}, QPoint(30, 10));
+        windowmenu::setSystemShower(nullptr);
         QVERIFY(opened.has_value());
         QCOMPARE(*opened, area->mapToGlobal(QPoint(30, 10)));
+        QCOMPARE(menuOf, window.windowHandle());
+        QVERIFY(!QApplication::activePopupWidget());
+
+        QTest::mousePress(area, Qt::RightButton, {}, QPoint(40, 12));
+        QMenu* menu = windowmenu::openStandIn();
+        QVERIFY(menu);
+        QCOMPARE(menu->parentWidget(), &window);
+        QVERIFY(menu->geometry().contains(area->mapToGlobal(QPoint(40, 12)) + QPoint(1, 1)));
+        menu->close();
         QCOMPARE(m_clicks, 0);
+        QCOMPARE(m_moves, 0);
+        QVERIFY(!window.isMaximized());
     }
 
     // Attaching places the buttons as the desktop lays them out, centred in
@@ -300,8 +318,53 @@ private Q_SLOTS:
         TitleBarSettings::setOverride(u":close"_s, std::nullopt);
         QCOMPARE(close->x(), 765);
         QVERIFY(WindowChrome::shared().buttons(&window)[1]->isHidden());
-        // Zoom is named for what it does.
-        QCOMPARE(WindowChrome::shared().buttons(&window)[2]->accessibleName(), u"Maximise"_s);
+    }
+
+    // A reader hears the buttons in the order they sit, left to right, by
+    // the Window menu's names, whatever the desktop's order.
+    void chromeButtonsReadInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("ours") << QString() << QStringList { u"Close"_s, u"Minimise"_s, u"Zoom"_s };
+        QTest::newRow("GNOME's right") << u"appmenu:minimize,maximize,close"_s
+                                       << QStringList { u"Minimise"_s, u"Zoom"_s, u"Close"_s };
+        QTest::newRow("both sides") << u"close:maximize,minimize"_s
+                                    << QStringList { u"Close"_s, u"Zoom"_s, u"Minimise"_s };
+        QTest::newRow("close only") << u"appmenu:close"_s << QStringList { u"Close"_s };
+    }
+
+    void chromeButtonsReadInTheirOrder()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QStringList, heard);
+        TitleBarSettings::setOverride(layout.isNull() ? std::nullopt : std::optional<QString>(layout), std::nullopt);
+        QWidget window;
+        window.resize(800, 600);
+        WindowChrome::shared().attach(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&window);
+        QVERIFY(tree);
+        QStringList read;
+        int lastX = -1;
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QAccessibleInterface* child = tree->child(i);
+            if (!child || !qobject_cast<WindowButton*>(child->object()) || child->state().invisible)
+                continue;
+            QCOMPARE(child->role(), QAccessible::Button);
+            QVERIFY(child->rect().x() > lastX);
+            lastX = child->rect().x();
+            read.append(child->text(QAccessible::Name));
+        }
+        QCOMPARE(read, heard);
+        // Maximised, Zoom keeps its name (the glyph shows the restore).
+        window.showMaximized();
+        QTRY_VERIFY(window.isMaximized());
+        WindowChrome::shared().place(&window);
+        WindowButton* zoom = WindowChrome::shared().buttons(&window).at(2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(zoom)->text(QAccessible::Name), u"Zoom"_s);
+        QCOMPARE(WindowButton::name(WindowButton::Kind::Minimise), u"Minimise"_s);
     }
 
     // The chrome tells the corner radius: 17, 10 by the setting, 0 maximised or without a compositor.
