@@ -188,7 +188,15 @@ endif()
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs are built with debug information (-g, from dpkg-buildflags
+# in scripts/deb), which goes into its own package, tolva-dbgsym (a .ddeb, as
+# Debian names them), under /usr/lib/debug/.build-id/; CPack strips the
+# packaged files and links each to its debug file (.gnu_debuglink). Before
+# that, PackageStrip.cmake takes the .comment sections out.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_TOLVA_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
