@@ -6,7 +6,8 @@
 #                            them), found from bin through the RPATH, and the web
 #                            engine's plugin libtolva-webengine.so (src/app/web/)
 #   share/applications/tolva.desktop
-#   share/icons/hicolor/scalable/apps/tolva.svg, .../256x256/apps/tolva.png
+#   share/icons/hicolor/scalable/apps/tolva.svg, .../<size>x<size>/apps/tolva.png
+#                            (16 to 512 pixels: TOLVA_ICON_SIZES, src/app/)
 #   share/metainfo/org.tolva.calendar.metainfo.xml
 #   share/man/man1/tolva.1.gz, .../tolva-notifier.1.gz
 #   share/doc/tolva/copyright, .../changelog.gz   (what Debian asks of a package)
@@ -89,8 +90,10 @@ function(tolva_install_rules)
     install(FILES ${PROJECT_BINARY_DIR}/share/applications/tolva.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${resources}/tolva.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-    install(FILES ${PROJECT_BINARY_DIR}/share/icons/hicolor/256x256/apps/tolva.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+    foreach(size IN LISTS TOLVA_ICON_SIZES)
+        install(FILES ${PROJECT_BINARY_DIR}/share/icons/hicolor/${size}x${size}/apps/tolva.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
     # The parts that hang on the home page, only with one.
     tolva_release_date(TOLVA_RELEASE_DAY)
     set(TOLVA_HOMEPAGE_URLS)
