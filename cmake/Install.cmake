@@ -5,7 +5,8 @@
 #   lib/<arch>/tolva/        the project's own shared libraries (a Debug build has
 #                            them), found from bin through the RPATH, and the web
 #                            engine's plugin libtolva-webengine.so (src/app/web/)
-#   share/applications/tolva.desktop
+#   share/applications/org.tolva.calendar.desktop
+#                            and tolva.desktop, the entry's former name (hidden)
 #   share/icons/hicolor/scalable/apps/tolva.svg, .../<size>x<size>/apps/tolva.png
 #                            (16 to 512 pixels: TOLVA_ICON_SIZES, src/app/)
 #   share/metainfo/org.tolva.calendar.metainfo.xml
@@ -87,8 +88,8 @@ function(tolva_install_rules)
     install(TARGETS tolva tolva-notifier RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
     set(resources ${PROJECT_SOURCE_DIR}/src/app/resources)
-    install(FILES ${PROJECT_BINARY_DIR}/share/applications/tolva.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PROJECT_BINARY_DIR}/share/applications/org.tolva.calendar.desktop
+        ${PROJECT_BINARY_DIR}/share/applications/tolva.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${resources}/tolva.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
     foreach(size IN LISTS TOLVA_ICON_SIZES)
         install(FILES ${PROJECT_BINARY_DIR}/share/icons/hicolor/${size}x${size}/apps/tolva.png
