@@ -22,9 +22,13 @@ endif()
 
 # Warnings for the project's own code; third-party headers come in as system
 # includes through their imported targets, so they never trip -Werror.
+# TOLVA_WERROR=OFF keeps the warnings but lets them pass: the package build
+# (scripts/deb) turns it off, so that a newer compiler's new warnings cannot
+# break a distribution's build of a release.
+option(TOLVA_WERROR "Treat the project's warnings as errors" ON)
 add_library(tolva_warnings INTERFACE)
 target_compile_options(tolva_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
+    -Wall -Wextra -Wpedantic -Wno-missing-field-initializers $<$<BOOL:${TOLVA_WERROR}>:-Werror>)
 # In a unity build each source is an included file, so GCC would take a class
 # of one source deriving from a type in that source's anonymous namespace for
 # one defined in a header; within one source it is sound.

@@ -5,8 +5,10 @@
 #   lib/<arch>/tolva/        the project's own shared libraries (a Debug build has
 #                            them), found from bin through the RPATH, and the web
 #                            engine's plugin libtolva-webengine.so (src/app/web/)
-#   share/applications/tolva.desktop
-#   share/icons/hicolor/scalable/apps/tolva.svg, .../256x256/apps/tolva.png
+#   share/applications/org.tolva.calendar.desktop
+#                            and tolva.desktop, the entry's former name (hidden)
+#   share/icons/hicolor/scalable/apps/tolva.svg, .../<size>x<size>/apps/tolva.png
+#                            (16 to 512 pixels: TOLVA_ICON_SIZES, src/app/)
 #   share/metainfo/org.tolva.calendar.metainfo.xml
 #   share/man/man1/tolva.1.gz, .../tolva-notifier.1.gz
 #   share/doc/tolva/copyright, .../changelog.gz   (what Debian asks of a package)
@@ -86,11 +88,13 @@ function(tolva_install_rules)
     install(TARGETS tolva tolva-notifier RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
     set(resources ${PROJECT_SOURCE_DIR}/src/app/resources)
-    install(FILES ${PROJECT_BINARY_DIR}/share/applications/tolva.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PROJECT_BINARY_DIR}/share/applications/org.tolva.calendar.desktop
+        ${PROJECT_BINARY_DIR}/share/applications/tolva.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${resources}/tolva.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-    install(FILES ${PROJECT_BINARY_DIR}/share/icons/hicolor/256x256/apps/tolva.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+    foreach(size IN LISTS TOLVA_ICON_SIZES)
+        install(FILES ${PROJECT_BINARY_DIR}/share/icons/hicolor/${size}x${size}/apps/tolva.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
     # The parts that hang on the home page, only with one.
     tolva_release_date(TOLVA_RELEASE_DAY)
     set(TOLVA_HOMEPAGE_URLS)
@@ -188,7 +192,15 @@ endif()
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs are built with debug information (-g, from dpkg-buildflags
+# in scripts/deb), which goes into its own package, tolva-dbgsym (a .ddeb, as
+# Debian names them), under /usr/lib/debug/.build-id/; CPack strips the
+# packaged files and links each to its debug file (.gnu_debuglink). Before
+# that, PackageStrip.cmake takes the .comment sections out.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_TOLVA_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

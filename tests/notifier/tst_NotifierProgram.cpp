@@ -365,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(m_service.shown.last().body, u"Friday, 14:00 to 15:00"_s);
         // The helper's notifications are the application's on the desktop.
-        QCOMPARE(m_service.shown.last().hints.value(u"desktop-entry"_s), QVariant(u"tolva"_s));
+        QCOMPARE(m_service.shown.last().hints.value(u"desktop-entry"_s), QVariant(u"org.tolva.calendar"_s));
         QCOMPARE(m_service.shown.last().icon, u"tolva"_s);
         QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(name).value(), 10'000);
         QCOMPARE(bus->servicePid(name).value(), uint(helper.processId()));

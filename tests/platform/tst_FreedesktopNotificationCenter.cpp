@@ -131,7 +131,7 @@ private Q_SLOTS:
         const FakeNotificationService::Shown& shown = m_service->shown.at(0);
         QCOMPARE(shown.appName, u"Tolva"_s);
         // The desktop ties it to the application's entry and shows its icon.
-        QCOMPARE(shown.hints.value(u"desktop-entry"_s), QVariant(u"tolva"_s));
+        QCOMPARE(shown.hints.value(u"desktop-entry"_s), QVariant(u"org.tolva.calendar"_s));
         QCOMPARE(shown.icon, u"tolva"_s);
         QCOMPARE(shown.summary, u"Booking request"_s);
         QCOMPARE(shown.body, u"Ann &lt;ann@example.org&gt; asks for 10:00"_s); // the service reads markup

@@ -1,5 +1,6 @@
 #include "app/import/Imports.h"
 
+#include "base/Version.h"
 #include "platform/DesktopFileChooser.h"
 #include "shared/AppProfile.h"
 
@@ -256,12 +257,15 @@ void Imports::remember(const Account& account, const QString& calendarId)
 QString Imports::desktopFile()
 {
     const QString name = QGuiApplication::desktopFileName();
-    return (name.isEmpty() ? u"tolva"_s : name) + u".desktop"_s;
+    return (name.isEmpty() ? QString::fromLatin1(tolva::kDesktopEntry) : name) + u".desktop"_s;
 }
 
 bool Imports::isDefaultAnswer(const QString& calendarFiles, const QString& webcalLinks)
 {
-    return calendarFiles == desktopFile() && webcalLinks == desktopFile();
+    // What was given to the entry's former name is Tolva's still.
+    const QString former = QString::fromLatin1(tolva::kFormerDesktopEntry) + u".desktop"_s;
+    const auto ours = [&](const QString& answer) { return answer == desktopFile() || answer == former; };
+    return ours(calendarFiles) && ours(webcalLinks);
 }
 
 void Imports::refreshDefault()

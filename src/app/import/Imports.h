@@ -115,9 +115,11 @@ public:
     /// subscription.
     static void remember(const Account& account, const QString& calendarId);
 
-    /// The desktop entry that claims calendar files and links ("tolva.desktop").
+    /// The desktop entry that claims calendar files and links
+    /// ("org.tolva.calendar.desktop").
     static QString desktopFile();
-    /// Whether both handler answers name this application's desktop entry.
+    /// Whether both handler answers name this application's desktop entry
+    /// (or its former name).
     static bool isDefaultAnswer(const QString& calendarFiles, const QString& webcalLinks);
     /// Whether this application opens calendar files and "webcal" links, as
     /// last asked (`refreshDefault`); false until the answer is in.

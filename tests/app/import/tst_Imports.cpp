@@ -132,7 +132,7 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
         m_path = qgetenv("PATH");
-        QGuiApplication::setDesktopFileName(u"tolva"_s);
+        QGuiApplication::setDesktopFileName(u"org.tolva.calendar"_s);
     }
 
     void init()
@@ -432,8 +432,8 @@ private Q_SLOTS:
         QCOMPARE(completions.first().has_value(), failed);
         const QList<QStringList> made = calls(u"xdg-mime"_s).mid(0, registrations);
         const QList<QStringList> expected {
-            { u"default"_s, u"tolva.desktop"_s, u"text/calendar"_s },
-            { u"default"_s, u"tolva.desktop"_s, u"x-scheme-handler/webcal"_s },
+            { u"default"_s, u"org.tolva.calendar.desktop"_s, u"text/calendar"_s },
+            { u"default"_s, u"org.tolva.calendar.desktop"_s, u"x-scheme-handler/webcal"_s },
         };
         QCOMPARE(made, expected.mid(0, registrations));
         QTest::qWait(100);
@@ -448,10 +448,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("links");
         QTest::addColumn<bool>("answer");
 
-        QTest::newRow("both ours") << QByteArray("tolva.desktop") << QByteArray("tolva.desktop") << true;
-        QTest::newRow("links elsewhere") << QByteArray("tolva.desktop") << QByteArray("other.desktop") << false;
-        QTest::newRow("files elsewhere") << QByteArray("other.desktop") << QByteArray("tolva.desktop") << false;
-        QTest::newRow("no answer") << QByteArray() << QByteArray("tolva.desktop") << false;
+        const QByteArray ours("org.tolva.calendar.desktop");
+        QTest::newRow("both ours") << ours << ours << true;
+        // Given to the entry under its former name: Tolva's still.
+        QTest::newRow("both to the former name") << QByteArray("tolva.desktop") << QByteArray("tolva.desktop") << true;
+        QTest::newRow("files to the former name") << QByteArray("tolva.desktop") << ours << true;
+        QTest::newRow("links elsewhere") << ours << QByteArray("other.desktop") << false;
+        QTest::newRow("files elsewhere") << QByteArray("other.desktop") << ours << false;
+        QTest::newRow("another org.tolva entry") << QByteArray("org.tolva.calendar.notifier.desktop") << ours << false;
+        QTest::newRow("no answer") << QByteArray() << ours << false;
     }
 
     void isDefault()

@@ -702,7 +702,7 @@ private Q_SLOTS:
         // A packaged install as the Debian package lays it out.
         const QString usr = m_dir->path() + u"/usr"_s;
         for (const QString& file : { u"bin/tolva"_s, u"bin/tolva-notifier"_s, u"lib/tolva/libtolva_app.so"_s,
-                 u"share/applications/tolva.desktop"_s }) {
+                 u"share/applications/org.tolva.calendar.desktop"_s }) {
             QVERIFY(QDir().mkpath(QFileInfo(usr + u'/' + file).absolutePath()));
             QFile touch(usr + u'/' + file);
             QVERIFY(touch.open(QIODevice::WriteOnly));
