@@ -385,7 +385,7 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([before] { ::umask(before); });
         const QUrl origin(u"https://earlier.example"_s);
         const QString dir = AppProfile::cacheFolder() + u'/' + OfflineCache::folderName(origin);
-        const QString earlier = AppProfile::supportFolder() + u'/' + OfflineCache::folderName(origin);
+        const QString earlier = AppProfile::supportFolder() + u'/' + OfflineCache::formerFolderName(origin);
         write(dir + u"/a.json"_s, "a");
         write(dir + u"/.hidden.json"_s, "h");
         write(earlier + u"/moved.json"_s, "m");
