@@ -366,6 +366,30 @@ private Q_SLOTS:
         QVERIFY2(found.first().startsWith(u"QLineEdit#faint \"Contact phone\""_s), qPrintable(found.first()));
     }
 
+    // A one-line editor made before it has a parent (a window then, whose
+    // palette the style holds to the window's) draws no ground of its own in
+    // its box once placed, in either scheme: the box's grey shows through.
+    void fieldGround_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+    void fieldGround()
+    {
+        QFETCH(bool, dark);
+        InkWindow scene(dark);
+        auto* edit = new TolvaLineEdit(u"Name"_s);
+        auto* box = new TolvaFieldBox(edit);
+        scene.column->addWidget(box);
+        static_cast<void>(scene.findings());
+        QCOMPARE(edit->palette().color(QPalette::Base).alpha(), 0);
+        QCOMPARE(edit->palette().color(QPalette::PlaceholderText), TolvaPalette(dark).placeholder());
+        const QImage picture = scene.window.grab().toImage();
+        const QPoint inside = edit->mapTo(&scene.window, QPoint(edit->width() - 4, 2));
+        QCOMPARE(QColor(picture.pixel(inside)).name(), TolvaPalette(dark).field().name());
+    }
+
     // A paint that dims a text on purpose needs 2:1 for it, no more; a sign
     // without letters (a tick) is a picture and is not read.
     void dimmedWhilePainting()
