@@ -47,9 +47,6 @@ struct RGB {
     static const RGB& fallback();
     /// The current-time line and today's marks.
     static const RGB& now();
-    /// The same red, deep enough that white text on it reads (4.5:1): the
-    /// ground of today's number and of the unread count.
-    static const RGB& nowUnderText();
 
     /// The contrast a text needs against its ground to be read (WCAG 2.x
     /// ratios): a colour of the design stays as it is when its text reads at
