@@ -147,12 +147,6 @@ const RGB& RGB::now()
     return colour;
 }
 
-const RGB& RGB::nowUnderText()
-{
-    static const RGB colour { 0.79, 0.29, 0.29 };
-    return colour;
-}
-
 size_t qHash(const RGB& colour, size_t seed) noexcept
 {
     return qHashMulti(seed, colour.r, colour.g, colour.b);

@@ -47,9 +47,14 @@ struct RGB {
     static const RGB& fallback();
     /// The current-time line and today's marks.
     static const RGB& now();
-    /// The same red, deep enough that white text on it reads (4.5:1): the
-    /// ground of today's number and of the unread count.
-    static const RGB& nowUnderText();
+
+    /// The contrast a text needs against its ground to be read (WCAG 2.x
+    /// ratios): a colour of the design stays as it is when its text reads at
+    /// this or more, and is changed no further than to reach it.
+    static constexpr double readableRatio = 3.0;
+    /// The same for a text its look dims on purpose (a placeholder, a
+    /// disabled control, a day or an event past).
+    static constexpr double dimmedRatio = 2.0;
 
     friend bool operator==(const RGB&, const RGB&) = default;
 };

@@ -392,11 +392,12 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
                 const QStringList parts = item.title.split(u" – "_s);
                 const QFont ten = TextLayer::systemFont(10);
                 RichText text(parts.value(0), ten, toColor(item.cardStyle->start, item.cardStyle->startAlpha));
-                // On the lighter fill of a hovered card its end time still reads as a label.
+                // On the lighter fill of a hovered card its end time, dimmed on
+                // purpose, still reads at 2:1.
                 const double endAlpha = hoverLook && item.cardStyle->stripAlpha >= 1
-                    ? gridlooks::labelAlpha(item.cardStyle->end,
+                    ? gridlooks::readableAlpha(item.cardStyle->end,
                         hoverTone(item.fill, dark, 0.5).mixed(item.fillAlpha, item.cardStyle->strip),
-                        item.cardStyle->endAlpha)
+                        item.cardStyle->endAlpha, RGB::dimmedRatio)
                     : item.cardStyle->endAlpha;
                 if (parts.size() >= 2)
                     text.append(u"  "_s + parts[1], ten, toColor(item.cardStyle->end, endAlpha));

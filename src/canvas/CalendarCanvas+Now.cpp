@@ -42,8 +42,7 @@ void CalendarCanvas::layoutNow()
     font.setWeight(QFont::DemiBold);
     const double w = std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 8;
     m_layers.nowBadge->setFrame(QRectF(gutter - 6 - w, y(minute) - 8, w, 16));
-    // The badge is the ground of white text: the red deep enough for it.
-    m_layers.nowBadge->setFillColor(toColor(RGB::nowUnderText()));
+    m_layers.nowBadge->setFillColor(red);
     m_layers.nowBadgeText->setContentsScale(scale());
     m_layers.nowBadgeText->setString(text);
     m_layers.nowBadgeText->setForegroundColor(Qt::white);

@@ -77,7 +77,7 @@ void DateLayer::configure(const QDateTime& date, bool today, bool past, bool dar
         const QLocale locale;
         const QDate day = date.toLocalTime().date();
         const QFont weekdayFont = today ? TextLayer::systemFont(11, QFont::Bold) : TextLayer::systemFont(12);
-        const QColor weekdayColour = today ? toColor(Theme::nowText(dark)) : Theme::weekdayInk(dark, past);
+        const QColor weekdayColour = today ? toColor(RGB::now()) : Theme::weekdayInk(dark, past);
         const QString weekdayName
             = locale.dayName(day.dayOfWeek(), narrow ? QLocale::NarrowFormat : QLocale::ShortFormat);
         const QColor numberColour = today ? QColor(255, 255, 255) : Theme::dayNumberInk(dark, past);
@@ -93,8 +93,7 @@ void DateLayer::configure(const QDateTime& date, bool today, bool past, bool dar
         // The weekday is secondary to its number, and a past day is dimmed whole; today's are labels.
         m_weekday->setInkDimmed(!today);
         m_number->setInkDimmed(past && !today);
-        // White on the red deep enough for it.
-        m_pill->setFillColor(today ? toColor(RGB::nowUnderText()) : QColor());
+        m_pill->setFillColor(today ? toColor(RGB::now()) : QColor());
         m_made = std::move(made);
     }
     if (m_made && frame().width() != m_placedWidth) {

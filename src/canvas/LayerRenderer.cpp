@@ -822,8 +822,8 @@ bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation
     }
     if (!LayerTiles::paint(painter, body, paintRatio))
         return false;
-    // An opaque fill from tiles hides what it lies over as one drawn directly does.
-    if (TextInk::reading() && body.fill.isValid() && body.fill.alpha() == 255)
+    // A fill from tiles hides what it lies over as one drawn directly does.
+    if (TextInk::reading() && body.fill.isValid() && TextInk::hides(body.fill))
         TextInk::cover(painter, own);
     for (const Layer* other : others)
         paintLayer(painter, *other, local);
@@ -918,8 +918,10 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
             painter.fillRect(own, p.fillColor);
         else
             painter.fillPath(outline, p.fillColor);
-        // What an opaque fill lies over is not shown: a contrast check reads no text under it.
-        if (TextInk::reading() && p.fillColor.alpha() == 255)
+        // What a fill laid over it hides is not shown (a slot card at 70 %
+        // lets the events under it show through, not be read): a contrast
+        // check reads no text under it.
+        if (TextInk::reading() && TextInk::hides(p.fillColor))
             TextInk::cover(painter, outline.boundingRect() & own);
     }
     if (const std::optional<LayerPattern>& pattern = layer.fillPattern();

@@ -240,7 +240,7 @@ void OutlineLayer::configure(const QRectF& frame, double height, const RGB& colo
     // and times of the block drawn under it read over it (a light colour's
     // would not).
     if (filled && dark)
-        base = base.readableOn(RGB::white(), 4.5);
+        base = base.readableOn(RGB::white(), RGB::readableRatio);
     if (filled)
         m_fill->setFillColor(toColor(lit ? BoxLayer::hoverTone(base, dark) : base));
     else

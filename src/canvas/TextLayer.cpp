@@ -365,11 +365,16 @@ void TextLayer::tellInk(const QPainter& painter, const Setting& setting, bool di
         : style.align == TextStyle::Align::Right           ? setting.size.width() - width
                                                            : (setting.size.width() - width) / 2;
     const QRectF box(QPointF(x, 0), QSizeF(width, std::min(measured.height(), setting.size.height())));
+    // A run drawn fainter than the text's first (a card's end time after its
+    // start) is dimmed on purpose.
+    const auto ink = [](const TextRun& run) { return run.colour.isValid() ? run.colour : labelColour(); };
+    const double lead = ink(setting.text.runs.front()).alphaF();
     for (const TextRun& run : setting.text.runs) {
         const QFontInfo font(run.font);
+        const QColor colour = ink(run);
         TextInk::note(painter,
-            { run.text, box, run.colour.isValid() ? run.colour : labelColour(), double(font.pixelSize()),
-                font.weight() >= QFont::Bold, dimmed });
+            { run.text, box, colour, double(font.pixelSize()), font.weight() >= QFont::Bold,
+                dimmed || colour.alphaF() < lead - 0.01 });
     }
 }
 

@@ -43,34 +43,29 @@ RGB surface(bool dark, bool blackDark)
 EventLook eventLook(const RGB& color, const std::optional<RGB>& strip, bool dark, const RGB& surface)
 {
     const RGB s = strip.value_or(color);
-    // The text reads as a label on its fill (4.5:1), its times too, drawn at 80 %.
+    // The text (the title and the times, drawn in it) keeps its shade
+    // wherever it reads on its fill (3:1); it is deepened (lightened in the
+    // dark) only as far as it takes to read.
     if (dark) {
         const RGB fill = color.mixed(0.24, surface);
-        return { fill, color.mixed(0.4, RGB::white()).readableOn(fill, 4.5, eventTimeAlpha), s };
+        return { fill, color.mixed(0.4, RGB::white()).readableOn(fill, RGB::readableRatio), s };
     }
     const RGB richColor = rich(color);
     const RGB fill = richColor.mixed(0.24, surface);
-    return { fill, richColor.mixed(0.55, RGB::black()).readableOn(fill, 4.5, eventTimeAlpha),
+    return { fill, richColor.mixed(0.55, RGB::black()).readableOn(fill, RGB::readableRatio),
         rich(s).mixed(0.68, surface) };
 }
 
 RGB selectedFill(const RGB& color)
 {
-    const RGB& white = RGB::white();
-    const auto eight = [](double c) { return std::round(std::clamp(c, 0.0, 1.0) * 255) / 255; };
-    for (int step = 0; step <= 100; ++step) {
-        const RGB fill = color.mixed(1 - step / 100.0, RGB::black());
-        const RGB time = white.mixed(eventTimeAlpha, fill);
-        if (RGB::contrast({ eight(time.r), eight(time.g), eight(time.b) }, fill) >= 4.505)
-            return fill;
-    }
-    return RGB::black();
+    // A ground for white: deepened toward black, in hundredths, until white reads on it.
+    return color.readableOn(RGB::white(), RGB::readableRatio);
 }
 
 EventLook pastLook(const EventLook& look, bool dark, const RGB& surface, double weight)
 {
     const RGB fill = look.fill.mixed(weight, dark ? RGB::black() : surface);
-    const RGB text = look.text.mixed(weight, surface).readableOn(fill, 2.0, eventTimeAlpha);
+    const RGB text = look.text.mixed(weight, surface).readableOn(fill, RGB::dimmedRatio);
     return { fill, text, look.bar.mixed(std::max(0.0, weight - 0.05), surface) };
 }
 
@@ -96,20 +91,38 @@ double recededInkFloor(const RGB& text, const RGB& fill, double fillAlpha, const
     for (int step = int(std::ceil(others * 100)); step <= 100; ++step) {
         const double opacity = step / 100.0;
         const RGB drawn = eight(text.mixed(eventTimeAlpha * opacity, faded));
-        if (RGB::contrast(drawn, faded) >= 2.0 + 0.005)
+        if (RGB::contrast(drawn, faded) >= RGB::dimmedRatio + 0.005)
             return opacity <= others ? 0 : opacity;
     }
     return 1;
 }
 
-double labelAlpha(const RGB& ink, const RGB& ground, double from)
+RGB recededFill(const RGB& text, const RGB& fill, double fillAlpha, const RGB& ground, double others)
+{
+    const auto eight = [](const RGB& c) {
+        const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
+        return RGB { channel(c.r), channel(c.g), channel(c.b) };
+    };
+    // Deepened (for a dark text, lightened) in hundredths, only as far as it
+    // takes for the text at full strength to read on it as it shows faded.
+    const RGB& toward = text.relativeLuminance() > 0.18 ? RGB::black() : RGB::white();
+    for (int step = 0; step <= 100; ++step) {
+        const RGB shade = fill.mixed(1 - step / 100.0, toward);
+        const RGB faded = eight(shade.mixed(fillAlpha * others, ground));
+        if (RGB::contrast(eight(text), faded) >= RGB::dimmedRatio + 0.005)
+            return shade;
+    }
+    return toward;
+}
+
+double readableAlpha(const RGB& ink, const RGB& ground, double from, double ratio)
 {
     const auto eight = [](const RGB& c) {
         const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
         return RGB { channel(c.r), channel(c.g), channel(c.b) };
     };
     for (int step = int(std::round(from * 100)); step < 100; ++step)
-        if (RGB::contrast(eight(ink.mixed(step / 100.0, ground)), eight(ground)) >= 4.55)
+        if (RGB::contrast(eight(ink.mixed(step / 100.0, ground)), eight(ground)) >= ratio + 0.005)
             return step / 100.0;
     return 1;
 }
@@ -118,26 +131,35 @@ CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surfac
 {
     const RGB& white = RGB::white();
     const RGB& black = RGB::black();
+    // The end time is drawn fainter than the start on purpose: it needs 2:1
+    // where the start needs 3:1. Each keeps its opacity wherever it reads so,
+    // and is raised no further than it takes.
     if (dark && on) {
-        // Its fill is laid down as it shows on the surface at 70 %, opaque:
-        // the events it lies over do not show through it under its times.
-        // Its end time is a label: drawn light enough to read on it.
+        // Laid at 70 %, so that what lies under it shows through; its times
+        // are read on it as it shows on the surface.
         const RGB time = rgb.mixed(0.14, white);
-        const RGB fill = rgb.mixed(0.66, black).mixed(0.7, surface);
-        const double end = labelAlpha(time, fill, 0.5);
-        return { fill, 1, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, end } };
+        const RGB fill = rgb.mixed(0.66, black);
+        const double end = readableAlpha(time, fill.mixed(0.7, surface), 0.5, RGB::dimmedRatio);
+        return { fill, 0.7, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, end } };
     }
-    if (dark)
-        return { hexColour(u"#2a2a2a"_s), 1, CardStyle { rgb, 0.17, white, 0.5, dashed, white, 0.38, white, 0.13 } };
+    if (dark) {
+        const RGB& fill = hexColour(u"#2a2a2a"_s);
+        return { fill, 1,
+            CardStyle { rgb, 0.17, white, 0.5, dashed, white, readableAlpha(white, fill, 0.38, RGB::dimmedRatio), white,
+                readableAlpha(white, fill, 0.13, RGB::dimmedRatio) } };
+    }
     if (on) {
         const RGB strip = eventLook(rgb, std::nullopt, false, surface).bar;
-        // Deep enough that its white times read on it.
-        RGB fill = rgb.vivid();
-        for (int step = 1; step <= 100 && RGB::contrast(white, fill) < 4.55; ++step)
-            fill = rgb.vivid().mixed(1 - step / 100.0, black);
-        return { fill, 1, CardStyle { strip, 1, black, 0.3, dashed, white, 1, white, labelAlpha(white, fill, 0.65) } };
+        // The vivid colour, deepened only where its white start would not read on it.
+        const RGB fill = rgb.vivid().readableOn(white, RGB::readableRatio);
+        return { fill, 1,
+            CardStyle {
+                strip, 1, black, 0.3, dashed, white, 1, white, readableAlpha(white, fill, 0.65, RGB::dimmedRatio) } };
     }
-    return { hexColour(u"#f1f3f5"_s), 1, CardStyle { rgb, 0.3, black, 0.35, dashed, black, 0.45, black, 0.25 } };
+    const RGB& fill = hexColour(u"#f1f3f5"_s);
+    return { fill, 1,
+        CardStyle { rgb, 0.3, black, 0.35, dashed, black, readableAlpha(black, fill, 0.45, RGB::dimmedRatio), black,
+            readableAlpha(black, fill, 0.25, RGB::dimmedRatio) } };
 }
 
 void styleBooking(GridItem& item, const EventBooking& booking, bool dark, const RGB& surface)

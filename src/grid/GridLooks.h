@@ -14,7 +14,9 @@ RGB surface(bool dark, bool blackDark);
 /// The dark surface alone.
 RGB darkSurface(bool blackDark);
 
-/// The opacity of an event's times beside its title, whose ink is the title's.
+/// The opacity of a block's times beside its title, whose ink is the
+/// title's (an event's times are drawn at full strength); the floor of a
+/// receding box's texts reads them at it.
 inline constexpr double eventTimeAlpha = 0.8;
 
 struct EventLook {
@@ -26,14 +28,15 @@ struct EventLook {
 /// (the event colour when none) on `surface`.
 EventLook eventLook(const RGB& color, const std::optional<RGB>& strip, bool dark, const RGB& surface);
 
-/// The fill of a selected event of colour `color`: that colour, deep enough
-/// that its white title and times read on it (4.5:1).
+/// The fill of a selected event of colour `color`: that colour, deepened
+/// only where its white title and times would not read on it (3:1).
 RGB selectedFill(const RGB& color);
 /// How much of its own look a past event keeps, laid over the ground as at
 /// this opacity.
 inline constexpr double pastWeight = 0.55;
 /// The fill and text of an event past: dimmed on purpose toward the ground,
-/// keeping `weight` of its look, its text still reading at 2:1 on its fill.
+/// keeping `weight` of its look, its text raised only where it would read
+/// under 2:1 on its fill.
 EventLook pastLook(const EventLook& look, bool dark, const RGB& surface, double weight = pastWeight);
 /// The look of a past event (`present`: its look were it not past) while the
 /// events recede to opacity `others` behind an edit or an overlay: it takes
@@ -46,9 +49,14 @@ EventLook recededPastLook(const EventLook& present, bool dark, const RGB& surfac
 /// further. 0 when they read as they fade.
 double recededInkFloor(const RGB& text, const RGB& fill, double fillAlpha, const RGB& ground, double others);
 
-/// The least opacity from `from` at which `ink` reads as a label (a little
-/// over 4.5:1) on `ground`; 1 when none does.
-double labelAlpha(const RGB& ink, const RGB& ground, double from);
+/// The fill of a box whose events recede to `others` over `ground`: `fill`,
+/// or where `text` at full strength would read under 2:1 on it as it shows
+/// faded, the nearest shade of it that reads.
+RGB recededFill(const RGB& text, const RGB& fill, double fillAlpha, const RGB& ground, double others);
+
+/// The least opacity from `from` at which `ink` reads at `ratio` on
+/// `ground`; 1 when none does.
+double readableAlpha(const RGB& ink, const RGB& ground, double from, double ratio);
 
 struct CardLook {
     RGB fill;

@@ -76,11 +76,14 @@ void SnapshotBuilder::allDayLanes()
         item.last = candidate.last;
         item.lane = lane;
         item.selected = selected;
-        // A selected event's white reads on its colour; another's text reads as a label on its fill.
-        item.fill = selected ? gridlooks::selectedFill(colour) : colour.mixed(m_dark ? 0.24 : 0.25, m_surface);
-        item.text = selected
-            ? RGB::white()
-            : (m_dark ? colour.mixed(0.4, RGB::white()) : colour.mixed(0.45, RGB::black())).readableOn(item.fill, 4.5);
+        // A selected event's fill is its colour, deepened only where its white
+        // title would not read on it; another's text keeps its shade wherever
+        // it reads on its fill (3:1).
+        item.fill = selected ? colour.readableOn(RGB::white(), RGB::readableRatio)
+                             : colour.mixed(m_dark ? 0.24 : 0.25, m_surface);
+        item.text = selected ? RGB::white()
+                             : (m_dark ? colour.mixed(0.4, RGB::white()) : colour.mixed(0.45, RGB::black()))
+                                   .readableOn(item.fill, RGB::readableRatio);
         std::optional<RGB> bar;
         for (const CalendarInfo& info : in.calendarInfos())
             if (info.id == event.calendarId) {
@@ -408,7 +411,12 @@ void SnapshotBuilder::recedeEvents()
                 item.text = look.text;
                 item.bar = look.bar;
             }
-        // Faded so, its texts keep 2:1 on its fill, which may fade further.
+        // Faded so, its texts keep 2:1 on its fill, which may fade further;
+        // a fill on which even they would not (a confirmed booking's pale
+        // colour under its white) deepens until they do. The selection (the
+        // draft among them) is drawn in its own colours.
+        if (!item.selected)
+            item.fill = gridlooks::recededFill(item.text, item.fill, item.fillAlpha, m_surface, others);
         item.inkFloor = gridlooks::recededInkFloor(item.text, item.fill, item.fillAlpha, m_surface, others);
     }
 }

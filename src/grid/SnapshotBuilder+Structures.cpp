@@ -133,19 +133,22 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
         std::tie(plan.fill, plan.text) = blockColours(base);
     }
     if (plan.edited) {
-        // An edited block's title and times are drawn over its open spans,
-        // which lie above it filled, or over the block where no span covers
-        // its top. In the dark they are white, and the block, like the spans,
-        // is deep enough that they read. In the light scheme the spans are
-        // the deeper ground: in its colour when the block is selected, else
-        // laid over the surface at 72 %; the texts are its colour deepened
-        // until they read on that.
+        // An edited block's white title and times are drawn over its open
+        // spans, which lie above it filled, or over the block where no span
+        // covers its top. In the dark the block, like the spans, is deepened
+        // where they would not read on it (3:1). In the light scheme the
+        // spans are the deeper ground: in its colour when the block is
+        // selected, else laid over the surface at 72 %; where white would not
+        // read on that, the texts are its colour deepened until they do.
         if (m_dark) {
-            plan.fill = plan.fill.readableOn(RGB::white(), 4.5);
+            plan.fill = plan.fill.readableOn(RGB::white(), RGB::readableRatio);
             plan.text = RGB::white();
         } else {
             const RGB span = plan.selected ? base : base.mixed(0.72, m_surface);
-            plan.text = base.mixed(0.45, RGB::black()).readableOn(span, 4.5);
+            plan.text = RGB::contrast(RGB::white(), span) >= RGB::readableRatio
+                    && RGB::contrast(RGB::white(), plan.fill) >= RGB::readableRatio
+                ? RGB::white()
+                : base.mixed(0.45, RGB::black()).readableOn(span, RGB::readableRatio);
         }
     }
     if (!plan.selected) {

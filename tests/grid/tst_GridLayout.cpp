@@ -302,33 +302,41 @@ void GridLayoutTest::eventLooks()
     QCOMPARE(light.bar.b, 0.32);
     const RGB strip { 0.2, 0.4, 0.6 };
     QCOMPARE(gridlooks::eventLook(red, strip, true, RGB::black()).bar, strip);
-    // A grey comes back from the richer form unchanged; its text, the grey
-    // mixed toward black, is deepened until its times (at 80 %) read as a
-    // label on the fill, and no further.
+    // A grey comes back from the richer form unchanged, and its text, the
+    // grey mixed toward black, reads on its fill (7.1:1): it stays so.
     const RGB grey { 0.5, 0.5, 0.5 };
     const gridlooks::EventLook greyLook = gridlooks::eventLook(grey, std::nullopt, false, RGB::white());
     QCOMPARE(greyLook.fill, grey.mixed(0.24, RGB::white()));
-    const RGB designed = grey.mixed(0.55, RGB::black());
-    QCOMPARE(greyLook.text.r, greyLook.text.g);
-    QVERIFY(greyLook.text.r < designed.r);
-    QVERIFY(RGB::contrast(greyLook.text.mixed(gridlooks::eventTimeAlpha, greyLook.fill), greyLook.fill) >= 4.5);
-    QVERIFY(RGB::contrast(designed.mixed(gridlooks::eventTimeAlpha, greyLook.fill), greyLook.fill) < 4.5);
-    QVERIFY(greyLook.text.r > 0.02);
-    // In the dark scheme the text reads on its fill too, lightened toward white.
+    QCOMPARE(greyLook.text, grey.mixed(0.55, RGB::black()));
+    // The light text, 55 % of the richer colour and 45 % black, reads on its
+    // fill for the lightest colours too (white's: 3.35:1, a yellow's 3.45:1):
+    // it is kept as it is.
+    for (const RGB& light : { RGB::white(), RGB { 1, 1, 0 }, RGB { 0.6, 1, 1 }, RGB { 0.9, 0.9, 0.6 } }) {
+        const gridlooks::EventLook look = gridlooks::eventLook(light, std::nullopt, false, RGB::white());
+        const RGB richer = look.fill.mixed(1 / 0.24, RGB::white());
+        QVERIFY(std::abs(look.text.r - richer.r * 0.55) < 1e-9);
+        QVERIFY(std::abs(look.text.g - richer.g * 0.55) < 1e-9);
+        QVERIFY(std::abs(look.text.b - richer.b * 0.55) < 1e-9);
+    }
+    // In the dark scheme the text reads on its fill as it is.
     const RGB blue { 0.231, 0.51, 0.965 };
     const RGB surface = *RGB::fromHex(QStringView(u"#242424"));
     const gridlooks::EventLook dark = gridlooks::eventLook(blue, std::nullopt, true, surface);
-    QVERIFY(RGB::contrast(dark.text.mixed(gridlooks::eventTimeAlpha, dark.fill), dark.fill) >= 4.5);
-    // A selected event's white title and times read on its deepened colour;
-    // a past one is dimmed on purpose, its text at no less than 2:1.
-    const RGB selected = gridlooks::selectedFill(blue);
-    QVERIFY(RGB::contrast(RGB::white().mixed(gridlooks::eventTimeAlpha, selected), selected) >= 4.5);
-    QVERIFY(RGB::contrast(RGB::white(), blue) < 4.5);
+    QCOMPARE(dark.text, blue.mixed(0.4, RGB::white()));
+    // A selected event's white title and times read on its colour itself
+    // (3.7:1); a colour they would not read on is deepened until they do.
+    QCOMPARE(gridlooks::selectedFill(blue), blue);
+    const RGB green = *RGB::fromHex(QStringView(u"#10b981"));
+    const RGB deepened = gridlooks::selectedFill(green);
+    QVERIFY(RGB::contrast(RGB::white(), green) < RGB::readableRatio);
+    QVERIFY(RGB::contrast(RGB::white(), deepened) >= RGB::readableRatio);
+    QVERIFY(RGB::contrast(RGB::white(), deepened.mixed(0.97, green)) < RGB::readableRatio + 0.05);
+    // A past one is dimmed on purpose, its text at no less than 2:1.
     for (const bool isDark : { false, true }) {
         const RGB ground = isDark ? surface : RGB::white();
         const gridlooks::EventLook past
             = gridlooks::pastLook(gridlooks::eventLook(blue, std::nullopt, isDark, ground), isDark, ground);
-        const double ratio = RGB::contrast(past.text.mixed(gridlooks::eventTimeAlpha, past.fill), past.fill);
+        const double ratio = RGB::contrast(past.text, past.fill);
         QVERIFY2(ratio >= 2.0, qPrintable(QString::number(ratio)));
         // Receding behind an edit, a past event takes the stronger fade, not
         // both: as strong a recede as its dimming or stronger leaves it its
@@ -357,36 +365,49 @@ void GridLayoutTest::cards()
 {
     const RGB blue { 0, 0, 1 };
     const gridlooks::CardLook on = gridlooks::card(blue, false, true, false, RGB::white());
+    // The vivid colour itself, on which its white start reads (8:1), its end
+    // time at 0.65 (3.9:1).
     QCOMPARE(on.fill, blue.vivid());
     QCOMPARE(on.fillAlpha, 1.0);
     QCOMPARE(on.style.start, RGB::white());
-    // Its end time is a label: no fainter than 0.65, and as strong as it takes to read at 4.5:1.
-    const auto reads = [](const gridlooks::CardLook& card, const RGB& ground) {
+    QCOMPARE(on.style.endAlpha, 0.65);
+    // A vivid colour its white start would not read on (a green's, 1.9:1) is
+    // deepened until it does; its end time, dimmed on purpose, reads at 2:1.
+    const RGB green = *RGB::fromHex(QStringView(u"#10b981"));
+    const gridlooks::CardLook deep = gridlooks::card(green, false, true, false, RGB::white());
+    QVERIFY(RGB::contrast(RGB::white(), green.vivid()) < RGB::readableRatio);
+    QVERIFY(RGB::contrast(RGB::white(), deep.fill) >= RGB::readableRatio);
+    const auto endReads = [](const gridlooks::CardLook& card, const RGB& ground) {
         const RGB shown = card.fill.mixed(card.fillAlpha, ground);
-        return RGB::contrast(card.style.end.mixed(card.style.endAlpha, shown), shown) >= 4.5
-            || card.style.endAlpha == 1.0;
+        return RGB::contrast(card.style.end.mixed(card.style.endAlpha, shown), shown) >= RGB::dimmedRatio;
     };
-    QVERIFY(on.style.endAlpha >= 0.65);
-    QVERIFY(reads(on, RGB::white()));
+    QVERIFY(deep.style.endAlpha >= 0.65);
+    QVERIFY(endReads(deep, RGB::white()));
+    // A card that is not on: its start at 0.45 reads (3.3:1); its end, at
+    // 0.25 under 2:1 (1.8:1), is raised to the least that reads, 0.29.
     const gridlooks::CardLook off = gridlooks::card(blue, false, false, true, RGB::white());
     QCOMPARE(off.fill, *RGB::fromHex(QStringView(u"#f1f3f5")));
     QCOMPARE(off.style.borderAlpha, 0.35);
     QCOMPARE(off.style.startAlpha, 0.45);
-    QCOMPARE(off.style.endAlpha, 0.25);
+    QCOMPARE(off.style.endAlpha, 0.29);
     QVERIFY(off.style.dashed);
+    const gridlooks::CardLook darkOff = gridlooks::card(blue, true, false, true, RGB::black());
+    QCOMPARE(darkOff.style.startAlpha, 0.38);
+    QCOMPARE(darkOff.style.endAlpha, 0.22);
+    // In the dark: 66 % of its colour and 34 % black, laid at 0.7 so that
+    // what lies under it shows through.
     const gridlooks::CardLook dark = gridlooks::card(blue, true, true, false, RGB::black());
-    // Opaque, as its fill of 70 % shows on the surface.
-    QCOMPARE(dark.fill, blue.mixed(0.66, RGB::black()).mixed(0.7, RGB::black()));
-    QCOMPARE(dark.fillAlpha, 1.0);
+    QCOMPARE(dark.fill, blue.mixed(0.66, RGB::black()));
+    QCOMPARE(dark.fillAlpha, 0.7);
     QCOMPARE(dark.style.border, RGB::white());
     QCOMPARE(dark.style.borderAlpha, 0.48);
-    // Half as strong as its start, the end time would not read on the fill (about 3:1).
+    // Half as strong as its start, the end time reads on the fill as it shows (over 3:1).
     const RGB teal = *RGB::fromHex(QStringView(u"#1a85b5"));
     const RGB surface = *RGB::fromHex(QStringView(u"#242424"));
     for (const RGB& colour : { blue, teal, *RGB::fromHex(QStringView(u"#b8473f")) }) {
         const gridlooks::CardLook card = gridlooks::card(colour, true, true, false, surface);
-        QVERIFY(card.style.endAlpha > 0.5);
-        QVERIFY(reads(card, surface));
+        QCOMPARE(card.style.endAlpha, 0.5);
+        QVERIFY(endReads(card, surface));
     }
 }
 

@@ -300,8 +300,8 @@ void SnapshotBuilderTest::selectedPastEventNotDimmed()
     in.selection = Selection { u"e:c:1"_s, Selection::Event { in.events[0] }, {} };
     const GridSnapshot shot = build(in, true);
     const GridItem* selected = find(shot.events, u"e:c:1"_s);
-    // Its colour deepened until its white texts read.
-    QCOMPARE(selected->fill, gridlooks::selectedFill(*RGB::fromHex(QStringView(u"#3366cc"))));
+    // Its colour itself, which its white texts read on (5.5:1).
+    QCOMPARE(selected->fill, *RGB::fromHex(QStringView(u"#3366cc")));
     QCOMPARE(selected->text, RGB::white());
     QVERIFY(selected->selected);
     // A past event in the dark scheme mixes its fill with black, its text and bar with the surface.
@@ -310,7 +310,7 @@ void SnapshotBuilderTest::selectedPastEventNotDimmed()
     const gridlooks::EventLook look = gridlooks::eventLook(colour, colour, true, surface);
     const GridItem* past = find(shot.events, u"e:c:2"_s);
     QCOMPARE(past->fill, look.fill.mixed(0.55, RGB::black()));
-    QCOMPARE(past->text, look.text.mixed(0.55, surface).readableOn(past->fill, 2.0, gridlooks::eventTimeAlpha));
+    QCOMPARE(past->text, look.text.mixed(0.55, surface).readableOn(past->fill, RGB::dimmedRatio));
     QCOMPARE(*past->bar, look.bar.mixed(0.5, surface));
     QCOMPARE(past->inkFloor, 0.0);
 }

@@ -82,9 +82,8 @@ void SegmentButton::paintEvent(QPaintEvent*)
     const bool dark = ColorScheme::isDark(this);
     const QColor ink = Theme::icon(dark);
     if (m_lit) {
-        // The chosen segment's ground stays dark enough for its ink to read (4.5:1).
         QColor lit = ink;
-        lit.setAlphaF(dark ? 0.18f : 0.16f);
+        lit.setAlphaF(dark ? 0.26f : 0.16f);
         painter.fillPath(ToolbarGroup::shapeFor(this), lit);
     }
     const QFont font = segmentFont();

@@ -179,7 +179,7 @@ void MonthPainter::paintCell(QPainter& painter, const QDateTime& day, const QLis
         const double radius = std::min(badge.width(), badge.height()) / 2;
         QPainterPath pill;
         pill.addRoundedRect(badge, radius, radius);
-        painter.fillPath(pill, toColor(RGB::nowUnderText()));
+        painter.fillPath(pill, toColor(RGB::now()));
     }
     QColor colour;
     if (isToday)
@@ -210,13 +210,14 @@ void MonthPainter::paintEntry(QPainter& painter, const Entry& entry, const QRect
         return;
     const RGB colour = m_look.greyed ? entry.rgb().grey() : entry.rgb();
     const bool selected = m_look.selectedKey == entry.key();
-    // A selected entry's colour is deep enough for its white texts; the title
-    // of another reads as a label on what it lies on (4.5:1).
-    const RGB fill = selected ? colour.readableOn(RGB::white(), 4.5)
+    // A selected entry's fill is its colour, deepened only where its white
+    // texts would not read on it; the title of another keeps its shade
+    // wherever it reads on what it lies on (3:1).
+    const RGB fill = selected ? colour.readableOn(RGB::white(), RGB::readableRatio)
                               : (entry.allDay() ? colour.mixed(m_look.dark ? 0.24 : 0.2, surface) : surface);
     const QColor text = selected ? QColor(Qt::white)
-        : m_look.dark            ? toColor(colour.mixed(0.4, RGB::white()).readableOn(fill, 4.5))
-                                 : toColor(colour.mixed(0.6, RGB::black()).readableOn(fill, 4.5));
+        : m_look.dark            ? toColor(colour.mixed(0.4, RGB::white()).readableOn(fill, RGB::readableRatio))
+                                 : toColor(colour.mixed(0.6, RGB::black()).readableOn(fill, RGB::readableRatio));
     const QString title = entry.event().title.isEmpty() ? u"(No title)"_s : entry.event().title;
     const double gap = narrow ? 3 : 5;
     const double radius = std::min({ 4.0, r.width() / 2, r.height() / 2 });

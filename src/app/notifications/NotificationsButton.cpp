@@ -113,7 +113,7 @@ void NotificationsButton::paintEvent(QPaintEvent*)
     const qreal height = std::max<qreal>(14, metrics.height());
     const QRectF capsule(square.right() + kBadgeRight - width, square.top() - kBadgeUp, width, height);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ovNowUnderText());
+    painter.setBrush(ovNow());
     painter.drawRoundedRect(capsule, height / 2, height / 2);
     painter.setFont(font);
     painter.setPen(Qt::white);

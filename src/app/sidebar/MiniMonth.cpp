@@ -203,7 +203,7 @@ void MiniMonth::paintEvent(QPaintEvent*)
         if (cell.today) {
             const double inset = (m_rowHeight - 24) / 2;
             painter.setPen(Qt::NoPen);
-            painter.setBrush(ovNowUnderText());
+            painter.setBrush(ovNow());
             painter.drawRoundedRect(frame.adjusted(2, inset, -2, -inset), 7, 7);
         }
         painter.setFont(cell.today ? todayDay : plainDay);

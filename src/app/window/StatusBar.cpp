@@ -49,11 +49,14 @@ StatusPill::StatusPill(const QString& text, const RGB& rgb, bool light, QWidget*
 
 QColor StatusPill::textColor(const RGB& rgb)
 {
-    // Black or white, whichever reads better on the pill's colour: a middle
-    // blue or orange takes black, which white on it would not match.
+    // Black on a light colour, white on another; where white would not
+    // read (a middle orange or grey just under the bound), black.
     const QColor ground = toColor(rgb);
-    return TextInk::contrast(Qt::black, ground) > TextInk::contrast(Qt::white, ground) ? QColor(Qt::black)
-                                                                                       : QColor(Qt::white);
+    const QColor text = rgb.luminance() > 0.6 ? QColor(Qt::black) : QColor(Qt::white);
+    if (TextInk::contrast(text, ground) >= RGB::readableRatio)
+        return text;
+    const QColor other = text == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+    return TextInk::contrast(other, ground) > TextInk::contrast(text, ground) ? other : text;
 }
 
 bool StatusPill::edged(const RGB& rgb, bool light)

@@ -88,8 +88,9 @@ void TolvaBackPill::paintEvent(QPaintEvent*)
     painter.translate(-frame.center());
     const double radius = frame.height() / 2;
     painter.setPen(Qt::NoPen);
-    // The window's red, deepened until the white title on it reads (4.5:1).
-    static const QColor ground(u"#cb4c45"_s);
+    // The window's red (#ff5f57) gives its white title 2.99:1: deepened a
+    // hundredth toward black, it reads at 3:1.
+    static const QColor ground(u"#fc5e56"_s);
     painter.setBrush(ground);
     painter.drawRoundedRect(frame, radius, radius);
     painter.setBrush(QColor::fromRgbF(0, 0, 0, float(std::clamp(pressLayer(), 0.0, 1.0))));

@@ -4,6 +4,7 @@
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -55,9 +56,22 @@ QColor TolvaFieldBox::ink() const
     return m_tall ? palette.header1() : palette.fieldText();
 }
 
+void TolvaFieldBox::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange) {
+        m_inkedDark.reset();
+        applyInk();
+    }
+}
+
 void TolvaFieldBox::applyInk()
 {
-    // Children inherit the ink through the palette; refreshed when the scheme changes.
+    // Children inherit the ink through the palette; refreshed when the scheme
+    // changes. Without a parent it is a window, whose palette the style holds
+    // to the window's own: it is inked once it has one.
+    if (isWindow())
+        return;
     const bool dark = ColorScheme::isDark(this);
     if (m_inkedDark == dark)
         return;

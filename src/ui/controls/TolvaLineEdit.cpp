@@ -3,6 +3,7 @@
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QEvent>
 #include <QFocusEvent>
 
 TolvaLineEdit::TolvaLineEdit(const QString& placeholder, QWidget* parent)
@@ -30,8 +31,23 @@ void TolvaLineEdit::focusOutEvent(QFocusEvent* event)
         Q_EMIT focusLost();
 }
 
+void TolvaLineEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    // Placed in its box, it takes its own two roles anew.
+    if (event->type() == QEvent::ParentChange) {
+        m_colouredDark.reset();
+        applyColours();
+    }
+}
+
 void TolvaLineEdit::applyColours()
 {
+    // Without a parent it is a window, whose palette the style holds to the
+    // window's own (its ground the card's, white in the light scheme): its
+    // roles are set once it sits in its box.
+    if (isWindow())
+        return;
     const bool dark = ColorScheme::isDark(this);
     if (m_colouredDark == dark)
         return;

@@ -36,9 +36,9 @@ QColor readableShade(const QColor& ink, const QColor& ground, double ratio)
     const QColor opaque = ink.toRgb();
     const bool lightGround = TextInk::luminance(ground) > 0.18;
     const QColor toward = lightGround ? QColor(Qt::black) : QColor(Qt::white);
-    // In twentieths of the way: the first shade that reads.
-    for (int step = 0; step <= 20; ++step) {
-        QColor shade = mix(opaque, toward, step / 20.0);
+    // In hundredths of the way: the first shade that reads.
+    for (int step = 0; step <= 100; ++step) {
+        QColor shade = mix(opaque, toward, step / 100.0);
         shade.setAlpha(255);
         if (TextInk::contrast(shade, ground) >= ratio)
             return shade;

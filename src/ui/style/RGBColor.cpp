@@ -15,12 +15,6 @@ const QColor& ovNow()
     return colour;
 }
 
-const QColor& ovNowUnderText()
-{
-    static const QColor colour = toColor(RGB::nowUnderText());
-    return colour;
-}
-
 RGB builtInColour(QStringView hex)
 {
     const std::optional<RGB> colour = RGB::fromHex(hex);

@@ -15,8 +15,6 @@ QColor toColor(const RGB& colour, double alpha = 1.0);
 
 /// The current-time colour (`RGB::now()`) as a platform colour.
 const QColor& ovNow();
-/// `RGB::nowUnderText()`: the ground of white text in today's red.
-const QColor& ovNowUnderText();
 
 /// Parses a built-in hex literal; such literals always parse, so a failure is
 /// a programming error (asserted), with the fallback colour as the safe path.

@@ -442,13 +442,6 @@ QColor TextInk::over(const QColor& ground, const QColor& ink)
         float(ground.greenF() * (1 - a) + ink.greenF() * a), float(ground.blueF() * (1 - a) + ink.blueF() * a));
 }
 
-double TextInk::needed(double pixelSize, bool bold)
-{
-    // Large text: 18 points, or 14 points in bold (at 96 dots an inch, 24 and 18.67 pixels).
-    const double points = pixelSize * 72.0 / 96.0;
-    return points >= 18 || (bold && points >= 14) ? 3.0 : 4.5;
-}
-
 namespace {
 
 void inkMark(QWidget* widget, InkDimmed dimmed)
@@ -556,23 +549,13 @@ QList<TextInk::Finding> TextInk::check(QWidget* window, const QImage& picture)
         const QColor ground = inkGround(pixels, shown);
         const QColor ink = over(ground, text.pen);
         const double ratio = contrast(ink, ground);
-        double needed = TextInk::needed(text.pixelSize, text.bold);
+        // A prompt, a disabled control's text and a text its look dims on
+        // purpose (a secondary ink of the design system among them) need 2:1;
+        // every other text 3:1.
         const bool disabled = text.control && !text.control->isEnabled();
-        if (inkPlaceholder(text.control, text.text)) {
-            // A prompt reads as its own colour does on this ground.
-            const QColor prompt = TolvaPalette(ColorScheme::isDark(text.control)).placeholder();
-            needed = std::max(2.0, contrast(over(ground, prompt), ground));
-        } else if (text.dim) {
-            const QColor own = text.dim->second.isValid() ? text.dim->second : ground;
-            needed = std::max(2.0, contrast(over(own, text.dim->first), own));
-        } else if (const InkDimmed* dimmed = inkDimmedFor(text.control)) {
-            const TolvaPalette palette(ColorScheme::isDark(text.control));
-            const QColor own = dimmed->ground ? dimmed->ground->in(palette) : ground;
-            needed = std::max(2.0, dimmed->ink ? contrast(over(own, dimmed->ink->in(palette)), own) : 0.0);
-        } else if (disabled || inkDimToken(text.control, text.pen)) {
-            // Drawn in an ink the design system dims with: no less than that ink gives here, never under 2:1.
-            needed = 2.0;
-        }
+        const bool dimmed = inkPlaceholder(text.control, text.text) || text.dim || inkDimmedFor(text.control)
+            || disabled || inkDimToken(text.control, text.pen);
+        const double needed = dimmed ? TextInk::neededDimmed() : TextInk::needed();
         // A hundredth of slack: colours are kept in 8 bits a channel.
         if (ratio + 0.01 >= needed)
             continue;

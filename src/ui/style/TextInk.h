@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RGB.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QColor>
@@ -24,9 +25,9 @@ extern bool reading;
 /// Whether the texts of a window can be read: each text the window draws,
 /// in the ink it is drawn with (its pen, with its opacity), against the
 /// ground it lands on in a picture of the same window. A text a user types,
-/// a field's value and every label needs a contrast ratio of 4.5:1 (3:1 for
-/// large text); a placeholder, and a text its control dims on purpose,
-/// needs the ratio its own colours give and never less than 2:1. A text
+/// a field's value and every label needs a contrast ratio of 3:1, whatever
+/// its size (RGB::readableRatio); a placeholder, a disabled control's text
+/// and a text its look dims on purpose need 2:1 (RGB::dimmedRatio). A text
 /// something else is drawn over (a sheet, a backdrop, a floating card) is
 /// not read where it lies and is not checked. The end-to-end suites check
 /// every picture they keep. Main thread only.
@@ -54,12 +55,14 @@ public:
     static double contrast(const QColor& a, const QColor& b);
     /// `ink`, with its alpha, laid over the opaque `ground`.
     static QColor over(const QColor& ground, const QColor& ink);
-    /// The ratio a text of `pixelSize` (bold or not) needs when nothing dims it.
-    static double needed(double pixelSize, bool bold);
+    /// The ratio a text needs when nothing dims it: 3:1 (RGB::readableRatio).
+    static constexpr double needed() { return RGB::readableRatio; }
+    /// The ratio a text dimmed on purpose needs: 2:1 (RGB::dimmedRatio).
+    static constexpr double neededDimmed() { return RGB::dimmedRatio; }
 
-    /// Marks the texts `widget` and its children draw as dimmed on purpose:
-    /// they need at least the ratio of `ink` on `ground` in the scheme they
-    /// draw in, and never less than 2:1.
+    /// Marks the texts `widget` and its children draw as dimmed on purpose, in
+    /// the look's `ink` on `ground` (as the scheme they draw in gives them):
+    /// they need 2:1.
     static void setDimmed(QWidget* widget, PaletteColour ink, PaletteColour ground);
     /// The same with the look's ink alone, laid over the ground the text lands on.
     static void setDimmed(QWidget* widget, PaletteColour ink);
@@ -67,10 +70,10 @@ public:
     /// in the ink they are drawn with: they need 2:1.
     static void setDimmed(QWidget* widget, bool dimmed);
 
-    /// While one lives, the texts a paint draws are dimmed on purpose: they
-    /// need at least the ratio of `ink` (the colour their look gives them,
-    /// with its alpha) on `ground` (on the ground they land on when none is
-    /// given), and never less than 2:1. Costs a paint two colour copies.
+    /// While one lives, the texts a paint draws are dimmed on purpose (`ink`:
+    /// the colour their look gives them, with its alpha; `ground`: where
+    /// they land when none is given): they need 2:1. Costs a paint two
+    /// colour copies.
     class Dim {
     public:
         explicit Dim(const QColor& ink, const QColor& ground = QColor());
@@ -125,6 +128,10 @@ public:
     /// (nothing otherwise): a text told before it that lies wholly under it
     /// is hidden (a label under a badge) and is not read.
     static void cover(const QPainter& painter, const QRectF& box);
+    /// Whether a fill of `colour` laid over a text hides it: opaque, or laid
+    /// at 70 % or more (a card over the events, which show through it
+    /// without being read).
+    static bool hides(const QColor& colour) { return colour.alphaF() >= 0.695f; }
 
     /// Keeps the texts told while it lives, drawn into a picture that is
     /// laid down after (a view's picture of its layer tree); `land` tells

@@ -103,20 +103,15 @@ QColor Theme::gutterInk(bool dark)
 
 QColor Theme::weekdayInk(bool dark, bool past)
 {
-    // A past day's weekday stays the dimmest text of the header, and still reads at 2:1.
-    return toColor(dark ? inkDark() : ink(), past ? 0.36 : 0.5);
+    // A past day's weekday stays the dimmest text of the header: at 21 % it
+    // would fall below 2:1, so it takes the least opacity that reads at 2:1
+    // (on white; on the dark surface and on black).
+    return toColor(dark ? inkDark() : ink(), past ? (dark ? 0.27 : 0.35) : 0.5);
 }
 
 QColor Theme::dayNumberInk(bool dark, bool past)
 {
     return toColor(dark ? inkDark() : ink(), past ? 0.42 : 1);
-}
-
-const RGB& Theme::nowText(bool dark)
-{
-    // Light: the deeper red white text reads on, which reads on white as well.
-    static const RGB onDark { 0.92, 0.365, 0.365 };
-    return dark ? onDark : RGB::nowUnderText();
 }
 
 const std::array<RGB, 10>& Theme::gray()

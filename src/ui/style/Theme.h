@@ -56,9 +56,6 @@ public:
     static QColor weekdayInk(bool dark, bool past);
     /// A day header's number: dimmed for a day past, the ink itself otherwise.
     static QColor dayNumberInk(bool dark, bool past);
-    /// Today's weekday: the current time's red in the shade that reads as a
-    /// label (4.5:1) on the scheme's ground.
-    static const RGB& nowText(bool dark);
 
     /// Light to dark, index 0 lightest.
     static const std::array<RGB, 10>& gray();

@@ -74,11 +74,14 @@ TolvaPalette::Tokens TolvaPalette::resolve(bool dark)
     tokens.valueLabel = pick(hex(u"#e6e6e6"), hex(u"#333333"));
     tokens.caption = pick(hex(u"#bababa"), hex(u"#6b6b6b"));
     tokens.fieldText = pick(hex(u"#e6e6e6"), hex(u"#2e2e2e"));
-    // Prompts read at no less than 2:1 on every dark field, a focused one included.
-    tokens.placeholder = pick(hex(u"#737373"), hex(u"#a6a6a6"));
+    // Dark prompts: #595959 reads at 2:1 on a field and a card but not on a
+    // focused chip (1.5:1 on #3f3f3f): the least lighter grey that reads there.
+    tokens.placeholder = pick(hex(u"#6c6c6c"), hex(u"#a6a6a6"));
     tokens.listItem = pick(hex(u"#bababa"), hex(u"#4d4d4d"));
-    // Secondary list text reads at no less than 2:1 on the dark cards, at its opacity too.
-    tokens.listSecondary = pick(hex(u"#8c8c8c"), hex(u"#8c8c8c"));
+    // Dark secondary list text: #595959 at its half strength reads at 1.3:1
+    // to 1.5:1 on the dark rows and cards; the least lighter grey that reads
+    // at 2:1 on them at that strength (a sidebar row's tint the dimmest).
+    tokens.listSecondary = pick(hex(u"#939393"), hex(u"#8c8c8c"));
     tokens.glyph = pick(hex(u"#595959"), hex(u"#a6a6a6"));
     return tokens;
 }

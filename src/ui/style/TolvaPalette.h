@@ -95,7 +95,7 @@ public:
     /// Ink of secondary text in lists.
     QColor listSecondary() const { return m_tokens->listSecondary; }
     /// The opacity applied to secondary list text.
-    double listSecondaryOpacity() const { return m_dark ? 0.6 : 0.8; }
+    double listSecondaryOpacity() const { return m_dark ? 0.5 : 0.8; }
     /// Ink of stepper glyphs.
     QColor glyph() const { return m_tokens->glyph; }
 

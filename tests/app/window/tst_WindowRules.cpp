@@ -292,8 +292,9 @@ private Q_SLOTS:
         QTEST(WindowChrome::buttonY(height), "y");
     }
 
-    // Pill text: black or white, whichever has the higher contrast with the
-    // pill (they are even near a grey of 0.46); the edge only on near-white.
+    // Pill text: black on colours brighter than 0.6, white at 0.6 and below,
+    // unless white reads under 3:1 there (a grey of 0.6: 2.8:1), then black;
+    // the edge only on near-white.
     void pillText_data()
     {
         QTest::addColumn<double>("grey");
@@ -301,7 +302,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("edgedLight");
         QTest::newRow("white") << 1.0 << QColor(Qt::black) << true;
         QTest::newRow("0.6") << 0.6 << QColor(Qt::black) << false;
-        QTest::newRow("0.5") << 0.5 << QColor(Qt::black) << false;
+        QTest::newRow("0.5") << 0.5 << QColor(Qt::white) << false;
+        QTest::newRow("0.58") << 0.58 << QColor(Qt::white) << false;
+        QTest::newRow("0.59") << 0.59 << QColor(Qt::black) << false;
         QTest::newRow("0.4") << 0.4 << QColor(Qt::white) << false;
         QTest::newRow("black") << 0.0 << QColor(Qt::white) << false;
     }

@@ -313,10 +313,14 @@ private Q_SLOTS:
         c = Chip::colours(green, false, false, true);
         QVERIFY(std::abs(c.outline.alphaF() - 0.6) < 0.002);
         QVERIFY(std::abs(c.text.alphaF() - 1.0) < 0.002);
-        // A colour's text reads on the surface: a light green is deepened until it does.
+        // A colour's text reads on the surface (3:1): a light green is deepened
+        // until it does, and no further; a colour that reads keeps its own.
         c = Chip::colours(Theme::green(), false, false, false);
-        QVERIFY(TextInk::contrast(c.text, surface) >= 4.5);
+        QVERIFY(TextInk::contrast(c.text, surface) >= 3.0);
+        QVERIFY(TextInk::contrast(mix(c.text, toColor(Theme::green()), 0.05), surface) < 3.0);
         QVERIFY(c.text.green() < toColor(Theme::green()).green());
+        c = Chip::colours(RGB { 0.1, 0.3, 0.7 }, false, false, false);
+        QCOMPARE(c.text.rgb(), toColor(RGB { 0.1, 0.3, 0.7 }).rgb());
         c = Chip::colours(Theme::green(), true, false, false);
         QCOMPARE(c.text.rgb(), toColor(Theme::green()).rgb());
         // Filled: white text on a tint, the surface colour on ink; solid even when dashed.

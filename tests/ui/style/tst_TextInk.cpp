@@ -270,14 +270,14 @@ private Q_SLOTS:
         QCOMPARE(TextInk::contrast(QColor(u"#777777"_s), QColor(u"#777777"_s)), 1.0);
         QVERIFY(std::abs(TextInk::contrast(QColor(u"#767676"_s), Qt::white) - 4.54) < 0.01);
         QCOMPARE(TextInk::over(Qt::black, QColor::fromRgbF(1, 1, 1, 0.5)).red(), 128);
-        QCOMPARE(TextInk::needed(13, false), 4.5);
-        QCOMPARE(TextInk::needed(24, false), 3.0);
-        QCOMPARE(TextInk::needed(19, true), 3.0);
-        QCOMPARE(TextInk::needed(19, false), 4.5);
+        // Every text needs 3:1, whatever its size; one dimmed on purpose 2:1.
+        QCOMPARE(TextInk::needed(), 3.0);
+        QCOMPARE(TextInk::neededDimmed(), 2.0);
     }
 
     // A label is measured in the ink it paints with against the ground it
-    // lands on, and a failing one is named with its text; large text needs 3:1.
+    // lands on, and a failing one is named with its text; small and large
+    // text alike need 3:1.
     void labels_data()
     {
         QTest::addColumn<QColor>("ink");
@@ -288,9 +288,11 @@ private Q_SLOTS:
         QTest::newRow("a near shade") << QColor(u"#2e2e2e"_s) << QColor(u"#2b2b2b"_s) << 13 << false;
         QTest::newRow("light on dark") << QColor(u"#e6e6e6"_s) << QColor(u"#2b2b2b"_s) << 13 << true;
         QTest::newRow("dark on light") << QColor(u"#2e2e2e"_s) << QColor(u"#ebeae8"_s) << 13 << true;
-        // #949494 on white is 3.0:1: enough for large text, not for small.
-        QTest::newRow("grey, small") << QColor(u"#949494"_s) << QColor(Qt::white) << 13 << false;
+        // #949494 on white is 3.0:1: enough for small text and large; #a0a0a0 (2.6:1) is not.
+        QTest::newRow("grey, small") << QColor(u"#949494"_s) << QColor(Qt::white) << 13 << true;
         QTest::newRow("grey, large") << QColor(u"#949494"_s) << QColor(Qt::white) << 24 << true;
+        QTest::newRow("lighter grey, small") << QColor(u"#a0a0a0"_s) << QColor(Qt::white) << 13 << false;
+        QTest::newRow("lighter grey, large") << QColor(u"#a0a0a0"_s) << QColor(Qt::white) << 24 << false;
         QTest::newRow("half-clear white on black")
             << QColor::fromRgbF(1, 1, 1, 0.25f) << QColor(Qt::black) << 13 << false;
     }
@@ -340,8 +342,7 @@ private Q_SLOTS:
         QVERIFY2(after.isEmpty(), qPrintable(after.join(u"\n"_s)));
     }
 
-    // A placeholder needs the ratio of its own colour on its ground, never
-    // less than 2:1; so does a text its control dims on purpose.
+    // A placeholder needs 2:1, and so does a text its control dims on purpose.
     void dimmedTexts()
     {
         InkWindow scene(true);
@@ -350,20 +351,46 @@ private Q_SLOTS:
         faint->setObjectName(u"faint"_s);
         faint->setPlaceholderText(u"Contact phone"_s);
         faint->setFrame(false);
+        scene.column->addWidget(new TolvaFieldBox(faint));
+        // Coloured once in its box: a widget without a parent is a window,
+        // whose palette the style keeps to the window's own.
         QPalette colours;
         colours.setResolveMask(0);
         colours.setColor(QPalette::Base, Qt::transparent);
         colours.setColor(QPalette::PlaceholderText, QColor(u"#303030"_s));
         faint->setPalette(colours);
-        scene.column->addWidget(new TolvaFieldBox(faint));
         const TolvaPalette dark(true);
         auto* dim = plainLabel(u"30m 1h"_s, dark.placeholder(), dark.field());
         dim->setObjectName(u"dim"_s);
         TextInk::setDimmed(dim, &TolvaPalette::placeholder, &TolvaPalette::field);
         scene.column->addWidget(dim);
         const QStringList found = scene.findings();
-        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.size() == 1, qPrintable(found.join(u"\n"_s)));
         QVERIFY2(found.first().startsWith(u"QLineEdit#faint \"Contact phone\""_s), qPrintable(found.first()));
+    }
+
+    // A one-line editor made before it has a parent (a window then, whose
+    // palette the style holds to the window's) draws no ground of its own in
+    // its box once placed, in either scheme: the box's grey shows through.
+    void fieldGround_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+    void fieldGround()
+    {
+        QFETCH(bool, dark);
+        InkWindow scene(dark);
+        auto* edit = new TolvaLineEdit(u"Name"_s);
+        auto* box = new TolvaFieldBox(edit);
+        scene.column->addWidget(box);
+        static_cast<void>(scene.findings());
+        QCOMPARE(edit->palette().color(QPalette::Base).alpha(), 0);
+        QCOMPARE(edit->palette().color(QPalette::PlaceholderText), TolvaPalette(dark).placeholder());
+        const QImage picture = scene.window.grab().toImage();
+        const QPoint inside = edit->mapTo(&scene.window, QPoint(edit->width() - 4, 2));
+        QCOMPARE(QColor(picture.pixel(inside)).name(), TolvaPalette(dark).field().name());
     }
 
     // A paint that dims a text on purpose needs 2:1 for it, no more; a sign

@@ -115,7 +115,8 @@ private Q_SLOTS:
     }
 
     // The canvas's secondary inks are dimmed on purpose but read at 2:1 on the
-    // ground of each scheme (black included); today's weekday reads as a label.
+    // ground of each scheme (black included); today's weekday, in the current
+    // time's red, reads as a label.
     void canvasInks()
     {
         for (const bool dark : { false, true }) {
@@ -126,15 +127,15 @@ private Q_SLOTS:
                 QVERIFY2(ratio(Theme::gutterInk(dark)) >= 2.0, qPrintable(ground.hex()));
                 QVERIFY2(ratio(Theme::weekdayInk(dark, true)) >= 2.0, qPrintable(ground.hex()));
                 QVERIFY2(ratio(Theme::dayNumberInk(dark, true)) >= 2.0, qPrintable(ground.hex()));
-                QVERIFY2(ratio(toColor(Theme::nowText(dark))) >= 4.5, qPrintable(ground.hex()));
+                QVERIFY2(ratio(toColor(RGB::now())) >= RGB::readableRatio, qPrintable(ground.hex()));
                 // A past day's weekday stays the dimmest, below its number and a coming day's weekday.
                 QVERIFY(ratio(Theme::weekdayInk(dark, true)) < ratio(Theme::dayNumberInk(dark, true)));
                 QVERIFY(ratio(Theme::weekdayInk(dark, true)) < ratio(Theme::weekdayInk(dark, false)));
             }
         }
-        // Only today's weekday in the dark takes a lighter red than the current time's line.
-        QCOMPARE(Theme::nowText(false), RGB::nowUnderText());
-        QCOMPARE(Theme::nowText(true).r, RGB::now().r);
+        // A past weekday's ink is raised no further than to 2:1.
+        const QColor white = toColor(RGB::white());
+        QVERIFY(TextInk::contrast(TextInk::over(white, toColor(Theme::ink(), 0.34)), white) < RGB::dimmedRatio);
     }
 
     // Every token takes its dark value in the dark scheme and its light value in the light one.
@@ -153,7 +154,8 @@ private Q_SLOTS:
         QTest::newRow("segmentTrack") << d.segmentTrack() << l.segmentTrack() << u"#000000"_s << u"#fbe5bf"_s;
         QTest::newRow("header2") << d.header2() << l.header2() << u"#ffffff"_s << u"#000000"_s;
         QTest::newRow("glyph") << d.glyph() << l.glyph() << u"#595959"_s << u"#a6a6a6"_s;
-        QTest::newRow("listSecondary") << d.listSecondary() << l.listSecondary() << u"#8c8c8c"_s << u"#8c8c8c"_s;
+        QTest::newRow("listSecondary") << d.listSecondary() << l.listSecondary() << u"#939393"_s << u"#8c8c8c"_s;
+        QTest::newRow("placeholder") << d.placeholder() << l.placeholder() << u"#6c6c6c"_s << u"#a6a6a6"_s;
         QTest::newRow("segmentText") << d.segmentText() << l.segmentText() << u"#999999"_s << u"#a08c70"_s;
     }
 
@@ -178,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(dark.backdrop().alphaF(), 0.4f);
         QCOMPARE(dark.segmentOn().alphaF(), 0.57f);
         QCOMPARE(dark.segmentOn().green(), 70);
-        QCOMPARE(dark.listSecondaryOpacity(), 0.6);
+        QCOMPARE(dark.listSecondaryOpacity(), 0.5);
         QCOMPARE(light.listSecondaryOpacity(), 0.8);
     }
 
