@@ -20,6 +20,7 @@
 #include "model/structures/StructuresSection.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
+#include "ui/style/MarkGlyphs.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QApplication>
@@ -701,14 +702,15 @@ QWidget* InspectorCard::heldCard(const Poll& poll, const Poll::Option& option)
     QList<QWidget*> voters;
     const auto voter = [card](const QString& who, const QString& mark, const QString& colour) {
         auto* markLabel = new QLabel(mark);
+        markLabel->setObjectName(u"voteMark"_s);
         markLabel->setTextFormat(Qt::PlainText);
         markLabel->setStyleSheet(u"color: %1; font-weight: 600;"_s.arg(colour));
         return line(card, { text(who, card, 12), markLabel }, 6);
     };
     for (const QString& who : option.yes)
-        voters.append(voter(who, u"\u2713"_s, u"#26ff00"_s));
+        voters.append(voter(who, markglyphs::yes(card->font()), u"#26ff00"_s));
     for (const QString& who : option.maybe.value_or(QStringList {}))
-        voters.append(voter(who, u"\u301C"_s, u"#febc2e"_s));
+        voters.append(voter(who, markglyphs::maybe(card->font()), u"#febc2e"_s));
     layout->addWidget(new InspectorRow(Icon::users(), column(card, voters, 6), card));
     auto* confirm = new QPushButton(u"Confirm time"_s, card);
     confirm->setObjectName(u"confirm"_s);
