@@ -58,6 +58,14 @@ QLabel* secondary(const QString& shown, QWidget* parent, double size = 13)
     return label;
 }
 
+/// Text a step quieter than the secondary: what only rounds out a line.
+QLabel* tertiary(const QString& shown, QWidget* parent, double size = 13)
+{
+    QLabel* label = text(shown, parent, size);
+    label->setStyleSheet(u"color: %1;"_s.arg(TolvaPalette::of(parent).placeholder().name(QColor::HexArgb)));
+    return label;
+}
+
 /// The room between the pieces of a line of the when rows.
 constexpr int whenSpacing = 5;
 
@@ -512,9 +520,14 @@ QWidget* InspectorCard::whenRows()
     };
     if (!v.editable()) {
         const QStringList texts = v.readOnlyTimes();
-        lines.append(text(texts.value(0), this));
-        if (texts.size() > 1)
-            lines.append(secondary(texts.value(1), this));
+        QLabel* first = text(texts.value(0), this);
+        first->setObjectName(u"readOnlyWhen"_s);
+        lines.append(first);
+        if (texts.size() > 1) {
+            QLabel* times = secondary(texts.value(1), this);
+            times->setObjectName(u"readOnlyTimes"_s);
+            lines.append(times);
+        }
     } else if (v.allDay()) {
         const Calendar calendar = Calendar::current();
         lines.append(whenLine({ WhenFields::day(
@@ -597,8 +610,11 @@ QWidget* InspectorCard::whenRows()
                         view->setZone(zone);
                 },
                 this));
-        else
-            lines.append(secondary(WhenFields::zoneName(v.zone()), this, 11));
+        else {
+            QLabel* zoneName = tertiary(WhenFields::zoneName(v.zone()), this, 11);
+            zoneName->setObjectName(u"zoneName"_s);
+            lines.append(zoneName);
+        }
     }
     return new InspectorRow(Icon::clock(), column(this, lines, 7), this);
 }
