@@ -1,5 +1,6 @@
 // EditQueueSection: the outbox file that keeps the edits not yet accepted across
 // quits, crashes and lost connections, one file per account of a server.
+#include "base/Clock.h"
 #include "model/queue/EditQueueSection.h"
 
 #include "model/core/CalendarModel.h"
@@ -40,7 +41,7 @@ QList<QueuedEdit> editsOf(const QJsonValue& value)
 /// Moves an outbox that cannot be read out of the way, keeping its bytes.
 bool setAside(const QString& path)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
+    const QString stamp = Clock::system().now().toString(u"yyyyMMdd-HHmmss"_s);
     QString aside = path + u".unreadable-"_s + stamp;
     for (int n = 2; QFile::exists(aside); ++n)
         aside = path + u".unreadable-"_s + stamp + u'-' + QString::number(n);
