@@ -1,5 +1,6 @@
 // The owner's booking form.
 #include "app/panel/BookingView.h"
+#include "base/SkeletonText.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/EventPanel.h"
@@ -409,8 +410,8 @@ void BookingView::sync()
     syncLength(*booking);
     syncPage(*booking);
     if (booking->chosen) {
-        const QDate day = booking->chosen->start.toLocalTime().date();
-        m_when->setText(QLocale().toString(day, QLocale::LongFormat));
+        // The complete date: weekday, day, month and year, in the locale's words and order.
+        m_when->setText(skeletonText(booking->chosen->start, "yMMMMEEEEd"));
         m_whenRange->setText(timeRange(booking->chosen->start, booking->chosen->end));
     } else {
         m_when->setText(u"Pick a slot on the calendar"_s);

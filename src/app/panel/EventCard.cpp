@@ -1,5 +1,6 @@
 #include "app/panel/EventCard.h"
 #include "app/panel/PanelGrabStrip.h"
+#include "base/SkeletonText.h"
 #include "model/grid/EditStateSection.h"
 
 #include "ui/style/ColorScheme.h"
@@ -712,7 +713,8 @@ QWidget* InspectorCard::heldCard(const Poll& poll, const Poll::Option& option)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(text(poll.title, card, 17, true));
-    const QString day = QLocale().toString(option.start.toLocalTime().date(), u"dddd, d MMMM"_s);
+    // The full weekday, the day and the full month, in the locale's words and order.
+    const QString day = skeletonText(option.start, "MMMMEEEEd");
     layout->addWidget(secondary(day + u", "_s + timeRange(option.start.toLocalTime(), option.end.toLocalTime()), card));
     layout->addWidget(divider());
     QList<QWidget*> voters;

@@ -292,8 +292,7 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         check(dark, true);
         QCOMPARE(ink(u"when"_s), form->palette().color(QPalette::WindowText));
-        QCOMPARE(form->findChild<QLabel*>(u"when"_s)->text(),
-            QLocale().toString(bookingViewAt(17, 9).date(), QLocale::LongFormat));
+        QCOMPARE(form->findChild<QLabel*>(u"when"_s)->text(), u"Thursday, December 17, 2026"_s);
         QCOMPARE(
             form->findChild<QLabel*>(u"whenRange"_s)->text(), timeRange(bookingViewAt(17, 9), bookingViewAt(17, 10)));
         QVERIFY(form->findChild<QLabel*>(u"whenRange"_s)->isVisibleTo(form));

@@ -152,6 +152,17 @@ private Q_SLOTS:
         InspectorCard card(new InspectorView(model, eventCardSelected(hold)));
         QVERIFY(card.section(u"held"_s));
         QVERIFY(tips(&card).isEmpty());
+        // The slot's day in the locale's words and order, then its times.
+        QStringList texts;
+        for (const QLabel* label : card.findChildren<QLabel*>())
+            texts.append(label->text());
+        QVERIFY2(texts.contains(u"Sunday, December 20, "_s + timeRange(option.start, option.end)),
+            qPrintable(texts.join(u'|')));
+        // The voters' marks are glyphs the fonts have, the wave of a maybe too.
+        const QList<QLabel*> marks = card.findChildren<QLabel*>(u"voteMark"_s);
+        QCOMPARE(marks.size(), 3);
+        for (const QLabel* mark : marks)
+            QVERIFY2(markglyphs::shows(mark->font(), mark->text().toUcs4().value(0)), qPrintable(mark->text()));
         keep(card, u"held"_s);
         auto* confirm = card.findChild<QPushButton*>(u"confirm"_s);
         QVERIFY(confirm && confirm->isEnabled());

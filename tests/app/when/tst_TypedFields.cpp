@@ -90,6 +90,8 @@ private Q_SLOTS:
     void focusInAndOutInOneTurn();
     void valueWhileTyping();
     void sizes();
+    void dayFieldText_data();
+    void dayFieldText();
     void todayByTheAppClock();
     void monthGrid_data();
     void monthGrid();
@@ -222,6 +224,27 @@ void TestTypedFields::sizes()
     QVERIFY(w.field->sizeHint().width() > resting);
     QTest::keyClick(w.field->editor(), Qt::Key_Escape);
     QCOMPARE(w.field->sizeHint().width(), resting);
+}
+
+// The day field writes the short weekday, the day, the short month and the
+// year in the locale's own order and punctuation, the same in every locale
+// as the other dates of the screen (the C locale's are English).
+void TestTypedFields::dayFieldText_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << u"Thu, Dec 17, 2026"_s;
+    QTest::newRow("C") << QLocale::c() << u"Thu, Dec 17, 2026"_s;
+    QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << u"Thu, 17 Dec 2026"_s;
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << u"Do., 17. Dez. 2026"_s;
+}
+void TestTypedFields::dayFieldText()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, shown);
+    Calendar calendar = berlinCalendar();
+    calendar.locale = locale;
+    QCOMPARE(DayField::text(berlin(2026, 12, 17, 23, 30), calendar), shown);
 }
 
 // The month grid marks today by the application's clock, not the system's.
