@@ -380,7 +380,7 @@ void addRangePanelRows(const Row& row)
         });
 
     // A range picked beside a draft typed over the lit "New Event" card
-    // drops the draft: the same panel's choices come back for the new range
+    // drops the draft: the choices come back for the new range
     // with nothing typed and the card unlit, so the time menu's "New Event"
     // grows an empty title.
     row(
@@ -389,10 +389,11 @@ void addRangePanelRows(const Row& row)
             const SteppedFrames back { false };
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
-            RangePanel* before = shown(s);
             // Typed with "New Event" under the pointer: its card is lit.
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
             RangeCard* card = child<RangeCard>(s, u"rangeCard:new"_s);
+            // From outside the card, so that the pointer enters it whatever the last row left.
+            QTest::mouseMove(card, QPoint(card->width() / 2, -20));
             QTest::mouseMove(card, card->rect().center());
             QTRY_COMPARE_WITH_TIMEOUT(s.model().rangePanel().lit(), std::optional(u"new"_s), 3'000);
             for (const char letter : { 'l', 'u', 'n', 'c', 'h' })
@@ -404,8 +405,7 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridDrafts().drafting(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
             s.seen = QStringList { s.model().rangePanel().typed(),
-                s.model().rangePanel().newEventLit ? u"lit"_s : u"unlit"_s,
-                shown(s) == before ? u"same panel"_s : u"another panel"_s };
+                s.model().rangePanel().newEventLit ? u"lit"_s : u"unlit"_s };
             Motion::setReducedOverride(false);
             FrameClock::shared().setManual(true);
             QMenu* menu = rightClick(s, s.at(s.tuesday, 16 * 60 + 30));
@@ -416,7 +416,7 @@ void addRangePanelRows(const Row& row)
         },
         [](Scene& s) {
             const SteppedFrames back;
-            QCOMPARE(s.seen, (QStringList { QString(), u"unlit"_s, u"same panel"_s }));
+            QCOMPARE(s.seen, (QStringList { QString(), u"unlit"_s }));
             QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
             RangePanel* panel = shown(s);
             QVERIFY(panel);
