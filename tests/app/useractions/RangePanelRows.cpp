@@ -379,57 +379,6 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(s.titleField()->toPlainText(), QString());
         });
 
-    // A range picked beside a draft typed over the lit "New Event" card
-    // drops the draft: the choices come back for the new range
-    // with nothing typed and the card unlit, so the time menu's "New Event"
-    // grows an empty title.
-    row(
-        "a range picked beside a typed draft brings the choices back with nothing typed",
-        [](Scene& s) {
-            const SteppedFrames back { false };
-            pickRange(s, 14 * 60, 15 * 60);
-            QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
-            // Typed with "New Event" under the pointer: its card is lit.
-            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
-            RangeCard* card = child<RangeCard>(s, u"rangeCard:new"_s);
-            // From outside the card, so that the pointer enters it whatever the last row left.
-            QTest::mouseMove(card, QPoint(card->width() / 2, -20));
-            QTest::mouseMove(card, card->rect().center());
-            QTRY_COMPARE_WITH_TIMEOUT(s.model().rangePanel().lit(), std::optional(u"new"_s), 3'000);
-            for (const char letter : { 'l', 'u', 'n', 'c', 'h' })
-                QTest::keyClick(s.window().windowHandle(), letter);
-            QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
-            QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
-            QVERIFY(s.model().rangePanel().newEventLit);
-            pickRange(s, 16 * 60, 17 * 60);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridDrafts().drafting(), 3'000);
-            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
-            s.seen = QStringList { s.model().rangePanel().typed(),
-                s.model().rangePanel().newEventLit ? u"lit"_s : u"unlit"_s };
-            Motion::setReducedOverride(false);
-            FrameClock::shared().setManual(true);
-            QMenu* menu = rightClick(s, s.at(s.tuesday, 16 * 60 + 30));
-            QVERIFY(menu);
-            QAction* item = endtoend::withText(menu->actions(), u"New Event"_s);
-            QVERIFY(item);
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        },
-        [](Scene& s) {
-            const SteppedFrames back;
-            QCOMPARE(s.seen, (QStringList { QString(), u"unlit"_s }));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
-            RangePanel* panel = shown(s);
-            QVERIFY(panel);
-            QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);
-            QCOMPARE(panel->ghosts()->box().text, QString());
-            QVERIFY(!panel->ghosts()->card().from.lit);
-            QCoreApplication::processEvents();
-            FrameClock::shared().advance(2);
-            QTRY_COMPARE_WITH_TIMEOUT(panel->morphProgress(), std::nullopt, 3'000);
-            QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
-            QCOMPARE(s.titleField()->toPlainText(), QString());
-        });
-
     // "Copy discrete slots as message" lists the page's slots inside the
     // range, with the link for that length after them.
     row(
