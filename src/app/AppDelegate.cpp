@@ -2,6 +2,7 @@
 
 #include "app/AppIcon.h"
 #include "base/Clock.h"
+#include "base/Version.h"
 #include "model/core/CalendarModel.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/queue/EditQueueSection.h"
@@ -62,7 +63,7 @@ void AppDelegate::launchFinished()
         return;
     m_tray = new QSystemTrayIcon(icon, this);
     // The tray names the profile, as the window title does.
-    m_tray->setToolTip(m_window ? m_window->windowTitle() : QApplication::applicationDisplayName());
+    m_tray->setToolTip(m_window ? m_window->windowTitle() : QString::fromLatin1(tolva::kDisplayName));
     auto* menu = new QMenu();
     connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
     menu->addAction(u"Show"_s, this, &AppDelegate::showWindow);

@@ -37,6 +37,14 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcEntry, "com.tolva.app.entry")
 
+void nameTolvaApplication()
+{
+    QApplication::setApplicationName(u"tolva"_s);
+    QApplication::setApplicationVersion(QString::fromLatin1(tolva::kVersion));
+    QApplication::setOrganizationName(u"Tolva"_s);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(tolva::kDesktopEntry));
+}
+
 int tolvaMain(int argc, char* argv[])
 {
     // "--help" and "--version" answer without a display, so they are read
@@ -69,11 +77,7 @@ int tolvaMain(int argc, char* argv[])
     // Screen readers find the painted controls from the first window on.
     controlaccessibility::ensureInstalled();
     canvasaccessible::ensureInstalled();
-    QApplication::setApplicationName(u"tolva"_s);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(tolva::kDisplayName));
-    QApplication::setApplicationVersion(QString::fromLatin1(tolva::kVersion));
-    QApplication::setOrganizationName(u"Tolva"_s);
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(tolva::kDesktopEntry));
+    nameTolvaApplication();
 
     const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments(), QDir::currentPath());
     for (const QString& unknown : options.unknown)

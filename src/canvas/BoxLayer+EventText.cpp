@@ -5,13 +5,10 @@
 #include "canvas/TextSetter.h"
 #include "grid/GridItem.h"
 #include "ui/style/Color.h"
-
-#include <QGlyphRun>
-#include <QTextLayout>
+#include "ui/style/MarkGlyphs.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -28,37 +25,6 @@ QFont timeFont(EventTextSize size, bool voted)
     QFont font = TextLayer::systemFont(10 + eventTextSize::step(size), voted ? QFont::Medium : QFont::Normal);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
     return font;
-}
-
-// Whether the fonts Qt picks for `font` (its fallbacks included) have a glyph for `c`.
-bool shows(const QFont& font, char32_t c)
-{
-    static std::map<std::pair<QString, char32_t>, bool> known;
-    const auto key = std::make_pair(font.key(), c);
-    if (auto it = known.find(key); it != known.end())
-        return it->second;
-    QTextLayout layout(QString::fromUcs4(&c, 1), font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    bool found = false;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        found = !glyphs.isEmpty() && std::none_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g == 0; });
-    }
-    known.emplace(key, found);
-    return found;
-}
-
-// The first of the marks that some installed font can show.
-QString mark(const QFont& font, std::initializer_list<char32_t> choices)
-{
-    for (char32_t c : choices) {
-        if (shows(font, c))
-            return QString::fromUcs4(&c, 1);
-    }
-    const char32_t last = *(choices.end() - 1);
-    return QString::fromUcs4(&last, 1);
 }
 
 TextStyle wrapped(double lineHeight)
@@ -94,9 +60,9 @@ qsizetype BoxLayer::lineStart(const RichText& text, double width, double height,
 
 RichText BoxLayer::voteMarks(int yes, int maybe, const QFont& font)
 {
-    // The wave dash and the check mark are missing from some fonts: take the nearest one shown.
-    const QString check = mark(font, { U'\u2713', U'\u2714', U'v' });
-    const QString wave = mark(font, { U'\u301C', U'\uFF5E', U'\u223C', U'~' });
+    // The wave dash and the check mark are missing from some fonts: the nearest one shown.
+    const QString check = markglyphs::yes(font);
+    const QString wave = markglyphs::maybe(font);
     RichText marks;
     marks.append(check.repeated(std::max(0, yes)), font, toColor(voteYes()));
     marks.append(wave.repeated(std::max(0, maybe)), font, toColor(voteMaybe()));

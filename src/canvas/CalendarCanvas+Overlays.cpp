@@ -107,12 +107,8 @@ void CalendarCanvas::layoutRange()
         if (r->fromDay == r->toDay) {
             text.setString(timeRange(start, end));
         } else {
-            const QLocale locale;
-            const auto at = [&locale](const QDateTime& moment) -> QString {
-                return locale.toString(moment.toLocalTime().date(), u"ddd "_s)
-                    + timeText(moment.toLocalTime().time(), locale);
-            };
-            text.setString(QString(at(start) + u" – "_s + at(end)));
+            // The short weekday with the time of day, ordered as the locale orders them.
+            text.setString(QString(dayAndTimeText(start, "EEE") + u" – "_s + dayAndTimeText(end, "EEE")));
         }
         text.setContentsScale(scale());
         const double inset = !m_snapshot.blocksShown || m_snapshot.stripesKept

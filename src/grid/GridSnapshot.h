@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "grid/GridItem.h"
 #include "grid/GridRange.h"
 #include "model/grid/GridReveal.h"
@@ -124,7 +125,7 @@ struct GridSnapshot {
     };
 
     std::optional<GridReveal> reveal;
-    QDateTime first = QDateTime::currentDateTime().date().startOfDay();
+    QDateTime first = Clock::shared().now().toLocalTime().date().startOfDay();
     int dayCount = 7;
     int overlayWeekTurns = 0;
     DayRange loaded { 0, 7 };

@@ -1,4 +1,5 @@
 #include "net/KeysFile.h"
+#include "base/Clock.h"
 
 #include "shared/AppProfile.h"
 
@@ -106,7 +107,7 @@ bool KeysFile::update(const std::function<void(QJsonObject&)>& change)
 
 bool KeysFile::setAside()
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
+    const QString stamp = Clock::system().now().toString(u"yyyyMMdd-HHmmss"_s);
     QString aside = path() + u".unreadable-"_s + stamp;
     for (int n = 2; QFile::exists(aside); ++n)
         aside = path() + u".unreadable-"_s + stamp + u'-' + QString::number(n);

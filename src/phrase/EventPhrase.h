@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Calendar.h"
+#include "base/Clock.h"
 #include "phrase/TextRange.h"
 
 #include <QDateTime>
@@ -81,7 +82,7 @@ struct EventPhrase {
 
     /// Reads `text` at `now`: relative days count from `now` in `calendar`. `places` are known place
     /// names as typed; `people` maps a lower-case name to an e-mail address.
-    static EventPhrase parse(const QString& text, const QDateTime& now = QDateTime::currentDateTimeUtc(),
+    static EventPhrase parse(const QString& text, const QDateTime& now = ::Clock::shared().now(),
         const Calendar& calendar = Calendar::current(), const QStringList& places = {},
         const QHash<QString, QString>& people = {});
 

@@ -1,4 +1,5 @@
 // The phrase reader's time zones, read right after a clock time.
+#include "base/Clock.h"
 #include "phrase/Reader.h"
 
 #include <QSet>
@@ -65,7 +66,7 @@ std::optional<int> signedInteger(const QString& text)
 int offsetNow(const QTimeZone& zone)
 {
     // The present offset, not the reader's "now": a zone named with an offset is fixed when typed.
-    return zone.offsetFromUtc(QDateTime::currentDateTimeUtc());
+    return zone.offsetFromUtc(Clock::shared().now());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "phrase/RepeatRule.h"
+#include "base/SkeletonText.h"
 
 #include <QHash>
 
@@ -331,7 +332,7 @@ QString RepeatRule::label(const QDateTime& day, bool wrapped, const Calendar& ca
     if (!names.isEmpty())
         text += u" on"_s + s + names.join(u", "_s);
     if (until)
-        text += u","_s + s + u"until "_s + calendar.locale.toString(calendar.dateOf(*until), u"MMM d, yyyy"_s);
+        text += u","_s + s + u"until "_s + skeletonText(*until, "yMMMd", calendar.locale, calendar.zone);
     else if (count)
         text += u","_s + s + QString::number(*count) + (*count == 1 ? u" time"_s : u" times"_s);
     if (saysLess(day, calendar))

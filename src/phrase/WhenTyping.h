@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Calendar.h"
+#include "base/Clock.h"
 #include "phrase/EventPhrase.h"
 
 #include <QDateTime>
@@ -30,11 +31,11 @@ std::optional<QDateTime> day(const QString& text, const QDateTime& now, const Ca
 
 /// The typed clock time and the zone typed with it; "930pm" reads as 21:30.
 std::optional<TypedClock> clock(
-    const QString& text, const Calendar& calendar, const QDateTime& now = QDateTime::currentDateTimeUtc());
+    const QString& text, const Calendar& calendar, const QDateTime& now = ::Clock::shared().now());
 
 /// The typed start on the date of `day`; a typed zone places the time of day in that zone.
 std::optional<TypedStart> start(const QString& text, const QDateTime& day, const Calendar& calendar,
-    const QDateTime& now = QDateTime::currentDateTimeUtc());
+    const QDateTime& now = ::Clock::shared().now());
 
 /// The instant `minutes` after the start of `day`'s date (taken in `from`), the time placed in `in`;
 /// 1440 and more reach into the following days.
@@ -43,15 +44,15 @@ QDateTime at(int minutes, const QDateTime& day, const Calendar& from, const Cale
 /// The typed end of an event starting at `start`: a length, or a clock time, which rolls to the next
 /// day when it is not after the start.
 std::optional<QDateTime> end(const QString& text, const QDateTime& start, const Calendar& calendar,
-    const QDateTime& now = QDateTime::currentDateTimeUtc());
+    const QDateTime& now = ::Clock::shared().now());
 
 /// The typed zone: an identifier as typed, a zone the phrase reader knows, or the best search result.
 std::optional<QTimeZone> zone(const QString& text, const Calendar& calendar = Calendar::current(),
-    const QDateTime& now = QDateTime::currentDateTimeUtc());
+    const QDateTime& now = ::Clock::shared().now());
 
 /// The zones to offer for a search text, best first, at most `limit`.
 QList<QTimeZone> zones(const QString& text, int limit = 30, const Calendar& calendar = Calendar::current(),
-    const QDateTime& now = QDateTime::currentDateTimeUtc());
+    const QDateTime& now = ::Clock::shared().now());
 
 /// The user's zone and the zones most asked for, each once.
 QList<QTimeZone> common(const Calendar& calendar = Calendar::current());

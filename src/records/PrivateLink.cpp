@@ -1,4 +1,5 @@
 #include "records/PrivateLink.h"
+#include "base/SkeletonText.h"
 
 #include "base/IsoDate.h"
 #include "base/TimeText.h"
@@ -78,88 +79,16 @@ bool isStartOfDay(const QDateTime& instant, const QTimeZone& zone)
     return instant.toTimeZone(zone).date().startOfDay(zone) == instant;
 }
 
-bool isPatternLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// The locale's pattern for a day of the month with an abbreviated month
-// ("MMM d", "d. MMM", "M月d日"), taken from its long date format: the day and
-// month fields are kept with what stands between them, weekday and year go.
-// A trailing word after the last kept field stays (the "日" of "d日"); a
-// trailing separator does not.
-QString dayMonthPattern(const QLocale& locale)
-{
-    const QString format = locale.dateFormat(QLocale::LongFormat);
-    struct Piece {
-        QString text;
-        bool kept = false;
-        bool field = false;
-    };
-    QList<Piece> pieces;
-    for (qsizetype i = 0; i < format.size();) {
-        qsizetype j = i;
-        if (format[i] == u'\'') {
-            j = format.indexOf(u'\'', i + 1);
-            j = j < 0 ? format.size() : j + 1;
-            pieces.append({ format.mid(i, j - i) });
-        } else if (isPatternLetter(format[i])) {
-            while (j < format.size() && format[j] == format[i])
-                ++j;
-            const QChar letter = format[i];
-            const qsizetype count = j - i;
-            if (letter == u'd' && count <= 2)
-                pieces.append({ u"d"_s, true, true });
-            else if (letter == u'M' && count <= 2 && j < format.size() && format[j].isLetter()
-                && !isPatternLetter(format[j]))
-                pieces.append({ u"M"_s, true, true }); // a numeric month with its word ("5月")
-            else if (letter == u'M')
-                pieces.append({ u"MMM"_s, true, true });
-            else
-                pieces.append({ QString(), false, true });
-        } else {
-            while (j < format.size() && format[j] != u'\'' && !isPatternLetter(format[j]))
-                ++j;
-            pieces.append({ format.mid(i, j - i) });
-        }
-        i = j;
-    }
-
-    qsizetype firstKept = -1;
-    qsizetype lastKept = -1;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (pieces[i].kept) {
-            if (firstKept < 0)
-                firstKept = i;
-            lastKept = i;
-        }
-    }
-    if (firstKept < 0)
-        return u"MMM d"_s;
-    QString pattern;
-    for (qsizetype i = firstKept; i <= lastKept; ++i) {
-        if (pieces[i].kept || !pieces[i].field)
-            pattern += pieces[i].text;
-    }
-    if (lastKept + 1 < pieces.size() && !pieces[lastKept + 1].field) {
-        const QString& trailing = pieces[lastKept + 1].text;
-        if (!trailing.isEmpty() && trailing.front().isLetter() && !trailing.startsWith(u'\''))
-            pattern += trailing.section(u' ', 0, 0);
-    }
-    return pattern;
-}
-
 // The day of the month and abbreviated month of an instant in the user's zone.
 QString dayLabel(const QDateTime& instant)
 {
-    const QLocale locale;
-    return locale.toString(instant.toLocalTime().date(), dayMonthPattern(locale));
+    return skeletonText(instant, "dMMM");
 }
 
 // The day of the month alone, as the day label writes it.
 QString dayOfMonthText(const QDateTime& instant)
 {
-    return QLocale().toString(instant.toLocalTime().date(), u"d"_s);
+    return skeletonText(instant, "d");
 }
 
 } // namespace

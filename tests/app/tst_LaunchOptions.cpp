@@ -1,11 +1,13 @@
 #include "TestMain.h"
 #include "app/LaunchOptions.h"
 #include "app/MainWindow.h"
+#include "app/TolvaApplication.h"
 #include "base/Version.h"
 #include "shared/AppProfile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -172,7 +174,17 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, title);
-        QCOMPARE(MainWindow::title(LaunchOptions::parse(arguments, u"/"_s).profile), title);
+        const QString set = MainWindow::title(LaunchOptions::parse(arguments, u"/"_s).profile);
+        QCOMPARE(set, title);
+        // What the X11 and Wayland title bars show: Qt adds " — " and the
+        // display name it was given to every title that does not end with it.
+        nameTolvaApplication();
+        const QString displayName = QGuiApplication::applicationDisplayName();
+        const bool given = displayName != QCoreApplication::applicationName();
+        const QString shown = given && !set.endsWith(displayName) ? set + u" \u2014 "_s + displayName : set;
+        QCOMPARE(shown, title);
+        QCOMPARE(QCoreApplication::applicationName(), u"tolva"_s);
+        QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(tolva::kDesktopEntry));
     }
 
     // The desktop entry hands the links and files the program opens to it.

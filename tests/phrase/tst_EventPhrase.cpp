@@ -7,7 +7,7 @@
 #include <limits>
 
 using namespace Qt::StringLiterals;
-using Clock = EventPhrase::Clock;
+using PhraseClock = EventPhrase::Clock;
 
 namespace {
 
@@ -48,9 +48,9 @@ private Q_SLOTS:
         QCOMPARE(empty.settings(),
             (QStringList {
                 u""_s, u""_s, u""_s, u""_s, u""_s, u"false"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"false"_s }));
-        QCOMPARE(Clock { 9 }.minutes(), 540);
-        QVERIFY(Clock { 9 }.fixed);
-        QCOMPARE((Clock { 15, 30 }).minutes(), 930);
+        QCOMPARE(PhraseClock { 9 }.minutes(), 540);
+        QVERIFY(PhraseClock { 9 }.fixed);
+        QCOMPARE((PhraseClock { 15, 30 }).minutes(), 930);
         QCOMPARE(EventPhrase::codes().first(), u"SU"_s);
         QCOMPARE(EventPhrase::codes().last(), u"SA"_s);
     }
@@ -75,14 +75,14 @@ private Q_SLOTS:
     // Settling the half of the day of open clock times (a draft drawn at 14:00).
     void minutes_data()
     {
-        QTest::addColumn<std::optional<Clock>>("from");
-        QTest::addColumn<std::optional<Clock>>("to");
+        QTest::addColumn<std::optional<PhraseClock>>("from");
+        QTest::addColumn<std::optional<PhraseClock>>("to");
         QTest::addColumn<int>("start");
         QTest::addColumn<std::optional<int>>("end");
 
-        const auto open = [](int h, int m = 0) { return std::optional<Clock>(Clock { h, m, false }); };
-        const auto fixed = [](int h, int m = 0) { return std::optional<Clock>(Clock { h, m, true }); };
-        const std::optional<Clock> none;
+        const auto open = [](int h, int m = 0) { return std::optional<PhraseClock>(PhraseClock { h, m, false }); };
+        const auto fixed = [](int h, int m = 0) { return std::optional<PhraseClock>(PhraseClock { h, m, true }); };
+        const std::optional<PhraseClock> none;
         const std::optional<int> noEnd;
         QTest::newRow("12:30") << open(12, 30) << none << 750 << noEnd;
         QTest::newRow("at 3") << open(3) << none << 900 << noEnd;
@@ -100,8 +100,8 @@ private Q_SLOTS:
 
     void minutes()
     {
-        QFETCH(std::optional<Clock>, from);
-        QFETCH(std::optional<Clock>, to);
+        QFETCH(std::optional<PhraseClock>, from);
+        QFETCH(std::optional<PhraseClock>, to);
         QFETCH(int, start);
         QFETCH(std::optional<int>, end);
         const auto [s, e] = EventPhrase::minutes(from, to, 840);

@@ -48,7 +48,7 @@ QString tokenTexts(const EventPhrase& p)
     return result.join(u'|');
 }
 
-using Clock = EventPhrase::Clock;
+using PhraseClock = EventPhrase::Clock;
 using Repeat = EventPhrase::Repeat;
 
 } // namespace
@@ -248,12 +248,12 @@ private Q_SLOTS:
     void clocks_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<Clock>>("from");
-        QTest::addColumn<std::optional<Clock>>("to");
+        QTest::addColumn<std::optional<PhraseClock>>("from");
+        QTest::addColumn<std::optional<PhraseClock>>("to");
         QTest::addColumn<QString>("tokens");
 
-        const auto c = [](int h, int m, bool fixed) { return std::optional<Clock>(Clock { h, m, fixed }); };
-        const std::optional<Clock> none;
+        const auto c = [](int h, int m, bool fixed) { return std::optional<PhraseClock>(PhraseClock { h, m, fixed }); };
+        const std::optional<PhraseClock> none;
         QTest::newRow("3 pm two words") << u"3 pm"_s << c(15, 0, true) << none << u"3 pm"_s;
         QTest::newRow("3 p.m.") << u"sync 3 p.m."_s << c(15, 0, true) << none << u"3 p.m."_s;
         QTest::newRow("at 3 open") << u"at 3"_s << c(3, 0, false) << none << u"at 3"_s;
@@ -284,8 +284,8 @@ private Q_SLOTS:
     void clocks()
     {
         QFETCH(QString, text);
-        QFETCH(std::optional<Clock>, from);
-        QFETCH(std::optional<Clock>, to);
+        QFETCH(std::optional<PhraseClock>, from);
+        QFETCH(std::optional<PhraseClock>, to);
         QFETCH(QString, tokens);
         const EventPhrase p = read(text);
         QCOMPARE(p.from, from);
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QCOMPARE(p.timeZone->id(), zone.isEmpty() ? QTimeZone(offset).id() : zone);
         QCOMPARE(p.timeZone->offsetFromUtc(now()), offset);
         QCOMPARE(p.title, title);
-        QCOMPARE(p.from, (Clock { 15, 0, true }));
+        QCOMPARE(p.from, (PhraseClock { 15, 0, true }));
     }
 
     void noZone_data()

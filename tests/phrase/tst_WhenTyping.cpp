@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "base/Clock.h"
 #include "phrase/WhenTyping.h"
 
 #include <QTest>
@@ -98,7 +99,6 @@ private Q_SLOTS:
     {
         const auto typed
             = WhenTyping::start(u"9am london"_s, whenTypingDayStart(2025, 6, 10), whenTypingBerlin(), whenTypingNow);
-        QVERIFY(typed);
         QCOMPARE(typed->zone->id(), QByteArray("Europe/London"));
         QCOMPARE(typed->start, whenTypingAt(2025, 6, 10, 10));
 
@@ -106,6 +106,18 @@ private Q_SLOTS:
         QCOMPARE(open->start, whenTypingAt(2025, 6, 10, 15));
         QVERIFY(!open->zone);
         QVERIFY(!WhenTyping::start(u"soon"_s, whenTypingDayStart(2025, 6, 10), whenTypingBerlin(), whenTypingNow));
+    }
+
+    // Read without a "now" of the caller's, a phrase counts its days from the
+    // application's clock, which a test may have set, not the system's.
+    void readsAtTheAppClock()
+    {
+        ManualClock clock(whenTypingNow);
+        Clock::install(&clock);
+        const EventPhrase defaulted = EventPhrase::parse(u"lunch tomorrow"_s);
+        Clock::install(nullptr);
+        QVERIFY(defaulted.day);
+        QCOMPARE(Calendar::current().dateOf(*defaulted.day), QDate(2025, 1, 16));
     }
 
     // The end field: lengths add, clock times roll to the next day when not after the start.

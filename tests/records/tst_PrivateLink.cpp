@@ -81,6 +81,9 @@ private Q_SLOTS:
         QTest::newRow("German whole days") << "de_DE" << local(5, 12, 0) << local(5, 15, 0) << "12–14. Mai";
         QTest::newRow("German times") << "de_DE" << local(5, 3, 22) << local(5, 4, 1) << "3. Mai 22:00 – 4. Mai 01:00";
         QTest::newRow("Japanese day") << "ja_JP" << local(5, 12, 0) << local(5, 13, 0) << "5月12日";
+        // The C locale writes the day as the links' "Created" day does.
+        QTest::newRow("C locale day") << "C" << local(5, 12, 0) << local(5, 13, 0) << "May 12";
+        QTest::newRow("British days") << "en_GB" << local(5, 12, 0) << local(5, 15, 0) << "12–14 May";
     }
 
     void span()

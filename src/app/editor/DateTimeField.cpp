@@ -3,6 +3,7 @@
 
 #include "app/when/MonthPicker.h"
 #include "app/when/TimeField.h"
+#include "base/Clock.h"
 #include "base/SkeletonText.h"
 #include "phrase/WhenTyping.h"
 #include "ui/controls/TolvaDropdown.h"
@@ -89,11 +90,13 @@ QWidget* DateTimeField::pickers()
     // The hour and minutes: typed ("11:45", "2pm") or picked from the
     // quarter hours of the day, each going out at once as the whole date.
     TimeField::Reading reading = [this](const QString& text) -> std::optional<QDateTime> {
-        const std::optional<WhenTyping::TypedStart> typed = WhenTyping::start(text, m_date, m_calendar);
+        const std::optional<WhenTyping::TypedStart> typed
+            = WhenTyping::start(text, m_date, m_calendar, Clock::shared().now());
         return typed ? std::optional(typed->start) : std::nullopt;
     };
     TimeField::Read read = [this](const QString& text) {
-        if (const std::optional<WhenTyping::TypedStart> typed = WhenTyping::start(text, m_date, m_calendar))
+        if (const std::optional<WhenTyping::TypedStart> typed
+            = WhenTyping::start(text, m_date, m_calendar, Clock::shared().now()))
             Q_EMIT picked(atTime(m_date, m_calendar.timeOf(typed->start), m_calendar));
     };
     TimeField::Pick pick

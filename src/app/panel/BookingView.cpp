@@ -1,5 +1,6 @@
 // The owner's booking form.
 #include "app/panel/BookingView.h"
+#include "base/SkeletonText.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/EventPanel.h"
@@ -161,6 +162,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     auto* place = new QWidget(rows);
     auto* placeColumn = new QVBoxLayout(place);
     placeColumn->setContentsMargins(0, 0, 0, 0);
+    placeColumn->setSpacing(2);
     m_placeRow = new QWidget(place);
     auto* placeLayout = new QHBoxLayout(m_placeRow);
     placeLayout->setContentsMargins(0, 0, 0, 0);
@@ -175,6 +177,12 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_place->setTextFormat(Qt::PlainText);
     placeLayout->addWidget(m_place, 1);
     placeColumn->addWidget(m_placeRow);
+    m_placeDetails = new QLabel(place);
+    m_placeDetails->setObjectName(u"placeDetails"_s);
+    m_placeDetails->setTextFormat(Qt::PlainText);
+    m_placeDetails->setWordWrap(true);
+    m_placeDetails->hide();
+    placeColumn->addWidget(m_placeDetails);
     m_location = new QLineEdit(place);
     m_location->setObjectName(u"location"_s);
     placeColumn->addWidget(m_location);
@@ -191,6 +199,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_phone = new QLineEdit(client);
     m_phone->setPlaceholderText(u"Phone"_s);
     m_myself = new QPushButton(u"Myself"_s, client);
+    m_myself->setObjectName(u"myself"_s);
     m_myself->setFlat(true);
     clientLayout->addWidget(m_name);
     clientLayout->addWidget(m_email);
@@ -352,7 +361,11 @@ QString BookingView::placeName(const std::optional<AdminPage::BookTo>& place)
 void BookingView::showPlace(const std::optional<AdminPage::BookTo>& place)
 {
     const bool resource = place && place->kind == u"resource"_s;
+    const bool custom = place && place->kind == u"custom"_s;
     m_placeDot->setVisible(resource);
+    const bool details = custom && place->details && !place->details->isEmpty();
+    m_placeDetails->setText(details ? *place->details : QString());
+    m_placeDetails->setVisible(details && !m_placeRow->isHidden());
     if (!resource) {
         m_place->setText(placeName(place));
         return;
@@ -397,8 +410,8 @@ void BookingView::sync()
     syncLength(*booking);
     syncPage(*booking);
     if (booking->chosen) {
-        const QDate day = booking->chosen->start.toLocalTime().date();
-        m_when->setText(QLocale().toString(day, QLocale::LongFormat));
+        // The complete date: weekday, day, month and year, in the locale's words and order.
+        m_when->setText(skeletonText(booking->chosen->start, "yMMMMEEEEd"));
         m_whenRange->setText(timeRange(booking->chosen->start, booking->chosen->end));
     } else {
         m_when->setText(u"Pick a slot on the calendar"_s);
@@ -445,6 +458,13 @@ void BookingView::tint()
     ink(m_structure, palette.caption());
     ink(m_lengthText, palette.caption());
     ink(m_whenRange, palette.caption());
+    ink(m_placeDetails, palette.caption());
+    if (!(m_myself->testAttribute(Qt::WA_SetPalette)
+            && m_myself->palette().color(QPalette::ButtonText) == palette.caption())) {
+        QPalette colours = m_myself->palette();
+        colours.setColor(QPalette::ButtonText, palette.caption());
+        m_myself->setPalette(colours);
+    }
     const bool chosen = m_model && m_model->editState().ownBooking() && m_model->editState().ownBooking()->chosen;
     ink(m_when, chosen ? std::nullopt : std::optional(palette.placeholder()));
 }

@@ -94,6 +94,8 @@ private:
     QLabel* m_place = nullptr;
     QWidget* m_placeRow = nullptr;
     QLabel* m_placeDot = nullptr;
+    /// A place of the user's own naming: its details under its name.
+    QLabel* m_placeDetails = nullptr;
     QLineEdit* m_location = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_email = nullptr;

@@ -1,6 +1,7 @@
 // The calendar canvas's context menu: the entries for each kind of hit and
 // the one builder that makes them a QMenu.
 #include "app/panel/CanvasMenu.h"
+#include "base/SkeletonText.h"
 
 #include "app/modal/WindowModal.h"
 #include "app/panel/ClosureMenuItem.h"
@@ -449,10 +450,8 @@ std::optional<QUrl> adminPage(const std::optional<QString>& hostUrl)
 
 QString eventText(const CalendarEvent& event)
 {
-    const QLocale locale;
-    const QDate day = event.start.toLocalTime().date();
-    return event.title + u'\n' + locale.toString(day, QLocale::LongFormat) + u", "_s
-        + timeRange(event.start, event.end);
+    // The complete date, as the event card writes it.
+    return event.title + u'\n' + skeletonText(event.start, "yMMMMEEEEd") + u", "_s + timeRange(event.start, event.end);
 }
 
 QList<MenuEntry> entries(CalendarModel& model, const CanvasHit& hit)

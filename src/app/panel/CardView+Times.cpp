@@ -2,6 +2,7 @@
 
 #include "app/when/TimeField.h"
 #include "base/Calendar.h"
+#include "base/SkeletonText.h"
 #include "base/TimeText.h"
 #include "model/core/ClockSleep.h"
 #include "model/core/ServerScope.h"
@@ -58,23 +59,23 @@ QString InspectorView::durationText() const
 
 QStringList InspectorView::readOnlyTimes() const
 {
-    const QLocale locale;
-    const auto day = [&](const QDateTime& at, QLocale::FormatType format) {
-        return locale.toString(at.toLocalTime().date(), format);
-    };
-    // Hours and minutes, also where the locale's short form writes seconds.
-    const QString dayTimeFormat = TimeFormat::withoutSeconds(locale.dateTimeFormat(QLocale::ShortFormat));
-    const auto dayTime = [&](const QDateTime& at) { return locale.toString(at.toLocalTime(), dayTimeFormat); };
+    // The device's zone and the user's locale, not the event's own zone: the
+    // full date names the weekday and the month, the abbreviated date
+    // shortens the month ("Dec 16, 2026"), and a time of day comes in the
+    // locale's clock.
+    const auto fullDay = [](const QDateTime& at) { return skeletonText(at, "yMMMMEEEEd"); };
+    const auto shortDay = [](const QDateTime& at) { return skeletonText(at, "yMMMd"); };
+    const auto shortDayTime = [](const QDateTime& at) { return dayAndTimeText(at, "yMMMd"); };
     const QString dash = u" \u2013 "_s;
     if (m_allDay) {
         const QDateTime last = lastDay();
         if (Calendar::current().dateOf(last) == Calendar::current().dateOf(m_start))
-            return { day(m_start, QLocale::LongFormat) };
-        return { day(m_start, QLocale::ShortFormat) + dash + day(last, QLocale::ShortFormat) };
+            return { fullDay(m_start) };
+        return { shortDay(m_start) + dash + shortDay(last) };
     }
     if (spansDays())
-        return { dayTime(m_start) + dash + dayTime(m_end) };
-    return { day(m_start, QLocale::LongFormat), timeRange(m_start.toLocalTime(), m_end.toLocalTime()) };
+        return { shortDayTime(m_start) + dash + shortDayTime(m_end) };
+    return { fullDay(m_start), timeRange(m_start.toLocalTime(), m_end.toLocalTime()) };
 }
 
 // ---- Time edits ----

@@ -1,4 +1,5 @@
 #include "app/panel/CardView.h"
+#include "base/Clock.h"
 #include "model/accounts/AccountsSection.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/queue/EditQueueSection.h"
@@ -39,7 +40,7 @@ InspectorView::InspectorView(
     , m_selection(std::move(selection))
     , m_initialDetail(std::move(initialDetail))
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = Clock::shared().now();
     m_start = now;
     m_end = now;
 }

@@ -1,5 +1,6 @@
 #include "app/panel/EventCard.h"
 #include "app/panel/PanelGrabStrip.h"
+#include "base/SkeletonText.h"
 #include "model/grid/EditStateSection.h"
 
 #include "ui/style/ColorScheme.h"
@@ -20,6 +21,7 @@
 #include "model/structures/StructuresSection.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
+#include "ui/style/MarkGlyphs.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QApplication>
@@ -54,6 +56,14 @@ QLabel* secondary(const QString& shown, QWidget* parent, double size = 13)
 {
     QLabel* label = text(shown, parent, size);
     label->setStyleSheet(u"color: %1;"_s.arg(TolvaPalette::of(parent).caption().name(QColor::HexArgb)));
+    return label;
+}
+
+/// Text a step quieter than the secondary: what only rounds out a line.
+QLabel* tertiary(const QString& shown, QWidget* parent, double size = 13)
+{
+    QLabel* label = text(shown, parent, size);
+    label->setStyleSheet(u"color: %1;"_s.arg(TolvaPalette::of(parent).placeholder().name(QColor::HexArgb)));
     return label;
 }
 
@@ -511,9 +521,14 @@ QWidget* InspectorCard::whenRows()
     };
     if (!v.editable()) {
         const QStringList texts = v.readOnlyTimes();
-        lines.append(text(texts.value(0), this));
-        if (texts.size() > 1)
-            lines.append(secondary(texts.value(1), this));
+        QLabel* first = text(texts.value(0), this);
+        first->setObjectName(u"readOnlyWhen"_s);
+        lines.append(first);
+        if (texts.size() > 1) {
+            QLabel* times = secondary(texts.value(1), this);
+            times->setObjectName(u"readOnlyTimes"_s);
+            lines.append(times);
+        }
     } else if (v.allDay()) {
         const Calendar calendar = Calendar::current();
         lines.append(whenLine({ WhenFields::day(
@@ -596,8 +611,11 @@ QWidget* InspectorCard::whenRows()
                         view->setZone(zone);
                 },
                 this));
-        else
-            lines.append(secondary(WhenFields::zoneName(v.zone()), this, 11));
+        else {
+            QLabel* zoneName = tertiary(WhenFields::zoneName(v.zone()), this, 11);
+            zoneName->setObjectName(u"zoneName"_s);
+            lines.append(zoneName);
+        }
     }
     return new InspectorRow(Icon::clock(), column(this, lines, 7), this);
 }
@@ -695,20 +713,22 @@ QWidget* InspectorCard::heldCard(const Poll& poll, const Poll::Option& option)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(text(poll.title, card, 17, true));
-    const QString day = QLocale().toString(option.start.toLocalTime().date(), u"dddd, d MMMM"_s);
+    // The full weekday, the day and the full month, in the locale's words and order.
+    const QString day = skeletonText(option.start, "MMMMEEEEd");
     layout->addWidget(secondary(day + u", "_s + timeRange(option.start.toLocalTime(), option.end.toLocalTime()), card));
     layout->addWidget(divider());
     QList<QWidget*> voters;
     const auto voter = [card](const QString& who, const QString& mark, const QString& colour) {
         auto* markLabel = new QLabel(mark);
+        markLabel->setObjectName(u"voteMark"_s);
         markLabel->setTextFormat(Qt::PlainText);
         markLabel->setStyleSheet(u"color: %1; font-weight: 600;"_s.arg(colour));
         return line(card, { text(who, card, 12), markLabel }, 6);
     };
     for (const QString& who : option.yes)
-        voters.append(voter(who, u"\u2713"_s, u"#26ff00"_s));
+        voters.append(voter(who, markglyphs::yes(card->font()), u"#26ff00"_s));
     for (const QString& who : option.maybe.value_or(QStringList {}))
-        voters.append(voter(who, u"\u301C"_s, u"#febc2e"_s));
+        voters.append(voter(who, markglyphs::maybe(card->font()), u"#febc2e"_s));
     layout->addWidget(new InspectorRow(Icon::users(), column(card, voters, 6), card));
     auto* confirm = new QPushButton(u"Confirm time"_s, card);
     confirm->setObjectName(u"confirm"_s);

@@ -1,4 +1,5 @@
 #include "app/panel/RepeatBox.h"
+#include "base/SkeletonText.h"
 
 #include "app/when/RepeatMenu.h"
 
@@ -166,7 +167,7 @@ std::pair<QString, QString> RepeatBox::line(const std::optional<RepeatRule>& rul
         return { rule->label(day, false), {} };
     const QString main = rule->interval == 1 ? u"Weekly"_s : u"Every %1 weeks"_s.arg(rule->interval);
     if (rule->until)
-        return { main, u"until "_s + QLocale().toString(rule->until->toLocalTime().date(), u"MMM d, yyyy"_s) };
+        return { main, u"until "_s + skeletonText(*rule->until, "yMMMd") };
     if (rule->count)
         return { main, u"%1 times"_s.arg(*rule->count) };
     return { main, {} };

@@ -3,6 +3,7 @@
 #include "app/when/DayField.h"
 #include "app/when/TimeField.h"
 #include "app/when/ZoneField.h"
+#include "base/Clock.h"
 #include "phrase/WhenTyping.h"
 #include "ui/controls/ControlAccessibility.h"
 
@@ -36,7 +37,8 @@ QWidget* WhenFields::time(const QDateTime& time, const Calendar& calendar, Edge 
 {
     // Typed text previews in the list as the start it would make on this day.
     TimeField::Reading reading = [time, calendar](const QString& text) -> std::optional<QDateTime> {
-        const std::optional<WhenTyping::TypedStart> typed = WhenTyping::start(text, time, calendar);
+        const std::optional<WhenTyping::TypedStart> typed
+            = WhenTyping::start(text, time, calendar, Clock::shared().now());
         return typed ? std::optional(typed->start) : std::nullopt;
     };
     auto* field = new TimeField(time, TimeField::quarters(time, calendar), std::nullopt, calendar, std::move(reading),
@@ -48,8 +50,9 @@ QWidget* WhenFields::time(const QDateTime& time, const Calendar& calendar, Edge 
 QWidget* WhenFields::endTime(const QDateTime& end, const QDateTime& start, const Calendar& calendar,
     std::function<void(const QString&)> read, std::function<void(const QDateTime&)> pick, QWidget* parent)
 {
-    TimeField::Reading reading
-        = [start, calendar](const QString& text) { return WhenTyping::end(text, start, calendar); };
+    TimeField::Reading reading = [start, calendar](const QString& text) {
+        return WhenTyping::end(text, start, calendar, Clock::shared().now());
+    };
     auto* field = new TimeField(
         end, TimeField::ends(start), start, calendar, std::move(reading), std::move(read), std::move(pick), parent);
     controlaccessibility::labelWithin(field, fieldName(true, Edge::End));

@@ -1,6 +1,7 @@
 // The poll settings pane: one poll's title, answers, auto-close, holds,
 // slots and clash buffer, each control sending its own patch.
 #include "app/poll/PollSettings.h"
+#include "ui/style/MarkGlyphs.h"
 
 #include "app/editor/DateTimeField.h"
 #include "app/poll/PollFields.h"
@@ -190,8 +191,10 @@ PollSettings::PollSettings(CalendarModel& model, const Poll& poll, QWidget* pare
 
     auto* responses = new EditorSection(u"Possible Responses"_s);
     first->addWidget(responses);
-    responses->addWidget(new SwitchRow(u"Yes"_s, true, true, SwitchRow::Mark { u"\u2713"_s, QColor(u"#26ff00"_s) }));
-    m_maybe = new SwitchRow(u"If need be"_s, false, false, SwitchRow::Mark { u"\u301C"_s, QColor(u"#febc2e"_s) });
+    responses->addWidget(new SwitchRow(
+        u"Yes"_s, true, true, SwitchRow::Mark { markglyphs::yes(SwitchRow::markFont()), QColor(u"#26ff00"_s) }));
+    m_maybe = new SwitchRow(u"If need be"_s, false, false,
+        SwitchRow::Mark { markglyphs::maybe(SwitchRow::markFont()), QColor(u"#febc2e"_s) });
     m_no = new SwitchRow(u"No"_s, false, false, SwitchRow::Mark { u"\u2715"_s, toColor(Theme::danger()) });
     responses->addWidget(m_maybe);
     responses->addWidget(m_no);

@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -141,16 +143,22 @@ RangeChoices::~RangeChoices()
 {
     if (m_search)
         m_search->cancel();
-    if (m_shown && m_model) {
-        m_model->rangePanel().previewRangeSlots(false);
-        // A list deleted after another one came (the panel was made again)
-        // leaves that one's frames.
-        if (rangeChoicesFramesOwner == this)
-            for (const QString& key : { u"card"_s, u"label"_s, u"box"_s })
-                m_model->rangePanel().frames.remove(key);
-    }
+    if (m_shown)
+        disappear();
     if (rangeChoicesFramesOwner == this)
         rangeChoicesFramesOwner = nullptr;
+}
+
+void RangeChoices::disappear()
+{
+    if (!m_model)
+        return;
+    m_model->rangePanel().previewRangeSlots(false);
+    // A list deleted after another one came (the panel was made again)
+    // leaves that one's frames.
+    if (rangeChoicesFramesOwner == this)
+        for (const QString& key : { u"card"_s, u"label"_s, u"box"_s })
+            m_model->rangePanel().frames.remove(key);
 }
 
 void RangeChoices::setHidesNewEvent(bool hides)
@@ -204,8 +212,11 @@ void RangeChoices::rebuild(bool force)
     }
     m_newEvent = m_label = m_box = m_slotsSection = nullptr;
     if (!rows) {
-        // The list is gone: when it shows again, it starts with nothing typed.
-        m_shown = false;
+        // The list is gone: the page's slots it showed on hover go with it,
+        // and so do its frames in the panel; when it shows again, it starts
+        // with nothing typed.
+        if (std::exchange(m_shown, false))
+            disappear();
         Q_EMIT resized();
         return;
     }

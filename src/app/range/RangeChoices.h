@@ -51,6 +51,9 @@ private:
     void rebuild(bool force);
     /// What was typed for an earlier draft, and whether its card was lit, is gone.
     void forgetTyping();
+    /// The shown list goes (its rows became none, or it is deleted): the
+    /// slots preview is withdrawn and its frames leave the panel's.
+    void disappear();
     void recordFrames();
     void startSearch();
     QCoro::Task<void> search(ModelTask task, QList<Span> ranges);

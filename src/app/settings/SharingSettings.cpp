@@ -1,4 +1,5 @@
 #include "app/settings/SharingSettings.h"
+#include "base/Clock.h"
 
 #include "app/editor/AvoidOverlap.h"
 #include "app/pages/SettingsTab.h"
@@ -46,8 +47,10 @@ void HourField::take(const QDateTime& moment)
 
 QDateTime HourField::date(const QString& text)
 {
-    const QDateTime moment(QDate::currentDate(), settingschoices::hourFieldTime(text));
-    return moment.isValid() ? moment : QDateTime::currentDateTime();
+    // Today's date by the application's clock carries the typed hour.
+    const QDateTime now = Clock::shared().now().toLocalTime();
+    const QDateTime moment(now.date(), settingschoices::hourFieldTime(text));
+    return moment.isValid() ? moment : now;
 }
 
 QString HourField::text(const QDateTime& moment)

@@ -1,5 +1,6 @@
 // MiniMonth: the sidebar's month grid, its band of viewed days and its header.
 #include "app/sidebar/MiniMonth.h"
+#include "base/Clock.h"
 
 #include "ui/controls/ControlAccessibility.h"
 
@@ -113,8 +114,8 @@ void MiniMonth::recompute()
     const QDate month = calendar.dateOf(m_model->monthView().miniMonthShown());
     const QDate first = calendar.dateOf(m_model->viewingFirst().value_or(m_model->anchor()));
     const QSet<QDate> viewed = MiniMonthGrid::viewed(m_model->month(), first, m_model->dayCount());
-    m_cells = MiniMonthGrid::cells(MiniMonthGrid::days(month, calendar.firstWeekday), month, viewed,
-        calendar.dateOf(QDateTime::currentDateTimeUtc()));
+    m_cells = MiniMonthGrid::cells(
+        MiniMonthGrid::days(month, calendar.firstWeekday), month, viewed, calendar.dateOf(Clock::shared().now()));
     m_labels = MiniMonthGrid::labels(calendar.locale, calendar.firstWeekday);
 }
 

@@ -2,23 +2,16 @@
 
 #include "app/when/MonthPicker.h"
 #include "base/Clock.h"
+#include "base/SkeletonText.h"
 #include "phrase/WhenTyping.h"
 
 using namespace Qt::StringLiterals;
 
 QString DayField::text(const QDateTime& day, const Calendar& calendar)
 {
-    const QDate date = calendar.dateOf(day);
-    const QLocale& locale = calendar.locale;
-    const QString order = locale.dateFormat(QLocale::ShortFormat);
-    const qsizetype month = order.indexOf(u'M');
-    const qsizetype dayAt = order.indexOf(u'd');
-    const qsizetype year = order.indexOf(u'y');
-    if (year >= 0 && year < month && year < dayAt) // year first: 2026 Dec 17 Thu
-        return locale.toString(date, u"yyyy MMM d ddd"_s);
-    if (month >= 0 && month < dayAt)
-        return locale.toString(date, u"ddd, MMM d, yyyy"_s);
-    return locale.toString(date, u"ddd d MMM yyyy"_s);
+    // The short weekday, the day, the short month and the year, ordered and
+    // joined as the locale writes them ("Thu, Dec 17, 2026", "Do., 17. Dez. 2026").
+    return skeletonText(day, "EEEdMMMy", calendar.locale, calendar.zone);
 }
 
 DayField::DayField(

@@ -1,4 +1,5 @@
 #include "app/when/MonthPicker.h"
+#include "base/Clock.h"
 
 #include "app/when/WhenLook.h"
 #include "ui/style/TolvaPalette.h"
@@ -162,7 +163,7 @@ void MonthPicker::paintEvent(QPaintEvent*)
 
     // The days.
     const QList<QDateTime> days = grid(month, calendar, calendar.firstWeekday);
-    const QDateTime today = calendar.startOfDay(QDateTime::currentDateTimeUtc());
+    const QDateTime today = calendar.startOfDay(Clock::shared().now());
     const QDateTime spanFirst = calendar.startOfDay(m_days.first);
     const QDateTime spanLast = calendar.startOfDay(m_days.second);
     const QDate monthDate = calendar.dateOf(month);

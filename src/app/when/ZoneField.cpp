@@ -1,4 +1,5 @@
 #include "app/when/ZoneField.h"
+#include "base/Clock.h"
 
 #include "app/when/WhenLook.h"
 #include "phrase/WhenTyping.h"
@@ -90,7 +91,7 @@ void ZoneList::paintRows(QPainter& painter, qsizetype first, qsizetype last)
     text.setPixelSize(13);
     const QFont digits = WhenLook::digits(13);
     const QFontMetrics metrics(text);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = Clock::shared().now();
     for (qsizetype i = first; i < last; ++i) {
         const ZoneRow& zone = m_rows[i];
         const QRect inner = rowRect(i).adjusted(10, 0, -10, 0);

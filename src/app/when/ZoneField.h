@@ -2,6 +2,7 @@
 
 #include "app/when/DropRowList.h"
 #include "app/when/TypedField.h"
+#include "base/Clock.h"
 
 #include <QTimeZone>
 
@@ -15,7 +16,7 @@ struct ZoneRow {
 
     /// The zone's offset from GMT now: "GMT", "GMT+1", "GMT−5" (a true minus
     /// sign), "GMT+5:30".
-    static QString offset(const QTimeZone& zone, const QDateTime& now = QDateTime::currentDateTimeUtc());
+    static QString offset(const QTimeZone& zone, const QDateTime& now = ::Clock::shared().now());
     /// The last part of the identifier with "_" as spaces; the identifier
     /// itself when it has no parts.
     static QString city(const QTimeZone& zone);

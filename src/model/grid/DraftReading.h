@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "phrase/EventPhrase.h"
 #include "phrase/RepeatRule.h"
 
@@ -43,7 +44,7 @@ struct DraftReading {
     /// what the phrase names and give up what it no longer names, unless the
     /// user changed them.
     std::optional<Times> read(const QString& text, const QStringList& places, const QHash<QString, QString>& people,
-        QString& location, std::optional<RepeatRule>& rule, const QDateTime& now = QDateTime::currentDateTimeUtc(),
+        QString& location, std::optional<RepeatRule>& rule, const QDateTime& now = ::Clock::shared().now(),
         const Calendar& calendar = Calendar::current());
 
     /// The draft's current times: those the reading did not apply become the drawn ones.

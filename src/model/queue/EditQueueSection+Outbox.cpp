@@ -1,5 +1,6 @@
 // EditQueueSection: the outbox file that keeps the edits not yet accepted across
 // quits, crashes and lost connections, one file per account of a server.
+#include "base/Clock.h"
 #include "model/queue/EditQueueSection.h"
 
 #include "model/core/CalendarModel.h"
@@ -41,7 +42,7 @@ QList<QueuedEdit> editsOf(const QJsonValue& value)
 /// "<path>.<why>-<stamp>".
 bool setAside(const QString& path, const QString& why)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
+    const QString stamp = Clock::system().now().toString(u"yyyyMMdd-HHmmss"_s);
     const QString start = path + u'.' + why + u'-' + stamp;
     QString aside = start;
     for (int n = 2; QFile::exists(aside); ++n)

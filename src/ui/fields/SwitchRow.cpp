@@ -8,17 +8,13 @@
 
 #include <QHBoxLayout>
 
-namespace {
-
-QFont switchRowMarkFont()
+QFont SwitchRow::markFont()
 {
     QFont font = TolvaFont::label();
     font.setPixelSize(12);
     font.setWeight(QFont::DemiBold);
     return font;
 }
-
-} // namespace
 
 SwitchRow::SwitchRow(const QString& label, bool isOn, bool disabled, std::optional<Mark> mark, QWidget* parent)
     : QWidget(parent)
@@ -31,7 +27,7 @@ SwitchRow::SwitchRow(const QString& label, bool isOn, bool disabled, std::option
     row->setSpacing(6);
     if (mark) {
         m_mark = new TolvaLabel(
-            mark->text, switchRowMarkFont(),
+            mark->text, markFont(),
             [this, colour = mark->colour](const TolvaPalette&) {
                 QColor ink = colour;
                 ink.setAlphaF(float(ink.alphaF() * markOpacity()));

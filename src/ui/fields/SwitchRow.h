@@ -25,6 +25,9 @@ public:
 
     SwitchRow(const QString& label, bool isOn, bool disabled, std::optional<Mark> mark, QWidget* parent = nullptr);
 
+    /// The face a mark is drawn in, for choosing a mark it can show.
+    static QFont markFont();
+
     bool isOn() const { return m_on; }
     void setOn(bool on);
     bool isDisabled() const { return m_disabled; }

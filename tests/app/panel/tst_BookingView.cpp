@@ -151,6 +151,57 @@ private Q_SLOTS:
         QCOMPARE(notes->height(), four);
     }
 
+    // A place of the user's own naming shows its name, or "Location", and
+    // under it its details in the secondary ink; other places have no
+    // details line.
+    void customPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("under");
+        QTest::newRow("name and details")
+            << u"custom"_s << u"Studio"_s << u"Back door, 2nd floor"_s << u"Studio"_s << u"Back door, 2nd floor"_s;
+        QTest::newRow("details without a name")
+            << u"custom"_s << QString() << u"Back door"_s << u"Location"_s << u"Back door"_s;
+        QTest::newRow("name alone") << u"custom"_s << u"Studio"_s << QString() << u"Studio"_s << QString();
+        QTest::newRow("in person") << u"in-person"_s << QString() << u"Main St 1"_s << u"Main St 1"_s << QString();
+    }
+    void customPlace()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, details);
+        QFETCH(QString, shown);
+        QFETCH(QString, under);
+        CalendarModel model;
+        OwnBooking booking = eventBooking();
+        booking.from.reset();
+        AdminPage::BookTo place;
+        place.kind = kind;
+        if (!name.isEmpty())
+            place.name = name;
+        if (!details.isEmpty())
+            place.details = details;
+        booking.page.bookTo = place;
+        model.editState().setOwnBooking(booking);
+        BookingView form(model);
+        QCOMPARE(form.findChild<QLabel*>(u"place"_s)->text(), shown);
+        auto* line = form.findChild<QLabel*>(u"placeDetails"_s);
+        QVERIFY(line);
+        QCOMPARE(line->isVisibleTo(&form), !under.isEmpty());
+        if (!under.isEmpty()) {
+            QCOMPARE(line->text(), under);
+            QCOMPARE(line->palette().color(QPalette::WindowText), TolvaPalette::of(&form).caption());
+        }
+        // A booking made from an event types its place instead.
+        booking.from = eventBooking().from;
+        model.editState().setOwnBooking(booking);
+        ModelEnvironment::settle();
+        QVERIFY(!line->isVisibleTo(&form));
+    }
+
     void pageBookingWithoutASlot()
     {
         CalendarModel model;
@@ -230,6 +281,8 @@ private Q_SLOTS:
             QCOMPARE(ink(u"length"_s), palette.caption());
             QCOMPARE(ink(u"whenRange"_s), palette.caption());
             QCOMPARE(ink(u"when"_s) == palette.placeholder(), !chosen);
+            QCOMPARE(
+                form->findChild<QPushButton*>(u"myself"_s)->palette().color(QPalette::ButtonText), palette.caption());
         };
         check(dark, false);
         QVERIFY(!form->findChild<QLabel*>(u"whenRange"_s)->isVisibleTo(form));
@@ -239,8 +292,7 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         check(dark, true);
         QCOMPARE(ink(u"when"_s), form->palette().color(QPalette::WindowText));
-        QCOMPARE(form->findChild<QLabel*>(u"when"_s)->text(),
-            QLocale().toString(bookingViewAt(17, 9).date(), QLocale::LongFormat));
+        QCOMPARE(form->findChild<QLabel*>(u"when"_s)->text(), u"Thursday, December 17, 2026"_s);
         QCOMPARE(
             form->findChild<QLabel*>(u"whenRange"_s)->text(), timeRange(bookingViewAt(17, 9), bookingViewAt(17, 10)));
         QVERIFY(form->findChild<QLabel*>(u"whenRange"_s)->isVisibleTo(form));

@@ -13,14 +13,19 @@
 #include "app/when/PhraseTextView.h"
 #include "app/when/RepeatMenu.h"
 #include "app/when/TimeField.h"
+#include "app/when/ZoneField.h"
+#include "base/TimeText.h"
 #include "model/polls/PollsSection.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/MarkGlyphs.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -147,6 +152,17 @@ private Q_SLOTS:
         InspectorCard card(new InspectorView(model, eventCardSelected(hold)));
         QVERIFY(card.section(u"held"_s));
         QVERIFY(tips(&card).isEmpty());
+        // The slot's day in the locale's words and order, then its times.
+        QStringList texts;
+        for (const QLabel* label : card.findChildren<QLabel*>())
+            texts.append(label->text());
+        QVERIFY2(texts.contains(u"Sunday, December 20, "_s + timeRange(option.start, option.end)),
+            qPrintable(texts.join(u'|')));
+        // The voters' marks are glyphs the fonts have, the wave of a maybe too.
+        const QList<QLabel*> marks = card.findChildren<QLabel*>(u"voteMark"_s);
+        QCOMPARE(marks.size(), 3);
+        for (const QLabel* mark : marks)
+            QVERIFY2(markglyphs::shows(mark->font(), mark->text().toUcs4().value(0)), qPrintable(mark->text()));
         keep(card, u"held"_s);
         auto* confirm = card.findChild<QPushButton*>(u"confirm"_s);
         QVERIFY(confirm && confirm->isEnabled());
@@ -394,6 +410,70 @@ private Q_SLOTS:
         for (const DayField* field : fields) {
             QCOMPARE(field->days().first, first);
             QCOMPARE(field->days().second, last);
+        }
+    }
+
+    // A card that may not be edited writes its times as text, in the
+    // device's zone: one whole day in full, several days and a stretch over
+    // midnight with abbreviated dates, a day's times under its full date. A
+    // timed card names its zone below, quieter than the times.
+    void readOnlyWhen_data()
+    {
+        QTest::addColumn<CalendarEvent>("event");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QLocale>("locale");
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const auto allDay = [](int first, int end) {
+            CalendarEvent event = eventOf(u"A"_s, u"ro"_s, at(first, 0), at(end, 0), false, u"r"_s);
+            event.allDay = true;
+            event.startDate = u"2026-12-%1"_s.arg(first);
+            event.endDate = u"2026-12-%1"_s.arg(end);
+            return event;
+        };
+        QTest::newRow("one whole day") << allDay(16, 17) << u"Wednesday, December 16, 2026"_s << QString() << english;
+        QTest::newRow("three whole days")
+            << allDay(16, 19) << u"Dec 16, 2026 \u2013 Dec 18, 2026"_s << QString() << english;
+        // The C locale's dates are the same English ones, not a mix of forms.
+        QTest::newRow("one whole day, C locale")
+            << allDay(16, 17) << u"Wednesday, December 16, 2026"_s << QString() << QLocale::c();
+        QTest::newRow("three whole days, C locale")
+            << allDay(16, 19) << u"Dec 16, 2026 \u2013 Dec 18, 2026"_s << QString() << QLocale::c();
+        QTest::newRow("over midnight") << eventOf(u"A"_s, u"ro"_s, at(16, 22), at(17, 1, 30), false, u"r"_s)
+                                       << u"Dec 16, 2026, 10:00\u202fPM \u2013 Dec 17, 2026, 1:30\u202fAM"_s
+                                       << QString() << english;
+        QTest::newRow("within a day") << timed(u"r"_s, 16, 11, u"ro"_s) << u"Wednesday, December 16, 2026"_s
+                                      << timeRange(at(16, 11), at(16, 12)) << english;
+    }
+
+    void readOnlyWhen()
+    {
+        QFETCH(CalendarEvent, event);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        CalendarModel model;
+        open(model, { event });
+        answerDetail(u"r"_s, false);
+        model.editState().setSelection(eventCardSelected(event));
+        InspectorCard card(new InspectorView(model, eventCardSelected(event)));
+        QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
+        ModelEnvironment::settle();
+        QWidget* when = card.section(u"when"_s);
+        QVERIFY(when);
+        QVERIFY(when->findChildren<DayField*>().isEmpty());
+        QCOMPARE(when->findChild<QLabel*>(u"readOnlyWhen"_s)->text(), first);
+        auto* times = when->findChild<QLabel*>(u"readOnlyTimes"_s);
+        QCOMPARE(times ? times->text() : QString(), second);
+        auto* zone = when->findChild<QLabel*>(u"zoneName"_s);
+        QCOMPARE(zone != nullptr, !event.allDay);
+        if (zone) {
+            QCOMPARE(zone->text(), ZoneField::name(card.view().zone()));
+            QVERIFY2(zone->styleSheet().contains(TolvaPalette::of(&card).placeholder().name(QColor::HexArgb)),
+                qPrintable(zone->styleSheet()));
         }
     }
 

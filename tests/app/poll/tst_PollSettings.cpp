@@ -13,6 +13,7 @@
 #include "model/undo/UndoSection.h"
 #include "net/ServerReach.h"
 #include "ui/controls/EditorSection.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/controls/TolvaTextField.h"
@@ -21,6 +22,7 @@
 #include "ui/fields/SwitchRow.h"
 #include "ui/fields/UnitStepper.h"
 #include "ui/style/FrameClock.h"
+#include "ui/style/MarkGlyphs.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -298,6 +300,24 @@ private Q_SLOTS:
         QVERIFY(!pane.slotsSection()->isHidden());
         QVERIFY(!pane.maybeHoldRow()->isHidden());
         QVERIFY(!pane.busyRow()->isDisabled());
+    }
+
+    // Each answer's mark is a glyph the desktop's fonts have, never a
+    // missing-glyph box: the wave of "If need be" falls back as the grid's does.
+    void answerMarksAreShown()
+    {
+        CalendarModel model;
+        PollSettings pane(model, savedPoll());
+        QStringList labels;
+        for (const SwitchRow* row : pane.findChildren<SwitchRow*>()) {
+            if (!row->mark())
+                continue;
+            labels.append(row->label()->text());
+            const QString mark = row->mark()->text();
+            QCOMPARE(mark.toUcs4().size(), 1);
+            QVERIFY2(markglyphs::shows(SwitchRow::markFont(), mark.toUcs4().first()), qPrintable(mark));
+        }
+        QVERIFY2(labels.contains(u"If need be"_s), qPrintable(labels.join(u'|')));
     }
 
     // A draft's title goes to the draft at once, undoably; the empty one too.

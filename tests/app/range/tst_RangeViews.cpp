@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QScrollArea>
 
+#include "model/overlay/PeeksSection.h"
 #include "model/range/RangePanelSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/style/ColorScheme.h"
@@ -403,6 +404,45 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(model.rangePanel().typed(), QString());
         QVERIFY(!model.rangePanel().newEventLit);
+    }
+
+    // Ranges dropped while the panel stays: the list empties, the page's
+    // slots it showed on hover are withdrawn and its frames leave the
+    // panel's, as when the panel closes. A list that shows nothing touches
+    // neither.
+    void emptiedListWithdrawsPreviewAndFrames()
+    {
+        CalendarModel model;
+        offer(model);
+        model.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
+        RangePanel* panel = showPanel(model);
+        QWidget* section = panel->choices()->findChild<QWidget*>(u"fromSlots"_s);
+        QVERIFY(section);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(section, &enter);
+        const auto pagePreview = [&model] {
+            const std::optional<PeekPreview> preview = model.peeks().peekPreview();
+            return preview && preview->kind == PeekPreview::Kind::Page;
+        };
+        QVERIFY(pagePreview());
+        for (const QString& key : { u"card"_s, u"label"_s, u"box"_s })
+            QVERIFY2(model.rangePanel().frames.contains(key), qPrintable(key));
+
+        model.pickedRanges().setEditRanges({});
+        ModelEnvironment::settle();
+        QVERIFY(!panel->choices()->findChild<QWidget*>(u"fromSlots"_s));
+        QVERIFY(!pagePreview());
+        for (const QString& key : { u"card"_s, u"label"_s, u"box"_s })
+            QVERIFY2(!model.rangePanel().frames.contains(key), qPrintable(key));
+
+        // Empty, the list leaves another's preview and frames alone.
+        model.rangePanel().previewRangeSlots(true);
+        model.rangePanel().frames.insert(u"card"_s, morphCard);
+        model.pickedRanges().setEditRangeRect(QRectF(100, 100, 80, 40));
+        ModelEnvironment::settle();
+        QVERIFY(pagePreview());
+        QCOMPARE(model.rangePanel().frames.value(u"card"_s), morphCard);
+        closePanel(panel);
     }
 
     // What the panel learnt of free resources goes when it closes; a panel

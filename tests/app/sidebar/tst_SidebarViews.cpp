@@ -350,6 +350,12 @@ private Q_SLOTS:
         model.setAnchor(ModelEnvironment::local(2026, 12, 21));
         ModelEnvironment::settle();
         QVERIFY(!model.monthView().miniMonth());
+        // Today is the application clock's day, 16 December here.
+        QStringList today;
+        for (const MiniMonthGrid::Cell& cell : month.cells())
+            if (cell.today)
+                today.append(cell.day.toString(Qt::ISODate));
+        QCOMPARE(today, QStringList { u"2026-12-16"_s });
         int picked = 0;
         MiniMonth plain(
             model, 28, 13, [&] { ++picked; }, false);

@@ -6,6 +6,7 @@
 #include "app/when/TimeField.h"
 #include "app/when/TypedField.h"
 #include "app/when/ZoneField.h"
+#include "base/Clock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -88,6 +90,9 @@ private Q_SLOTS:
     void focusInAndOutInOneTurn();
     void valueWhileTyping();
     void sizes();
+    void dayFieldText_data();
+    void dayFieldText();
+    void todayByTheAppClock();
     void monthGrid_data();
     void monthGrid();
     void monthPaging();
@@ -219,6 +224,49 @@ void TestTypedFields::sizes()
     QVERIFY(w.field->sizeHint().width() > resting);
     QTest::keyClick(w.field->editor(), Qt::Key_Escape);
     QCOMPARE(w.field->sizeHint().width(), resting);
+}
+
+// The day field writes the short weekday, the day, the short month and the
+// year in the locale's own order and punctuation, the same in every locale
+// as the other dates of the screen (the C locale's are English).
+void TestTypedFields::dayFieldText_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << u"Thu, Dec 17, 2026"_s;
+    QTest::newRow("C") << QLocale::c() << u"Thu, Dec 17, 2026"_s;
+    QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << u"Thu, 17 Dec 2026"_s;
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << u"Do., 17. Dez. 2026"_s;
+}
+void TestTypedFields::dayFieldText()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, shown);
+    Calendar calendar = berlinCalendar();
+    calendar.locale = locale;
+    QCOMPARE(DayField::text(berlin(2026, 12, 17, 23, 30), calendar), shown);
+}
+
+// The month grid marks today by the application's clock, not the system's.
+void TestTypedFields::todayByTheAppClock()
+{
+    ManualClock clock(berlin(2031, 5, 14, 10));
+    Clock::install(&clock);
+    const auto uninstall = qScopeGuard([] { Clock::install(nullptr); });
+    const Calendar calendar = berlinCalendar();
+    MonthPicker picker(berlin(2031, 5, 20), std::nullopt, { berlin(2031, 5, 20), berlin(2031, 5, 20) }, calendar, {});
+    picker.resize(picker.sizeHint());
+    const QImage shot = picker.grab().toImage();
+    const QList<QDateTime> days = picker.gridDays();
+    const QColor todayFill = QColor::fromRgbF(0.86f, 0.36f, 0.33f);
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const QRect cell = picker.cellRect(int(i));
+        const QColor seen = shot.pixelColor(shot.devicePixelRatio() * QPoint(cell.center().x(), cell.top() + 3));
+        const bool filled = qAbs(seen.red() - todayFill.red()) < 8 && qAbs(seen.green() - todayFill.green()) < 8
+            && qAbs(seen.blue() - todayFill.blue()) < 8;
+        QVERIFY2(filled == (calendar.dateOf(days[i]) == QDate(2031, 5, 14)),
+            qPrintable(calendar.dateOf(days[i]).toString(Qt::ISODate)));
+    }
 }
 
 void TestTypedFields::monthGrid_data()
