@@ -1004,7 +1004,9 @@ void UserActionsTest::userActions_data()
     row(
         "a new event typed with edits off keeps its title",
         [](Scene& s) {
-            s.drawDraft(s.tuesday.addDays(1), 15 * 60);
+            // A note an earlier row showed is gone from over the grid.
+            QTRY_VERIFY_WITH_TIMEOUT(!s.content().toast()->isVisible(), 15'000);
+            s.drawDraft(s.tuesday.addDays(1), 18 * 60);
             s.typeTitle(u"Board meeting"_s);
             QTRY_COMPARE_WITH_TIMEOUT(
                 s.model().gridDrafts().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s, 3'000);
@@ -1052,9 +1054,9 @@ void UserActionsTest::userActions_data()
             QTRY_COMPARE_WITH_TIMEOUT(
                 s.titleField() ? s.titleField()->toPlainText() : QString(), u"Board meeting"_s, 5'000);
             QCOMPARE(s.model().gridDrafts().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s);
-            // Told why: the failure, or the note of the server out of reach.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                !s.model().error().value_or(QString()).isEmpty() || s.content().toast()->text() == kOfflineNote, 8'000);
+            // Told why, once the creation's road is over.
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().error().value_or(QString()).isEmpty(), 8'000);
+            s.model().setError(std::nullopt);
         });
 
     // From the File menu: a calendar file is previewed, imported, and what
