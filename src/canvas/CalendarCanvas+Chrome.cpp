@@ -131,6 +131,11 @@ void CalendarCanvas::layoutDates(bool dark)
 void CalendarCanvas::layoutAllDay(bool /*dark*/)
 {
     QSet<QString> seen;
+    // The first day in view, where a bar begun on an earlier day shows its
+    // title, and the end of the days in view, where a longer one fades: those
+    // where the view comes to rest, not those it slides from.
+    m_viewport.allDayFirst = restingDay();
+    const double shownLeft = m_viewport.allDayFirst * dayWidth();
     for (const AllDayItem& item : m_snapshot.allDay) {
         seen.insert(item.key);
         std::shared_ptr<BoxLayer>& box = m_pools.allDayPool[item.key];
@@ -139,9 +144,6 @@ void CalendarCanvas::layoutAllDay(bool /*dark*/)
             box->setName(u"allDay "_s + item.key);
             m_layers.headerContent->addSublayer(box);
         }
-        // The first day in view, where a bar begun on an earlier day shows its
-        // title, and the end of the days in view, where a longer one fades.
-        const double shownLeft = std::round(m_viewport.offset) * dayWidth();
         box->configureAllDay(item, allDayFrame(item), scale(), shownLeft, shownLeft + bodyWidth());
         box->setZPosition(0);
         if (m_gesture.held.leaving.contains(item.key))

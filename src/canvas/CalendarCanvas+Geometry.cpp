@@ -56,6 +56,8 @@ double CalendarCanvas::x(int day, double fraction, double points) const
 
 double CalendarCanvas::scale() const
 {
+    if (m_twinScale)
+        return *m_twinScale;
     const QWidget* top = window();
     if (top && top->windowHandle())
         return devicePixelRatioF();

@@ -227,6 +227,11 @@ std::pair<int, int> CalendarCanvas::liveDays() const
     return { lo, hi };
 }
 
+int CalendarCanvas::restingDay() const
+{
+    return canvasgeometry::roundedDays(m_animations.snapTarget.value_or(m_viewport.offset));
+}
+
 void CalendarCanvas::followLiveDays()
 {
     const auto [lo, hi] = liveDays();
@@ -280,6 +285,10 @@ void CalendarCanvas::layoutScroll()
     const double x = -m_viewport.offset * dayWidth();
     m_layers.headerContent->setFrame(QRectF(x, 0, bodyWidth(), dateRow + allDayExtent()));
     placeAllDay(true);
+    // A shift that comes to rest on other days (a new week slid into place, a
+    // scroll snapped to a day) moves where continuing bars show their titles.
+    if (m_viewport.allDayFirst != restingDay())
+        layoutAllDay(m_snapshot.dark);
     m_layers.bodyContent->setFrame(QRectF(x, -m_viewport.scrollY, bodyWidth(), contentHeight()));
     placeBackdrop();
     m_layers.hourLines->setFrame(QRectF(0, -m_viewport.scrollY, bodyWidth(), contentHeight()));

@@ -147,6 +147,37 @@ void CalendarCanvas::apply(const GridSnapshot& snapshot, int scrollKey)
     canvasaccessible::selectionApplied(*this, selectedBefore);
 }
 
+std::shared_ptr<const Layer> CalendarCanvas::treeLaidFromNothing() const
+{
+    const bool atRest = !m_animations.link && !m_animations.daysLink && !m_animations.zoomLink && !m_scrolling.pinching
+        && !m_gesture.drag && !m_resizing.inLiveResize && m_applied;
+    if (!atRest || width() <= 0 || height() <= 0)
+        return nullptr;
+    // What it changes of the canvases' shared state is put back.
+    const QPointer<CalendarCanvas> shownBefore = shownCanvas();
+    const std::optional<double> keptBefore = keptMinute();
+    m_laidFromNothing.reset();
+    auto canvas = std::make_unique<CalendarCanvas>();
+    canvas->m_twinScale = scale();
+    canvas->setAttribute(Qt::WA_DontShowOnScreen);
+    canvas->resize(size());
+    QResizeEvent resized(size(), QSize());
+    QCoreApplication::sendEvent(canvas.get(), &resized);
+    // Its columns start at the picture's count, not sliding to it from another.
+    canvas->m_snapshot.dayCount = 0;
+    canvas->apply(m_snapshot, m_viewport.scrollKey);
+    canvas->m_viewport.needsMorning = false;
+    canvas->m_viewport.restoring.reset();
+    canvas->m_viewport.offset = m_viewport.offset;
+    canvas->m_viewport.hourHeight = m_viewport.hourHeight;
+    canvas->m_viewport.scrollY = m_viewport.scrollY;
+    canvas->relayout();
+    shownCanvas() = shownBefore;
+    keptMinute() = keptBefore;
+    m_laidFromNothing = std::move(canvas);
+    return m_laidFromNothing->rootLayer();
+}
+
 CalendarCanvas* CalendarCanvas::shown()
 {
     return shownCanvas().data();

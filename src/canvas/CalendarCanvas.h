@@ -141,6 +141,9 @@ public:
     double zoomAnchor() const;
     void layoutScroll();
     std::pair<int, int> liveDays() const;
+    /// The first day in view once the day shift under way ends (the offset's
+    /// own day when none runs).
+    int restingDay() const;
 
     // Holding places after a drag or drop.
     void hold(const std::function<void(Held&)>& change);
@@ -349,6 +352,8 @@ public:
         int shownFirst = 0; ///< the laid-out days, both ends included
         int shownLast = 0;
         std::optional<QSet<int>> layoutDaysOnly;
+        /// The first day in view the all-day titles were laid out for.
+        int allDayFirst = 0;
     };
     const Viewport& viewport() const { return m_viewport; }
     /// Tests scroll, zoom and shift the days directly.
@@ -697,6 +702,11 @@ public:
     Pieces& pieces() { return m_pieces; }
 
 protected:
+    /// At rest (no shift, zoom, column change, gesture or live resize under
+    /// way): a canvas of this size laid out from nothing with this picture,
+    /// days in view, hour height and scroll, its tree.
+    std::shared_ptr<const Layer> treeLaidFromNothing() const override;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -718,6 +728,10 @@ protected:
 
 private:
     static std::shared_ptr<Layer> named(QStringView name);
+    /// The canvas the paint check last laid out from nothing (its tree lives while it does).
+    mutable std::unique_ptr<CalendarCanvas> m_laidFromNothing;
+    /// Such a canvas, in no window, draws at the scale of the one it was laid out for.
+    std::optional<double> m_twinScale;
     void setUp();
     void scheduleNowTick();
 

@@ -238,10 +238,11 @@ QImage LayerView::freshPicture(PaintCheck::Way way) const
         return image;
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
+    const std::shared_ptr<const Layer> laid = PaintCheck::laysOut() ? treeLaidFromNothing() : nullptr;
     const PaintCheck::Fresh fresh(way);
     QPainter painter(&image);
     painter.setClipRect(rect());
-    LayerRenderer::render(*m_root, painter, QRectF(rect()));
+    LayerRenderer::render(laid ? *laid : *m_root, painter, QRectF(rect()));
     return image;
 }
 

@@ -46,6 +46,11 @@ public:
     QString partsIn(const QRegion& region) const override;
 
 protected:
+    /// Under the paint check laying out from nothing: the tree laid out anew
+    /// from what the view shows, at the view's size, while the view is at
+    /// rest (null otherwise, or for a view whose tree is its state).
+    virtual std::shared_ptr<const Layer> treeLaidFromNothing() const { return nullptr; }
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

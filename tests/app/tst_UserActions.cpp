@@ -998,6 +998,67 @@ void UserActionsTest::userActions_data()
             QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
             QVERIFY(s.model().editQueue().inFlight().isEmpty());
         });
+    // A new event typed while the server is out of reach: Return says why it
+    // cannot be made, and the draft stays with its title; back online, Return
+    // makes it under that title.
+    row(
+        "a new event typed with edits off keeps its title",
+        [](Scene& s) {
+            // A note an earlier row showed is gone from over the grid.
+            QTRY_VERIFY_WITH_TIMEOUT(!s.content().toast()->isVisible(), 15'000);
+            s.drawDraft(s.tuesday.addDays(1), 18 * 60);
+            s.typeTitle(u"Board meeting"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.model().gridDrafts().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s, 3'000);
+            s.server->failAll(FakeServer::Reply::drop());
+            ServerReach::shared().unreachable();
+            s.server->clearRequests();
+            QTest::keyClick(s.titleField(), Qt::Key_Return);
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(s.content().toast()->text(), kOfflineNote, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.titleField() ? s.titleField()->toPlainText() : QString(), u"Board meeting"_s, 3'000);
+            QCOMPARE(s.model().gridDrafts().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s);
+            // What is typed next goes on into the title, not to the shortcuts.
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
+            const int days = s.model().dayCount();
+            QTest::keyClicks(s.titleField(), u" review"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(s.titleField()->toPlainText(), u"Board meeting review"_s, 3'000);
+            QCOMPARE(s.model().dayCount(), days);
+            QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
+
+            // Back online, Return makes it under that title.
+            s.server->failAll(std::nullopt);
+            ServerReach::shared().answered();
+            QTest::keyClick(s.titleField(), Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.demo->eventTitled(u"Board meeting review"_s).isEmpty(), 10'000);
+        });
+
+    // The server goes out of reach unnoticed while a new event is typed: the
+    // creation fails, the user is told, and the draft comes back with its title.
+    row(
+        "a new event whose creation cannot reach the server keeps its title",
+        [](Scene& s) {
+            s.drawDraft(s.tuesday.addDays(1), 17 * 60);
+            s.typeTitle(u"Board meeting"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.model().gridDrafts().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s, 3'000);
+            s.server->failAll(FakeServer::Reply::drop());
+            s.server->clearRequests();
+            QTest::keyClick(s.titleField(), Qt::Key_Return);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 8'000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.titleField() ? s.titleField()->toPlainText() : QString(), u"Board meeting"_s, 5'000);
+            QCOMPARE(s.model().gridDrafts().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s);
+            // Told why, once the creation's road is over.
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().error().value_or(QString()).isEmpty(), 8'000);
+            s.model().setError(std::nullopt);
+        });
+
     // From the File menu: a calendar file is previewed, imported, and what
     // failed is listed; its event joins the calendar.
     row(

@@ -157,6 +157,48 @@ private Q_SLOTS:
         QCOMPARE(m_frame->frame.width(), 1300);
     }
 
+    // The sidebar hidden by a narrow window comes back when the user widens it
+    // again (on a screen 1600 wide): in a window that gives the calendar a
+    // regular width it fits, and the window keeps the width the user gave it;
+    // a narrower one widens by the sidebar.
+    void sidebarBackAfterANarrowWindow_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide again") << QList<int> { 1400, 480, 1600 } << 1600;
+        QTest::newRow("wide again, by a medium width") << QList<int> { 1400, 480, 700, 1600 } << 1600;
+        QTest::newRow("medium: widened by the sidebar") << QList<int> { 1400, 480, 700 } << 972;
+        QTest::newRow("still narrow: no sidebar") << QList<int> { 1400, 480, 560 } << 560;
+    }
+    void sidebarBackAfterANarrowWindow()
+    {
+        QFETCH(QList<int>, widths);
+        m_frame->screen = QRect(0, 0, 1600, 1000);
+        m_frame->frame = QRect(0, 0, widths.first(), 900);
+        m_model->sidebarWillSlide = [this](bool shown) { m_width->slideSidebar(shown, m_model.get()); };
+        // As the window reports a width by hand: the window's width, then the
+        // calendar area's as the layout lays it out (the sidebar beside it).
+        const auto layOut = [this] {
+            const int sidebar = m_model->sidebarShown() ? 272 : 0;
+            m_model->calendarWidthChanged(m_frame->frame.width() - sidebar, false);
+        };
+        for (const int width : widths) {
+            m_frame->frame.setWidth(width);
+            if (m_width->byHand(width))
+                m_width->resizedByHand(width);
+            m_model->windowWidthChanged(width, true);
+            layOut();
+            for (int turn = 0; turn < 3; ++turn) {
+                ModelEnvironment::settle();
+                settle();
+                layOut();
+            }
+        }
+        QTEST(m_frame->frame.width(), "width");
+        QVERIFY(m_frame->frame.right() < 1600);
+        QCOMPARE(m_model->sidebarShown(), m_frame->frame.width() >= 600);
+    }
+
     // Near the screen's right edge a wider window moves left, never past the left edge;
     // under Wayland only the width changes.
     void fitted_data()

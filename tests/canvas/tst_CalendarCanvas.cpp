@@ -236,6 +236,80 @@ private Q_SLOTS:
         QVERIFY2(found.isEmpty(), qPrintable(PaintCheck::describe(found)));
     }
 
+    // The days in view move (a week ahead or back, today from another week,
+    // a day step in the day view) and slide into place: every settled frame,
+    // the all-day lane's titles included, is the canvas laid out and painted
+    // from nothing at those days.
+    void framesAfterAMove_data()
+    {
+        QTest::addColumn<int>("dayCount");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("week ahead") << 7 << 0 << 7;
+        QTest::newRow("week back") << 7 << 7 << 0;
+        QTest::newRow("today from another week") << 7 << -14 << 0;
+        QTest::newRow("day step") << 1 << 0 << 1;
+        QTest::newRow("day step back") << 1 << 1 << 0;
+    }
+
+    void framesAfterAMove()
+    {
+        QFETCH(int, dayCount);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        PaintCheck::setLaysOut(true);
+        const auto laysOutNoMore = qScopeGuard([] { PaintCheck::setLaysOut(false); });
+        const auto at = [&](int first) {
+            GridSnapshot s = week(2);
+            s.first = monday.addDays(first);
+            s.dayCount = dayCount;
+            s.loaded = { 0, dayCount };
+            s.allDay.clear();
+            // A trip begun before the first day in view and a day inside it.
+            AllDayItem trip;
+            trip.key = u"trip"_s;
+            trip.event.title = u"Lisbon trip"_s;
+            trip.first = -2;
+            trip.last = dayCount;
+            trip.fill = RGB { 0.9, 0.5, 0.2 };
+            AllDayItem closed;
+            closed.key = u"closed"_s;
+            closed.event.title = u"Office closed"_s;
+            closed.first = 0;
+            closed.last = 0;
+            closed.lane = 1;
+            closed.fill = RGB { 0.3, 0.6, 0.4 };
+            s.allDay = { trip, closed };
+            s.allDayDayLanes = { { 0, 2 } };
+            return s;
+        };
+        QWidget window;
+        window.resize(900, 760);
+        auto* canvasInWindow = new CalendarCanvas(&window);
+        canvasInWindow->setGeometry(0, 40, 856, 700);
+        canvasInWindow->apply(at(from), 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto frame = [&] {
+            QCoreApplication::processEvents();
+            QCOMPARE(PaintCheck::checkWindow(&window), 0);
+        };
+        clock().advance(1);
+        frame();
+        canvasInWindow->apply(at(to), 0);
+        for (int i = 0; i < 30; ++i)
+            clock().advance(1.0 / 60);
+        clock().advance(1);
+        QVERIFY(!canvasInWindow->animations().snapTarget);
+        frame();
+        // At rest, drawn from the kept pictures.
+        canvasInWindow->update();
+        clock().advance(1);
+        frame();
+        const QList<PaintCheck::Finding> found = PaintCheck::take();
+        QVERIFY2(found.isEmpty(), qPrintable(PaintCheck::describe(found)));
+    }
+
     void keptMinuteRestores()
     {
         CalendarCanvas::keptMinute() = 600;

@@ -126,8 +126,11 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QVERIFY(!model.sidebarInstant());
         model.windowWidthChanged(800, true);
-        QVERIFY(model.sidebarShown());
         QVERIFY(!model.sidebarAutoHidden());
+        // Back once the width class is judged for the wider window.
+        QVERIFY(!model.sidebarShown());
+        ModelEnvironment::settle();
+        QVERIFY(model.sidebarShown());
         QCOMPARE(slides, (QList<bool> { false, true }));
     }
 

@@ -171,6 +171,7 @@ TopBar::TopBar(CalendarModel& model, QWidget* parent)
 void TopBar::setTitleWidget(QWidget* title)
 {
     m_under->setContent(title);
+    m_under->installEventFilter(this);
     layoutChildren();
 }
 
@@ -300,6 +301,9 @@ void TopBar::watchWindow()
 
 bool TopBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // The title's text changed its width: the pills stand beside its new end.
+    if (watched == m_under && event->type() == QEvent::LayoutRequest && m_model)
+        layoutPills();
     // Only the bar's own (main) window counts; Qt reports its full screen after the fact.
     if (watched == m_window && event->type() == QEvent::WindowStateChange) {
         const bool full = m_window->windowState().testFlag(Qt::WindowFullScreen);
@@ -416,6 +420,16 @@ void TopBar::layoutPills()
     const double clear = m_tagsStart - 10;
     if (frame.right() > clear)
         frame.moveRight(std::max(clear, m_leadingEnd + frame.width()));
+    // Beside the title rather than over it: pills that would cover its end
+    // stand past it (and past the fade's ramp), as far as the tags allow;
+    // only in a bar too narrow for both does the title fade under them.
+    if (const QWidget* title = m_under->content(); title && m_pillsFade->shown()) {
+        const QRectF slot(m_under->geometry());
+        const double titleEnd = slot.left() + std::min<double>(title->sizeHint().width(), slot.width());
+        const double beside = titleEnd + UnderPills::soft;
+        if (frame.left() < beside)
+            frame.moveLeft(std::max(frame.left(), std::min(beside, clear - frame.width())));
+    }
     m_pills->setGeometry(frame.toRect());
     m_pills->raise();
     m_pillsFrame = m_pillsFade->shown() ? std::optional<QRectF>(QRectF(m_pills->geometry())) : std::nullopt;

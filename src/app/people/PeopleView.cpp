@@ -136,12 +136,14 @@ private:
 void drawFadingText(QPainter& painter, const QRectF& rect, const QString& text, const QColor& ink)
 {
     const QFontMetricsF metrics(painter.font());
-    if (metrics.horizontalAdvance(text) <= rect.width()) {
+    // As every list name: one that reaches into the last points of its room
+    // fades out over them, even when it just fits.
+    if (!FadeTruncated::fades(metrics.horizontalAdvance(text), rect.width())) {
         painter.setPen(ink);
         painter.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, text);
         return;
     }
-    QLinearGradient fade(rect.right() - 18, 0, rect.right(), 0);
+    QLinearGradient fade(rect.right() - FadeTruncated::fade, 0, rect.right(), 0);
     QColor clear = ink;
     clear.setAlphaF(0);
     fade.setColorAt(0, ink);

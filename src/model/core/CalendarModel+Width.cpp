@@ -133,10 +133,16 @@ void CalendarModel::windowWidthChanged(double width, bool manual)
     }
     if (width >= 600 && m_sidebarAutoHidden) {
         m_sidebarAutoHidden = false;
-        if (!m_sidebarShown) {
+        // Back once the width class is judged for the room this width gives
+        // (the turn after, above): whether the sidebar fits in the window or
+        // widens it is read from that class, and a window grown wide enough
+        // keeps its width.
+        nextTurn([this] {
+            if (m_sidebarShown || m_sidebarAutoHidden)
+                return;
             snapSidebar();
             setSidebarShown(true);
-        }
+        });
     }
 }
 

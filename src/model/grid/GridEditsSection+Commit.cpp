@@ -31,8 +31,20 @@ using namespace Qt::StringLiterals;
 QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool asking)
 {
     QPointer<CalendarModel> self(&core());
-    if (m_reach.editsRefused())
+    if (m_reach.editsRefused()) {
+        // Nothing is made, and nothing of a new event's draft is lost: it
+        // comes back as it was typed, to be made once edits are on again.
+        // (Given back the turn after: the selection that made it may still be
+        // changing.)
+        if (const GridEdit::Create* create = edit.asCreate(); create && create->draft) {
+            const ServerScope begun = core().scope();
+            core().nextTurn([this, begun, draft = *create->draft] {
+                if (!begun.ended())
+                    giveDraftBack(draft);
+            });
+        }
         co_return;
+    }
     if (!core().connection())
         co_return;
     const ServerScope begun = ServerScope::of(self);
@@ -265,6 +277,9 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
 void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 {
     const auto restore = [this](const DraftPreview& back) {
+        // The card shown for the draft starts from its title as typed, as
+        // it does from a title typed before it existed.
+        m_gridDrafts.setDraftTyped(back.title.isEmpty() ? std::nullopt : std::optional(back.title));
         m_gridDrafts.setDraftPreview(back);
         m_editState.setSelection(Selection::draft(back.start, back.end, QRectF()));
     };

@@ -27,6 +27,7 @@ Q_LOGGING_CATEGORY(paintCheckLog, "com.tolva.paintcheck")
 
 bool checkOn = qEnvironmentVariableIntValue("TOLVA_PAINT_CHECK") == 1;
 bool checkEveryFrame = true;
+bool checkLaysOut = false;
 // A frame being painted for its window's check.
 bool framing = false;
 // A window being checked: what its check paints is no frame of its own.
@@ -243,6 +244,16 @@ void PaintCheck::setEveryFrame(bool every)
 bool PaintCheck::everyFrame()
 {
     return checkEveryFrame;
+}
+
+void PaintCheck::setLaysOut(bool laysOut)
+{
+    checkLaysOut = laysOut;
+}
+
+bool PaintCheck::laysOut()
+{
+    return checkLaysOut;
 }
 
 bool PaintCheck::inCheckedFrame()

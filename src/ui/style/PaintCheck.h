@@ -52,6 +52,14 @@ public:
     /// Whether the frame of a window is being checked now: a layer view's
     /// paint within it is checked with the window's.
     static bool inCheckedFrame();
+    /// Whether a paint from nothing also lays out from nothing: a view whose
+    /// tree is laid out from what it shows (the calendar grid) paints, while
+    /// at rest, a tree laid out anew from that into a view of its own, so a
+    /// part laid out for a state the view has since left (a scroll, a new
+    /// week) is a finding. Off by default: suites that hold a view's settled
+    /// frames to it turn it on.
+    static void setLaysOut(bool laysOut);
+    static bool laysOut();
 
     /// Whether the paint under way is one from nothing.
     static bool fresh() { return paintcheck::freshPaint; }

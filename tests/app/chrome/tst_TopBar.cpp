@@ -29,6 +29,7 @@
 #include "ui/style/FrameClock.h"
 
 #include <QActionGroup>
+#include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTimeZone>
@@ -569,6 +570,45 @@ private Q_SLOTS:
                 u"titlebar-"_s + QString::fromUtf8(QTest::currentDataTag())
                     + (dark ? u"-dark.png"_s : u"-light.png"_s)));
         }
+    }
+
+    // While an editor is open the pills stand beside the title's end, past the
+    // fade's ramp, so the title shows whole; in a bar too narrow for both they
+    // go no further than the trailing tags and the title fades under them.
+    void pillsBesideTheTitle_data()
+    {
+        QTest::addColumn<int>("barWidth");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("wide: centred, clear of it") << 1800 << true;
+        QTest::newRow("beside the sidebar: moved past its end") << 1340 << true;
+        QTest::newRow("no room for both") << 1000 << false;
+        QTest::newRow("too narrow for both") << 700 << false;
+    }
+    void pillsBesideTheTitle()
+    {
+        QFETCH(int, barWidth);
+        QFETCH(bool, whole);
+        CalendarModel model;
+        TopBar bar(model);
+        bar.resize(barWidth, 46);
+        auto* title = new QLabel(u"Dec 2026 – Jan 2027"_s);
+        QFont font = title->font();
+        font.setPixelSize(20);
+        font.setBold(true);
+        title->setFont(font);
+        bar.setTitleWidget(title);
+        bar.show();
+        model.editState().assignEdit(EditState { u"s1"_s });
+        ModelEnvironment::settle();
+        const QRectF pills = bar.pillsFrame().value_or(QRectF());
+        QVERIFY(!pills.isEmpty());
+        const double titleEnd = bar.titleSlot().left() + title->sizeHint().width();
+        QCOMPARE(pills.left() >= titleEnd + UnderPills::soft, whole);
+        QCOMPARE(!UnderPills::stops(pills, QRectF(bar.titleSlot().left(), 0, title->sizeHint().width(), 46)), whole);
+        if (!whole)
+            return;
+        QVERIFY(pills.left() >= (barWidth - pills.width()) / 2 - 0.5); // never left of the middle
+        QVERIFY(pills.right() <= bar.viewButtons()->geometry().left()); // nor over the trailing cluster
     }
 
     // Back on the editing pills: a poll draft is dropped; any other edit ends.

@@ -111,6 +111,69 @@ private Q_SLOTS:
         QCOMPARE(model.people().picked(), QSet<qint64>(picked.cbegin(), picked.cend()));
     }
 
+    // A request's name fades out over the last 14 points of the room the
+    // buttons leave it, as every list name does: a name with room to spare is
+    // drawn whole, one that reaches into those points fades there even when
+    // it fits, and a longer one is cut there, faded, never drawn under the buttons.
+    void requestNameFades_data()
+    {
+        QTest::addColumn<double>("spare"); // room after the name, in points
+        QTest::addColumn<bool>("faded");
+        QTest::newRow("room to spare") << 30.0 << false;
+        QTest::newRow("just fits") << 6.0 << true;
+        QTest::newRow("too long") << -30.0 << true;
+    }
+    void requestNameFades()
+    {
+        QFETCH(double, spare);
+        QFETCH(bool, faded);
+        CalendarModel model;
+        Person person;
+        person.userId = 5;
+        person.name = u"Kofi Mensah"_s;
+        person.username = u"kofi"_s;
+        person.state = Person::State::incoming;
+        QWidget panel;
+        ColorScheme::setDark(&panel, false);
+        auto* row = new RequestRow(model, person, 32, 14, &panel);
+        QFont font = QApplication::font();
+        font.setPixelSize(14);
+        const double name = QFontMetricsF(font).horizontalAdvance(person.displayName());
+        int buttons = 0;
+        QList<QAbstractButton*> shown = row->findChildren<QAbstractButton*>();
+        QCOMPARE(shown.size(), 2);
+        for (QAbstractButton* button : shown)
+            buttons += button->sizeHint().width() + 6;
+        const int width = int(std::ceil(10 + 8 + 6 + buttons + name + spare));
+        row->setGeometry(0, 0, width, 32);
+        panel.resize(width, 32);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QImage image = row->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int room = width - 10 - 8 - 6 - buttons;
+        // The darkest ink of each column of the name's room.
+        const auto darkest = [&](int x) {
+            int least = 255;
+            for (int y = 0; y < image.height(); ++y)
+                least = std::min(least, qGray(image.pixel(x, y)));
+            return least;
+        };
+        int lastInk = -1;
+        for (int x = 10; x < 10 + room + 6; ++x)
+            if (darkest(x) < 200)
+                lastInk = x;
+        QVERIFY(lastInk > 10);
+        QVERIFY2(lastInk < 10 + room, qPrintable(QString::number(lastInk)));
+        // The ink at the name's end against its darkest: the same unless faded.
+        int strongest = 255;
+        for (int x = 10; x < 10 + 14; ++x)
+            strongest = std::min(strongest, darkest(x));
+        int atEnd = 255;
+        for (int x = lastInk - 3; x <= lastInk; ++x)
+            atEnd = std::min(atEnd, darkest(x));
+        QCOMPARE(atEnd - strongest > 30, faded);
+    }
+
     // Groups first, then tags, each in the locale's order.
     void pillOrder()
     {
