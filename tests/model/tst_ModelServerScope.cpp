@@ -486,7 +486,12 @@ private Q_SLOTS:
         rows(
             "configure availability, saved late",
             [](CalendarModel& m) { m.structureCommands().askConfigure(u"s1"_s, std::nullopt); }, {}, {}, {},
-            [this](CalendarModel&) { m_dialogs.save(*m_dialogs.draft); });
+            [this](CalendarModel&) {
+                // Only the letter case changes: saved without the catchphrase question.
+                ConfigureDraft edited = *m_dialogs.draft;
+                edited.eventName = u"intro"_s;
+                m_dialogs.save(edited);
+            });
         rows(
             "change the catchphrase, answered late",
             [this](CalendarModel& m) {
