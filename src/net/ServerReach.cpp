@@ -38,21 +38,22 @@ QString ServerReach::syncedAtKey(const Account& account)
 void ServerReach::use(const QUrl& origin, const QString& key)
 {
     const QString text = origin.toString();
-    if (m_origin == text) {
-        if (m_key == key)
-            return;
-        m_key = key;
-        m_syncedAt = AppProfile::defaults().date(syncedAtKey(Account::of(origin, key)));
-        Q_EMIT syncedAtChanged();
+    if (m_origin == text && m_key == key)
         return;
+    // Whether the lapse and the reach describe the account now used: the
+    // same server, and the same account (its user, or the same key).
+    const bool sameAccount = m_origin == text && Account::of(origin, m_key).id == Account::of(origin, key).id;
+    if (m_origin != text) {
+        m_origin = text;
+        Q_EMIT originChanged();
     }
-    m_origin = text;
     m_key = key;
-    Q_EMIT originChanged();
-    m_offline = false;
-    Q_EMIT offlineChanged();
-    m_googleLapse = std::nullopt;
-    Q_EMIT googleLapseChanged();
+    if (!sameAccount) {
+        m_offline = false;
+        Q_EMIT offlineChanged();
+        m_googleLapse = std::nullopt;
+        Q_EMIT googleLapseChanged();
+    }
     m_syncedAt = AppProfile::defaults().date(syncedAtKey(Account::of(origin, key)));
     Q_EMIT syncedAtChanged();
 }

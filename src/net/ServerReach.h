@@ -10,10 +10,12 @@
 
 #include <optional>
 
-/// How the current server is doing: whether the last attempt to reach it
-/// failed, when it last answered (remembered per account of the server
-/// across launches), and whether it reports its Google link out of step.
-/// Main thread only.
+/// How the current server and account are doing: whether the last attempt to
+/// reach the server failed, when it last answered (remembered per account of
+/// the server across launches), and whether it reports the account's Google
+/// link out of step. All of it is the account's: another account of the same
+/// server starts reachable and in step, as another server does, so one
+/// account's lapse never holds another's writes. Main thread only.
 ///
 /// Every assignment to a field emits that field's signal, also when the
 /// value stays the same; `use` and `google` assign only on a change.
@@ -31,8 +33,8 @@ public:
     std::optional<QString> origin() const { return m_origin; }
 
     /// Points the state at the server `origin`, signed in with `key`. Another
-    /// key on the same server (perhaps another account) reads its own last
-    /// answer; the rest stays the server's.
+    /// key on the same server reads its own last answer; when it is another
+    /// account (not the same user's), the reach and the lapse start afresh.
     void use(const QUrl& origin, const QString& key);
     /// The server answered (a 2xx status).
     void answered();

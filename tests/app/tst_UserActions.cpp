@@ -2026,6 +2026,35 @@ void UserActionsTest::userActions_data()
             sharing::close(s);
         });
 
+    // A question over the sharing panel is its account's: once another
+    // account signs in on the same server it is gone, and nothing of it is
+    // sent with the next account's key.
+    row(
+        "a question in the sharing panel goes with its account",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            sharing::choosePerson(4, u"Remove…"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
+            s.demo->allowKey(u"key-of-bo"_s);
+            s.demo->peopleServer().setMeFor(u"key-of-bo"_s, 2, u"bo"_s, u"Bo"_s);
+            s.server->clearRequests();
+            s.model().setConnection(Connection { s.server->origin(), u"key-of-bo"_s });
+            s.waitForLoad();
+        },
+        [](Scene& s) {
+            QTRY_VERIFY(!PeopleModal::shared().content());
+            QVERIFY(!sharing::modalButton(u"Remove"_s));
+            s.settle();
+            QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
+            QVERIFY(!s.demo->peopleServer().person(4).isEmpty());
+            // The first account is back.
+            s.model().setConnection(Connection::load(s.server->origin()));
+            s.waitForLoad();
+            sharing::close(s);
+        });
+
     // Removing a person asks in the panel first; "Remove" sends it.
     row(
         "remove a person from the sharing panel",

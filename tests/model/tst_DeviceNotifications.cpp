@@ -131,6 +131,54 @@ private Q_SLOTS:
             [&](const QDateTime& day) { return day.toLocalTime().date() == start.toLocalTime().date(); }));
     }
 
+    // A click on a notification of one account shows nothing of it to
+    // another: with another account of the same server, or another server,
+    // signed in since, the window comes up but its calendar stays where it
+    // is and its feed is not read for it.
+    void clickOnlyForItsAccount_data()
+    {
+        QTest::addColumn<QString>("since"); // "nothing", "same server", "other server"
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the same account") << u"nothing"_s << true;
+        QTest::newRow("same server, other account") << u"same server"_s << false;
+        QTest::newRow("other server") << u"other server"_s << false;
+    }
+    void clickOnlyForItsAccount()
+    {
+        QFETCH(QString, since);
+        QFETCH(bool, shown);
+        const QDateTime start = ModelEnvironment::local(2027, 3, 3, 9);
+        AppNotification notification = bookingRequest(u"c1"_s, now().addSecs(-30));
+        notification.start = start;
+        post(notification, server());
+        const Connection next = since == u"same server"_s ? Connection { m_server.origin(), u"k2"_s }
+            : since == u"other server"_s                  ? connectionTo(m_other)
+                                                          : connectionTo(m_server);
+        if (since != u"nothing"_s)
+            m_model->setConnection(next);
+        QTest::qWait(20);
+        m_server.clearRequests();
+        m_other.clearRequests();
+        const int raised = m_raised;
+
+        m_center->answer(u"ov.c1"_s, NotificationCenter::defaultAction);
+        QTRY_COMPARE(m_raised, raised + 1);
+        const auto showsStart = [&] {
+            const QList<QDateTime> days = m_model->days();
+            return std::any_of(days.cbegin(), days.cend(),
+                [&](const QDateTime& day) { return day.toLocalTime().date() == start.toLocalTime().date(); });
+        };
+        if (shown) {
+            QTRY_VERIFY(showsStart());
+            return;
+        }
+        QTest::qWait(50);
+        QVERIFY(!showsStart());
+        FakeServer& target = since == u"other server"_s ? m_other : m_server;
+        for (const FakeServer::Request& request : target.requestsTo(FakeServer::adminPath(u"notifications"_s)))
+            QVERIFY(request.header("authorization") != "Bearer " + next.key.toUtf8());
+    }
+
     // An action button answers on the server that sent the notification,
     // with that server's key, whatever server the window shows; one with no
     // saved key gets the failure notice and nothing is sent.

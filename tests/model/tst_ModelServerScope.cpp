@@ -8,9 +8,12 @@
 #include "model/calendars/ImportSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridEditsSection.h"
+#include "model/notifications/LinksSection.h"
 #include "model/notifications/NotificationsSection.h"
 #include "model/people/PeopleSection.h"
 #include "model/polls/PollsSection.h"
+#include "model/reach/ReachSection.h"
+#include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
 
 #include "fakeserver/PeopleServer.h"
@@ -57,6 +60,37 @@ public:
     }
 };
 
+/// The window's availability cards and poll question: each keeps the
+/// answer it was handed, to be given later, as a user would.
+class ModelServerScopeDialogs : public AvailabilityDialogs, public NewPollQuestion {
+public:
+    std::optional<ConfigureDraft> draft;
+    std::function<void(ConfigureDraft)> save;
+    std::function<void(std::optional<bool>)> catchphrase;
+    std::function<void(std::optional<bool>)> deleting;
+    std::function<void(QString)> newPage;
+    std::function<void(QString, int)> poll;
+
+    void showConfigure(ConfigureDraft shown, std::function<void(ConfigureDraft)> saved) override
+    {
+        draft = shown;
+        save = std::move(saved);
+    }
+    void showCatchphrase(
+        QString, QString, std::function<void(std::optional<bool>)> answer, std::function<void()>) override
+    {
+        catchphrase = std::move(answer);
+    }
+    void showDeleteAvailability(QString, bool, std::function<void(std::optional<bool>)> answer) override
+    {
+        deleting = std::move(answer);
+    }
+    void showNewAvailability(bool, std::function<void(const Structure&)>) override { }
+    void showNewSlots(std::function<void(QString)> create) override { newPage = std::move(create); }
+    void hide() override { }
+    void ask(const QString&, int, std::function<void(QString, int)> create) override { poll = std::move(create); }
+};
+
 using ModelServerScopeCommand = std::function<void(CalendarModel&)>;
 /// Sets the first server's answers up for a row; what it returns lives as long as the row.
 using ModelServerScopeAnswers = std::function<std::shared_ptr<QObject>(FakeServer&)>;
@@ -79,6 +113,8 @@ class TestModelServerScope : public GridEditSuite {
     Q_OBJECT
 
 private:
+    ModelServerScopeDialogs m_dialogs;
+
     static QString admin(const QString& path) { return FakeServer::adminPath(path); }
 
     /// The writes (anything but a GET) `server` received, with `key` when given.
@@ -117,23 +153,26 @@ private:
 private Q_SLOTS:
     // One row per command, await and kind of switch: the command is stopped
     // at `step`, the model moves to the other server or to another account
-    // of the same server, then the held answer is let go.
+    // of the same server, then the held answer is let go. A question's row
+    // holds no request: its answer comes `late`, after the switch.
     void commandEndsWithItsScope_data()
     {
         QTest::addColumn<ModelServerScopeCommand>("command");
         QTest::addColumn<QStringList>("steps"); // the admin paths the command awaits, in order
-        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("step"); // -1: nothing is held
         QTest::addColumn<ModelServerScopeAnswers>("answers");
         QTest::addColumn<ModelServerScopeCheck>("clean");
+        QTest::addColumn<ModelServerScopeCommand>("late"); // what the user does after the switch
         QTest::addColumn<bool>("sameServer"); // else to the other server
 
         const auto rows = [](const char* name, ModelServerScopeCommand command, const QStringList& steps,
-                              ModelServerScopeAnswers answers = {}, ModelServerScopeCheck clean = {}) {
-            for (int step = 0; step < steps.size(); ++step)
+                              ModelServerScopeAnswers answers = {}, ModelServerScopeCheck clean = {},
+                              ModelServerScopeCommand late = {}) {
+            for (int step = steps.isEmpty() ? -1 : 0; step < steps.size(); ++step)
                 for (const bool sameServer : { false, true })
-                    QTest::addRow("%s, at %s, %s", name, qPrintable(steps.at(step)),
+                    QTest::addRow("%s, at %s, %s", name, step < 0 ? "its answer" : qPrintable(steps.at(step)),
                         sameServer ? "same server, other account" : "other server")
-                        << command << steps << step << answers << clean << sameServer;
+                        << command << steps << step << answers << clean << late << sameServer;
         };
         // The first server answers a calendar change with a list of its own.
         const ModelServerScopeAnswers oldCalendars = [](FakeServer& server) {
@@ -208,7 +247,7 @@ private Q_SLOTS:
             { u"google/calendars"_s }, oldCalendars, noOldCalendar);
         rows("new availability",
             [](CalendarModel& m) { m.structureCommands().newStructure(u"Office hours"_s, u"Office hours"_s, false); },
-            { u"structures"_s, u"overview"_s });
+            { u"structures"_s, u"overview"_s, u"week-events"_s });
         rows("rename availability",
             [](CalendarModel& m) { m.structureCommands().renameStructure(u"s1"_s, u"Renamed"_s); },
             { u"structures/s1"_s, u"overview"_s });
@@ -247,6 +286,25 @@ private Q_SLOTS:
         rows("create own calendars", [](CalendarModel& m) { m.accounts().createOwnCalendars(); },
             { u"google/create-calendars"_s, u"google"_s });
         rows("disconnect iCloud", [](CalendarModel& m) { m.accounts().disconnectICloud(); }, { u"icloud"_s });
+        // The first account's server goes out of reach and its Google link
+        // lapses while a request is out: the next account's edits stay on.
+        rows(
+            "lose the reach and the Google link",
+            [](CalendarModel& m) {
+                m.accounts().disconnectICloud();
+                ServerReach::shared().unreachable();
+                ServerReach::shared().google(GoogleLapse { u"Out of step with Google"_s, std::nullopt });
+            },
+            { u"icloud"_s },
+            [](FakeServer& server) {
+                // The next account's own health check fails: nothing clears the lapse for it.
+                server.onAdmin(u"GET"_s, u"google/health"_s, FakeServer::Reply::error(500, u"Broken"_s));
+                return std::shared_ptr<QObject>();
+            },
+            [](CalendarModel& m) {
+                return !m.reach().editsOff() && !ServerReach::shared().googleLapse()
+                    && !ServerReach::shared().offline();
+            });
         rows("create page", [](CalendarModel& m) { m.structureCommands().createPage(u"s1"_s, u"Consults"_s); },
             { u"structures/s1"_s, u"overview"_s });
         rows(
@@ -416,6 +474,57 @@ private Q_SLOTS:
             { u"structures/s1/pages/pg1"_s, u"overview"_s });
         rows("delete a poll", [](CalendarModel& m) { m.polls().deletePoll(m.scope(), u"p1"_s); },
             { u"polls/p1"_s, u"overview"_s });
+        // The model's questions: an answer given after the switch acts nowhere.
+        rows(
+            "delete availability, answered late",
+            [](CalendarModel& m) { m.structureCommands().askDeleteStructure(*m.structures().structure(u"s1"_s)); }, {},
+            {}, [](CalendarModel& m) { return m.structures().structure(u"s1"_s).has_value(); },
+            [this](CalendarModel&) { m_dialogs.deleting(true); });
+        rows(
+            "new bookable slots, answered late", [](CalendarModel& m) { m.structureCommands().askNewSlots(u"s1"_s); },
+            {}, {}, {}, [this](CalendarModel&) { m_dialogs.newPage(u"Consults"_s); });
+        rows(
+            "configure availability, saved late",
+            [](CalendarModel& m) { m.structureCommands().askConfigure(u"s1"_s, std::nullopt); }, {}, {}, {},
+            [this](CalendarModel&) {
+                // Only the letter case changes: saved without the catchphrase question.
+                ConfigureDraft edited = *m_dialogs.draft;
+                edited.eventName = u"intro"_s;
+                m_dialogs.save(edited);
+            });
+        rows(
+            "change the catchphrase, answered late",
+            [this](CalendarModel& m) {
+                m.structureCommands().askConfigure(u"s1"_s, std::nullopt);
+                ConfigureDraft renamed = *m_dialogs.draft;
+                renamed.eventName = u"Consult"_s;
+                m_dialogs.save(renamed);
+            },
+            {}, {}, {}, [this](CalendarModel&) { m_dialogs.catchphrase(false); });
+        rows(
+            "new poll, answered late", [](CalendarModel& m) { m.polls().askPoll(u"Sync"_s); }, {}, {},
+            [](CalendarModel& m) { return !m.polls().pollDraft() && !m.editState().edit(); },
+            [this](CalendarModel&) { m_dialogs.poll(u"Sync"_s, 30); });
+        // A join link whose join ended with its scope: the next link of the
+        // same code is taken again (asked, here turned down).
+        const auto joinLink = [this](const QString& link, const QString& go) -> ModelServerScopeCommand {
+            return [this, link, go](CalendarModel& m) {
+                m_questions.fallback = go;
+                m.links().open(QUrl(link));
+            };
+        };
+        const auto linkTakenAgain = [this](const QString& link) -> ModelServerScopeCheck {
+            return [this, link](CalendarModel& m) {
+                const qsizetype asked = m_questions.asked.size();
+                m_questions.fallback = u"Cancel"_s;
+                m.links().open(QUrl(link));
+                return m_questions.asked.size() == asked + 1;
+            };
+        };
+        rows("join a workspace by link", joinLink(u"tolva://join/CODE1"_s, u"Join"_s), { u"workspaces/join"_s }, {},
+            linkTakenAgain(u"tolva://join/CODE1"_s));
+        rows("join a group by link", joinLink(u"tolva://group/TOKEN1"_s, u"Continue"_s), { u"groups/invites/TOKEN1"_s },
+            {}, linkTakenAgain(u"tolva://group/TOKEN1"_s));
         // The event card's and the location field's reads.
         const EventRef shown { u"work"_s, u"a"_s };
         rows(
@@ -439,16 +548,22 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(ModelServerScopeAnswers, answers);
         QFETCH(ModelServerScopeCheck, clean);
+        QFETCH(ModelServerScopeCommand, late);
         QFETCH(bool, sameServer);
+        m_dialogs = ModelServerScopeDialogs();
         const std::shared_ptr<QObject> kept = answers ? answers(m_server) : nullptr;
         CalendarModel model;
+        model.structureCommands().setAvailabilityDialogs(&m_dialogs);
+        model.polls().setNewPollQuestion(&m_dialogs);
         open(model, {});
         settleRequests(30);
         m_server.clearRequests();
-        const QString held = admin(steps.at(step));
-        m_server.holdNext(held);
+        const QString held = step < 0 ? QString() : admin(steps.at(step));
+        if (step >= 0)
+            m_server.holdNext(held);
         command(model);
-        QVERIFY(nettest::pumpUntil([&] { return m_server.held(held) == 1; }));
+        if (step >= 0)
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(held) == 1; }));
 
         // The next scope: its server, and the key its account signs in with.
         const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
@@ -456,12 +571,15 @@ private Q_SLOTS:
         const QString firstKey = connectionTo(m_server).key;
         switchTo(model, next);
         nextServer.clearRequests();
-        m_server.release(held);
+        if (step >= 0)
+            m_server.release(held);
+        if (late)
+            late(model);
         runOut();
 
         // The held answer was the first account's, and nothing of the command
         // went to the next one: not its request, nor the ones after it.
-        if (!sameServer)
+        if (!sameServer && step >= 0)
             QVERIFY(m_server.requestsTo(held).size() >= 1);
         const QList<FakeServer::Request> nextWrites = writesTo(nextServer, next.key);
         QVERIFY2(nextWrites.isEmpty(), qPrintable(nextWrites.value(0).path));

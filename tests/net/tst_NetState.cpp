@@ -218,7 +218,7 @@ private Q_SLOTS:
         reach.unreachable();
         reach.use(m_one, u"k2"_s);
         QVERIFY(!reach.syncedAt());
-        QVERIFY(reach.offline());
+        QVERIFY(!reach.offline());
 
         m_clock.advance(5000ms);
         Account::remember(m_one, u"k2"_s, 8, AppProfile::defaults());
@@ -230,6 +230,45 @@ private Q_SLOTS:
 
         reach.use(m_one, u"k1"_s);
         QCOMPARE(reach.syncedAt(), std::optional(first));
+    }
+
+    // The reach and the Google lapse are the account's: another account of
+    // the same server starts reachable and in step, so the last one's lapse
+    // holds none of its writes; the same user signed in with another key
+    // keeps them, as does the same key signed in again.
+    void reachIsTheAccounts_data()
+    {
+        QTest::addColumn<QString>("next"); // the key signed in next
+        QTest::addColumn<int>("firstUser"); // whose k1 is, 0: not named
+        QTest::addColumn<int>("nextUser"); // whose k2 is, 0: not named
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("another account") << u"k2"_s << 0 << 0 << false;
+        QTest::newRow("another user") << u"k2"_s << 7 << 8 << false;
+        QTest::newRow("the same user with another key") << u"k2"_s << 7 << 7 << true;
+        QTest::newRow("the same key again") << u"k1"_s << 0 << 0 << true;
+    }
+    void reachIsTheAccounts()
+    {
+        QFETCH(QString, next);
+        QFETCH(int, firstUser);
+        QFETCH(int, nextUser);
+        QFETCH(bool, kept);
+        Account::forget(m_one, u"k1"_s, AppProfile::defaults());
+        Account::forget(m_one, u"k2"_s, AppProfile::defaults());
+        if (firstUser)
+            Account::remember(m_one, u"k1"_s, firstUser, AppProfile::defaults());
+        if (nextUser)
+            Account::remember(m_one, u"k2"_s, nextUser, AppProfile::defaults());
+        ServerReach& reach = ServerReach::shared();
+        reach.use(m_one, u"k1"_s);
+        reach.unreachable();
+        reach.google(GoogleLapse { u"lapse"_s, std::nullopt });
+        reach.use(m_one, next);
+        QCOMPARE(reach.offline(), kept);
+        QCOMPARE(reach.googleLapse().has_value(), kept);
+        QCOMPARE(reach.origin(), std::optional(m_one.toString()));
+        Account::forget(m_one, u"k1"_s, AppProfile::defaults());
+        Account::forget(m_one, u"k2"_s, AppProfile::defaults());
     }
 
     // Without a server, an answer is noted but not remembered.

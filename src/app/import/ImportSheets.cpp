@@ -71,7 +71,7 @@ void ImportSheets::sync()
         auto* view = new OpenedView(m_model, *opened, close);
         m_opened = view;
         m_shownId = id;
-        sheets.present(openedSheet(), view, close);
+        sheets.present(m_shownOn, openedSheet(), view, close);
     } else if (!opened && m_shownId) {
         m_shownId.reset();
         sheets.dismiss(openedSheet());
@@ -85,7 +85,7 @@ void ImportSheets::sync()
         const auto close = [] { Imports::shared().setSubscriptionsShown(false); };
         auto* view = new SubscriptionsView(m_model, close);
         m_subscriptions = view;
-        sheets.present(subscriptionsSheet(), view, close);
+        sheets.present(m_shownOn, subscriptionsSheet(), view, close);
     } else if (!subscriptions && sheets.isUp(subscriptionsSheet())) {
         sheets.dismiss(subscriptionsSheet());
         if (m_opened && m_shownId)

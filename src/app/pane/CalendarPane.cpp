@@ -173,6 +173,12 @@ void CalendarPane::applySnapshot()
     const ModelGridInput input(m_model);
     const GridSnapshot snapshot = SnapshotBuilder::snapshot(input, ColorScheme::isDark(this), settings);
     ++m_snapshots;
+    // A drag begun on the picture of one server or account ends, uncommitted,
+    // when the picture becomes another's.
+    if (m_drawnOn != m_model.scope()) {
+        m_canvas->cancelDrag();
+        m_drawnOn = m_model.scope();
+    }
     m_canvas->apply(snapshot, m_model.scrollKey());
 }
 

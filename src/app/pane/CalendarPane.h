@@ -3,6 +3,7 @@
 #include "app/month/MonthGrid.h"
 #include "app/web/WebView.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/ServerScope.h"
 #include "model/grid/EditState.h"
 #include "ui/style/Animator.h"
 
@@ -89,6 +90,7 @@ private:
     std::optional<QUrl> m_loadedPreview;
     std::optional<EditState> m_edit;
     int m_snapshots = 0;
+    ServerScope m_drawnOn; // the scope of the picture shown
     // The scheme of the last refresh: a palette change within it changes nothing here.
     std::optional<bool> m_refreshedDark;
     bool m_liveResizeHooked = false;

@@ -4,6 +4,7 @@
 #include "app/pane/PaneMenus.h"
 #include "model/bookings/BookingsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/ServerScope.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
@@ -128,6 +129,11 @@ GridActions paneActions(CalendarModel& model)
 {
     // The model outlives every table: the closures hold it by reference.
     CalendarModel* m = &model;
+    // The scope of the last press: what a gesture ends in is done only on the
+    // server and account it began on (a link from outside may change the
+    // connection while the button is down).
+    const auto pressed = std::make_shared<ServerScope>();
+    const auto sameScope = [m, pressed] { return *pressed == m->scope(); };
     GridActions a;
     a.select = [m](const std::optional<GridItem>& item, const QRectF& rect) {
         if (!item && editingPage(*m))
@@ -142,11 +148,19 @@ GridActions paneActions(CalendarModel& model)
             m->editState().setLastStructureId(id);
     };
     a.pointerOver = [m] { m->overlay().pointerOffSidebar(); };
-    a.touched = [m] { m->overlay().keepPicks(); };
+    a.touched = [m, pressed] {
+        *pressed = m->scope();
+        m->overlay().keepPicks();
+    };
     a.pointerOn = [m](const EventRef& ref) { m->readAhead(ref); };
     a.pointerAt = [m](const std::optional<QDateTime>& at) { m->editCursor().setPointerTime(at); };
-    a.commit = [m](const GridEdit& edit) { commitTask(m, edit); };
-    a.commitGroup = [m](const QList<GroupMove>& moves) {
+    a.commit = [m, sameScope](const GridEdit& edit) {
+        if (sameScope())
+            commitTask(m, edit);
+    };
+    a.commitGroup = [m, sameScope](const QList<GroupMove>& moves) {
+        if (!sameScope())
+            return;
         QList<GridEdit::Move> list;
         for (const GroupMove& move : moves)
             list.append(GridEdit::Move { move.ref, move.start, move.end });
@@ -157,14 +171,19 @@ GridActions paneActions(CalendarModel& model)
     };
     a.hoverStructure = [m](const std::optional<QString>& id) { m->structures().setHoveredStructureId(id); };
     a.viewing = [m](const QDateTime& date) { m->setViewingFirst(date); };
-    a.copyEvent = [m](const CalendarEvent& event, const QDateTime& start, const QDateTime& end, bool allDay) {
-        makeTask(m, EventCopy { event.calendarId, event.title, start, end, allDay, event.ref() });
-    };
+    a.copyEvent
+        = [m, sameScope](const CalendarEvent& event, const QDateTime& start, const QDateTime& end, bool allDay) {
+              if (sameScope())
+                  makeTask(m, EventCopy { event.calendarId, event.title, start, end, allDay, event.ref() });
+          };
     a.drewAllDay = [m](const QDateTime& first, const QDateTime& last, const QRectF& rect) {
         drawFromRange(*m, [&] { m->gridDrafts().drawAllDay(first, last, rect); });
     };
     a.chooseSlot = [m](const QDateTime& start) { m->bookings().chooseBookingSlot(start); };
-    a.draftMoved = [m](const QDateTime& start, const QDateTime& end) { m->gridDrafts().moveDraft(start, end); };
+    a.draftMoved = [m, sameScope](const QDateTime& start, const QDateTime& end) {
+        if (sameScope())
+            m->gridDrafts().moveDraft(start, end);
+    };
     a.settle = [m](int days) { m->shift(days); };
     a.zoom = [m](double height) { m->setHourHeight(height); };
     a.header = [](const QDateTime&) {};
@@ -175,8 +194,9 @@ GridActions paneActions(CalendarModel& model)
         }
         m->editState().setSelectedOptions(ids);
     };
-    a.markMove = [m](const QString& id, const QDateTime& start, const QDateTime& end) {
-        m->polls().movePollTime(id, start, end);
+    a.markMove = [m, sameScope](const QString& id, const QDateTime& start, const QDateTime& end) {
+        if (sameScope())
+            m->polls().movePollTime(id, start, end);
     };
     a.markAdd
         = [m](const QDateTime& start, const std::optional<QDateTime>& end) { m->polls().addPollTime(start, end); };
@@ -189,7 +209,9 @@ GridActions paneActions(CalendarModel& model)
         const GridPick pick = gridPick(item);
         m->editState().toggleSelect(pick.key, pick.item, rect);
     };
-    a.duplicate = [m](const GridItem& item, const QDateTime& start, const QDateTime& end) {
+    a.duplicate = [m, sameScope](const GridItem& item, const QDateTime& start, const QDateTime& end) {
+        if (!sameScope())
+            return;
         if (const std::optional<EventCopy> copy = duplicateCopy(item, start, end))
             makeTask(m, *copy);
     };
@@ -217,11 +239,14 @@ GridActions paneActions(CalendarModel& model)
         m->overlay().setOverlayLatched(false);
         m->openStructure(id);
     };
-    a.allDaySpan = [m](const EventRef& ref, const QDateTime& first, const QDateTime& after) {
-        allDayTask(m, ref, first, after);
+    a.allDaySpan = [m, sameScope](const EventRef& ref, const QDateTime& first, const QDateTime& after) {
+        if (sameScope())
+            allDayTask(m, ref, first, after);
     };
-    a.toTimed
-        = [m](const EventRef& ref, const QDateTime& start, const QDateTime& end) { timedTask(m, ref, start, end); };
+    a.toTimed = [m, sameScope](const EventRef& ref, const QDateTime& start, const QDateTime& end) {
+        if (sameScope())
+            timedTask(m, ref, start, end);
+    };
     a.body = [m](const QRectF& rect) { m->setCalendarFrame(rect); };
     a.dropped = [m](const QString& title, const QDateTime& start, const QDateTime& end, bool allDay) {
         m->gridDrafts().drop(title, start, end, allDay);

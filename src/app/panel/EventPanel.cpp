@@ -307,14 +307,21 @@ void Inspector::update()
         if (dock().side != Side::Outside)
             setDock(Dock { Side::Outside, dock().row });
         const auto ref = detailRef(*selection, model);
-        if (ref && (!m_fetched || m_fetched->first != selectionKey)) {
+        // A detail is the one read for this key under the scope shown now:
+        // another account's read of the same event is never shown.
+        const ServerScope shownOn = model.scope();
+        if (m_fetched && m_fetchedOn != shownOn)
+            m_fetched.reset();
+        const auto have = [&] { return m_fetched && m_fetched->first == selectionKey; };
+        if (ref && !have()) {
             if (const auto cached = model.detailCache().constFind(*ref); cached != model.detailCache().constEnd()) {
                 m_fetching.reset();
                 m_fetched = std::make_pair(selectionKey, std::optional<EventDetail>(*cached));
+                m_fetchedOn = shownOn;
             }
         }
-        if (ref && (!m_fetched || m_fetched->first != selectionKey)) {
-            if (m_fetching == selectionKey)
+        if (ref && !have()) {
+            if (m_fetching == selectionKey && m_fetchingOn == shownOn)
                 return;
             if (model.connection()) {
                 startFetch(selectionKey, *ref);
@@ -322,10 +329,10 @@ void Inspector::update()
             }
             // Nothing to fetch from: the card shows at once, without its detail.
             m_fetched = std::make_pair(selectionKey, std::optional<EventDetail>());
+            m_fetchedOn = shownOn;
         }
         m_shownKey = selectionKey;
-        const std::optional<EventDetail> detail
-            = m_fetched && m_fetched->first == selectionKey ? m_fetched->second : std::nullopt;
+        const std::optional<EventDetail> detail = have() ? m_fetched->second : std::nullopt;
         // The card shown for another event starts over for this one: most of its rows stay.
         if (!inspectorcontent::refillEventCard(m_content, *selection, detail))
             install(inspectorcontent::eventCard(model, *selection, detail));
@@ -338,12 +345,14 @@ void Inspector::update()
 
 void Inspector::startFetch(const QString& key, const EventRef& ref)
 {
+    const ServerScope begun = m_model->scope();
     m_fetching = key;
+    m_fetchingOn = begun;
     QPointer<Inspector> self(this);
     // At the latest 0.2 s after the selection the card shows without its detail.
-    m_fetchLimit = Clock::shared().schedule(std::chrono::milliseconds(200), [self, key] {
+    m_fetchLimit = Clock::shared().schedule(std::chrono::milliseconds(200), [self, begun, key] {
         if (self)
-            self->fetched(key, std::nullopt);
+            self->fetched(begun, key, std::nullopt);
     });
     // Read on the server of the selection; a late answer still fills its
     // cache for the next opening, and a failed read counts as no detail (the
@@ -353,17 +362,18 @@ void Inspector::startFetch(const QString& key, const EventRef& ref)
             co_return;
         const std::optional<EventDetail> detail = co_await begun->readDetail(begun, ref);
         if (self)
-            self->fetched(key, detail);
-    }(self, m_model->scope(), key, ref);
+            self->fetched(begun, key, detail);
+    }(self, begun, key, ref);
 }
 
-void Inspector::fetched(const QString& key, const std::optional<EventDetail>& detail)
+void Inspector::fetched(const ServerScope& begun, const QString& key, const std::optional<EventDetail>& detail)
 {
-    if (m_fetching != key)
+    if (m_fetching != key || m_fetchingOn != begun || begun.ended())
         return;
     // The limit's timer may be the caller: it is replaced by the next fetch.
     m_fetching.reset();
     m_fetched = std::make_pair(key, detail);
+    m_fetchedOn = begun;
     update();
 }
 
@@ -401,6 +411,9 @@ void Inspector::hide()
             RangeHalo::shared().clearFaded();
     }
     m_shownKey.reset();
+    // What was read for the card goes with it; the next opening reads the
+    // model's cache of its own scope.
+    m_fetched.reset();
     m_heldTyping.clear();
     if (m_model)
         m_model->rangePanel().setHeld({});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/panel/PanelGeometry.h"
+#include "model/core/ServerScope.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
 #include "ui/style/Animator.h"
@@ -141,7 +142,7 @@ private:
     void makePanel();
     void install(QWidget* content);
     void startFetch(const QString& key, const EventRef& ref);
-    void fetched(const QString& key, const std::optional<EventDetail>& detail);
+    void fetched(const ServerScope& begun, const QString& key, const std::optional<EventDetail>& detail);
     void focusPanel(bool draft);
     void place(const QRectF& target);
     void clearToday();
@@ -166,7 +167,9 @@ private:
     QMetaObject::Connection m_observing;
     std::optional<QString> m_shownKey;
     std::optional<std::pair<QString, std::optional<EventDetail>>> m_fetched;
+    ServerScope m_fetchedOn; // the scope `m_fetched` was read under
     std::optional<QString> m_fetching;
+    ServerScope m_fetchingOn;
     std::unique_ptr<ClockTimer> m_fetchLimit;
     QString m_heldTyping;
     bool m_rangeLeft = false;

@@ -164,9 +164,14 @@ QFont systemFont(double size, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-/// Opens `content` in a popover hung from `anchor`; it is deleted when it closes.
-TolvaPopover* openPopover(QWidget* content, QWidget* anchor, TolvaPopover::Edge edge)
+/// Opens `content`, a form of `scope`, in a popover hung from `anchor`; it is
+/// deleted when it closes, and closes when the scope ends.
+TolvaPopover* openPopover(const ServerScope& scope, QWidget* content, QWidget* anchor, TolvaPopover::Edge edge)
 {
+    if (scope.ended()) {
+        delete content;
+        return nullptr;
+    }
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -175,19 +180,27 @@ TolvaPopover* openPopover(QWidget* content, QWidget* anchor, TolvaPopover::Edge 
     auto* popover = new TolvaPopover(holder, anchor, edge);
     QObject::connect(popover, &TolvaPopover::closed, popover, &QObject::deleteLater);
     popover->open();
+    const QPointer<TolvaPopover> shown = popover;
+    scope.whenEnded([shown] {
+        if (shown)
+            shown->dismiss();
+    });
     return popover;
 }
 
-/// A question card for the panel: the title, no content, "Cancel" (Escape) and one action.
-QWidget* panelQuestion(const QString& title, const QString& action, TolvaButtonKind kind, std::function<void()> run)
+/// A question card for the panel: the title, no content, "Cancel" (Escape) and
+/// one action, which runs only while `scope`, the one it is asked on, lasts.
+QWidget* panelQuestion(const ServerScope& scope, const QString& title, const QString& action, TolvaButtonKind kind,
+    std::function<void()> run)
 {
     auto* cancel = new TolvaButton(u"Cancel"_s);
     auto* act = new TolvaButton(action, kind);
     auto* modal = new TolvaModal(title, std::nullopt, false, PeopleModal::width, nullptr, { cancel, act });
     QObject::connect(cancel, &QAbstractButton::clicked, [] { PeopleModal::shared().hide(); });
-    QObject::connect(act, &QAbstractButton::clicked, [run] {
+    QObject::connect(act, &QAbstractButton::clicked, [scope, run] {
         PeopleModal::shared().hide();
-        run();
+        if (!scope.ended())
+            run();
     });
     return modal;
 }
@@ -323,9 +336,10 @@ struct PersonRowLook {
 
     static void askRemove(CalendarModel& model, qint64 id, const QString& name)
     {
-        CalendarModel* target = &model;
-        PeopleModal::shared().show(panelQuestion(u"Remove "_s + name + u"?"_s, u"Remove"_s,
-            TolvaButtonKind::destructive, [target, id] { target->people().removePerson(id); }));
+        const ServerScope asked = model.scope();
+        PeopleModal::shared().show(asked,
+            panelQuestion(asked, u"Remove "_s + name + u"?"_s, u"Remove"_s, TolvaButtonKind::destructive,
+                [asked, id] { asked->people().removePerson(id); }));
     }
 
     /// The right-click menu of a listed person; `settings` opens the share popover.
@@ -650,7 +664,7 @@ PeopleForm* newGroupForm(CalendarModel& model, std::function<void()> done)
 
 // ---- Rename ----
 
-QWidget* renameGroupModal(const QString& name, std::function<void(QString)> rename)
+QWidget* renameGroupModal(const ServerScope& scope, const QString& name, std::function<void(QString)> rename)
 {
     auto* holder = new SETextField(u"Name"_s, name, std::nullopt);
     TolvaLineEdit* field = holder->editor();
@@ -660,7 +674,12 @@ QWidget* renameGroupModal(const QString& name, std::function<void(QString)> rena
     modal->setFocusProxy(field);
     modal->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(cancel, &QAbstractButton::clicked, [] { PeopleModal::shared().hide(); });
-    const auto submit = [field, rename] { rename(field->text().trimmed()); };
+    const auto submit = [scope, field, rename] {
+        if (scope.ended())
+            PeopleModal::shared().hide();
+        else
+            rename(field->text().trimmed());
+    };
     QObject::connect(act, &QAbstractButton::clicked, submit);
     QObject::connect(field, &QLineEdit::returnPressed, submit);
     return modal;
@@ -691,22 +710,23 @@ public:
 
     void askRename()
     {
-        CalendarModel* model = &m_model;
+        const ServerScope asked = m_model.scope();
         const QString id = m_group.id;
         const QString before = m_group.name;
-        PeopleModal::shared().show(renameGroupModal(before, [model, id, before](const QString& name) {
+        PeopleModal::shared().show(asked, renameGroupModal(asked, before, [asked, id, before](const QString& name) {
             PeopleModal::shared().hide();
-            if (name.isEmpty() || name == before)
+            if (name.isEmpty() || name == before || asked.ended())
                 return;
-            model->people().renameGroup(id, name);
+            asked->people().renameGroup(id, name);
         }));
     }
     void askLeave()
     {
-        CalendarModel* model = &m_model;
+        const ServerScope asked = m_model.scope();
         const QString id = m_group.id;
-        PeopleModal::shared().show(panelQuestion(u"Leave “"_s + m_group.name + u"”?"_s, u"Leave"_s,
-            TolvaButtonKind::destructive, [model, id] { model->people().leaveGroup(id); }));
+        PeopleModal::shared().show(asked,
+            panelQuestion(asked, u"Leave “"_s + m_group.name + u"”?"_s, u"Leave"_s, TolvaButtonKind::destructive,
+                [asked, id] { asked->people().leaveGroup(id); }));
     }
 
 protected:
@@ -749,10 +769,11 @@ protected:
                 const QString groupName = m_group.name;
                 remove->addAction(name, this, [this, groupId, userId, name, groupName] {
                     // Removing someone else from a group is asked first.
-                    CalendarModel* model = &m_model;
-                    PeopleModal::shared().show(panelQuestion(u"Remove "_s + name + u" from “"_s + groupName + u"”?"_s,
-                        u"Remove"_s, TolvaButtonKind::destructive,
-                        [model, groupId, userId] { model->people().removeFromGroup(groupId, userId); }));
+                    const ServerScope asked = m_model.scope();
+                    PeopleModal::shared().show(asked,
+                        panelQuestion(asked, u"Remove "_s + name + u" from “"_s + groupName + u"”?"_s, u"Remove"_s,
+                            TolvaButtonKind::destructive,
+                            [asked, groupId, userId] { asked->people().removeFromGroup(groupId, userId); }));
                 });
             }
         }
@@ -795,8 +816,10 @@ public:
         row->addWidget(m_markers);
         m_gear = new HeaderIcon(Icon::gearLine(), this);
         row->addWidget(m_gear);
-        connect(m_gear, &QAbstractButton::clicked, this,
-            [this] { openPopover(new PersonSettings(m_model, m_person.userId), m_gear, TolvaPopover::Edge::right); });
+        connect(m_gear, &QAbstractButton::clicked, this, [this] {
+            openPopover(
+                m_model.scope(), new PersonSettings(m_model, m_person.userId), m_gear, TolvaPopover::Edge::right);
+        });
         set(person);
     }
     void set(const Person& person)
@@ -1242,7 +1265,7 @@ void PeopleListView::openSettings(qint64 userId)
     const QRect row = rowRect(userId);
     m_anchor->setGeometry(row.isEmpty() ? QRect(0, 0, width(), m_rowHeight) : row);
     m_anchor->show();
-    openPopover(new PersonSettings(m_model, userId), m_anchor, TolvaPopover::Edge::right);
+    openPopover(m_model.scope(), new PersonSettings(m_model, userId), m_anchor, TolvaPopover::Edge::right);
 }
 
 // ---- The panel's list ----
@@ -1282,7 +1305,7 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
                 if (*popover)
                     (*popover)->dismiss();
             });
-            *popover = openPopover(form, add, TolvaPopover::Edge::bottom);
+            *popover = openPopover(m_model.scope(), form, add, TolvaPopover::Edge::bottom);
         };
         menu->addAction(u"Add Person…"_s, this, [openForm] { openForm(addPersonForm); });
         menu->addAction(u"New Group…"_s, this, [openForm] { openForm(newGroupForm); });

@@ -6,6 +6,7 @@
 // and the friends list the settings sheet shows.
 
 #include "base/RGB.h"
+#include "model/core/ServerScope.h"
 #include "records/People.h"
 #include "ui/icons/Icon.h"
 
@@ -31,7 +32,9 @@ class TolvaPopover;
 /// The one question or small form shown over the sharing panel's list. A new
 /// one replaces the last; Escape or a click on the dim hides it. It lives
 /// apart from the panel: closing the panel leaves it, and it is there again
-/// when the panel comes back.
+/// when the panel comes back. Everything it shows belongs to the scope it
+/// was asked on and is taken down when that scope ends (another server or
+/// account, a sign-out), so nothing answered in it acts on the next one.
 class PeopleModal : public QObject {
     Q_OBJECT
 
@@ -40,9 +43,11 @@ public:
     static constexpr double width = 226;
 
     static PeopleModal& shared();
-    /// Shows `content` (the service owns it from now on), replacing any
-    /// modal shown before, and gives the panel the keyboard.
-    void show(QWidget* content);
+    /// Shows `content` (the service owns it from now on) as the modal of
+    /// `scope`, replacing any modal shown before, and gives the panel the
+    /// keyboard; it is taken down when the scope ends. False, and nothing
+    /// shown (`content` deleted), for a scope that has ended.
+    bool show(const ServerScope& scope, QWidget* content);
     void hide();
     QWidget* content() const { return m_content; }
 

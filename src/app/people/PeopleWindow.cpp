@@ -254,13 +254,23 @@ PeopleModal& PeopleModal::shared()
     return *modal;
 }
 
-void PeopleModal::show(QWidget* content)
+bool PeopleModal::show(const ServerScope& scope, QWidget* content)
 {
+    if (scope.ended()) {
+        delete content;
+        return false;
+    }
     if (m_content && m_content != content)
         m_content->deleteLater();
     m_content = content;
     Q_EMIT contentChanged();
     PeopleWindow::shared().makeKey();
+    const QPointer<QWidget> shown = content;
+    scope.whenEnded([shown] {
+        if (shown && PeopleModal::shared().content() == shown)
+            PeopleModal::shared().hide();
+    });
+    return true;
 }
 
 void PeopleModal::hide()

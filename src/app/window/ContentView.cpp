@@ -479,7 +479,7 @@ void ContentView::syncSheets()
             });
         }
         QPointer<CalendarModel> model = m_model;
-        m_sheets->present(configureSheet(), content, [model] {
+        m_sheets->present(m_model->scope(), configureSheet(), content, [model] {
             if (model && model->sheet() == Sheet::Configure)
                 model->setSheet(std::nullopt);
         });
@@ -491,12 +491,13 @@ void ContentView::syncSheets()
         auto* view = new ConnectView(m_model, true);
         QPointer<ConnectView> held = view;
         QPointer<CalendarModel> model = m_model;
-        m_sheets->present(connectSheet(), WindowSheets::padded(view, connectWidth, connectPadding), [held, model] {
-            if (held)
-                held->controller().cancel();
-            else if (model)
-                model->setConnectShown(false);
-        });
+        m_sheets->present(
+            m_model->scope(), connectSheet(), WindowSheets::padded(view, connectWidth, connectPadding), [held, model] {
+                if (held)
+                    held->controller().cancel();
+                else if (model)
+                    model->setConnectShown(false);
+            });
     } else if (!connectUp) {
         m_sheets->dismiss(connectSheet());
     }

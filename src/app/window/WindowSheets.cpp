@@ -26,10 +26,14 @@ QWidget* WindowSheets::padded(QWidget* content, int width, int vertical)
     return frame;
 }
 
-void WindowSheets::present(const QString& key, QWidget* content, std::function<void()> back)
+bool WindowSheets::present(const ServerScope& scope, const QString& key, QWidget* content, std::function<void()> back)
 {
     if (!m_host || !content)
-        return;
+        return false;
+    if (scope.ended()) {
+        delete content;
+        return false;
+    }
     dismiss(key);
     auto* morph = new TolvaModalMorph(content, 0);
     auto* backdrop = new TolvaModalBackdrop(morph, true, m_host);
@@ -48,6 +52,13 @@ void WindowSheets::present(const QString& key, QWidget* content, std::function<v
     // Escape reaches the sheet whose backdrop holds the focus.
     backdrop->setFocusPolicy(Qt::StrongFocus);
     backdrop->setFocus(Qt::OtherFocusReason);
+    const QPointer<WindowSheets> self = this;
+    const QPointer<QWidget> shown = content;
+    scope.whenEnded([self, key, shown] {
+        if (self && shown && self->content(key) == shown)
+            self->dismiss(key);
+    });
+    return true;
 }
 
 void WindowSheets::dismiss(const QString& key)

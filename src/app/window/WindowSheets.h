@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/core/ServerScope.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -13,14 +15,18 @@ class TolvaModalBackdrop;
 /// dimmed backdrop over the window's content, named by a key ("configure",
 /// "connect", or a key of the import and workspace flows). A click on the dim
 /// or Escape calls the sheet's `back`; the caller decides whether it closes.
+/// A sheet belongs to the scope it was shown on and closes when that scope
+/// ends, so nothing typed for one server or account is sent to another.
 class WindowSheets : public QObject {
     Q_OBJECT
 
 public:
     explicit WindowSheets(QWidget* host);
 
-    /// Shows `content` as the sheet `key` (replacing the one of that key).
-    void present(const QString& key, QWidget* content, std::function<void()> back);
+    /// Shows `content` as the sheet `key` of `scope` (replacing the one of that
+    /// key); it is dismissed when the scope ends. False, and nothing shown
+    /// (`content` deleted), for a scope that has ended.
+    bool present(const ServerScope& scope, const QString& key, QWidget* content, std::function<void()> back);
     /// Closes the sheet `key`; nothing when it is not up.
     void dismiss(const QString& key);
     bool isUp(const QString& key) const;

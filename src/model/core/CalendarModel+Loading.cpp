@@ -129,6 +129,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 
     if (!m_overview && m_events.isEmpty()) {
         co_await offlineStart().showKept(*window);
+        begun.check();
         if (!live())
             co_return;
     }
@@ -247,8 +248,11 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     } catch (...) {
         failure = run->failure(std::current_exception());
     }
-    if (!self)
+    // The model went, and its scope with it.
+    if (!self) {
+        begun.check();
         co_return;
+    }
 
     const bool applied = !stopped && !failure && current();
     if (applied) {
@@ -288,13 +292,15 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         if (reach().offline())
             offlineStart().watchForServer();
     }
-    // The clean-up of every fetch run, whatever became of it.
-    if (m_fetchRun != token)
-        co_return;
-    setLoading(false);
-    // A view reload that began while this run was on its way may have read
-    // the view after its answers: they have just been laid over the
-    // reload's, so the view is read once more.
-    if (applied && m_generation != token)
-        co_await reloadView();
+    // The clean-up of every fetch run, whatever became of it; then its
+    // caller hears that the scope ended, so nothing after the await acts.
+    if (m_fetchRun == token) {
+        setLoading(false);
+        // A view reload that began while this run was on its way may have
+        // read the view after its answers: they have just been laid over the
+        // reload's, so the view is read once more.
+        if (applied && m_generation != token)
+            co_await reloadView();
+    }
+    begun.check();
 }

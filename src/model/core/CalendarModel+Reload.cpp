@@ -52,8 +52,13 @@ QCoro::Task<void> CalendarModel::refresh()
         co_await m_preferences->readDisplayPrefs(api);
         if (!self)
             co_return;
-        if (!begun.ended())
-            co_await self->reload();
+        if (!begun.ended()) {
+            try {
+                co_await self->reload();
+            } catch (const ScopeEnded&) {
+                // The indicator still ends below.
+            }
+        }
         if (!self)
             co_return;
     }
@@ -73,26 +78,22 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
     QPointer<CalendarModel> self(this);
     const ServerScope begun = scope();
     const AdminAPI api = begun.api();
+    // Each await lets its caller know when the scope ended meanwhile.
     if (co_await reported(begun, loadOverview(api))) {
         // One after another; a failed read keeps the value held.
-        const std::optional<QStringList> order = co_await orNone(api.structuresOrder());
-        if (begun.ended())
-            co_return;
+        const std::optional<QStringList> order = co_await begun.run(orNone(api.structuresOrder()));
         if (order)
             self->structures().setOrder(*order);
-        const std::optional<QStringList> links = co_await orNone(api.linksOrder());
-        if (begun.ended())
-            co_return;
+        const std::optional<QStringList> links = co_await begun.run(orNone(api.linksOrder()));
         if (links)
             self->structures().setLinksOrder(*links);
-        const std::optional<QList<Poll>> polls = co_await orNone(api.polls());
-        if (begun.ended())
-            co_return;
+        const std::optional<QList<Poll>> polls = co_await begun.run(orNone(api.polls()));
         if (polls)
             self->polls().setPolls(*polls);
     }
+    begun.check();
     if (viewOnly) {
-        co_await self->reloadView();
+        co_await begun.run(self->reloadView());
     } else {
         self->setLoadedRange(std::nullopt);
         co_await self->load();

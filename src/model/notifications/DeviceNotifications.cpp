@@ -103,7 +103,7 @@ QCoro::Task<void> DeviceNotifications::answered(QString action, QVariantMap user
     if (startValue.isValid() && startValue.typeId() != QMetaType::QString && number && std::isfinite(seconds))
         start = QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
     if (action == NotificationCenter::defaultAction) {
-        co_await opened(id, start);
+        co_await opened(id, start, userInfo);
         co_return;
     }
     const std::optional<TolvaNotify::ServerCall> call = TolvaNotify::answerCall(action, userInfo);
@@ -115,13 +115,22 @@ QCoro::Task<void> DeviceNotifications::answered(QString action, QVariantMap user
     co_await answer(*call, id, server, userInfo);
 }
 
-QCoro::Task<void> DeviceNotifications::opened(std::optional<QString> id, std::optional<QDateTime> start)
+QCoro::Task<void> DeviceNotifications::opened(
+    std::optional<QString> id, std::optional<QDateTime> start, QVariantMap userInfo)
 {
     if (m_raise)
         m_raise();
     const QPointer<CalendarModel> model = m_model;
     if (!model)
         co_return;
+    // A notification of one account shows nothing of another's: with another
+    // server or account signed in since, the click only brings the window up.
+    if (id || userInfo.contains(u"server"_s)) {
+        const std::optional<Connection> connection = model->connection();
+        const std::optional<Account> account = model->scope().account();
+        if (!connection || !account || !TolvaNotify::postedFor(userInfo, *account, connection->key))
+            co_return;
+    }
     if (id)
         co_await model->notifications().openNotification(*id, start);
     else if (start)

@@ -58,7 +58,9 @@ public:
 private:
     DeviceNotifications() = default;
 
-    QCoro::Task<void> opened(std::optional<QString> id, std::optional<QDateTime> start);
+    /// A click: the window comes up and shows what was posted, when it was
+    /// posted for the account signed in now (a reminder names none).
+    QCoro::Task<void> opened(std::optional<QString> id, std::optional<QDateTime> start, QVariantMap userInfo);
     QCoro::Task<void> answer(
         TolvaNotify::ServerCall call, std::optional<QString> id, std::optional<QUrl> server, QVariantMap userInfo);
     QCoro::Task<void> postFailure(std::optional<QString> id);

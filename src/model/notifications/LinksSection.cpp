@@ -39,15 +39,24 @@ QCoro::Task<void> LinksSection::open(QUrl url)
         co_return;
     case AppLink::Form::Join:
     case AppLink::Form::Group: {
-        // The same join while it runs is not started again.
+        // The same join while it runs is not started again. However the join
+        // ends (its question taken down with its scope, a failure), the next
+        // link is taken again.
         if (s_joining == link->argument)
             co_return;
         s_joining = link->argument;
+        const struct JoiningGuard {
+            QString argument;
+            ~JoiningGuard()
+            {
+                if (s_joining == argument)
+                    s_joining.reset();
+            }
+        } joining { link->argument };
         if (link->form == AppLink::Form::Join)
             co_await m_workspaces.joinWorkspace(link->argument, link->server);
         else
             co_await m_people.join(link->argument, link->server);
-        s_joining.reset();
         co_return;
     }
     case AppLink::Form::Invite:

@@ -228,13 +228,15 @@ void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span
         ranges.append(Span { picked.start, picked.end });
     if (!m_newPollQuestion)
         return;
-    QPointer<CalendarModel> self(&core());
+    // The answer acts on the server and account it was asked on, or nowhere.
+    const ServerScope asked = core().scope();
     m_newPollQuestion->ask(
-        title.value_or(QString()), proposed, [self, times, from, ranges, confirmed](const QString& name, int chosen) {
-            if (confirmed)
-                confirmed();
+        title.value_or(QString()), proposed, [asked, times, from, ranges, confirmed](const QString& name, int chosen) {
+            CalendarModel* self = asked.model();
             if (!self)
                 return;
+            if (confirmed)
+                confirmed();
             self->polls().startPoll(name.isEmpty() ? std::nullopt : std::optional(name), times, from, std::nullopt,
                 std::nullopt, std::nullopt, chosen, ranges);
         });

@@ -59,10 +59,11 @@ void StructureCommandsSection::askConfigure(const QString& structureId, const st
     const std::optional<Structure> found = m_structures.structure(structureId);
     if (!found || !m_availabilityDialogs)
         return;
-    QPointer<CalendarModel> model(&core());
+    // Saved on the server and account it was asked on, or nowhere.
+    const ServerScope asked = core().scope();
     const QString id = structureId;
-    m_availabilityDialogs->showConfigure(draft.value_or(ConfigureDraft(*found)), [model, id](ConfigureDraft edited) {
-        if (model)
+    m_availabilityDialogs->showConfigure(draft.value_or(ConfigureDraft(*found)), [asked, id](ConfigureDraft edited) {
+        if (CalendarModel* model = asked.model())
             model->structureCommands().saveConfigure(id, edited);
     });
 }
@@ -92,19 +93,21 @@ void StructureCommandsSection::saveConfigure(const QString& structureId, const C
     }
     if (!m_availabilityDialogs)
         return;
-    QPointer<CalendarModel> model(&core());
+    // The answer acts on the server and account it was asked on, or nowhere.
+    const ServerScope asked = core().scope();
     // Backing out of the question brings the dialog back as the user left it.
-    const std::function<void()> back = [model, id, draft] {
-        if (model)
+    const std::function<void()> back = [asked, id, draft] {
+        if (CalendarModel* model = asked.model())
             model->structureCommands().askConfigure(id, draft);
     };
     m_availabilityDialogs->showCatchphrase(
         old, next,
-        [model, id, next, edit, back](std::optional<bool> rename) {
+        [asked, id, next, edit, back](std::optional<bool> rename) {
             if (!rename) {
                 back();
                 return;
             }
+            CalendarModel* model = asked.model();
             if (!model)
                 return;
             model->structureCommands().hideDialogs();

@@ -8,17 +8,17 @@
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 
-#include <QPointer>
-
 void StructureCommandsSection::askDeleteStructure(const Structure& structure)
 {
     if (m_reach.editsRefused() || !m_availabilityDialogs)
         return;
-    QPointer<CalendarModel> model(&core());
+    // The answer acts on the server and account it was asked on, or nowhere.
+    const ServerScope asked = core().scope();
     const QString id = structure.id;
     const std::optional<QString> resourceId = structure.resourceId;
     m_availabilityDialogs->showDeleteAvailability(
-        structure.name, !resourceId, [model, id, resourceId](std::optional<bool> permanently) {
+        structure.name, !resourceId, [asked, id, resourceId](std::optional<bool> permanently) {
+            CalendarModel* model = asked.model();
             if (!model)
                 return;
             model->structureCommands().hideDialogs();

@@ -7,7 +7,6 @@
 #include "model/structures/Catchphrase.h"
 
 #include <QJsonArray>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -31,9 +30,11 @@ void StructureCommandsSection::askNewSlots(const QString& structureId)
 {
     if (m_reach.editsRefused() || !m_availabilityDialogs)
         return;
-    QPointer<CalendarModel> model(&core());
+    // The answer acts on the server and account it was asked on, or nowhere.
+    const ServerScope asked = core().scope();
     const QString id = structureId;
-    m_availabilityDialogs->showNewSlots([model, id](const QString& name) {
+    m_availabilityDialogs->showNewSlots([asked, id](const QString& name) {
+        CalendarModel* model = asked.model();
         if (!model)
             return;
         model->structureCommands().hideDialogs();

@@ -73,16 +73,16 @@ QCoro::Task<Structure> StructureCommandsSection::newStructure(QString name, QStr
 {
     if (!core().connection())
         throw APIError::unreachable();
-    QPointer<CalendarModel> self(&core());
-    const AdminAPI api = core().scope().api();
+    // Made, read back and recorded on the server and account it began on:
+    // once that scope ends, nothing after an await runs.
+    const ServerScope begun = core().scope();
+    const AdminAPI api = begun.api();
     const std::optional<QString> phrase = eventName;
     const Structure made = co_await api.createStructure(name, phrase, manual);
-    if (!self)
-        co_return made;
+    begun.check();
     // The new structure is among the model's before anyone looks for it.
-    co_await self->refreshStructures(false);
-    if (!self)
-        co_return made;
-    self->structureCommands().recordMade(made.id);
-    co_return self->structures().structure(made.id).value_or(made);
+    co_await begun->refreshStructures(false);
+    begun.check();
+    begun->structureCommands().recordMade(made.id);
+    co_return begun->structures().structure(made.id).value_or(made);
 }

@@ -14,6 +14,7 @@
 
 #include "app/pane/PaneActions.h"
 #include "model/polls/PollsSection.h"
+#include "model/queue/EditQueueSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void pressEndedAndOpenStructureLetGoOfTheLatch();
     void drewOpensADraftAndLeavesTheRangeKey();
     void duplicateNeedsACalendar();
+    void gestureEndsWithItsScope_data();
+    void gestureEndsWithItsScope();
     void pointerAndHoverReportsChangeNothingObserved();
     void rangesNarrowOnlyThePollDraft();
     void headerAndClearRanges();
@@ -238,6 +241,65 @@ void PaneModelTest::duplicateNeedsACalendar()
     block.ref = EventRef { u"avail"_s, u"x1"_s };
     QCOMPARE(duplicateCopy(block, at(18, 9), at(18, 10))->title, u"Office hours"_s);
     QCOMPARE(duplicateCopy(block, at(18, 9), at(18, 10))->calendarId, u"avail"_s);
+}
+
+void PaneModelTest::gestureEndsWithItsScope_data()
+{
+    QTest::addColumn<QString>("switched"); // "no", "same server", "other server"
+    QTest::addColumn<QString>("gesture"); // "move", "all day", "duplicate"
+    for (const QString& switched : { u"no"_s, u"same server"_s, u"other server"_s })
+        for (const QString& gesture : { u"move"_s, u"all day"_s, u"duplicate"_s })
+            QTest::addRow("%s, switched: %s", qPrintable(gesture), qPrintable(switched)) << switched << gesture;
+}
+
+// A gesture pressed on the picture of one account and let go once another
+// account (of the same server or another) is signed in does nothing for it,
+// even where that account has the same event.
+void PaneModelTest::gestureEndsWithItsScope()
+{
+    QFETCH(QString, switched);
+    QFETCH(QString, gesture);
+    CalendarModel model;
+    model.setConnection(connectionTo(m_server));
+    m_env.clock->advance(std::chrono::seconds(1));
+    QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }));
+    settleRequests();
+    loadEvents(model);
+    const GridActions actions = paneActions(model);
+    actions.touched();
+
+    const Connection next = switched == u"same server"_s ? Connection { m_server.origin(), u"k2"_s }
+        : switched == u"other server"_s                  ? connectionTo(m_other)
+                                                         : connectionTo(m_server);
+    if (switched != u"no"_s) {
+        const int loads = model.generation();
+        model.setConnection(next);
+        m_env.clock->advance(std::chrono::seconds(1));
+        QVERIFY(nettest::pumpUntil([&] { return model.generation() > loads && !model.loading(); }));
+        settleRequests();
+        // The next account lists the same event.
+        loadEvents(model);
+    }
+    m_server.clearRequests();
+    m_other.clearRequests();
+    if (gesture == u"move"_s)
+        actions.commit(GridEdit::move(*m_own.ref(), at(16, 15), at(16, 16)));
+    else if (gesture == u"all day"_s)
+        actions.allDaySpan(*m_own.ref(), at(17, 0), at(18, 0));
+    else
+        actions.duplicate(eventItem(m_own, u"e:own:e1"_s), at(18, 9), at(18, 10));
+    m_env.clock->advance(std::chrono::seconds(2));
+    settleRequests();
+
+    FakeServer& target = switched == u"other server"_s ? m_other : m_server;
+    qsizetype writes = 0;
+    for (const FakeServer::Request& request : target.requests())
+        if (request.method != u"GET"_s && request.header("authorization") == "Bearer " + next.key.toUtf8())
+            ++writes;
+    if (switched == u"no"_s)
+        QVERIFY(writes > 0 || !model.editQueue().queuedEdits().isEmpty());
+    else
+        QVERIFY2(writes == 0 && model.editQueue().queuedEdits().isEmpty(), qPrintable(gesture));
 }
 
 void PaneModelTest::pointerAndHoverReportsChangeNothingObserved()

@@ -228,6 +228,69 @@ private Q_SLOTS:
         QCOMPARE(m_server.requestsTo(admin(u"calendar-events/detail"_s)).size(), 2);
     }
 
+    // A detail read for one account is that account's: after the event's
+    // card was shown and closed, another account (of the same server or
+    // another) opening the same event sees none of it, neither while its own
+    // read is out nor once that read is refused.
+    void fetchedDetailStaysWithItsScope_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::addColumn<bool>("refused"); // else the next read is held
+        for (const bool sameServer : { false, true })
+            for (const bool refused : { false, true })
+                QTest::addRow("%s, %s", sameServer ? "same server, other account" : "other server",
+                    refused ? "its read refused" : "its read out")
+                    << sameServer << refused;
+    }
+    void fetchedDetailStaysWithItsScope()
+    {
+        QFETCH(bool, sameServer);
+        QFETCH(bool, refused);
+        const QString path = admin(u"calendar-events/detail"_s);
+        const QByteArray first = "{\"calendarId\":\"c1\",\"eventId\":\"e1\",\"title\":\"Review\","
+                                 "\"description\":\"First account's notes\",\"location\":\"First account's room\","
+                                 "\"free\":false,\"visibility\":\"default\",\"allDay\":false,"
+                                 "\"start\":\"2026-12-16T10:00:00Z\",\"end\":\"2026-12-16T11:00:00Z\","
+                                 "\"reminders\":{\"useDefault\":true,\"overrides\":[]},\"defaultReminders\":[],"
+                                 "\"attendees\":[],\"canEdit\":true}";
+        const FakeServer::Handler answer = [first](const FakeServer::Request& request) {
+            if (request.header("authorization") == "Bearer k1")
+                return FakeServer::Reply::json(first);
+            return FakeServer::Reply::error(403, u"Not yours"_s);
+        };
+        m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, answer);
+        m_other.onAdmin(u"GET"_s, u"calendar-events/detail"_s, FakeServer::Reply::error(403, u"Not yours"_s));
+        CalendarModel& model = *m_model;
+        model.setConnection(connectionTo(m_server));
+        Inspector::shared().attach(m_window.get(), &model);
+        const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12), false, u"e1"_s);
+        model.editState().setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
+        QVERIFY(nettest::pumpUntil([&] { return shownContent() && shownContent()->property("hasDetail").toBool(); }));
+        model.editState().setSelection(std::nullopt);
+        ModelEnvironment::settle();
+
+        const Connection next = sameServer ? Connection { m_server.origin(), u"k2"_s } : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        model.setConnection(next);
+        ModelEnvironment::settle();
+        if (!refused)
+            nextServer.holdNext(path);
+        model.editState().setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
+        if (refused)
+            settleRequests(30);
+        else
+            QVERIFY(nettest::pumpUntil([&] { return nextServer.held(path) == 1; }));
+        m_env.clock->advance(std::chrono::milliseconds(200));
+        QVERIFY(nettest::pumpUntil([&] { return shownContent() != nullptr; }));
+        settleRequests(30);
+        auto* card = qobject_cast<InspectorCard*>(shownContent());
+        QVERIFY(card);
+        QVERIFY(!card->property("hasDetail").toBool());
+        QVERIFY(card->view().location() != u"First account's room"_s);
+        if (!refused)
+            nextServer.release();
+    }
+
     // Holds and drafts have no detail to wait for.
     void holdsAndDraftsShowAtOnce()
     {

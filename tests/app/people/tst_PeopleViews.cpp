@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/core/ServerScope.h"
 #include "model/people/PeopleSection.h"
 
 #include "app/people/PeopleView.h"
@@ -274,14 +275,74 @@ private Q_SLOTS:
         QCOMPARE(question->titleLabel()->text(), u"Remove Ana from “beta”?"_s);
     }
 
+    // A question of the panel belongs to the scope it was asked on: another
+    // account of the same server, or another server, takes it down, so its
+    // action is never pressed for the next account.
+    void questionEndsWithItsScope_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::newRow("other server") << false;
+        QTest::newRow("same server, other account") << true;
+    }
+    void questionEndsWithItsScope()
+    {
+        QFETCH(bool, sameServer);
+        const QUrl origin(u"http://127.0.0.1:9"_s);
+        CalendarModel model;
+        model.setConnection(Connection { origin, u"k1"_s });
+        model.people().apply(viewsList());
+        PeopleView view(model);
+        view.resize(250, 420);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QWidget* pill = findButton(&view, u"groupPill"_s, u"beta"_s);
+        QVERIFY(pill);
+        QMenu* menu = openMenuOf(pill, pill->rect().center());
+        QVERIFY(menu);
+        QAction* leave = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == u"Leave…"_s)
+                leave = action;
+        QVERIFY(leave);
+        leave->trigger();
+        menu->close();
+        const QPointer<QWidget> question = PeopleModal::shared().content();
+        QVERIFY(question);
+
+        model.setConnection(
+            sameServer ? Connection { origin, u"k2"_s } : Connection { QUrl(u"http://127.0.0.1:10"_s), u"k1"_s });
+        QVERIFY(!PeopleModal::shared().content());
+        QTRY_VERIFY(!question);
+    }
+
+    // A modal shown on a scope goes when the scope ends; one for an ended
+    // scope is never shown.
+    void panelModalGoesWithItsScope()
+    {
+        CalendarModel model;
+        const ServerScope scope = ServerScope::open(&model, Connection { QUrl(u"http://127.0.0.1:9"_s), u"k1"_s });
+        QPointer<QWidget> shown = new QWidget;
+        QVERIFY(PeopleModal::shared().show(scope, shown));
+        QCOMPARE(PeopleModal::shared().content(), shown.data());
+        scope.end();
+        QVERIFY(!PeopleModal::shared().content());
+        QTRY_VERIFY(!shown);
+        QPointer<QWidget> late = new QWidget;
+        QVERIFY(!PeopleModal::shared().show(scope, late));
+        QVERIFY(!late);
+        QVERIFY(!PeopleModal::shared().content());
+    }
+
     // One modal at a time; hiding with none up leaves none.
     void panelModal()
     {
+        CalendarModel model;
+        const ServerScope scope = ServerScope::open(&model, Connection { QUrl(u"http://127.0.0.1:9"_s), u"k1"_s });
         auto* first = new QWidget;
         auto* second = new QWidget;
         QPointer<QWidget> gone = first;
-        PeopleModal::shared().show(first);
-        PeopleModal::shared().show(second);
+        PeopleModal::shared().show(scope, first);
+        PeopleModal::shared().show(scope, second);
         QCOMPARE(PeopleModal::shared().content(), second);
         QTRY_VERIFY(!gone);
         PeopleModal::shared().hide();
