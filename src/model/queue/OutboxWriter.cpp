@@ -151,6 +151,37 @@ std::optional<OutboxWriter::Lists> OutboxWriter::takeUnwritten(const QString& pa
     return lists;
 }
 
+bool OutboxWriter::isWritten(const QString& path)
+{
+    wakeOwed();
+    QMutexLocker lock(&m_mutex);
+    while (m_busy)
+        m_idle.wait(&m_mutex);
+    return !m_pending.contains(path) && !m_unwritten.contains(path);
+}
+
+void OutboxWriter::removeOnceWritten(const QString& path, const QStringList& files)
+{
+    wakeOwed();
+    QMutexLocker lock(&m_mutex);
+    while (m_busy)
+        m_idle.wait(&m_mutex);
+    // Their lists are in those of `path` now: written back after the
+    // removal, they would be read, and sent, a second time.
+    for (const QString& file : files) {
+        m_pending.erase(file);
+        m_unwritten.erase(file);
+    }
+    if (m_pending.contains(path) || m_unwritten.contains(path)) {
+        QStringList& later = m_removeAfter[path];
+        later += files;
+        later.removeDuplicates();
+        return;
+    }
+    for (const QString& file : files)
+        QFile::remove(file);
+}
+
 void OutboxWriter::run()
 {
 #if defined(Q_OS_LINUX)
@@ -189,15 +220,28 @@ void OutboxWriter::run()
         lock.unlock();
         std::map<QString, QString> failures;
         std::set<QString> recovered;
+        std::set<QString> written;
         for (const auto& [path, lists] : batch) {
             if (const std::optional<QString> failure = writeNow(path, lists)) {
                 failures.insert_or_assign(path, *failure);
                 m_failing.insert(path);
-            } else if (m_failing.erase(path) > 0) {
-                recovered.insert(path);
+            } else {
+                written.insert(path);
+                if (m_failing.erase(path) > 0)
+                    recovered.insert(path);
             }
         }
         lock.relock();
+        // The files whose lists joined a file now on disk go.
+        for (const QString& path : written) {
+            const auto after = m_removeAfter.find(path);
+            if (after == m_removeAfter.end())
+                continue;
+            for (const QString& file : after->second)
+                if (!m_pending.contains(file) && !m_unwritten.contains(file))
+                    QFile::remove(file);
+            m_removeAfter.erase(after);
+        }
         // Lists that failed stay, unless the caller has replaced them since.
         for (const auto& [path, failure] : failures)
             if (!m_pending.contains(path))
