@@ -196,6 +196,22 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(failing));
     }
 
+    // The outbox is the user's data: the owner's alone, its folder too.
+    void writesTheOwnersAlone()
+    {
+        const QString folder = pathOf(u"private"_s);
+        const QString path = folder + u"/outbox.json"_s;
+        OutboxWriter writer;
+        writer.write(path, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+        writer.waitForDone();
+        constexpr QFileDevice::Permissions modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(path).permissions() & modeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(QFileInfo(folder).permissions() & modeBits,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
     // Each server's file gets its own last lists.
     void filesKeepTheirOwnLists()
     {

@@ -2,6 +2,8 @@
 // lists of each file winning over those not yet written.
 #include "model/queue/OutboxWriter.h"
 
+#include "shared/PrivateFiles.h"
+
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -280,10 +282,14 @@ std::optional<QString> OutboxWriter::writeNow(const QString& path, const Lists& 
         return file.errorString().isEmpty() ? u"the file couldn’t be removed"_s : file.errorString();
     }
     const QByteArray bytes = bytesOf(lists);
-    QDir().mkpath(QFileInfo(path).path());
+    // The unsent edits are the user's data: the owner's alone.
+    privatefiles::makeFolder(QFileInfo(path).path());
     // A reader never sees half an outbox: the new bytes replace the file at once.
     QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+    const bool opened = out.open(QIODevice::WriteOnly);
+    if (opened)
+        privatefiles::restrictSaveFile(out);
+    if (opened && out.write(bytes) == bytes.size() && out.commit())
         return std::nullopt;
     const QString failure = out.errorString().isEmpty() ? u"the file couldn’t be written"_s : out.errorString();
     qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be written:" << failure;
