@@ -228,11 +228,14 @@ void EditQueueSection::restoreOutbox()
     // have been another server's too: a file recorded as another's stays.
     // A former file whose newer lists wait with the writer is read, not
     // renamed, so that they are taken.
+    // Those whose edits joined the account's lists before, kept until its
+    // file is on disk, are in the lists the writer holds for it: not read again.
     QStringList others;
     const QString folder = AppProfile::supportFolder() + u'/';
+    const QStringList joined = OutboxWriter::shared().awaitingRemoval(*file);
     for (const QString& name : SavedState::formerOutboxNames(account, core().connection()->key)) {
         const QString former = folder + name;
-        if (!QFile::exists(former) || former == *file || recordedElsewhere(former, origin))
+        if (!QFile::exists(former) || former == *file || joined.contains(former) || recordedElsewhere(former, origin))
             continue;
         if (!QFile::exists(*file) && OutboxWriter::shared().isWritten(former) && QFile::rename(former, *file))
             continue;
@@ -297,6 +300,9 @@ void EditQueueSection::outboxRenamed(const QString& former)
             setQueuedEdits(own.waiting + queuedEdits());
         }
     }
+    // A failed write of the former file is no longer this account's: the
+    // user's file reports its own.
+    resetOutboxFailure();
     saveOutbox();
     // The former file's failed writes hold the lists now written to the
     // user's file: dropped with it.

@@ -184,6 +184,13 @@ void OutboxWriter::removeOnceWritten(const QString& path, const QStringList& fil
         QFile::remove(file);
 }
 
+QStringList OutboxWriter::awaitingRemoval(const QString& path)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_removeAfter.find(path);
+    return found == m_removeAfter.end() ? QStringList() : found->second;
+}
+
 void OutboxWriter::run()
 {
 #if defined(Q_OS_LINUX)

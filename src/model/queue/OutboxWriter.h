@@ -94,6 +94,8 @@ public:
     /// removed once `path` is on disk (at once when it is already, else by
     /// the write of `path` that goes through).
     void removeOnceWritten(const QString& path, const QStringList& files);
+    /// The files `removeOnceWritten` keeps until `path` is on disk.
+    QStringList awaitingRemoval(const QString& path);
     /// Where failed writes, and the writes that go through after them, are
     /// told; lives in the thread that made the writer.
     OutboxReports& reports() { return m_reports; }
