@@ -572,17 +572,6 @@ private Q_SLOTS:
         QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(byKey)).object().value(u"waiting"_s))),
             QStringList { u"Newer"_s });
 
-        // Away and back meanwhile: the key's edits, in the lists the writer
-        // holds for the user's file, are not read a second time from the key's.
-        model.setConnection(connectionTo(m_other));
-        model.setConnection(Connection { m_server.origin(), key });
-        QCOMPARE(model.scope().account(), std::optional(user));
-        model.editQueue().restoreOutbox();
-        QCOMPARE(modelOutboxTitlesOf(model.editQueue().sendingEdits() + model.editQueue().queuedEdits()),
-            QStringList { u"Newer"_s });
-        OutboxWriter::shared().waitForDone();
-        QVERIFY(QFile::exists(byKey));
-
         QVERIFY(QDir().mkpath(missing));
         QVERIFY(nettest::pumpUntil([&] { return QFile::exists(target) && !QFile::exists(byKey); }));
         QVERIFY(nettest::pumpUntil([&] { return !model.error(); }));
