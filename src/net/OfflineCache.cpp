@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -64,10 +65,12 @@ OfflineCache::OfflineCache(const QUrl& origin)
     m_queue.setThreadPriority(QThread::LowPriority);
     // The copy under the server's former name, in the cache folder, then in
     // the support folder where it was kept before that (the newer first: a
-    // file both hold is taken from it). A former name two servers shared is
-    // taken by the first of them to open it.
-    moveEarlierCopy(AppProfile::cacheFolder() + u'/' + formerFolderName(origin), m_dir);
-    moveEarlierCopy(AppProfile::supportFolder() + u'/' + formerFolderName(origin), m_dir);
+    // file both hold is taken from it). A former name another server may
+    // have had too is left where it is: the copy is rebuilt from the server.
+    if (formerNameIsOwn(origin)) {
+        moveEarlierCopy(AppProfile::cacheFolder() + u'/' + formerFolderName(origin), m_dir);
+        moveEarlierCopy(AppProfile::supportFolder() + u'/' + formerFolderName(origin), m_dir);
+    }
     // The copy is the user's calendar data: the owner's alone. What an
     // earlier version wrote with the desktop's default modes is tightened
     // first (once: the folder then says it was).
@@ -118,6 +121,16 @@ QString OfflineCache::folderName(const QUrl& origin)
 QString OfflineCache::formerFolderName(const QUrl& origin)
 {
     return u"cache-"_s + SavedState::formerServerName(origin);
+}
+
+bool OfflineCache::formerNameIsOwn(const QUrl& origin)
+{
+    // A host may end as "-<scheme>-<port>" itself: such a name could have
+    // been another server's. A '+' is no host's.
+    static const QRegularExpression schemeAndPort(
+        u"-[a-z][a-z0-9.+-]*-[0-9]+$"_s, QRegularExpression::CaseInsensitiveOption);
+    const QString former = SavedState::formerServerName(origin);
+    return !former.contains(u'+') && !schemeAndPort.match(former).hasMatch();
 }
 
 QString OfflineCache::serverName(const QUrl& origin)

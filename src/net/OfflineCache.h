@@ -74,6 +74,10 @@ public:
     static QString folderName(const QUrl& origin);
     /// Its name before: "cache-" + `SavedState::formerServerName`.
     static QString formerFolderName(const QUrl& origin);
+    /// Whether that former name can only have been this server's, so that a
+    /// copy under it is taken in: not when it ends as "-<scheme>-<port>" (a
+    /// host may end so too) or holds a '+'.
+    static bool formerNameIsOwn(const QUrl& origin);
     /// The part of such a name that names the server (`SavedState::serverName`).
     static QString serverName(const QUrl& origin);
     /// The file name of one answer, after the account's prefix: path with "/"

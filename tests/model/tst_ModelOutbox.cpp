@@ -391,6 +391,9 @@ private Q_SLOTS:
         model.editQueue().restoreOutbox();
         QVERIFY(model.editQueue().outboxRestored());
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        // Not silently: the model's error tells where the file went.
+        QVERIFY(model.error());
+        QVERIFY2(model.error()->contains(u"belong to another server"_s), qPrintable(*model.error()));
         settleRequests();
         QCOMPARE(sentTitles(), QStringList());
         const QFileInfo info(path);
@@ -399,6 +402,46 @@ private Q_SLOTS:
         QCOMPARE(aside.size(), 1);
         QCOMPARE(readFile(info.absolutePath() + u'/' + aside.first()), bytes);
         QFile::remove(info.absolutePath() + u'/' + aside.first());
+    }
+
+    // The server recorded in another spelling of its origin (a trailing
+    // slash, capitals, the default port written out, a host in its Unicode
+    // or its encoded form) is this one: its edits are read, nothing is set
+    // aside.
+    void recordedServerSpelledOtherwise_data()
+    {
+        QTest::addColumn<QUrl>("origin");
+        QTest::addColumn<QString>("recorded");
+        const QUrl fake = m_server.origin();
+        QTest::newRow("a trailing slash") << fake << fake.toString() + u'/';
+        QTest::newRow("capitals") << fake << fake.toString().toUpper();
+        QTest::newRow("the default port written out") << QUrl(u"https://cal.example"_s) << u"https://cal.example:443"_s;
+        QTest::newRow("the default port left out") << QUrl(u"https://cal.example:443"_s) << u"https://cal.example"_s;
+        QTest::newRow("a host in its encoded form")
+            << QUrl(u"https://bücher.example"_s) << u"https://xn--bcher-kva.example"_s;
+    }
+    void recordedServerSpelledOtherwise()
+    {
+        QFETCH(QUrl, origin);
+        QFETCH(QString, recorded);
+        CalendarModel model;
+        model.setConnection(Connection { origin, u"k1"_s });
+        const QString path = *model.editQueue().outboxFile();
+        writeFile(path,
+            QJsonDocument(QJsonObject { { u"server"_s, recorded },
+                              { u"waiting"_s, QJsonArray { entry(titled(u"o"_s, u"Own"_s)) } } })
+                .toJson());
+        model.editQueue().restoreOutbox();
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().queuedEdits()), QStringList { u"Own"_s });
+        QVERIFY(!model.error());
+        const QFileInfo info(path);
+        QVERIFY(QDir(info.absolutePath()).entryList({ info.fileName() + u".another-server-*"_s }).isEmpty());
+        if (origin == m_server.origin())
+            QVERIFY(nettest::pumpUntil([&] { return sentTitles() == QStringList { u"Own"_s }; }));
+        model.editQueue().setQueuedEdits({});
+        OutboxWriter::shared().waitForDone();
+        model.setConnection(std::nullopt);
+        settleRequests();
     }
 
     // A host as long as names go (253 characters): its outbox's name stays
@@ -461,6 +504,87 @@ private Q_SLOTS:
         model.setConnection(std::nullopt);
         settleRequests();
         m_server.failAll(std::nullopt);
+    }
+
+    // An account's outbox write that fails after a change of connection is
+    // tried again, but its reports are not the next account's: its error is
+    // neither shown there nor cleared by it.
+    void writeReportsKeepToTheirAccount()
+    {
+        m_server.failAll(FakeServer::Reply::drop());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().restoreOutbox();
+        const QString path = *model.editQueue().outboxFile();
+        const QString folder = AppProfile::supportFolder();
+        const QString moved = folder + u".moved"_s;
+        QDir(moved).removeRecursively();
+        QVERIFY(QDir().rename(folder, moved));
+        writeFile(folder, "in the way");
+        model.editQueue().queueChange(refOf(u"a"_s), u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+
+        model.setConnection(connectionTo(m_other));
+        QVERIFY(!model.error());
+        // The first account's write is tried again, and fails again, meanwhile.
+        QTest::qWait(int(OutboxWriter::kRetryWait.count()) + 500);
+        QCoreApplication::processEvents();
+        QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
+
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(moved, folder));
+        QVERIFY(nettest::pumpUntil([&] { return QFileInfo(path).isFile(); }));
+        QVERIFY(OutboxWriter::shared().isWritten(path));
+        QVERIFY(QFile::remove(path));
+        model.setConnection(std::nullopt);
+        settleRequests();
+        m_server.failAll(std::nullopt);
+    }
+
+    // The user's outbox can't be written when the key's edits join it: the
+    // key's file keeps them until the user's is on disk, then goes; nothing
+    // is written back to it after.
+    void keyOutboxKeptUntilTheUsersIsWritten()
+    {
+        const QString key = u"key-new"_s;
+        const Account user { m_server.origin(), u"u:1"_s };
+        const QString folder = AppProfile::supportFolder() + u'/';
+        QDir().mkpath(folder);
+        // The user's outbox is a link into a folder not there yet.
+        const QString missing = folder + u"missing"_s;
+        QDir(missing).removeRecursively();
+        const QString target = missing + u"/outbox.json"_s;
+        QVERIFY(QFile::link(target, folder + SavedState::outboxName(user)));
+        m_server.failAll(FakeServer::Reply::drop());
+        CalendarModel model;
+        model.setConnection(Connection { m_server.origin(), key });
+        const QString byKey = *model.editQueue().outboxFile();
+        model.editQueue().restoreOutbox();
+        model.editQueue().queueChange(refOf(u"n"_s), u"Newer"_s, std::nullopt, std::nullopt, std::nullopt);
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(QFile::exists(byKey));
+
+        model.accountNamed(model.scope(), 1);
+        QCOMPARE(model.scope().account(), std::optional(user));
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(QFile::exists(byKey));
+        QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(byKey)).object().value(u"waiting"_s))),
+            QStringList { u"Newer"_s });
+
+        QVERIFY(QDir().mkpath(missing));
+        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(target) && !QFile::exists(byKey); }));
+        QVERIFY(nettest::pumpUntil([&] { return !model.error(); }));
+        QTest::qWait(int(OutboxWriter::kRetryWait.count()) + 500);
+        QVERIFY(!QFile::exists(byKey));
+        QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(target)).object().value(u"waiting"_s))),
+            QStringList { u"Newer"_s });
+        model.editQueue().setQueuedEdits({});
+        OutboxWriter::shared().waitForDone();
+        model.setConnection(std::nullopt);
+        settleRequests();
+        m_server.failAll(std::nullopt);
+        QDir(missing).removeRecursively();
     }
 
     // The server names the user of a key whose outbox holds edits: they join

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -150,6 +151,65 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(blocker));
         QTest::qWait(100);
         QVERIFY(!QFile::exists(path));
+    }
+
+    // Files whose lists joined another's go only once that file is on disk:
+    // while its write fails they keep the edits. Their own failed writes are
+    // dropped, never written back after them.
+    void removedOnceWritten()
+    {
+        const QString blocker = pathOf(u"joined-blocker"_s);
+        QFile in(blocker);
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.close();
+        const QString joined = blocker + u"/outbox.json"_s;
+        const QString former = pathOf(u"former.json"_s);
+        OutboxWriter writer(std::chrono::milliseconds(20));
+        writer.write(former, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+        writer.write(joined, { {}, { writerEditOf(u"a"_s, u"A"_s), writerEditOf(u"b"_s, u"B"_s) }, {} });
+        writer.waitForDone();
+        QVERIFY(QFile::exists(former));
+        QVERIFY(!writer.isWritten(joined));
+        writer.removeOnceWritten(joined, { former });
+        QTest::qWait(100);
+        QVERIFY(QFile::exists(former));
+
+        QVERIFY(QFile::remove(blocker));
+        QTRY_VERIFY(!QFile::exists(former));
+        QVERIFY(writer.isWritten(joined));
+        QCOMPARE(writerIdsOf(writerRead(joined)[u"waiting"_s]), (QStringList { u"a"_s, u"b"_s }));
+
+        // The former file's write fails and waits; the file it joined is written.
+        const QString formerBlocker = pathOf(u"former-blocker"_s);
+        QFile formerIn(formerBlocker);
+        QVERIFY(formerIn.open(QIODevice::WriteOnly));
+        formerIn.close();
+        const QString failing = formerBlocker + u"/outbox.json"_s;
+        writer.write(failing, { {}, { writerEditOf(u"c"_s, u"C"_s) }, {} });
+        writer.write(joined, { {}, { writerEditOf(u"c"_s, u"C"_s) }, {} });
+        writer.waitForDone();
+        QVERIFY(!writer.isWritten(failing));
+        writer.removeOnceWritten(joined, { failing });
+        QVERIFY(writer.isWritten(failing));
+        QVERIFY(QFile::remove(formerBlocker));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(failing));
+    }
+
+    // The outbox is the user's data: the owner's alone, its folder too.
+    void writesTheOwnersAlone()
+    {
+        const QString folder = pathOf(u"private"_s);
+        const QString path = folder + u"/outbox.json"_s;
+        OutboxWriter writer;
+        writer.write(path, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+        writer.waitForDone();
+        constexpr QFileDevice::Permissions modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(path).permissions() & modeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(QFileInfo(folder).permissions() & modeBits,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     // Each server's file gets its own last lists.

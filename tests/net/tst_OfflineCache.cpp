@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, newerThere);
         QFETCH(bool, inSupport);
-        const QUrl origin(inSupport ? u"https://moved.example"_s : u"http://moved.example:3000"_s);
+        const QUrl origin(inSupport ? u"https://moved.example"_s : u"https://cached.example"_s);
         const QString earlier = (inSupport ? AppProfile::supportFolder() : AppProfile::cacheFolder()) + u'/'
             + OfflineCache::formerFolderName(origin);
         const QString overview = OfflineCache::fileName(u"overview"_s, {});
@@ -207,6 +207,33 @@ private Q_SLOTS:
         QCOMPARE(OfflineCache::of(origin).kept(kAda, u"week-events"_s, { { u"from"_s, u"1"_s } }),
             std::optional<QByteArray>("earlier week"));
         QVERIFY(!QFileInfo::exists(earlier));
+    }
+
+    // A former name another server may have had too (one that ends as
+    // "-<scheme>-<port>", which a host may do, or holds a '+') is left where
+    // it is, in either place: the copy is the server's to fill again.
+    void ambiguousFormerNameLeft_data()
+    {
+        QTest::addColumn<QUrl>("origin");
+        QTest::addColumn<bool>("inSupport");
+        QTest::newRow("http on a port") << QUrl(u"http://localhost:8080"_s) << false;
+        QTest::newRow("http on a port, support folder") << QUrl(u"http://localhost:8080"_s) << true;
+        QTest::newRow("a host ending as such a name") << QUrl(u"https://localhost-http-8080"_s) << false;
+        QTest::newRow("https on a port") << QUrl(u"https://cal.example:8443"_s) << true;
+        QTest::newRow("a '+' in the name") << QUrl(u"file:///a+b"_s) << false;
+    }
+    void ambiguousFormerNameLeft()
+    {
+        QFETCH(QUrl, origin);
+        QFETCH(bool, inSupport);
+        const QString earlier = (inSupport ? AppProfile::supportFolder() : AppProfile::cacheFolder()) + u'/'
+            + OfflineCache::formerFolderName(origin);
+        const QString overview = OfflineCache::fileName(u"overview"_s, {});
+        write(earlier + u'/' + overview, "whose?");
+        OfflineCache& cache = OfflineCache::of(origin);
+        cache.claimUnnamed(kAda);
+        QVERIFY(!cache.kept(kAda, u"overview"_s, {}));
+        QVERIFY(QFileInfo::exists(earlier + u'/' + overview));
     }
 
     // A file that can't be moved keeps the earlier folder, and the file in

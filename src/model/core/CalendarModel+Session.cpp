@@ -122,6 +122,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // Emptying the queues must not touch the old server's outbox file: it is
     // restored when that server is loaded again.
     m_editQueue->reset();
+    m_editQueue->resetOutboxFailure();
 
     // Undo steps name the old server's events; run against another server
     // they would change the wrong data.

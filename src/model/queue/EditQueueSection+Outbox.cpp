@@ -40,7 +40,7 @@ QList<QueuedEdit> editsOf(const QJsonValue& value)
 
 /// Moves an outbox that can't be taken out of the way, keeping its bytes, as
 /// "<path>.<why>-<stamp>".
-bool setAside(const QString& path, const QString& why)
+std::optional<QString> setAside(const QString& path, const QString& why)
 {
     const QString stamp = Clock::system().now().toString(u"yyyyMMdd-HHmmss"_s);
     const QString start = path + u'.' + why + u'-' + stamp;
@@ -50,11 +50,11 @@ bool setAside(const QString& path, const QString& why)
     if (!QFile::rename(path, aside)) {
         qCWarning(lcOutbox).noquote() << "The outbox" << path << u"can't be taken ("_s + why + u')'
                                       << "and can't be moved aside.";
-        return false;
+        return std::nullopt;
     }
     qCWarning(lcOutbox).noquote() << "The outbox" << path << u"couldn't be taken ("_s + why + u");"_s
                                   << "it was kept as" << aside;
-    return true;
+    return aside;
 }
 
 /// The server an outbox records; none when it records none (it was written
@@ -65,15 +65,23 @@ std::optional<QString> recordedServer(const QJsonObject& outbox)
     return server.isString() ? std::optional(server.toString()) : std::nullopt;
 }
 
-/// Whether the outbox at `path` records a server other than `server`.
-bool recordedElsewhere(const QString& path, const QString& server)
+/// Whether `recorded` (an outbox's "server") names the server of `origin`:
+/// compared by the server's name, so that the origin's spellings (a default
+/// port written out, a trailing slash, a host's Unicode form) are one server.
+bool recordsServer(const QString& recorded, const QUrl& origin)
+{
+    return SavedState::serverName(QUrl(recorded)) == SavedState::serverName(origin);
+}
+
+/// Whether the outbox at `path` records a server other than `origin`'s.
+bool recordedElsewhere(const QString& path, const QUrl& origin)
 {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QJsonDocument document = QJsonDocument::fromJson(in.readAll());
     const std::optional<QString> recorded = recordedServer(document.object());
-    return recorded && *recorded != server;
+    return recorded && !recordsServer(*recorded, origin);
 }
 
 /// One outbox file as read back.
@@ -92,13 +100,15 @@ struct StoredOutbox {
     QList<QueuedEdit> stuck;
     /// The server the file records.
     std::optional<QString> server;
+    /// Where a file that records another server was moved.
+    QString aside;
 };
 
 /// The outbox at `path` as `server` takes it: its lists whose write failed
 /// and wait with the writer (newer than the file), else the file's. A file
 /// that records another server is not this one's, whatever its name: it is
 /// moved aside with its bytes.
-StoredOutbox readOutbox(const QString& path, const QString& server)
+StoredOutbox readOutbox(const QString& path, const QUrl& origin)
 {
     if (std::optional<OutboxWriter::Lists> unwritten = OutboxWriter::shared().takeUnwritten(path))
         return { StoredOutbox::Outcome::Read, unwritten->sending + unwritten->queued, unwritten->stuck,
@@ -113,28 +123,27 @@ StoredOutbox readOutbox(const QString& path, const QString& server)
     // Its edits can't be taken, but its bytes are not lost.
     if (!document.isObject())
         return { setAside(path, u"unreadable"_s) ? StoredOutbox::Outcome::SetAside : StoredOutbox::Outcome::Unreadable,
-            {}, {}, std::nullopt };
+            {}, {}, std::nullopt, {} };
     const QJsonObject outbox = document.object();
     const std::optional<QString> recorded = recordedServer(outbox);
-    if (recorded && *recorded != server)
-        return { setAside(path, u"another-server"_s) ? StoredOutbox::Outcome::SetAside
-                                                     : StoredOutbox::Outcome::Unreadable,
-            {}, {}, recorded };
+    if (recorded && !recordsServer(*recorded, origin)) {
+        const std::optional<QString> aside = setAside(path, u"another-server"_s);
+        return { aside ? StoredOutbox::Outcome::SetAside : StoredOutbox::Outcome::Unreadable, {}, {}, recorded,
+            aside.value_or(QString()) };
+    }
     return { StoredOutbox::Outcome::Read, editsOf(outbox.value(u"waiting"_s)), editsOf(outbox.value(u"stuck"_s)),
         recorded };
 }
 
-/// Removes outboxes whose edits joined the lists, once the lists are on disk
-/// in `own` (or there is nothing left to keep).
-void dropTaken(const QStringList& taken, const QString& own, bool listsEmpty)
+/// Removes outboxes whose edits joined the lists once the lists are on disk
+/// in `own`: while its write fails and waits to be tried again, they keep the
+/// edits. Their own writes waiting with the writer are dropped first, so that
+/// none brings them back.
+void dropTaken(const QStringList& taken, const QString& own)
 {
     if (taken.isEmpty())
         return;
-    OutboxWriter::shared().waitForDone();
-    if (!listsEmpty && !QFile::exists(own))
-        return;
-    for (const QString& path : taken)
-        QFile::remove(path);
+    OutboxWriter::shared().removeOnceWritten(own, taken);
 }
 
 } // namespace
@@ -168,8 +177,13 @@ void EditQueueSection::saveOutbox()
         file, OutboxWriter::Lists { sendingEdits(), queuedEdits(), stuckEdits(), account->origin.toString() });
 }
 
-void EditQueueSection::outboxWriteReported(const QString&, const QString& failure)
+void EditQueueSection::outboxWriteReported(const QString& path, const QString& failure)
 {
+    // Another account's file (the one before a change of connection, still
+    // tried by the writer) is not this model's to report on.
+    const std::optional<Account> account = core().scope().account();
+    if (!account || path != AppProfile::supportFolder() + u'/' + outboxName(*account))
+        return;
     if (failure.isEmpty()) {
         // On disk again: the failure's error goes, unless another replaced it.
         if (m_outboxFailure && core().error() == m_outboxFailure)
@@ -180,6 +194,20 @@ void EditQueueSection::outboxWriteReported(const QString&, const QString& failur
     m_outboxFailure = u"Changes not yet sent couldn’t be saved on this computer ("_s + failure
         + u"). Trying again; quitting now would lose them."_s;
     core().setError(m_outboxFailure);
+}
+
+void EditQueueSection::resetOutboxFailure()
+{
+    if (m_outboxFailure && core().error() == m_outboxFailure)
+        core().setError(std::nullopt);
+    m_outboxFailure.reset();
+}
+
+void EditQueueSection::reportSetAside(const QString& aside)
+{
+    core().setError(u"Changes not yet sent that were kept on this computer belong to another server and weren’t sent. "
+                    u"They were kept as “"_s
+        + QDir::toNativeSeparators(aside) + u"”."_s);
 }
 
 void EditQueueSection::restoreOutbox()
@@ -193,34 +221,41 @@ void EditQueueSection::restoreOutbox()
     // A write to this file asked for before a change of connection lands first.
     OutboxWriter::shared().waitForDone();
     const Account account = *core().scope().account();
-    const QString server = account.origin.toString();
+    const QUrl& origin = account.origin;
 
     // The account's outboxes under its former names are its own: renamed
     // when it has none under its name, else read after it. A former name may
     // have been another server's too: a file recorded as another's stays.
+    // A former file whose newer lists wait with the writer is read, not
+    // renamed, so that they are taken.
+    // Those whose edits joined the account's lists before, kept until its
+    // file is on disk, are in the lists the writer holds for it: not read again.
     QStringList others;
     const QString folder = AppProfile::supportFolder() + u'/';
+    const QStringList joined = OutboxWriter::shared().awaitingRemoval(*file);
     for (const QString& name : SavedState::formerOutboxNames(account, core().connection()->key)) {
         const QString former = folder + name;
-        if (!QFile::exists(former) || former == *file || recordedElsewhere(former, server))
+        if (!QFile::exists(former) || former == *file || joined.contains(former) || recordedElsewhere(former, origin))
             continue;
-        if (!QFile::exists(*file) && QFile::rename(former, *file))
+        if (!QFile::exists(*file) && OutboxWriter::shared().isWritten(former) && QFile::rename(former, *file))
             continue;
         others.append(former);
     }
 
-    const StoredOutbox own = readOutbox(*file, server);
+    const StoredOutbox own = readOutbox(*file, origin);
     if (own.outcome == StoredOutbox::Outcome::Unreadable) {
         // Left for the next load.
         setOutboxRestored(false);
         return;
     }
+    if (!own.aside.isEmpty())
+        reportSetAside(own.aside);
     bool read = own.outcome == StoredOutbox::Outcome::Read;
     QList<QueuedEdit> waiting = own.waiting;
     QList<QueuedEdit> stuck = own.stuck;
     QStringList taken;
     for (const QString& other : std::as_const(others)) {
-        const StoredOutbox more = readOutbox(other, server);
+        const StoredOutbox more = readOutbox(other, origin);
         if (more.outcome != StoredOutbox::Outcome::Read)
             continue;
         waiting += more.waiting;
@@ -235,7 +270,7 @@ void EditQueueSection::restoreOutbox()
         setQueuedEdits(waiting + queuedEdits());
     }
     saveOutbox();
-    dropTaken(taken, *file, sendingEdits().isEmpty() && queuedEdits().isEmpty() && stuckEdits().isEmpty());
+    dropTaken(taken, *file);
     if (!waiting.isEmpty())
         core().nextTurn([this] { flushEdits(); });
 }
@@ -249,12 +284,14 @@ void EditQueueSection::outboxRenamed(const QString& former)
     const std::optional<QString> file = outboxFile();
     if (!file || *file == former)
         return;
-    const StoredOutbox own = readOutbox(*file, core().scope().account()->origin.toString());
+    const StoredOutbox own = readOutbox(*file, core().scope().account()->origin);
     if (own.outcome == StoredOutbox::Outcome::Unreadable) {
         // The lists stay in the former file, which the next restore reads.
         setOutboxRestored(false);
         return;
     }
+    if (!own.aside.isEmpty())
+        reportSetAside(own.aside);
     if (own.outcome == StoredOutbox::Outcome::Read) {
         if (!own.stuck.isEmpty())
             setStuckEdits(own.stuck + stuckEdits());
@@ -263,8 +300,13 @@ void EditQueueSection::outboxRenamed(const QString& former)
             setQueuedEdits(own.waiting + queuedEdits());
         }
     }
+    // A failed write of the former file is no longer this account's: the
+    // user's file reports its own.
+    resetOutboxFailure();
     saveOutbox();
-    dropTaken({ former }, *file, sendingEdits().isEmpty() && queuedEdits().isEmpty() && stuckEdits().isEmpty());
+    // The former file's failed writes hold the lists now written to the
+    // user's file: dropped with it.
+    dropTaken({ former }, *file);
     if (!own.waiting.isEmpty())
         core().nextTurn([this] { flushEdits(); });
 }

@@ -153,6 +153,9 @@ public:
     /// a failure is the model's error until a write goes through again (the
     /// writer tries it again meanwhile), so an edit is never lost unseen.
     void outboxWriteReported(const QString& path, const QString& failure);
+    /// A change of connection: a failed write of the account before is
+    /// neither this account's error nor cleared by its writes.
+    void resetOutboxFailure();
 
     // ===== Pending repeat changes, kept times (EditQueueSection+PendingRepeat.cpp, +KeptTimes.cpp) =====
 
@@ -177,6 +180,9 @@ public:
 private:
     void restartEditWait();
     void armRetry();
+    /// An outbox that records another server was moved to `aside`: the
+    /// model's error says so, as nothing of it is sent.
+    void reportSetAside(const QString& aside);
 
     // The sections below this one that it calls.
     UndoSection& m_undoHistory;

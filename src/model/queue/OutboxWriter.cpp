@@ -2,6 +2,8 @@
 // lists of each file winning over those not yet written.
 #include "model/queue/OutboxWriter.h"
 
+#include "shared/PrivateFiles.h"
+
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -151,6 +153,44 @@ std::optional<OutboxWriter::Lists> OutboxWriter::takeUnwritten(const QString& pa
     return lists;
 }
 
+bool OutboxWriter::isWritten(const QString& path)
+{
+    wakeOwed();
+    QMutexLocker lock(&m_mutex);
+    while (m_busy)
+        m_idle.wait(&m_mutex);
+    return !m_pending.contains(path) && !m_unwritten.contains(path);
+}
+
+void OutboxWriter::removeOnceWritten(const QString& path, const QStringList& files)
+{
+    wakeOwed();
+    QMutexLocker lock(&m_mutex);
+    while (m_busy)
+        m_idle.wait(&m_mutex);
+    // Their lists are in those of `path` now: written back after the
+    // removal, they would be read, and sent, a second time.
+    for (const QString& file : files) {
+        m_pending.erase(file);
+        m_unwritten.erase(file);
+    }
+    if (m_pending.contains(path) || m_unwritten.contains(path)) {
+        QStringList& later = m_removeAfter[path];
+        later += files;
+        later.removeDuplicates();
+        return;
+    }
+    for (const QString& file : files)
+        QFile::remove(file);
+}
+
+QStringList OutboxWriter::awaitingRemoval(const QString& path)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_removeAfter.find(path);
+    return found == m_removeAfter.end() ? QStringList() : found->second;
+}
+
 void OutboxWriter::run()
 {
 #if defined(Q_OS_LINUX)
@@ -189,15 +229,28 @@ void OutboxWriter::run()
         lock.unlock();
         std::map<QString, QString> failures;
         std::set<QString> recovered;
+        std::set<QString> written;
         for (const auto& [path, lists] : batch) {
             if (const std::optional<QString> failure = writeNow(path, lists)) {
                 failures.insert_or_assign(path, *failure);
                 m_failing.insert(path);
-            } else if (m_failing.erase(path) > 0) {
-                recovered.insert(path);
+            } else {
+                written.insert(path);
+                if (m_failing.erase(path) > 0)
+                    recovered.insert(path);
             }
         }
         lock.relock();
+        // The files whose lists joined a file now on disk go.
+        for (const QString& path : written) {
+            const auto after = m_removeAfter.find(path);
+            if (after == m_removeAfter.end())
+                continue;
+            for (const QString& file : after->second)
+                if (!m_pending.contains(file) && !m_unwritten.contains(file))
+                    QFile::remove(file);
+            m_removeAfter.erase(after);
+        }
         // Lists that failed stay, unless the caller has replaced them since.
         for (const auto& [path, failure] : failures)
             if (!m_pending.contains(path))
@@ -236,10 +289,14 @@ std::optional<QString> OutboxWriter::writeNow(const QString& path, const Lists& 
         return file.errorString().isEmpty() ? u"the file couldn’t be removed"_s : file.errorString();
     }
     const QByteArray bytes = bytesOf(lists);
-    QDir().mkpath(QFileInfo(path).path());
+    // The unsent edits are the user's data: the owner's alone.
+    privatefiles::makeFolder(QFileInfo(path).path());
     // A reader never sees half an outbox: the new bytes replace the file at once.
     QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+    const bool opened = out.open(QIODevice::WriteOnly);
+    if (opened)
+        privatefiles::restrictSaveFile(out);
+    if (opened && out.write(bytes) == bytes.size() && out.commit())
         return std::nullopt;
     const QString failure = out.errorString().isEmpty() ? u"the file couldn’t be written"_s : out.errorString();
     qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be written:" << failure;

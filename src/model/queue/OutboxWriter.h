@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -85,6 +86,16 @@ public:
     /// As `waitForDone`, then takes the lists of `path` whose write failed
     /// and waits to be tried again: they are the caller's to write again.
     std::optional<Lists> takeUnwritten(const QString& path);
+    /// As `waitForDone`, then whether the last lists asked for `path` are on
+    /// disk (or none were asked for): none wait to be tried again.
+    bool isWritten(const QString& path);
+    /// `files` hold lists now joined in those of `path`: their own writes,
+    /// pending or waiting to be tried again, are dropped, and the files are
+    /// removed once `path` is on disk (at once when it is already, else by
+    /// the write of `path` that goes through).
+    void removeOnceWritten(const QString& path, const QStringList& files);
+    /// The files `removeOnceWritten` keeps until `path` is on disk.
+    QStringList awaitingRemoval(const QString& path);
     /// Where failed writes, and the writes that go through after them, are
     /// told; lives in the thread that made the writer.
     OutboxReports& reports() { return m_reports; }
@@ -114,6 +125,8 @@ private:
     /// The lists whose write failed, tried again after `m_retryWait` unless
     /// newer ones of the file come first; guarded by m_mutex.
     std::map<QString, Lists> m_unwritten;
+    /// The files removed once the key's file is written; guarded by m_mutex.
+    std::map<QString, QStringList> m_removeAfter;
     /// The files whose last write failed; the thread's own.
     std::set<QString> m_failing;
     /// Writes are pending or being written; guarded by m_mutex. Set by
