@@ -16,7 +16,8 @@ using namespace Qt::StringLiterals;
 
 void CalendarCanvas::layoutNow()
 {
-    const QDateTime present = Clock::shared().now().toTimeZone(m_snapshot.timeZone);
+    m_timeMarks.nowLaidAt = m_twinNow.isValid() ? m_twinNow : Clock::shared().now();
+    const QDateTime present = m_timeMarks.nowLaidAt.toTimeZone(m_snapshot.timeZone);
     const int today = canvasgeometry::daysBetween(m_snapshot.first, present, m_snapshot.timeZone);
     m_timeMarks.nowInView = m_snapshot.loaded.contains(today);
     m_layers.nowBadge->setHidden(!m_timeMarks.nowInView);

@@ -23,6 +23,17 @@ QPointer<CalendarCanvas>& shownCanvas()
     return canvas;
 }
 
+// The current-time line moves every 30 s; a line placed longer ago than this
+// is behind the clock.
+constexpr qint64 calendarCanvasNowLagMs = 60'000;
+
+void calendarCanvasEndAnimations(Layer& layer)
+{
+    layer.removeAllAnimations();
+    for (const std::shared_ptr<Layer>& sublayer : layer.sublayers())
+        calendarCanvasEndAnimations(*sublayer);
+}
+
 } // namespace
 
 std::shared_ptr<Layer> CalendarCanvas::named(QStringView name)
@@ -159,6 +170,7 @@ std::shared_ptr<const Layer> CalendarCanvas::treeLaidFromNothing() const
     m_laidFromNothing.reset();
     auto canvas = std::make_unique<CalendarCanvas>();
     canvas->m_twinScale = scale();
+    canvas->m_twinNow = twinNow();
     canvas->setAttribute(Qt::WA_DontShowOnScreen);
     canvas->resize(size());
     QResizeEvent resized(size(), QSize());
@@ -172,10 +184,27 @@ std::shared_ptr<const Layer> CalendarCanvas::treeLaidFromNothing() const
     canvas->m_viewport.hourHeight = m_viewport.hourHeight;
     canvas->m_viewport.scrollY = m_viewport.scrollY;
     canvas->relayout();
+    // A paint from nothing has nothing to fade from: what the twin's own
+    // making began (the faint line laid for the empty picture, then faded
+    // for days without today) is at its end.
+    calendarCanvasEndAnimations(*canvas->rootLayer());
     shownCanvas() = shownBefore;
     keptMinute() = keptBefore;
     m_laidFromNothing = std::move(canvas);
     return m_laidFromNothing->rootLayer();
+}
+
+QDateTime CalendarCanvas::twinNow() const
+{
+    // The line moves on a tick: between ticks the canvas shows the moment it
+    // last placed the line at, and a fresh paint is from that moment too. A
+    // line left behind for longer than a tick and some slack is a fault, and
+    // the fresh paint shows it from the clock.
+    const QDateTime present = Clock::shared().now();
+    const QDateTime laid = m_timeMarks.nowLaidAt;
+    if (laid.isValid() && laid <= present && laid.msecsTo(present) <= calendarCanvasNowLagMs)
+        return laid;
+    return present;
 }
 
 CalendarCanvas* CalendarCanvas::shown()

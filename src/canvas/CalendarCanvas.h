@@ -481,6 +481,8 @@ public:
         std::optional<std::pair<int, double>> nowAt;
         bool nowAcrossShown = true;
         bool nowInView = false;
+        /// The moment the line was last placed at, in UTC.
+        QDateTime nowLaidAt;
         FrameClock::Id nowTimer = 0;
         std::optional<QDateTime> cursorShown;
         FrameClock::Id cursorFade = 0;
@@ -732,8 +734,12 @@ private:
     mutable std::unique_ptr<CalendarCanvas> m_laidFromNothing;
     /// Such a canvas, in no window, draws at the scale of the one it was laid out for.
     std::optional<double> m_twinScale;
+    /// A twin's moment for the current-time line: the one the canvas it copies placed it at.
+    QDateTime m_twinNow;
     void setUp();
     void scheduleNowTick();
+    /// The moment a fresh paint of this canvas places the current-time line at.
+    QDateTime twinNow() const;
 
     // +Apply
     void applyNow(const GridSnapshot& snapshot, int scrollKey);

@@ -310,6 +310,52 @@ private Q_SLOTS:
         QVERIFY2(found.isEmpty(), qPrintable(PaintCheck::describe(found)));
     }
 
+    // The fresh paint the check compares a frame with places the current-time
+    // line at the moment the canvas placed it, so a minute that turns between
+    // the frame and its fresh paint is no difference; a line left behind for
+    // longer than its tick allows is.
+    void nowLineFramesAsTheMinuteTurns_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("differs");
+        QTest::newRow("same minute") << 5 << false;
+        QTest::newRow("next minute, within a tick") << 20 << false;
+        QTest::newRow("left behind ten minutes") << 600 << true;
+    }
+
+    void nowLineFramesAsTheMinuteTurns()
+    {
+        QFETCH(int, seconds);
+        QFETCH(bool, differs);
+        wallClock->setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 50), calendarCanvasBerlin).toUTC());
+        PaintCheck::setLaysOut(true);
+        const auto laysOutNoMore = qScopeGuard([] {
+            PaintCheck::setLaysOut(false);
+            painttest::turnOn();
+        });
+        // What the check finds is counted here, not failed.
+        painttest::keepFindings();
+        QWidget window;
+        window.resize(900, 760);
+        auto* canvasInWindow = new CalendarCanvas(&window);
+        canvasInWindow->setGeometry(0, 40, 856, 700);
+        canvasInWindow->apply(week(2), 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        clock().advance(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(PaintCheck::checkWindow(&window), 0);
+        QVERIFY(PaintCheck::take().isEmpty());
+        // The wall clock moves on; the line's tick has not come yet.
+        wallClock->advance(std::chrono::seconds(seconds));
+        canvasInWindow->update();
+        QCoreApplication::processEvents();
+        const int found = PaintCheck::checkWindow(&window);
+        const QList<PaintCheck::Finding> findings = PaintCheck::take();
+        QCOMPARE(found > 0, differs);
+        QCOMPARE(!findings.isEmpty(), differs);
+    }
+
     void keptMinuteRestores()
     {
         CalendarCanvas::keptMinute() = 600;
