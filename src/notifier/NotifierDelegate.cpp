@@ -285,12 +285,22 @@ QCoro::Task<void> NotifierDelegate::readReminders(quint64 generation)
     }
     if (!self || generation != self->m_remindersGeneration || !answer)
         co_return;
-    co_await TolvaNotify::scheduleReminders(answer->value, self->clock().now(), self->center());
+    // Each reminder names the account whose event it is.
+    const Account account = self->accountOf(*server);
+    co_await TolvaNotify::scheduleReminders(answer->value, self->clock().now(), self->center(), account);
 }
 
 QCoro::Task<void> NotifierDelegate::answered(QString action, QVariantMap userInfo)
 {
     if (action == NotificationCenter::defaultAction) {
+        // A reminder opens its day only for the account whose event it is:
+        // one of another account or server, or one from before reminders
+        // named theirs, opens nothing of it.
+        if (!userInfo.contains(kNotificationId)) {
+            const std::optional<NotifierServer> server = m_seams.server();
+            if (!server || !TolvaNotify::postedFor(userInfo, accountOf(*server), server->key))
+                co_return;
+        }
         if (const std::optional<QUrl> link = notifierlinks::openLink(userInfo))
             m_seams.openLink(*link);
         co_return;

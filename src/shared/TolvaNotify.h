@@ -190,6 +190,13 @@ QString reminderIdentifier(const QString& prefix, const ReminderEvent& event, qi
 /// Makes the centre's pending reminders of this profile those wanted now:
 /// the 48 soonest within 14 days, declined events left out. Pending ones
 /// whose content changed are replaced. Returns how many are wanted. Never fails.
+/// The reminders of an `account`'s events name it and its server in their
+/// payload ("server", "account"), as feed notifications do, so that a click
+/// on one is checked with `postedFor`.
+QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center,
+    QString prefix, std::optional<Account> account);
+QCoro::Task<int> scheduleReminders(
+    QList<ReminderEvent> events, QDateTime now, NotificationCenter& center, Account account);
 QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center);
 QCoro::Task<int> scheduleReminders(
     QList<ReminderEvent> events, QDateTime now, NotificationCenter& center, QString prefix);

@@ -55,7 +55,7 @@ namespace {
         return planned;
     }
 
-    NotificationRequest reminderRequest(const PlannedReminder& reminder)
+    NotificationRequest reminderRequest(const PlannedReminder& reminder, const std::optional<Account>& account)
     {
         NotificationRequest request;
         request.identifier = reminder.identifier;
@@ -69,6 +69,11 @@ namespace {
             { u"calendarId"_s, reminder.event.calendarId },
             { u"eventId"_s, reminder.event.eventId.value_or(QString()) },
         };
+        // Whose event it is: a click shows it only while that account is signed in.
+        if (account) {
+            request.userInfo.insert(u"server"_s, account->origin.toString());
+            request.userInfo.insert(u"account"_s, account->id);
+        }
         // The wall-clock moment in the user's calendar, to the second.
         const QDateTime local = reminder.fireDate.toLocalTime();
         request.trigger = QDateTime(
@@ -163,8 +168,8 @@ QString reminderBody(const ReminderEvent& event, qint64 minutes)
     return timedLead(event, minutes, locale) + u" \u00B7 "_s + start + u"\u2013"_s + end;
 }
 
-QCoro::Task<int> scheduleReminders(
-    QList<ReminderEvent> events, QDateTime now, NotificationCenter& center, QString prefix)
+QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center,
+    QString prefix, std::optional<Account> account)
 {
     const QList<PlannedReminder> kept = plan(events, now, prefix);
 
@@ -181,7 +186,7 @@ QCoro::Task<int> scheduleReminders(
     QList<NotificationRequest> wanted;
     QSet<QString> wantedIds;
     for (const PlannedReminder& reminder : kept) {
-        wanted.append(reminderRequest(reminder));
+        wanted.append(reminderRequest(reminder, account));
         wantedIds.insert(reminder.identifier);
     }
 
@@ -207,6 +212,21 @@ QCoro::Task<int> scheduleReminders(
     for (const NotificationRequest& request : std::as_const(toAdd))
         co_await center.add(request);
     co_return int(kept.size());
+}
+
+QCoro::Task<int> scheduleReminders(
+    QList<ReminderEvent> events, QDateTime now, NotificationCenter& center, QString prefix)
+{
+    // Named: GCC 12 destroys a temporary inside the await twice.
+    const std::optional<Account> none;
+    co_return co_await scheduleReminders(std::move(events), std::move(now), center, std::move(prefix), none);
+}
+
+QCoro::Task<int> scheduleReminders(
+    QList<ReminderEvent> events, QDateTime now, NotificationCenter& center, Account account)
+{
+    const std::optional<Account> whose = std::move(account);
+    co_return co_await scheduleReminders(std::move(events), std::move(now), center, reminderPrefix(), whose);
 }
 
 QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center)

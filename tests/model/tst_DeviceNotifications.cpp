@@ -119,11 +119,12 @@ private Q_SLOTS:
     }
 
     // A click on a notification raises the window and opens it; a reminder
-    // (no notification id) goes to its start.
+    // (no notification id) of the signed-in account goes to its start.
     void clickOpens()
     {
         const QDateTime start = ModelEnvironment::local(2027, 3, 3, 9);
-        QVariantMap reminder { { u"start"_s, double(start.toSecsSinceEpoch()) } };
+        QVariantMap reminder { { u"start"_s, double(start.toSecsSinceEpoch()) }, { u"server"_s, server() },
+            { u"account"_s, accountOn(server()).id } };
         nettest::runVoid(DeviceNotifications::shared().answered(NotificationCenter::defaultAction, reminder));
         QCOMPARE(m_raised, 1);
         const QList<QDateTime> days = m_model->days();
@@ -134,23 +135,54 @@ private Q_SLOTS:
     // A click on a notification of one account shows nothing of it to
     // another: with another account of the same server, or another server,
     // signed in since, the window comes up but its calendar stays where it
-    // is and its feed is not read for it.
+    // is and its feed is not read for it. The same holds for an event's
+    // reminder; one scheduled before reminders named their account only
+    // brings the window up.
     void clickOnlyForItsAccount_data()
     {
+        QTest::addColumn<QString>("posted"); // "feed", "reminder" or "old reminder" (no server or account)
         QTest::addColumn<QString>("since"); // "nothing", "same server", "other server"
         QTest::addColumn<bool>("shown");
-        QTest::newRow("the same account") << u"nothing"_s << true;
-        QTest::newRow("same server, other account") << u"same server"_s << false;
-        QTest::newRow("other server") << u"other server"_s << false;
+        QTest::newRow("the same account") << u"feed"_s << u"nothing"_s << true;
+        QTest::newRow("same server, other account") << u"feed"_s << u"same server"_s << false;
+        QTest::newRow("other server") << u"feed"_s << u"other server"_s << false;
+        QTest::newRow("reminder, the same account") << u"reminder"_s << u"nothing"_s << true;
+        QTest::newRow("reminder, same server, other account") << u"reminder"_s << u"same server"_s << false;
+        QTest::newRow("reminder, other server") << u"reminder"_s << u"other server"_s << false;
+        QTest::newRow("reminder from before") << u"old reminder"_s << u"nothing"_s << false;
     }
     void clickOnlyForItsAccount()
     {
+        QFETCH(QString, posted);
         QFETCH(QString, since);
         QFETCH(bool, shown);
         const QDateTime start = ModelEnvironment::local(2027, 3, 3, 9);
-        AppNotification notification = bookingRequest(u"c1"_s, now().addSecs(-30));
-        notification.start = start;
-        post(notification, server());
+        QVariantMap reminder;
+        if (posted == u"feed"_s) {
+            AppNotification notification = bookingRequest(u"c1"_s, now().addSecs(-30));
+            notification.start = start;
+            post(notification, server());
+        } else {
+            // Scheduled as the model schedules its account's reminders.
+            TolvaNotify::ReminderEvent event;
+            event.calendarId = u"c"_s;
+            event.eventId = u"e1"_s;
+            event.title = u"Standup"_s;
+            event.start = start;
+            event.end = start.addSecs(900);
+            event.reminders = QList<qint64> { 10 };
+            QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders(
+                         { event }, start.addSecs(-3600), *m_center, accountOn(server()))),
+                1);
+            QCOMPARE(m_center->pending().size(), 1);
+            reminder = m_center->pending().first().userInfo;
+            QCOMPARE(reminder.value(u"server"_s), QVariant(server()));
+            QCOMPARE(reminder.value(u"account"_s), QVariant(accountOn(server()).id));
+            if (posted == u"old reminder"_s) {
+                reminder.remove(u"server"_s);
+                reminder.remove(u"account"_s);
+            }
+        }
         const Connection next = since == u"same server"_s ? Connection { m_server.origin(), u"k2"_s }
             : since == u"other server"_s                  ? connectionTo(m_other)
                                                           : connectionTo(m_server);
@@ -161,7 +193,10 @@ private Q_SLOTS:
         m_other.clearRequests();
         const int raised = m_raised;
 
-        m_center->answer(u"ov.c1"_s, NotificationCenter::defaultAction);
+        if (posted == u"feed"_s)
+            m_center->answer(u"ov.c1"_s, NotificationCenter::defaultAction);
+        else
+            Q_EMIT m_center->answered(NotificationCenter::defaultAction, reminder);
         QTRY_COMPARE(m_raised, raised + 1);
         const auto showsStart = [&] {
             const QList<QDateTime> days = m_model->days();

@@ -388,6 +388,49 @@ private Q_SLOTS:
         QVERIFY(m_server.requestsTo(u"/api/v1/admin/notifications/read"_s).isEmpty());
     }
 
+    // A reminder names the account whose event it is, and a click opens its
+    // day only while that account is the saved one: after another account of
+    // the same server or another server is saved, and for a reminder from
+    // before reminders named theirs, the click opens nothing.
+    void reminderClickOnlyForItsAccount_data()
+    {
+        QTest::addColumn<QString>("since"); // "nothing", "same server", "other server", "from before"
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the same account") << u"nothing"_s << true;
+        QTest::newRow("same server, other account") << u"same server"_s << false;
+        QTest::newRow("other server") << u"other server"_s << false;
+        QTest::newRow("a reminder from before") << u"from before"_s << false;
+    }
+    void reminderClickOnlyForItsAccount()
+    {
+        QFETCH(QString, since);
+        QFETCH(bool, opens);
+        m_server.onAdmin(u"GET"_s, u"week-events"_s,
+            FakeServer::Reply::json(
+                R"({"events":[{"calendarId":"c","eventId":"e1","title":"Standup","start":"2025-03-01T12:00:00Z","end":"2025-03-01T12:15:00Z","allDay":false,"reminders":[10]}]})"_ba));
+        const auto delegate = make();
+        delegate->readEvents(0ms);
+        advance(0ms);
+        QTRY_COMPARE(m_center->pending().size(), 1);
+        QVariantMap userInfo = m_center->pending().first().userInfo;
+        QCOMPARE(userInfo.value(u"server"_s), QVariant(m_server.origin().toString()));
+        QCOMPARE(userInfo.value(u"account"_s), QVariant(Account::of(m_server.origin(), u"k3y"_s, *m_app).id));
+        if (since == u"same server"_s)
+            m_saved = NotifierServer { m_server.origin(), u"another-k3y"_s, false };
+        else if (since == u"other server"_s)
+            m_saved = NotifierServer { QUrl(u"https://other.example.org"_s), u"k3y"_s, false };
+        else if (since == u"from before"_s) {
+            userInfo.remove(u"server"_s);
+            userInfo.remove(u"account"_s);
+        }
+        QCoro::waitFor(delegate->answered(NotificationCenter::defaultAction, userInfo));
+        const QDateTime start = QDateTime::fromString(u"2025-03-01T12:00:00Z"_s, Qt::ISODate);
+        if (opens)
+            QCOMPARE(m_opened, QList<QUrl> { QUrl(u"tolva://day/"_s + QString::number(start.toSecsSinceEpoch())) });
+        else
+            QVERIFY(m_opened.isEmpty());
+    }
+
     // A stream begun without a saved connection starts once one is saved.
     void streamStartsWhenConnectionSaved()
     {

@@ -125,12 +125,13 @@ QCoro::Task<void> DeviceNotifications::opened(
         co_return;
     // A notification of one account shows nothing of another's: with another
     // server or account signed in since, the click only brings the window up.
-    if (id || userInfo.contains(u"server"_s)) {
-        const std::optional<Connection> connection = model->connection();
-        const std::optional<Account> account = model->scope().account();
-        if (!connection || !account || !TolvaNotify::postedFor(userInfo, *account, connection->key))
-            co_return;
-    }
+    // Feed items and reminders name their server and account; one that names
+    // no server (a reminder scheduled before reminders named theirs) can't be
+    // told apart from another account's, and only brings the window up too.
+    const std::optional<Connection> connection = model->connection();
+    const std::optional<Account> account = model->scope().account();
+    if (!connection || !account || !TolvaNotify::postedFor(userInfo, *account, connection->key))
+        co_return;
     if (id)
         co_await model->notifications().openNotification(*id, start);
     else if (start)

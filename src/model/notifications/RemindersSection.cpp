@@ -36,7 +36,8 @@ void RemindersSection::scheduleReminders()
     const ModelTask task;
     // The task held before is cancelled: a newer call wins.
     replaceTask(m_remindersWork, task);
-    rebuildReminders(task, core().scope().api());
+    // The reminders name the account whose events they are.
+    rebuildReminders(task, core().scope().api(), core().scope().account());
 }
 
 void RemindersSection::withdrawReminders()
@@ -46,10 +47,10 @@ void RemindersSection::withdrawReminders()
     replaceTask(m_remindersWork, task);
     // While the helper shows them, it follows the server itself.
     if (DeviceNotifications::shared().showsHere())
-        applyReminders(task, QList<TolvaNotify::ReminderEvent> {});
+        applyReminders(task, QList<TolvaNotify::ReminderEvent> {}, std::nullopt);
 }
 
-QCoro::Task<void> RemindersSection::rebuildReminders(ModelTask task, AdminAPI api)
+QCoro::Task<void> RemindersSection::rebuildReminders(ModelTask task, AdminAPI api, std::optional<Account> account)
 {
     // The model owns this section: while the model lives, so does it.
     QPointer<CalendarModel> self(&core());
@@ -58,7 +59,8 @@ QCoro::Task<void> RemindersSection::rebuildReminders(ModelTask task, AdminAPI ap
         co_return;
     DeviceNotifications& device = DeviceNotifications::shared();
     if (!device.showsHere()) {
-        co_await applyReminders(task, std::nullopt);
+        const std::optional<QList<TolvaNotify::ReminderEvent>> none;
+        co_await applyReminders(task, none, account);
         co_return;
     }
     const QDateTime now = Clock::shared().now();
@@ -79,16 +81,16 @@ QCoro::Task<void> RemindersSection::rebuildReminders(ModelTask task, AdminAPI ap
     wanted.reserve(events.size());
     for (const CalendarEvent& event : std::as_const(events))
         wanted.append(forReminders(event));
-    co_await applyReminders(task, wanted);
+    co_await applyReminders(task, wanted, account);
 }
 
 QCoro::Task<void> RemindersSection::applyReminders(
-    ModelTask task, std::optional<QList<TolvaNotify::ReminderEvent>> wanted)
+    ModelTask task, std::optional<QList<TolvaNotify::ReminderEvent>> wanted, std::optional<Account> account)
 {
     // One change of the pending reminders at a time: a rebuild that finds
     // another under way leaves its list for that one to apply next, in place
     // of any list left before.
-    m_remindersNext = RemindersChange { task, std::move(wanted) };
+    m_remindersNext = RemindersChange { task, std::move(wanted), std::move(account) };
     if (m_remindersApplying)
         co_return;
     m_remindersApplying = true;
@@ -99,8 +101,8 @@ QCoro::Task<void> RemindersSection::applyReminders(
         if (change.task.isCancelled())
             continue;
         if (change.wanted)
-            co_await TolvaNotify::scheduleReminders(
-                *change.wanted, Clock::shared().now(), NotificationCenter::current());
+            co_await TolvaNotify::scheduleReminders(*change.wanted, Clock::shared().now(),
+                NotificationCenter::current(), TolvaNotify::reminderPrefix(), change.account);
         else
             co_await DeviceNotifications::shared().notShownHere();
     }

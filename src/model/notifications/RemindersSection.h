@@ -35,12 +35,15 @@ public:
     const std::optional<ModelTask>& remindersWork() const { return m_remindersWork; }
 
 private:
-    QCoro::Task<void> rebuildReminders(ModelTask task, AdminAPI api);
-    QCoro::Task<void> applyReminders(ModelTask task, std::optional<QList<TolvaNotify::ReminderEvent>> wanted);
+    QCoro::Task<void> rebuildReminders(ModelTask task, AdminAPI api, std::optional<Account> account);
+    QCoro::Task<void> applyReminders(
+        ModelTask task, std::optional<QList<TolvaNotify::ReminderEvent>> wanted, std::optional<Account> account);
     struct RemindersChange {
         ModelTask task;
         /// None: remove them all.
         std::optional<QList<TolvaNotify::ReminderEvent>> wanted;
+        /// Whose events they are, named in each reminder.
+        std::optional<Account> account;
     };
     std::optional<RemindersChange> m_remindersNext;
     bool m_remindersApplying = false;
