@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -114,13 +115,72 @@ void CanvasApply(benchmark::State& state)
         flip = !flip;
     }
     report(state, micros);
-    host.canvas.counters().configuredBoxes = 0;
-    host.canvas.apply(flip ? base : changed, 0);
-    host.canvas.counters().configuredBoxes = 0;
-    host.canvas.apply(flip ? base : changed, 0);
-    state.counters["identical_configured"] = host.canvas.counters().configuredBoxes;
 }
 BENCHMARK(CanvasApply)->Arg(170)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The work a layout leaves undone, beside one that does it all ("work": 0 the
+// same picture applied again, 1 a hover moving between two boxes, 2 a settled
+// layout, 3 the scheme flipped, so every box is configured again). The first
+// three configure only the boxes whose looks changed and stay far under 3; one
+// that configured every box again would cost about as much.
+void CanvasAvoidedWork(benchmark::State& state)
+{
+    Canvas host;
+    const GridSnapshot base = week(int(state.range(1)));
+    GridSnapshot dark = base;
+    dark.dark = true;
+    host.canvas.apply(base, 0);
+    const auto point = [&host](const GridItem& item) {
+        const std::shared_ptr<BoxLayer> box = host.canvas.pools().pool.value(u"e|"_s + item.key);
+        return box ? box->originInRoot() + QPointF(box->frame().width() / 2, box->frame().height() / 2) : QPointF();
+    };
+    // Two boxes in view, below the header.
+    std::vector<QString> keys;
+    std::vector<QPointF> points;
+    for (const GridItem& item : base.events) {
+        const QPointF at = point(item);
+        if (at.y() > host.canvas.overlayBottom() + 10 && at.y() < host.canvas.height() - 10
+            && (points.empty() || std::abs(at.x() - points[0].x()) > host.canvas.dayWidth())) {
+            keys.push_back(item.key);
+            points.push_back(at);
+        }
+        if (points.size() == 2)
+            break;
+    }
+    host.canvas.hover(points.empty() ? QPointF() : points[0]);
+    if (points.size() < 2 || host.canvas.hovering().hoveredEvent != keys[0]) {
+        state.SkipWithError("the hover finds no box");
+        return;
+    }
+    const QPointF first = points[0];
+    const QPointF second = points[1];
+    std::vector<double> micros;
+    bool flip = false;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        switch (state.range(0)) {
+        case 0:
+            host.canvas.apply(base, 0);
+            break;
+        case 1:
+            host.canvas.hover(flip ? first : second);
+            break;
+        case 2:
+            host.canvas.relayout();
+            break;
+        default:
+            host.canvas.apply(flip ? base : dark, 0);
+            break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        flip = !flip;
+    }
+    report(state, micros);
+}
+BENCHMARK(CanvasAvoidedWork)
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 170 } })
+    ->ArgNames({ "work", "events" })
+    ->Unit(benchmark::kMicrosecond);
 
 // A new week replaces the shown one.
 void CanvasApplyNewWeek(benchmark::State& state)

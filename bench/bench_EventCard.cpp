@@ -7,6 +7,7 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "records/CalendarInfo.h"
 #include "records/EventDetail.h"
 #include "ui/style/FrameClock.h"
@@ -50,7 +51,7 @@ void fill(CalendarModel& model)
 {
     model.calendars().setCalendarInfos({ writable(u"mine"_s, u"Mine"_s, true), writable(u"team"_s, u"Team"_s, false),
         writable(u"home"_s, u"Home"_s, false) });
-    model.goToToday();
+    model.navigation().goToToday();
     const QDateTime week = weekStart(model);
     QList<CalendarEvent> events;
     for (int i = 0; i < 170; ++i)

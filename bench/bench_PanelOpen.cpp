@@ -6,6 +6,7 @@
 #include "grid/GridItem.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/PickedRangesSection.h"
 #include "model/polls/PollsSection.h"
@@ -66,7 +67,7 @@ void InspectorOpen(benchmark::State& state)
         detail.eventId = *event.eventId;
         detail.title = event.title;
         detail.location = u"Room 4"_s;
-        model.detailCache().insert(*event.ref(), detail);
+        model.eventDetails().detailCache().insert(*event.ref(), detail);
     }
     Inspector::shared().attach(&window, &model);
     framebench::PaintedArea painted(nullptr);

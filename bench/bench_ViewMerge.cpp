@@ -2,6 +2,7 @@
 // Goals: p99 at most 8 ms at 10,000 events (half a frame), and 10,000 events
 // at most 12 times 1,000 (one pass, nothing quadratic).
 #include "model/core/CalendarModel.h"
+#include "model/core/ViewMerge.h"
 #include "model/live/LiveUpdates.h"
 #include "model/queue/EditQueueSection.h"
 #include "records/Span.h"
@@ -111,10 +112,9 @@ void ViewMerge(benchmark::State& state)
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
+        benchmark::DoNotOptimize(model.editQueue().layered(::viewMerge(heldEvents, fetchedEvents, kFirst, kAfter)));
         benchmark::DoNotOptimize(
-            model.editQueue().layered(CalendarModel::viewMerge(heldEvents, fetchedEvents, kFirst, kAfter)));
-        benchmark::DoNotOptimize(
-            model.editQueue().keepingQueued(CalendarModel::viewMerge(heldLayers, fetchedLayers, kFirst, kAfter)));
+            model.editQueue().keepingQueued(::viewMerge(heldLayers, fetchedLayers, kFirst, kAfter)));
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     report(state, micros);

@@ -23,8 +23,14 @@
 //
 // For a profile: TOLVA_BENCH_WRAP runs the program under a tool ("valgrind
 // --tool=callgrind", "perf record -g"), TOLVA_BENCH_STARTS sets the starts of
-// each kind, TOLVA_BENCH_REQUESTS=1 lists each start's requests and
-// TOLVA_BENCH_SMAPS=1 its largest mappings by resident memory.
+// each kind, TOLVA_BENCH_REQUESTS=1 lists each start's requests with when
+// each came (from the process's start) and TOLVA_BENCH_SMAPS=1 its largest
+// mappings by resident memory. TOLVA_BENCH_ANSWER_MS makes every answer of
+// the server take that long, as a server across a network does: a request
+// sent ahead of those the week waits for then costs what it does there.
+//
+// "bench_wholestart --serve [SECONDS [ANSWER_MS]]" runs only the server, for
+// bench/whole-start to time whole starts of two builds against it.
 #include "fakeserver/FakeServer.h"
 
 #include "StartEvents.h"
@@ -43,12 +49,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -232,6 +240,12 @@ void serve(int ms)
 std::optional<StartFigures> startOnce(FakeServer& server, const StartHome& home, const QString& display)
 {
     server.clearRequests();
+    QElapsedTimer clock;
+    // When each request came, from the process's start (for the listing).
+    std::vector<double> arrivals;
+    const QMetaObject::Connection arrived = QObject::connect(&server, &FakeServer::received, &server,
+        [&](const FakeServer::Request&) { arrivals.push_back(double(clock.nsecsElapsed()) / 1e6); });
+    const auto disconnect = qScopeGuard([&] { QObject::disconnect(arrived); });
     QProcess program;
     QStringList wrap = qEnvironmentVariable("TOLVA_BENCH_WRAP").split(u' ', Qt::SkipEmptyParts);
     wrap.append(QStringLiteral(TOLVA_PROGRAM));
@@ -242,7 +256,6 @@ std::optional<StartFigures> startOnce(FakeServer& server, const StartHome& home,
     QByteArray errors;
     std::optional<double> boxesMs;
     qint64 boxesKb = -1;
-    QElapsedTimer clock;
     QEventLoop loop;
     QObject::connect(&program, &QProcess::readyReadStandardError, &loop, [&] {
         errors += program.readAllStandardError();
@@ -300,10 +313,14 @@ std::optional<StartFigures> startOnce(FakeServer& server, const StartHome& home,
         const QDate to = QDate::fromString(request.query().value(u"to"_s), Qt::ISODate);
         figures.weekEventDays += std::max<qint64>(0, from.daysTo(to));
     }
-    if (qEnvironmentVariableIsSet("TOLVA_BENCH_REQUESTS"))
-        for (const FakeServer::Request& request : server.requests())
-            std::fprintf(stderr, "  %s %s?%s\n", qPrintable(request.method), qPrintable(request.path),
-                qPrintable(request.rawQuery));
+    if (qEnvironmentVariableIsSet("TOLVA_BENCH_REQUESTS")) {
+        std::fprintf(stderr, "start: first boxes at %.1f ms\n", *boxesMs);
+        const QList<FakeServer::Request>& requests = server.requests();
+        for (qsizetype i = 0; i < requests.size(); ++i)
+            std::fprintf(stderr, "  %7.1f ms %s %s?%s\n",
+                std::size_t(i) < arrivals.size() ? arrivals[std::size_t(i)] : -1.0, qPrintable(requests[i].method),
+                qPrintable(requests[i].path), qPrintable(requests[i].rawQuery));
+    }
     // Ended as the desktop ends it: the program's quit path on the signal.
     program.terminate();
     QTimer::singleShot(5000, &program, [&program] { program.kill(); });
@@ -325,14 +342,29 @@ double medianOf(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// How long the server takes over each answer (TOLVA_BENCH_ANSWER_MS, or the
+// serve mode's second number): none by default; a server across a network
+// takes tens of milliseconds, and then a request ahead of the ones the week
+// waits for shows as the wait it is.
+int answerMs()
+{
+    return std::clamp(qEnvironmentVariableIntValue("TOLVA_BENCH_ANSWER_MS"), 0, 1000);
+}
+
 struct WholeStartScene {
     ServedEvents events;
     FakeServer server;
     VirtualDisplay display;
 
-    WholeStartScene()
+    explicit WholeStartScene(int answerDelayMs = answerMs())
     {
+        server.setAnswerDelay(std::chrono::milliseconds(answerDelayMs));
         server.serveCatalogue();
+        // Whose the key is, as a server says it: the first start under the
+        // key asks, and the starts after it are the named user's.
+        server.onAdmin(u"GET"_s, u"people"_s,
+            FakeServer::Reply::json(R"({"people":[],"groups":[],"tags":[],)"
+                                    R"("me":{"userId":1,"username":"bench","name":"Bench"}})"));
         server.onAdmin(u"GET"_s, u"week-events"_s, [this](const FakeServer::Request& request) {
             const QMap<QString, QString> query = request.query();
             return FakeServer::Reply::json(events.answer(query.value(u"from"_s), query.value(u"to"_s)));
@@ -405,6 +437,23 @@ BENCHMARK(ProcessStart)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // "--serve [SECONDS [ANSWER_MS]]": only the test server with the 5,000
+    // events, its address on the first line, for that long (600 s at most,
+    // 300 unless told), each answer taking ANSWER_MS (none unless told), so
+    // that whole starts of two programs (bench/whole-start) can be timed
+    // against one server.
+    if (const QStringList arguments = QCoreApplication::arguments();
+        arguments.size() >= 2 && arguments.at(1) == u"--serve"_s) {
+        const int seconds = std::clamp(arguments.value(2, u"300"_s).toInt(), 1, 600);
+        g_wholeStartScene = std::make_unique<WholeStartScene>(std::clamp(arguments.value(3, u"0"_s).toInt(), 0, 1000));
+        WholeStartScene& scene = *g_wholeStartScene;
+        std::printf("%s\n", qPrintable(scene.server.origin().toString()));
+        std::fflush(stdout);
+        QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+        const int code = app.exec();
+        g_wholeStartScene.reset();
+        return code;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

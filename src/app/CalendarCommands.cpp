@@ -6,6 +6,7 @@
 #include "app/UndoItems.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/reach/ReachSection.h"
@@ -196,7 +197,8 @@ void CalendarCommands::buildApplicationMenu()
 {
     QMenu* menu = m_menuBar->addMenu(u"Tolva"_s);
     m_menus.append(menu);
-    add(menu, u"Settings\u2026"_s, QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { m_model.toggle(Sheet::Settings); });
+    add(menu, u"Settings\u2026"_s, QKeySequence(Qt::CTRL | Qt::Key_Comma),
+        [this] { m_model.navigation().toggle(Sheet::Settings); });
     add(menu, u"Make Tolva the Default Calendar App"_s, {}, [this] { run(m_targets.makeDefault); });
     m_serverMenu = menu->addMenu(u"Server"_s);
     connect(m_serverMenu, &QMenu::aboutToShow, this, &CalendarCommands::fillServerMenu);
@@ -337,10 +339,11 @@ void CalendarCommands::buildViewMenu()
     m_days->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     menu->addSeparator();
 
-    QAction* zoomIn = add(menu, u"Zoom In"_s, QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { m_model.zoom(1.2); });
+    QAction* zoomIn
+        = add(menu, u"Zoom In"_s, QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { m_model.navigation().zoom(1.2); });
     zoomIn->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus) });
-    add(menu, u"Zoom Out"_s, QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { m_model.zoom(1 / 1.2); });
-    add(menu, u"Reset Zoom"_s, QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_model.zoom(std::nullopt); });
+    add(menu, u"Zoom Out"_s, QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { m_model.navigation().zoom(1 / 1.2); });
+    add(menu, u"Reset Zoom"_s, QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_model.navigation().zoom(std::nullopt); });
 
     QMenu* sizes = menu->addMenu(u"Event Text Size"_s);
     m_textSizes = new QActionGroup(this);
@@ -414,8 +417,9 @@ void CalendarCommands::buildCalendarMenu()
     add(menu, u"Hide Sidebar"_s, QKeySequence(Qt::CTRL | Qt::Key_1), [this] {
         m_model.setSidebarShown(!m_model.sidebarShown());
     })->setObjectName(u"Sidebar"_s);
-    add(menu, u"Links"_s, QKeySequence(Qt::CTRL | Qt::Key_2), [this] { m_model.toggle(Sheet::Links); });
-    add(menu, u"Bookings"_s, QKeySequence(Qt::CTRL | Qt::Key_3), [this] { m_model.toggle(Sheet::Bookings); });
+    add(menu, u"Links"_s, QKeySequence(Qt::CTRL | Qt::Key_2), [this] { m_model.navigation().toggle(Sheet::Links); });
+    add(menu, u"Bookings"_s, QKeySequence(Qt::CTRL | Qt::Key_3),
+        [this] { m_model.navigation().toggle(Sheet::Bookings); });
     add(menu, u"Show Availability Layer"_s, QKeySequence(Qt::CTRL | Qt::Key_4), [this] {
         m_model.overlay().pressEye();
     })->setObjectName(u"Availability Layer"_s);
@@ -423,7 +427,7 @@ void CalendarCommands::buildCalendarMenu()
     add(menu, u"Create Poll"_s, {}, [this] { run(m_targets.askPoll); });
     add(menu, u"Notifications"_s, {}, [this] { run(m_targets.toggleNotifications); });
     menu->addSeparator();
-    add(menu, u"Back"_s, {}, [this] { m_model.escape(); });
+    add(menu, u"Back"_s, {}, [this] { m_model.navigation().escape(); });
 }
 
 // ---- Go ----
@@ -432,9 +436,9 @@ void CalendarCommands::buildGoMenu()
 {
     QMenu* menu = m_menuBar->addMenu(u"Go"_s);
     m_menus.append(menu);
-    add(menu, u"Today"_s, {}, [this] { m_model.goToToday(); });
-    add(menu, u"Next"_s, {}, [this] { m_model.step(1); });
-    add(menu, u"Previous"_s, {}, [this] { m_model.step(-1); });
+    add(menu, u"Today"_s, {}, [this] { m_model.navigation().goToToday(); });
+    add(menu, u"Next"_s, {}, [this] { m_model.navigation().step(1); });
+    add(menu, u"Previous"_s, {}, [this] { m_model.navigation().step(-1); });
 }
 
 // ---- Window ----

@@ -8,6 +8,7 @@
 #include "app/pages/FullScreenPage.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/queue/EditQueueSection.h"
 #include "model/range/RangePanelSection.h"
@@ -437,10 +438,10 @@ void KeyMonitor::apply(const Decision& decision)
         model->overlay().pressEye();
         break;
     case Action::Escape:
-        model->escape();
+        model->navigation().escape();
         break;
     case Action::Step:
-        model->step(decision.number);
+        model->navigation().step(decision.number);
         break;
     case Action::SelectStep:
         call(m_targets.selectStep, decision.number);
@@ -449,19 +450,19 @@ void KeyMonitor::apply(const Decision& decision)
         call(m_targets.deleteSelection);
         break;
     case Action::GoToToday:
-        model->goToToday();
+        model->navigation().goToToday();
         break;
     case Action::ToggleDay:
-        model->toggleDay();
+        model->navigation().toggleDay();
         break;
     case Action::ShowWeek:
-        model->showWeek();
+        model->navigation().showWeek();
         break;
     case Action::ShowMonth:
         model->setMonth(true);
         break;
     case Action::PressDayKey:
-        model->pressDayKey(decision.number);
+        model->navigation().pressDayKey(decision.number);
         break;
     }
 }

@@ -1,5 +1,7 @@
 #include "base/RGB.h"
 
+#include "base/BlankText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,13 +19,6 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// Spaces, tabs and the other Unicode space separators; line breaks stay, so a
-// text holding one fails the length or digit check.
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
 int channelByte(double channel)
 {
     return int(std::round(channel * 255.0)); // std::round rounds halves away from zero
@@ -33,13 +28,9 @@ int channelByte(double channel)
 
 std::optional<RGB> RGB::fromHex(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    text = text.sliced(begin, end - begin);
+    // Tabs and the Unicode space separators; a line break stays, and fails
+    // the length or digit check.
+    text = trimmedBlanks(text, Blanks::Unicode);
     if (text.startsWith(u'#'))
         text = text.sliced(1);
     if (text.size() != 6)

@@ -1,4 +1,6 @@
+#include "base/BlankText.h"
 #include "base/TimeText.h"
+
 #include "canvas/CalendarCanvas.h"
 #include "canvas/CanvasGeometry.h"
 #include "canvas/Transaction.h"
@@ -15,15 +17,9 @@
 std::optional<QString> CalendarCanvas::droppedTitle(const QString& text)
 {
     for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        qsizetype start = 0;
-        qsizetype end = line.size();
-        const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-        while (start < end && blank(line[start]))
-            ++start;
-        while (end > start && blank(line[end - 1]))
-            --end;
-        if (end > start)
-            return line.mid(start, end - start);
+        const QString title = trimmedBlanks(line);
+        if (!title.isEmpty())
+            return title;
     }
     return std::nullopt;
 }

@@ -132,7 +132,6 @@ void CalendarCanvas::configureBox(
                 && last.frame.height() == frame.height())
                 return;
             if (!isLifted) {
-                ++m_counters.configuredBoxes;
                 box.follow(frame);
                 last.frame = frame;
                 old->followed = true;
@@ -157,7 +156,6 @@ void CalendarCanvas::configureBox(
         } else if (quiet && !isLifted && sameApartFromFrame(look, old->look)) {
             // Only the frame moved while the window or a panel is moving: the
             // full configuration waits for the settling layout.
-            ++m_counters.configuredBoxes;
             box.follow(frame);
             old->look = std::move(look);
             old->followed = true;
@@ -169,7 +167,6 @@ void CalendarCanvas::configureBox(
         m_pools.boxLooks.insert(key, LaidBox { std::move(look), false, source, m_pools.snapshots });
     }
 
-    ++m_counters.configuredBoxes;
     box.setName(key);
     box.configure(s, frame, ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered, room, seam);
     if (hidden)

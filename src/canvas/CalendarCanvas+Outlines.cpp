@@ -175,7 +175,6 @@ void CalendarCanvas::layoutOutlines()
 
         const auto old = m_pieces.outlineLooks.constFind(outline->key);
         if (fresh || old == m_pieces.outlineLooks.constEnd() || !(*old == look)) {
-            ++m_pieces.configuredOutlines;
             m_pieces.outlineLooks.insert(outline->key, look);
             layer->configure(look.frame, look.height, look.color, look.alpha, look.overhang, look.split, look.filled,
                 look.solid, look.lit, look.dark, look.tint, look.corners);
@@ -260,7 +259,6 @@ void CalendarCanvas::layoutContainers(bool dark)
         const auto old = m_pieces.containerLooks.constFind(container->key);
         if (!fresh && old != m_pieces.containerLooks.constEnd() && *old == look)
             continue;
-        ++m_pieces.configuredContainers;
         m_pieces.containerLooks.insert(container->key, look);
         drawContainer(*layer, *label, look, fresh);
     }

@@ -38,7 +38,6 @@ void CalendarCanvas::relayout(bool animated, double duration)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    ++m_counters.relayouts;
 
     // The same hours stay in view when the body's height changes.
     if (m_resizing.laidBodyHeight > 0 && bodyHeight() > 0 && std::abs(m_resizing.laidBodyHeight - bodyHeight()) > 0.5

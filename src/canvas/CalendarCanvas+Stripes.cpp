@@ -214,7 +214,6 @@ void CalendarCanvas::layoutStripes(bool dark)
         if (!created.contains(track->key) && layer->superlayer() == &parent && old != m_pieces.stripeLooks.constEnd()
             && *old == look)
             continue;
-        ++m_pieces.configuredStripes;
         m_pieces.stripeLooks.insert(track->key, look);
         if (layer->superlayer() != &parent)
             parent.addSublayer(layer);
@@ -306,7 +305,6 @@ void CalendarCanvas::layoutStripes(bool dark)
         if (!created.contains(stripe->key) && layer->superlayer() == &host && old != m_pieces.stripeLooks.constEnd()
             && *old == look)
             continue;
-        ++m_pieces.configuredStripes;
         m_pieces.stripeLooks.insert(stripe->key, look);
         if (layer->superlayer() != &host)
             host.addSublayer(layer);

@@ -238,8 +238,9 @@ public:
     void cancelDrag();
     /// The modifier keys changed (pressed or released during a gesture).
     void modifiersChanged(bool option, bool command);
-    /// A light feedback when a drag snaps to a new step; counted for tests.
-    void tick() { ++m_counters.ticks; }
+    /// A light feedback when a drag snaps to a new step; this desktop has no
+    /// such feedback to give.
+    void tick() { }
     Qt::CursorShape cursorFor(QPointF point) const;
     void updateCursor(QPointF point);
     /// Asks the model for the menu of what lies under `point`.
@@ -324,18 +325,6 @@ public:
     const Scrolling& scrolling() const { return m_scrolling; }
     /// Tests pinch without a gesture event.
     Scrolling& scrolling() { return m_scrolling; }
-
-    /// What the canvas counts for tests: snap ticks, boxes configured (in
-    /// full or moved) since the counter was last reset, relayouts run since
-    /// creation.
-    struct Counters {
-        int ticks = 0;
-        int configuredBoxes = 0;
-        int relayouts = 0;
-    };
-    const Counters& counters() const { return m_counters; }
-    /// Tests reset the box count.
-    Counters& counters() { return m_counters; }
 
     /// What the view shows: the host's scroll key, the days' offset, the
     /// scroll and the hour height, whether it still scrolls to the morning or
@@ -686,21 +675,17 @@ public:
         QHash<int, std::shared_ptr<Layer>> lanePool;
         /// When set, the stripe, outline and container passes lay out only these scope keys.
         std::optional<QSet<QString>> layoutScope;
-        /// Stripe layers configured since the counter was last reset (tests).
-        int configuredStripes = 0;
         LayerPool<OutlineLayer> outlinePool;
         std::vector<std::shared_ptr<OutlineLayer>> spareOutlines;
         QHash<QString, QString> outlineGroup;
         QHash<QString, OutlineLook> outlineLooks;
-        int configuredOutlines = 0;
         LayerPool<Layer> containerPool;
         QHash<QString, std::shared_ptr<TextLayer>> containerLabelPool;
         QHash<QString, QString> containerGroup;
         QHash<QString, ContainerLook> containerLooks;
-        int configuredContainers = 0;
     };
     const Pieces& pieces() const { return m_pieces; }
-    /// Tests narrow a pass to a few scope keys and reset its counters.
+    /// Tests narrow a pass to a few scope keys.
     Pieces& pieces() { return m_pieces; }
 
 protected:
@@ -884,7 +869,6 @@ private:
     Pieces m_pieces;
     Arrows m_arrows;
     Scrolling m_scrolling;
-    Counters m_counters;
     Viewport m_viewport;
     Resizing m_resizing;
     Gesture m_gesture;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -31,6 +32,16 @@ constexpr int middleColumns = 64;
 constexpr qint64 tallest = 4096;
 // What all tiles together may hold; past it the least recently used go.
 constexpr qsizetype budget = qsizetype(16) << 20;
+// A tile not drawn for this long goes when the next one is made: over a long
+// session the boxes shown change (moved, resized, other weeks, other widths),
+// and the tiles of what is no longer shown would stay until the budget is full.
+std::chrono::milliseconds unusedAge { 120'000 };
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 qint64 eighths(double devicePixels)
 {
@@ -87,6 +98,7 @@ struct KeyHash {
 struct Tile {
     QImage image;
     std::list<const Key*>::iterator age; // its place in Store::ages
+    qint64 usedAt = 0; // when last drawn (nowMs)
 };
 
 struct Store {
@@ -109,6 +121,20 @@ void makeRoom(Store& s, qsizetype room)
 {
     while (s.bytes + room > budget && !s.ages.empty()) {
         const auto oldest = s.tiles.find(*s.ages.front());
+        s.ages.pop_front();
+        s.bytes -= oldest->second.image.sizeInBytes();
+        s.tiles.erase(oldest);
+    }
+}
+
+// Lets go of the tiles not drawn for `unusedAge`, the least recently used
+// first, so no lookup pays for more than the ones that go.
+void forgetUnused(Store& s, qint64 now)
+{
+    while (!s.ages.empty()) {
+        const auto oldest = s.tiles.find(*s.ages.front());
+        if (now - oldest->second.usedAt < unusedAge.count())
+            return;
         s.ages.pop_front();
         s.bytes -= oldest->second.image.sizeInBytes();
         s.tiles.erase(oldest);
@@ -252,19 +278,23 @@ template <typename Make> QImage tile(const Key& key, Make&& make)
     if (PaintCheck::fresh())
         return make();
     Store& s = store();
+    const qint64 now = nowMs();
     if (const auto found = s.tiles.find(key); found != s.tiles.end()) {
         s.ages.splice(s.ages.end(), s.ages, found->second.age);
+        found->second.usedAt = now;
         return found->second.image;
     }
     QImage image = make();
     if (image.isNull())
         return image;
     ++s.made;
+    forgetUnused(s, now);
     makeRoom(s, image.sizeInBytes());
     s.bytes += image.sizeInBytes();
     const auto made = s.tiles.try_emplace(key).first;
     made->second.image = std::move(image);
     made->second.age = s.ages.insert(s.ages.end(), &made->first);
+    made->second.usedAt = now;
     return made->second.image;
 }
 
@@ -509,6 +539,11 @@ int LayerTiles::tilesMade()
 qsizetype LayerTiles::bytesKept()
 {
     return store().bytes;
+}
+
+void LayerTiles::setUnusedAge(std::chrono::milliseconds age)
+{
+    unusedAge = age;
 }
 
 void LayerTiles::clear()

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 
@@ -82,6 +83,9 @@ public:
     static int tilesMade();
     /// What the tiles kept now hold, in bytes; never more than 16 MB.
     static qsizetype bytesKept();
+    /// Tiles not drawn for `age` are let go when the next tile is made (two
+    /// minutes by default; shorter for tests).
+    static void setUnusedAge(std::chrono::milliseconds age);
     /// Lets go of every tile.
     static void clear();
 };

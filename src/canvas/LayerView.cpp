@@ -59,17 +59,35 @@ void LayerView::layerTreeChanged(const QRectF& changed)
             return;
         if (rect.contains(m_gathered.back())) {
             m_gathered.back() = rect;
+            askForPaint(rect);
             return;
         }
     }
     m_gathered.push_back(rect);
+    askForPaint(rect);
     if (!m_mergePosted) {
-        // The first area asks for the paint, and the merge comes before it.
         m_mergePosted = true;
-        update(rect);
         QMetaObject::invokeMethod(
             this, [this] { mergeGathered({}); }, Qt::QueuedConnection);
     }
+}
+
+void LayerView::askForPaint(const QRect& rect)
+{
+    // Every area is asked for at once, not only the first: the frame may come
+    // before the merge (a change made while posted events are delivered posts
+    // the merge after the frame's request), and it then draws all that the
+    // change reported. The first few areas each; past them, the rectangle
+    // that spans the rest, so the widget's region stays cheap to grow.
+    constexpr std::size_t askedEach = 32;
+    if (m_gathered.size() <= askedEach) {
+        update(rect);
+        return;
+    }
+    if (m_askedSpan.contains(rect))
+        return;
+    m_askedSpan |= rect;
+    update(m_askedSpan);
 }
 
 namespace {
@@ -91,6 +109,7 @@ QRegion unitedRects(const QRect* rects, std::size_t count)
 void LayerView::mergeGathered(const QRegion& painting)
 {
     m_mergePosted = false;
+    m_askedSpan = QRect();
     if (m_gathered.empty())
         return;
     const QRegion region = unitedRects(m_gathered.data(), m_gathered.size());
@@ -117,6 +136,7 @@ bool LayerView::repaintsWhole()
         return false;
     m_wholeMarked = true;
     m_gathered.clear();
+    m_askedSpan = QRect();
     m_pending = QRegion(rect());
     m_stale = QRegion(rect());
     update();
@@ -140,10 +160,8 @@ void LayerView::paintEvent(QPaintEvent* event)
             texts->land(painter);
         return;
     }
-    ++m_paintCount;
     mergeGathered(event->region());
     const bool wasWhole = std::exchange(m_wholeMarked, false);
-    m_lastPainted = event->region();
     m_pending = {};
     // Resized since the last paint (a live resize or a window slide, frame
     // after frame) and painted whole with nothing blurring what lies below:

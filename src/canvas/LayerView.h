@@ -26,9 +26,6 @@ public:
     void addBackdrop(const std::shared_ptr<Layer>& backdrop);
 
     // Tests.
-    int paintCount() const { return m_paintCount; }
-    /// The region the last paint event covered.
-    const QRegion& lastPaintedRegion() const { return m_lastPainted; }
     /// What changes have marked since the last paint.
     const QRegion& pendingRegion();
 
@@ -63,6 +60,8 @@ private:
     /// Merges the areas gathered since into what is to be painted, and asks
     /// for their paint but for what `painting` (a paint under way) covers.
     void mergeGathered(const QRegion& painting);
+    /// Asks for the paint of an area just gathered.
+    void askForPaint(const QRect& rect);
 
     std::shared_ptr<Layer> m_root;
     std::vector<std::weak_ptr<Layer>> m_backdrops;
@@ -70,10 +69,9 @@ private:
     QRegion m_stale; // what changed since the backing was drawn
     QSize m_backingSize; // the view's size when the backing was last drawn
     bool m_resizedSincePaint = false; // resized since the last paint (perhaps back to m_backingSize)
-    int m_paintCount = 0;
-    QRegion m_lastPainted;
     QRegion m_pending;
     bool m_wholeMarked = false; // all of the view is marked for the next paint
     std::vector<QRect> m_gathered; // areas reported since the last merge
     bool m_mergePosted = false;
+    QRect m_askedSpan; // what the areas gathered past the first few span, asked for as one
 };

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -75,17 +74,22 @@ bool isGateway(int status)
 // The server's error body {"error": {"message": text}}, read plainly.
 std::optional<QString> failureMessage(const QByteArray& bytes)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+    try {
+        const json::Document document(bytes);
+        const json::Value root = document.root();
+        if (!root.isObject())
+            return std::nullopt;
+        return json::Object(root).with("error"_L1, [](const json::Value& error) -> std::optional<QString> {
+            if (!error.isObject())
+                return std::nullopt;
+            return json::Object(error).with("message"_L1, [](const json::Value& message) {
+                return message.isString() ? std::optional<QString>(message.toString()) : std::nullopt;
+            });
+        });
+    } catch (const json::DecodeError&) {
+        // Not JSON: the status speaks for the server.
         return std::nullopt;
-    const QJsonValue error = document.object().value(u"error"_s);
-    if (!error.isObject())
-        return std::nullopt;
-    const QJsonValue message = error.toObject().value(u"message"_s);
-    if (!message.isString())
-        return std::nullopt;
-    return message.toString();
+    }
 }
 
 // The idle time-out of one request: restarted whenever data moves.

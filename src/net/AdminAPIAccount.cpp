@@ -3,8 +3,6 @@
 
 #include "net/AdminAPI.h"
 
-#include <QJsonDocument>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,25 +41,26 @@ std::optional<QUrl> parsedUrl(const QString& text)
 // Each structure's object by id, when "sites" is a list of objects.
 AdminAPI::RawStructures rawStructures(const QByteArray& bytes)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw json::DecodeError(json::DecodeError::Kind::DataCorrupted, {}, parseError.errorString());
+    const json::Document document(bytes);
     AdminAPI::RawStructures raw;
-    if (!document.isObject())
+    if (!document.root().isObject())
         return raw;
-    const QJsonValue sites = document.object().value(u"sites"_s);
-    if (!sites.isArray())
-        return raw;
-    const QJsonArray list = sites.toArray();
-    if (!std::all_of(list.begin(), list.end(), [](const QJsonValue& site) { return site.isObject(); }))
-        return raw;
-    for (const QJsonValue& site : list) {
-        const QJsonObject object = site.toObject();
-        const QJsonValue id = object.value(u"id"_s);
-        if (id.isString())
-            raw.insert(id.toString(), object);
-    }
+    const json::Object root(document.root());
+    root.with("sites"_L1, [&raw](const json::Value& sites) {
+        if (!sites.isArray())
+            return;
+        bool allObjects = true;
+        sites.forEachElement([&allObjects](const json::Value& site) { allObjects = allObjects && site.isObject(); });
+        if (!allObjects)
+            return;
+        sites.forEachElement([&raw](const json::Value& site) {
+            const json::Object object(site);
+            if (const std::optional<QString> id = object.with("id"_L1, [](const json::Value& value) {
+                    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+                }))
+                raw.insert(*id, object.raw());
+        });
+    });
     return raw;
 }
 

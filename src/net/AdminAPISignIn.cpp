@@ -71,28 +71,31 @@ QByteArray jsonBytes(const QJsonObject& body)
 // The server's message, or the status it answered with.
 [[noreturn]] void failWith(const Answer& answer)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(answer.bytes);
-    const QJsonValue message = document.object().value(u"error"_s).toObject().value(u"message"_s);
-    if (document.isObject() && message.isString())
-        throw APIError::server(message.toString(), answer.status);
+    if (const std::optional<QString> message = AdminAPI::errorMessage(answer.bytes))
+        throw APIError::server(*message, answer.status);
     throw APIError::server(u"The server answered %1."_s.arg(answer.status), answer.status);
 }
 
-QJsonDocument readJson(const QByteArray& bytes)
+// The text under `key` of an object answer, when it is one; other values read
+// as none, never as another type.
+std::optional<QString> textOf(const json::Object& object, QLatin1StringView key)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw json::DecodeError(json::DecodeError::Kind::DataCorrupted, {}, parseError.errorString());
-    return document;
+    return object.with(key, [](const json::Value& value) {
+        return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    });
 }
 
-QString tokenOf(const QJsonObject& object)
+// The session key of a sign-in answer {"token": text}. Invalid JSON fails as
+// corrupted data; JSON without a token is no sign-in answer.
+QString tokenOf(const json::Document& document)
 {
-    const QJsonValue token = object.value(u"token"_s);
-    if (!token.isString())
+    const json::Value root = document.root();
+    if (!root.isObject())
         throw APIError::notOrvanta();
-    return token.toString();
+    const std::optional<QString> token = textOf(json::Object(root), "token"_L1);
+    if (!token)
+        throw APIError::notOrvanta();
+    return *token;
 }
 
 } // namespace
@@ -104,8 +107,15 @@ QCoro::Task<QJsonObject> AdminAPI::auth(QUrl at, QString path, QJsonObject body)
         throw APIError::server(kNoSignUp);
     if (!answer.success())
         failWith(answer);
-    const QJsonDocument document = QJsonDocument::fromJson(answer.bytes);
-    co_return document.isObject() ? document.object() : QJsonObject();
+    // Signing up and resending read nothing back: an answer that is no JSON
+    // object reads as empty, and a call that needs a key fails on it.
+    try {
+        const json::Document document(answer.bytes);
+        if (document.root().isObject())
+            co_return document.root().toObject();
+    } catch (const json::DecodeError&) {
+    }
+    co_return QJsonObject();
 }
 
 QCoro::Task<QString> AdminAPI::logIn(QUrl at, QString login, QString password)
@@ -116,10 +126,8 @@ QCoro::Task<QString> AdminAPI::logIn(QUrl at, QString login, QString password)
         throw APIError::server(kNoSignIn);
     if (!answer.success())
         failWith(answer);
-    const QJsonDocument document = readJson(answer.bytes);
-    if (!document.isObject())
-        throw APIError::notOrvanta();
-    co_return tokenOf(document.object());
+    const json::Document document(answer.bytes);
+    co_return tokenOf(document);
 }
 
 QCoro::Task<void> AdminAPI::signUp(QUrl at, QString invite, QString username, QString email, QString password)
@@ -133,7 +141,7 @@ QCoro::Task<QString> AdminAPI::verify(QUrl at, QString login, QString code)
 {
     const QJsonObject body { { u"login"_s, login }, { u"code"_s, code }, { u"app"_s, true } };
     const QJsonObject answer = co_await auth(at, u"auth/verify"_s, body);
-    co_return tokenOf(answer);
+    co_return tokenOf(json::Document::fromQt(answer));
 }
 
 QCoro::Task<void> AdminAPI::resendVerification(QUrl at, QString login)
@@ -150,8 +158,18 @@ QCoro::Task<std::optional<bool>> AdminAPI::googleSignIn(QUrl at)
     } catch (...) {
         co_return std::nullopt;
     }
-    const QJsonValue flag = QJsonDocument::fromJson(answer.bytes).object().value(u"googleSignIn"_s);
-    co_return flag.isBool() ? std::optional<bool>(flag.toBool()) : std::nullopt;
+    try {
+        const json::Document document(answer.bytes);
+        if (!document.root().isObject())
+            co_return std::nullopt;
+        const json::Object object(document.root());
+        const auto flagOf
+            = [](const json::Value& flag) { return flag.isBool() ? std::optional<bool>(flag.toBool()) : std::nullopt; };
+        const std::optional<bool> flag = object.with("googleSignIn"_L1, flagOf);
+        co_return flag;
+    } catch (const json::DecodeError&) {
+        co_return std::nullopt;
+    }
 }
 
 QCoro::Task<AdminAPI::GoogleSignup> AdminAPI::googleSignup(QUrl at, QString token)
@@ -160,15 +178,12 @@ QCoro::Task<AdminAPI::GoogleSignup> AdminAPI::googleSignup(QUrl at, QString toke
     url.setQuery(u"token="_s + QString::fromLatin1(QUrl::toPercentEncoding(token)), QUrl::StrictMode);
     const Answer answer = co_await exchange(QNetworkRequest(url), "GET", std::nullopt);
     if (answer.success()) {
-        const QJsonDocument document = readJson(answer.bytes);
-        const QJsonObject object = document.object();
-        const QJsonValue email = object.value(u"email"_s);
-        if (document.isObject() && email.isString()) {
-            const QJsonValue name = object.value(u"name"_s);
-            const QJsonValue username = object.value(u"username"_s);
-            co_return GoogleSignup { email.toString(),
-                name.isString() ? std::optional<QString>(name.toString()) : std::nullopt,
-                username.isString() ? username.toString() : QString() };
+        const json::Document document(answer.bytes);
+        if (document.root().isObject()) {
+            const json::Object object(document.root());
+            if (std::optional<QString> email = textOf(object, "email"_L1))
+                co_return GoogleSignup { std::move(*email), textOf(object, "name"_L1),
+                    textOf(object, "username"_L1).value_or(QString()) };
         }
     }
     failWith(answer);
@@ -178,7 +193,7 @@ QCoro::Task<QString> AdminAPI::finishGoogleSignup(QUrl at, QString token, QStrin
 {
     const QJsonObject body { { u"token"_s, token }, { u"username"_s, username }, { u"app"_s, true } };
     const QJsonObject answer = co_await auth(at, u"auth/google/signup"_s, body);
-    co_return tokenOf(answer);
+    co_return tokenOf(json::Document::fromQt(answer));
 }
 
 QCoro::Task<void> AdminAPI::endSession() const

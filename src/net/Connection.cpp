@@ -158,7 +158,21 @@ std::optional<Connection> Connection::load(const QUrl& origin)
 {
     if (std::optional<Connection> fixed = debugConnection(); fixed && fixed->origin == origin)
         return fixed;
-    const std::optional<QString> stored = readKey(origin.toString());
+    return fromStored(origin, KeyStore::current().read(origin.toString()));
+}
+
+QCoro::Task<std::optional<Connection>> Connection::loadLater(QUrl origin)
+{
+    if (std::optional<Connection> fixed = debugConnection(); fixed && fixed->origin == origin)
+        co_return fixed;
+    const std::shared_ptr<KeyStore> keys = KeyStore::held();
+    const QString account = origin.toString();
+    const std::optional<QString> stored = co_await keys->readLater(account);
+    co_return fromStored(origin, stored);
+}
+
+std::optional<Connection> Connection::fromStored(const QUrl& origin, const std::optional<QString>& stored)
+{
     if (!stored)
         return std::nullopt;
     if (stored->startsWith(kSessionPrefix))
@@ -168,19 +182,32 @@ std::optional<Connection> Connection::load(const QUrl& origin)
 
 bool Connection::save() const
 {
-    Defaults& defaults = AppProfile::defaults();
-    const QString text = origin.toString();
     // The key first: a current server without its key would sign the user
     // out at the next launch.
-    if (!KeyStore::current().write(text, session ? kSessionPrefix + key : key))
+    if (!KeyStore::current().write(origin.toString(), session ? kSessionPrefix + key : key))
         return false;
-    defaults.set(kServerURL, text);
+    choose();
+    remember();
+    return true;
+}
+
+QCoro::Task<bool> Connection::storeKey(Connection connection)
+{
+    const std::shared_ptr<KeyStore> keys = KeyStore::held();
+    const QString account = connection.origin.toString();
+    const QString text = connection.session ? kSessionPrefix + connection.key : connection.key;
+    co_return co_await keys->writeLater(account, text);
+}
+
+void Connection::remember() const
+{
+    Defaults& defaults = AppProfile::defaults();
+    const QString text = origin.toString();
     QStringList servers = storedServers(defaults);
     if (!servers.contains(text)) {
         servers.append(text);
         defaults.set(kServers, servers);
     }
-    return true;
 }
 
 void Connection::choose() const
@@ -188,24 +215,42 @@ void Connection::choose() const
     AppProfile::defaults().set(kServerURL, origin.toString());
 }
 
-void Connection::forget(const std::optional<QUrl>& origin)
+bool Connection::forget(const std::optional<QUrl>& origin)
+{
+    const std::optional<QString> current = AppProfile::defaults().string(kServerURL);
+    const std::optional<QString> target = origin ? std::optional<QString>(origin->toString()) : current;
+    if (!target)
+        return true;
+    const bool removed = KeyStore::current().remove(*target);
+    forgetServer(origin);
+    return removed;
+}
+
+QCoro::Task<bool> Connection::forgetLater(std::optional<QUrl> origin)
+{
+    const std::optional<QString> target = forgetServer(origin);
+    if (!target)
+        co_return true;
+    const std::shared_ptr<KeyStore> keys = KeyStore::held();
+    const QString account = *target;
+    co_return co_await keys->removeLater(account);
+}
+
+// Takes the server out of the settings; returns its account, none when no
+// server is named and none is current.
+std::optional<QString> Connection::forgetServer(const std::optional<QUrl>& origin)
 {
     Defaults& defaults = AppProfile::defaults();
     const std::optional<QString> current = defaults.string(kServerURL);
     const std::optional<QString> target = origin ? std::optional<QString>(origin->toString()) : current;
     if (!target)
-        return;
-    KeyStore::current().remove(*target);
+        return std::nullopt;
     QStringList servers = storedServers(defaults);
     if (servers.removeAll(*target) > 0)
         defaults.set(kServers, servers);
     if (current == target)
         defaults.remove(kServerURL);
-}
-
-std::optional<QString> Connection::readKey(const QString& account)
-{
-    return KeyStore::current().read(account);
+    return target;
 }
 
 void Connection::startedOnMainServer()

@@ -3,6 +3,7 @@
 #include "base/Defaults.h"
 #include "net/AdminAPI.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -50,15 +51,28 @@ struct Connection {
     static std::optional<Connection> debugConnection();
     /// The saved connection of `origin`, or none when it has no key.
     static std::optional<Connection> load(const QUrl& origin);
+    /// `load`, for a change of connection: the caller's turn ends while the
+    /// key store answers (see `KeyStore`).
+    static QCoro::Task<std::optional<Connection>> loadLater(QUrl origin);
 
     /// Stores the key, then makes this connection current and adds it to the
     /// known servers. False, with the settings untouched, when the key store
     /// refused the key.
     bool save() const;
+    /// Stores the key of `connection` alone, the caller's turn ending while
+    /// the key store answers; false when it refused the key. The settings
+    /// stay as they are: `remember()` and `choose()` follow a stored key.
+    static QCoro::Task<bool> storeKey(Connection connection);
+    /// Adds this connection's server to the known servers.
+    void remember() const;
     /// Makes this connection's server the current one.
     void choose() const;
-    /// Forgets `origin`, or the current server when none is given.
-    static void forget(const std::optional<QUrl>& origin = std::nullopt);
+    /// Forgets `origin`, or the current server when none is given. False
+    /// when its key could not be removed from the key store.
+    static bool forget(const std::optional<QUrl>& origin = std::nullopt);
+    /// `forget`, for a change of connection: the settings forget the server
+    /// at once, then the caller's turn ends while its key is removed.
+    static QCoro::Task<bool> forgetLater(std::optional<QUrl> origin);
 
     /// The process-wide settings domain, where the overrides live.
     static Defaults standardDefaults();
@@ -69,6 +83,7 @@ struct Connection {
 
 private:
     static bool isLoopbackHost(const QUrl& url);
-    static std::optional<QString> readKey(const QString& account);
+    static std::optional<Connection> fromStored(const QUrl& origin, const std::optional<QString>& stored);
+    static std::optional<QString> forgetServer(const std::optional<QUrl>& origin);
     static void startedOnMainServer();
 };

@@ -77,11 +77,11 @@ bool KeysFile::write(const QString& account, const QString& text)
     return update([&](QJsonObject& object) { object.insert(account, text); });
 }
 
-void KeysFile::remove(const QString& account)
+bool KeysFile::remove(const QString& account)
 {
     if (!keys().contains(account))
-        return;
-    update([&](QJsonObject& object) { object.remove(account); });
+        return true;
+    return update([&](QJsonObject& object) { object.remove(account); });
 }
 
 bool KeysFile::update(const std::function<void(QJsonObject&)>& change)

@@ -27,7 +27,7 @@ public:
 
     std::optional<QString> read(const QString& account) override;
     bool write(const QString& account, const QString& text) override;
-    void remove(const QString& account) override;
+    bool remove(const QString& account) override;
 
     /// Every stored member; a missing, unreadable or malformed file reads as
     /// empty.

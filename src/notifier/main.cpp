@@ -51,9 +51,9 @@ int main(int argc, char* argv[])
 
     // One helper per profile: a second one leaves at once. The application
     // asks the one holding the name to quit when the user turns it off.
-    // A "Quit" may come while the helper still starts: the keyring's waits run
-    // the event loop before `exec`, where QCoreApplication::quit does nothing.
-    // It is kept, and the helper leaves before its loop begins.
+    // A "Quit" may come while the helper still starts, before `exec`, where
+    // QCoreApplication::quit does nothing. It is kept, and the helper leaves
+    // before its loop begins.
     static bool quitAsked = false;
     if (!NotifierBus::claim([] {
             quitAsked = true;

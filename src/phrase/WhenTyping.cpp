@@ -1,5 +1,7 @@
 #include "phrase/WhenTyping.h"
 
+#include "base/BlankText.h"
+
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
@@ -9,17 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
-        ++begin;
-    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 QRegularExpression pattern(const QString& text)
 {
@@ -204,7 +195,7 @@ namespace WhenTyping {
 
 std::optional<QDateTime> day(const QString& text, const QDateTime& now, const Calendar& calendar)
 {
-    const QString typed = trimBlanks(text);
+    const QString typed = trimmedBlanks(text);
     if (typed.isEmpty())
         return std::nullopt;
     if (const EventPhrase phrase = EventPhrase::parse(typed, now, calendar); phrase.day)
@@ -228,7 +219,7 @@ std::optional<QDateTime> day(const QString& text, const QDateTime& now, const Ca
 
 std::optional<TypedClock> clock(const QString& text, const Calendar& calendar, const QDateTime& now)
 {
-    const QString typed = trimBlanks(text).toLower();
+    const QString typed = trimmedBlanks(text).toLower();
     if (typed.isEmpty())
         return std::nullopt;
     const EventPhrase phrase = EventPhrase::parse(u"at "_s + typed, now, calendar);
@@ -278,7 +269,7 @@ std::optional<TypedStart> start(
 std::optional<QDateTime> end(
     const QString& text, const QDateTime& start, const Calendar& calendar, const QDateTime& now)
 {
-    const QString typed = trimBlanks(text).toLower();
+    const QString typed = trimmedBlanks(text).toLower();
     if (typed.isEmpty())
         return std::nullopt;
     const auto plus = [&start](double seconds) { return start.addMSecs(qint64(std::llround(seconds * 1000))); };
@@ -302,7 +293,7 @@ std::optional<QDateTime> end(
 
 std::optional<QTimeZone> zone(const QString& text, const Calendar& calendar, const QDateTime& now)
 {
-    const QString typed = trimBlanks(text);
+    const QString typed = trimmedBlanks(text);
     if (typed.isEmpty())
         return std::nullopt;
     if (zoneIdList().contains(typed.toUtf8()))
@@ -317,7 +308,7 @@ std::optional<QTimeZone> zone(const QString& text, const Calendar& calendar, con
 
 QList<QTimeZone> zones(const QString& text, int limit, const Calendar& calendar, const QDateTime& now)
 {
-    const QString query = trimBlanks(text).toLower();
+    const QString query = trimmedBlanks(text).toLower();
     if (query.isEmpty())
         return common(calendar).mid(0, std::max(limit, 0));
 

@@ -1,9 +1,8 @@
 #include "shared/LiveStream.h"
 
+#include "base/Json.h"
+
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -269,26 +268,20 @@ void LiveStream::dispatch(const ServerEvent& event)
 
 std::optional<LiveNotice> LiveStream::notice(const QString& data)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
-
-    const QJsonValue topics = object.value(u"topics"_s);
-    if (!topics.isArray())
-        return std::nullopt;
-    LiveNotice notice;
-    for (const QJsonValue topic : topics.toArray()) {
-        if (!topic.isString())
+    // {"topics": [text, ...], "origin": text or null or missing}; anything
+    // else is no notice.
+    try {
+        const json::Document document(data.toUtf8());
+        const json::Value root = document.root();
+        if (!root.isObject())
             return std::nullopt;
-        notice.topics.insert(topic.toString());
-    }
-
-    const QJsonValue origin = object.value(u"origin"_s);
-    if (origin.isString())
-        notice.origin = origin.toString();
-    else if (!origin.isUndefined() && !origin.isNull())
+        const json::Object object(root);
+        LiveNotice notice;
+        for (const QString& topic : object.required<QList<QString>>("topics"_L1))
+            notice.topics.insert(topic);
+        notice.origin = object.optional<QString>("origin"_L1);
+        return notice;
+    } catch (const json::DecodeError&) {
         return std::nullopt;
-    return notice;
+    }
 }

@@ -33,6 +33,7 @@
 #include "model/calendars/MonthViewSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/workspaces/WorkspaceStore.h"
@@ -337,15 +338,15 @@ void AccessibilityTest::scenes_data()
         m.editState().setEdit(std::nullopt);
     };
     QTest::newRow("automatic availability editor") << SceneStep([this](QWindow*, CalendarModel& m) {
-        m.openStructure(u"consult"_s);
+        m.navigation().openStructure(u"consult"_s);
         QTRY_VERIFY_WITH_TIMEOUT(shownIn<StructurePane>(m_app->window()), 5'000);
     }) << closeEditor;
     QTest::newRow("manual availability editor") << SceneStep([this](QWindow*, CalendarModel& m) {
-        m.openStructure(u"workshop"_s);
+        m.navigation().openStructure(u"workshop"_s);
         QTRY_VERIFY_WITH_TIMEOUT(shownIn<StructurePane>(m_app->window()), 5'000);
     }) << closeEditor;
     QTest::newRow("booking page editor") << SceneStep([this](QWindow*, CalendarModel& m) {
-        m.openPage(u"consult-page"_s, u"consult"_s);
+        m.navigation().openPage(u"consult-page"_s, u"consult"_s);
         QTRY_VERIFY_WITH_TIMEOUT(shownIn<PagePane>(m_app->window()), 5'000);
     }) << closeEditor;
     // The new-workspace and new-resource modals, left with Escape.

@@ -32,6 +32,7 @@
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/GridEditsSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/notifications/InviteInbox.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/queue/EditQueueSection.h"
@@ -197,7 +198,7 @@ void AppWiringTest::newEventOpensQuickEntry()
     QTRY_VERIFY(model.gridDrafts().drafting());
     // The draft's card shows in the inspector panel.
     QTRY_COMPARE(Inspector::shared().shownKey(), std::optional<QString>(model.editState().selection()->key));
-    model.escape();
+    model.navigation().escape();
     QTRY_VERIFY(!model.gridDrafts().drafting());
 }
 
@@ -305,7 +306,7 @@ void AppWiringTest::waitingLinksChangeNothing()
 void AppWiringTest::dragAreaClickClosesThePageInItsSlide()
 {
     CalendarModel& model = m_app->model();
-    model.toggle(Sheet::Settings);
+    model.navigation().toggle(Sheet::Settings);
     QTRY_VERIFY(model.fullScreen());
     QList<bool> slid;
     QObject watcher;

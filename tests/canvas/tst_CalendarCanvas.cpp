@@ -1,3 +1,4 @@
+#include "CanvasMarkSupport.h"
 #include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "base/Clock.h"
@@ -354,6 +355,52 @@ private Q_SLOTS:
         const QList<PaintCheck::Finding> findings = PaintCheck::take();
         QCOMPARE(found > 0, differs);
         QCOMPARE(!findings.isEmpty(), differs);
+    }
+
+    // A change of the model comes in through the event loop (a reply, the
+    // model's coalesced signal), and the picture it applies lays the
+    // current-time line out afresh: a minute turned since the line's tick
+    // moves it, its badge and dot. A check asked for then (as the end-to-end
+    // suite asks, only when a scene settles) draws the frame first, and that
+    // frame is the canvas painted from nothing, the whole of the moved line
+    // included, not only the first area the move reported.
+    void nowLineMovedByAPostedApplyIsFramedWhole_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("above");
+        QTest::newRow("light, mid-body") << false << 300.0;
+        QTest::newRow("dark, at the bottom edge") << true << 8.0;
+    }
+
+    void nowLineMovedByAPostedApplyIsFramedWhole()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, above);
+        PaintCheck::setEveryFrame(false);
+        const auto everyFrameAgain = qScopeGuard([] { PaintCheck::setEveryFrame(true); });
+        wallClock->setNow(QDateTime(QDate(2026, 12, 16), QTime(21, 42, 50), calendarCanvasBerlin).toUTC());
+        QWidget window;
+        window.resize(900, 760);
+        auto* canvasInWindow = new CalendarCanvas(&window);
+        canvasInWindow->setGeometry(0, 40, 856, 700);
+        GridSnapshot s = week(2);
+        s.dark = dark;
+        canvasInWindow->apply(s, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The hours from 22:00 `above` points over the body's bottom edge.
+        canvasInWindow->viewport().scrollY = canvasInWindow->y(22 * 60) + above - canvasInWindow->bodyHeight();
+        canvasInWindow->layoutScroll();
+        clock().advance(1);
+        QCOMPARE(PaintCheck::checkWindows(), 0);
+        // 21:43 has come; the line's tick has not.
+        wallClock->advance(std::chrono::seconds(20));
+        QMetaObject::invokeMethod(
+            canvasInWindow, [canvasInWindow, s] { canvasInWindow->apply(s, 0); }, Qt::QueuedConnection);
+        QCOMPARE(PaintCheck::checkWindows(), 0);
+        QCOMPARE(canvasInWindow->timeMarks().nowAt->second, 21 * 60 + 43.0);
+        const QList<PaintCheck::Finding> found = PaintCheck::take();
+        QVERIFY2(found.isEmpty(), qPrintable(PaintCheck::describe(found)));
     }
 
     void keptMinuteRestores()
@@ -717,9 +764,7 @@ private Q_SLOTS:
         GridSnapshot s = week();
         s.focus = true;
         s.preview = preview;
-        const int before = c.counters().relayouts;
         c.apply(s, 0);
-        QCOMPARE(c.counters().relayouts, before + 1);
         QCOMPARE(c.transitions().focusShown, !preview);
         clock().advance(0.06);
         QVERIFY(c.transitions().focusShown);
@@ -1314,14 +1359,24 @@ private Q_SLOTS:
 
     void identicalApplyConfiguresNothing()
     {
+        // What no picture shows (a box configured again with its own look)
+        // is timed in the canvas benchmark; here, what is painted again.
+        // The all-day bars are laid out again on every picture (as before);
+        // the timed boxes only when theirs changed.
         CalendarCanvas& c = make(week(40));
-        c.counters().configuredBoxes = 0;
+        const QRegion allDay = canvasmarks::allDayArea(c);
+        canvasmarks::markedThenPainted(c);
         c.apply(week(40), 0);
-        QCOMPARE(c.counters().configuredBoxes, 0);
+        QVERIFY(canvasmarks::within(canvasmarks::markedThenPainted(c), allDay));
         GridSnapshot one = week(40);
         one.events[5].to += 30;
+        const QRegion before = canvasmarks::boxArea(c, u"e|e5"_s);
+        QVERIFY(!before.isEmpty());
         c.apply(one, 0);
-        QCOMPARE(c.counters().configuredBoxes, 1);
+        const QRegion box = before + canvasmarks::boxArea(c, u"e|e5"_s);
+        const QRegion marked = canvasmarks::markedThenPainted(c);
+        QVERIFY(marked.intersects(box));
+        QVERIFY(canvasmarks::within(marked, box + allDay));
     }
 
     void draftsRiseWithFocus()

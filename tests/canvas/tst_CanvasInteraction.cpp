@@ -1,3 +1,4 @@
+#include "CanvasMarkSupport.h"
 #include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "base/Clock.h"
@@ -886,17 +887,28 @@ private Q_SLOTS:
     {
         CalendarCanvas& c = make(picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60),
             canvasInteractionTimed(u"b"_s, 2, 600, 60), canvasInteractionTimed(u"c"_s, 3, 600, 60) }));
-        c.counters().configuredBoxes = 0;
+        // Each hover paints again the boxes it lights or puts out, nothing
+        // else (the boxes it leaves alone are timed in the canvas benchmark).
+        using canvasmarks::boxArea;
+        using canvasmarks::markedThenPainted;
+        using canvasmarks::within;
+        const QRegion a = boxArea(c, u"e|a"_s);
+        const QRegion b = boxArea(c, u"e|b"_s);
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        markedThenPainted(c);
         c.hover(at(1, 630));
         QCOMPARE(c.hovering().hoveredEvent, std::optional<QString>(u"a"_s));
-        QCOMPARE(c.counters().configuredBoxes, 1);
+        QRegion marked = markedThenPainted(c);
+        QVERIFY(marked.intersects(a) && within(marked, a));
         c.hover(at(1, 640));
-        QCOMPARE(c.counters().configuredBoxes, 1);
+        QCOMPARE(markedThenPainted(c), QRegion());
         c.hover(at(2, 630));
-        QCOMPARE(c.counters().configuredBoxes, 3);
+        marked = markedThenPainted(c);
+        QVERIFY(marked.intersects(a) && marked.intersects(b) && within(marked, a + b));
         c.hover(std::nullopt);
         QVERIFY(!c.hovering().hoveredEvent);
-        QCOMPARE(c.counters().configuredBoxes, 4);
+        marked = markedThenPainted(c);
+        QVERIFY(marked.intersects(b) && within(marked, b));
     }
 
     void hoverLightsStructuresAndReportsEachChangeOnce()

@@ -1,3 +1,4 @@
+#include "CanvasMarkSupport.h"
 #include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "base/Clock.h"
@@ -207,7 +208,7 @@ private Q_SLOTS:
     void lookChangesReconfigure_data()
     {
         QTest::addColumn<int>("change");
-        QTest::addColumn<int>("configured");
+        QTest::addColumn<int>("painted");
         QTest::newRow("same") << 0 << 0;
         QTest::newRow("card alone") << 1 << 1;
         QTest::newRow("shade under a card") << 2 << 1;
@@ -216,11 +217,11 @@ private Q_SLOTS:
     void lookChangesReconfigure()
     {
         QFETCH(int, change);
-        QFETCH(int, configured);
+        QFETCH(int, painted);
         GridSnapshot s = canvasPassesWeek();
         s.events[0].card = change == 2;
         CalendarCanvas& c = make(s);
-        c.counters().configuredBoxes = 0;
+        canvasmarks::markedThenPainted(c);
         if (change == 1)
             s.events[0].card = true;
         if (change == 2)
@@ -228,17 +229,41 @@ private Q_SLOTS:
         if (change == 3)
             s.dark = true;
         c.apply(s, 0);
-        QCOMPARE(c.counters().configuredBoxes, configured);
         QVERIFY(c.followedKeys().isEmpty());
+        // The boxes whose looks changed are painted again, no other (the
+        // boxes left alone are timed in the canvas benchmark).
+        for (const GridItem& item : s.events) {
+            const QString key = u"e|"_s + item.key;
+            const BoxLook& look = c.pools().boxLooks.value(key).look;
+            QCOMPARE(look.dark, s.dark);
+            if (item.key == u"e0"_s)
+                QCOMPARE(look.card, s.events[0].card);
+        }
+        const QRegion marked = canvasmarks::markedThenPainted(c);
+        if (painted == 0) {
+            QCOMPARE(marked, QRegion());
+        } else if (painted == 1) {
+            // The first box, no other.
+            for (const GridItem& item : s.events)
+                QCOMPARE(marked.intersects(canvasmarks::boxFrame(c, u"e|"_s + item.key)), item.key == u"e0"_s);
+        } else {
+            for (const GridItem& item : s.events)
+                QVERIFY2(marked.intersects(canvasmarks::boxArea(c, u"e|"_s + item.key)), qPrintable(item.key));
+        }
     }
 
     void textSizeReconfiguresEveryBox()
     {
         CalendarCanvas& c = make();
-        c.counters().configuredBoxes = 0;
+        canvasmarks::markedThenPainted(c);
         eventTextSize::setCurrent(EventTextSize::Large);
         c.relayout();
-        QCOMPARE(c.counters().configuredBoxes, 12);
+        const QRegion marked = canvasmarks::markedThenPainted(c);
+        for (const GridItem& item : c.snapshot().events) {
+            const QString key = u"e|"_s + item.key;
+            QCOMPARE(c.pools().boxLooks.value(key).look.textSize, EventTextSize::Large);
+            QVERIFY2(marked.intersects(canvasmarks::boxArea(c, key)), qPrintable(key));
+        }
     }
 
     // While the window is resized live or a panel slides, boxes whose frames
@@ -257,7 +282,6 @@ private Q_SLOTS:
         QVERIFY(box);
         const QRectF titleBefore = box->title().frame();
         const QRectF frameBefore = box->frame();
-        c.counters().configuredBoxes = 0;
         if (slide) {
             PanelSlide::begin(0.3);
             c.resize(856, 661);
@@ -267,22 +291,23 @@ private Q_SLOTS:
         }
         QVERIFY(box->frame().width() > frameBefore.width());
         QCOMPARE(c.followedKeys().size(), 12);
-        QCOMPARE(c.counters().configuredBoxes, 12);
         // Followed: the texts stay as they were laid out.
         QCOMPARE(box->title().frame(), titleBefore);
 
-        c.counters().configuredBoxes = 0;
         clock().advance(0.6);
         QVERIFY(!c.resizing().inLiveResize);
         QVERIFY(!PanelSlide::active());
         QVERIFY(c.followedKeys().isEmpty());
-        QCOMPARE(c.counters().configuredBoxes, 12);
         QVERIFY(box->title().frame().width() > titleBefore.width());
+        // Every box is laid out in full where it now is.
+        for (const GridItem& item : c.snapshot().events)
+            QCOMPARE(c.pools().boxLooks.value(u"e|"_s + item.key).look.frame, c.frameOf(item));
 
-        // Settled: the next layout touches nothing.
-        c.counters().configuredBoxes = 0;
+        // Settled: the next layout paints nothing again (the work it leaves
+        // undone is timed in the canvas benchmark).
+        canvasmarks::markedThenPainted(c);
         c.relayout();
-        QCOMPARE(c.counters().configuredBoxes, 0);
+        QCOMPARE(canvasmarks::markedThenPainted(c), QRegion());
     }
 
     void quietChangeOfTitleConfiguresAtOnce()
@@ -315,11 +340,13 @@ private Q_SLOTS:
         QCOMPARE(c.pools().boxLooks.value(u"e|e1"_s).look.frame, c.frameOf(c.snapshot().events[1]));
         QVERIFY(c.followedKeys().contains(u"e|e3"_s));
         c.hovering().hoveredEvent = s.events[2].key;
-        c.counters().configuredBoxes = 0;
         c.resize(890, 661);
         QVERIFY(c.pools().boxLooks.value(u"e|e2"_s).look.hovered);
         QVERIFY(!c.followedKeys().contains(u"e|e2"_s));
-        QCOMPARE(c.counters().configuredBoxes, 12);
+        // Every other box follows the window.
+        QCOMPARE(c.followedKeys().size(), 11);
+        for (const GridItem& item : c.snapshot().events)
+            QCOMPARE(c.pools().boxLooks.value(u"e|"_s + item.key).look.frame, c.frameOf(item));
     }
 
     // Boxes are reused across roles: a mark drawn in a box that showed other
@@ -468,9 +495,10 @@ private Q_SLOTS:
         // A stripe shorter than the stripe width is drawn that tall.
         QCOMPARE(c.pieces().stripePool.value(u"x"_s)->frame().height(), GridLayout::stripeWidth);
         QCOMPARE(c.pieces().lanePool.size(), 2);
-        c.pieces().configuredStripes = 0;
+        // A settled layout paints nothing again.
+        canvasmarks::markedThenPainted(c);
         c.relayout();
-        QCOMPARE(c.pieces().configuredStripes, 0);
+        QCOMPARE(canvasmarks::markedThenPainted(c), QRegion());
         s.stripes.clear();
         c.apply(s, 0);
         QCOMPARE(c.pieces().stripePool.size(), 0);
@@ -489,18 +517,19 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         const QRectF lane = c.pieces().lanePool.value(1)->frame();
         c.pieces().layoutScope = QSet<QString> { u"room|1"_s };
-        c.pieces().configuredStripes = 0;
+        const QRect otherArea = canvasmarks::layerArea(*c.pieces().stripePool.value(u"o"_s)).boundingRect();
+        canvasmarks::markedThenPainted(c);
         s.stripes[0].color = RGB { 0.9, 0.1, 0.1 };
         s.stripes[1].color = RGB { 0.1, 0.1, 0.9 };
         s.stripes[1].to = 900;
         c.apply(s, 0);
-        QCOMPARE(c.pieces().configuredStripes, 1);
         QCOMPARE(c.pieces().stripeLooks.value(u"r"_s).color, s.stripes[0].color);
         QCOMPARE(c.pieces().stripeLooks.value(u"o"_s).color, (RGB { 0.3, 0.6, 0.3 }));
         QCOMPARE(c.pieces().lanePool.value(1)->frame(), lane);
+        QVERIFY(!canvasmarks::markedThenPainted(c).intersects(otherArea));
         c.pieces().layoutScope.reset();
         c.relayout();
-        QCOMPARE(c.pieces().configuredStripes, 2);
+        QCOMPARE(c.pieces().stripeLooks.value(u"o"_s).color, s.stripes[1].color);
         QVERIFY(c.pieces().lanePool.value(1)->frame().height() > lane.height());
     }
 
@@ -513,11 +542,11 @@ private Q_SLOTS:
         QCOMPARE(c.pieces().containerLabelPool.size(), 1);
         // Containers are drawn only while the focus shapes are shown.
         QCOMPARE(c.pieces().containerPool.value(u"k0"_s)->opacity(), 0.0);
-        c.pieces().configuredOutlines = 0;
-        c.pieces().configuredContainers = 0;
+        // A settled layout paints no outline or container again (the bars
+        // of the all-day row are laid out on every layout).
+        canvasmarks::markedThenPainted(c);
         c.relayout();
-        QCOMPARE(c.pieces().configuredOutlines, 0);
-        QCOMPARE(c.pieces().configuredContainers, 0);
+        QVERIFY(canvasmarks::within(canvasmarks::markedThenPainted(c), canvasmarks::allDayArea(c)));
         // A re-keyed outline of the same structure and day that overlaps keeps its layer.
         const auto layer = c.pieces().outlinePool.value(u"o0"_s);
         s.outlines[0].key = u"o1"_s;

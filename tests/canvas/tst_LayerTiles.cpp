@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -217,6 +218,34 @@ private Q_SLOTS:
         QCOMPARE(LayerTiles::tilesMade(), made);
         // The first is gone, and is drawn again.
         QVERIFY(!paint(eventBody(QSizeF(120, 40)), QPointF(3, 4), 1, 1, true).isNull());
+        QVERIFY(LayerTiles::tilesMade() > made);
+    }
+
+    // A tile not drawn for a while goes when the next is made, whatever room
+    // the budget has left: what a long session no longer shows is let go.
+    void unusedTilesGo()
+    {
+        LayerTiles::clear();
+        const auto restore = qScopeGuard([] { LayerTiles::setUnusedAge(std::chrono::minutes(2)); });
+        LayerTiles::setUnusedAge(std::chrono::milliseconds(1500));
+        const LayerTiles::Body shown = eventBody(QSizeF(120, 40));
+        const LayerTiles::Body gone = eventBody(QSizeF(120, 60));
+        QVERIFY(!paint(gone, QPointF(3, 4), 1, 1, true).isNull());
+        QVERIFY(!paint(shown, QPointF(3, 4), 1, 1, true).isNull());
+        const qsizetype both = LayerTiles::bytesKept();
+        QTest::qWait(1000);
+        // Drawn again in time: kept.
+        int made = LayerTiles::tilesMade();
+        QVERIFY(!paint(shown, QPointF(3, 4), 1, 1, true).isNull());
+        QCOMPARE(LayerTiles::tilesMade(), made);
+        QTest::qWait(1000);
+        // A new tile lets those not drawn for 2 s go, and keeps those drawn 1 s ago.
+        QVERIFY(!paint(eventBody(QSizeF(120, 80)), QPointF(3, 4), 1, 1, true).isNull());
+        QVERIFY(LayerTiles::bytesKept() < both + both / 2);
+        made = LayerTiles::tilesMade();
+        QVERIFY(!paint(shown, QPointF(3, 4), 1, 1, true).isNull());
+        QCOMPARE(LayerTiles::tilesMade(), made);
+        QVERIFY(!paint(gone, QPointF(3, 4), 1, 1, true).isNull());
         QVERIFY(LayerTiles::tilesMade() > made);
     }
 

@@ -12,6 +12,7 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
@@ -56,6 +57,23 @@ public:
     mutable int draws = 0;
 };
 
+// Watches the paint events a widget takes, leaving out the paint check's
+// paints from nothing: how many, and the region of the last one.
+class LayerViewPaints : public QObject {
+public:
+    explicit LayerViewPaints(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !PaintCheck::fresh()) {
+            ++count;
+            last = static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    int count = 0;
+    QRegion last;
+};
+
 #define CHECK_PIXEL(image, x, y, colour)                                                                               \
     QVERIFY2(near((image).pixel(x, y), colour), qPrintable(describe((image).pixel(x, y))))
 
@@ -67,6 +85,7 @@ class TestLayerView : public QObject {
     // A shown view with one red box at (10, 10, 20, 20), painted once.
     struct Fixture {
         LayerView view;
+        LayerViewPaints paints { view };
         std::shared_ptr<Layer> red = box(QRectF(10, 10, 20, 20), Qt::red);
 
         Fixture()
@@ -96,13 +115,13 @@ private Q_SLOTS:
     void moveRepaintsOldAndNewBounds()
     {
         Fixture f;
-        QVERIFY(f.view.paintCount() > 0);
-        const int painted = f.view.paintCount();
+        QVERIFY(f.paints.count > 0);
+        const int painted = f.paints.count;
         f.red->setFrame(QRectF(100, 120, 20, 20));
         QCOMPARE(f.view.pendingRegion(), QRegion(10, 10, 20, 20) + QRegion(100, 120, 20, 20));
         f.paint();
-        QCOMPARE(f.view.paintCount(), painted + 1);
-        const QRegion region = f.view.lastPaintedRegion();
+        QCOMPARE(f.paints.count, painted + 1);
+        const QRegion region = f.paints.last;
         QVERIFY(region.contains(QRect(10, 10, 20, 20)));
         QVERIFY(region.contains(QRect(100, 120, 20, 20)));
         QVERIFY(!region.contains(QPoint(60, 60)));
@@ -119,10 +138,10 @@ private Q_SLOTS:
         f.paint();
         const int drawn = far->draws;
         QVERIFY(drawn > 0);
-        const int painted = f.view.paintCount();
+        const int painted = f.paints.count;
         f.red->setFillColor(Qt::blue);
         f.paint();
-        QCOMPARE(f.view.paintCount(), painted + 1);
+        QCOMPARE(f.paints.count, painted + 1);
         QCOMPARE(far->draws, drawn);
         far->setNeedsDisplay();
         f.paint();
@@ -282,7 +301,7 @@ private Q_SLOTS:
         }
         QCOMPARE(f.view.pendingRegion(), expected);
         f.paint();
-        QVERIFY(f.view.lastPaintedRegion().contains(expected.boundingRect().topLeft()));
+        QVERIFY(f.paints.last.contains(expected.boundingRect().topLeft()));
         QImage picture(200, 200, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::white);
         f.view.render(&picture);

@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -220,6 +221,30 @@ private Q_SLOTS:
             FrameClock::shared().advance(0.3);
             v.paint();
         }
+        const QList<PaintCheck::Finding> found = PaintCheck::take();
+        QVERIFY2(found.isEmpty(), qPrintable(PaintCheck::describe(found)));
+    }
+
+    // Layers moved by a posted event (a reply, a model change coming in)
+    // while the check delivers what is posted: the view's merge of the areas
+    // they report is posted then, after the frame the check draws at once.
+    // That frame holds every area the move reported, not only the first.
+    void postedChangeIsFramedWhole()
+    {
+        PaintCheck::setEveryFrame(false);
+        const auto everyFrameAgain = qScopeGuard([] { PaintCheck::setEveryFrame(true); });
+        View v;
+        QCOMPARE(PaintCheck::checkWindows(), 0);
+        QMetaObject::invokeMethod(
+            &v.view,
+            [&v] {
+                Transaction transaction;
+                transaction.setDisableActions(true);
+                v.card->setFrame(QRectF(60, 90, 120, 40));
+                v.badge->setFrame(QRectF(20, 130, 20, 20));
+            },
+            Qt::QueuedConnection);
+        QCOMPARE(PaintCheck::checkWindows(), 0);
         const QList<PaintCheck::Finding> found = PaintCheck::take();
         QVERIFY2(found.isEmpty(), qPrintable(PaintCheck::describe(found)));
     }

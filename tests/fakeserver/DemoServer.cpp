@@ -154,8 +154,8 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
         u"DELETE"_s, u"calendar-events"_s, [this](const FakeServer::Request& r) { return deleteEvent(r); });
     m_server.onAdmin(
         u"GET"_s, u"calendar-events/detail"_s, [this](const FakeServer::Request& r) { return eventDetail(r); });
-    // Nothing changes behind the user's back, so the change feed stays empty.
-    m_server.onAdmin(u"GET"_s, u"sync"_s, FakeServer::Reply::json(R"({"events":[],"gone":[],"cursor":1})"));
+    // The change feed is empty until another client changes something (putEvent, dropEvent).
+    m_server.onAdmin(u"GET"_s, u"sync"_s, [this](const FakeServer::Request& r) { return syncFeed(r); });
     addAvailability(today);
     addLinks(today);
     serveAvailability();
@@ -982,6 +982,52 @@ void DemoServer::addAllDay(const QString& id, const QString& calendarId, const Q
         { u"title"_s, title }, { u"start"_s, isoUtc(localAt(first, 0)) }, { u"end"_s, isoUtc(localAt(after, 0)) },
         { u"allDay"_s, true }, { u"startDate"_s, first.toString(Qt::ISODate) },
         { u"endDate"_s, after.toString(Qt::ISODate) }, { u"eventId"_s, id } });
+}
+
+void DemoServer::putEvent(const QJsonObject& event)
+{
+    const QString id = event.value(u"eventId"_s).toString();
+    const auto listed = std::find_if(
+        m_events.begin(), m_events.end(), [&](const QJsonObject& e) { return e.value(u"eventId"_s).toString() == id; });
+    if (listed == m_events.end())
+        m_events.append(event);
+    else
+        *listed = event;
+    m_feed.append(event);
+}
+
+bool DemoServer::dropEvent(const QString& eventId)
+{
+    const auto listed = std::find_if(m_events.begin(), m_events.end(),
+        [&](const QJsonObject& e) { return e.value(u"eventId"_s).toString() == eventId; });
+    if (listed == m_events.end())
+        return false;
+    m_feed.append(QJsonObject {
+        { u"calendarId"_s, listed->value(u"calendarId"_s) }, { u"eventId"_s, eventId }, { u"gone"_s, true } });
+    m_events.erase(listed);
+    return true;
+}
+
+FakeServer::Reply DemoServer::syncFeed(const FakeServer::Request& request)
+{
+    // Every change since the cursor, whatever days were asked for: an event
+    // moved out of them is news too.
+    const qint64 since = request.query().value(u"since"_s).toLongLong();
+    const qsizetype seen = qsizetype(std::clamp<qint64>(since - 1 - m_feedRead, 0, m_feed.size()));
+    m_feed.remove(0, seen);
+    m_feedRead += seen;
+    QJsonArray events;
+    QJsonArray gone;
+    for (qsizetype i = 0; i < m_feed.size(); ++i) {
+        const QJsonObject& change = m_feed.at(i);
+        if (change.value(u"gone"_s).toBool())
+            gone.append(QJsonObject {
+                { u"calendarId"_s, change.value(u"calendarId"_s) }, { u"eventId"_s, change.value(u"eventId"_s) } });
+        else
+            events.append(change);
+    }
+    return FakeServer::Reply::json(
+        json(QJsonObject { { u"events"_s, events }, { u"gone"_s, gone }, { u"cursor"_s, feedCursor() } }));
 }
 
 QList<QJsonObject> DemoServer::events() const

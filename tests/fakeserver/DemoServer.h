@@ -67,6 +67,16 @@ public:
     /// The titles shown in the week of `today`.
     QStringList weekTitles() const;
 
+    // ---- Another client's changes, as the change feed ("sync") tells them ----
+    /// Lists `event` in place of the listed one with its id (added when new),
+    /// as another client's write; the feed tells it from the next cursor on.
+    void putEvent(const QJsonObject& event);
+    /// Takes the listed event with this id away, as another client's deletion
+    /// the feed tells as gone; false when none is listed.
+    bool dropEvent(const QString& eventId);
+    /// The change feed's cursor now: 1 until another client changes something.
+    qint64 feedCursor() const { return 1 + m_feedRead + m_feed.size(); }
+
     /// The availability structures as the overview lists them now.
     QList<QJsonObject> structures() const { return m_structures; }
     /// The account's calendars as listed now.
@@ -206,6 +216,9 @@ private:
     FakeServer::Reply changeEvent(const FakeServer::Request& request);
     FakeServer::Reply makeEvent(const FakeServer::Request& request);
     FakeServer::Reply deleteEvent(const FakeServer::Request& request);
+    /// The feed's changes after the cursor asked for; those before it, the
+    /// one reader has seen, are let go.
+    FakeServer::Reply syncFeed(const FakeServer::Request& request);
 
     FakeServer& m_server;
     WorkspaceServer* m_workspaces = nullptr;
@@ -217,6 +230,11 @@ private:
     ImportServer* m_imports = nullptr;
     QList<QJsonObject> m_events;
     QList<QJsonObject> m_changes;
+    /// Other clients' changes in order: the event as written, or its id and
+    /// calendar with "gone" set; the change at index i has cursor
+    /// m_feedRead + i + 2 (the first m_feedRead were read and let go).
+    QList<QJsonObject> m_feed;
+    qint64 m_feedRead = 0;
     QList<QJsonObject> m_calendars;
     QList<QJsonObject> m_structures;
     QStringList m_structureOrder;

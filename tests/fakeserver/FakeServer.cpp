@@ -293,7 +293,9 @@ bool FakeServer::handleRequest(const QHttpServerRequest& incoming, QTcpSocket* s
     m_requests.append(request);
     Q_EMIT received(request);
 
-    const Reply reply = replyFor(request);
+    Reply reply = replyFor(request);
+    if (reply.kind == Reply::Kind::Answer && reply.delay < m_answerDelay)
+        reply.delay = m_answerDelay;
     if (int& times = m_toHold[request.path]; times > 0) {
         --times;
         m_held.append(Held { request.path, socket, reply });

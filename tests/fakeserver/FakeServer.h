@@ -162,6 +162,10 @@ public:
     using Gate = std::function<std::optional<Reply>(const Request&)>;
     void setGate(Gate gate) { m_gate = std::move(gate); }
 
+    /// Every answer (not the event streams) waits at least `delay` before it
+    /// is sent, as a server's across a network does; none by default.
+    void setAnswerDelay(std::chrono::milliseconds delay) { m_answerDelay = delay; }
+
     const QList<Request>& requests() const { return m_requests; }
     /// The requests for `path` (decoded, from the root).
     QList<Request> requestsTo(const QString& path) const;
@@ -224,6 +228,7 @@ private:
     QList<Reply> m_nextFailures;
     std::optional<Reply> m_failAll;
     Gate m_gate;
+    std::chrono::milliseconds m_answerDelay { 0 };
     QList<Request> m_requests;
     QList<QPointer<QTcpSocket>> m_hanging;
     QList<QPointer<QTcpSocket>> m_streams;

@@ -217,11 +217,17 @@ namespace {
                     m_outer.append({ m_parens, m_brackets });
                     m_parens = m_brackets = 0;
                     ++m_depth;
+                    if (!m_pendingMethod.isEmpty() && m_method.isEmpty()) {
+                        m_method = std::exchange(m_pendingMethod, QString());
+                        m_methodDepth = m_depth;
+                    }
                     for (Binding& binding : m_bindings)
                         if (binding.pending && binding.level == m_depth)
                             binding.pending = false;
                 } else if (text == u"}"_s) {
                     close();
+                    if (!m_method.isEmpty() && m_depth == m_methodDepth)
+                        m_method.clear();
                     --m_depth;
                     if (!m_outer.isEmpty())
                         std::tie(m_parens, m_brackets) = m_outer.takeLast();
@@ -236,6 +242,7 @@ namespace {
                 } else if (text == u";"_s && m_parens == 0) {
                     m_bindings.removeIf([this](const Binding& b) { return b.pending && b.level == m_depth + 1; });
                 } else {
+                    method(i);
                     declaration(i);
                     call(i);
                 }
@@ -275,6 +282,8 @@ namespace {
 
         void count(const QString& section, int line)
         {
+            if (m_core && !m_method.isEmpty())
+                m_graph.methodReach[m_method].insert(section);
             for (const QString& from : std::as_const(m_from)) {
                 if (from == section)
                     continue;
@@ -464,6 +473,11 @@ namespace {
                     count(*section, m_t[i].line);
                 return;
             }
+            // A method of the core's own, on the model: followed to the sections it calls.
+            if (!m_graph.accessors.contains(text) && identifier(i) && at(i + 1) == u"("_s) {
+                coreMethodCall(i);
+                return;
+            }
             // An accessor.
             if (!m_graph.accessors.contains(text) || at(i + 1) != u"("_s || at(i + 2) != u")"_s)
                 return;
@@ -515,6 +529,31 @@ namespace {
             count(section, m_t[i].line);
         }
 
+        /// In the core's files, a definition of one of its methods begins at
+        /// `i`: `CalendarModel::f(…) {`, or `f(…) {` in the class itself.
+        void method(qsizetype i)
+        {
+            if (!m_core || !m_method.isEmpty() || !identifier(i) || at(i + 1) != u"("_s)
+                return;
+            const bool outOfClass = at(i - 1) == u"::"_s && at(i - 2) == u"CalendarModel"_s;
+            const bool inClass = m_file == u"CalendarModel.h"_s && m_depth == 1 && at(i - 1) != u"::"_s
+                && at(i - 1) != u"."_s && at(i - 1) != u"->"_s;
+            if ((outOfClass || inClass) && !m_graph.accessors.contains(at(i)) && definition(i + 1))
+                m_pendingMethod = at(i);
+        }
+
+        /// A section's (or its helper's) call of a method `f` of the core at
+        /// `i`, on any receiver that is the model (`core().f(…)`, `model->f(…)`,
+        /// `scope->f(…)`). What `f` calls is known once every file is read.
+        void coreMethodCall(qsizetype i)
+        {
+            const QString& before = at(i - 1);
+            if (m_core || (before != u"."_s && before != u"->"_s) || !modelBefore(i - 1))
+                return;
+            for (const QString& from : std::as_const(m_from))
+                m_graph.methodUses.append({ from, at(i), m_file + u':' + QString::number(m_t[i].line) });
+        }
+
         /// Whether the parenthesis at `open` ends a definition's parameters (a
         /// body or an initializer list follows).
         bool definition(qsizetype open) const
@@ -546,6 +585,10 @@ namespace {
         int m_brackets = 0;
         QList<std::pair<int, int>> m_outer;
         qsizetype m_lastBound = -1;
+        /// In the core's files: the method whose body this is, and where it began.
+        QString m_method;
+        QString m_pendingMethod;
+        int m_methodDepth = 0;
     };
 
     /// The members (`m_…`) a unit's files declare bound to the model, a scope or
@@ -662,6 +705,21 @@ Graph read(const QString& folder)
         const QString unit = unitOf(file);
         const QList<Binding> members = membersOf(graph, byUnit[unit], unit);
         FileReader(graph, file, unit, tokenised[file], members).read();
+    }
+
+    // A section's call of one of the core's methods counts as a call of each
+    // section that method calls.
+    for (const MethodUse& use : std::as_const(graph.methodUses)) {
+        QStringList reached(graph.methodReach.value(use.method).cbegin(), graph.methodReach.value(use.method).cend());
+        std::sort(reached.begin(), reached.end());
+        for (const QString& section : std::as_const(reached)) {
+            if (section == use.from)
+                continue;
+            const Edge edge { use.from, section };
+            ++graph.calls[edge];
+            graph.sites[edge].append(use.site + u' ' + use.method);
+            graph.throughMethods[edge].insert(use.method);
+        }
     }
     return graph;
 }
@@ -802,6 +860,14 @@ QString text(const Graph& graph)
         if (it.key().first == core)
             fromCore.append(u"%1 (%2)"_s.arg(it.key().second).arg(it.value()));
     out += u"  %1 -> %2\n"_s.arg(core, fromCore.isEmpty() ? u"nothing"_s : fromCore.join(u", "_s));
+    if (!graph.throughMethods.isEmpty()) {
+        out += u"Calls through the core's methods (caller -> callee: methods):\n"_s;
+        for (auto it = graph.throughMethods.cbegin(); it != graph.throughMethods.cend(); ++it) {
+            QStringList methods(it.value().cbegin(), it.value().cend());
+            std::sort(methods.begin(), methods.end());
+            out += u"  %1 -> %2: %3\n"_s.arg(it.key().first, it.key().second, methods.join(u", "_s));
+        }
+    }
     out += u"Helpers and the sections they belong to (the core's shown as %1):\n"_s.arg(core);
     QMap<QString, QStringList> helpers;
     for (auto it = graph.owners.cbegin(); it != graph.owners.cend(); ++it) {

@@ -37,6 +37,14 @@
 // - The core's own calls of sections (in its files, `y()` or `this->y()` as
 //   well) are read the same way and listed apart: the core is no section and
 //   takes no part in the cycles.
+// - A section's call of one of the core's own methods on the model
+//   (`core().reloadView()`, `model->go(…)`) counts as a call of each section
+//   that method's body calls (a lambda in it too), by the method's name, every
+//   overload together: what the core does for a section is the section's
+//   call. The core's methods that method calls in turn are not followed: the
+//   core's setters mark what changed for the sections that follow it, and its
+//   loads write what they read into the sections, which is the core's work,
+//   not a call of the section that asked.
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -52,6 +60,14 @@ inline constexpr QStringView core = u"CalendarModel";
 
 /// A caller and the section it calls.
 using Edge = std::pair<QString, QString>;
+
+/// A section's call of a method of the core (`core().reloadView()`).
+struct MethodUse {
+    QString from;
+    QString method;
+    /// "File.cpp:line".
+    QString site;
+};
 
 /// What one folder's sources say.
 struct Graph {
@@ -77,6 +93,15 @@ struct Graph {
     /// none should be left. A model kept for later (a guarded pointer, a
     /// lambda's capture, a scope) or handed in as a parameter is not listed.
     QStringList throughCore;
+    /// The core's methods by name (overloads together) that call sections,
+    /// each with the sections its body calls (lambdas in it too).
+    QMap<QString, QSet<QString>> methodReach;
+    /// The sections' calls of the core's methods, reaching a section or not.
+    QList<MethodUse> methodUses;
+    /// The edges (also in `calls`) that a section's call of a core method
+    /// makes, with the methods they go through; such a call's site in
+    /// `sites` is "File.cpp:line method".
+    QMap<Edge, QSet<QString>> throughMethods;
 };
 
 /// Reads `folder`; empty sections when it holds no `CalendarModel.h`.
@@ -100,8 +125,9 @@ QList<QStringList> floors(const Graph& graph);
 QString cycleReport(const Graph& graph);
 
 /// The whole graph as text: every edge with its count (the core's apart), the
-/// helpers that belong to sections, the calls through `core()`, and the
-/// floors or the cycles.
+/// edges through the core's methods with their methods, the helpers that
+/// belong to sections, the calls through `core()`, and the floors or the
+/// cycles.
 QString text(const Graph& graph);
 
 /// The whole graph in Graphviz's dot language, edges labelled with counts.

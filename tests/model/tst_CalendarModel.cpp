@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/live/LiveSection.h"
@@ -45,8 +46,8 @@ private Q_SLOTS:
     void freshModel()
     {
         CalendarModel model;
-        QVERIFY(model.detailCache().isEmpty());
-        QVERIFY(model.detailAhead().isEmpty());
+        QVERIFY(model.eventDetails().detailCache().isEmpty());
+        QVERIFY(model.eventDetails().detailAhead().isEmpty());
         QVERIFY(!model.loading());
         QVERIFY(!model.refreshing());
         QCOMPARE(model.generation(), 0);
@@ -114,7 +115,7 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QSignalSpy spy(&model, &CalendarModel::changed);
         model.setOverviewStale(true);
-        model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
+        model.eventDetails().detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
         model.setPieceWindow(std::pair(ModelEnvironment::start(), ModelEnvironment::start().addDays(7)));
         model.editCursor().setClipboard({ EventCopy {} });
         model.liveUpdates().setFeedCursor(4);

@@ -248,6 +248,43 @@ private Q_SLOTS:
         QCOMPARE(heard, 3);
     }
 
+    // Lists changed together are heard once, after the last change: the
+    // owner never saves an outbox that misses an edit on its way between two
+    // lists (a deletion replacing changes, stuck edits put back, a batch
+    // changed inside another).
+    void listsChangedTogetherAreHeardOnce()
+    {
+        EditQueue* self = nullptr;
+        QList<QStringList> heard;
+        EditQueue queue([&] { heard.append(titlesOf(self->inFlight() + self->stuckEdits())); });
+        self = &queue;
+        queue.setQueuedEdits({ changeOf(u"b"_s, u"B"_s) });
+        queue.setStuckEdits({ changeOf(u"a"_s, u"A"_s) });
+        heard.clear();
+
+        queue.retryStuck();
+        QCOMPARE(heard, (QList<QStringList> { { u"A"_s, u"B"_s } }));
+
+        heard.clear();
+        queue.changeLists([&] {
+            queue.setQueuedEdits({});
+            queue.changeLists([&] { queue.setSendingEdits({ changeOf(u"a"_s, u"A"_s) }); });
+            queue.setSendingEdits(queue.sendingEdits() + QList<QueuedEdit> { changeOf(u"b"_s, u"B"_s) });
+        });
+        QCOMPARE(heard, (QList<QStringList> { { u"A"_s, u"B"_s } }));
+
+        heard.clear();
+        queue.changeLists([] {});
+        QVERIFY(heard.isEmpty());
+        queue.setQueuedEdits({ changeOf(u"c"_s, u"C"_s) });
+        QCOMPARE(heard.size(), 1);
+        heard.clear();
+        queue.addDeletion(EventRef { u"work"_s, u"c"_s }, std::nullopt);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(queue.queuedEdits().size(), 1);
+        QVERIFY(queue.queuedEdits().first().remove);
+    }
+
     // A connection change empties the queue; the outbox is marked unread
     // before the lists go, so the old server's outbox file is left alone.
     void resetEmptiesTheQueue()

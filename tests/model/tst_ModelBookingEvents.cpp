@@ -515,10 +515,10 @@ private Q_SLOTS:
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         m_server.clearRequests();
         model.bookings().startBooking(chat);
-        QVERIFY(model.leaving());
+        QVERIFY(model.settingsDrafts().leaving());
         QVERIFY(!model.editState().ownBooking());
         QVERIFY(m_server.requestsTo(m_detailPath).isEmpty());
-        model.confirmLeave(false);
+        model.settingsDrafts().confirmLeave(false);
         QVERIFY(model.editState().ownBooking());
         QCOMPARE(model.editState().ownBooking()->from->ref, (EventRef { u"c1"_s, u"e1"_s }));
         QCOMPARE(model.editState().ownBooking()->chosen, std::optional(Span { at(16, 9), at(16, 10) }));

@@ -4,6 +4,7 @@
 #include "model/accounts/AccountsSection.h"
 #include "model/bookings/BookingsSection.h"
 #include "model/calendars/CalendarsSection.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/live/LiveSection.h"
 
@@ -133,6 +134,50 @@ private Q_SLOTS:
         QVERIFY(model->loadVersion() >= version + (changed ? 1 : 0));
         if (!changed)
             QCOMPARE(model->loadVersion(), version);
+    }
+
+    // What was read of an event the feed says changed or gone is let go (a
+    // deleted event keeps nothing, a changed one is read again); the rest stays.
+    void feedForgetsDetailsOfChangedAndGone()
+    {
+        auto model = loadedModel();
+        nettest::runVoid(model->liveUpdates().syncFeed());
+        const EventRef standup { u"c1"_s, u"e1"_s };
+        const EventRef review { u"c1"_s, u"e2"_s };
+        const EventRef untouched { u"c1"_s, u"e5"_s };
+        for (const EventRef& ref : { standup, review, untouched })
+            model->eventDetails().keepDetail(ref, EventDetail {});
+        // The view reload of a structures refresh lists nothing new.
+        m_server.onAdmin(
+            u"GET"_s, u"week-events"_s, FakeServer::Reply::json(compact({ { u"events"_s, QJsonArray() } })));
+        m_server.onAdmin(u"GET"_s, u"sync"_s,
+            FakeServer::Reply::json(feedJson({ eventJson(u"e2"_s, u"Review moved"_s) },
+                { QJsonObject { { u"calendarId"_s, u"c1"_s }, { u"eventId"_s, u"e1"_s } } }, 43)));
+        nettest::runVoid(model->liveUpdates().syncFeed());
+        QCOMPARE(titlesOf(model->events()), QStringList { u"Review moved"_s });
+        QVERIFY(!model->eventDetails().detailCache().contains(standup));
+        QVERIFY(!model->eventDetails().detailCache().contains(review));
+        QVERIFY(model->eventDetails().detailCache().contains(untouched));
+    }
+
+    // The cache of details holds at most `detailsKept`: when full, those of
+    // events no longer loaded go first.
+    void detailCacheHoldsAtMost()
+    {
+        auto model = loadedModel();
+        const EventRef loaded { u"c1"_s, u"e1"_s };
+        model->eventDetails().keepDetail(loaded, EventDetail {});
+        for (qsizetype i = 1; i < EventDetailsSection::detailsKept; ++i)
+            model->eventDetails().keepDetail(EventRef { u"c1"_s, u"gone-%1"_s.arg(i) }, EventDetail {});
+        QCOMPARE(model->eventDetails().detailCache().size(), EventDetailsSection::detailsKept);
+        // Kept again: no room needed.
+        model->eventDetails().keepDetail(loaded, EventDetail {});
+        QCOMPARE(model->eventDetails().detailCache().size(), EventDetailsSection::detailsKept);
+        const EventRef next { u"c1"_s, u"e2"_s };
+        model->eventDetails().keepDetail(next, EventDetail {});
+        QCOMPARE(model->eventDetails().detailCache().size(), 2);
+        QVERIFY(model->eventDetails().detailCache().contains(loaded));
+        QVERIFY(model->eventDetails().detailCache().contains(next));
     }
 
     // A server without a feed switches it off for 300 s, counted on the
@@ -298,28 +343,28 @@ private Q_SLOTS:
         model.setConnection(connectionTo(m_server));
         const EventRef ref { u"c1"_s, u"e1"_s };
         m_server.holdNext(FakeServer::adminPath(u"calendar-events/detail"_s));
-        model.readAhead(ref);
-        model.readAhead(ref);
+        model.eventDetails().readAhead(ref);
+        model.eventDetails().readAhead(ref);
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
-        model.readAhead(ref);
+        model.eventDetails().readAhead(ref);
         m_server.release();
-        QVERIFY(nettest::pumpUntil([&] { return model.detailCache().contains(ref); }));
-        model.readAhead(ref);
+        QVERIFY(nettest::pumpUntil([&] { return model.eventDetails().detailCache().contains(ref); }));
+        model.eventDetails().readAhead(ref);
         ModelEnvironment::settle();
         QCOMPARE(requestsTo(u"calendar-events/detail"_s), 1);
 
         const EventRef other { u"c1"_s, u"e2"_s };
         m_server.failNext(FakeServer::Reply::error(500, u"x"_s));
-        model.readAhead(other);
-        QVERIFY(nettest::pumpUntil([&] { return model.detailAhead().isEmpty(); }));
-        QVERIFY(!model.detailCache().contains(other));
-        model.readAhead(other);
-        QVERIFY(nettest::pumpUntil([&] { return model.detailCache().contains(other); }));
+        model.eventDetails().readAhead(other);
+        QVERIFY(nettest::pumpUntil([&] { return model.eventDetails().detailAhead().isEmpty(); }));
+        QVERIFY(!model.eventDetails().detailCache().contains(other));
+        model.eventDetails().readAhead(other);
+        QVERIFY(nettest::pumpUntil([&] { return model.eventDetails().detailCache().contains(other); }));
         QCOMPARE(requestsTo(u"calendar-events/detail"_s), 3);
 
         ServerReach::shared().unreachable();
-        model.readAhead(EventRef { u"c1"_s, u"e3"_s });
-        QVERIFY(model.detailAhead().isEmpty());
+        model.eventDetails().readAhead(EventRef { u"c1"_s, u"e3"_s });
+        QVERIFY(model.eventDetails().detailAhead().isEmpty());
     }
 
     // Slots that arrive after the booking's length changed are dropped; a

@@ -2,6 +2,8 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/accounts/AccountsSection.h"
+#include "model/core/ViewMerge.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/live/LiveSection.h"
 #include "model/queue/EditQueueSection.h"
@@ -467,7 +469,7 @@ private Q_SLOTS:
         const QDateTime after = ModelEnvironment::local(2026, 12, 28);
         const CalendarEvent held = eventOf(u"Held"_s, u"c1"_s, start, end);
         const CalendarEvent fresh = eventOf(u"Fresh"_s, u"c1"_s, first.addDays(1), first.addDays(1).addSecs(60));
-        QCOMPARE(titlesOf(CalendarModel::viewMerge(QList<CalendarEvent> { held }, { fresh }, first, after)),
+        QCOMPARE(titlesOf(::viewMerge(QList<CalendarEvent> { held }, { fresh }, first, after)),
             kept ? (QStringList { u"Held"_s, u"Fresh"_s }) : QStringList { u"Fresh"_s });
 
         // Layers: s1 kept and merged, s2 (not fetched) dropped, s3 new and appended.
@@ -476,8 +478,8 @@ private Q_SLOTS:
         const StructureLayer s1Fresh { structureOf(u"s1"_s, u"Renamed"_s),
             { listingOf(first.addDays(1), first.addDays(2)) }, {} };
         const StructureLayer s3 { structureOf(u"s3"_s), {}, {} };
-        const QList<StructureLayer> merged = CalendarModel::viewMerge(
-            QList<StructureLayer> { s1, s2 }, QList<StructureLayer> { s3, s1Fresh }, first, after);
+        const QList<StructureLayer> merged
+            = ::viewMerge(QList<StructureLayer> { s1, s2 }, QList<StructureLayer> { s3, s1Fresh }, first, after);
         QCOMPARE(idsOf(merged), (QStringList { u"s1"_s, u"s3"_s }));
         QCOMPARE(merged.first().structure.name, u"Renamed"_s);
         QCOMPARE(merged.first().listings.size(), kept ? 2 : 1);
@@ -573,7 +575,7 @@ private Q_SLOTS:
         } else if (kind == u"links"_s) {
             call = nettest::startVoid(model->structures().loadPrivateLinks());
         } else {
-            model->readAhead(EventRef { u"c1"_s, u"e1"_s });
+            model->eventDetails().readAhead(EventRef { u"c1"_s, u"e1"_s });
         }
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         // The other server answers nothing, so whatever shows came from the first.
@@ -583,7 +585,8 @@ private Q_SLOTS:
         m_server.release();
         if (call)
             QVERIFY(nettest::pumpUntil([&] { return call->outcome->done; }));
-        QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 0 && model->detailAhead().isEmpty(); }));
+        QVERIFY(
+            nettest::pumpUntil([&] { return m_server.held() == 0 && model->eventDetails().detailAhead().isEmpty(); }));
         ModelEnvironment::settle();
         QVERIFY(!model->overview());
         QVERIFY(model->events().isEmpty());
@@ -593,7 +596,7 @@ private Q_SLOTS:
         QVERIFY(model->polls().list().isEmpty());
         QVERIFY(!model->calendars().google());
         QVERIFY(model->structures().privateLinks().isEmpty());
-        QVERIFY(model->detailCache().isEmpty());
+        QVERIFY(model->eventDetails().detailCache().isEmpty());
         QVERIFY(!model->loadedRange());
         QVERIFY(!model->liveUpdates().feedCursor());
         QVERIFY2(!model->error(), qPrintable(model->error().value_or(QString())));

@@ -3,6 +3,7 @@
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/PickedRangesSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 
 #include <QScopeGuard>
@@ -179,7 +180,7 @@ private Q_SLOTS:
         model.setDayCount(dayCount);
         model.setAnchor(viewStart);
         model.setMonth(true);
-        model.step(monthSteps);
+        model.navigation().step(monthSteps);
         model.setMonth(false);
         QTEST(model.anchor(), "anchor");
     }
@@ -249,7 +250,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setHourHeight(height);
         model.setCalendarFrame(QRectF(0, 0, 800, frameHeight));
-        model.zoom(factor > 0 ? std::optional(factor) : std::nullopt);
+        model.navigation().zoom(factor > 0 ? std::optional(factor) : std::nullopt);
         QCOMPARE(model.hourHeight(), result);
         QCOMPARE(m_env.settings().value(u"hourHeight"_s).toDouble(), result);
     }
@@ -337,7 +338,7 @@ private Q_SLOTS:
         model.setAnchor(day(2026, 12, 16));
         model.setMonth(month);
         const int loads = model.generation();
-        model.step(pages);
+        model.navigation().step(pages);
         QTEST(model.anchor(), "anchor");
         QCOMPARE(model.generation(), loads + 1);
     }
@@ -345,7 +346,7 @@ private Q_SLOTS:
     void shiftDoesNotSnap()
     {
         CalendarModel model;
-        model.shift(2);
+        model.navigation().shift(2);
         QCOMPARE(model.anchor(), day(2026, 12, 16));
     }
 
@@ -381,11 +382,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         const int key = model.scrollKey();
-        model.goToToday();
+        model.navigation().goToToday();
         QCOMPARE(model.scrollKey(), key + 1);
         QCOMPARE(model.anchor(), day(2026, 12, 14));
-        model.step(3);
-        model.goToToday();
+        model.navigation().step(3);
+        model.navigation().goToToday();
         QCOMPARE(model.anchor(), day(2026, 12, 14));
         QCOMPARE(model.scrollKey(), key + 2);
     }
@@ -406,7 +407,7 @@ private Q_SLOTS:
         if (weekDays)
             m_env.settings().set(u"weekDays"_s, weekDays);
         model.setMonth(true);
-        model.showWeek();
+        model.navigation().showWeek();
         QVERIFY(!model.month());
         QTEST(model.dayCount(), "dayCount");
     }
@@ -487,13 +488,13 @@ private Q_SLOTS:
         CalendarModel model;
         model.setDayCount(dayCount);
         model.setMonth(month);
-        model.toggleDay();
+        model.navigation().toggleDay();
         QCOMPARE(model.dayCount(), 1);
         QVERIFY(!model.month());
-        model.toggleDay();
+        model.navigation().toggleDay();
         QCOMPARE(model.dayCount(), dayCount);
         QCOMPARE(model.month(), month);
-        QVERIFY(!model.viewBeforeDay());
+        QVERIFY(!model.navigation().viewBeforeDay());
     }
 
     // Digit keys: the first press chooses its count, repeats step away from the old count.
@@ -520,9 +521,9 @@ private Q_SLOTS:
             if (keys[i] == -1)
                 model.showDays(7);
             else if (keys[i] == -2)
-                model.showWeek();
+                model.navigation().showWeek();
             else
-                model.pressDayKey(keys[i]);
+                model.navigation().pressDayKey(keys[i]);
             QCOMPARE(model.dayCount(), counts[i]);
         }
     }

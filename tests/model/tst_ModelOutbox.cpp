@@ -541,6 +541,59 @@ private Q_SLOTS:
         m_server.failAll(std::nullopt);
     }
 
+    // The user switches to another server and back while their outbox can't
+    // be written (here the file is a link into a folder not there yet): the
+    // edits come back from the writer, and nothing removes the file while
+    // they are not on disk; once it can be written they are, and are sent.
+    void outboxKeptAwayAndBackWhileItsWriteFails()
+    {
+        const QString folder = AppProfile::supportFolder() + u'/';
+        QDir().mkpath(folder);
+        const QString missing = folder + u"missing-away"_s;
+        QDir(missing).removeRecursively();
+        const QString target = missing + u"/outbox.json"_s;
+        m_server.failAll(FakeServer::Reply::drop());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString path = *model.editQueue().outboxFile();
+        // The outbox is taken in, and what that writes is on disk, before the
+        // link is made: a file taken in under a former name would replace it.
+        model.editQueue().restoreOutbox();
+        OutboxWriter::shared().waitForDone();
+        QFile::remove(path);
+        QVERIFY(QFile::link(target, path));
+        model.editQueue().queueChange(refOf(u"a"_s), u"Waiting"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        QVERIFY2(model.error()->contains(u"couldn’t be saved on this computer"_s), qPrintable(*model.error()));
+
+        model.setConnection(connectionTo(m_other));
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().restoreOutbox();
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().sendingEdits() + model.editQueue().queuedEdits()),
+            QStringList { u"Waiting"_s });
+        OutboxWriter::shared().waitForDone();
+        QVERIFY2(QFileInfo(path).isSymLink(), "the outbox was removed while its edits were not on disk");
+        QVERIFY(!OutboxWriter::shared().isWritten(path));
+
+        QVERIFY(QDir().mkpath(missing));
+        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(target); }));
+        QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(target)).object().value(u"waiting"_s))),
+            QStringList { u"Waiting"_s });
+        // No send of it is on the way when the server answers again.
+        QVERIFY(nettest::pumpUntil([&] { return model.editQueue().sendingEdits().isEmpty(); }));
+        m_server.clearRequests();
+        m_server.failAll(std::nullopt);
+        nettest::runVoid(model.editQueue().flushEdits());
+        QVERIFY(nettest::pumpUntil([&] {
+            return sentTitles() == QStringList { u"Waiting"_s } && model.editQueue().sendingEdits().isEmpty()
+                && model.editQueue().queuedEdits().isEmpty();
+        }));
+        model.setConnection(std::nullopt);
+        settleRequests();
+        QFile::remove(path);
+        QDir(missing).removeRecursively();
+    }
+
     // The user's outbox can't be written when the key's edits join it: the
     // key's file keeps them until the user's is on disk, then goes; nothing
     // is written back to it after.
@@ -571,6 +624,18 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(byKey));
         QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(byKey)).object().value(u"waiting"_s))),
             QStringList { u"Newer"_s });
+
+        // Away and back meanwhile: the key's edits, in the lists the writer
+        // holds for the user's file, are not read a second time from the key's,
+        // and its file stays while the user's is not on disk.
+        model.setConnection(connectionTo(m_other));
+        model.setConnection(Connection { m_server.origin(), key });
+        QCOMPARE(model.scope().account(), std::optional(user));
+        model.editQueue().restoreOutbox();
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().sendingEdits() + model.editQueue().queuedEdits()),
+            QStringList { u"Newer"_s });
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(QFile::exists(byKey));
 
         QVERIFY(QDir().mkpath(missing));
         QVERIFY(nettest::pumpUntil([&] { return QFile::exists(target) && !QFile::exists(byKey); }));

@@ -5,6 +5,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/PeeksSection.h"
 #include "model/structures/StructuresSection.h"
 
@@ -643,7 +644,7 @@ private Q_SLOTS:
         QVERIFY(items->at(0).title.startsWith(u"Call"_s));
         model.rangePanel().showPrivateLink(u"x"_s);
         QCOMPARE(model.sheet(), std::nullopt);
-        model.toggle(Sheet::Settings);
+        model.navigation().toggle(Sheet::Settings);
         model.rangePanel().showPrivateLink(u"a"_s);
         QCOMPARE(model.sheet(), std::optional(Sheet::Links));
         QCOMPARE(model.linkToShow(), std::optional<QString>(u"a"_s));

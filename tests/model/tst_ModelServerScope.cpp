@@ -6,6 +6,7 @@
 #include "model/bookings/BookingsSection.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/calendars/ImportSection.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridEditsSection.h"
 #include "model/notifications/LinksSection.h"
@@ -528,9 +529,9 @@ private Q_SLOTS:
         // The event card's and the location field's reads.
         const EventRef shown { u"work"_s, u"a"_s };
         rows(
-            "read an event's detail", [shown](CalendarModel& m) { m.readDetail(m.scope(), shown); },
+            "read an event's detail", [shown](CalendarModel& m) { m.eventDetails().readDetail(m.scope(), shown); },
             { u"calendar-events/detail"_s }, {},
-            [shown](CalendarModel& m) { return !m.detailCache().contains(shown); });
+            [shown](CalendarModel& m) { return !m.eventDetails().detailCache().contains(shown); });
         rows("read a resource's availability",
             [](CalendarModel& m) {
                 m.workspaces().readAvailability(m.scope(), u"room"_s, u"2026-12-18"_s, u"2026-12-19"_s);

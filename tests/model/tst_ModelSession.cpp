@@ -1,7 +1,9 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "fakeserver/PeopleServer.h"
 #include "model/accounts/AccountsSection.h"
 #include "model/calendars/CalendarsSection.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/live/LiveSection.h"
@@ -19,9 +21,13 @@
 #include "phrase/RepeatRule.h"
 
 #include <QFile>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPromise>
+
+#include <QCoroFuture>
 
 namespace {
 
@@ -33,6 +39,77 @@ Connection connectionOf(const QUrl& origin, const QString& key = u"key"_s, bool 
 {
     return Connection { origin, key, session };
 }
+
+/// Keys in memory whose awaited reads wait, while `holding`, until the test
+/// releases them; removals fail while `failRemoval` is set.
+class HeldKeyStore : public KeyStore {
+public:
+    QHash<QString, QString> keys;
+    bool holding = false;
+    bool failRemoval = false;
+    /// The accounts written, in order.
+    QStringList writes;
+    /// Awaited reads that have answered.
+    int answered = 0;
+
+    std::optional<QString> read(const QString& account) override { return lookup(account); }
+    bool write(const QString& account, const QString& text) override
+    {
+        writes.append(account);
+        keys.insert(account, text);
+        return true;
+    }
+    bool remove(const QString& account) override
+    {
+        if (failRemoval)
+            return false;
+        keys.remove(account);
+        return true;
+    }
+
+    QCoro::Task<std::optional<QString>> readLater(QString account) override
+    {
+        if (holding) {
+            auto gate = std::make_shared<QPromise<void>>();
+            gate->start();
+            const QFuture<void> released = gate->future();
+            m_held.append({ account, gate });
+            co_await released;
+        }
+        ++answered;
+        co_return lookup(account);
+    }
+
+    /// The accounts whose reads wait, in the order asked.
+    QStringList held() const
+    {
+        QStringList accounts;
+        for (const auto& [account, gate] : m_held)
+            accounts.append(account);
+        return accounts;
+    }
+    /// Lets the first waiting read of `origin` answer.
+    void release(const QUrl& origin)
+    {
+        for (qsizetype i = 0; i < m_held.size(); ++i) {
+            if (m_held.at(i).first == origin.toString()) {
+                const std::shared_ptr<QPromise<void>> gate = m_held.takeAt(i).second;
+                gate->finish();
+                return;
+            }
+        }
+        QFAIL("no read of that server waits");
+    }
+
+private:
+    std::optional<QString> lookup(const QString& account) const
+    {
+        const auto found = keys.constFind(account);
+        return found == keys.constEnd() ? std::nullopt : std::optional<QString>(*found);
+    }
+
+    QList<std::pair<QString, std::shared_ptr<QPromise<void>>>> m_held;
+};
 
 UndoStep step(const QString& name)
 {
@@ -72,8 +149,8 @@ void fillServerState(CalendarModel& model)
     model.structures().setPrivateLinks({ PrivateLink {} });
     model.structures().setPageSlots({ Span { event.start, event.end } });
     model.structures().setSlotCounts({ { u"slug"_s, SlotCount { 3, SlotCount::Lengths { 30, 60 } } } });
-    model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
-    model.detailAhead().insert(EventRef { u"work"_s, u"e2"_s });
+    model.eventDetails().detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
+    model.eventDetails().detailAhead().insert(EventRef { u"work"_s, u"e2"_s });
 
     model.liveUpdates().setFeedCursor(12);
     model.liveUpdates().setFeedOffUntil(event.end);
@@ -187,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(model.calendars().seenCalendars().isEmpty());
         QVERIFY(!model.loadedRange());
         QVERIFY(!model.settingsDrafts().settingsDraft());
-        QVERIFY(!model.leaving());
+        QVERIFY(!model.settingsDrafts().leaving());
         QVERIFY(!model.editState().edit());
         QVERIFY(!model.sheet());
         QVERIFY(!model.editState().selection());
@@ -224,8 +301,8 @@ private Q_SLOTS:
         QVERIFY(model.structures().privateLinks().isEmpty());
         QVERIFY(model.structures().pageSlots().isEmpty());
         QVERIFY(model.structures().slotCounts().isEmpty());
-        QVERIFY(model.detailCache().isEmpty());
-        QVERIFY(model.detailAhead().isEmpty());
+        QVERIFY(model.eventDetails().detailCache().isEmpty());
+        QVERIFY(model.eventDetails().detailAhead().isEmpty());
     }
 
     // A held repeat change stays with the server it was made on: queued in
@@ -325,11 +402,11 @@ private Q_SLOTS:
         model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         bool ran = false;
-        model.leaveEditor(std::nullopt, [&] { ran = true; });
-        QVERIFY(model.leaving());
+        model.settingsDrafts().leaveEditor(std::nullopt, [&] { ran = true; });
+        QVERIFY(model.settingsDrafts().leaving());
         model.setConnection(connectionOf(kB));
-        QVERIFY(!model.leaving());
-        QVERIFY(!model.hasLeavingAction());
+        QVERIFY(!model.settingsDrafts().leaving());
+        QVERIFY(!model.settingsDrafts().hasLeavingAction());
         QVERIFY(!ran);
     }
 
@@ -375,6 +452,124 @@ private Q_SLOTS:
         connectionOf(kA, u"key-new"_s).save();
         model.useServer(kA);
         QCOMPARE(model.connection()->key, u"key-a"_s);
+    }
+
+    // A switch asked for while an earlier one still waits for its key wins,
+    // whichever key comes first: the earlier switch never takes hold, its
+    // server is not made current, and no key is written on the way.
+    void laterSwitchWins_data()
+    {
+        QTest::addColumn<QUrl>("second");
+        QTest::addColumn<bool>("secondAnswersFirst");
+        QTest::newRow("first key comes first") << kC << false;
+        QTest::newRow("second key comes first") << kC << true;
+        QTest::newRow("back to the current server") << kA << false;
+    }
+    void laterSwitchWins()
+    {
+        QFETCH(QUrl, second);
+        QFETCH(bool, secondAnswersFirst);
+        auto keys = std::make_shared<HeldKeyStore>();
+        KeyStore::install(keys);
+        QVERIFY(connectionOf(kB, u"key-b"_s).save());
+        QVERIFY(connectionOf(kC, u"key-c"_s).save());
+        QVERIFY(connectionOf(kA, u"key-a"_s).save());
+        CalendarModel model;
+        QCOMPARE(model.connection()->origin, kA);
+        model.setEvents({ CalendarEvent {} });
+        QList<QUrl> taken;
+        connect(&model, &CalendarModel::changed, this, [&] {
+            if (model.connection() && (taken.isEmpty() || taken.last() != model.connection()->origin))
+                taken.append(model.connection()->origin);
+        });
+        keys->writes.clear();
+        keys->holding = true;
+
+        model.useServer(kB);
+        QCOMPARE(keys->held(), QStringList { kB.toString() });
+        // Nothing has moved while the key is read.
+        QCOMPARE(model.connection()->origin, kA);
+        QCOMPARE(model.events().size(), 1);
+        model.useServer(second);
+        const bool reads = second != kA;
+        QCOMPARE(keys->held().size(), reads ? 2 : 1);
+
+        if (secondAnswersFirst) {
+            keys->release(second);
+            QTRY_COMPARE(keys->answered, 1);
+            QCOMPARE(model.connection()->origin, second);
+        }
+        keys->release(kB);
+        QTRY_COMPARE(keys->answered, secondAnswersFirst ? 2 : 1);
+        QCOMPARE(model.connection()->origin, secondAnswersFirst ? second : kA);
+        if (reads && !secondAnswersFirst) {
+            keys->release(second);
+            QTRY_COMPARE(keys->answered, 2);
+        }
+        // The left server's key is read again, to see whether a sign-in
+        // replaced it.
+        QCOMPARE(keys->held(), reads ? QStringList { kA.toString() } : QStringList());
+        if (reads)
+            keys->release(kA);
+        QTest::qWait(20); // time for anything still to come
+
+        QCOMPARE(model.connection()->origin, second);
+        QCOMPARE(model.connection()->key, u"key-"_s + second.host().at(0));
+        QCOMPARE(m_env.settings().string(u"serverURL"_s), std::optional(second.toString()));
+        QVERIFY(!taken.contains(kB));
+        QCOMPARE(model.events().isEmpty(), reads);
+        QVERIFY(keys->writes.isEmpty());
+        QVERIFY(keys->held().isEmpty());
+    }
+
+    // Signing out while a switch waits for its key: the sign-out is asked for
+    // last, so it goes to the next known server and the switch stops.
+    void signOutOverWaitingSwitch()
+    {
+        auto keys = std::make_shared<HeldKeyStore>();
+        KeyStore::install(keys);
+        const QUrl a = m_server.origin();
+        QVERIFY(connectionOf(kB, u"key-b"_s).save());
+        QVERIFY(connectionOf(kC, u"key-c"_s).save());
+        QVERIFY(connectionOf(a, u"key-a"_s).save());
+        CalendarModel model;
+        keys->holding = true;
+
+        model.useServer(kC);
+        model.signOut();
+        // The signed-out server is forgotten at once, its key with it.
+        QVERIFY(!Connection::known().contains(a));
+        QVERIFY(!keys->keys.contains(a.toString()));
+        QCOMPARE(keys->held(), (QStringList { kC.toString(), kB.toString() }));
+
+        keys->release(kC);
+        QTRY_COMPARE(keys->answered, 1);
+        QCOMPARE(model.connection()->origin, a);
+        keys->release(kB);
+        QTRY_COMPARE(keys->answered, 2);
+        QCOMPARE(model.connection()->origin, kB);
+        QCOMPARE(model.connection()->key, u"key-b"_s);
+        QCOMPARE(m_env.settings().string(u"serverURL"_s), std::optional(kB.toString()));
+        QVERIFY(!model.error());
+    }
+
+    // A key the store could not remove is said so, not passed over: the
+    // server is forgotten all the same.
+    void keyNotRemovedIsReported()
+    {
+        auto keys = std::make_shared<HeldKeyStore>();
+        KeyStore::install(keys);
+        const QUrl a = m_server.origin();
+        QVERIFY(connectionOf(a, u"key-a"_s).save());
+        CalendarModel model;
+        keys->failRemoval = true;
+
+        model.signOut();
+        QVERIFY(!model.connection());
+        QVERIFY(!Connection::known().contains(a));
+        QVERIFY(model.error());
+        QVERIFY2(model.error()->contains(u"couldn’t be removed"_s), qPrintable(*model.error()));
+        QVERIFY(model.error()->contains(Connection::label(a)));
     }
 
     // Signing out moves to the next known server with a key, or to none; a
@@ -472,6 +667,43 @@ private Q_SLOTS:
         QCOMPARE(Account::of(kB, u"key-b"_s).id, u"u:8"_s);
         OfflineCache::of(a).waitForWrites();
         QVERIFY(!OfflineCache::of(a).kept(u"u:9"_s, u"overview"_s, {}));
+    }
+
+    // A start under a key whose user the server has not named yet reads its
+    // week first: whose the key is, is asked once the load's reads are sent
+    // and answered, never ahead of them (ahead, it held one of the client's
+    // connections to the server while the overview, and so the week's read
+    // behind it, waited for a free one). It is still asked once, and names
+    // the account.
+    void whoseKeyAskedAfterTheWeek()
+    {
+        PeopleServer people(m_server);
+        people.setMeFor(u"key-ada"_s, 1, u"ada"_s, u"Ada"_s);
+        CalendarModel model;
+        model.setConnection(Connection { m_server.origin(), u"key-ada"_s });
+        nettest::runVoid(model.load());
+        settleRequests();
+
+        const QString peoplePath = FakeServer::adminPath(u"people"_s);
+        const QStringList loadReads { FakeServer::adminPath(u"overview"_s),
+            FakeServer::adminPath(u"google/calendars"_s), FakeServer::adminPath(u"week-events"_s) };
+        QStringList order;
+        for (const FakeServer::Request& request : m_server.requests())
+            if (request.path == peoplePath || loadReads.contains(request.path))
+                order.append(request.path);
+        QCOMPARE(order.count(peoplePath), 1);
+        for (const QString& read : loadReads) {
+            QVERIFY2(order.contains(read), qPrintable(read));
+            QVERIFY2(order.indexOf(read) < order.indexOf(peoplePath), qPrintable(order.join(u", "_s)));
+        }
+        QCOMPARE(model.scope().account()->id, u"u:1"_s);
+
+        // Once named, the key is not asked about again.
+        m_server.clearRequests();
+        nettest::runVoid(model.refresh());
+        settleRequests();
+        QVERIFY(!m_server.requestsTo(FakeServer::adminPath(u"week-events"_s)).isEmpty());
+        QVERIFY(m_server.requestsTo(peoplePath).isEmpty());
     }
 
     // The range panel's slots page and the resources whose bookings are shown

@@ -4,6 +4,7 @@
 
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "TestMetaTypes.h"
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/structures/StructuresSection.h"
 
@@ -284,16 +285,16 @@ private Q_SLOTS:
 
         model.editState().setEdit(pageEdit);
         QCOMPARE(model.editState().edit(), std::optional(pageEdit));
-        QVERIFY(!model.leaving());
+        QVERIFY(!model.settingsDrafts().leaving());
 
         model.editState().setEdit(other);
         QCOMPARE(model.editState().edit(), std::optional(pageEdit));
-        QVERIFY(model.leaving());
+        QVERIFY(model.settingsDrafts().leaving());
         QVERIFY(model.settingsDrafts().settingsDraft());
 
-        model.confirmLeave(false);
+        model.settingsDrafts().confirmLeave(false);
         QCOMPARE(model.editState().edit(), std::optional(other));
-        QVERIFY(!model.leaving());
+        QVERIFY(!model.settingsDrafts().leaving());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
@@ -333,8 +334,8 @@ private Q_SLOTS:
         model.settingsDrafts().draftStructure(opened, [](QJsonObject& record) { rename(record, u"Renamed"_s); });
         model.editState().toggleEdit();
         QVERIFY(model.editState().edit());
-        QVERIFY(model.leaving());
-        model.confirmLeave(false);
+        QVERIFY(model.settingsDrafts().leaving());
+        model.settingsDrafts().confirmLeave(false);
         QVERIFY(!model.editState().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
@@ -590,15 +591,15 @@ private Q_SLOTS:
         prepare(model, structureEdit);
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         model.editState().setEdit(std::nullopt);
-        QVERIFY(model.leaving());
-        model.confirmLeave(false);
+        QVERIFY(model.settingsDrafts().leaving());
+        model.settingsDrafts().confirmLeave(false);
         QVERIFY(!model.editState().edit());
         QCOMPARE(drawnName(model), u"Intro calls"_s);
         QCOMPARE(model.structures().rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Intro calls"_s);
 
         // With no draft the prompt's answer only goes on.
-        model.confirmLeave(true);
-        QVERIFY(!model.leaving());
+        model.settingsDrafts().confirmLeave(true);
+        QVERIFY(!model.settingsDrafts().leaving());
         QVERIFY(writes().isEmpty());
     }
 

@@ -3,6 +3,7 @@
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/PickedRangesSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/overlay/PeeksSection.h"
 #include "model/polls/PollsSection.h"
@@ -62,12 +63,12 @@ private Q_SLOTS:
             { u"held overlay"_s, [&] { return model.overlay().overlayHeld(); } },
         };
         for (qsizetype press = 0; press < rungs.size(); ++press) {
-            model.escape();
+            model.navigation().escape();
             for (qsizetype i = 0; i < rungs.size(); ++i)
                 QVERIFY2(
                     rungs[i].second() == (i > press), qPrintable(u"press %1, %2"_s.arg(press + 1).arg(rungs[i].first)));
         }
-        model.escape();
+        model.navigation().escape();
         QVERIFY(!model.overlay().overlayHeld());
     }
 
@@ -80,13 +81,13 @@ private Q_SLOTS:
         model.pickedRanges().setEditRanges({ PickedRange {
             ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10), false } });
         model.peeks().setPeekPreview(PeekPreview {});
-        model.escape();
+        model.navigation().escape();
         QVERIFY(!model.peeks().peekPreview());
         QVERIFY(model.pickedRanges().editRange());
-        model.escape();
+        model.navigation().escape();
         QVERIFY(!model.pickedRanges().editRange());
         QVERIFY(model.sheet());
-        model.escape();
+        model.navigation().escape();
         QVERIFY(!model.sheet());
     }
 
@@ -98,12 +99,12 @@ private Q_SLOTS:
         model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         model.setStructureListShown(true);
         bool ran = false;
-        model.leaveEditor(std::nullopt, [&] { ran = true; });
-        QVERIFY(model.leaving());
-        model.escape();
-        QVERIFY(!model.leaving());
+        model.settingsDrafts().leaveEditor(std::nullopt, [&] { ran = true; });
+        QVERIFY(model.settingsDrafts().leaving());
+        model.navigation().escape();
+        QVERIFY(!model.settingsDrafts().leaving());
         QVERIFY(model.structureListShown());
-        model.escape();
+        model.navigation().escape();
         QVERIFY(!model.structureListShown());
         QVERIFY(!ran);
         QVERIFY(model.settingsDrafts().settingsDraft());
@@ -115,15 +116,15 @@ private Q_SLOTS:
         CalendarModel model;
         model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         model.settingsDrafts().setSettingsDraft(draftFor(u"page:s1:p1"_s));
-        model.escape();
-        QVERIFY(model.leaving());
+        model.navigation().escape();
+        QVERIFY(model.settingsDrafts().leaving());
         QVERIFY(model.editState().edit());
-        model.escape();
-        QVERIFY(!model.leaving());
+        model.navigation().escape();
+        QVERIFY(!model.settingsDrafts().leaving());
         QVERIFY(model.editState().edit());
-        model.escape();
-        QVERIFY(model.leaving());
-        model.confirmLeave(false);
+        model.navigation().escape();
+        QVERIFY(model.settingsDrafts().leaving());
+        model.settingsDrafts().confirmLeave(false);
         QVERIFY(!model.editState().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
@@ -133,7 +134,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.editState().assignEdit(
             EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, EditState::draftPoll() });
-        model.escape();
+        model.navigation().escape();
         QVERIFY(!model.editState().edit());
     }
 
@@ -161,19 +162,20 @@ private Q_SLOTS:
         if (!draftKey.isEmpty())
             model.settingsDrafts().setSettingsDraft(draftFor(draftKey));
         int runs = 0;
-        model.leaveEditor(destination.isEmpty() ? std::nullopt : std::optional(destination), [&] { ++runs; });
+        model.settingsDrafts().leaveEditor(
+            destination.isEmpty() ? std::nullopt : std::optional(destination), [&] { ++runs; });
         QCOMPARE(runs, runsAtOnce ? 1 : 0);
-        QCOMPARE(model.leaving(), !runsAtOnce);
+        QCOMPARE(model.settingsDrafts().leaving(), !runsAtOnce);
         QCOMPARE(model.settingsDrafts().settingsDraft().has_value(), !draftKey.isEmpty());
         if (runsAtOnce)
             return;
         // A second request while the question is open replaces the held action.
         int replaced = 0;
-        model.leaveEditor(std::nullopt, [&] { ++replaced; });
-        model.confirmLeave(true);
+        model.settingsDrafts().leaveEditor(std::nullopt, [&] { ++replaced; });
+        model.settingsDrafts().confirmLeave(true);
         QCOMPARE(runs, 0);
         QCOMPARE(replaced, 1);
-        QVERIFY(!model.leaving());
+        QVERIFY(!model.settingsDrafts().leaving());
         // Signed out, the save has nowhere to go: the draft waits, and the
         // record is not shown as saved.
         QVERIFY(model.settingsDrafts().settingsDraft());
@@ -185,10 +187,10 @@ private Q_SLOTS:
         CalendarModel model;
         model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         bool ran = false;
-        model.leaveEditor(std::nullopt, [&] { ran = true; });
-        model.stayInEditor();
-        QVERIFY(!model.leaving());
-        QVERIFY(!model.hasLeavingAction());
+        model.settingsDrafts().leaveEditor(std::nullopt, [&] { ran = true; });
+        model.settingsDrafts().stayInEditor();
+        QVERIFY(!model.settingsDrafts().leaving());
+        QVERIFY(!model.settingsDrafts().hasLeavingAction());
         QVERIFY(!ran);
         QVERIFY(model.settingsDrafts().settingsDraft());
     }
@@ -200,15 +202,15 @@ private Q_SLOTS:
         model.setStructureListShown(true);
         model.editState().setOwnBooking(OwnBooking {});
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w"_s));
-        model.toggle(Sheet::Links);
+        model.navigation().toggle(Sheet::Links);
         QVERIFY(model.sheet() == Sheet::Links);
         QVERIFY(!model.structureListShown());
         QVERIFY(!model.editState().ownBooking());
         QVERIFY(!model.workspaces().editing());
         QVERIFY(model.fullScreen() == FullScreenEditor::links());
-        model.toggle(Sheet::Bookings);
+        model.navigation().toggle(Sheet::Bookings);
         QVERIFY(model.sheet() == Sheet::Bookings);
-        model.toggle(Sheet::Bookings);
+        model.navigation().toggle(Sheet::Bookings);
         QVERIFY(!model.sheet());
     }
 
@@ -216,7 +218,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setStructureListShown(true);
-        model.toggle(Sheet::Configure); // no edited structure: nothing at all
+        model.navigation().toggle(Sheet::Configure); // no edited structure: nothing at all
         QVERIFY(!model.sheet());
         QVERIFY(model.structureListShown());
         Overview overview;
@@ -225,7 +227,7 @@ private Q_SLOTS:
         overview.sites = { structure };
         model.setOverview(overview);
         model.editState().assignEdit(EditState { u"s1"_s });
-        model.toggle(Sheet::Configure);
+        model.navigation().toggle(Sheet::Configure);
         QVERIFY(!model.sheet());
     }
 
@@ -242,10 +244,10 @@ private Q_SLOTS:
         CalendarModel model;
         model.editState().assignEdit(EditState { u"s1"_s });
         model.settingsDrafts().setSettingsDraft(draftFor(draftKey));
-        model.toggle(Sheet::Settings);
-        QVERIFY(model.leaving());
+        model.navigation().toggle(Sheet::Settings);
+        QVERIFY(model.settingsDrafts().leaving());
         QVERIFY(!model.sheet());
-        model.confirmLeave(false);
+        model.settingsDrafts().confirmLeave(false);
         QVERIFY(model.sheet() == Sheet::Settings);
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
@@ -273,11 +275,11 @@ private Q_SLOTS:
         QVERIFY(!model.fullScreen());
         model.workspaces().setEditing(WorkspaceStore::Editing::resource(u"r"_s));
         QVERIFY(model.fullScreen() == FullScreenEditor::workspace(WorkspaceStore::Editing::resource(u"r"_s)));
-        model.closeFullScreen();
+        model.navigation().closeFullScreen();
         QVERIFY(model.sheet() == Sheet::Configure); // a configure sheet stays
         QVERIFY(!model.workspaces().editing());
         model.setSheet(Sheet::Links);
-        model.closeFullScreen();
+        model.navigation().closeFullScreen();
         QVERIFY(!model.sheet());
     }
 
@@ -286,16 +288,16 @@ private Q_SLOTS:
         CalendarModel model;
         model.setSheet(Sheet::Links);
         model.setStructureListShown(true);
-        model.openStructure(u"s1"_s);
+        model.navigation().openStructure(u"s1"_s);
         QCOMPARE(model.editState().edit(), std::optional(EditState { u"s1"_s }));
         QVERIFY(!model.sheet());
         QVERIFY(!model.structureListShown());
-        model.openPage(u"p1"_s, u"s1"_s);
+        model.navigation().openPage(u"p1"_s, u"s1"_s);
         QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"page:s1:p1"_s));
         Poll poll;
         poll.id = u"q1"_s;
         poll.bookingType.id = u"s1"_s;
-        model.openPollEditor(poll);
+        model.polls().openPollEditor(poll);
         QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"poll:q1"_s));
     }
 
@@ -305,8 +307,8 @@ private Q_SLOTS:
         CalendarModel model;
         model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
-        model.openStructure(u"s1"_s);
-        QVERIFY(!model.leaving());
+        model.navigation().openStructure(u"s1"_s);
+        QVERIFY(!model.settingsDrafts().leaving());
         QVERIFY(model.settingsDrafts().settingsDraft());
         QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"structure:s1"_s));
     }

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 
 using W = CalendarModel::WidthClass;
@@ -103,7 +104,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, cursor);
         CalendarModel model;
-        model.step(2);
+        model.navigation().step(2);
         if (cursor)
             model.editCursor().setEditCursor(ModelEnvironment::local(2026, 12, 24, 13));
         model.calendarWidthChanged(300, true);

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void readsHeldSections();
     void findsCycles_data();
     void findsCycles();
+    void followsTheCoresMethods_data();
+    void followsTheCoresMethods();
     void printsTheGraph();
     void readsTheModel();
 };
@@ -229,6 +231,17 @@ void TestSectionFloors::findsCycles_data()
         << QList<QStringList> { { u"BetaSection"_s, u"DeltaSection"_s } }
         << QStringList { u"BetaSection"_s, u"DeltaSection"_s, u"BetaSection"_s }
         << QStringList { u"BetaSection -> DeltaSection: 1"_s, u"DeltaSection -> BetaSection: 1"_s };
+    // The core's method calls gamma for alpha: alpha's call of it is alpha's
+    // call of gamma.
+    QTest::newRow("alpha calls gamma through the core")
+        << Extra { { u"AlphaSection+Leave.cpp"_s,
+                       u"#include \"model/CalendarModel.h\"\nvoid AlphaSection::leave()\n{\n    core().leave();\n}\n"_s },
+               { u"CalendarModel+Leave.cpp"_s,
+                   u"void CalendarModel::leave()\n{\n    after([this] { gamma().draw(); });\n}\n"_s } }
+        << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s, u"GammaSection"_s } }
+        << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
+        << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
+               u"GammaSection -> AlphaSection: 2"_s, u"GammaSection -> BetaSection: 9"_s };
     QTest::newRow("a section calls itself, the core calls alpha")
         << Extra { { u"BetaSection+Self.cpp"_s, u"void BetaSection::again()\n{\n    core().beta().show();\n}\n"_s },
                { u"CalendarModel+More.cpp"_s, u"void CalendarModel::more()\n{\n    alpha().find();\n}\n"_s } }
@@ -259,6 +272,68 @@ void TestSectionFloors::findsCycles()
     QCOMPARE(
         std::count_if(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(u"    "_s); }),
         edges.size());
+}
+
+// A section's call of a method of the core, on any receiver that is the
+// model, counts as a call of each section the method's body calls, at the
+// section's call; a method defined in the core's class counts the same. The
+// core's own calls of its methods are not followed, nor a method's name on
+// another receiver.
+void TestSectionFloors::followsTheCoresMethods_data()
+{
+    QTest::addColumn<Extra>("extra");
+    QTest::addColumn<QStringList>("sites");
+    QTest::addColumn<QStringList>("through");
+
+    const QString header
+        = u"#pragma once\n#include \"model/ModelSections.h\"\n#include <memory>\n"
+          u"class CalendarModel {\npublic:\n    AlphaSection& alpha() { return *m_alpha; }\n"
+          u"    BetaSection& beta() { return *m_beta; }\n    GammaSection& gamma() { return *m_gamma; }\n"
+          u"    DeltaSection& delta() { return *m_delta; }\n    void reload();\n"
+          u"    void leave() { m_gamma->draw(); }\n    bool shown() const { return true; }\n"
+          u"private:\n    std::unique_ptr<AlphaSection> m_alpha;\n"
+          u"    std::unique_ptr<BetaSection> m_beta;\n    std::unique_ptr<GammaSection> m_gamma;\n"
+          u"    std::unique_ptr<DeltaSection> m_delta;\n};\n"_s;
+    QTest::newRow("a method of the core's file, two receivers")
+        << Extra { { u"AlphaSection+Go.cpp"_s,
+               u"void AlphaSection::go(CalendarModel& model)\n{\n    core().reload();\n"
+               u"    model.reload();\n    other.reload();\n}\n"_s } }
+        << QStringList { u"AlphaSection+Go.cpp:3 reload"_s, u"AlphaSection+Go.cpp:4 reload"_s }
+        << QStringList { u"AlphaSection -> BetaSection: reload"_s, u"AlphaSection -> GammaSection: reload"_s };
+    QTest::newRow("a method defined in the class") << Extra { { u"CalendarModel.h"_s, header },
+        { u"AlphaSection+Go.cpp"_s,
+            u"void AlphaSection::go()\n{\n    core().leave();\n    if (core().shown())\n"
+            u"        return;\n}\n"_s } } << QStringList { u"AlphaSection+Go.cpp:3 leave"_s }
+                                                   << QStringList { u"AlphaSection -> GammaSection: leave"_s };
+    QTest::newRow("the core's method calls another of its own")
+        << Extra { { u"CalendarModel+Again.cpp"_s, u"void CalendarModel::again()\n{\n    reload();\n}\n"_s },
+               { u"AlphaSection+Go.cpp"_s, u"void AlphaSection::go()\n{\n    core().again();\n}\n"_s } }
+        << QStringList {} << QStringList {};
+}
+
+void TestSectionFloors::followsTheCoresMethods()
+{
+    QFETCH(Extra, extra);
+    QFETCH(QStringList, sites);
+    QFETCH(QStringList, through);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(copyWith(dir, extra));
+    const sectioncalls::Graph graph = sectioncalls::read(dir.path());
+    QStringList shown;
+    QStringList atSites;
+    for (auto it = graph.throughMethods.cbegin(); it != graph.throughMethods.cend(); ++it) {
+        QStringList methods(it.value().cbegin(), it.value().cend());
+        std::sort(methods.begin(), methods.end());
+        shown.append(it.key().first + u" -> "_s + it.key().second + u": "_s + methods.join(u", "_s));
+        if (it.key().first == u"AlphaSection"_s && it.key().second == u"GammaSection"_s)
+            atSites = graph.sites.value(it.key());
+    }
+    QCOMPARE(shown, through);
+    QCOMPARE(atSites, sites);
+    const QString text = sectioncalls::text(graph);
+    for (const QString& line : through)
+        QVERIFY2(text.contains(u"  "_s + line + u'\n'), qPrintable(text));
 }
 
 void TestSectionFloors::printsTheGraph()

@@ -26,6 +26,7 @@ class MemoryKeyring : public KeyStore {
 public:
     QMap<QString, QString> items;
     bool refuse = false;
+    bool keepOnRemove = false;
 
     std::optional<QString> read(const QString& account) override
     {
@@ -40,7 +41,13 @@ public:
         items.insert(account, text);
         return true;
     }
-    void remove(const QString& account) override { items.remove(account); }
+    bool remove(const QString& account) override
+    {
+        if (keepOnRemove)
+            return false;
+        items.remove(account);
+        return true;
+    }
 };
 
 QJsonObject readJson(const QString& path)
@@ -187,6 +194,56 @@ private Q_SLOTS:
         keyring->refuse = true;
         QVERIFY(!(Connection { m_b, u"kb"_s }.save()));
         QCOMPARE(Connection::saved(), std::optional<Connection>(Connection { m_a, u"ka"_s }));
+        QCOMPARE(Connection::known(), QList<QUrl> { m_a });
+    }
+
+    // A key the store fails to remove or to store is said so, in both forms;
+    // the settings forget the server all the same, and a refused key leaves
+    // them as they were.
+    void storeFailuresReported_data()
+    {
+        QTest::addColumn<bool>("awaited");
+        QTest::newRow("at once") << false;
+        QTest::newRow("awaited") << true;
+    }
+    void storeFailuresReported()
+    {
+        QFETCH(bool, awaited);
+        auto keyring = std::make_shared<MemoryKeyring>();
+        KeyStore::install(keyring);
+        QVERIFY((Connection { m_a, u"ka"_s }.save()));
+        keyring->refuse = true;
+        const Connection refused { m_b, u"kb"_s };
+        QVERIFY(!(awaited ? QCoro::waitFor(Connection::storeKey(refused)) : refused.save()));
+        QCOMPARE(Connection::known(), QList<QUrl> { m_a });
+
+        keyring->keepOnRemove = true;
+        const std::optional<QUrl> leaving = m_a;
+        QVERIFY(!(awaited ? QCoro::waitFor(Connection::forgetLater(leaving)) : Connection::forget(leaving)));
+        QVERIFY(Connection::known().isEmpty());
+        QVERIFY(!AppProfile::defaults().contains(u"serverURL"_s));
+
+        keyring->keepOnRemove = false;
+        QVERIFY(awaited ? QCoro::waitFor(Connection::forgetLater(leaving)) : Connection::forget(leaving));
+        QVERIFY(keyring->items.isEmpty());
+        KeyStore::install(nullptr);
+    }
+
+    // The keys file answers the awaited forms before they return, and a
+    // stored key becomes a connection only once remembered and chosen.
+    void keysFileAnswersAtOnce()
+    {
+        QCoro::Task<bool> storing = Connection::storeKey(Connection { m_a, u"ka"_s, true });
+        QVERIFY(storing.isReady());
+        QVERIFY(QCoro::waitFor(std::move(storing)));
+        QVERIFY(Connection::known().isEmpty());
+        QVERIFY(!Connection::saved());
+        QCoro::Task<std::optional<Connection>> loading = Connection::loadLater(m_a);
+        QVERIFY(loading.isReady());
+        QCOMPARE(QCoro::waitFor(std::move(loading)), std::optional<Connection>(Connection { m_a, u"ka"_s, true }));
+        Connection { m_a, u"ka"_s, true }.remember();
+        Connection { m_a, u"ka"_s, true }.choose();
+        QCOMPARE(Connection::saved(), std::optional<Connection>(Connection { m_a, u"ka"_s, true }));
         QCOMPARE(Connection::known(), QList<QUrl> { m_a });
     }
 

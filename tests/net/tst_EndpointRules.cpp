@@ -329,6 +329,39 @@ private Q_SLOTS:
         QCOMPARE(nettest::runVoid(api().patchStructureRenamingEvents(u"s1"_s, {})).failure(), outcome);
     }
 
+    // The server's error body gives its message only when it reads strictly
+    // as {"error": {"message": text}}; otherwise the status speaks.
+    void errorBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message"); // empty: none read
+        QTest::newRow("message") << jsonText("{'error':{'message':'Too many'}}") << u"Too many"_s;
+        QTest::newRow("blanks around") << jsonText(" {'error':{'message':'Too many'}}\r\n") << u"Too many"_s;
+        QTest::newRow("key twice: the last holds")
+            << jsonText("{'error':{'message':5,'message':'Second'},'error':{'message':'Third'}}") << u"Third"_s;
+        QTest::newRow("key twice: the last is no text")
+            << jsonText("{'error':{'message':'First','message':null}}") << QString();
+        QTest::newRow("text after the object") << jsonText("{'error':{'message':'Too many'}} <html>") << QString();
+        QTest::newRow("two objects") << jsonText("{'error':{'message':'A'}}{'error':{'message':'B'}}") << QString();
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf") + jsonText("{'error':{'message':'A'}}")
+                                         << QString();
+        QTest::newRow("invalid UTF-8") << QByteArray("{\"error\":{\"message\":\"\xff\"}}") << QString();
+        QTest::newRow("error a text") << jsonText("{'error':'maintenance'}") << QString();
+        QTest::newRow("a list") << jsonText("[{'error':{'message':'A'}}]") << QString();
+        QTest::newRow("not json") << QByteArray("<html>") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+
+    void errorBodies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        QCOMPARE(AdminAPI::errorMessage(body), message.isEmpty() ? std::nullopt : std::optional<QString>(message));
+        server().onAdmin(u"GET"_s, u"sync"_s, Reply::text(409, body, "application/json"));
+        const auto feed = nettest::run(api().sync(3, u"a"_s, u"b"_s));
+        QCOMPARE(feed.failure(), u"api:server:"_s + (message.isEmpty() ? u"The server answered 409."_s : message));
+    }
+
     // The change feed: the two "no feed" answers give nothing, every other
     // failure reaches the caller.
     void syncFailures_data()
@@ -599,6 +632,16 @@ private Q_SLOTS:
         QCOMPARE(both.value->raw.size(), 1);
         QCOMPARE(both.value->raw.value(u"s1"_s).value(u"name"_s).toString(), u"B"_s);
         QCOMPARE(both.value->raw.value(u"s1"_s).value(u"weight"_s).toDouble(), 2.5);
+
+        // A key written twice holds its last value in the raw copy as in the record.
+        server().onAdmin(u"GET"_s, u"overview"_s,
+            Reply::json(jsonText("{'timezone':'UTC','sites':[{'id':'s0','id':'s2','status':'live','name':'A',"
+                                 "'name':'C','eventName':'A','pages':[]}]}")));
+        const auto twice = nettest::run(api().overviewWithRaw());
+        QCOMPARE(twice.failure(), u"value"_s);
+        QCOMPARE(twice.value->overview.sites.value(0).id, u"s2"_s);
+        QCOMPARE(twice.value->raw.keys(), QStringList { u"s2"_s });
+        QCOMPARE(twice.value->raw.value(u"s2"_s).value(u"name"_s).toString(), u"C"_s);
 
         m_fixture.reset();
         const auto fixture = nettest::run(api().overviewWithRaw());

@@ -88,6 +88,27 @@ private Q_SLOTS:
                                          << u"api:server:The server answered 200."_s;
         QTest::newRow("googleSignup 404") << u"googleSignup"_s << u"/auth/google/signup"_s << 404 << QByteArray()
                                           << u"api:server:The server answered 404."_s;
+        QTest::newRow("logIn text after the token")
+            << u"logIn"_s << u"/auth/login"_s << 200 << jsonText("{'token':'t'} x") << u"decode:"_s;
+        QTest::newRow("logIn byte order mark")
+            << u"logIn"_s << u"/auth/login"_s << 200 << QByteArray("\xef\xbb\xbf") + jsonText("{'token':'t'}")
+            << u"decode:"_s;
+        QTest::newRow("logIn token twice, the last a number")
+            << u"logIn"_s << u"/auth/login"_s << 200 << jsonText("{'token':'t','token':5}") << u"api:notOrvanta:"_s;
+        QTest::newRow("logIn null") << u"logIn"_s << u"/auth/login"_s << 200 << QByteArray("null")
+                                    << u"api:notOrvanta:"_s;
+        QTest::newRow("verify text after the token")
+            << u"verify"_s << u"/auth/verify"_s << 200 << jsonText("{'token':'t'}}") << u"api:notOrvanta:"_s;
+        QTest::newRow("signUp text after the object")
+            << u"signUp"_s << u"/auth/signup"_s << 200 << jsonText("{'ok':true} x") << u"value"_s;
+        QTest::newRow("googleSignup text after the object") << u"googleSignup"_s << u"/auth/google/signup"_s << 200
+                                                            << jsonText("{'email':'a@x.org'} x") << u"decode:"_s;
+        QTest::newRow("googleSignup email twice, the last a number")
+            << u"googleSignup"_s << u"/auth/google/signup"_s << 200 << jsonText("{'email':'a@x.org','email':1}")
+            << u"api:server:The server answered 200."_s;
+        QTest::newRow("logIn refused, error body with text after it")
+            << u"logIn"_s << u"/auth/login"_s << 401 << jsonText("{'error':{'message':'No.'}} x")
+            << u"api:server:The server answered 401."_s;
         QTest::newRow("googleSignup 400 message") << u"googleSignup"_s << u"/auth/google/signup"_s << 400
                                                   << QByteArray("err:Expired.") << u"api:server:Expired."_s;
     }
@@ -120,6 +141,9 @@ private Q_SLOTS:
         QCOMPARE(full.value->name, u"New Person"_s);
         QCOMPARE(full.value->username, u"newperson"_s);
 
+        server().on(u"POST"_s, u"/auth/login"_s, Reply::json(jsonText("{'token':5,'token':'second'}")));
+        QCOMPARE(*nettest::run(AdminAPI::logIn(at(), u"ann"_s, u"pw"_s)).value, u"second"_s);
+
         server().on(u"GET"_s, u"/auth/google/signup"_s, Reply::json(jsonText("{'email':'a@x.org','name':3}")));
         const auto least = nettest::run(AdminAPI::googleSignup(at(), u"t"_s));
         QCOMPARE(least.value->email, u"a@x.org"_s);
@@ -135,6 +159,13 @@ private Q_SLOTS:
         server().on(u"GET"_s, u"/auth/status"_s, Reply::json(jsonText("{'googleSignIn':true}"), 500));
         QCOMPARE(*nettest::run(AdminAPI::googleSignIn(at())).value, std::optional<bool>(true));
         server().on(u"GET"_s, u"/auth/status"_s, Reply::json(jsonText("{'googleSignIn':'yes'}")));
+        QVERIFY(!nettest::run(AdminAPI::googleSignIn(at())).value->has_value());
+        // Read strictly: the last of two keys, and nothing after the object.
+        server().on(u"GET"_s, u"/auth/status"_s, Reply::json(jsonText("{'googleSignIn':false,'googleSignIn':true}")));
+        QCOMPARE(*nettest::run(AdminAPI::googleSignIn(at())).value, std::optional<bool>(true));
+        server().on(u"GET"_s, u"/auth/status"_s, Reply::json(jsonText("{'googleSignIn':true} x")));
+        QVERIFY(!nettest::run(AdminAPI::googleSignIn(at())).value->has_value());
+        server().on(u"GET"_s, u"/auth/status"_s, Reply::json("[true]"));
         QVERIFY(!nettest::run(AdminAPI::googleSignIn(at())).value->has_value());
         const auto away = nettest::run(AdminAPI::googleSignIn(nowhere()));
         QCOMPARE(away.failure(), u"value"_s);

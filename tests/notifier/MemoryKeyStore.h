@@ -19,5 +19,9 @@ public:
         keys.insert(account, text);
         return true;
     }
-    void remove(const QString& account) override { keys.remove(account); }
+    bool remove(const QString& account) override
+    {
+        keys.remove(account);
+        return true;
+    }
 };

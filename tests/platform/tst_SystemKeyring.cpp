@@ -134,6 +134,8 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         KeyStore::install(nullptr);
+        // The keyring's connection to the bus closing would end this process.
+        SystemKeyring::shutDown();
         stop(m_keyring);
         stop(m_bus);
         if (!m_savedBusAddress.isNull())
@@ -175,6 +177,43 @@ private Q_SLOTS:
         Connection::forget(m_origin);
         QCOMPARE(keyringOnly().read(m_origin.toString()), std::nullopt);
         QCOMPARE(Connection::load(m_origin), std::nullopt);
+    }
+
+    // No key call runs this thread's events while the keyring answers: the
+    // blocking forms return before a call posted earlier has run, and the
+    // awaited ones end the caller's turn, to resume once the keyring answered.
+    void keyCallsRunNoEvents()
+    {
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            this, [&] { ran = true; }, Qt::QueuedConnection);
+        QVERIFY(keyringOnly().write(m_origin.toString(), u"k"_s));
+        QCOMPARE(keyringOnly().read(m_origin.toString()), std::optional<QString>(u"k"_s));
+        QVERIFY(!ran);
+
+        QCoro::Task<std::optional<Connection>> loading = Connection::loadLater(m_origin);
+        QVERIFY(!loading.isReady());
+        QVERIFY(!ran);
+        QCOMPARE(QCoro::waitFor(std::move(loading)), std::optional<Connection>(Connection { m_origin, u"k"_s }));
+        QVERIFY(ran);
+
+        const Connection replaced { m_origin, u"k2"_s, true };
+        QVERIFY(QCoro::waitFor(Connection::storeKey(replaced)));
+        QCOMPARE(keyringOnly().read(m_origin.toString()), std::optional<QString>(u"session:k2"_s));
+        const std::optional<QUrl> leaving = m_origin;
+        QVERIFY(QCoro::waitFor(Connection::forgetLater(leaving)));
+        QCOMPARE(keyringOnly().read(m_origin.toString()), std::nullopt);
+    }
+
+    // The awaited read moves a key found only in the keys file as the
+    // blocking one does.
+    void fileKeyMovesWhenAwaited()
+    {
+        QVERIFY(m_file->write(m_origin.toString(), u"filed-key"_s));
+        QCOMPARE(QCoro::waitFor(Connection::loadLater(m_origin)),
+            std::optional<Connection>(Connection { m_origin, u"filed-key"_s }));
+        QCOMPARE(keyringOnly().read(m_origin.toString()), std::optional<QString>(u"filed-key"_s));
+        QVERIFY(!m_file->keys().contains(m_origin.toString()));
     }
 
     // A key found only in the keys file (saved while no keyring answered)

@@ -150,6 +150,15 @@ private Q_SLOTS:
         QTest::newRow("not json") << u"x"_s << N();
         QTest::newRow("a list") << u"[\"a\"]"_s << N();
         QTest::newRow("empty") << QString() << N();
+        QTest::newRow("key twice: the last holds")
+            << u"{\"topics\":[1],\"topics\":[\"a\"],\"origin\":5,\"origin\":\"C1\"}"_s
+            << N(LiveNotice { { u"a"_s }, u"C1"_s });
+        QTest::newRow("key twice: the last fails") << u"{\"topics\":[\"a\"],\"topics\":null}"_s << N();
+        QTest::newRow("text after the object") << u"{\"topics\":[\"a\"]} {}"_s << N();
+        QTest::newRow("trailing comma") << u"{\"topics\":[\"a\",]}"_s << N();
+        QTest::newRow("blanks around") << u" \r\n{\"topics\":[\"a\"]}\t"_s << N(LiveNotice { { u"a"_s }, {} });
+        QTest::newRow("null") << u"null"_s << N();
+        QTest::newRow("lone surrogate in a topic") << u"{\"topics\":[\"\\ud800\"]}"_s << N();
     }
 
     void notice()

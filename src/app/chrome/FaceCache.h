@@ -28,18 +28,13 @@ public:
             m_size = size;
             m_ratio = ratio;
             m_key = key;
-            ++m_draws;
         }
         return m_image;
     }
-
-    /// How many times the face was drawn (tests).
-    int draws() const { return m_draws; }
 
 private:
     QImage m_image;
     QSize m_size;
     double m_ratio = 0;
     std::size_t m_key = 0;
-    int m_draws = 0;
 };

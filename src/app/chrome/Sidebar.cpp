@@ -12,6 +12,7 @@
 #include "app/chrome/SidebarFoot.h"
 #include "app/window/ViewEnvironment.h"
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/workspaces/WorkspacesSection.h"
@@ -92,7 +93,7 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
           model, 34, 14,
           [this](const Structure& structure) {
               if (m_model)
-                  m_model->openStructure(structure.id);
+                  m_model->navigation().openStructure(structure.id);
           },
           m_content))
     , m_month(new QWidget(this))

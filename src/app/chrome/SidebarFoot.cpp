@@ -9,6 +9,7 @@
 #include "app/sidebar/PeekAnchor.h"
 #include "app/sidebar/QuickPollsPeek.h"
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/PeeksSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/icons/IconView.h"
@@ -154,7 +155,7 @@ SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
     connect(m_dashboard, &QAbstractButton::clicked, this, [this] {
         if (!m_model)
             return;
-        m_model->toggle(m_model->sheet() == Sheet::Links ? Sheet::Links : Sheet::Bookings);
+        m_model->navigation().toggle(m_model->sheet() == Sheet::Links ? Sheet::Links : Sheet::Bookings);
     });
     connect(m_sharing, &QAbstractButton::clicked, this, [this] {
         if (m_model)
@@ -162,7 +163,7 @@ SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
     });
     connect(m_settings, &QAbstractButton::clicked, this, [this] {
         if (m_model)
-            m_model->toggle(Sheet::Settings);
+            m_model->navigation().toggle(Sheet::Settings);
     });
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
         // The combined picks show while a resource is picked and nothing is edited.

@@ -3,6 +3,7 @@
 #include "app/notifications/NotificationsButton.h"
 #include "app/window/WindowGeometry.h"
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/reach/ReachSection.h"
 #include "ui/icons/IconView.h"
@@ -241,7 +242,7 @@ FooterButton* SidebarFooter::item(
         [this, sheet] {
             if (!m_model)
                 return;
-            m_model->toggle(sheet);
+            m_model->navigation().toggle(sheet);
             if (m_picked)
                 m_picked();
         },

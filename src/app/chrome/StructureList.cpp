@@ -1,8 +1,11 @@
 #include "app/chrome/StructureList.h"
 
+#include "base/BlankText.h"
+
 #include "app/chrome/StructureListRow.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/structures/StructureCommandsSection.h"
 #include "model/structures/StructuresSection.h"
 #include "ui/icons/Icon.h"
@@ -95,23 +98,11 @@ double StructureList::offset(
     return 0;
 }
 
-QString StructureList::trimmedName(const QString& text)
-{
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 std::optional<QString> StructureList::renamedTo(const std::optional<QString>& text, const QString& stored)
 {
     if (!text)
         return std::nullopt;
-    const QString name = trimmedName(*text);
+    const QString name = trimmedBlanks(*text);
     if (name.isEmpty() || name == stored)
         return std::nullopt;
     return name;
@@ -132,7 +123,7 @@ StructureList::StructureList(CalendarModel& model, QWidget* parent)
         model->setStructureListShown(false);
         model->structureCommands().askNewStructure(false, [model](const Structure& made) {
             if (model)
-                model->openStructure(made.id);
+                model->navigation().openStructure(made.id);
         });
     });
     using Field = CalendarModel::Field;
@@ -208,7 +199,7 @@ void StructureList::rebuildRows()
             const QString id = structure.id;
             row->onOpen = [this, id] {
                 if (m_model)
-                    m_model->openStructure(id);
+                    m_model->navigation().openStructure(id);
             };
             row->onRename = [this, id] {
                 m_renaming = id;

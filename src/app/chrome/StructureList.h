@@ -56,8 +56,6 @@ public:
     /// dragged by `dragOffset` towards `target`.
     static double offset(
         int index, std::optional<int> from, std::optional<int> target, double dragOffset, double pitch);
-    /// Spaces and tabs off both ends (line breaks stay).
-    static QString trimmedName(const QString& text);
     /// The name a finished rename saves, or none: Escape (no text), a blank
     /// text and an unchanged name save nothing.
     static std::optional<QString> renamedTo(const std::optional<QString>& text, const QString& stored);

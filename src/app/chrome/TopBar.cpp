@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 
+#include "model/navigation/NavigationSection.h"
 #include <algorithm>
 #include <cmath>
 
@@ -150,7 +151,7 @@ TopBar::TopBar(CalendarModel& model, QWidget* parent)
 
     connect(m_pageBack, &QAbstractButton::clicked, this, [this] {
         if (m_model)
-            m_model->closeFullScreen();
+            m_model->navigation().closeFullScreen();
     });
     connect(m_editBack, &QAbstractButton::clicked, this, &TopBar::backFromEdit);
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "model/navigation/NavigationSection.h"
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -163,11 +164,11 @@ ViewButtons::ViewButtons(CalendarModel& model, QWidget* parent)
     , m_previous(new ToolbarButton(model, arrowLook(Icon::caretLeftBold(), u"Previous"_s),
           [this] {
               if (m_model)
-                  m_model->step(-1);
+                  m_model->navigation().step(-1);
           }))
     , m_next(new ToolbarButton(model, arrowLook(Icon::caretRightBold(), u"Next"_s), [this] {
         if (m_model)
-            m_model->step(1);
+            m_model->navigation().step(1);
     }))
 {
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -188,7 +189,7 @@ ViewButtons::ViewButtons(CalendarModel& model, QWidget* parent)
     connect(m_day, &QAbstractButton::clicked, this, &ViewButtons::dayClicked);
     connect(m_today, &QAbstractButton::clicked, this, [this] {
         if (m_model)
-            m_model->goToToday();
+            m_model->navigation().goToToday();
     });
     static constexpr CalendarModel::Changes inputs { CalendarModel::Field::WidthClass, CalendarModel::Field::Month,
         CalendarModel::Field::DayCount, CalendarModel::Field::Anchor };

@@ -3,6 +3,7 @@
 #include "app/pages/SettingsTab.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
 #include "model/preferences/PreferencesSection.h"
 #include "ui/controls/TolvaButton.h"
@@ -19,7 +20,7 @@ void openAvoidOverlap(CalendarModel& model)
 {
     SettingsPage::shared().setTab(SettingsTab::avoidOverlap);
     if (model.sheet() != Sheet::Settings)
-        model.toggle(Sheet::Settings);
+        model.navigation().toggle(Sheet::Settings);
 }
 
 // ---- The checklist ----

@@ -1,5 +1,7 @@
 #include "app/editor/NewAvailabilityModal.h"
 
+#include "base/BlankText.h"
+
 #include "app/modal/WindowModal.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
@@ -39,18 +41,6 @@ QCoro::Task<void> newAvailabilityCreating(QPointer<CalendarModel> model, QPointe
 }
 
 } // namespace
-
-QString NewAvailabilityModal::trimmed(const QString& text)
-{
-    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 NewAvailabilityModal::NewAvailabilityModal(CalendarModel& model, bool manual, Made made, QWidget* parent)
     : QWidget(parent)
@@ -123,7 +113,8 @@ void NewAvailabilityModal::setPhrase(const QString& phrase)
 
 bool NewAvailabilityModal::canCreate() const
 {
-    return !trimmed(m_name).isEmpty() && !trimmed(m_phrase).isEmpty() && !m_creating;
+    return !trimmedBlanks(m_name, Blanks::Unicode).isEmpty() && !trimmedBlanks(m_phrase, Blanks::Unicode).isEmpty()
+        && !m_creating;
 }
 
 void NewAvailabilityModal::create()
@@ -134,8 +125,8 @@ void NewAvailabilityModal::create()
     m_failure.reset();
     refresh();
     QPointer<NewAvailabilityModal> self(this);
-    newAvailabilityCreating(m_model, self, trimmed(m_name), trimmed(m_phrase), m_manual,
-        [self](std::optional<Structure> made, QString failure) {
+    newAvailabilityCreating(m_model, self, trimmedBlanks(m_name, Blanks::Unicode),
+        trimmedBlanks(m_phrase, Blanks::Unicode), m_manual, [self](std::optional<Structure> made, QString failure) {
             if (!self)
                 return;
             if (made) {

@@ -26,9 +26,6 @@ public:
 
     NewAvailabilityModal(CalendarModel& model, bool manual, Made made, QWidget* parent = nullptr);
 
-    /// Text without the spaces and tabs at its ends (line breaks stay).
-    static QString trimmed(const QString& text);
-
     /// Types into the name field (as a keystroke would).
     void setName(const QString& name);
     /// Types into the catchphrase field.

@@ -1,5 +1,7 @@
 #include "app/editor/NewSlotsModal.h"
 
+#include "base/BlankText.h"
+
 #include "app/editor/NewAvailabilityModal.h"
 #include "app/modal/WindowModal.h"
 #include "ui/controls/TolvaButton.h"
@@ -46,7 +48,7 @@ NewSlotsModal::NewSlotsModal(Create create, QWidget* parent)
 
 QString NewSlotsModal::trimmed() const
 {
-    return NewAvailabilityModal::trimmed(m_name->text());
+    return trimmedBlanks(m_name->text(), Blanks::Unicode);
 }
 
 void NewSlotsModal::create()

@@ -1,8 +1,11 @@
 #include "app/editor/StructurePane.h"
 
+#include "base/BlankText.h"
+
 #include "app/editor/AvoidOverlap.h"
 #include "app/sidebar/BookableSlotsRow.h"
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/structures/SlotCountTask.h"
 #include "model/structures/StructureCommandsSection.h"
@@ -90,14 +93,9 @@ QStringList StructurePane::excludeTitles(const QString& text)
 {
     QStringList titles;
     for (const QString& piece : text.split(u',')) {
-        qsizetype start = 0;
-        qsizetype end = piece.size();
-        while (start < end && (piece[start] == u' ' || piece[start] == u'\t'))
-            ++start;
-        while (end > start && (piece[end - 1] == u' ' || piece[end - 1] == u'\t'))
-            --end;
-        if (end > start)
-            titles.append(piece.mid(start, end - start));
+        const QString title = trimmedBlanks(piece);
+        if (!title.isEmpty())
+            titles.append(title);
     }
     return titles;
 }
@@ -150,7 +148,7 @@ void StructurePane::build()
     m_configuration = new TolvaButton(u"Configuration"_s, TolvaButtonKind::secondary, false, true);
     connect(m_configuration, &QAbstractButton::clicked, this, [this] {
         if (m_model)
-            m_model->toggle(Sheet::Configure);
+            m_model->navigation().toggle(Sheet::Configure);
     });
     m_column->addWidget(m_configuration);
     m_column->addSpacing(8);

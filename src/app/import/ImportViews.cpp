@@ -2,6 +2,8 @@
 // invitation) and the subscriptions sheet.
 
 #include "app/import/ImportViews.h"
+
+#include "base/BlankText.h"
 #include "base/TimeText.h"
 
 #include "base/SkeletonText.h"
@@ -101,18 +103,6 @@ void rememberFor(const ServerScope& begun, const QString& calendarId)
 {
     if (const std::optional<Account> account = begun.account())
         Imports::remember(*account, calendarId);
-}
-
-// Blanks (spaces and tabs) trimmed from both ends.
-QString trimmedBlanks(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
-        ++from;
-    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
-        --to;
-    return text.mid(from, to - from);
 }
 
 // A hairline in the scheme's divider colour.

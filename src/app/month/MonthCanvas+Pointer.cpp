@@ -135,7 +135,7 @@ void MonthCanvas::pressAt(QPointF p, Qt::KeyboardModifiers modifiers)
     m_pressAdding = modifiers.testFlag(Qt::ControlModifier);
     m_pressClears = m_model.rangePanel().rangePanelShown() && !m_model.gridDrafts().drafting();
     if (picks && (m_pressAdding || m_pressClears)) {
-        m_press = Press { p, day };
+        m_press = Press { p, day, m_model.scope() };
         return;
     }
     const double x0 = g.px(at.column * colW);
@@ -144,7 +144,7 @@ void MonthCanvas::pressAt(QPointF p, Qt::KeyboardModifiers modifiers)
     const QList<monthview::Entry>& list = entries(at.week)[std::size_t(at.column)];
     const int shown = monthview::shownCount(int(list.size()), g.rowHeight());
     if (picks)
-        m_press = Press { p, day };
+        m_press = Press { p, day, m_model.scope() };
     // Entries are hit 4 points inside the column and only over their 16 painted points.
     if (x0 + 4 <= p.x() && p.x() < x1 - 4 && y >= monthview::listTop) {
         const double inList = y - monthview::listTop;
@@ -157,9 +157,20 @@ void MonthCanvas::pressAt(QPointF p, Qt::KeyboardModifiers modifiers)
     }
 }
 
+bool MonthCanvas::dropPressOfAnotherScope()
+{
+    if (!m_press || m_press->on == m_model.scope())
+        return false;
+    m_press.reset();
+    m_dragDays.reset();
+    placeBands();
+    return true;
+}
+
 void MonthCanvas::dragTo(QPointF p)
 {
-    if (!m_press)
+    // The pointer may come before the model tells of the change of scope.
+    if (!m_press || dropPressOfAnotherScope())
         return;
     if (!m_dragDays && std::hypot(p.x() - m_press->point.x(), p.y() - m_press->point.y()) < dragSlop)
         return;
@@ -176,6 +187,8 @@ void MonthCanvas::dragTo(QPointF p)
 
 void MonthCanvas::releasePress()
 {
+    if (dropPressOfAnotherScope())
+        return;
     const bool hadPress = m_press.has_value();
     m_press.reset();
     if (hadPress && m_pressClears && !m_dragDays) {

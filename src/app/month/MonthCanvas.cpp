@@ -53,6 +53,9 @@ MonthCanvas::MonthCanvas(CalendarModel& model, bool dark, QWidget* parent, bool 
     m_model.observe(this, eventInputs, [this] { trackEvents(); });
     m_model.observe(this, CalendarModel::Changes { F::Selection, F::GoogleLapse }, [this] { trackStyle(); });
     m_model.observe(this, CalendarModel::Changes { F::EditRanges }, [this] { trackRange(); });
+    // A drag begun on the month of one server or account ends, uncommitted,
+    // when the month becomes another's.
+    m_model.observe(this, CalendarModel::Changes { F::Connection }, [this] { dropPressOfAnotherScope(); });
     trackEvents();
     trackStyle();
     trackRange();

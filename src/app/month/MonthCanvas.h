@@ -6,6 +6,7 @@
 #include "app/month/WeekRow.h"
 #include "canvas/WheelClassifier.h"
 #include "model/core/ModelTask.h"
+#include "model/core/ServerScope.h"
 #include "ui/controls/AccessibleItems.h"
 #include "ui/style/FrameClock.h"
 
@@ -172,6 +173,9 @@ private:
     void pressAt(QPointF point, Qt::KeyboardModifiers modifiers);
     void dragTo(QPointF point);
     void releasePress();
+    /// A press begun on the month of another server or account ends,
+    /// picking nothing; whether it did.
+    bool dropPressOfAnotherScope();
 
     CalendarModel& m_model;
     bool m_dark;
@@ -216,6 +220,8 @@ private:
     struct Press {
         QPointF point;
         QDateTime day;
+        /// The scope of the month it was pressed on.
+        ServerScope on;
     };
     std::optional<Press> m_press;
     std::optional<DayRange> m_dragDays;

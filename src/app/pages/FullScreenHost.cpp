@@ -11,6 +11,7 @@
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowGeometry.h"
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/style/Animator.h"
@@ -165,7 +166,7 @@ void FullScreenHost::closeInSlide(CalendarModel* model)
     // The model tells its views of the change in the next turn; the slide
     // holds until that delivery has run, and no longer.
     slideSlot() = Animation::ovSlide(0.3);
-    model->closeFullScreen();
+    model->navigation().closeFullScreen();
     QMetaObject::invokeMethod(
         model, [] { slideSlot().reset(); }, Qt::QueuedConnection);
 }

@@ -5,11 +5,13 @@
 #include "model/bookings/BookingsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/GridEditsSection.h"
 #include "model/grid/PickedRangesSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/polls/PollsSection.h"
@@ -152,7 +154,7 @@ GridActions paneActions(CalendarModel& model)
         *pressed = m->scope();
         m->overlay().keepPicks();
     };
-    a.pointerOn = [m](const EventRef& ref) { m->readAhead(ref); };
+    a.pointerOn = [m](const EventRef& ref) { m->eventDetails().readAhead(ref); };
     a.pointerAt = [m](const std::optional<QDateTime>& at) { m->editCursor().setPointerTime(at); };
     a.commit = [m, sameScope](const GridEdit& edit) {
         if (sameScope())
@@ -184,7 +186,7 @@ GridActions paneActions(CalendarModel& model)
         if (sameScope())
             m->gridDrafts().moveDraft(start, end);
     };
-    a.settle = [m](int days) { m->shift(days); };
+    a.settle = [m](int days) { m->navigation().shift(days); };
     a.zoom = [m](double height) { m->setHourHeight(height); };
     a.header = [](const QDateTime&) {};
     a.markSelect = [m](const QSet<QString>& ids) {
@@ -237,7 +239,7 @@ GridActions paneActions(CalendarModel& model)
     };
     a.openStructure = [m](const QString& id) {
         m->overlay().setOverlayLatched(false);
-        m->openStructure(id);
+        m->navigation().openStructure(id);
     };
     a.allDaySpan = [m, sameScope](const EventRef& ref, const QDateTime& first, const QDateTime& after) {
         if (sameScope())

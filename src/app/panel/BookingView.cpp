@@ -1,5 +1,7 @@
 // The owner's booking form.
 #include "app/panel/BookingView.h"
+
+#include "base/BlankText.h"
 #include "base/SkeletonText.h"
 
 #include "app/panel/CardRow.h"
@@ -269,7 +271,7 @@ bool BookingView::emailOK(const QString& email)
 
 bool BookingView::canConfirm(const QString& name, const QString& email, bool sending)
 {
-    return !sending && !trimmed(name).isEmpty() && emailOK(email);
+    return !sending && !trimmedBlanks(name).isEmpty() && emailOK(email);
 }
 
 std::optional<Length> BookingView::lengthLabelled(const QList<Length>& lengths, const QString& label)
@@ -335,18 +337,6 @@ void BookingView::syncPage(const OwnBooking& booking)
         });
     }
     m_pagePick->setSelected(chosen);
-}
-
-QString BookingView::trimmed(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QString BookingView::placeName(const std::optional<AdminPage::BookTo>& place)
@@ -495,7 +485,7 @@ void BookingView::nameChanged()
     if (!m_model)
         return;
     if (auto booking = m_model->editState().ownBooking()) {
-        const QString who = trimmed(m_name->text());
+        const QString who = trimmedBlanks(m_name->text());
         if (booking->who != who) {
             booking->who = who;
             m_model->editState().setOwnBooking(booking);
@@ -523,7 +513,7 @@ void BookingView::send()
             self->m_sending = false;
             self->syncButtons();
         }
-    }(this, m_model, forEvent, trimmed(m_name->text()), trimmed(m_email->text()), m_phone->text(),
+    }(this, m_model, forEvent, trimmedBlanks(m_name->text()), trimmedBlanks(m_email->text()), m_phone->text(),
                                                             m_notes->toPlainText(), m_location->text());
 }
 

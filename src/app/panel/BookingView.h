@@ -32,8 +32,6 @@ public:
     static bool canConfirm(const QString& name, const QString& email, bool sending);
     /// The name of a page's place, the placeholder of an event booking's place field.
     static QString placeName(const std::optional<AdminPage::BookTo>& place);
-    /// Spaces and tabs trimmed at both ends.
-    static QString trimmed(const QString& text);
 
     /// Fills the empty fields from the event the booking is made for.
     void fill(const std::optional<FromEvent>& from);

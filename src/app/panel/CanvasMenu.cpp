@@ -18,6 +18,7 @@
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/GridEditsSection.h"
 #include "model/grid/PickedRangesSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/range/RangePanelSection.h"
 #include "model/reach/ReachSection.h"
@@ -280,7 +281,7 @@ namespace {
         if (source.id) {
             if (const auto structure = model.structures().structure(source.id)) {
                 b.item(u"Setup “"_s + structure->name + u"”"_s,
-                    [id = *source.id](CalendarModel& m) { m.openStructure(id); });
+                    [id = *source.id](CalendarModel& m) { m.navigation().openStructure(id); });
                 b.separator();
             }
         }

@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 #include "model/accounts/AccountsSection.h"
 #include "model/calendars/CalendarsSection.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/queue/EditQueueSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
@@ -532,7 +533,7 @@ QCoro::Task<void> InspectorView::loadDetail()
     const QString key = m_selection.key;
     QPointer<InspectorView> self(this);
     QPointer<CalendarModel> model(m_model);
-    const std::optional<EventDetail> fetched = co_await begun->readDetail(begun, *eventRef);
+    const std::optional<EventDetail> fetched = co_await begun->eventDetails().readDetail(begun, *eventRef);
     if (!fetched || !model)
         co_return;
     // An answer for a selection the card no longer shows is not applied.

@@ -31,7 +31,6 @@ void DetailSection::setRows(const QList<InspectorView::DetailRow>& rows, quint64
         built->setParent(this);
         m_rows.insert(row.name, built);
         m_keys.insert(row.name, key);
-        ++m_builds[row.name];
         changed = true;
     }
     for (const QString& name : m_rows.keys())

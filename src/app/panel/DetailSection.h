@@ -26,8 +26,6 @@ public:
     void setRows(const QList<InspectorView::DetailRow>& rows, quint64 shownEvent);
     QWidget* row(const QString& name) const { return m_rows.value(name); }
     QStringList order() const { return m_order; }
-    /// How often the row was built.
-    int builds(const QString& name) const { return m_builds.value(name); }
 
 private:
     /// Takes a row off the section.
@@ -38,5 +36,4 @@ private:
     QList<InspectorView::DetailRow::Group> m_groups;
     QHash<QString, QWidget*> m_rows;
     QHash<QString, QString> m_keys;
-    QHash<QString, int> m_builds;
 };

@@ -10,6 +10,7 @@
 #include "model/core/ModelHosts.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridEditsSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/structures/StructureCommandsSection.h"
@@ -554,7 +555,7 @@ bool EditPanel::event(QEvent* event)
 void EditPanel::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && m_model) {
-        m_model->escape();
+        m_model->navigation().escape();
         event->accept();
         return;
     }

@@ -24,6 +24,7 @@
 #include "ui/style/MarkGlyphs.h"
 #include "ui/style/TolvaPalette.h"
 
+#include "model/navigation/NavigationSection.h"
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -283,7 +284,6 @@ void InspectorCard::setSections(const QList<Section>& sections)
         QWidget* built = section.build();
         m_sections.insert(section.name, built);
         m_keys.insert(section.name, key);
-        ++m_builds[section.name];
         rebuilt = true;
     }
     for (const QString& name : m_sections.keys())
@@ -645,7 +645,7 @@ QWidget* InspectorCard::availabilityRow()
         if (!model)
             return;
         model->editState().setSelection(std::nullopt);
-        model->openStructure(id);
+        model->navigation().openStructure(id);
     });
     return new InspectorRow(Icon::selection(), button, this);
 }

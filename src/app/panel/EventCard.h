@@ -27,8 +27,6 @@ public:
     InspectorView& view() const { return *m_view; }
     /// The section widgets by name ("header", "title", "when", …), for the rows' owners and tests.
     QWidget* section(const QString& name) const { return m_sections.value(name); }
-    /// How often each section was built.
-    int builds(const QString& name) const { return m_builds.value(name); }
 
     /// Builds every section whose inputs changed.
     void refresh();
@@ -83,5 +81,4 @@ private:
     QHash<QString, QString> m_keys;
     /// The scheme the sections were built in: their colours are taken once.
     std::optional<bool> m_builtDark;
-    QHash<QString, int> m_builds;
 };

@@ -11,6 +11,7 @@
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/PickedRangesSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/range/RangePanelSection.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/TolvaPopover.h"
@@ -304,7 +305,7 @@ void Inspector::clearToday()
     const QRectF covering = docked(size, m_editorDock, f);
     if (const auto shift = todayShift(index, model.dayCount(), covering, f.calendar)) {
         const QDateTime was = model.anchor();
-        model.shift(*shift);
+        model.navigation().shift(*shift);
         m_movedDays = std::make_pair(was, model.anchor());
     }
 }
@@ -318,7 +319,7 @@ void Inspector::putBackDays()
     // Days the user has navigated meanwhile stay where they are.
     if (model.anchor() != to || model.month())
         return;
-    model.shift(int(model.calendar().daysBetween(to, was)));
+    model.navigation().shift(int(model.calendar().daysBetween(to, was)));
 }
 
 // ---- Dragging, throw and spring ----

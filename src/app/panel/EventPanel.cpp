@@ -10,8 +10,10 @@
 #include "base/Clock.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/range/RangePanelSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "shared/AppProfile.h"
@@ -219,7 +221,7 @@ bool Inspector::pinned() const
 void Inspector::escape()
 {
     if (m_model)
-        m_model->escape();
+        m_model->navigation().escape();
 }
 
 void Inspector::makePanel()
@@ -314,7 +316,8 @@ void Inspector::update()
             m_fetched.reset();
         const auto have = [&] { return m_fetched && m_fetched->first == selectionKey; };
         if (ref && !have()) {
-            if (const auto cached = model.detailCache().constFind(*ref); cached != model.detailCache().constEnd()) {
+            if (const auto cached = model.eventDetails().detailCache().constFind(*ref);
+                cached != model.eventDetails().detailCache().constEnd()) {
                 m_fetching.reset();
                 m_fetched = std::make_pair(selectionKey, std::optional<EventDetail>(*cached));
                 m_fetchedOn = shownOn;
@@ -360,7 +363,7 @@ void Inspector::startFetch(const QString& key, const EventRef& ref)
     [](QPointer<Inspector> self, ServerScope begun, QString key, EventRef ref) -> QCoro::Task<void> {
         if (begun.ended())
             co_return;
-        const std::optional<EventDetail> detail = co_await begun->readDetail(begun, ref);
+        const std::optional<EventDetail> detail = co_await begun->eventDetails().readDetail(begun, ref);
         if (self)
             self->fetched(begun, key, detail);
     }(self, begun, key, ref);

@@ -7,6 +7,7 @@
 #include "app/pages/SettingsTab.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/people/PeopleSection.h"
 #include "model/people/PeopleStore.h"
 #include "ui/controls/SettingsEditor.h"
@@ -1314,7 +1315,7 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
     connect(gear, &QAbstractButton::clicked, this, [this] {
         SettingsPage::shared().setTab(SettingsTab::calendarSharing);
         if (m_model.sheet() != Sheet::Settings)
-            m_model.toggle(Sheet::Settings);
+            m_model.navigation().toggle(Sheet::Settings);
     });
 
     // Requests and people.

@@ -13,8 +13,6 @@
 
 namespace {
 
-int rangeCardShadowCount = 0;
-
 struct RangeCardShadowKey {
     int width;
     int height;
@@ -37,7 +35,6 @@ const QImage& rangeCardDarkShadow(const QSizeF& size, double ratio)
         return *found;
     if (kept.size() > 64)
         kept.clear();
-    ++rangeCardShadowCount;
     QPainterPath outline;
     outline.addRoundedRect(QRectF(QPointF(0, 0), size), RangeCardShape::radius, RangeCardShape::radius);
     const QImage strong = windowshadow::make(outline, 3.4, 0.54, ratio);
@@ -102,9 +99,9 @@ void paintGround(QPainter& painter, const QRectF& card, QWidget* widget, bool li
     paint(painter, card, palette.dark(), lit ? std::optional(palette.cardHover()) : std::nullopt, !behind);
 }
 
-int shadowBuilds()
+const QImage& darkShadow(const QSizeF& size, double ratio)
 {
-    return rangeCardShadowCount;
+    return rangeCardDarkShadow(size, ratio);
 }
 
 } // namespace RangeCardShape

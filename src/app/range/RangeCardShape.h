@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 
 #include <optional>
@@ -28,7 +29,8 @@ void paintShadows(QPainter& painter, const QRectF& card, bool dark);
 /// fill. Its shadows are drawn behind the panel where the panel leaves room
 /// for them (`RangeCardShadows`), else here.
 void paintGround(QPainter& painter, const QRectF& card, QWidget* widget, bool lit);
-/// How many dark shadow pictures were built so far (tests).
-int shadowBuilds();
+/// The dark scheme's two shadows of a card of `size` at the density `ratio`,
+/// drawn together once per size and kept (a few dozen sizes at most).
+const QImage& darkShadow(const QSizeF& size, double ratio);
 
 } // namespace RangeCardShape

@@ -182,11 +182,21 @@ void RangeChoices::forgetTyping()
     m_model->rangePanel().newEventLit = false;
 }
 
+void RangeChoices::cover()
+{
+    m_covered = true;
+    if (std::exchange(m_shown, false))
+        disappear();
+}
+
 void RangeChoices::reappear()
 {
+    m_covered = false;
     // A list without rows is not shown: it forgets nothing.
-    if (m_shown)
-        forgetTyping();
+    if (m_shown || !m_newEvent)
+        return;
+    m_shown = true;
+    forgetTyping();
 }
 
 void RangeChoices::rebuild(bool force)
@@ -204,7 +214,6 @@ void RangeChoices::rebuild(bool force)
         return;
     }
     m_signature = signature;
-    ++m_builds;
     while (QLayoutItem* item = m_column->takeAt(0)) {
         if (QWidget* widget = item->widget())
             widget->deleteLater();
@@ -220,7 +229,8 @@ void RangeChoices::rebuild(bool force)
         Q_EMIT resized();
         return;
     }
-    if (!m_shown) {
+    // Rows that come under the draft's editor show when it goes.
+    if (!m_shown && !m_covered) {
         m_shown = true;
         forgetTyping();
         startSearch();

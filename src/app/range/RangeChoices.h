@@ -28,14 +28,17 @@ public:
 
     /// Keeps the new-event card's place but draws it fully transparent.
     void setHidesNewEvent(bool hides);
-    /// How many times the list was built (tests).
-    int builds() const { return m_builds; }
     /// Writes the last measured frames of the "New Event" card, its label
     /// and its box into the panel's frames again (none before a measure).
     void putFrames();
-    /// The list shows again (the draft's editor over it went, its ranges
-    /// still picked): like a list that appears, it starts with nothing typed
-    /// and the "New Event" card not lit.
+    /// The draft's editor stands over the list: it is off the screen until
+    /// `reappear`. A list that showed rows goes as when its rows become none
+    /// (its slots preview and its frames go); rows that come back meanwhile
+    /// are not shown yet, so nothing typed is forgotten for them.
+    void cover();
+    /// The list shows again (the draft's editor over it went): with rows, it
+    /// appears, so it starts with nothing typed and the "New Event" card not
+    /// lit, also when its rows came back while the editor stood over it.
     void reappear();
 
 Q_SIGNALS:
@@ -66,13 +69,15 @@ private:
     QWidget* m_box = nullptr;
     QWidget* m_slotsSection = nullptr;
     bool m_hidesNewEvent = false;
+    /// The list shows its rows on screen: it has rows and is not covered.
     bool m_shown = false;
+    /// The draft's editor stands over the list.
+    bool m_covered = false;
     /// The scheme the text colour was taken for.
     std::optional<bool> m_dark;
     std::optional<ModelTask> m_search;
     /// The frames this list measured last, kept while it shows no rows.
     QHash<QString, QRectF> m_frames;
-    int m_builds = 0;
     /// The slots pick last seen, to tell a new one.
     std::optional<RangeSlotsPick> m_pick;
 };

@@ -55,6 +55,11 @@ QWidget* RangeHalo::view() const
     return m_view.data();
 }
 
+QImage RangeHalo::maskImage() const
+{
+    return m_view ? m_view->maskImage : QImage();
+}
+
 bool RangeHalo::onScreen() const
 {
     return m_view && m_view->parentWidget() && m_view->isVisible();
@@ -98,7 +103,6 @@ void RangeHalo::show(const QRectF& card, QWidget* parent, QWidget* below)
     const QSize size = m_view->size();
     if (size != m_maskSize) {
         m_maskSize = size;
-        ++m_maskBuilds;
         m_view->maskImage = mask(size, QRectF(QPointF(margin, margin), box.size()));
     }
     const bool dark = ColorScheme::isDark(parent);

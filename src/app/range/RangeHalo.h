@@ -41,8 +41,9 @@ public:
     std::optional<QRectF> area() const { return m_area; }
     bool faded() const { return m_faded; }
     quint64 generation() const { return m_generation; }
-    /// How many masks were built (tests); a move alone builds none.
-    int maskBuilds() const { return m_maskBuilds; }
+    /// The mask the glow paints through, made again only for a new size (a
+    /// move alone keeps it); null before the first show.
+    QImage maskImage() const;
     /// The glow's widget, or none before the first show.
     QWidget* view() const;
     /// Whether the glow is in a window now.
@@ -61,6 +62,5 @@ private:
     std::optional<QRectF> m_area;
     bool m_faded = false;
     quint64 m_generation = 0;
-    int m_maskBuilds = 0;
     QPointer<QVariantAnimation> m_animation;
 };

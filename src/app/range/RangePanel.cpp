@@ -187,12 +187,14 @@ void RangePanel::follow()
     m_editorKey = selection->key;
     m_editor->setParent(this);
     m_editor->setObjectName(m_editor->objectName().isEmpty() ? u"rangeEditor"_s : m_editor->objectName());
-    if (from)
+    if (from) {
         start(*from);
-    else if (m_morph)
+    } else if (m_morph) {
         applyMorph();
-    else
+    } else {
+        m_choices->cover();
         m_choices->hide();
+    }
     place();
     m_editor->show();
     refit();
@@ -227,6 +229,9 @@ void RangePanel::finish(const QUuid& id)
     if (!m_morph || m_morph->id != id)
         return;
     dropMorph();
+    // The grown editor stands alone: the choices under it leave the screen.
+    if (m_editor)
+        m_choices->cover();
     place();
     refit();
 }

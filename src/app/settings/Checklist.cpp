@@ -33,11 +33,10 @@ protected:
 } // namespace
 
 ListAction::ListAction(const QString& label, std::function<void()> action, QWidget* parent)
-    : QWidget(parent)
+    : ListHoverTarget(parent)
     , m_label(label)
     , m_action(std::move(action))
 {
-    setAttribute(Qt::WA_Hover);
     setMinimumHeight(28);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -54,7 +53,7 @@ void ListAction::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TolvaPalette palette = TolvaPalette::of(this);
-    if (m_hover) {
+    if (hovered()) {
         QColor tint = palette.header2();
         tint.setAlphaF(0.06);
         QPainterPath path;
@@ -68,21 +67,9 @@ void ListAction::paintEvent(QPaintEvent*)
     painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, m_label);
 }
 
-void ListAction::enterEvent(QEnterEvent*)
+void ListAction::clicked(const QMouseEvent*)
 {
-    m_hover = true;
-    update();
-}
-
-void ListAction::leaveEvent(QEvent*)
-{
-    m_hover = false;
-    update();
-}
-
-void ListAction::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_action)
+    if (m_action)
         m_action();
 }
 

@@ -2,6 +2,7 @@
 
 #include "records/CalendarInfo.h"
 #include "ui/controls/TolvaPopover.h"
+#include "ui/list/ListKit.h"
 #include "ui/settings/SEOptionList.h"
 
 #include <QPointer>
@@ -13,7 +14,7 @@
 class TolvaDropdown;
 
 /// One clickable line of text in a popover, tinted while the pointer is over it.
-class ListAction : public QWidget {
+class ListAction : public ListHoverTarget {
     Q_OBJECT
 
 public:
@@ -23,14 +24,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void clicked(const QMouseEvent* event) override;
 
 private:
     QString m_label;
     std::function<void()> m_action;
-    bool m_hover = false;
 };
 
 /// A drop-down of calendars to tick: its face sums up the ticked ones, its

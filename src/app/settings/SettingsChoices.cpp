@@ -1,5 +1,7 @@
 #include "app/settings/SettingsChoices.h"
 
+#include "base/BlankText.h"
+
 #include <QJsonArray>
 #include <QLocale>
 
@@ -67,18 +69,6 @@ QUrl adminPage(const QUrl& origin)
     if (!origin.isValid() || origin.host().isEmpty())
         return {};
     return origin.resolved(QUrl(u"/admin"_s));
-}
-
-QString trimmedBlanks(const QString& text)
-{
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 bool icloudReady(const QString& username, const QString& password, bool busy)

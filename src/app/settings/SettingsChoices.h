@@ -45,8 +45,6 @@ QString icloudWord(const ICloudStatus& status);
 bool googleConnected(const GoogleStatus& status);
 /// The server's admin page: "/admin" right under the origin's host and port.
 QUrl adminPage(const QUrl& origin);
-/// What a sign-in field counts as typed: trimmed of spaces and tabs only.
-QString trimmedBlanks(const QString& text);
 /// Whether the connect modal may send: both fields filled and nothing running.
 bool icloudReady(const QString& username, const QString& password, bool busy);
 

@@ -320,7 +320,6 @@ void LinksSheet::scrollToCard(const QString& identity)
 
 void LinksSheet::shake(const QString& identity)
 {
-    m_shakes[identity] += 1;
     // Only a private link's card shakes.
     if (PrivateLinkCard* card = m_linkCards.value(identity))
         Shake::of(card)->trigger();

@@ -43,8 +43,6 @@ public:
     PageCard* pageCard(const QString& stableId) const;
     PollCard* pollCard(const QString& id) const;
     PrivateLinkCard* privateLinkCard(const QString& token) const;
-    /// How often the identity was asked to be shown.
-    int shakes(const QString& identity) const { return m_shakes.value(identity); }
 
     /// Works the lists out from the model again and lays them out.
     void rebuild();
@@ -69,7 +67,6 @@ private:
     QHash<QString, QPointer<PageCard>> m_pageCards;
     QHash<QString, QPointer<PollCard>> m_pollCards;
     QHash<QString, QPointer<PrivateLinkCard>> m_linkCards;
-    QHash<QString, int> m_shakes;
     Animator m_scroll;
     /// The slot counts started by this showing; cancelled when hidden.
     ModelTask m_loads;

@@ -6,6 +6,7 @@
 #include "app/sheets/LinkChip.h"
 #include "app/sheets/LinkTexts.h"
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructureCommandsSection.h"
@@ -163,7 +164,7 @@ void PageCard::build()
         text->addWidget(new LinkChip(*model, u"/"_s + page.slug, page.url, std::nullopt));
     const auto openPage = [model, pageId = page.stableId(), structureId = structure.id] {
         if (model)
-            model->openPage(pageId, structureId);
+            model->navigation().openPage(pageId, structureId);
     };
     if (m_times)
         text->addWidget(
@@ -180,7 +181,7 @@ void PageCard::build()
         lead = new ChipButton(structure.eventName, structure.rgb(), std::nullopt,
             u"Setup \u201c"_s + structure.name + u"\u201d"_s, [model, id = structure.id] {
                 if (model)
-                    model->openStructure(id);
+                    model->navigation().openStructure(id);
             });
     }
     end->insertWidget(0, lead, 0, Qt::AlignVCenter);
@@ -195,12 +196,12 @@ LinkMenu PageCard::menu(CalendarModel& model, const Structure& structure, const 
     items.append({ u"Edit bookable slots \u201c"_s + page.title + u"\u201d\u2026"_s, true, std::nullopt, true,
         [guarded, pageId, structureId] {
             if (guarded)
-                guarded->openPage(pageId, structureId);
+                guarded->navigation().openPage(pageId, structureId);
         } });
     items.append({ u"Go to availability \u201c"_s + structure.name + u"\u201d"_s, true, std::nullopt, true,
         [guarded, structureId] {
             if (guarded)
-                guarded->openStructure(structureId);
+                guarded->navigation().openStructure(structureId);
         } });
     items.append(LinkMenuItem::separator());
     items.append(linkmenu::openItem(model, u"Open booking link"_s, page.url));

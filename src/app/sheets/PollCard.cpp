@@ -7,6 +7,7 @@
 #include "app/sheets/LinkTexts.h"
 #include "base/Clock.h"
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/structures/StructuresSection.h"
 #include "ui/controls/TolvaIconButton.h"
@@ -130,7 +131,7 @@ void PollCard::build()
         auto* gear = new TolvaIconButton(u"gearshape"_s, u"Setup"_s);
         connect(gear, &QAbstractButton::clicked, this, [model, poll] {
             if (model)
-                model->openPollEditor(poll);
+                model->polls().openPollEditor(poll);
         });
         end->insertWidget(0, gear, 0, Qt::AlignVCenter);
     } else if (availability) {
@@ -139,7 +140,7 @@ void PollCard::build()
                 u"Setup \u201c"_s + availability->name + u"\u201d"_s,
                 [model, id = availability->id] {
                     if (model)
-                        model->openStructure(id);
+                        model->navigation().openStructure(id);
                 }),
             0, Qt::AlignVCenter);
     }
@@ -152,14 +153,14 @@ LinkMenu PollCard::menu(CalendarModel& model, const Poll& poll)
     LinkMenu items;
     items.append({ u"Setup"_s, true, std::nullopt, true, [guarded, poll] {
                       if (guarded)
-                          guarded->openPollEditor(poll);
+                          guarded->polls().openPollEditor(poll);
                   } });
     LinkMenuItem goTo { availability ? u"Go to availability \u201c"_s + availability->name + u"\u201d"_s : QString() };
     goTo.shown = availability.has_value();
     if (availability)
         goTo.action = [guarded, id = availability->id] {
             if (guarded)
-                guarded->openStructure(id);
+                guarded->navigation().openStructure(id);
         };
     items.append(goTo);
     items.append(LinkMenuItem::separator());

@@ -5,6 +5,7 @@
 #include "app/sidebar/PeekRow.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/structures/StructureCommandsSection.h"
 
@@ -82,7 +83,7 @@ void BookableSlotsRow::open()
     if (m_done)
         m_done();
     if (m_model)
-        m_model->openPage(m_page.stableId(), m_structure.id);
+        m_model->navigation().openPage(m_page.stableId(), m_structure.id);
 }
 
 void BookableSlotsRow::pick(const Length& length)

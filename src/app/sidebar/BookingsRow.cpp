@@ -9,13 +9,10 @@
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
-#include "ui/style/TolvaPalette.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -38,27 +35,12 @@ QList<BookingsRow::Call> BookingsRow::click(const Click& c)
 
 BookingsRow::BookingsRow(
     CalendarModel& model, const Resource& resource, double height, double fontSize, QWidget* parent)
-    : QWidget(parent)
+    : ListCheckRow(height, fontSize, parent)
     , m_model(&model)
     , m_resource(resource)
     , m_layerId(resource.bookingsId())
-    , m_height(height)
-    , m_fontSize(fontSize)
 {
-    setAttribute(Qt::WA_Hover);
-    setFixedHeight(int(std::round(height)));
-    m_rowSpring.attach(this);
     m_look = readLook();
-}
-
-QAccessible::State BookingsRow::accessibleState() const
-{
-    QAccessible::State state;
-    state.checkable = true;
-    state.checked = m_look.shown;
-    state.selectable = true;
-    state.selected = m_look.picked;
-    return state;
 }
 
 void BookingsRow::setResource(const Resource& resource)
@@ -105,85 +87,45 @@ RGB BookingsRow::rowColor(const Resource& resource)
     return resource.rgb().value_or(Theme::structureDefault());
 }
 
-QRectF BookingsRow::checkboxFrame() const
+BookingsRow::Face BookingsRow::face() const
 {
-    // Pulled 4 points into the leading padding of 10.
-    return { 10 - 4, 0, m_fontSize + 8, m_height };
+    Face f;
+    f.name = m_resource.name;
+    f.colour = rowColor(m_resource);
+    f.box = m_look.shown;
+    f.selectable = true;
+    f.selected = m_look.picked;
+    return f;
 }
 
-bool BookingsRow::event(QEvent* event)
+QColor BookingsRow::ground(bool dark) const
 {
-    m_scheme.heard(event);
-    return QWidget::event(event);
-}
-
-void BookingsRow::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = m_scheme.isDark(this);
-    const RGB colour = rowColor(m_resource);
-    const QRectF whole(rect());
     // The tint follows the pick, not the box.
     if (m_look.picked)
-        ListGround::paint(painter, whole, 11, toColor(colour, 0.16));
-    else if (m_hover)
-        ListGround::paint(painter, whole, 11, listInk(dark, 0.05));
-    const QRectF frame = checkboxFrame();
-    const QRectF box(frame.center().x() - m_fontSize / 2, frame.center().y() - m_fontSize / 2, m_fontSize, m_fontSize);
-    const double scale = m_boxSpring.value();
-    painter.save();
-    if (scale != 1) {
-        painter.translate(box.center());
-        painter.scale(scale, scale);
-        painter.translate(-box.center());
-    }
-    ListCheckbox::paint(painter, box, m_look.shown, colour);
-    painter.restore();
-    const double start = frame.right() + 8;
-    QColor ink = TolvaPalette(dark).label();
-    ink.setAlphaF(float(ink.alphaF() * ListName::opacity(m_look.shown)));
-    FadeTruncated::paint(
-        painter, QRectF(start, 0, width() - start - 8, height()), m_resource.name, ListName::font(m_fontSize), ink);
+        return toColor(rowColor(m_resource), 0.16);
+    if (hovered())
+        return listInk(dark, 0.05);
+    return Qt::transparent;
 }
 
-void BookingsRow::enterEvent(QEnterEvent*)
+void BookingsRow::hoverChanged(bool inside)
 {
-    m_hover = true;
-    update();
-    if (m_model)
+    if (!m_model)
+        return;
+    if (inside)
         m_model->overlay().hoverSidebar(QStringList { m_resource.bookingsId() }, false);
-}
-
-void BookingsRow::leaveEvent(QEvent*)
-{
-    m_hover = false;
-    update();
-    if (m_model)
+    else
         m_model->overlay().hoverSidebar(std::nullopt, false);
 }
 
-void BookingsRow::mousePressEvent(QMouseEvent* event)
+void BookingsRow::boxClicked(const QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && checkboxFrame().contains(event->position())) {
-        m_boxDown = true;
-        m_boxSpring.setPressed(true, [this] { update(); });
-    }
+    perform(click(clickState(true, commandClick(event))));
 }
 
-void BookingsRow::mouseReleaseEvent(QMouseEvent* event)
+void BookingsRow::rowClicked(const QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_boxDown) {
-        m_boxDown = false;
-        m_boxSpring.setPressed(false, [this] { update(); });
-        if (checkboxFrame().contains(event->position()))
-            perform(click(clickState(true, commandClick(event))));
-        return;
-    }
-    if (rect().contains(event->position().toPoint()))
-        perform(click(clickState(false, commandClick(event))));
+    perform(click(clickState(false, commandClick(event))));
 }
 
 BookingsRow::Click BookingsRow::clickState(bool onBox, bool command) const
@@ -192,11 +134,7 @@ BookingsRow::Click BookingsRow::clickState(bool onBox, bool command) const
     c.resourceId = m_resource.id;
     c.layerId = m_resource.bookingsId();
     c.onBox = onBox;
-    c.command = command;
-    if (!m_model)
-        return c;
-    c.selectionPresent = m_model->editState().selection().has_value();
-    c.shownStructures = m_model->overlay().shownStructures();
+    c.read(m_model, command);
     return c;
 }
 
@@ -212,10 +150,7 @@ void BookingsRow::perform(const QList<Call>& calls)
             model->workspaces().toggleBookings(call.id);
             break;
         case Kind::flash:
-            Press::click(this, [this](bool on) {
-                m_pressed = on;
-                m_rowSpring.setPressed(on, {});
-            });
+            flash();
             break;
         case Kind::closeSelection:
             model->gridDrafts().closeSelection();

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "app/sidebar/PickClick.h"
 #include "records/Workspace.h"
-#include "ui/list/ListKit.h"
-
-#include "ui/controls/AccessibleControl.h"
+#include "ui/list/ListCheckRow.h"
 
 #include <QList>
 #include <QPointer>
 #include <QSet>
-#include <QWidget>
 
 #include <optional>
 
@@ -20,26 +18,17 @@ class QMenu;
 /// ground tinted while the bookings layer is picked. A click on the row picks
 /// the layer; the box acts apart from it. What a click does is a plain
 /// function of what it reads (`click`).
-class BookingsRow : public QWidget, public AccessibleControl {
+class BookingsRow : public ListCheckRow {
     Q_OBJECT
 
 public:
-    // A screen reader's check box: the resource's name, ticked while its
-    // bookings show, selected while picked.
-    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
-    QString accessibleText() const override { return m_resource.name; }
-    QAccessible::State accessibleState() const override;
-
     /// What a click reads.
-    struct Click {
+    struct Click : PickClick {
         QString resourceId;
         /// The resource's bookings layer ("bookings:" + the resource id).
         QString layerId;
         /// The press and release fell on the checkbox.
         bool onBox = false;
-        bool selectionPresent = false;
-        bool command = false;
-        std::optional<QSet<QString>> shownStructures;
     };
     /// One call of a click.
     struct Call {
@@ -71,10 +60,6 @@ public:
     bool shown() const { return m_look.shown; }
     /// The bookings layer is picked (the ground is tinted).
     bool picked() const { return m_look.picked; }
-    bool hovered() const { return m_hover; }
-    bool pressed() const { return m_pressed; }
-    /// The checkbox's frame: its hit area.
-    QRectF checkboxFrame() const;
 
     Click clickState(bool onBox, bool command) const;
     void perform(const QList<Call>& calls);
@@ -82,12 +67,13 @@ public:
     void fillMenu(QMenu* menu);
 
 protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    // A screen reader's check box: the resource's name, ticked while its
+    // bookings show, selected while picked.
+    Face face() const override;
+    QColor ground(bool dark) const override;
+    void boxClicked(const QMouseEvent* event) override;
+    void rowClicked(const QMouseEvent* event) override;
+    void hoverChanged(bool inside) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -102,13 +88,5 @@ private:
     QPointer<CalendarModel> m_model;
     Resource m_resource;
     QString m_layerId;
-    double m_height;
-    double m_fontSize;
     Look m_look;
-    bool m_hover = false;
-    bool m_pressed = false;
-    bool m_boxDown = false;
-    PressSpring m_rowSpring { true };
-    PressSpring m_boxSpring { false };
-    KnownScheme m_scheme;
 };

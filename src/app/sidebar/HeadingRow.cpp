@@ -82,12 +82,9 @@ HeadingRow::Click HeadingRow::clickState(bool command) const
     c.ids = m_ids;
     c.resources = m_resources;
     c.calendar = m_calendar;
-    c.command = command;
-    if (!m_model)
-        return c;
-    c.selectionPresent = m_model->editState().selection().has_value();
-    c.shownStructures = m_model->overlay().shownStructures();
-    c.activeCalendar = m_model->calendars().activeCalendar();
+    c.read(m_model, command);
+    if (m_model)
+        c.activeCalendar = m_model->calendars().activeCalendar();
     return c;
 }
 

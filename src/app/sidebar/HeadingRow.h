@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sidebar/PickClick.h"
 #include "model/calendars/CalendarEntry.h"
 #include "ui/list/ListHeadings.h"
 
@@ -22,7 +23,7 @@ class HeadingRow : public ListSubheading {
 
 public:
     /// What a click reads.
-    struct Click {
+    struct Click : PickClick {
         QString entryId;
         /// The layer ids of the rows under the heading.
         QStringList ids;
@@ -30,9 +31,6 @@ public:
         bool resources = false;
         /// The entry is one of the account's calendars, as last drawn.
         bool calendar = false;
-        bool selectionPresent = false;
-        bool command = false;
-        std::optional<QSet<QString>> shownStructures;
         std::optional<QString> activeCalendar;
     };
     /// One model call of a click.

@@ -18,7 +18,7 @@
 PeekRow::PeekRow(const QString& title, double fontSize, const QList<Length>& times, bool card,
     std::function<void()> setup, std::function<void(const Length&)> pickTime, std::optional<bool> isOn,
     std::function<void(bool)> setOn, QWidget* parent)
-    : QWidget(parent)
+    : ListHoverTarget(parent)
     , m_title(title)
     , m_fontSize(fontSize)
     , m_times(times)
@@ -26,7 +26,6 @@ PeekRow::PeekRow(const QString& title, double fontSize, const QList<Length>& tim
     , m_setup(std::move(setup))
     , m_pickTime(std::move(pickTime))
 {
-    setAttribute(Qt::WA_Hover);
     controlaccessibility::setRole(this, QAccessible::Button);
     setAccessibleName(m_title);
     if (isOn) {
@@ -116,9 +115,9 @@ void PeekRow::paintEvent(QPaintEvent*)
     const TolvaPalette palette(dark);
     if (m_card) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(listInk(dark, m_hover ? 0.08 : 0.04));
+        painter.setBrush(listInk(dark, hovered() ? 0.08 : 0.04));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    } else if (m_hover) {
+    } else if (hovered()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(listInk(dark, 0.06));
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
@@ -139,22 +138,8 @@ void PeekRow::paintEvent(QPaintEvent*)
         painter.drawStaticText(QPointF(chipRect(i).x(), top), texts.chips[i]);
 }
 
-void PeekRow::enterEvent(QEnterEvent*)
+void PeekRow::clicked(const QMouseEvent* event)
 {
-    m_hover = true;
-    update();
-}
-
-void PeekRow::leaveEvent(QEvent*)
-{
-    m_hover = false;
-    update();
-}
-
-void PeekRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-        return;
     for (int i = 0; i < m_times.size(); ++i) {
         if (chipRect(i).contains(event->position())) {
             if (m_pickTime)
@@ -175,12 +160,11 @@ void PeekRow::contextMenuEvent(QContextMenuEvent* event)
 // ---- AddStructureButton ----
 
 AddStructureButton::AddStructureButton(double size, const QString& help, std::function<void()> action, QWidget* parent)
-    : QWidget(parent)
+    : ListHoverTarget(parent)
     , m_size(size)
     , m_action(std::move(action))
 {
     setToolTip(help);
-    setAttribute(Qt::WA_Hover);
     setFixedSize(sizeHint());
 }
 
@@ -195,7 +179,7 @@ void AddStructureButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = ColorScheme::isDark(this);
-    if (m_hover && isEnabled()) {
+    if (hovered() && isEnabled()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(listInk(dark, 0.07));
         painter.drawRoundedRect(QRectF(rect()), 5, 5);
@@ -209,20 +193,8 @@ void AddStructureButton::paintEvent(QPaintEvent*)
     painter.drawLine(QPointF(c.x(), c.y() - arm), QPointF(c.x(), c.y() + arm));
 }
 
-void AddStructureButton::enterEvent(QEnterEvent*)
+void AddStructureButton::clicked(const QMouseEvent*)
 {
-    m_hover = true;
-    update();
-}
-
-void AddStructureButton::leaveEvent(QEvent*)
-{
-    m_hover = false;
-    update();
-}
-
-void AddStructureButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled() && m_action)
+    if (isEnabled() && m_action)
         m_action();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "records/Length.h"
+#include "ui/list/ListKit.h"
 
 #include <QFont>
 #include <QList>
 #include <QStaticText>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -15,7 +15,7 @@ class TolvaSwitch;
 /// The one row of the peek lists and of the bookable-slot rows: a title,
 /// optional length chips, an optional switch. A click on the row runs
 /// `setup`; a click on a chip runs `pickTime` with its length.
-class PeekRow : public QWidget {
+class PeekRow : public ListHoverTarget {
     Q_OBJECT
 
 public:
@@ -27,7 +27,6 @@ public:
     const QList<Length>& times() const { return m_times; }
     bool card() const { return m_card; }
     TolvaSwitch* toggle() const { return m_switch; }
-    bool hovered() const { return m_hover; }
     /// The frame of chip `index`.
     QRectF chipRect(int index) const;
     QSize sizeHint() const override;
@@ -37,9 +36,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void clicked(const QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -68,12 +65,11 @@ private:
     std::function<void()> m_setup;
     std::function<void(const Length&)> m_pickTime;
     TolvaSwitch* m_switch = nullptr;
-    bool m_hover = false;
     mutable Typeset m_typeset;
 };
 
 /// A small square "+" button with a hover highlight.
-class AddStructureButton : public QWidget {
+class AddStructureButton : public ListHoverTarget {
     Q_OBJECT
 
 public:
@@ -81,17 +77,13 @@ public:
         std::function<void()> action = {}, QWidget* parent = nullptr);
 
     double glyphSize() const { return m_size - 2; }
-    bool hovered() const { return m_hover; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void clicked(const QMouseEvent* event) override;
 
 private:
     double m_size;
     std::function<void()> m_action;
-    bool m_hover = false;
 };

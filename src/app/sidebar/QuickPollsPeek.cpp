@@ -86,7 +86,7 @@ void QuickPollsPeek::refresh()
             if (m_done)
                 m_done();
             if (model)
-                model->openPollEditor(poll);
+                model->polls().openPollEditor(poll);
         });
         row->contextMenu = [this, poll](QPoint at) {
             auto* menu = new QMenu(this);

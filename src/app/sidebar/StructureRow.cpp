@@ -8,6 +8,7 @@
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/GridEditsSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/overlay/PeeksSection.h"
 #include "model/polls/PollsSection.h"
@@ -33,27 +34,12 @@ using namespace Qt::StringLiterals;
 
 StructureRow::StructureRow(
     CalendarModel& model, const Structure& structure, double height, double fontSize, Open open, QWidget* parent)
-    : QWidget(parent)
+    : ListCheckRow(height, fontSize, parent)
     , m_model(&model)
     , m_structure(structure)
-    , m_height(height)
-    , m_fontSize(fontSize)
     , m_open(std::move(open))
 {
-    setAttribute(Qt::WA_Hover);
-    setFixedHeight(int(std::round(height)));
-    m_rowSpring.attach(this);
     m_look = readLook();
-}
-
-QAccessible::State StructureRow::accessibleState() const
-{
-    QAccessible::State state;
-    state.checkable = true;
-    state.checked = m_look.shown;
-    state.selectable = true;
-    state.selected = m_look.current;
-    return state;
 }
 
 void StructureRow::setStructure(const Structure& structure)
@@ -135,64 +121,41 @@ bool StructureRow::lit() const
     return overlayOn && !m_model->preferences().hiddenStructures().contains(m_structure.id);
 }
 
-QRectF StructureRow::checkboxFrame() const
+StructureRow::Face StructureRow::face() const
 {
-    return { 10 - 4, 0, m_fontSize + 8, m_height };
+    Face f;
+    f.name = m_structure.name;
+    f.colour = rowColor(m_structure);
+    f.box = m_look.shown;
+    f.dashed = m_look.marquee;
+    f.nameShown = !m_rename;
+    f.opacity = m_structure.status == u"live"_s ? 1.0 : 0.5;
+    f.selectable = true;
+    f.selected = m_look.current;
+    return f;
 }
 
-bool StructureRow::event(QEvent* event)
+QColor StructureRow::ground(bool dark) const
 {
-    m_scheme.heard(event);
-    return QWidget::event(event);
-}
-
-void StructureRow::paintEvent(QPaintEvent*)
-{
-    if (!m_model)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = m_scheme.isDark(this);
     const RGB colour = rowColor(m_structure);
-    const Look& look = m_look;
-    const QRectF whole(rect());
-    if (m_mover && m_mover->lifted())
-        ListMover::paintLifted(painter, whole, dark);
-    // Most rows have no ground.
-    if (look.current)
-        ListGround::paint(painter, whole, 11, toColor(colour, 0.65));
-    else if (look.lit)
-        ListGround::paint(painter, whole, 11, toColor(colour, Theme::chromeInk(0.2, 0.28, dark)));
-    else if (m_hover)
-        ListGround::paint(painter, whole, 11, listInk(dark, Theme::chromeInk(0.05, 0.08, dark)));
-    if (look.current || look.drawnAsMarquee) {
-        QPen pen(toColor(colour, look.current ? 1.0 : 0.5), 2);
-        pen.setDashPattern({ 2, 1.5 });
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(whole.adjusted(-1, -1, 1, 1), 12, 12);
-    }
-    painter.setOpacity(m_structure.status == u"live"_s ? 1.0 : 0.5);
-    const QRectF frame = checkboxFrame();
-    const QRectF box(frame.center().x() - m_fontSize / 2, frame.center().y() - m_fontSize / 2, m_fontSize, m_fontSize);
-    const double scale = m_boxSpring.value();
-    if (scale == 1) {
-        ListCheckbox::paint(painter, box, look.shown, colour, look.marquee);
-    } else {
-        painter.save();
-        painter.translate(box.center());
-        painter.scale(scale, scale);
-        painter.translate(-box.center());
-        ListCheckbox::paint(painter, box, look.shown, colour, look.marquee);
-        painter.restore();
-    }
-    if (!m_rename) {
-        const double start = frame.right() + 8;
-        QColor ink = TolvaPalette(dark).label();
-        ink.setAlphaF(float(ink.alphaF() * ListName::opacity(look.shown)));
-        FadeTruncated::paint(painter, QRectF(start, 0, width() - start - 8, height()), m_structure.name,
-            ListName::font(m_fontSize), ink);
-    }
+    if (m_look.current)
+        return toColor(colour, 0.65);
+    if (m_look.lit)
+        return toColor(colour, Theme::chromeInk(0.2, 0.28, dark));
+    if (hovered())
+        return listInk(dark, Theme::chromeInk(0.05, 0.08, dark));
+    return Qt::transparent;
+}
+
+void StructureRow::paintOutline(QPainter& painter, const QRectF& whole, bool) const
+{
+    if (!m_look.current && !m_look.drawnAsMarquee)
+        return;
+    QPen pen(toColor(rowColor(m_structure), m_look.current ? 1.0 : 0.5), 2);
+    pen.setDashPattern({ 2, 1.5 });
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(whole.adjusted(-1, -1, 1, 1), 12, 12);
 }
 
 void StructureRow::resizeEvent(QResizeEvent*)
@@ -203,44 +166,26 @@ void StructureRow::resizeEvent(QResizeEvent*)
     }
 }
 
-void StructureRow::enterEvent(QEnterEvent*)
+void StructureRow::hoverChanged(bool inside)
 {
-    m_hover = true;
-    update();
-    if (m_model)
+    if (!m_model)
+        return;
+    if (inside)
         m_model->overlay().hoverSidebar(QStringList { m_structure.id }, false);
-}
-
-void StructureRow::leaveEvent(QEvent*)
-{
-    m_hover = false;
-    update();
-    if (m_model)
+    else
         m_model->overlay().hoverSidebar(std::nullopt, false);
 }
 
-void StructureRow::mousePressEvent(QMouseEvent* event)
+void StructureRow::boxClicked(const QMouseEvent*)
 {
-    if (event->button() == Qt::LeftButton && checkboxFrame().contains(event->position())) {
-        m_boxDown = true;
-        m_boxSpring.setPressed(true, [this] { update(); });
-    }
+    if (m_model)
+        m_model->preferences().setShown(m_model->preferences().hiddenStructures().contains(m_structure.id),
+            m_structure.id, m_model->workspaces().marquees(m_structure.id));
 }
 
-void StructureRow::mouseReleaseEvent(QMouseEvent* event)
+void StructureRow::rowClicked(const QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_boxDown) {
-        m_boxDown = false;
-        m_boxSpring.setPressed(false, [this] { update(); });
-        if (checkboxFrame().contains(event->position()) && m_model)
-            m_model->preferences().setShown(m_model->preferences().hiddenStructures().contains(m_structure.id),
-                m_structure.id, m_model->workspaces().marquees(m_structure.id));
-        return;
-    }
-    if (rect().contains(event->position().toPoint()))
-        click(event);
+    perform(SidebarRules::structureClick(clickState(commandClick(event))));
 }
 
 SidebarRules::StructureClick StructureRow::clickState(bool command) const
@@ -270,11 +215,6 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     return c;
 }
 
-void StructureRow::click(const QMouseEvent* event)
-{
-    perform(SidebarRules::structureClick(clickState(commandClick(event))));
-}
-
 void StructureRow::perform(const QList<SidebarRules::Call>& calls)
 {
     using Kind = SidebarRules::Call::Kind;
@@ -285,10 +225,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
         const QString id = call.id.value_or(QString());
         switch (call.kind) {
         case Kind::flash:
-            Press::click(this, [this](bool on) {
-                m_pressed = on;
-                m_rowSpring.setPressed(on, {});
-            });
+            flash();
             break;
         case Kind::switchOverlay:
             if (model->bookings().switchOverlay(id))
@@ -374,13 +311,13 @@ void StructureRow::fillMenu(QMenu* menu)
             const QString pageId = page.stableId();
             menu->addAction(page.title, menu, [model, pageId, id] {
                 if (model)
-                    model->openPage(pageId, id);
+                    model->navigation().openPage(pageId, id);
             });
         }
         menu->addAction(u"New Bookable Slots…"_s, menu, [model, id] {
             if (!model)
                 return;
-            model->openStructure(id);
+            model->navigation().openStructure(id);
             model->structures().setNewSlotsFor(id);
         });
         // The owner's own booking of a page, and a look at its slots over the calendar.
@@ -403,7 +340,7 @@ void StructureRow::fillMenu(QMenu* menu)
             for (const Poll& poll : polls)
                 menu->addAction(poll.title, menu, [model, poll] {
                     if (model)
-                        model->openPollEditor(poll);
+                        model->polls().openPollEditor(poll);
                 });
         }
     }
@@ -468,7 +405,7 @@ void StructureRow::beginRename()
     if (m_rename)
         return;
     m_rename = new RenameField(
-        m_resource ? m_resource->name : m_structure.name, m_fontSize, [this](bool commit) { finish(commit); },
+        m_resource ? m_resource->name : m_structure.name, fontSize(), [this](bool commit) { finish(commit); },
         u"Name"_s, this);
     resizeEvent(nullptr);
     m_rename->show();

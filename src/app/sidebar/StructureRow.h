@@ -3,12 +3,9 @@
 #include "app/sidebar/SidebarRules.h"
 #include "records/Structure.h"
 #include "records/Workspace.h"
-#include "ui/list/ListKit.h"
-
-#include "ui/controls/AccessibleControl.h"
+#include "ui/list/ListCheckRow.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <QCoroTask>
 
@@ -16,7 +13,6 @@
 #include <optional>
 
 class CalendarModel;
-class ListMover;
 class QMenu;
 class RenameField;
 
@@ -26,16 +22,10 @@ class RenameField;
 /// it; the context menu offers its pages, polls, look, rename and delete.
 /// A row may stand for a workspace resource's availability: a click then
 /// picks it among the resources, and a rename renames the resource.
-class StructureRow : public QWidget, public AccessibleControl {
+class StructureRow : public ListCheckRow {
     Q_OBJECT
 
 public:
-    // A screen reader's check box: the structure's name, ticked while shown,
-    // selected while current.
-    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
-    QString accessibleText() const override { return m_structure.name; }
-    QAccessible::State accessibleState() const override;
-
     using Open = std::function<void(const Structure&)>;
 
     StructureRow(CalendarModel& model, const Structure& structure, double height, double fontSize, Open open,
@@ -69,18 +59,17 @@ public:
     bool lit() const;
     /// Whether the row is drawn lit: the look last read, not the model now.
     bool drawnLit() const { return m_look.lit; }
-    bool pressed() const { return m_pressed; }
-
-    void setMover(ListMover* mover) { m_mover = mover; }
 
 protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    // A screen reader's check box: the structure's name, ticked while shown,
+    // selected while current.
+    Face face() const override;
+    QColor ground(bool dark) const override;
+    void paintOutline(QPainter& painter, const QRectF& whole, bool dark) const override;
+    void boxClicked(const QMouseEvent* event) override;
+    void rowClicked(const QMouseEvent* event) override;
+    void hoverChanged(bool inside) override;
     void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -96,8 +85,6 @@ private:
     };
     Look readLook() const;
     void readPicks(Look& look) const;
-    QRectF checkboxFrame() const;
-    void click(const QMouseEvent* event);
     void pressedSetup();
     void setup(const Structure& structure);
     void finish(bool commit);
@@ -107,16 +94,7 @@ private:
     QPointer<CalendarModel> m_model;
     Structure m_structure;
     std::optional<Resource> m_resource;
-    double m_height;
-    double m_fontSize;
     Open m_open;
-    bool m_hover = false;
-    bool m_pressed = false;
-    bool m_boxDown = false;
-    PressSpring m_rowSpring { true };
-    PressSpring m_boxSpring { false };
     RenameField* m_rename = nullptr;
-    ListMover* m_mover = nullptr;
     Look m_look;
-    KnownScheme m_scheme;
 };

@@ -1,14 +1,12 @@
 #include "app/signin/ConnectButtons.h"
 
+#include "base/BlankText.h"
+
 using namespace Qt::StringLiterals;
 
 bool ConnectButtons::isBlank(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c != u'\t' && c.category() != QChar::Separator_Space)
-            return false;
-    }
-    return true;
+    return isAllBlanks(text, Blanks::Unicode);
 }
 
 QList<ConnectButtons::Button> ConnectButtons::row(const ConnectState& state, const std::optional<QUrl>& origin)

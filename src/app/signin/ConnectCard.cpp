@@ -137,7 +137,6 @@ void ConnectCard::paintEvent(QPaintEvent*)
         m_groundSize = card;
         m_groundDark = dark;
         m_groundRatio = ratio;
-        ++m_groundPaints;
     }
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_ground);

@@ -22,8 +22,9 @@ public:
 
     /// Where the card itself lies (the rest is room for its shadow).
     QRect cardRect() const;
-    /// How many times the ground was painted into its image (tests).
-    int groundPaints() const { return m_groundPaints; }
+    /// The ground the paints draw from, painted again on the first paint
+    /// after a change of size, scheme or density (null before).
+    const QImage& groundImage() const { return m_ground; }
     /// The ground as drawn around the card: `margin()` on every side.
     static QImage paintGround(const QSize& size, bool dark, double pixelRatio);
     /// The room the blur and the shadow take beyond the card's edge.
@@ -40,5 +41,4 @@ private:
     QSize m_groundSize;
     bool m_groundDark = false;
     double m_groundRatio = 0;
-    int m_groundPaints = 0;
 };

@@ -554,11 +554,25 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
     // saved or switched.
     if (!carriesOn(self, showing, heard.failure))
         co_return;
-    if (!connection.save()) {
-        self->setError(keyNotStoredMessage());
+    // The key first: a current server without its key would sign the user
+    // out at the next launch. It is stored without running anything else
+    // inside this turn; a change of server asked for meanwhile wins, and the
+    // stored key then waits among the known servers.
+    QPointer<CalendarModel> model = self->m_model;
+    const quint64 asked = model ? model->askServerChange() : 0;
+    self->setChecking(true);
+    const bool stored = co_await Connection::storeKey(connection);
+    if (self)
+        self->setChecking(false);
+    if (!stored) {
+        if (self && self->live(showing))
+            self->setError(keyNotStoredMessage());
         co_return;
     }
-    QPointer<CalendarModel> model = self->m_model;
+    connection.remember();
+    if (!self || !self->live(showing) || (model && !model->serverChangeAsked(asked)))
+        co_return;
+    connection.choose();
     if (model) {
         model->setConnectShown(false);
         model->setConnection(connection);

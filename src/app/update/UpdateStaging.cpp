@@ -148,6 +148,28 @@ namespace {
         return (mode & 07777) | S_IRWXU;
     }
 
+    // Opens the folder `name` under `parent` for reading, giving its owner
+    // the right to list, enter and change it first. The folder is taken by
+    // a descriptor before its mode changes, so a link put in its place
+    // between a look and the change is refused rather than followed, and
+    // the mode set is that of the folder then read.
+    int openFolderOpenedUp(int parent, const char* name)
+    {
+        Descriptor place(::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (place.fd < 0)
+            return -1;
+        struct stat info { };
+        if (::fstat(place.fd, &info) != 0 || !S_ISDIR(info.st_mode))
+            return -1;
+        if ((info.st_mode & S_IRWXU) != S_IRWXU) {
+            // A path descriptor's mode changes through its entry under
+            // /proc, which names the folder opened, never a link.
+            const QByteArray byDescriptor = "/proc/self/fd/" + QByteArray::number(place.fd);
+            ::chmod(byDescriptor.constData(), openedUp(info.st_mode));
+        }
+        return ::openat(place.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+
     // Resolves `pending` steps after the already resolved `done` steps below
     // `root`, following the links on disk as the system would, but inside
     // `root` alone: an absolute target or a ".." above it gives none. Steps
@@ -469,8 +491,7 @@ bool removeStaged(const QString& path)
     // The tree is walked through descriptors, one folder open at a time and
     // each named by its parent alone, so no depth of tree stops it, and each
     // folder is opened up before it is read, so no mode does.
-    ::chmod(native.constData(), openedUp(info.st_mode));
-    Descriptor current(::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor current(openFolderOpenedUp(AT_FDCWD, native.constData()));
     if (current.fd < 0)
         return false;
     struct Level {
@@ -506,8 +527,7 @@ bool removeStaged(const QString& path)
                 whole = false;
             continue;
         }
-        ::fchmodat(current.fd, name.constData(), openedUp(entry.st_mode), 0);
-        const int inner = ::openat(current.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int inner = openFolderOpenedUp(current.fd, name.constData());
         if (inner < 0) {
             whole = false;
             continue;

@@ -16,6 +16,7 @@
 #include "app/window/WindowSheets.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/people/PeopleSection.h"
 #include "model/preferences/PreferencesSection.h"
@@ -789,7 +790,7 @@ void ContentView::appeared()
         else if (fullScreenCloser())
             fullScreenCloser()(model);
         else
-            model->closeFullScreen();
+            model->navigation().closeFullScreen();
     });
     model->sidebarWillSlide = [model](bool shown) {
         PanelSlide::begin(0.4);

@@ -34,7 +34,7 @@ LeavePrompt::LeavePrompt(QWidget* host)
 void LeavePrompt::sync(CalendarModel& model)
 {
     WindowModal& modal = WindowModal::shared();
-    if (model.leaving()) {
+    if (model.settingsDrafts().leaving()) {
         if (m_asking)
             return;
         m_asking = true;
@@ -65,12 +65,12 @@ QCoro::Task<void> LeavePrompt::run(QPointer<LeavePrompt> self, QPointer<Calendar
     }
     if (self)
         self->m_asking = false;
-    if (!model || !model->leaving())
+    if (!model || !model->settingsDrafts().leaving())
         co_return;
     if (answer == 1)
-        model->confirmLeave(false);
+        model->settingsDrafts().confirmLeave(false);
     else if (answer == 2)
-        model->confirmLeave(true);
+        model->settingsDrafts().confirmLeave(true);
     else
-        model->stayInEditor();
+        model->settingsDrafts().stayInEditor();
 }

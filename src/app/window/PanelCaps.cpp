@@ -105,7 +105,6 @@ void PanelCaps::buildStrips(double ratio)
     m_strips.dark = m_dark;
     m_strips.ground = groundColor(m_dark);
     m_strips.line = lineColor(m_dark);
-    ++m_stripBuilds;
 }
 
 void PanelCaps::paintEvent(QPaintEvent*)

@@ -22,8 +22,9 @@ public:
     /// The bottom trailing corner's radius and the scheme.
     void set(double bottomTrailing, bool dark);
 
-    /// How many times the strips were drawn again (tests).
-    int stripBuilds() const { return m_stripBuilds; }
+    /// The leading strip the paints draw from, drawn again on the first paint
+    /// after a change of height, density, radius or scheme (null before).
+    const QImage& leadingStrip() const { return m_strips.leading; }
 
     /// The caps painted straight from their outline into `painter`, over a
     /// panel of `size` (what the strips are cut from).
@@ -53,5 +54,4 @@ private:
     double m_bottomTrailing;
     bool m_dark = false;
     Strips m_strips;
-    int m_stripBuilds = 0;
 };

@@ -87,7 +87,6 @@ void PanelGround::rebuildOutline()
     const QSizeF size = QSizeF(width() - 2 * m, height() - 2 * m).expandedTo(QSizeF(0, 0));
     m_panelSize = size;
     m_outline = roundedPath(QRectF(QPointF(0, 0), size), m_radius, m_bottomTrailing);
-    ++m_outlineBuilds;
 }
 
 // The shadow is blurred once for a small panel of the same corners and drawn
@@ -113,7 +112,6 @@ void PanelGround::paintShadow(QPainter& painter, const QRegion& region)
             = sliced ? roundedPath(QRectF(QPointF(0, 0), panel), m_radius, m_bottomTrailing) : m_outline;
         m_shadowImage = windowshadow::make(outline, m_blur, m_shadow, ratio);
         m_bands = sliced ? cutBands(m_shadowImage, corner) : Bands {};
-        ++m_shadowBuilds;
     }
     if (m_shadowImage.isNull())
         return;

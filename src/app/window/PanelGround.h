@@ -44,9 +44,9 @@ public:
     double bottomTrailing() const { return m_bottomTrailing; }
     /// The outline in the panel's own coordinates.
     const QPainterPath& outline() const { return m_outline; }
-    /// How many times the outline and the shadow were rebuilt (tests).
-    int outlineBuilds() const { return m_outlineBuilds; }
-    int shadowBuilds() const { return m_shadowBuilds; }
+    /// The blurred shadow the paints draw from, made on the first paint that
+    /// needs it (null before).
+    const QImage& shadowImage() const { return m_shadowImage; }
 
     /// A rounded rectangle, one radius for the bottom trailing corner and another
     /// for the three others (y down).
@@ -81,6 +81,4 @@ private:
     QPainterPath m_outline;
     QImage m_shadowImage;
     Bands m_bands;
-    int m_outlineBuilds = 0;
-    int m_shadowBuilds = 0;
 };

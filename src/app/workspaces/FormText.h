@@ -1,25 +1,15 @@
 #pragma once
 
+// Typed names are trimmed with trimmedBlanks(text, Blanks::Unicode): tabs and
+// the Unicode space separators, line breaks kept as the server keeps them.
+#include "base/BlankText.h"
+
 #include <QJsonValue>
 #include <QString>
 
 #include <optional>
 
 namespace workspaces {
-
-/// A typed name without the blanks at its ends: spaces, tabs and the other
-/// Unicode space separators. Line breaks stay, as the server keeps them.
-inline QString formTrimmed(const QString& text)
-{
-    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 /// A typed text, or none when it is empty: an optional field left blank is
 /// absent, not an empty text.

@@ -242,7 +242,7 @@ void MembersList::invite()
 {
     if (m_asking)
         return;
-    const QString text = formTrimmed(email());
+    const QString text = trimmedBlanks(email(), Blanks::Unicode);
     const MemberRole role = m_role;
     const QString workspaceId = m_workspace.id;
     const std::optional<QString> resourceId = this->resourceId();

@@ -110,17 +110,17 @@ bool NewResourceModal::canCreate() const
 {
     // Any loaded workspace counts, offered or not: one given by the caller may not be.
     return !m_creating && m_model && m_model->workspaces().workspace(m_workspace).has_value()
-        && !workspaces::formTrimmed(m_name).isEmpty();
+        && !trimmedBlanks(m_name, Blanks::Unicode).isEmpty();
 }
 
 void NewResourceModal::create()
 {
-    const QString name = workspaces::formTrimmed(m_name);
+    const QString name = trimmedBlanks(m_name, Blanks::Unicode);
     if (name.isEmpty() || m_workspace.isEmpty() || m_creating || !canCreate())
         return;
     m_creating = true;
     refresh();
-    const QString eventName = workspaces::formTrimmed(m_eventName);
+    const QString eventName = trimmedBlanks(m_eventName, Blanks::Unicode);
     QPointer<NewResourceModal> self(this);
     newResourceCreating(m_model, self, m_workspace, name, workspaces::formGiven(eventName), m_color, m_done, [self] {
         self->m_creating = false;

@@ -125,7 +125,7 @@ void NewWorkspaceModal::setBookings(const QString& id)
 
 bool NewWorkspaceModal::canCreate() const
 {
-    return !m_creating && !workspaces::formTrimmed(m_name).isEmpty()
+    return !m_creating && !trimmedBlanks(m_name, Blanks::Unicode).isEmpty()
         && (m_makeCalendars || (!m_availability.isEmpty() && !m_bookings.isEmpty()));
 }
 
@@ -138,8 +138,8 @@ void NewWorkspaceModal::create()
     QPointer<NewWorkspaceModal> self(this);
     // The chosen calendars go along whatever the switch says: the model
     // leaves them out of the request while the server makes the calendars.
-    newWorkspaceCreating(m_model, self, workspaces::formTrimmed(m_name),
-        workspaces::formGiven(workspaces::formTrimmed(m_address)), m_color, m_makeCalendars,
+    newWorkspaceCreating(m_model, self, trimmedBlanks(m_name, Blanks::Unicode),
+        workspaces::formGiven(trimmedBlanks(m_address, Blanks::Unicode)), m_color, m_makeCalendars,
         workspaces::formGiven(m_availability), workspaces::formGiven(m_bookings), m_done, [self] {
             self->m_creating = false;
             self->refresh();

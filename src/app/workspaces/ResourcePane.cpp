@@ -8,6 +8,7 @@
 #include "app/workspaces/PaneParts.h"
 #include "app/workspaces/RoleMenu.h"
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/workspaces/WorkspacesSection.h"
@@ -165,11 +166,11 @@ QWidget* ResourcePane::makeCard()
             return;
         // The page goes only once an unsaved draft is answered for.
         QPointer<CalendarModel> model = m_model;
-        m_model->leaveEditor(std::nullopt, [model, id = *structure] {
+        m_model->settingsDrafts().leaveEditor(std::nullopt, [model, id = *structure] {
             if (!model)
                 return;
             model->workspaces().setEditing(std::nullopt);
-            model->openStructure(id);
+            model->navigation().openStructure(id);
         });
     });
     calendar->addWidget(m_shown);

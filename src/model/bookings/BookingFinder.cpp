@@ -1,5 +1,7 @@
 #include "model/bookings/BookingFinder.h"
 
+#include "base/BlankText.h"
+
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
 #include "records/ResourceBooking.h"
@@ -146,15 +148,8 @@ QCoro::Task<bool> BookingFinder::open(QString reference, ServerScope begun)
 
 bool looksLikeReference(const QString& text)
 {
-    // The tab and the Unicode space separators, not line breaks.
-    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && blank(text.at(first)))
-        ++first;
-    while (last > first && blank(text.at(last - 1)))
-        --last;
     static const QRegularExpression form(
         u"^[A-Za-z][A-Za-z0-9]{0,5}[\\s\\-–—]*[A-Za-z0-9]{4}$"_s, QRegularExpression::UseUnicodePropertiesOption);
-    return form.match(QStringView(text).mid(first, last - first)).hasMatch();
+    // The tab and the Unicode space separators, not line breaks.
+    return form.match(trimmedBlanks(QStringView(text), Blanks::Unicode)).hasMatch();
 }

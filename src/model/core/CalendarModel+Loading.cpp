@@ -161,12 +161,11 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     QList<CalendarEvent> fetched;
     QList<StructureLayer> layers;
     QList<Span> slots;
+    const bool fullRun = !m_overview || m_overviewStale;
     try {
-        if (!m_overview || m_overviewStale) {
-            // A full run: the server's lists with the overview, and, once
-            // per connection, whose the key is when that is not known yet.
+        if (fullRun) {
+            // A full run: the server's lists with the overview.
             m_overviewStale = false;
-            askWhoseKey(begun);
             QCoro::Task<std::optional<QList<CalendarInfo>>> calendars = orNone(api.calendars());
             QCoro::Task<std::optional<QStringList>> order = orNone(api.structuresOrder());
             QCoro::Task<std::optional<QList<Poll>>> polls = orNone(api.polls());
@@ -253,6 +252,12 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         begun.check();
         co_return;
     }
+    // Once per connection, whose the key is when that is not known yet: asked
+    // after the run's reads, never ahead of them, where it would hold one of
+    // the client's connections to the server while the overview, and so the
+    // week, waited for a free one.
+    if (fullRun && !begun.ended())
+        askWhoseKey(begun);
 
     const bool applied = !stopped && !failure && current();
     if (applied) {

@@ -207,16 +207,6 @@ void CalendarModel::firstWeekdayChanged(int old)
     reloadSoon();
 }
 
-void CalendarModel::zoom(std::optional<double> factor)
-{
-    const double least
-        = m_calendarFrame.height() > 0 ? std::min(m_calendarFrame.height() / 24, maxHourHeight) : minHourHeight;
-    if (!factor)
-        setHourHeight(std::max(48.0, least));
-    else
-        setHourHeight(std::min(std::max(m_hourHeight * *factor, least), maxHourHeight));
-}
-
 // ---- Shown days and title ----
 
 QList<QDateTime> CalendarModel::days() const
@@ -259,18 +249,6 @@ QString CalendarModel::title() const
 
 // ---- Commands ----
 
-void CalendarModel::step(int pages)
-{
-    setAnchor(m_month ? addMonths(m_anchor, pages) : addDays(m_anchor, qint64(pages) * m_dayCount));
-    reloadSoon();
-}
-
-void CalendarModel::shift(int days)
-{
-    setAnchor(addDays(m_anchor, days));
-    reloadSoon();
-}
-
 void CalendarModel::go(const QDateTime& date)
 {
     const QDateTime day = startOfDay(date);
@@ -281,22 +259,6 @@ void CalendarModel::go(const QDateTime& date)
     else if (!days().contains(day))
         setAnchor(day);
     reloadSoon();
-}
-
-void CalendarModel::goToToday()
-{
-    overlay().letGoOfPicks();
-    go(Clock::shared().now());
-    setScrollKey(m_scrollKey + 1);
-}
-
-void CalendarModel::showWeek()
-{
-    const int count = int(m_defaults.integer(u"weekDays"_s).value_or(7));
-    if (m_month)
-        setMonth(false);
-    if (m_dayCount != count)
-        showDays(count);
 }
 
 void CalendarModel::showDays(int count)
@@ -324,35 +286,6 @@ void CalendarModel::showDays(int count)
         return;
     }
     setDayCount(count);
-}
-
-void CalendarModel::toggleDay()
-{
-    if (m_dayCount == 1 && !m_month && m_viewBeforeDay) {
-        const ViewBeforeDay before = *std::exchange(m_viewBeforeDay, std::nullopt);
-        showDays(before.days);
-        if (before.month)
-            setMonth(true);
-        return;
-    }
-    m_viewBeforeDay = ViewBeforeDay { m_dayCount, m_month };
-    if (m_dayCount == 1)
-        setMonth(false);
-    else
-        setDayCount(1);
-}
-
-void CalendarModel::pressDayKey(int count)
-{
-    if (m_dayKey && m_dayKey->key == count && m_dayKey->count == m_dayCount && !m_month) {
-        const int next = std::clamp(m_dayKey->up ? m_dayCount + 1 : m_dayCount - 1, 1, maxDays);
-        m_dayKey = DayKeyState { count, m_dayKey->up, next };
-        if (next != m_dayCount)
-            showDays(next);
-        return;
-    }
-    m_dayKey = DayKeyState { count, count >= m_dayCount, count };
-    showDays(count);
 }
 
 QString CalendarModel::dayKey(const QDateTime& instant)

@@ -2,14 +2,11 @@
 // user's refresh and the refresh after a structure changed on the server.
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
-#include "model/overlay/PeeksSection.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/preferences/PreferencesSection.h"
 
 #include "model/core/ClockSleep.h"
 #include "model/core/LoadFanout.h"
-#include "model/polls/PollsSection.h"
-#include "model/structures/StructuresSection.h"
 
 #include <QPointer>
 
@@ -73,23 +70,24 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
 {
     if (!m_connection)
         co_return;
-    // The pages may have changed: previews are asked for again.
-    peeks().forgetPagePreviews();
+    // What the sections forget at once (the page previews, which are asked
+    // for again) and what they read again once the overview is in.
+    for (const RefreshPart& part : m_refreshParts)
+        if (part.forget)
+            part.forget();
     QPointer<CalendarModel> self(this);
     const ServerScope begun = scope();
     const AdminAPI api = begun.api();
     // Each await lets its caller know when the scope ended meanwhile.
     if (co_await reported(begun, loadOverview(api))) {
-        // One after another; a failed read keeps the value held.
-        const std::optional<QStringList> order = co_await begun.run(orNone(api.structuresOrder()));
-        if (order)
-            self->structures().setOrder(*order);
-        const std::optional<QStringList> links = co_await begun.run(orNone(api.linksOrder()));
-        if (links)
-            self->structures().setLinksOrder(*links);
-        const std::optional<QList<Poll>> polls = co_await begun.run(orNone(api.polls()));
-        if (polls)
-            self->polls().setPolls(*polls);
+        // One after another (the structures' orders, then the polls).
+        for (std::size_t part = 0; self && part < self->m_refreshParts.size(); ++part) {
+            const std::function<QCoro::Task<void>(ServerScope, AdminAPI)> read = self->m_refreshParts[part].read;
+            if (read) {
+                QCoro::Task<void> reading = read(begun, api);
+                co_await std::move(reading);
+            }
+        }
     }
     begun.check();
     if (viewOnly) {

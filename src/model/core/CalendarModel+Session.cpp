@@ -3,6 +3,7 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/GridEditsSection.h"
@@ -53,9 +54,11 @@ void CalendarModel::setConnection(const std::optional<Connection>& connection)
     // with it what the server said of it. Not before the old scope ended:
     // its account is read from it until then.
     if (old && old != m_connection) {
-        const std::optional<Connection> saved = Connection::load(old->origin);
-        if (saved && saved->key != old->key)
-            Account::forget(old->origin, old->key, m_defaults);
+        [](QPointer<CalendarModel> self, Connection left) -> QCoro::Task<void> {
+            const std::optional<Connection> saved = co_await Connection::loadLater(left.origin);
+            if (self && saved && saved->key != left.key)
+                Account::forget(left.origin, left.key, self->m_defaults);
+        }(this, *old);
     }
 }
 
@@ -145,8 +148,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     calendars().setSeenCalendars({});
     setLoadedRange(std::nullopt);
     settingsDrafts().setSettingsDraft(std::nullopt);
-    m_leavingAction = nullptr;
-    store(m_leaving, false, Field::Leaving);
+    settingsDrafts().stayInEditor();
     editState().assignEdit(std::nullopt);
     setSheet(std::nullopt);
     editState().setSelection(std::nullopt);
@@ -163,8 +165,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     structures().setSlotCounts({});
     m_structures->reset();
     peeks().forgetPagePreviews();
-    m_detailCache.clear();
-    m_detailAhead.clear();
+    m_eventDetails->reset();
     // The workbench's snapshot is the old account's, also on the same server.
     workbench().follow(m_scope);
 
@@ -186,43 +187,72 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     m_polls->reset();
 }
 
+QCoro::Task<bool> CalendarModel::switchServer(QUrl server)
+{
+    // Also the current server: a switch still waiting for its key is not
+    // what the user asked for last.
+    const quint64 asked = askServerChange();
+    if (m_connection && m_connection->origin == server)
+        co_return true;
+    // The key is read without running anything else inside this turn; a
+    // change asked for while it is read wins, and this one stops.
+    const QPointer<CalendarModel> self(this);
+    const std::optional<Connection> loaded = co_await Connection::loadLater(server);
+    if (!self || !self->serverChangeAsked(asked) || !loaded)
+        co_return false;
+    loaded->choose();
+    self->setConnection(loaded);
+    co_return true;
+}
+
 void CalendarModel::useServer(const QUrl& server)
 {
-    if (m_connection && m_connection->origin == server)
-        return;
-    const std::optional<Connection> loaded = Connection::load(server);
-    if (!loaded)
-        return;
-    loaded->choose();
-    setConnection(loaded);
+    switchServer(server);
 }
 
 void CalendarModel::signOut()
 {
     if (!m_connection)
         return;
+    const quint64 asked = askServerChange();
     const Connection current = *m_connection;
     // A browser session is ended on its server too. The request runs on its
     // own with a copy of the signed-out connection; signing out does not wait
     // for it, and a failing server does not stop it.
     if (current.session)
         m_scope.api().endSession();
-    Connection::forget(current.origin);
     // What was kept for offline reading is the signed-out account's, whether
     // another server follows or none.
     OfflineCache::of(current.origin).clear(Account::of(current.origin, current.key, m_defaults).id);
-
-    std::optional<Connection> next;
-    const QList<QUrl> known = Connection::known();
-    const auto other
-        = std::find_if(known.cbegin(), known.cend(), [&](const QUrl& url) { return url != current.origin; });
-    if (other != known.cend())
-        next = Connection::load(*other);
-    if (next)
-        next->choose();
-    setConnection(next);
-    // The signed-out key is forgotten, and so is what the server said of it.
-    Account::forget(current.origin, current.key, m_defaults);
+    [](QPointer<CalendarModel> self, quint64 asked, Connection current) -> QCoro::Task<void> {
+        // The settings forget the server at once; the key goes after.
+        const std::optional<QUrl> leaving = current.origin;
+        const bool removed = co_await Connection::forgetLater(leaving);
+        std::optional<Connection> next;
+        const QList<QUrl> known = Connection::known();
+        const auto other
+            = std::find_if(known.cbegin(), known.cend(), [&](const QUrl& url) { return url != current.origin; });
+        if (other != known.cend()) {
+            const QUrl origin = *other;
+            next = co_await Connection::loadLater(origin);
+        }
+        if (!self)
+            co_return;
+        if (self->serverChangeAsked(asked)) {
+            if (next)
+                next->choose();
+            self->setConnection(next);
+        } else if (self->m_connection == current) {
+            // Another change was asked for meanwhile and brings its own
+            // server; until then the signed-out key is used no more.
+            self->setConnection(std::nullopt);
+        }
+        // The signed-out key is forgotten, and so is what the server said of it.
+        Account::forget(current.origin, current.key, self->m_defaults);
+        if (!removed)
+            self->setError(
+                u"The key for %1 couldn’t be removed from the key store."_s.arg(Connection::label(current.origin)));
+    }(this, asked, current);
 }
 
 QString CalendarModel::savedKey(SavedState::Setting setting) const

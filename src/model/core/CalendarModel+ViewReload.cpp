@@ -7,6 +7,7 @@
 #include "model/structures/StructuresSection.h"
 
 #include "model/core/LoadFanout.h"
+#include "model/core/ViewMerge.h"
 
 #include <QPointer>
 
@@ -29,7 +30,7 @@ bool outside(const QDateTime& start, const QDateTime& end, const QDateTime& firs
 
 } // namespace
 
-QList<CalendarEvent> CalendarModel::viewMerge(const QList<CalendarEvent>& held, const QList<CalendarEvent>& fetched,
+QList<CalendarEvent> viewMerge(const QList<CalendarEvent>& held, const QList<CalendarEvent>& fetched,
     const QDateTime& first, const QDateTime& after)
 {
     QList<CalendarEvent> merged;
@@ -41,7 +42,7 @@ QList<CalendarEvent> CalendarModel::viewMerge(const QList<CalendarEvent>& held, 
     return merged;
 }
 
-QList<StructureLayer> CalendarModel::viewMerge(const QList<StructureLayer>& held, const QList<StructureLayer>& fetched,
+QList<StructureLayer> viewMerge(const QList<StructureLayer>& held, const QList<StructureLayer>& fetched,
     const QDateTime& first, const QDateTime& after)
 {
     QHash<QString, qsizetype> byId;

@@ -6,12 +6,14 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/calendars/ImportSection.h"
 #include "model/calendars/MonthViewSection.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/GridEditsSection.h"
 #include "model/grid/PickedRangesSection.h"
 #include "model/live/LiveSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/notifications/LinksSection.h"
 #include "model/notifications/NotificationsSection.h"
 #include "model/notifications/RemindersSection.h"
@@ -126,14 +128,15 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_reach(std::make_unique<ReachSection>(*this))
     , m_undo(std::make_unique<UndoSection>(*this))
     , m_calendars(std::make_unique<CalendarsSection>(*this, *m_preferences, *m_reach))
+    , m_eventDetails(std::make_unique<EventDetailsSection>(*this, *m_reach))
     , m_structures(std::make_unique<StructuresSection>(*this, *m_calendars))
     , m_accounts(std::make_unique<AccountsSection>(*this, *m_calendars))
-    , m_editQueue(std::make_unique<EditQueueSection>(*this, *m_undo, *m_calendars))
     , m_imports(std::make_unique<ImportSection>(*this))
     , m_editState(std::make_unique<EditStateSection>(*this, *m_pickedRanges, *m_editCursor, *m_structures))
     , m_peeks(std::make_unique<PeeksSection>(*this, *m_structures))
     , m_bench(std::make_unique<WorkbenchSection>(*this, *m_calendars, *m_structures, *m_editState))
     , m_overlay(std::make_unique<OverlaySection>(*this, *m_preferences, *m_calendars, *m_structures, *m_editState))
+    , m_editQueue(std::make_unique<EditQueueSection>(*this, *m_undo, *m_calendars))
     , m_workspaces(std::make_unique<WorkspacesSection>(
           *this, m_defaults, *m_preferences, *m_calendars, *m_structures, *m_accounts, *m_editState, *m_overlay))
     , m_structureSends(std::make_unique<StructureSendsSection>(*this, *m_reach, *m_structures, *m_bench))
@@ -147,8 +150,6 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_notifications(std::make_unique<NotificationsSection>(*this, *m_workspaces, *m_polls))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(
           *this, *m_reach, *m_undo, *m_structures, *m_editState, *m_bench, *m_workspaces, *m_polls))
-    , m_offlineStart(
-          std::make_unique<OfflineStartSection>(*this, *m_reach, *m_calendars, *m_structures, *m_editQueue, *m_polls))
     , m_structureCommands(std::make_unique<StructureCommandsSection>(
           *this, *m_reach, *m_undo, *m_calendars, *m_structures, *m_editState, *m_structureSends, *m_settingsDrafts))
     , m_reminders(std::make_unique<RemindersSection>(*this))
@@ -160,10 +161,14 @@ CalendarModel::CalendarModel(QObject* parent)
           *m_polls, *m_bookings))
     , m_avoidOverlap(std::make_unique<AvoidOverlapSection>(
           *this, *m_reach, *m_calendars, *m_structures, *m_accounts, *m_workspaces, *m_structureCommands))
+    , m_navigation(std::make_unique<NavigationSection>(*this, *m_pickedRanges, *m_editCursor, *m_editState, *m_peeks,
+          *m_overlay, *m_workspaces, *m_gridDrafts, *m_polls, *m_settingsDrafts, *m_structureCommands))
+    , m_offlineStart(
+          std::make_unique<OfflineStartSection>(*this, *m_reach, *m_calendars, *m_structures, *m_editQueue, *m_polls))
     , m_rangePanel(std::make_unique<RangePanelSection>(*this, m_defaults, *m_pickedRanges, *m_editCursor, *m_reach,
-          *m_structures, *m_editState, *m_peeks, *m_workspaces, *m_gridDrafts, *m_gridEdits))
-    , m_liveUpdates(std::make_unique<LiveSection>(*this, *m_preferences, *m_reach, *m_workspaces, *m_people, *m_polls,
-          *m_notifications, *m_reminders, *m_avoidOverlap, *m_rangePanel))
+          *m_structures, *m_editState, *m_peeks, *m_workspaces, *m_gridDrafts, *m_gridEdits, *m_navigation))
+    , m_liveUpdates(std::make_unique<LiveSection>(*this, *m_preferences, *m_reach, *m_eventDetails, *m_workspaces,
+          *m_people, *m_polls, *m_notifications, *m_reminders, *m_avoidOverlap, *m_rangePanel))
 {
     m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();
@@ -176,6 +181,8 @@ CalendarModel::CalendarModel(QObject* parent)
     // layers, which sit above them.
     m_structures->setLayerStructure(
         [workspaces = m_workspaces.get()](const QString& id) { return workspaces->layerStructure(id); });
+    // The overlay's letting go of its picks ends the modes, which the polls end.
+    m_overlay->setLeaveModes([polls = m_polls.get()] { return polls->leaveModes(); });
     startUp();
 }
 

@@ -3,76 +3,16 @@
 // CalendarModel: the application's single state object, a core and the
 // sections it owns.
 //
-// The core, in the order of this header (each part names its file):
-//   Observation: Changes, changed(), observe           CalendarModel.cpp
-//   Construction, the hosts, statics, timers           CalendarModel.cpp
-//   The sections' accessors (the list below)
-//   Start-up, launch state, minute timer               CalendarModel+Launch.cpp
-//   Session and connection                             CalendarModel+Session.cpp
-//   Navigation state, commands and titles              CalendarModel+Navigation.cpp
-//   Width classes, sidebar and editor docking          CalendarModel+Width.cpp
-//   Sheets, full-screen pages, Escape, toasts, tips    CalendarModel+Sheets.cpp
-//   Server data: the overview, events and layers, the  CalendarModel+Structures.cpp,
-//   lookups, the events by event id, in-place writes   +EventLookups.cpp
-//   Visible events and shown layers                    CalendarModel+VisibleEvents.cpp
-//   Loading and refresh: load state, load window, full CalendarModel.cpp, +LoadWindow.cpp,
-//   load, reloads, view reload, reload after edits,    +Loading.cpp, +Reload.cpp,
-//   read-ahead and the detail cache                    +ViewReload.cpp, +EditReload.cpp,
-//                                                      +ReadAhead.cpp
-//
-// The sections: each holds one family's state and commands, is built on
-// `ModelSection` and has a header of its own (`<Section>.h`, with
-// `<Section>.cpp` and `<Section>+<part>.cpp`) in its family's folder under
-// src/model/ (grid/, workspaces/, structures/ …; the core's files are in
-// core/); docs/architecture.md maps every subsystem to its section and lists
-// the folders. The core builds them by floor, lowest first (the member list
-// at the end of this class), and hands each the sections it calls.
-//   workspaces()      workspaces and resources                 WorkspacesSection
-//   rangePanel()      the range panel and range text           RangePanelSection
-//   people()          people and sharing                       PeopleSection
-//   workbench()       workbench previews                       WorkbenchSection
-//   notifications()   in-app notifications                     NotificationsSection
-//   preferences()     display preferences                      PreferencesSection
-//   structures()      structures, booking pages, their data    StructuresSection
-//   structureCommands() structure and page commands, dialogs   StructureCommandsSection
-//   structureSends()  sending a structure's record, its undo    StructureSendsSection
-//   settingsDrafts()  the settings editor's draft              SettingsDraftsSection
-//   reminders()       desktop reminders                        RemindersSection
-//   links()           links of the "tolva" scheme              LinksSection
-//   monthView()       the sidebar's mini month                 MonthViewSection
-//   editState()       the edit target, the selection           EditStateSection
-//   pickedRanges()    the picked items and ranges              PickedRangesSection
-//   editCursor()      the edit cursor, the clipboard's copies  EditCursorSection
-//   gridDrafts()      the new-event draft, drawing, edit rights GridDraftsSection
-//   gridEdits()       grid edits and event changes             GridEditsSection
-//   bookings()        bookings behind events                   BookingsSection
-//   polls()           polls and the poll draft                 PollsSection
-//   accounts()        Google, iCloud, video call, my account   AccountsSection
-//   serverAdmin()     invite codes, the server's updates       ServerAdminSection
-//   reach()           the edits-off gate, the Google check     ReachSection
-//   overlay()         the availability overlay and picks       OverlaySection
-//   peeks()           shown layers and peeks                   PeeksSection
-//   calendars()       the calendar list and choice             CalendarsSection
-//   undoHistory()     undo and redo, the undo steps            UndoSection
-//   editQueue()       queued edits, sending, the outbox        EditQueueSection
-//   liveUpdates()     the live stream and change feed          LiveSection
-//   imports()         calendar files and subscriptions         ImportSection
-//   avoidOverlap()    the account-wide avoid-overlap setting   AvoidOverlapSection
-//   offlineStart()    the offline start-up, the server's watch OfflineStartSection
-//
-// A tracked property, of the core or of a section, has a getter, a setter and
-// a field in `Changes`; setters store, mark the field when the value really
-// changed, then run the property's change effect with the old value. Plain
-// properties notify no view. A derived value the core keeps (`visibleEvents`)
-// names the fields it is made from in a constant beside it
-// (`visibleEventsInputs`): a change of one drops the kept value, and a view
-// that shows it observes that same mask.
-//
-// Three values are type-wide rather than fields: the first weekday
-// (`tolvaFirstWeekday`), the event text size (`eventTextSize::current`) and
-// the pure-black dark ground (`Theme::blackDark`, set through `DisplayHost`).
-// Code with no model at hand reads them where it is; the grid build takes them
-// as arguments, so one build depends only on what it is given.
+// The core keeps state and marks: each part below names its file
+// (CalendarModel.cpp, CalendarModel+<part>.cpp). The sections each hold one
+// family's state and commands, are built on `ModelSection` and have a header
+// of their own (`<Section>.h`, with `<Section>.cpp` and `<Section>+<part>.cpp`)
+// in their family's folder under src/model/. docs/architecture.md lists every
+// section with its accessor and subsystem, its floor, and how tracked
+// properties, derived values and the type-wide values (first weekday, event
+// text size, pure-black ground) work. The core builds the sections by floor,
+// lowest first (the member list at the end of this class), and hands each the
+// sections it calls; the commands that drive several sections are theirs.
 
 #include "base/Calendar.h"
 #include "base/Clock.h"
@@ -89,7 +29,6 @@
 #include "net/AdminAPI.h"
 #include "net/Connection.h"
 #include "records/CalendarEvent.h"
-#include "records/EventDetail.h"
 #include "records/EventRef.h"
 #include "records/ManagedBooking.h"
 #include "records/Overview.h"
@@ -169,7 +108,7 @@ public:
     /// The questions as installed, outside any scope.
     Questions* installedQuestions() const { return m_questions; }
 
-    // ===== The sections (see the list above) =====
+    // ===== The sections (docs/architecture.md lists them) =====
 
     WorkspacesSection& workspaces() { return *m_workspaces; }
     const WorkspacesSection& workspaces() const { return *m_workspaces; }
@@ -213,6 +152,7 @@ public:
     ServerAdminSection& serverAdmin() { return *m_serverAdmin; }
     ReachSection& reach() { return *m_reach; }
     const ReachSection& reach() const { return *m_reach; }
+    EventDetailsSection& eventDetails() { return *m_eventDetails; }
     OfflineStartSection& offlineStart() { return *m_offlineStart; }
     const OfflineStartSection& offlineStart() const { return *m_offlineStart; }
     AvoidOverlapSection& avoidOverlap() { return *m_avoidOverlap; }
@@ -232,6 +172,7 @@ public:
     LiveSection& liveUpdates() { return *m_liveUpdates; }
     const LiveSection& liveUpdates() const { return *m_liveUpdates; }
     ImportSection& imports() { return *m_imports; }
+    NavigationSection& navigation() { return *m_navigation; }
 
     // ===== Start-up, launch state, minute timer (CalendarModel+Launch.cpp) =====
 
@@ -258,11 +199,19 @@ public:
     void setConnectShown(bool shown);
     /// The known server origins.
     QList<QUrl> servers() const;
-    /// Switches to a known server when a key is stored for it.
+    /// Switches to a known server when a key is stored for it, once the key
+    /// is read; true when the model is on that server then. A change asked
+    /// for while the key is read wins: this one stops and gives false.
+    QCoro::Task<bool> switchServer(QUrl server);
+    /// `switchServer`, not awaited.
     void useServer(const QUrl& server);
     /// Ends the session and moves to the next known server, or to none. The
     /// signed-out account's offline copy goes with it.
     void signOut();
+    /// A change of server or key asked for now: one asked for before that
+    /// still waits for the key store stops instead of completing over it.
+    quint64 askServerChange() { return ++m_serverAsks; }
+    bool serverChangeAsked(quint64 asked) const { return asked == m_serverAsks; }
     /// Asks the server under `begun` whose its key is, when nothing is
     /// remembered for the key and it was not asked yet under this scope; its
     /// answer goes to `accountNamed`. Returns at once.
@@ -302,8 +251,6 @@ public:
     /// The calendar of every navigation computation: the system's zone and locale with weeks
     /// starting on `firstWeekday`, made anew on every read.
     Calendar calendar() const;
-    std::optional<ViewBeforeDay> viewBeforeDay() const { return m_viewBeforeDay; }
-    std::optional<DayKeyState> dayKeyState() const { return m_dayKey; }
     std::optional<QDateTime> windowCenter() const { return m_windowCenter; }
     void setWindowCenter(const std::optional<QDateTime>& center) { m_windowCenter = center; }
 
@@ -325,20 +272,13 @@ public:
     /// The start of the selected item, else the cursor, else the picked range's start.
     std::optional<QDateTime> editFocusDay() const;
 
-    /// Scales `hourHeight` by `factor` within bounds, or back to the default.
-    void zoom(std::optional<double> factor);
-
     QString title() const;
     QList<QDateTime> days() const;
     QList<QDateTime> monthDays() const;
-    void step(int pages);
-    void shift(int days);
+    /// Goes to the view holding `date`'s day (stepping, shifting and going
+    /// to today are `NavigationSection`'s).
     void go(const QDateTime& date);
-    void goToToday();
-    void showWeek();
     void showDays(int count);
-    void toggleDay();
-    void pressDayKey(int count);
     /// "yyyy-MM-dd" of the instant's day in the system's zone.
     static QString dayKey(const QDateTime& instant);
     /// The event's key, `CalendarEvent::key`: "e:" + calendar id + ":" + event id
@@ -389,7 +329,7 @@ public:
     /// Makes the sidebar changes of this event-loop turn instant.
     void snapSidebar();
 
-    // ===== Sheets, full-screen pages, Escape, toasts, tips (CalendarModel+Sheets.cpp) =====
+    // ===== The sheet and full-screen pages shown, toasts, tips (CalendarModel+Sheets.cpp) =====
 
     std::optional<Sheet> sheet() const { return m_sheet; }
     void setSheet(const std::optional<Sheet>& sheet);
@@ -399,8 +339,6 @@ public:
     void setLinkToShow(const std::optional<QString>& link);
     bool structureListShown() const { return m_structureListShown; }
     void setStructureListShown(bool shown);
-    bool leaving() const { return m_leaving; }
-    bool hasLeavingAction() const { return bool(m_leavingAction); }
     std::optional<Tip> tip() const { return m_tip; }
     void setTip(const std::optional<Tip>& tip);
     std::optional<QString> toast() const { return m_toast; }
@@ -412,20 +350,6 @@ public:
     std::optional<FullScreenEditor> fullScreen() const;
     bool calendarCovered() const;
 
-    void toggle(Sheet sheet);
-    void closeFullScreen();
-    /// Runs `action` now, or once the user has answered the question about an
-    /// unsaved settings draft. `key` is the editor key of the destination.
-    /// Answers whether `action` ran now.
-    bool leaveEditor(const std::optional<QString>& key, std::function<void()> action);
-    /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
-    void confirmLeave(bool save);
-    void openStructure(const QString& id);
-    void openPage(const QString& page, const QString& structure);
-    void openPollEditor(const Poll& poll);
-    void escape();
-    void stayInEditor();
-    bool leaveModes();
     void showToast(const QString& text);
     void copy(const QString& text, const QString& toast = QStringLiteral("Link Copied"));
     /// Hands an address to the window, which opens it in the browser.
@@ -545,29 +469,10 @@ public:
 
     /// Re-reads the laid-out days and merges them into the loaded range.
     QCoro::Task<void> reloadView();
-    /// The view reload's merge: what lies wholly outside [first, after) stays
-    /// in its order (touching an edge counts as outside), the fetched copies follow.
-    static QList<CalendarEvent> viewMerge(const QList<CalendarEvent>& held, const QList<CalendarEvent>& fetched,
-        const QDateTime& first, const QDateTime& after);
-    /// The same for layers: a held layer whose structure was not fetched goes,
-    /// the others keep their listings and open spans outside the view; new
-    /// layers are appended. Not yet ordered.
-    static QList<StructureLayer> viewMerge(const QList<StructureLayer>& held, const QList<StructureLayer>& fetched,
-        const QDateTime& first, const QDateTime& after);
+    /// (Its merge of what was held with what was read is `viewMerge`, model/core/ViewMerge.h.)
     /// Reads the view back after edits reached the server: once 400 ms after
     /// a burst, and again 3 s later.
     QCoro::Task<void> reloadAfterEdit(bool structures);
-
-    // ---- Read-ahead and the detail cache (CalendarModel+ReadAhead.cpp) ----
-
-    /// Fetches an event's detail in the background, once.
-    void readAhead(const EventRef& ref);
-    /// Reads an event's detail under `begun` (the scope of the card or
-    /// selection that wants it) into the detail cache: the detail, none when
-    /// the read failed. Throws `ScopeEnded` once the scope ended.
-    QCoro::Task<std::optional<EventDetail>> readDetail(ServerScope begun, EventRef ref);
-    QHash<EventRef, EventDetail>& detailCache() { return m_detailCache; }
-    QSet<EventRef>& detailAhead() { return m_detailAhead; }
 
 Q_SIGNALS:
     /// The tracked fields that changed in the last event-loop turn; at most
@@ -622,9 +527,7 @@ private:
     WindowRequests* m_window = nullptr;
     Questions* m_questions = nullptr;
 
-    // ---- Loading, the detail cache ----
-    QHash<EventRef, EventDetail> m_detailCache;
-    QSet<EventRef> m_detailAhead;
+    // ---- Loading ----
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -646,6 +549,7 @@ private:
     std::optional<Connection> m_connection;
     ServerScope m_scope;
     bool m_connectShown = false;
+    quint64 m_serverAsks = 0;
 
     // ---- Navigation ----
     int m_dayCount = 7;
@@ -656,8 +560,6 @@ private:
     double m_hourHeight = 48;
     int m_scrollKey = 0;
     int m_firstWeekday = Calendar::defaultFirstWeekday;
-    std::optional<ViewBeforeDay> m_viewBeforeDay;
-    std::optional<DayKeyState> m_dayKey;
     std::optional<QDateTime> m_windowCenter;
 
     // ---- Width classes, sidebar, docking ----
@@ -682,8 +584,6 @@ private:
     std::optional<ManagedBooking> m_bookingToShow;
     std::optional<QString> m_linkToShow;
     bool m_structureListShown = false;
-    std::function<void()> m_leavingAction;
-    bool m_leaving = false;
     std::optional<Tip> m_tip;
     std::optional<QString> m_toast;
     std::optional<QString> m_error;
@@ -714,6 +614,12 @@ private:
         std::function<void(Changes)> action;
     };
     std::vector<Follower> m_followers;
+    // What the sections do on a refresh of the structures (`ModelSection::followRefresh`).
+    struct RefreshPart {
+        std::function<void()> forget;
+        std::function<QCoro::Task<void>(ServerScope, AdminAPI)> read;
+    };
+    std::vector<RefreshPart> m_refreshParts;
     QHash<quint64, std::shared_ptr<ClockTimer>> m_timers;
     quint64 m_nextTimer = 0;
     // Made on first use after a change of `events` (`eventIdIndex`).
@@ -731,10 +637,10 @@ private:
     std::unique_ptr<UndoSection> m_undo;
     // Floor 2
     std::unique_ptr<CalendarsSection> m_calendars;
+    std::unique_ptr<EventDetailsSection> m_eventDetails;
     // Floor 3
     std::unique_ptr<StructuresSection> m_structures;
     std::unique_ptr<AccountsSection> m_accounts;
-    std::unique_ptr<EditQueueSection> m_editQueue;
     std::unique_ptr<ImportSection> m_imports;
     // Floor 4
     std::unique_ptr<EditStateSection> m_editState;
@@ -743,6 +649,7 @@ private:
     std::unique_ptr<WorkbenchSection> m_bench;
     std::unique_ptr<OverlaySection> m_overlay;
     // Floor 6
+    std::unique_ptr<EditQueueSection> m_editQueue;
     std::unique_ptr<WorkspacesSection> m_workspaces;
     std::unique_ptr<StructureSendsSection> m_structureSends;
     std::unique_ptr<MonthViewSection> m_monthView;
@@ -753,7 +660,6 @@ private:
     // Floor 8
     std::unique_ptr<NotificationsSection> m_notifications;
     std::unique_ptr<SettingsDraftsSection> m_settingsDrafts;
-    std::unique_ptr<OfflineStartSection> m_offlineStart;
     // Floor 9
     std::unique_ptr<StructureCommandsSection> m_structureCommands;
     std::unique_ptr<RemindersSection> m_reminders;
@@ -762,7 +668,9 @@ private:
     // Floor 10
     std::unique_ptr<GridEditsSection> m_gridEdits;
     std::unique_ptr<AvoidOverlapSection> m_avoidOverlap;
+    std::unique_ptr<NavigationSection> m_navigation;
     // Floor 11
+    std::unique_ptr<OfflineStartSection> m_offlineStart;
     std::unique_ptr<RangePanelSection> m_rangePanel;
     // Floor 12
     std::unique_ptr<LiveSection> m_liveUpdates;

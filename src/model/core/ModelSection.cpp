@@ -17,6 +17,12 @@ void ModelSection::followMarks(ModelChanges fields, std::function<void(ModelChan
     m_core.m_followers.push_back({ fields, std::move(action) });
 }
 
+void ModelSection::followRefresh(
+    std::function<void()> forget, std::function<QCoro::Task<void>(ServerScope, AdminAPI)> read) const
+{
+    m_core.m_refreshParts.push_back({ std::move(forget), std::move(read) });
+}
+
 void ModelSection::after(std::chrono::milliseconds delay, std::function<void()> action) const
 {
     m_core.after(delay, std::move(action));

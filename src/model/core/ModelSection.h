@@ -2,12 +2,25 @@
 
 #include "model/core/ModelChanges.h"
 
+#include <QString>
+
+#include <QCoroTask>
+
 #include <chrono>
 #include <concepts>
 #include <functional>
+#include <optional>
 #include <utility>
 
+class AdminAPI;
 class CalendarModel;
+class ServerScope;
+
+/// How a section below the settings drafts leaves an editor: runs `action`
+/// now, or once the user has answered the question about an unsaved settings
+/// draft, and answers whether it ran now (`SettingsDraftsSection::leaveEditor`,
+/// which hands it down as the sections are made).
+using EditorLeave = std::function<bool(const std::optional<QString>& key, std::function<void()> action)>;
 
 /// The base of a model section: one feature's state and commands in a class
 /// of their own that the model owns and hands out through one accessor
@@ -67,6 +80,13 @@ protected:
     /// were made in (the sections' construction order); a section sets them up
     /// in its constructor.
     void followMarks(ModelChanges fields, std::function<void(ModelChanges)> action) const;
+    /// Takes part in each refresh of the structures
+    /// (`CalendarModel::refreshStructures`): `forget` runs as it begins, `read`
+    /// once the overview is read again, under the refresh's scope, after the
+    /// reads of the sections made before this one. Either may be empty; set up
+    /// in the constructor.
+    void followRefresh(
+        std::function<void()> forget, std::function<QCoro::Task<void>(ServerScope, AdminAPI)> read) const;
     /// Calls `action` after `delay`, unless the model is gone by then.
     void after(std::chrono::milliseconds delay, std::function<void()> action) const;
 

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 void EditStateSection::setEdit(const std::optional<EditState>& edit)
 {
-    core().leaveEditor(editorKey(edit), [this, edit] { assignEdit(edit); });
+    m_leaveEditor(editorKey(edit), [this, edit] { assignEdit(edit); });
 }
 
 std::optional<Structure> EditStateSection::editStructure() const
@@ -34,7 +34,7 @@ void EditStateSection::toggleEdit()
         opened = all.first();
     }
     const QString id = opened->id;
-    core().leaveEditor(u"structure:"_s + id, [this, id] {
+    m_leaveEditor(u"structure:"_s + id, [this, id] {
         core().setSheet(std::nullopt);
         assignEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
     });

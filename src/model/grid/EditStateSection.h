@@ -108,6 +108,9 @@ public:
     /// grid item shows; none for a mark, which is not selectable.
     void toggleSelect(const QString& itemKey, const std::optional<Selection::Item>& item, const QRectF& rect);
 
+    /// How this section leaves an editor: the settings drafts' prompt, handed down as they are made.
+    void setLeaveEditor(EditorLeave leave) { m_leaveEditor = std::move(leave); }
+
 private:
     /// Renews the keys `isSelected` reads from `selection` and the picked
     /// items, whenever either is stored.
@@ -135,4 +138,5 @@ private:
     PickedRangesSection& m_pickedRanges;
     EditCursorSection& m_editCursor;
     StructuresSection& m_structures;
+    EditorLeave m_leaveEditor;
 };

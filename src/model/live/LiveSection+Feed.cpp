@@ -8,6 +8,7 @@
 #include "model/live/LiveSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/queue/EditQueueSection.h"
 #include "model/reach/ReachSection.h"
 
@@ -80,6 +81,12 @@ QCoro::Task<void> LiveSection::syncFeed()
         co_return;
     }
     self->setEvents(self->editQueue().layered(LiveUpdates::splice(self->events(), *answer)));
+    // What was read of a changed or deleted event is the server's no longer.
+    QList<EventRef> changed = answer->gone;
+    for (const CalendarEvent& event : answer->events)
+        if (const std::optional<EventRef> ref = event.ref())
+            changed.append(*ref);
+    m_eventDetails.forgetDetails(changed);
     self->setLoadVersion(self->loadVersion() + 1);
     Perf::note(u"feed: %1 changed, %2 gone"_s.arg(answer->events.size()).arg(answer->gone.size()));
     const bool structures = !answer->gone.isEmpty()

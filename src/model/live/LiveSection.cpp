@@ -41,11 +41,13 @@ const QString people = u"people"_s;
 } // namespace liveTopic
 
 LiveSection::LiveSection(CalendarModel& core, PreferencesSection& preferences, ReachSection& reach,
-    WorkspacesSection& workspaces, PeopleSection& people, PollsSection& polls, NotificationsSection& notifications,
-    RemindersSection& reminders, AvoidOverlapSection& avoidOverlap, RangePanelSection& rangePanel)
+    EventDetailsSection& eventDetails, WorkspacesSection& workspaces, PeopleSection& people, PollsSection& polls,
+    NotificationsSection& notifications, RemindersSection& reminders, AvoidOverlapSection& avoidOverlap,
+    RangePanelSection& rangePanel)
     : ModelSection(core)
     , m_preferences(preferences)
     , m_reach(reach)
+    , m_eventDetails(eventDetails)
     , m_workspaces(workspaces)
     , m_people(people)
     , m_polls(polls)

@@ -20,8 +20,9 @@
 class LiveSection final : public LiveUpdates, private ModelSection {
 public:
     explicit LiveSection(CalendarModel& core, PreferencesSection& preferences, ReachSection& reach,
-        WorkspacesSection& workspaces, PeopleSection& people, PollsSection& polls, NotificationsSection& notifications,
-        RemindersSection& reminders, AvoidOverlapSection& avoidOverlap, RangePanelSection& rangePanel);
+        EventDetailsSection& eventDetails, WorkspacesSection& workspaces, PeopleSection& people, PollsSection& polls,
+        NotificationsSection& notifications, RemindersSection& reminders, AvoidOverlapSection& avoidOverlap,
+        RangePanelSection& rangePanel);
 
     // ---- Live stream (LiveSection.cpp) ----
 
@@ -55,6 +56,7 @@ private:
     // The sections below this one that it calls.
     PreferencesSection& m_preferences;
     ReachSection& m_reach;
+    EventDetailsSection& m_eventDetails;
     WorkspacesSection& m_workspaces;
     PeopleSection& m_people;
     PollsSection& m_polls;

@@ -150,7 +150,8 @@ QCoro::Task<void> DeviceNotifications::answer(
             connection = m_model->connection();
             scope = m_model->scope();
         } else if (Connection::known().contains(*server)) {
-            connection = Connection::load(*server);
+            const QUrl sender = *server;
+            connection = co_await Connection::loadLater(sender);
             if (connection && m_model)
                 scope = ServerScope::open(m_model, connection);
         }

@@ -130,7 +130,7 @@ void NotificationsSection::openNotification(const AppNotification& notification)
         for (const Poll& poll : m_polls.list()) {
             if (poll.id == *notification.pollId) {
                 setShown(false);
-                core().openPollEditor(poll);
+                m_polls.openPollEditor(poll);
                 return;
             }
         }

@@ -309,7 +309,7 @@ void OverlaySection::keepPicks()
 
 bool OverlaySection::letGoOfPicks()
 {
-    bool released = core().leaveModes();
+    bool released = m_leaveModes && m_leaveModes();
     if (shownStructures() || (m_editState.activeStructure() && !overlayPick())) {
         setStructureRevert(std::nullopt);
         setShownStructures(std::nullopt);

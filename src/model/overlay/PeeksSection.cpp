@@ -11,6 +11,8 @@ PeeksSection::PeeksSection(CalendarModel& core, StructuresSection& structures)
     : ModelSection(core)
     , m_structures(structures)
 {
+    // The pages may have changed: previews are asked for again.
+    followRefresh([this] { forgetPagePreviews(); }, {});
 }
 
 // ---- Peeks ----

@@ -372,7 +372,11 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
     std::optional<Connection> target = core().connection();
     const bool elsewhere = server && (!core().connection() || core().connection()->origin != *server);
     if (elsewhere) {
-        target = core().servers().contains(*server) ? Connection::load(*server) : std::nullopt;
+        const QUrl linked = *server;
+        if (core().servers().contains(linked))
+            target = co_await Connection::loadLater(linked);
+        else
+            target = std::nullopt;
         if (!target) {
             core().setError(u"Not signed in to %1"_s.arg(Connection::label(*server)));
             co_return;
@@ -421,8 +425,11 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
     if (begun.ended() || answer != 1)
         co_return;
     if (elsewhere) {
-        core().useServer(target->origin);
-        if (!core().connection() || core().connection()->origin != target->origin)
+        // A change of server or account asked for while the key is read
+        // wins: the join then goes to no one else's account.
+        const QUrl origin = target->origin;
+        const bool switched = co_await core().switchServer(origin);
+        if (!switched || core().connection() != target)
             co_return;
     }
     // The join goes through the scope of the server the model is on now.

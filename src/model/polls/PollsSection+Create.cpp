@@ -316,7 +316,7 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
     self->polls().m_pollDraftFromSlots = false;
     self->polls().storePollDraftWithin(std::nullopt);
     self->polls().m_pollDraftWindows.clear();
-    self->openPollEditor(working);
+    self->polls().openPollEditor(working);
     const QList<EventRef> sources = self->polls().m_pollDraftSources;
     self->polls().m_pollDraftSources.clear();
     if (!sources.isEmpty() && replaced)

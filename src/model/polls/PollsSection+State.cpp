@@ -4,6 +4,7 @@
 #include "model/polls/PollsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/LoadFanout.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/PickedRangesSection.h"
@@ -28,6 +29,15 @@ PollsSection::PollsSection(CalendarModel& core, PickedRangesSection& pickedRange
     , m_editState(editState)
     , m_gridDrafts(gridDrafts)
 {
+    followRefresh({}, [this](ServerScope begun, AdminAPI api) { return readPolls(std::move(begun), std::move(api)); });
+}
+
+QCoro::Task<void> PollsSection::readPolls(ServerScope begun, AdminAPI api)
+{
+    // A failed read keeps the polls held.
+    const std::optional<QList<Poll>> polls = co_await begun.run(orNone(api.polls()));
+    if (polls)
+        setPolls(*polls);
 }
 
 void PollsSection::setPolls(const QList<Poll>& polls)
@@ -71,6 +81,30 @@ QList<Poll> PollsSection::activeQuickPolls() const
         if (poll.isQuick() && poll.status != u"booked"_s)
             result.append(poll);
     return result;
+}
+
+void PollsSection::openPollEditor(const Poll& poll)
+{
+    m_leaveEditor(u"poll:"_s + poll.id, [this, poll] { openPoll(poll); });
+}
+
+bool PollsSection::leaveModes()
+{
+    bool acted = false;
+    if (m_editState.ownBooking()) {
+        m_editState.setOwnBooking(std::nullopt);
+        acted = true;
+    }
+    const std::optional<EditState> edit = m_editState.edit();
+    if (edit && edit->pollId == EditState::draftPoll()) {
+        cancelPollDraft();
+        acted = true;
+    }
+    if (m_editState.edit()) {
+        m_editState.setEdit(std::nullopt);
+        acted = true;
+    }
+    return acted;
 }
 
 void PollsSection::cancelPollDraft()

@@ -114,6 +114,11 @@ public:
     QList<Poll> activeQuickPolls() const;
     /// Throws the poll draft away; its settings changes stay for the next start to clear.
     void cancelPollDraft();
+    /// Ends the modes: the own booking, the poll draft and the edit target;
+    /// tells whether anything ended (the overlay's `letGoOfPicks` calls it).
+    bool leaveModes();
+    /// Opens `poll` in the editor, once the settings drafts' prompt lets it.
+    void openPollEditor(const Poll& poll);
     /// Closes (`open` false) or reopens a created poll, as an undoable step.
     void setPollOpen(const QString& id, bool open);
     /// `setPollOpen`, answering whether the poll was closed or reopened:
@@ -205,7 +210,12 @@ public:
     /// The poll with the settings applied, as the server would store them.
     static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
 
+    /// How this section leaves an editor: the settings drafts' prompt, handed down as they are made.
+    void setLeaveEditor(EditorLeave leave) { m_leaveEditor = std::move(leave); }
+
 private:
+    /// What a refresh of the structures reads again for this section (`followRefresh`).
+    QCoro::Task<void> readPolls(ServerScope begun, AdminAPI api);
     /// Clears what a new draft must not inherit.
     void clearForPollDraft();
     /// The draft's change effect: a time that has begun can no longer be offered.
@@ -239,6 +249,7 @@ private:
     StructuresSection& m_structures;
     EditStateSection& m_editState;
     GridDraftsSection& m_gridDrafts;
+    EditorLeave m_leaveEditor;
 };
 
 template <typename T> T PollsSection::store(T& member, const T& value, ModelField field)

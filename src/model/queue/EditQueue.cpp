@@ -30,8 +30,30 @@ void EditQueue::setStuckEdits(const QList<QueuedEdit>& edits)
 
 void EditQueue::listsChanged()
 {
+    if (m_listsHeld > 0) {
+        m_listsChangedHeld = true;
+        return;
+    }
     if (m_listsChanged)
         m_listsChanged();
+}
+
+void EditQueue::changeLists(const std::function<void()>& change)
+{
+    struct Held {
+        EditQueue& queue;
+        explicit Held(EditQueue& q)
+            : queue(q)
+        {
+            ++queue.m_listsHeld;
+        }
+        ~Held()
+        {
+            if (--queue.m_listsHeld == 0 && std::exchange(queue.m_listsChangedHeld, false))
+                queue.listsChanged();
+        }
+    } held(*this);
+    change();
 }
 
 void EditQueue::stuckChanged()
@@ -72,8 +94,10 @@ void EditQueue::addDeletion(const EventRef& ref, std::optional<RepeatScope> scop
     for (const QueuedEdit& edit : std::as_const(m_queuedEdits))
         if (!(edit.ref == ref) || edit.standsAlone())
             kept.append(edit);
-    setQueuedEdits(kept);
-    setQueuedEdits(m_queuedEdits + QList<QueuedEdit> { QueuedEdit::deletion(ref, scope) });
+    changeLists([&] {
+        setQueuedEdits(kept);
+        setQueuedEdits(m_queuedEdits + QList<QueuedEdit> { QueuedEdit::deletion(ref, scope) });
+    });
 }
 
 bool EditQueue::waitingFor(const EventRef& ref) const
@@ -89,8 +113,10 @@ void EditQueue::retryStuck()
 {
     if (m_stuckEdits.isEmpty())
         return;
-    setQueuedEdits(m_stuckEdits + m_queuedEdits);
-    setStuckEdits({});
+    changeLists([this] {
+        setQueuedEdits(m_stuckEdits + m_queuedEdits);
+        setStuckEdits({});
+    });
 }
 
 void EditQueue::setEditFlush(const std::optional<ModelTask>& task, bool retry)

@@ -43,12 +43,16 @@ public:
     void setStuckEdits(const QList<QueuedEdit>& edits);
     /// The queued edits followed by those being sent: what the layering lays over.
     QList<QueuedEdit> inFlight() const { return m_queuedEdits + m_sendingEdits; }
+    /// Runs `change`, which may set several of the three lists: `listsChanged`
+    /// runs once, after it, so that the outbox is never written with the lists
+    /// half changed (an edit moving between them missing from both).
+    void changeLists(const std::function<void()>& change);
 
     /// Merges a plain change into the last queued edit when both are of the
     /// same event with the same scope and neither stands alone; else appends it.
     void addChange(const QueuedEdit& edit);
     /// Drops the queued plain changes of `ref` (edits that stand alone stay),
-    /// then appends a deletion: two changes of the list.
+    /// then appends a deletion: one change of the lists.
     void addDeletion(const EventRef& ref, std::optional<RepeatScope> scope);
     /// Whether an edit of the event is queued or being sent (by event id alone),
     /// or the held repeat change covers it. Stuck edits do not count.
@@ -114,6 +118,9 @@ private:
 
     std::function<void()> m_listsChanged;
     std::function<void()> m_stuckChanged;
+    /// `changeLists` calls under way, and whether a list changed in them.
+    int m_listsHeld = 0;
+    bool m_listsChangedHeld = false;
     QList<QueuedEdit> m_queuedEdits;
     QList<QueuedEdit> m_sendingEdits;
     QList<QueuedEdit> m_stuckEdits;

@@ -263,12 +263,16 @@ void EditQueueSection::restoreOutbox()
         read = true;
         taken.append(other);
     }
-    if (read)
-        setStuckEdits(stuck);
-    if (!waiting.isEmpty()) {
-        Perf::note(u"outbox: "_s + QString::number(waiting.size()) + u" edits from last time, sending"_s);
-        setQueuedEdits(waiting + queuedEdits());
-    }
+    // Taken in one change: a write of the stuck edits alone would leave the
+    // waiting ones off the disk, or remove the file, until the next.
+    changeLists([&] {
+        if (read)
+            setStuckEdits(stuck);
+        if (!waiting.isEmpty()) {
+            Perf::note(u"outbox: "_s + QString::number(waiting.size()) + u" edits from last time, sending"_s);
+            setQueuedEdits(waiting + queuedEdits());
+        }
+    });
     saveOutbox();
     dropTaken(taken, *file);
     if (!waiting.isEmpty())
@@ -293,12 +297,14 @@ void EditQueueSection::outboxRenamed(const QString& former)
     if (!own.aside.isEmpty())
         reportSetAside(own.aside);
     if (own.outcome == StoredOutbox::Outcome::Read) {
-        if (!own.stuck.isEmpty())
-            setStuckEdits(own.stuck + stuckEdits());
-        if (!own.waiting.isEmpty()) {
-            Perf::note(u"outbox: "_s + QString::number(own.waiting.size()) + u" edits from last time, sending"_s);
-            setQueuedEdits(own.waiting + queuedEdits());
-        }
+        changeLists([&] {
+            if (!own.stuck.isEmpty())
+                setStuckEdits(own.stuck + stuckEdits());
+            if (!own.waiting.isEmpty()) {
+                Perf::note(u"outbox: "_s + QString::number(own.waiting.size()) + u" edits from last time, sending"_s);
+                setQueuedEdits(own.waiting + queuedEdits());
+            }
+        });
     }
     // A failed write of the former file is no longer this account's: the
     // user's file reports its own.

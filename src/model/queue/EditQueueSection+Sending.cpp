@@ -74,8 +74,11 @@ QCoro::Task<bool> EditQueueSection::sendQueued()
         }
     } turnEnd { self, turn };
 
-    queue.setQueuedEdits({});
-    queue.setSendingEdits(queue.sendingEdits() + batch);
+    // The batch moves from one list to the other in one write of the outbox.
+    queue.changeLists([&queue, &batch] {
+        queue.setQueuedEdits({});
+        queue.setSendingEdits(queue.sendingEdits() + batch);
+    });
     int accepted = 0;
     for (qsizetype i = 0; i < batch.size(); ++i) {
         const QueuedEdit edit = batch.at(i);
@@ -117,16 +120,20 @@ QCoro::Task<bool> EditQueueSection::sendQueued()
             for (const QueuedEdit& waiting : rest)
                 restRefs.insert(waiting.ref);
             sending.removeIf([&](const QueuedEdit& other) { return restRefs.contains(other.ref); });
-            lists.setSendingEdits(sending);
-            lists.setQueuedEdits(rest + lists.queuedEdits());
+            lists.changeLists([&lists, &sending, &rest] {
+                lists.setSendingEdits(sending);
+                lists.setQueuedEdits(rest + lists.queuedEdits());
+            });
             Perf::note(
                 u"outbox: "_s + QString::number(rest.size()) + u" edits kept to try again ("_s + reason + u")"_s);
             self->editQueue().armRetry();
             co_return accepted > 0;
         }
         sending.removeIf([&](const QueuedEdit& other) { return other.ref == edit.ref; });
-        lists.setSendingEdits(sending);
-        lists.setStuckEdits(lists.stuckEdits() + QList<QueuedEdit> { edit });
+        lists.changeLists([&lists, &sending, &edit] {
+            lists.setSendingEdits(sending);
+            lists.setStuckEdits(lists.stuckEdits() + QList<QueuedEdit> { edit });
+        });
         self->setError(u"A change couldn’t be saved ("_s + reason + u"). It’s kept, not lost."_s);
         Perf::note(u"outbox: an edit refused, kept aside: "_s + reason);
     }

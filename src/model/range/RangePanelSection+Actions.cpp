@@ -5,6 +5,7 @@
 
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/range/RangeMessage.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
@@ -217,7 +218,7 @@ void RangePanelSection::showPrivateLink(const QString& token)
         return;
     core().setLinkToShow(token);
     if (core().sheet() != Sheet::Links)
-        core().toggle(Sheet::Links);
+        m_navigation.toggle(Sheet::Links);
 }
 
 void RangePanelSection::askDeletePrivateLink(const PrivateLink& link)

@@ -38,7 +38,8 @@ QString rangePanelSeconds(const QDateTime& instant)
 
 RangePanelSection::RangePanelSection(CalendarModel& core, Defaults defaults, PickedRangesSection& pickedRanges,
     EditCursorSection& editCursor, ReachSection& reach, StructuresSection& structures, EditStateSection& editState,
-    PeeksSection& peeks, WorkspacesSection& workspaces, GridDraftsSection& gridDrafts, GridEditsSection& gridEdits)
+    PeeksSection& peeks, WorkspacesSection& workspaces, GridDraftsSection& gridDrafts, GridEditsSection& gridEdits,
+    NavigationSection& navigation)
     : RangePanelState(std::move(defaults))
     , ModelSection(core)
     , m_pickedRanges(pickedRanges)
@@ -50,6 +51,7 @@ RangePanelSection::RangePanelSection(CalendarModel& core, Defaults defaults, Pic
     , m_workspaces(workspaces)
     , m_gridDrafts(gridDrafts)
     , m_gridEdits(gridEdits)
+    , m_navigation(navigation)
 {
     onChanged = [this] { mark(ModelField::RangePanel); };
 }

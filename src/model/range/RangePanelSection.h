@@ -37,7 +37,8 @@ class RangePanelSection final : public RangePanelState, private ModelSection {
 public:
     RangePanelSection(CalendarModel& core, Defaults defaults, PickedRangesSection& pickedRanges,
         EditCursorSection& editCursor, ReachSection& reach, StructuresSection& structures, EditStateSection& editState,
-        PeeksSection& peeks, WorkspacesSection& workspaces, GridDraftsSection& gridDrafts, GridEditsSection& gridEdits);
+        PeeksSection& peeks, WorkspacesSection& workspaces, GridDraftsSection& gridDrafts, GridEditsSection& gridEdits,
+        NavigationSection& navigation);
 
     // ---- Range text (RangePanelSection+Text.cpp) ----
 
@@ -144,4 +145,5 @@ private:
     WorkspacesSection& m_workspaces;
     GridDraftsSection& m_gridDrafts;
     GridEditsSection& m_gridEdits;
+    NavigationSection& m_navigation;
 };

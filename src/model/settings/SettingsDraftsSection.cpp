@@ -95,6 +95,45 @@ SettingsDraftsSection::SettingsDraftsSection(CalendarModel& core, ReachSection& 
     , m_workspaces(workspaces)
     , m_polls(polls)
 {
+    // The sections below leave their editors through the prompt.
+    const EditorLeave leave = [this](const std::optional<QString>& key, std::function<void()> action) {
+        return leaveEditor(key, std::move(action));
+    };
+    m_editState.setLeaveEditor(leave);
+    m_workspaces.setLeaveEditor(leave);
+    m_polls.setLeaveEditor(leave);
+}
+
+bool SettingsDraftsSection::leaveEditor(const std::optional<QString>& key, std::function<void()> action)
+{
+    // Going to the editor that owns the draft keeps it.
+    if (!m_settingsDraft || (key && *key == m_settingsDraft->key)) {
+        action();
+        return true;
+    }
+    // Otherwise the user decides, also for a draft of an editor that is no
+    // longer on screen: unsaved settings are never thrown away unasked.
+    m_leavingAction = std::move(action);
+    store(m_leaving, true, ModelField::Leaving);
+    return false;
+}
+
+void SettingsDraftsSection::stayInEditor()
+{
+    m_leavingAction = nullptr;
+    store(m_leaving, false, ModelField::Leaving);
+}
+
+void SettingsDraftsSection::confirmLeave(bool save)
+{
+    const std::function<void()> action = std::exchange(m_leavingAction, nullptr);
+    store(m_leaving, false, ModelField::Leaving);
+    if (save)
+        saveSettingsDraft();
+    else
+        discardSettingsDraft();
+    if (action)
+        action();
 }
 
 void SettingsDraftsSection::setSettingsDraft(const std::optional<SettingsDraft>& draft)

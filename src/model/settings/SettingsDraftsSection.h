@@ -70,6 +70,20 @@ public:
     /// draft (unless a newer one exists) and leaves no undo step.
     void saveSettingsDraft();
 
+    // ---- Leaving an editor (the unsaved-changes prompt) ----
+
+    /// Runs `action` now, or once the user has answered the question about an
+    /// unsaved settings draft. `key` is the editor key of the destination.
+    /// Answers whether `action` ran now. The sections below leave an editor
+    /// through this, handed to them as they are made (`EditorLeave`).
+    bool leaveEditor(const std::optional<QString>& key, std::function<void()> action);
+    /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
+    void confirmLeave(bool save);
+    /// Answers the prompt by staying: the draft and the editor stay, the way out is forgotten.
+    void stayInEditor();
+    bool leaving() const { return m_leaving; }
+    bool hasLeavingAction() const { return bool(m_leavingAction); }
+
 private:
     /// The draft a structure change goes into: the open editor's, or a new
     /// one of the structure (not stored yet); none when the change is ignored.
@@ -86,6 +100,8 @@ private:
 
     std::optional<SettingsDraft> m_settingsDraft;
     DraftedStructures m_draftedStructures;
+    std::function<void()> m_leavingAction;
+    bool m_leaving = false;
 
     // The sections below this one that it calls.
     ReachSection& m_reach;

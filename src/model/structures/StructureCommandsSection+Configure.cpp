@@ -2,6 +2,8 @@
 // mode), the question that follows a changed catchphrase, and the renaming of
 // the structure's events with its undo step.
 #include "model/structures/StructureCommandsSection.h"
+
+#include "base/BlankText.h"
 #include "model/structures/StructureSendsSection.h"
 
 #include "model/core/CalendarModel.h"
@@ -15,19 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// Spaces and tabs trimmed from both ends; line breaks stay.
-QString configureTrimmed(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QCoro::Task<std::optional<UndoStep>> runRenaming(CalendarModel& model, QString id, QJsonObject raw)
 {
@@ -78,7 +67,7 @@ void StructureCommandsSection::saveConfigure(const QString& structureId, const C
     const ConfigureDraft base(*found);
     const RawEdit edit = [draft, base](QJsonObject& raw) { draft.apply(raw, base); };
     const QString old = found->eventName;
-    const QString trimmed = configureTrimmed(draft.eventName);
+    const QString trimmed = trimmedBlanks(draft.eventName);
     const QString next = trimmed.isEmpty() ? old : trimmed;
     const QString id = structureId;
 

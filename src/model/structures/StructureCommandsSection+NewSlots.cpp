@@ -1,6 +1,8 @@
 // StructureCommandsSection: adding a booking page ("bookable slots") to a structure.
 #include "model/structures/StructureCommandsSection.h"
 
+#include "base/BlankText.h"
+
 #include "model/core/CalendarModel.h"
 #include "model/reach/ReachSection.h"
 
@@ -9,22 +11,6 @@
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString newSlotsTrimmed(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
 
 void StructureCommandsSection::askNewSlots(const QString& structureId)
 {
@@ -66,7 +52,7 @@ QJsonObject StructureCommandsSection::newPageRecord(
 
 void StructureCommandsSection::createPage(const QString& structureId, const QString& name)
 {
-    const QString title = newSlotsTrimmed(name);
+    const QString title = trimmedBlanks(name);
     if (title.isEmpty())
         return;
     saveStructure(structureId, [title](QJsonObject& raw) {

@@ -2,6 +2,8 @@
 // archive, delete and restore structures on the server, with their undo steps.
 #include "model/structures/StructureCommandsSection.h"
 
+#include "base/BlankText.h"
+
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
@@ -22,19 +24,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using ServerCall = UndoSection::ServerCall;
-
-/// Blanks at either end of a name: spaces and tabs; line breaks stay.
-QString trimmedName(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QCoro::Task<void> switchSteps(QPointer<CalendarModel> model, QString id, bool manual, QStringList order,
     StructureCommandsSection::RawEdit setMode)
@@ -176,7 +165,7 @@ void StructureCommandsSection::renameStructure(const QString& id, const QString&
 {
     if (m_reach.editsRefused() || !core().connection())
         return;
-    const QString trimmed = trimmedName(name);
+    const QString trimmed = trimmedBlanks(name);
     if (trimmed.isEmpty())
         return;
     saveStructure(id, [trimmed](QJsonObject& raw) { raw.insert(u"name"_s, trimmed); });

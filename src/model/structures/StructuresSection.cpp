@@ -4,6 +4,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/LoadFanout.h"
 #include "model/core/Tried.h"
 
 #include "model/core/ServerScope.h"
@@ -18,6 +19,18 @@ StructuresSection::StructuresSection(CalendarModel& core, CalendarsSection& cale
     : ModelSection(core)
     , m_calendars(calendars)
 {
+    followRefresh({}, [this](ServerScope begun, AdminAPI api) { return readOrders(std::move(begun), std::move(api)); });
+}
+
+QCoro::Task<void> StructuresSection::readOrders(ServerScope begun, AdminAPI api)
+{
+    // One after another; a failed read keeps the value held.
+    const std::optional<QStringList> order = co_await begun.run(orNone(api.structuresOrder()));
+    if (order)
+        setOrder(*order);
+    const std::optional<QStringList> links = co_await begun.run(orNone(api.linksOrder()));
+    if (links)
+        setLinksOrder(*links);
 }
 
 // ---- Server data ----

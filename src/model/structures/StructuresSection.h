@@ -92,6 +92,8 @@ public:
     static constexpr int slotCountsAtOnce = 6;
 
 private:
+    /// What a refresh of the structures reads again for this section (`followRefresh`).
+    QCoro::Task<void> readOrders(ServerScope begun, AdminAPI api);
     LayerStructure m_layerStructure;
     QHash<QString, QJsonObject> m_rawStructures;
     QHash<QString, SlotCount> m_slotCounts;

@@ -1,5 +1,7 @@
 #include "model/workspaces/WorkspaceStore.h"
 
+#include "base/BlankText.h"
+
 #include "net/APIError.h"
 
 #include <QCollator>
@@ -47,19 +49,6 @@ qsizetype graphemes(const QString& text)
     while (finder.toNextBoundary() != -1)
         ++count;
     return count;
-}
-
-/// Trims spaces and tabs only, as the title's pieces are read.
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (from < to && blank(text.at(from)))
-        ++from;
-    while (to > from && blank(text.at(to - 1)))
-        --to;
-    return text.mid(from, to - from);
 }
 
 QStringList tokens(const QString& folded)
@@ -525,7 +514,7 @@ std::optional<EventBooking> WorkspaceStore::booking(const CalendarEvent& event) 
     QStringList pieces = event.title.split(kPieceSeparator);
     pieces.removeFirst();
     for (QString& piece : pieces)
-        piece = trimBlanks(piece);
+        piece = trimmedBlanks(piece);
     // An empty piece (" -  - ") names nobody and no state.
     pieces.removeIf([](const QString& piece) { return piece.isEmpty(); });
     BookingState state = BookingState::Confirmed;

@@ -7,6 +7,8 @@
 // creation whose answer goes into the store and back to the caller.
 #include "model/workspaces/WorkspacesSection.h"
 
+#include "base/BlankText.h"
+
 #include "model/accounts/AccountsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"
@@ -19,19 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Spaces and tabs only: a line break in a name stays.
-QString commandsTrimmedName(const QString& name)
-{
-    qsizetype from = 0;
-    qsizetype to = name.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (from < to && blank(name.at(from)))
-        ++from;
-    while (to > from && blank(name.at(to - 1)))
-        --to;
-    return name.mid(from, to - from);
-}
 
 QCoro::Task<void> commandsDeletingWorkspace(QPointer<CalendarModel> model, AdminAPI api, QString id, bool calendars)
 {
@@ -72,12 +61,12 @@ QCoro::Task<Resource> commandsSharing(AdminAPI api, QString id, bool on, MemberR
 
 void WorkspacesSection::openWorkspace(const QString& id)
 {
-    core().leaveEditor(u"workspace:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::workspace(id)); });
+    m_leaveEditor(u"workspace:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::workspace(id)); });
 }
 
 void WorkspacesSection::openResource(const QString& id)
 {
-    core().leaveEditor(u"resource:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::resource(id)); });
+    m_leaveEditor(u"resource:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::resource(id)); });
 }
 
 void WorkspacesSection::openEditing(const WorkspaceStore::Editing& editing)
@@ -128,7 +117,7 @@ QCoro::Task<bool> WorkspacesSection::updateWorkspace(
 
 void WorkspacesSection::renameWorkspace(const QString& id, const QString& name)
 {
-    const QString trimmed = commandsTrimmedName(name);
+    const QString trimmed = trimmedBlanks(name);
     if (trimmed.isEmpty())
         return;
     QJsonObject patch;
@@ -190,7 +179,7 @@ QCoro::Task<bool> WorkspacesSection::updateResource(
 
 void WorkspacesSection::renameResource(const QString& id, const QString& name)
 {
-    const QString trimmed = commandsTrimmedName(name);
+    const QString trimmed = trimmedBlanks(name);
     if (trimmed.isEmpty())
         return;
     QJsonObject patch;

@@ -152,7 +152,11 @@ QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional
     // Where the code would go: the server the link names, else the current one.
     QUrl target;
     if (server && (!core().connection() || core().connection()->origin != *server)) {
-        if (!core().servers().contains(*server) || !Connection::load(*server)) {
+        const QUrl linked = *server;
+        std::optional<Connection> saved;
+        if (core().servers().contains(linked))
+            saved = co_await Connection::loadLater(linked);
+        if (!saved) {
             core().setError(u"Not signed in to "_s + Connection::label(*server));
             co_return;
         }
@@ -174,8 +178,13 @@ QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional
     if (!join || asking.ended())
         co_return;
 
+    // A change of server or account asked for while the key is read wins:
+    // the join then goes nowhere, not to whoever is signed in by then.
+    bool switched = true;
     if (!core().connection() || core().connection()->origin != target)
-        core().useServer(target);
+        switched = co_await core().switchServer(target);
+    if (!switched)
+        co_return;
     if (!core().connection() || core().connection()->origin != target) {
         core().setError(u"Not signed in to "_s + label);
         co_return;

@@ -476,11 +476,18 @@ public:
     {
         if (!widget()->isEnabled())
             return QAccessibleWidget::actionNames();
-        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+        QStringList own { pressAction() };
+        if (m_control->accessibleState().checkable)
+            own.append(toggleAction());
+        return own + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& action) override
     {
+        if (widget()->isEnabled() && action == toggleAction() && m_control->accessibleState().checkable) {
+            m_control->accessibleToggle();
+            return;
+        }
         if (action != pressAction() || !widget()->isEnabled()) {
             QAccessibleWidget::doAction(action);
             return;

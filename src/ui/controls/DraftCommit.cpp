@@ -2,6 +2,9 @@
 
 #include "ui/controls/TolvaLineEdit.h"
 
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+
 #include <utility>
 
 DraftCommit::DraftCommit(TolvaLineEdit* editor, std::function<void()> commit, std::function<void()> restore)
@@ -10,20 +13,52 @@ DraftCommit::DraftCommit(TolvaLineEdit* editor, std::function<void()> commit, st
     , m_restore(std::move(restore))
 {
     connect(editor, &QLineEdit::returnPressed, this, [this] { finish(); });
-    connect(editor, &QLineEdit::textChanged, this, [this] {
-        if (m_focused && !m_writing)
-            m_edited = true;
-    });
-    connect(editor, &TolvaLineEdit::focusGained, this, [this] {
-        m_focused = true;
+    connect(editor, &QLineEdit::textChanged, this, [this] { typed(); });
+    connect(editor, &TolvaLineEdit::focusGained, this, [this] { gained(); });
+    connect(editor, &TolvaLineEdit::focusLost, this, [this] { lost(); });
+}
+
+DraftCommit::DraftCommit(QPlainTextEdit* editor, std::function<void()> commit, std::function<void()> restore)
+    : QObject(editor)
+    , m_commit(std::move(commit))
+    , m_restore(std::move(restore))
+{
+    connect(editor, &QPlainTextEdit::textChanged, this, [this] { typed(); });
+    editor->installEventFilter(this);
+}
+
+bool DraftCommit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        gained();
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            lost();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DraftCommit::gained()
+{
+    // The focus coming back from a context menu goes on with the same edit.
+    if (!m_focused)
         m_edited = false;
-    });
-    connect(editor, &TolvaLineEdit::focusLost, this, [this] {
-        if (!m_focused)
-            return;
-        m_focused = false;
-        finish();
-    });
+    m_focused = true;
+}
+
+void DraftCommit::lost()
+{
+    if (!m_focused)
+        return;
+    m_focused = false;
+    finish();
+}
+
+void DraftCommit::typed()
+{
+    if (m_focused && !m_writing)
+        m_edited = true;
 }
 
 void DraftCommit::writing(const std::function<void()>& write)

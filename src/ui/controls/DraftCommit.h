@@ -4,21 +4,26 @@
 
 #include <functional>
 
+class QPlainTextEdit;
 class TolvaLineEdit;
 
 /// The commit moments of a field that keeps a typed draft beside the caller's
-/// committed value: Return, and the focus leaving the editor after it held it.
-/// It follows whether the editor holds the focus, so the field can leave the
-/// user's typing alone meanwhile, and whether the user has typed since the
-/// focus came or since the caller's value last changed: only then do Return
-/// and leaving commit the text; otherwise leaving shows the current value
-/// again (`restore`), so an untouched text never goes back over a newer value.
+/// committed value: Return (in a one-line editor), and the focus leaving the
+/// editor after it held it. It follows whether the editor holds the focus, so
+/// the field can leave the user's typing alone meanwhile, and whether the user
+/// has typed since the focus came or since the caller's value last changed:
+/// only then do Return and leaving commit the text; otherwise leaving shows
+/// the current value again (`restore`), so an untouched text never goes back
+/// over a newer value. A context menu taking the focus for a moment does not
+/// end the edit (nor, for a multi-line editor, another window taking over).
 /// Owned by the editor.
 class DraftCommit : public QObject {
     Q_OBJECT
 
 public:
     DraftCommit(TolvaLineEdit* editor, std::function<void()> commit, std::function<void()> restore = {});
+    /// A multi-line editor: Return makes a new line, only leaving commits.
+    DraftCommit(QPlainTextEdit* editor, std::function<void()> commit, std::function<void()> restore = {});
 
     /// The editor holds the focus (from its focus gain to its focus loss).
     bool focused() const { return m_focused; }
@@ -30,7 +35,13 @@ public:
     /// Runs `write` (the field writing its own text) without counting it as typing.
     void writing(const std::function<void()>& write);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void gained();
+    void lost();
+    void typed();
     void finish();
 
     std::function<void()> m_commit;

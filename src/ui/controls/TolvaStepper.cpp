@@ -1,5 +1,7 @@
 #include "ui/controls/TolvaStepper.h"
 
+#include "base/BlankText.h"
+
 #include "ui/controls/DraftCommit.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/StepGlyph.h"
@@ -17,15 +19,6 @@
 #include <limits>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool isSpaceOrTab(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-} // namespace
 
 TolvaStepper::TolvaStepper(std::optional<qint64> value, const QString& placeholder, Range range, QWidget* parent)
     : QWidget(parent)
@@ -113,17 +106,6 @@ std::optional<qint64> TolvaStepper::normalise(qint64 n, Range range)
     return v;
 }
 
-QString TolvaStepper::trim(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isSpaceOrTab(text[start]))
-        ++start;
-    while (end > start && isSpaceOrTab(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
-
 void TolvaStepper::setDraft(const QString& text)
 {
     if (text == m_edit->text())
@@ -151,7 +133,7 @@ bool TolvaStepper::savesCleared(const QString& trimmed)
 
 void TolvaStepper::save()
 {
-    const QString trimmed = trim(m_edit->text());
+    const QString trimmed = trimmedBlanks(m_edit->text());
     if (savesCleared(trimmed))
         return;
     const std::optional<qint64> n = number(trimmed);
@@ -180,7 +162,7 @@ void TolvaStepper::draftChanged()
 {
     if (m_writing || !m_commit->focused() || !SettingsEditor::seLive(this))
         return;
-    const QString trimmed = trim(m_edit->text());
+    const QString trimmed = trimmedBlanks(m_edit->text());
     if (savesCleared(trimmed))
         return;
     const std::optional<qint64> n = number(trimmed);

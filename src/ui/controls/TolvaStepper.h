@@ -48,8 +48,6 @@ public:
     static std::optional<qint64> number(QStringView trimmed);
     /// Clamps into `range`; 0 becomes none.
     static std::optional<qint64> normalise(qint64 n, Range range);
-    /// Removes spaces and tabs at both ends (line breaks stay).
-    static QString trim(const QString& text);
 
     /// Steps from the committed value by `amount` (the glyphs: +1 and -1).
     void step(qint64 amount);

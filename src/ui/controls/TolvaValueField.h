@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class DraftCommit;
+class TextDraft;
 class TolvaFieldBox;
 class TolvaLineEdit;
 
@@ -17,7 +17,7 @@ class TolvaValueField : public QWidget {
 public:
     TolvaValueField(const QString& placeholder, const QString& value, QWidget* parent = nullptr);
 
-    QString value() const { return m_value; }
+    QString value() const;
     /// The caller's committed value changed.
     void setValue(const QString& value);
     /// What the field shows and the user types.
@@ -30,11 +30,7 @@ Q_SIGNALS:
     void saved(const QString& value);
 
 private:
-    void save();
-    void draftChanged();
-
-    QString m_value;
-    DraftCommit* m_commit;
     TolvaLineEdit* m_edit;
+    TextDraft* m_draft;
     TolvaFieldBox* m_box;
 };

@@ -1,22 +1,18 @@
 #include "ui/fields/EditorTextArea.h"
 
-#include "ui/controls/SettingsEditor.h"
+#include "ui/controls/TextDraft.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 EditorTextArea::EditorTextArea(const QString& value, QWidget* parent)
     : QWidget(parent)
-    , m_value(value)
     , m_edit(new QPlainTextEdit)
 {
     m_edit->setFrameShape(QFrame::NoFrame);
@@ -28,97 +24,63 @@ EditorTextArea::EditorTextArea(const QString& value, QWidget* parent)
     m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     m_edit->document()->setDocumentMargin(0);
     m_edit->setFont(TolvaFont::field());
-    m_edit->setPlainText(value);
     m_edit->installEventFilter(this);
+    m_draft = new TextDraft(m_edit, value);
+    connect(m_draft, &TextDraft::saved, this, &EditorTextArea::saved);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 7, 10, 7);
     layout->addWidget(m_edit, 0, Qt::AlignTop);
     setMinimumHeight(minHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-        fit();
-        if (!m_focused || m_writing)
-            return;
-        m_edited = true;
-        if (SettingsEditor::seLive(this))
-            save();
-    });
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { fit(); });
     fit();
 }
 
-void EditorTextArea::show(const QString& text)
+QString EditorTextArea::value() const
 {
-    if (m_edit->toPlainText() == text)
-        return;
-    m_writing = true;
-    m_edit->setPlainText(text);
-    m_writing = false;
+    return m_draft->value();
 }
 
 void EditorTextArea::setValue(const QString& value)
 {
-    if (value != m_value)
-        m_edited = false;
-    m_value = value;
-    if (!m_focused)
-        show(value);
+    m_draft->setValue(value);
 }
 
 QString EditorTextArea::text() const
 {
-    return m_edit->toPlainText();
+    return m_draft->text();
+}
+
+bool EditorTextArea::isFocused() const
+{
+    return m_draft->focused();
 }
 
 int EditorTextArea::shownLines() const
 {
-    int lines = 0;
-    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    return std::clamp(lines, minLines, maxLines);
+    return std::clamp(TextDraft::lineCount(m_edit), minLines, maxLines);
 }
 
 void EditorTextArea::fit()
 {
     const int line = m_edit->fontMetrics().lineSpacing();
-    int lines = 0;
-    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     // A scroll bar only once the text outgrows the 8 lines.
-    m_edit->setVerticalScrollBarPolicy(lines > maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_edit->setVerticalScrollBarPolicy(
+        TextDraft::lineCount(m_edit) > maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_edit->setFixedHeight(shownLines() * line + 4);
     setFixedHeight(std::max(minHeight, m_edit->height() + 14));
 }
 
 void EditorTextArea::save()
 {
-    const QString trimmed = m_edit->toPlainText().trimmed();
-    if (trimmed != m_value)
-        Q_EMIT saved(trimmed);
+    m_draft->save();
 }
 
 bool EditorTextArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit) {
-        if (event->type() == QEvent::FocusIn) {
-            m_focused = true;
-            m_edited = false;
-        } else if (event->type() == QEvent::FocusOut && m_focused) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            // A context menu or another window taking over does not end the edit.
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-                m_focused = false;
-                // Only what the user typed since the focus or the last outside
-                // change goes back; an untouched text shows the value again.
-                if (m_edited)
-                    save();
-                else
-                    show(m_value);
-            }
-        } else if (event->type() == QEvent::Resize) {
-            fit();
-        }
-    }
+    if (watched == m_edit && event->type() == QEvent::Resize)
+        fit();
     return QWidget::eventFilter(watched, event);
 }
 

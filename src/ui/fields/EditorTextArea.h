@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class TextDraft;
 
 /// A multi-line input for longer text: 2 lines high when short, growing with
 /// its text up to 8 lines, then scrolling. It hands the trimmed text back
@@ -20,10 +21,10 @@ public:
 
     explicit EditorTextArea(const QString& value, QWidget* parent = nullptr);
 
-    QString value() const { return m_value; }
+    QString value() const;
     void setValue(const QString& value);
     QString text() const;
-    bool isFocused() const { return m_focused; }
+    bool isFocused() const;
     QPlainTextEdit* editor() const { return m_edit; }
     /// How many lines the area shows for its text now (2 to 8).
     int shownLines() const;
@@ -38,11 +39,7 @@ protected:
 
 private:
     void fit();
-    void show(const QString& text);
 
-    QString m_value;
     QPlainTextEdit* m_edit;
-    bool m_focused = false;
-    bool m_edited = false;
-    bool m_writing = false;
+    TextDraft* m_draft;
 };

@@ -1,7 +1,6 @@
 #include "ui/fields/PrefixedField.h"
 
-#include "ui/controls/DraftCommit.h"
-#include "ui/controls/SettingsEditor.h"
+#include "ui/controls/TextDraft.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -12,7 +11,6 @@
 
 PrefixedField::PrefixedField(const QString& prefix, const QString& value, QWidget* parent)
     : QWidget(parent)
-    , m_value(value)
     , m_prefix(new TolvaLabel(
           prefix, TolvaFont::field(), [](const TolvaPalette& p) { return p.placeholder(); },
           TolvaLabel::Lines::OneWhole))
@@ -30,37 +28,31 @@ PrefixedField::PrefixedField(const QString& prefix, const QString& value, QWidge
     layout->addWidget(m_box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
-    m_edit->setText(value);
-    m_commit = new DraftCommit(
-        m_edit, [this] { save(); }, [this] { m_edit->setText(m_value); });
-    connect(m_edit, &QLineEdit::textChanged, this, [this] {
-        if (m_commit->focused() && m_commit->edited() && SettingsEditor::seLive(this))
-            save();
-    });
+    m_draft = new TextDraft(m_edit, value);
+    connect(m_draft, &TextDraft::saved, this, &PrefixedField::saved);
+}
+
+QString PrefixedField::value() const
+{
+    return m_draft->value();
 }
 
 void PrefixedField::setValue(const QString& value)
 {
-    if (value != m_value)
-        m_commit->valueChanged();
-    m_value = value;
-    if (!m_commit->focused() && m_edit->text() != value)
-        m_edit->setText(value);
+    m_draft->setValue(value);
 }
 
 QString PrefixedField::text() const
 {
-    return m_edit->text();
+    return m_draft->text();
 }
 
 bool PrefixedField::isFocused() const
 {
-    return m_commit->focused();
+    return m_draft->focused();
 }
 
 void PrefixedField::save()
 {
-    const QString trimmed = m_edit->text().trimmed();
-    if (trimmed != m_value)
-        Q_EMIT saved(trimmed);
+    m_draft->save();
 }

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class DraftCommit;
+class TextDraft;
 class TolvaFieldBox;
 class TolvaLabel;
 class TolvaLineEdit;
@@ -19,7 +19,7 @@ class PrefixedField : public QWidget {
 public:
     PrefixedField(const QString& prefix, const QString& value, QWidget* parent = nullptr);
 
-    QString value() const { return m_value; }
+    QString value() const;
     void setValue(const QString& value);
     QString text() const;
     bool isFocused() const;
@@ -32,9 +32,8 @@ Q_SIGNALS:
     void saved(const QString& value);
 
 private:
-    QString m_value;
     TolvaLabel* m_prefix;
     TolvaLineEdit* m_edit;
     TolvaFieldBox* m_box;
-    DraftCommit* m_commit;
+    TextDraft* m_draft;
 };

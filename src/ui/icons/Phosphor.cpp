@@ -21,7 +21,6 @@ struct Set {
     QHash<QString, QByteArray> paths;
     QStringList names;
     std::map<QString, Icon> parsed;
-    int parses = 0;
 };
 
 Set& set()
@@ -103,7 +102,6 @@ std::optional<Icon> Phosphor::icon(const std::optional<QString>& name)
     const auto path = s.paths.constFind(*name);
     if (path == s.paths.constEnd())
         return std::nullopt;
-    ++s.parses;
     return s.parsed.emplace(*name, Icon(QByteArrayView(*path), 256)).first->second;
 }
 
@@ -156,7 +154,10 @@ void Phosphor::resetForTesting(const QString& file)
     set().file = file;
 }
 
-int Phosphor::parseCount()
+QStringList Phosphor::parsedNames()
 {
-    return set().parses;
+    QStringList names;
+    for (const auto& [name, icon] : set().parsed)
+        names.append(name);
+    return names;
 }

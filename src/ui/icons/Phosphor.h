@@ -35,6 +35,6 @@ public:
     static QString defaultFile();
     /// Reads the set from `file` on next use and forgets every parsed icon (tests).
     static void resetForTesting(const QString& file);
-    /// How many path data strings have been parsed since the last reset (tests).
-    static int parseCount();
+    /// The names of the icons parsed and kept so far, sorted.
+    static QStringList parsedNames();
 };

@@ -435,6 +435,30 @@ void FadeTruncated::paint(
 
 // ---- ListAddButton ----
 
+ListHoverTarget::ListHoverTarget(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_Hover);
+}
+
+void ListHoverTarget::enterEvent(QEnterEvent*)
+{
+    m_hover = true;
+    update();
+}
+
+void ListHoverTarget::leaveEvent(QEvent*)
+{
+    m_hover = false;
+    update();
+}
+
+void ListHoverTarget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        clicked(event);
+}
+
 ListAddButton::ListAddButton(double size, const QString& help, std::function<void()> action, QWidget* parent)
     : QWidget(parent)
     , m_size(size)

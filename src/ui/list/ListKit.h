@@ -18,6 +18,7 @@
 
 class QEvent;
 class QInputEvent;
+class QMouseEvent;
 class QPainter;
 
 /// A widget's scheme (dark or light), looked up once. Finding it walks up
@@ -121,6 +122,27 @@ public:
     /// Draws `text` from the leading edge of `box`, vertically centred, clipped to the box.
     static void paint(
         QPainter& painter, const QRectF& box, const QString& text, const QFont& font, const QColor& color);
+};
+
+/// A painted target tinted while the pointer is over it that acts on a left
+/// click released inside it (`clicked`).
+class ListHoverTarget : public QWidget {
+    Q_OBJECT
+
+public:
+    bool hovered() const { return m_hover; }
+
+protected:
+    explicit ListHoverTarget(QWidget* parent = nullptr);
+
+    virtual void clicked(const QMouseEvent* event) = 0;
+
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_hover = false;
 };
 
 /// The "+" beside a section heading: a `size` square glyph answering clicks in

@@ -81,7 +81,6 @@ bool WindowPicture::ready() const
 
 void WindowPicture::takePicture()
 {
-    ++m_taken;
     m_veiledWith = QColor();
     m_current = true;
     const qreal ratio = devicePixelRatioF();

@@ -35,8 +35,6 @@ public:
     bool ready() const;
     /// Whether the picture is believed to match what lies beneath.
     bool current() const { return m_current; }
-    /// How many times the picture was taken by rendering the views below (tests, benchmarks).
-    int picturesTaken() const { return m_taken; }
 
 protected:
     bool event(QEvent* event) override;
@@ -63,5 +61,4 @@ private:
     QColor m_lastVeil;
     bool m_covering = false;
     bool m_current = false;
-    int m_taken = 0;
 };

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "ui/settings/SEOptionList.h"
-
-#include <QPointer>
-#include <QStringList>
-#include <QWidget>
+#include "ui/settings/SEPopoverSelect.h"
 
 class TolvaDropdownLabel;
-class TolvaPopover;
 
 /// A drop-down that sums up a choice of several ids as a count and a noun
 /// ("2 calendars"). A click opens the option list below it, with the hidden
-/// options apart under "Hidden"; each pick toggles an id and reports the
-/// whole new list through changed(), and the list stays open. It keeps no
-/// copy: the caller passes the new list back with setSelected().
-class SECountSelect : public QWidget {
+/// options apart under "Hidden"; the picks are the `SEPopoverSelect`'s.
+class SECountSelect : public SEPopoverSelect {
     Q_OBJECT
 
 public:
@@ -32,29 +25,12 @@ public:
     /// The face: the count, a space and the noun for it.
     static QString faceText(int count, const Noun& noun);
 
-    const QStringList& selected() const { return m_selected; }
-    void setSelected(const QStringList& selected);
     QString text() const;
-    void open();
-    bool isOpen() const;
-    TolvaPopover* popover() const;
-    SEOptionList* list() const { return m_list; }
-
-Q_SIGNALS:
-    void changed(const QStringList& selected);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showSelected() override;
 
 private:
-    QList<Option> m_options;
-    QList<Option> m_hidden;
-    QStringList m_selected;
     Noun m_noun;
-    bool m_disabled;
     TolvaDropdownLabel* m_face;
-    QPointer<TolvaPopover> m_popover;
-    QPointer<SEOptionList> m_list;
-    bool m_pressed = false;
 };

@@ -2,7 +2,6 @@
 
 #include "ui/controls/FlowLayout.h"
 #include "ui/controls/TolvaLabel.h"
-#include "ui/controls/TolvaPopover.h"
 #include "ui/settings/SEBox.h"
 #include "ui/settings/SEPill.h"
 #include "ui/style/Color.h"
@@ -10,18 +9,13 @@
 #include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 SEMultiSelect::SEMultiSelect(
     QList<Option> options, QStringList selected, bool disabled, const QString& placeholder, QWidget* parent)
-    : QWidget(parent)
-    , m_options(std::move(options))
-    , m_selected(std::move(selected))
-    , m_disabled(disabled)
+    : SEPopoverSelect(std::move(options), std::move(selected), disabled, std::nullopt, parent)
     , m_placeholder(placeholder)
     , m_flowHolder(new QWidget)
     , m_flow(new FlowLayout(4, m_flowHolder))
@@ -34,17 +28,8 @@ SEMultiSelect::SEMultiSelect(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    rebuild();
+    showSelected();
     setDisabled(disabled);
-}
-
-QStringList SEMultiSelect::toggled(const QStringList& selected, const QString& id)
-{
-    if (!selected.contains(id))
-        return selected + QStringList { id };
-    QStringList rest = selected;
-    rest.removeAll(id);
-    return rest;
 }
 
 QList<SEMultiSelect::Option> SEMultiSelect::chosen(const QList<Option>& options, const QStringList& selected)
@@ -56,29 +41,14 @@ QList<SEMultiSelect::Option> SEMultiSelect::chosen(const QList<Option>& options,
     return result;
 }
 
-void SEMultiSelect::setSelected(const QStringList& selected)
-{
-    m_selected = selected;
-    rebuild();
-    if (m_list)
-        m_list->setSelected(QSet<QString>(selected.begin(), selected.end()));
-}
-
 void SEMultiSelect::setDisabled(bool disabled)
 {
-    m_disabled = disabled;
-    if (disabled) {
-        auto* fade = new QGraphicsOpacityEffect(this);
-        fade->setOpacity(0.6);
-        setGraphicsEffect(fade);
-    } else {
-        setGraphicsEffect(nullptr);
-    }
+    setDisabledState(disabled);
     for (SEPill* pill : m_flowHolder->findChildren<SEPill*>())
         pill->setDisabled(disabled);
 }
 
-void SEMultiSelect::rebuild()
+void SEMultiSelect::showSelected()
 {
     // Later: the pill whose remove mark was clicked may be the one asking.
     while (QLayoutItem* item = m_flow->takeAt(0)) {
@@ -88,11 +58,11 @@ void SEMultiSelect::rebuild()
         }
         delete item;
     }
-    const QList<Option> shown = chosen(m_options, m_selected);
+    const QList<Option> shown = chosen(options(), selected());
     for (const Option& option : shown) {
-        auto* pill = new SEPill(option.label, option.color, true, m_disabled);
+        auto* pill = new SEPill(option.label, option.color, true, isDisabled());
         connect(pill, &SEPill::removed, this, [this, id = option.id] {
-            QStringList rest = m_selected;
+            QStringList rest = selected();
             rest.removeAll(id);
             Q_EMIT changed(rest);
         });
@@ -119,43 +89,4 @@ void SEMultiSelect::rebuild()
         m_flow->addWidget(prompt);
     }
     m_flowHolder->updateGeometry();
-}
-
-void SEMultiSelect::open()
-{
-    if (m_disabled || isOpen())
-        return;
-    m_list = new SEOptionList(m_options, QSet<QString>(m_selected.begin(), m_selected.end()));
-    connect(
-        m_list, &SEOptionList::picked, this, [this](const QString& id) { Q_EMIT changed(toggled(m_selected, id)); });
-    m_popover = new TolvaPopover(m_list, m_box, TolvaPopover::Edge::bottom);
-    connect(m_popover, &TolvaPopover::closed, m_popover, &QObject::deleteLater);
-    m_popover->open();
-}
-
-void SEMultiSelect::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void SEMultiSelect::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = std::exchange(m_pressed, false) && rect().contains(event->position().toPoint());
-    if (!click || m_disabled)
-        return;
-    if (isOpen())
-        m_popover->dismiss();
-    else
-        open();
-}
-
-bool SEMultiSelect::isOpen() const
-{
-    return m_popover && m_popover->isOpen();
-}
-
-TolvaPopover* SEMultiSelect::popover() const
-{
-    return m_popover;
 }

@@ -1,5 +1,7 @@
 #include "ui/settings/SENumberField.h"
 
+#include "base/BlankText.h"
+
 #include "ui/controls/DraftCommit.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -15,19 +17,6 @@
 #include <limits>
 
 namespace {
-
-// Spaces and tabs only: a line break is not trimmed.
-QString trimmedSpaces(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // "1,000" or "-12,345,678": commas that only group thousands.
 bool groupsThousands(const QString& text)
@@ -53,7 +42,7 @@ bool groupsThousands(const QString& text)
 
 SENumberField::Reading SENumberField::read(const QString& typed, bool decimal, const QLocale& locale)
 {
-    QString text = trimmedSpaces(typed);
+    QString text = trimmedBlanks(typed);
     if (text.isEmpty())
         return { Reading::Kind::empty, 0 };
     if (locale.groupSeparator() == u"," && groupsThousands(text))

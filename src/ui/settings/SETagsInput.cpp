@@ -1,5 +1,7 @@
 #include "ui/settings/SETagsInput.h"
 
+#include "base/BlankText.h"
+
 #include "ui/controls/FlowLayout.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/settings/SEBox.h"
@@ -10,18 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString trimmedTag(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // A suggestion pill that adds itself when clicked.
 class SuggestionPill : public SEPill {
@@ -94,7 +84,7 @@ QStringList SETagsInput::added(const QStringList& tags, const QString& text)
 {
     QStringList kept;
     for (const QString& piece : text.split(u',', Qt::SkipEmptyParts)) {
-        const QString tag = trimmedTag(piece);
+        const QString tag = trimmedBlanks(piece);
         if (!tag.isEmpty() && !tags.contains(tag))
             kept.append(tag);
     }
@@ -103,7 +93,7 @@ QStringList SETagsInput::added(const QStringList& tags, const QString& text)
 
 QStringList SETagsInput::matching(const QStringList& tags, const QStringList& suggestions, const QString& text)
 {
-    const QString query = trimmedTag(text).toCaseFolded();
+    const QString query = trimmedBlanks(text).toCaseFolded();
     QSet<QString> folded;
     for (const QString& tag : tags)
         folded.insert(tag.toCaseFolded());

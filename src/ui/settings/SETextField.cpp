@@ -1,7 +1,6 @@
 #include "ui/settings/SETextField.h"
 
-#include "ui/controls/DraftCommit.h"
-#include "ui/controls/SettingsEditor.h"
+#include "ui/controls/TextDraft.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/settings/SEBox.h"
 
@@ -9,14 +8,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTextBlock>
 
 #include <cmath>
 
 SETextField::SETextField(
     const QString& placeholder, const QString& value, std::optional<QString> prefix, QWidget* parent)
     : QWidget(parent)
-    , m_value(value)
     , m_edit(new TolvaLineEdit(placeholder))
 {
     auto* inner = new QWidget;
@@ -41,44 +38,32 @@ SETextField::SETextField(
     layout->addWidget(m_box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
-    m_edit->setText(value);
-    m_commit = new DraftCommit(
-        m_edit, [this] { save(); }, [this] { m_edit->setText(m_value); });
-    connect(m_edit, &QLineEdit::textChanged, this, [this] {
-        if (m_commit->focused() && SettingsEditor::seLive(this))
-            save();
-    });
+    m_draft = new TextDraft(m_edit, value);
+    connect(m_draft, &TextDraft::saved, this, &SETextField::saved);
+}
+
+QString SETextField::value() const
+{
+    return m_draft->value();
 }
 
 void SETextField::setValue(const QString& value)
 {
-    if (value != m_value)
-        m_commit->valueChanged();
-    m_value = value;
-    if (!m_commit->focused() && m_edit->text() != value)
-        m_edit->setText(value);
+    m_draft->setValue(value);
 }
 
 QString SETextField::text() const
 {
-    return m_edit->text();
+    return m_draft->text();
 }
 
 bool SETextField::isFocused() const
 {
-    return m_commit->focused();
-}
-
-void SETextField::save()
-{
-    const QString trimmed = m_edit->text().trimmed();
-    if (trimmed != m_value)
-        Q_EMIT saved(trimmed);
+    return m_draft->focused();
 }
 
 SETextArea::SETextArea(const QString& value, QWidget* parent)
     : QWidget(parent)
-    , m_value(value)
     , m_edit(new QPlainTextEdit)
 {
     m_edit->setFrameShape(QFrame::NoFrame);
@@ -88,8 +73,9 @@ SETextArea::SETextArea(const QString& value, QWidget* parent)
     m_edit->viewport()->setAutoFillBackground(false);
     m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     m_edit->document()->setDocumentMargin(0);
-    m_edit->setPlainText(value);
     m_edit->installEventFilter(this);
+    m_draft = new TextDraft(m_edit, value);
+    connect(m_draft, &TextDraft::saved, this, &SETextArea::saved);
     auto* inner = new QWidget;
     auto* column = new QHBoxLayout(inner);
     column->setContentsMargins(0, 7, 0, 7);
@@ -100,32 +86,33 @@ SETextArea::SETextArea(const QString& value, QWidget* parent)
     layout->addWidget(m_box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-        fit();
-        if (m_focused && SettingsEditor::seLive(this))
-            save();
-    });
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { fit(); });
     fit();
+}
+
+QString SETextArea::value() const
+{
+    return m_draft->value();
 }
 
 void SETextArea::setValue(const QString& value)
 {
-    m_value = value;
-    if (!m_focused && m_edit->toPlainText() != value)
-        m_edit->setPlainText(value);
+    m_draft->setValue(value);
 }
 
 QString SETextArea::text() const
 {
-    return m_edit->toPlainText();
+    return m_draft->text();
+}
+
+bool SETextArea::isFocused() const
+{
+    return m_draft->focused();
 }
 
 int SETextArea::shownLines() const
 {
-    int lines = 0;
-    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    return std::clamp(lines, minLines, maxLines);
+    return std::clamp(TextDraft::lineCount(m_edit), minLines, maxLines);
 }
 
 void SETextArea::fit()
@@ -134,24 +121,9 @@ void SETextArea::fit()
     m_edit->setFixedHeight(shownLines() * line + 2);
 }
 
-void SETextArea::save()
-{
-    const QString trimmed = m_edit->toPlainText().trimmed();
-    if (trimmed != m_value)
-        Q_EMIT saved(trimmed);
-}
-
 bool SETextArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit) {
-        if (event->type() == QEvent::FocusIn) {
-            m_focused = true;
-        } else if (event->type() == QEvent::FocusOut && m_focused) {
-            m_focused = false;
-            save();
-        } else if (event->type() == QEvent::Resize) {
-            fit();
-        }
-    }
+    if (watched == m_edit && event->type() == QEvent::Resize)
+        fit();
     return QWidget::eventFilter(watched, event);
 }

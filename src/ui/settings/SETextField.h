@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class DraftCommit;
+class TextDraft;
 class SEBox;
 class TolvaLineEdit;
 
@@ -22,7 +22,7 @@ public:
     SETextField(
         const QString& placeholder, const QString& value, std::optional<QString> prefix, QWidget* parent = nullptr);
 
-    QString value() const { return m_value; }
+    QString value() const;
     void setValue(const QString& value);
     QString text() const;
     TolvaLineEdit* editor() const { return m_edit; }
@@ -32,18 +32,16 @@ Q_SIGNALS:
     void saved(const QString& value);
 
 private:
-    void save();
-
-    QString m_value;
     TolvaLineEdit* m_edit;
     SEBox* m_box;
-    DraftCommit* m_commit;
+    TextDraft* m_draft;
 };
 
 /// The settings kit's multi-line text input: wraps, grows from 2 to 8 lines
 /// and scrolls beyond. Return only breaks the line; the text is saved (when
-/// its trimmed form differs from the value) when the focus leaves, and in
-/// live mode on every change while focused.
+/// its trimmed form differs from the value) when the focus leaves after the
+/// user typed, and in live mode on every change while focused. A new value
+/// replaces the text only while the area is not focused.
 class SETextArea : public QWidget {
     Q_OBJECT
 
@@ -53,11 +51,11 @@ public:
 
     explicit SETextArea(const QString& value, QWidget* parent = nullptr);
 
-    QString value() const { return m_value; }
+    QString value() const;
     void setValue(const QString& value);
     QString text() const;
     QPlainTextEdit* editor() const { return m_edit; }
-    bool isFocused() const { return m_focused; }
+    bool isFocused() const;
     /// How many lines the area shows for its text now (2 to 8).
     int shownLines() const;
 
@@ -68,11 +66,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void save();
     void fit();
 
-    QString m_value;
     QPlainTextEdit* m_edit;
     SEBox* m_box;
-    bool m_focused = false;
+    TextDraft* m_draft;
 };

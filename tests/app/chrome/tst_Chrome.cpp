@@ -6,6 +6,7 @@
 
 #include "app/chrome/BehindBlur.h"
 #include "app/chrome/ChromeGround.h"
+#include "app/chrome/FaceCache.h"
 #include "app/chrome/WindowGround.h"
 #include "app/window/HoverTip.h"
 #include "app/window/TipOverlay.h"
@@ -74,6 +75,33 @@ protected:
     }
 
 private Q_SLOTS:
+    // A face is drawn once while its size, ratio and key stay; a change of any
+    // one draws it again, on a clear image.
+    void faceCacheDrawsOnChange()
+    {
+        FaceCache cache;
+        int draws = 0;
+        const auto draw = [&draws](QPainter& painter) {
+            ++draws;
+            painter.fillRect(QRect(0, 0, 4, 4), Qt::red);
+        };
+        const QImage first = cache.face(QSize(10, 8), 2, 7, draw);
+        QCOMPARE(first.size(), QSize(20, 16));
+        QCOMPARE(first.devicePixelRatio(), 2.0);
+        QCOMPARE(QColor::fromRgba(first.pixel(2, 2)), QColor(Qt::red));
+        QCOMPARE(qAlpha(first.pixel(19, 15)), 0);
+        QCOMPARE(cache.face(QSize(10, 8), 2, 7, draw).cacheKey(), first.cacheKey());
+        QCOMPARE(draws, 1);
+        cache.face(QSize(11, 8), 2, 7, draw);
+        QCOMPARE(draws, 2);
+        cache.face(QSize(11, 8), 1, 7, draw);
+        QCOMPARE(draws, 3);
+        cache.face(QSize(11, 8), 1, 8, draw);
+        QCOMPARE(draws, 4);
+        cache.face(QSize(11, 8), 1, 8, draw);
+        QCOMPARE(draws, 4);
+    }
+
     void cleanupTestCase()
     {
         FrameClock::shared().setManual(false);

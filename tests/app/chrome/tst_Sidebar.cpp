@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/people/PeopleSection.h"
 #include "model/polls/PollsSection.h"
 
@@ -207,7 +208,7 @@ private Q_SLOTS:
         PollsButton* polls = foot.pollsButton();
         polls->click();
         QVERIFY(polls->polls());
-        model.escape();
+        model.navigation().escape();
         QVERIFY(!polls->polls());
         polls->click();
         QVERIFY(polls->polls());
@@ -350,7 +351,7 @@ private Q_SLOTS:
                 QVERIFY(Artefacts::keep(image, u"chrome-"_s + name + u'-' + scheme + u".png"_s));
             };
             CalendarModel model;
-            model.goToToday();
+            model.navigation().goToToday();
             QWidget window;
             ColorScheme::setDark(&window, dark);
             window.resize(1400, 46 + 900);

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "model/calendars/MonthViewSection.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 
 #include "app/chrome/EditingPill.h"
@@ -356,10 +357,10 @@ private Q_SLOTS:
         QFETCH(bool, today);
         QFETCH(double, arrow);
         CalendarModel model;
-        model.goToToday();
+        model.navigation().goToToday();
         ViewButtons buttons(model);
         model.calendarWidthChanged(calendarWidth, true);
-        model.goToToday();
+        model.navigation().goToToday();
         ModelEnvironment::settle();
         QCOMPARE(buttons.eye()->isVisibleTo(&buttons), eye);
         QCOMPARE(buttons.switcher()->isVisibleTo(&buttons), switcher);
@@ -367,7 +368,7 @@ private Q_SLOTS:
         QCOMPARE(*buttons.previous()->look().width, arrow);
         if (calendarWidth < 380) {
             // Today off screen: the button comes back.
-            model.step(3);
+            model.navigation().step(3);
             ModelEnvironment::settle();
             QVERIFY(buttons.today()->isVisibleTo(&buttons));
         }
@@ -725,7 +726,7 @@ private Q_SLOTS:
     void miniMonthControls()
     {
         CalendarModel model;
-        model.goToToday();
+        model.navigation().goToToday();
         MiniMonthControls controls(model);
         QCOMPARE(controls.backAmount(), 0.0);
         QCOMPARE(controls.sizeHint().width(), 52);

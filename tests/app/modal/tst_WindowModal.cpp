@@ -1,6 +1,7 @@
 // The window's one modal on a stepped clock: its states, replacements and the
 // answers of its questions.
 
+#include "PictureTakesSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
 
@@ -407,9 +408,9 @@ private Q_SLOTS:
         QVERIFY(picture->isVisible());
         QVERIFY(picture->covering());
         QVERIFY(!modal.keepsPicture());
-        const int taken = picture->picturesTaken();
+        PictureTakes takes(picture.data());
         m_window->grab();
-        QCOMPARE(picture->picturesTaken(), taken + 1);
+        QCOMPARE(takes.count(), 1);
         // Never while a modal is up.
         modal.dropPicture();
         QVERIFY(picture->isVisible());

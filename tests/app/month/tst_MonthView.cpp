@@ -951,6 +951,44 @@ private Q_SLOTS:
         QVERIFY(!canvas->dragDays());
     }
 
+    // A drag across days begun on the month of one server ends, picking
+    // nothing, when the month becomes another's: its band goes, and its
+    // release picks no days there, also when the pointer comes before the
+    // model tells of the change.
+    void dragEndsWithItsScope_data()
+    {
+        QTest::addColumn<bool>("told");
+        QTest::newRow("told before the release") << true;
+        QTest::newRow("released first") << false;
+    }
+    void dragEndsWithItsScope()
+    {
+        QFETCH(bool, told);
+        CalendarModel model;
+        const auto canvas = shownCanvas(model);
+        QVERIFY(canvas);
+        QWindow* window = canvas->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(350, 160));
+        QTest::mouseMove(window, QPoint(340, 160));
+        QTest::mouseMove(window, QPoint(50, 160));
+        QVERIFY(canvas->dragDays());
+        QCOMPARE(canvas->bandRects().size(), 1);
+
+        model.setConnection(Connection { QUrl(u"http://127.0.0.1:9"_s), u"k"_s });
+        if (told) {
+            ModelEnvironment::settle();
+            QVERIFY(!canvas->dragDays());
+            QVERIFY(canvas->bandRects().isEmpty());
+        }
+        QTest::mouseMove(window, QPoint(150, 260));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(150, 260));
+        ModelEnvironment::settle();
+        QVERIFY(model.pickedRanges().editRanges().isEmpty());
+        QVERIFY(!canvas->dragDays());
+        QVERIFY(canvas->bandRects().isEmpty());
+        model.setConnection(std::nullopt);
+    }
+
     // A "Thursday back to Monday" band covers exactly the four cells.
     void bandCoversCells()
     {

@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -447,7 +448,8 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return card.findChild<TolvaSegmented*>(u"freeBusy"_s) != nullptr; }));
         ModelEnvironment::settle();
         auto* section = card.findChild<DetailSection*>();
-        const int locationBuilds = section->builds(u"location"_s);
+        const QPointer<QWidget> location = section->row(u"location"_s);
+        QVERIFY(location);
         auto* freeBusy = card.findChild<TolvaSegmented*>(u"freeBusy"_s);
         QCOMPARE(freeBusy->width(), 124);
         Q_EMIT freeBusy->chosen(true);
@@ -464,7 +466,7 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo(bookingPath).first().body).object(),
             (QJsonObject { { u"state"_s, u"confirmed"_s } }));
         // Rows whose inputs did not change were kept.
-        QCOMPARE(section->builds(u"location"_s), locationBuilds);
+        QCOMPARE(section->row(u"location"_s), location.data());
         QCOMPARE(sentProps(model).value(0), (QJsonObject { { u"free"_s, true } }));
         keepBoth(card, u"inspector-details-booking"_s);
     }

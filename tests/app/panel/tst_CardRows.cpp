@@ -27,6 +27,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -734,13 +735,23 @@ private Q_SLOTS:
         auto* section = qobject_cast<DetailSection*>(card.section(u"details"_s));
         QVERIFY(section);
         const QStringList names { u"participants"_s, u"video"_s, u"colour"_s, u"notifications"_s };
-        QHash<QString, int> before;
-        for (const QString& name : names)
-            before.insert(name, section->builds(name));
+        // A kept row is the same widget; a rebuilt one is deleted and another
+        // stands in its place.
+        QHash<QString, QPointer<QWidget>> before;
+        for (const QString& name : names) {
+            before.insert(name, section->row(name));
+            QVERIFY2(before.value(name), qPrintable(name));
+        }
         card.findChild<ColourRow*>()->swatches()[3].action();
         ModelEnvironment::settle();
-        for (const QString& name : names)
-            QCOMPARE(section->builds(name), before.value(name) + (name == u"colour"_s ? 1 : 0));
+        for (const QString& name : names) {
+            const QPointer<QWidget> old = before.value(name);
+            QVERIFY2(section->row(name), qPrintable(name));
+            if (name == u"colour"_s)
+                QVERIFY(!old || section->row(name) != old.data());
+            else
+                QCOMPARE(section->row(name), old.data());
+        }
         QVERIFY(card.findChild<ColourRow*>()->swatches()[3].on);
     }
 

@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/GridEditsSection.h"
@@ -149,7 +150,7 @@ private Q_SLOTS:
         auto card = cardFor(model, event);
         QCOMPARE(card->title(), u"Queued"_s);
         QCOMPARE(card->location(), u"Room 1"_s);
-        QCOMPARE(model.detailCache().value(EventRef { u"work"_s, u"a"_s }).title, u"Server"_s);
+        QCOMPARE(model.eventDetails().detailCache().value(EventRef { u"work"_s, u"a"_s }).title, u"Server"_s);
     }
 
     // A title is sent trimmed, only when it differs from the loaded one.

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -181,18 +182,22 @@ private Q_SLOTS:
         InspectorCard card(new InspectorView(model, eventCardSelected(mine)));
         QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
         ModelEnvironment::settle();
-        const int title = card.builds(u"title"_s);
-        const int when = card.builds(u"when"_s);
-        const int calendar = card.builds(u"calendar"_s);
+        // A kept section is the same widget; a rebuilt one is deleted and
+        // another stands in its place.
+        const QPointer<QWidget> title = card.section(u"title"_s);
+        const QPointer<QWidget> when = card.section(u"when"_s);
+        const QPointer<QWidget> calendar = card.section(u"calendar"_s);
+        QVERIFY(title && when && calendar);
         card.view().setTitle(u"Typed"_s);
         ModelEnvironment::settle();
-        QCOMPARE(card.builds(u"title"_s), title);
-        QCOMPARE(card.builds(u"when"_s), when);
+        QCOMPARE(card.section(u"title"_s), title.data());
+        QCOMPARE(card.section(u"when"_s), when.data());
         card.view().setStart(at(16, 14));
         ModelEnvironment::settle();
-        QCOMPARE(card.builds(u"when"_s), when + 1);
-        QCOMPARE(card.builds(u"title"_s), title);
-        QCOMPARE(card.builds(u"calendar"_s), calendar);
+        QVERIFY(!when || card.section(u"when"_s) != when.data());
+        QVERIFY(card.section(u"when"_s));
+        QCOMPARE(card.section(u"title"_s), title.data());
+        QCOMPARE(card.section(u"calendar"_s), calendar.data());
     }
 
     // The draft's title is a phrase field: typing reads it, its words are
@@ -222,11 +227,12 @@ private Q_SLOTS:
         QTest::keyClick(field->view(), Qt::Key_Return);
         QVERIFY(model.editState().selection());
         // The view's title reaches the field; the field is not rebuilt for it.
-        const int builds = card->builds(u"title"_s);
+        const QPointer<QWidget> titleSection = card->section(u"title"_s);
+        QVERIFY(titleSection);
         card->view().setTitle(u"Lunch 12:30"_s);
         ModelEnvironment::settle();
         QCOMPARE(field->text(), u"Lunch 12:30"_s);
-        QCOMPARE(card->builds(u"title"_s), builds);
+        QCOMPARE(card->section(u"title"_s), titleSection.data());
         QTest::keyClick(field->view(), Qt::Key_Escape);
         QVERIFY(!model.editState().selection());
     }

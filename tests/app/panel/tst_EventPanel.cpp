@@ -3,6 +3,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/details/EventDetailsSection.h"
 #include "model/grid/EditStateSection.h"
 
 #include "base/Clock.h"
@@ -17,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -148,7 +150,7 @@ private Q_SLOTS:
         model.setConnection(connectionTo(m_server));
         Inspector::shared().attach(m_window.get(), &model);
         const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
-        model.detailCache().insert(*event.ref(), detailOf(event));
+        model.eventDetails().detailCache().insert(*event.ref(), detailOf(event));
         model.editState().setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
         ModelEnvironment::settle();
         QWidget* card = shownContent();
@@ -167,15 +169,18 @@ private Q_SLOTS:
         Inspector::shared().attach(m_window.get(), &model);
         const CalendarEvent first = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
         const CalendarEvent second = eventOf(u"Retro"_s, u"c1"_s, at(17, 14), at(17, 15));
-        model.detailCache().insert(*first.ref(), detailOf(first));
+        model.eventDetails().detailCache().insert(*first.ref(), detailOf(first));
         EventDetail secondDetail = detailOf(second);
         secondDetail.location = u"Hall"_s;
-        model.detailCache().insert(*second.ref(), secondDetail);
+        model.eventDetails().detailCache().insert(*second.ref(), secondDetail);
         model.editState().setSelection(eventSelection(first, onScreen(QRectF(400, 200, 120, 60))));
         ModelEnvironment::settle();
         auto* card = qobject_cast<InspectorCard*>(shownContent());
         QVERIFY(card);
         QCOMPARE(card->view().title(), u"Review"_s);
+        const QPointer<QWidget> header = card->section(u"header"_s);
+        const QPointer<QWidget> when = card->section(u"when"_s);
+        QVERIFY(header && when);
 
         model.editState().setSelection(eventSelection(second, onScreen(QRectF(600, 300, 120, 60))));
         ModelEnvironment::settle();
@@ -193,8 +198,11 @@ private Q_SLOTS:
         const auto* label = qobject_cast<QLabel*>(title);
         QVERIFY(field || label);
         QCOMPARE(field ? field->text() : label->text(), u"Retro"_s);
-        QCOMPARE(card->builds(u"header"_s), 1);
-        QCOMPARE(card->builds(u"when"_s), 2);
+        // The header shows nothing of the event and stays; the times are
+        // built again for the new event.
+        QCOMPARE(card->section(u"header"_s), header.data());
+        QVERIFY(!when || card->section(u"when"_s) != when.data());
+        QVERIFY(card->section(u"when"_s));
     }
 
     // A held answer: the card waits 0.2 s, then shows without detail; the
@@ -222,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(!card->property("hasDetail").toBool());
 
         m_server.release();
-        QVERIFY(nettest::pumpUntil([&] { return model.detailCache().contains(*event.ref()); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.eventDetails().detailCache().contains(*event.ref()); }));
         // The card already shown stays as it is; the second request is its own refresh.
         QCOMPARE(shownContent(), card);
         QCOMPARE(m_server.requestsTo(admin(u"calendar-events/detail"_s)).size(), 2);

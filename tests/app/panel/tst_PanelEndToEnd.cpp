@@ -23,6 +23,7 @@
 #include "fakeserver/FakeServer.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/structures/StructuresSection.h"
 #include "ui/style/ColorScheme.h"
 
@@ -251,7 +252,7 @@ void InspectorEndToEndTest::editorDockedAndFloating()
     const QSize start = window.size();
 
     // With room, the editor docks in the window's editor column.
-    model.openStructure(u"consult"_s);
+    model.navigation().openStructure(u"consult"_s);
     QTRY_VERIFY_WITH_TIMEOUT(model.editorDocked(), 5'000);
     EditPanel* docked = nullptr;
     for (EditPanel* panel : window.findChildren<EditPanel*>())

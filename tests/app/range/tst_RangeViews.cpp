@@ -7,6 +7,7 @@
 #include "WorkspaceTestSupport.h"
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/PickedRangesSection.h"
+#include "model/navigation/NavigationSection.h"
 
 #include "app/range/RangeCard.h"
 #include "app/range/RangeCardShadows.h"
@@ -23,6 +24,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 
 #include "model/overlay/PeeksSection.h"
@@ -382,17 +384,20 @@ private Q_SLOTS:
         QTRY_VERIFY(choices.findChild<QWidget*>(u"fromSlots"_s));
         QVERIFY(choices.findChild<RowLine*>(u"rowLine:bookingLink"_s));
         QVERIFY(!choices.findChild<QWidget*>(u"resources"_s));
-        // Lighting a row only redraws: the list is not built again.
-        const int builds = choices.builds();
+        // Lighting a row only redraws: the list is not built again, its cards stay.
+        const QPointer<RangeCard> built = choices.findChild<RangeCard*>(u"rangeCard:new"_s);
         model.rangePanel().setLit(u"new"_s);
         ModelEnvironment::settle();
-        QCOMPARE(choices.builds(), builds);
-        QVERIFY(choices.findChild<RangeCard*>(u"rangeCard:new"_s)->lit());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(built);
+        QVERIFY(built->lit());
         // A range on another day reads the same, yet its cards are its own.
         model.pickedRanges().setEditRanges(
             { { ModelEnvironment::local(2026, 12, 17, 9), ModelEnvironment::local(2026, 12, 17, 10) } });
         ModelEnvironment::settle();
-        QVERIFY(choices.builds() > builds);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!built);
+        QVERIFY(choices.findChild<RangeCard*>(u"rangeCard:new"_s));
         // Each time the list shows again, what was typed for an earlier draft is gone.
         model.rangePanel().setTyped(u"lunch"_s);
         model.rangePanel().newEventLit = true;
@@ -513,14 +518,19 @@ private Q_SLOTS:
         const quint64 before = halo.generation();
         halo.hide();
         QCOMPARE(halo.generation(), before);
-        const int masks = halo.maskBuilds();
+        // A new size makes a new mask, a move keeps it (the copies held here
+        // keep the old images' data, so their keys are never reused).
+        const QImage firstMask = halo.maskImage();
         halo.show(QRectF(300, 200, 340, 180), &window);
+        const QImage sized = halo.maskImage();
+        QVERIFY(!sized.isNull());
+        QVERIFY(sized.cacheKey() != firstMask.cacheKey());
         halo.show(QRectF(320, 220, 340, 180), &window);
-        QCOMPARE(halo.maskBuilds() - masks, 1);
+        QCOMPARE(halo.maskImage().cacheKey(), sized.cacheKey());
         QVERIFY(halo.area()->contains(QPointF(310, 215)));
         QVERIFY(!halo.area()->contains(QPointF(300, 215)));
         halo.show(QRectF(320, 220, 340, 200), &window);
-        QCOMPARE(halo.maskBuilds() - masks, 2);
+        QVERIFY(halo.maskImage().cacheKey() != sized.cacheKey());
         QVERIFY(halo.view()->testAttribute(Qt::WA_TransparentForMouseEvents));
 
         Motion::setReducedOverride(false);
@@ -548,13 +558,16 @@ private Q_SLOTS:
     {
         QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
-        const int before = RangeCardShape::shadowBuilds();
         QPainter p(&image);
         RangeCardShape::paint(p, QRectF(20, 20, 300, 60), true);
+        const QImage shadow = RangeCardShape::darkShadow(QSizeF(300, 60), 1);
         RangeCardShape::paint(p, QRectF(20, 100, 300, 60), true);
         RangeCardShape::paint(p, QRectF(20, 100, 300, 61), true, QColor(Qt::red));
         p.end();
-        QCOMPARE(RangeCardShape::shadowBuilds() - before, 2);
+        // One picture per card size, kept across paints and places.
+        QVERIFY(!shadow.isNull());
+        QCOMPARE(RangeCardShape::darkShadow(QSizeF(300, 60), 1).cacheKey(), shadow.cacheKey());
+        QVERIFY(RangeCardShape::darkShadow(QSizeF(300, 61), 1).cacheKey() != shadow.cacheKey());
         QCOMPARE(image.pixelColor(100, 50), QColor(0x1f, 0x1f, 0x1f));
         QCOMPARE(image.pixelColor(100, 130), QColor(Qt::red));
     }
@@ -798,7 +811,7 @@ private Q_SLOTS:
         model.rangePanel().typeOverRange(u"Lu"_s);
         ModelEnvironment::settle();
         QVERIFY(panel->morphProgress());
-        model.escape();
+        model.navigation().escape();
         ModelEnvironment::settle();
         FrameClock::shared().advance(1);
         QVERIFY(!model.gridDrafts().drafting());

@@ -635,6 +635,10 @@ private Q_SLOTS:
         QScrollBar* bar = sheet->verticalScrollBar();
         const QString token = u"tok20"_s;
 
+        QWidget* card = sheet->privateLinkCard(token);
+        QVERIFY(card);
+        // The card's own shake, watched from before it starts.
+        Shake* shake = Shake::of(card);
         m_model->rangePanel().showPrivateLink(token);
         m_env.settle();
         // Taken as soon as the change reaches the page.
@@ -644,28 +648,32 @@ private Q_SLOTS:
         FrameClock::shared().advance(0.14);
         // Scrolling since 0.3 s; no shake before 0.45 s.
         QVERIFY(bar->value() > 0);
-        QCOMPARE(sheet->shakes(token), 0);
+        QCOMPARE(shake->shakes(), 0.0);
         FrameClock::shared().advance(0.04);
-        QCOMPARE(sheet->shakes(token), 1);
         FrameClock::shared().advance(0.3);
-        QWidget* card = sheet->privateLinkCard(token);
         const int middle = card->mapTo(sheet->widget(), card->rect().center()).y();
         QVERIFY2(std::abs(bar->value() + sheet->viewport()->height() / 2 - middle) <= 1,
             qPrintable(QString::number(bar->value())));
-        QVERIFY(Shake::of(card)->shakes() > 0);
+        QVERIFY(shake->shakes() > 0 && shake->shakes() < 1);
+        FrameClock::shared().advance(0.2);
+        QCOMPARE(shake->shakes(), 1.0);
 
+        // Asked again, the card shakes once more.
         m_model->setLinkToShow(token);
         m_env.settle();
         FrameClock::shared().advance(0.5);
-        QCOMPARE(sheet->shakes(token), 2);
+        QVERIFY(shake->shakes() > 1);
+        FrameClock::shared().advance(0.4);
+        QCOMPARE(shake->shakes(), 2.0);
 
-        // An identity of no card scrolls nothing, and still counts.
+        // An identity of no card scrolls nothing and shakes no card, yet is taken.
         const int before = bar->value();
         m_model->setLinkToShow(u"nothing"_s);
         m_env.settle();
+        QCOMPARE(m_model->linkToShow(), std::optional<QString>());
         FrameClock::shared().advance(0.8);
         QCOMPARE(bar->value(), before);
-        QCOMPARE(sheet->shakes(u"nothing"_s), 1);
+        QCOMPARE(shake->shakes(), 2.0);
     }
 
     void header_data()

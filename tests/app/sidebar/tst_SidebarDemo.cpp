@@ -6,6 +6,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/calendars/CalendarsSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/structures/StructuresSection.h"
 
 #include "app/sidebar/CalendarList.h"
@@ -171,7 +172,7 @@ private Q_SLOTS:
     {
         const auto model = loaded();
         QVERIFY(model);
-        model->goToToday();
+        model->navigation().goToToday();
         for (const bool dark : { false, true }) {
             const QString scheme = dark ? u"dark"_s : u"light"_s;
             const auto keep = [&](QWidget& widget, const QString& name) {

@@ -13,8 +13,11 @@
 #include "ui/style/FrameClock.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
+
+#include <memory>
 
 namespace {
 
@@ -118,6 +121,43 @@ private Q_SLOTS:
         QCOMPARE(setups, 1);
         QCOMPARE(picked.size(), 1);
         QVERIFY(!row.toggle());
+    }
+
+    // The peek's row and its "+" are tinted under the pointer and act on a left
+    // click released inside them only (the "+" not while it is off).
+    void hoverTargetsClick_data()
+    {
+        QTest::addColumn<bool>("row");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("peek row") << true << true;
+        QTest::newRow("add button") << false << true;
+        QTest::newRow("add button, off") << false << false;
+    }
+    void hoverTargetsClick()
+    {
+        QFETCH(bool, row);
+        QFETCH(bool, enabled);
+        int acts = 0;
+        std::unique_ptr<ListHoverTarget> target;
+        if (row)
+            target = std::make_unique<PeekRow>(u"Intro"_s, 14, QList<Length> {}, false, [&] { ++acts; });
+        else
+            target = std::make_unique<AddStructureButton>(14, u"Create Poll"_s, [&] { ++acts; });
+        target->setEnabled(enabled);
+        target->resize(std::max(40, target->sizeHint().width()), target->sizeHint().height());
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QCoreApplication::sendEvent(target.get(), &enter);
+        QVERIFY(target->hovered());
+        const QPoint inside = target->rect().center();
+        QTest::mouseClick(target.get(), Qt::RightButton, {}, inside);
+        QTest::mousePress(target.get(), Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(target.get(), Qt::LeftButton, {}, QPoint(-5, inside.y()));
+        QCOMPARE(acts, 0);
+        QTest::mouseClick(target.get(), Qt::LeftButton, {}, inside);
+        QCOMPARE(acts, enabled ? 1 : 0);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(target.get(), &leave);
+        QVERIFY(!target->hovered());
     }
 
     // One length offers no choice; the per-length items follow the length links only.

@@ -7,18 +7,23 @@
 #include "model/overlay/OverlaySection.h"
 #include "model/structures/StructuresSection.h"
 
+#include "app/sidebar/BookingsRow.h"
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarMenu.h"
 #include "app/sidebar/CalendarRow.h"
 #include "app/sidebar/MiniMonth.h"
 #include "app/sidebar/RenameField.h"
+#include "app/sidebar/StructureRow.h"
 #include "model/preferences/PreferencesSection.h"
+#include "model/workspaces/WorkspacesSection.h"
 #include "net/ServerReach.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -332,6 +337,63 @@ private Q_SLOTS:
         QCOMPARE(list.renaming(), std::optional(u"work"_s));
         list.finishRename(true);
         QCOMPARE(list.renaming(), std::nullopt);
+    }
+
+    // Each check row reads as a check box named as drawn and ticked as the
+    // model has it; a reader's toggle ticks or clears it as a click on its box
+    // does, and its press is the row's click (which only a calendar's toggles).
+    void checkRowsReadAsCheckBoxes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("pressToggles");
+        QTest::newRow("calendar") << u"calendar"_s << u"work"_s << true << true;
+        QTest::newRow("availability") << u"structure"_s << u"Office"_s << true << false;
+        QTest::newRow("bookings") << u"bookings"_s << u"Room"_s << false << false;
+    }
+    void checkRowsReadAsCheckBoxes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, ticked);
+        QFETCH(bool, pressToggles);
+        controlaccessibility::ensureInstalled();
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        list.resize(260, 800);
+        list.show();
+        Resource room;
+        room.id = u"r1"_s;
+        room.workspaceId = u"w1"_s;
+        room.name = u"Room"_s;
+        BookingsRow bookings(model, room, 34, 14);
+        bookings.resize(240, 34);
+        QWidget* row = kind == u"calendar" ? static_cast<QWidget*>(list.row(u"work"_s))
+            : kind == u"structure"         ? static_cast<QWidget*>(list.structureRow(u"a1"_s))
+                                           : static_cast<QWidget*>(&bookings);
+        QVERIFY(row);
+        const auto settle = [&] {
+            ModelEnvironment::settle();
+            bookings.refresh();
+        };
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(row);
+        QVERIFY(reader && reader->actionInterface());
+        QCOMPARE(reader->role(), QAccessible::CheckBox);
+        QTEST(reader->text(QAccessible::Name), "name");
+        QVERIFY(reader->state().checkable);
+        QCOMPARE(bool(reader->state().checked), ticked);
+        QVERIFY(reader->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+
+        reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        settle();
+        QCOMPARE(bool(reader->state().checked), !ticked);
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+        QCOMPARE(bool(reader->state().checked), pressToggles ? ticked : !ticked);
+        // The bookings row's press picks its layer: selected, as its tint shows.
+        if (kind == u"bookings")
+            QVERIFY(reader->state().selected);
     }
 
     // The mini month follows the calendar again as soon as the calendar moves; a day click moves it.

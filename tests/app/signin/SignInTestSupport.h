@@ -48,7 +48,11 @@ public:
         keys.insert(account, text);
         return true;
     }
-    void remove(const QString& account) override { keys.remove(account); }
+    bool remove(const QString& account) override
+    {
+        keys.remove(account);
+        return true;
+    }
 };
 
 /// A sign-in suite: each test function has a new model, an empty invite

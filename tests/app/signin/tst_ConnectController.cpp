@@ -350,6 +350,31 @@ private Q_SLOTS:
         QVERIFY(m_env.settings().value(u"servers"_s).toStringList().isEmpty());
     }
 
+    // A switch asked for while the new key is being stored wins: the key is
+    // kept for its own server, which joins the known ones, and the model goes
+    // where the switch asked, not to the server just signed in to.
+    void aSwitchWhileTheKeyIsStoredWins()
+    {
+        const Connection other { m_other.origin(), u"ko"_s, false };
+        QVERIFY(other.save());
+        bool switched = false;
+        m_keys->onWrite = [&] {
+            if (!std::exchange(switched, true))
+                m_model->useServer(m_other.origin());
+        };
+        showAt(m_server);
+        m_controller->go(Key {});
+        m_controller->setKey(u"k1"_s);
+        m_controller->connect();
+        QVERIFY(waitFor([&] { return switched && !m_controller->state().checking; }));
+        QVERIFY(connectedTo(other));
+        QCOMPARE(m_keys->keys.value(m_server.origin().toString()), u"k1"_s);
+        QCOMPARE(m_keys->keys.value(m_other.origin().toString()), u"ko"_s);
+        QCOMPARE(m_env.settings().string(u"serverURL"_s), std::optional(m_other.origin().toString()));
+        QVERIFY(Connection::known().contains(m_server.origin()));
+        QVERIFY(!m_controller->state().error);
+    }
+
     // ---- Flows belong to their showing ----
 
     void cancelWhileTheCheckIsOutstandingTakesNothing()

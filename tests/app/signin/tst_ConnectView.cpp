@@ -185,13 +185,17 @@ private Q_SLOTS:
         auto view = makeView(false);
         ConnectCard* card = view->card();
         card->grab();
-        const int painted = card->groundPaints();
+        // A copy held here keeps the first image's data, so a new one never
+        // takes its key.
+        const QImage ground = card->groundImage();
+        QVERIFY(!ground.isNull());
         card->grab();
         card->repaint();
-        QCOMPARE(card->groundPaints(), painted);
+        QCOMPARE(card->groundImage().cacheKey(), ground.cacheKey());
         ColorScheme::setDark(view.get(), !ColorScheme::isDark(view.get()));
         card->grab();
-        QCOMPARE(card->groundPaints(), painted + 1);
+        QVERIFY(!card->groundImage().isNull());
+        QVERIFY(card->groundImage().cacheKey() != ground.cacheKey());
     }
 
     void theDarkCardIsSoftened()

@@ -3,6 +3,7 @@
 // booking one's own page for an event's guest.
 #include "../UserActionsScene.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 
 #include "app/bookings/BookingsView.h"
 #include "app/panel/BookingView.h"
@@ -208,7 +209,7 @@ void addBookingQuestionRows(const Row& row)
                 !s.server->requestsTo(u"/api/v1/admin/resources/room4/bookings/"_s + id).isEmpty(), 5'000);
             // The manager takes the booking up.
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().bookingToShow(), 5'000);
-            s.model().toggle(Sheet::Bookings);
+            s.model().navigation().toggle(Sheet::Bookings);
             QTRY_VERIFY(!s.model().sheet());
             unstage(s);
         });

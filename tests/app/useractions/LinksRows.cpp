@@ -17,6 +17,7 @@
 #include "model/range/RangePanelSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
+#include "ui/style/Shake.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -312,7 +313,12 @@ void addLinksRows(const Row& row)
             QCOMPARE(s.model().sheet(), std::optional(Sheet::Links));
             LinksSheet* sheet = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((sheet = linkspage::shown(s)), 5'000);
-            QTRY_COMPARE_WITH_TIMEOUT(sheet->shakes(u"pl-consult"_s), 1, 5'000);
+            // The card shakes once, to the end of its swing.
+            const auto shaken = [sheet] {
+                QWidget* shown = sheet->privateLinkCard(u"pl-consult"_s);
+                return shown ? Shake::of(shown)->shakes() : 0.0;
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(shaken(), 1.0, 5'000);
             QVERIFY(!s.model().linkToShow());
             QWidget* card = sheet->privateLinkCard(u"pl-consult"_s);
             QTRY_VERIFY_WITH_TIMEOUT(std::abs(sheet->verticalScrollBar()->value() + sheet->viewport()->height() / 2

@@ -141,12 +141,24 @@ void addNotificationRows(const Row& row)
     row(
         "approve a booking request from the list",
         [](Scene& s) {
-            if (!shownList(s)) {
-                openWithBell(s, u"n-kai"_s);
+            // The row before leaves the list open on the request unanswered;
+            // when it did not get that far (a failure before its action), the
+            // request may still stand answered from the bookings rows: the
+            // demo's notifications start afresh here, loaded into the list.
+            const auto answerable = [&s] {
+                NotificationsList* list = shownList(s);
+                NotificationRow* kai = list ? list->row(u"n-kai"_s) : nullptr;
+                return kai && !kai->answerButtons().isEmpty();
+            };
+            if (!answerable()) {
+                closeList(s);
+                s.demo->resetNotifications();
+                s.model().notifications().load(false);
+                QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (3 unread)"_s, 10'000);
+                openLoaded(s, u"n-kai"_s);
             }
-            NotificationRow* kai = shownList(s)->row(u"n-kai"_s);
-            QVERIFY(kai && !kai->answerButtons().isEmpty());
-            Scene::click(kai->answerButtons().first());
+            QTRY_VERIFY_WITH_TIMEOUT(answerable(), 5'000);
+            Scene::click(shownList(s)->row(u"n-kai"_s)->answerButtons().first());
         },
         [](Scene& s) {
             const QString path = u"/api/v1/admin/resources/room4/bookings/rb-kai"_s;

@@ -13,6 +13,7 @@
 #include "app/range/SlotsDropdown.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
+#include "model/grid/GridEditsSection.h"
 #include "model/grid/PickedRangesSection.h"
 #include "model/overlay/PeekPreview.h"
 #include "model/polls/PollsSection.h"
@@ -128,6 +129,40 @@ namespace rangepanel {
         if (menu)
             static_cast<void>(QTest::qWaitForWindowExposed(menu));
         return menu;
+    }
+
+    // Keeps what the list starts with (the typing, and whether its "New
+    // Event" card is lit), then asks for "New Event" in the time menu at
+    // `minute` on Tuesday. The morph is stepped frame by frame from here on.
+    void newEventFromTheTimeMenu(Scene& s, int minute)
+    {
+        s.seen = QStringList { s.model().rangePanel().typed(),
+            s.model().rangePanel().newEventLit ? u"lit"_s : u"unlit"_s };
+        Motion::setReducedOverride(false);
+        FrameClock::shared().setManual(true);
+        QMenu* menu = rightClick(s, s.at(s.tuesday, minute));
+        QVERIFY(menu);
+        QAction* item = endtoend::withText(menu->actions(), u"New Event"_s);
+        QVERIFY(item);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    }
+
+    // The list started with nothing typed and its card unlit, and "New
+    // Event" grew an empty title out of the unlit card.
+    void grewAnEmptyTitle(Scene& s)
+    {
+        QCOMPARE(s.seen, (QStringList { QString(), u"unlit"_s }));
+        QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
+        RangePanel* panel = shown(s);
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);
+        QCOMPARE(panel->ghosts()->box().text, QString());
+        QVERIFY(!panel->ghosts()->card().from.lit);
+        QCoreApplication::processEvents();
+        FrameClock::shared().advance(2);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->morphProgress(), std::nullopt, 3'000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
+        QCOMPARE(s.titleField()->toPlainText(), QString());
     }
 
     /// The menu's entries: an action by its text, a section as "# " and its
@@ -352,31 +387,92 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridDrafts().drafting(), 3'000);
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
-            s.seen = QStringList { s.model().rangePanel().typed(),
-                s.model().rangePanel().newEventLit ? u"lit"_s : u"unlit"_s };
-            // The morph is stepped frame by frame from here on.
-            Motion::setReducedOverride(false);
-            FrameClock::shared().setManual(true);
-            QMenu* menu = rightClick(s, s.at(s.tuesday, 14 * 60 + 30));
-            QVERIFY(menu);
-            QAction* item = endtoend::withText(menu->actions(), u"New Event"_s);
-            QVERIFY(item);
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            newEventFromTheTimeMenu(s, 14 * 60 + 30);
         },
         [](Scene& s) {
             const SteppedFrames back;
-            QCOMPARE(s.seen, (QStringList { QString(), u"unlit"_s }));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridDrafts().drafting(), 3'000);
-            RangePanel* panel = shown(s);
-            QVERIFY(panel);
-            QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);
-            QCOMPARE(panel->ghosts()->box().text, QString());
-            QVERIFY(!panel->ghosts()->card().from.lit);
-            QCoreApplication::processEvents();
-            FrameClock::shared().advance(2);
+            grewAnEmptyTitle(s);
+        });
+
+    // A draft typed over the lit "New Event" card takes the range, and with
+    // it the list's rows, while the panel stays as the draft's editor. A range
+    // picked beside the draft brings rows back and drops the draft: the list
+    // shows again only once the editor over it has gone, and starts then
+    // with nothing typed and the card unlit, so the time menu's "New Event"
+    // grows an empty title out of an unlit card. (Titled, the dropped draft
+    // is made; the row deletes it again.)
+    row(
+        "a range picked beside a typed draft brings the choices back with nothing typed",
+        [](Scene& s) {
+            const SteppedFrames back { false };
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
+            QPointer<RangePanel> panel = shown(s);
+            // Typed with "New Event" under the pointer: its card is lit. The
+            // pointer comes onto it from outside, whatever the last row left.
+            RangeCard* card = child<RangeCard>(s, u"rangeCard:new"_s);
+            QTest::mouseMove(card, QPoint(card->width() / 2, -20));
+            QTest::mouseMove(card, card->rect().center());
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().rangePanel().lit(), std::optional(u"new"_s), 3'000);
+            for (const char letter : { 'l', 'u', 'n', 'c', 'h' })
+                QTest::keyClick(s.window().windowHandle(), letter);
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
+            QVERIFY(s.model().rangePanel().newEventLit);
+            QVERIFY(s.model().pickedRanges().editRanges().isEmpty());
+            QVERIFY(!s.model().rangePanel().rangeRows());
+            // The card has grown into the editor, which now stands alone over the list.
             QTRY_COMPARE_WITH_TIMEOUT(panel->morphProgress(), std::nullopt, 3'000);
-            QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
-            QCOMPARE(s.titleField()->toPlainText(), QString());
+            QCOMPARE(shown(s), panel.data());
+            QVERIFY(!panel->choices()->isVisible());
+
+            // Beside the draft, in an hour of the day that earlier rows left free.
+            int beside = 16 * 60;
+            const auto taken = [&s](int from) {
+                const QDateTime start(s.tuesday, QTime(from / 60, 0));
+                const QDateTime end = start.addSecs(3600);
+                QStringList titles;
+                for (const CalendarEvent& event : s.model().events())
+                    if (!event.allDay && event.start < end && start < event.end)
+                        titles.append(event.title);
+                return titles;
+            };
+            while (beside < 20 * 60 && !taken(beside).isEmpty())
+                beside += 60;
+            QVERIFY2(taken(beside).isEmpty(), qPrintable(taken(beside).join(u", "_s)));
+            pickRange(s, beside, beside + 60);
+            QTRY_VERIFY2_WITH_TIMEOUT(!s.model().gridDrafts().drafting(),
+                qPrintable(s.model().editState().selection().value_or(Selection {}).key + u" ranges "_s
+                    + QString::number(s.model().pickedRanges().editRanges().size()) + u" picks time "_s
+                    + QString::number(s.model().gridEdits().clickPicksTime()) + u" at "_s + QString::number(beside)
+                    + u" days "_s + QString::number(s.model().dayCount())),
+                3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
+            // The same panel: its list came back under the editor that went.
+            QCOMPARE(shown(s), panel.data());
+            newEventFromTheTimeMenu(s, beside + 30);
+        },
+        [](Scene& s) {
+            const SteppedFrames back;
+            grewAnEmptyTitle(s);
+            if (QTest::currentTestFailed())
+                return;
+
+            // The made "lunch" goes again, so that the range's time is free for the rows after.
+            QTest::keyClick(s.titleField(), Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridDrafts().drafting(), 3'000);
+            std::optional<EventRef> made;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (const CalendarEvent& event : s.model().events())
+                        if (event.title == u"lunch"_s && event.eventId && event.ref())
+                            made = event.ref();
+                    return made.has_value();
+                }(),
+                10'000);
+            s.model().gridEdits().deleteEvent(*made);
+            QTRY_VERIFY_WITH_TIMEOUT(s.demo->eventTitled(u"lunch"_s).isEmpty(), 10'000);
         });
 
     // "Copy discrete slots as message" lists the page's slots inside the

@@ -11,6 +11,7 @@
 #include "app/workspaces/WorkspacePane.h"
 #include "model/bookings/BookingsSection.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/TolvaLabel.h"
@@ -78,7 +79,7 @@ namespace workspacepagerows {
     /// Room 4's page, reached from its availability's "Resource" button.
     ResourcePane* openRoom(Scene& s)
     {
-        s.model().openStructure(u"room4-hours"_s);
+        s.model().navigation().openStructure(u"room4-hours"_s);
         TolvaIconButton* button = nullptr;
         const bool found = QTest::qWaitFor(
             [&] {

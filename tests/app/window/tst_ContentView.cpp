@@ -285,38 +285,38 @@ private Q_SLOTS:
         m_model->settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"page:1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         int left = 0;
-        m_model->leaveEditor(std::nullopt, [&left] { ++left; });
+        m_model->settingsDrafts().leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
-        QVERIFY(m_model->leaving());
+        QVERIFY(m_model->settingsDrafts().leaving());
         QCOMPARE(modal.questionTitle(), u"Changes were made to \u201c\u201d"_s);
         QCOMPARE(titlesOf(modal.questionButtons()), QStringList({ u"Cancel"_s, u"Close without saving"_s, u"Save"_s }));
         // Dismissing stays in the editor.
         modal.goBack();
         ModelEnvironment::settle();
-        QVERIFY(!m_model->leaving());
+        QVERIFY(!m_model->settingsDrafts().leaving());
         QCOMPARE(left, 0);
         QVERIFY(!modal.isUp());
 
-        m_model->leaveEditor(std::nullopt, [&left] { ++left; });
+        m_model->settingsDrafts().leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
         const int version = modal.version();
-        m_model->leaveEditor(std::nullopt, [&left] { ++left; });
+        m_model->settingsDrafts().leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
         // Asked once.
         QCOMPARE(modal.version(), version);
         modal.pressButton(1);
         ModelEnvironment::settle();
         QCOMPARE(left, 1);
-        QVERIFY(!m_model->leaving());
+        QVERIFY(!m_model->settingsDrafts().leaving());
         QVERIFY(!m_model->settingsDrafts().settingsDraft());
 
         // The model answering by itself takes the question away.
         m_model->settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"page:1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
-        m_model->leaveEditor(std::nullopt, [&left] { ++left; });
+        m_model->settingsDrafts().leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
         QVERIFY(modal.isUp());
-        m_model->stayInEditor();
+        m_model->settingsDrafts().stayInEditor();
         ModelEnvironment::settle();
         QVERIFY(!modal.isUp());
     }

@@ -24,11 +24,24 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 #include "shared/AppProfile.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The outline data a path shares with its copies (a QPainterPath holds
+// nothing but the pointer to it): equal for a path and its copies, another
+// for a path made again.
+const void* groundPathData(const QPainterPath& path)
+{
+    static_assert(sizeof(QPainterPath) == sizeof(void*));
+    const void* data = nullptr;
+    std::memcpy(&data, &path, sizeof data);
+    return data;
+}
 
 // A window that paints itself red all over.
 class RedGround : public QWidget {
@@ -442,20 +455,29 @@ private Q_SLOTS:
         parent.resize(500, 400);
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
-        const int outlines = ground->outlineBuilds();
-        QCOMPARE(ground->outline().boundingRect(), QRectF(0, 0, 400, 300));
+        // A rebuilt outline is a new path; a copy held here keeps the old
+        // one's data alive, so a new path never lands where it was.
+        const auto sameOutline
+            = [ground](const QPainterPath& kept) { return groundPathData(ground->outline()) == groundPathData(kept); };
+        const QPainterPath first = ground->outline();
+        QCOMPARE(first.boundingRect(), QRectF(0, 0, 400, 300));
         ground->grab();
-        const int shadows = ground->shadowBuilds();
-        QCOMPARE(shadows, 1);
+        const QImage shadow = ground->shadowImage();
+        QVERIFY(!shadow.isNull());
         ground->set(14, 11, RGB::black(), 0.05, 8.15);
         ground->setPanel(QRectF(20, 20, 400, 300));
         ground->grab();
-        QCOMPARE(ground->outlineBuilds(), outlines);
-        QCOMPARE(ground->shadowBuilds(), shadows);
+        QVERIFY(sameOutline(first));
+        QCOMPARE(ground->shadowImage().cacheKey(), shadow.cacheKey());
         ground->set(14, 14, RGB::white(), 0.05, 8.15);
-        QCOMPARE(ground->outlineBuilds(), outlines + 1);
+        QVERIFY(!sameOutline(first));
+        const QPainterPath second = ground->outline();
         ground->setPanel(QRectF(20, 20, 500, 300));
-        QCOMPARE(ground->outlineBuilds(), outlines + 2);
+        QVERIFY(!sameOutline(second));
+        QCOMPARE(ground->outline().boundingRect(), QRectF(0, 0, 500, 300));
+        // A new radius blurs the shadow again on the next paint.
+        ground->grab();
+        QVERIFY(ground->shadowImage().cacheKey() != shadow.cacheKey());
         QVERIFY(ground->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
@@ -560,13 +582,18 @@ private Q_SLOTS:
             QVERIFY(qAlpha(strips.pixel(0, whole.height() / 2)) > 0);
             QCOMPARE(qAlpha(strips.pixel(whole.width() / 2, whole.height() / 2)), 0);
         }
-        const int builds = caps.stripBuilds();
+        // A wider panel paints from the same strips; a taller one draws them
+        // again (a copy held here keeps the old image's data, so its key is
+        // never reused). Caps drawn whole never make strips.
+        const QImage leading = caps.leadingStrip();
         caps.resize(size.width() + 37, size.height());
         drawn();
-        QCOMPARE(caps.stripBuilds(), builds);
+        QCOMPARE(caps.leadingStrip().cacheKey(), leading.cacheKey());
         caps.resize(size.width() + 37, size.height() + 5);
         drawn();
-        QCOMPARE(caps.stripBuilds(), builds == 0 ? 0 : builds + 1);
+        QCOMPARE(caps.leadingStrip().isNull(), leading.isNull());
+        if (!leading.isNull())
+            QVERIFY(caps.leadingStrip().cacheKey() != leading.cacheKey());
     }
 
     // Under an opaque panel the ground draws only its shadow ring, and the

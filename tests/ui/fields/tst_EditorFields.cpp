@@ -17,9 +17,11 @@
 #include "ui/fields/UnitStepper.h"
 #include "ui/fields/WeekdayPicker.h"
 #include "ui/settings/SEOptionList.h"
+#include "ui/settings/SETextField.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -59,6 +61,49 @@ Outcome shows(const QString& text, std::optional<Value> save = std::nullopt)
 {
     return { text, save };
 }
+
+// One of the text inputs that save on leaving, made with the value "10": what
+// it saves goes to `saves` and, as its callers do, back into it as its value.
+struct TextInput {
+    QWidget* input = nullptr;
+    QWidget* editor = nullptr;
+    std::function<void(const QString&)> set;
+    std::function<QString()> shown;
+};
+
+template <typename Field>
+TextInput textInputOf(Field* field, QWidget* editor, QStringList& saves, std::function<QString()> shown)
+{
+    QObject::connect(field, &Field::saved, field, [field, &saves](const QString& v) {
+        saves += v;
+        field->setValue(v);
+    });
+    return { field, editor, [field](const QString& t) { field->setValue(t); }, std::move(shown) };
+}
+
+TextInput textInput(const QString& kind, QStringList& saves)
+{
+    if (kind == u"prefixed") {
+        auto* f = new PrefixedField(u"/"_s, u"10"_s);
+        return textInputOf(f, f->editor(), saves, [f] { return f->text(); });
+    }
+    if (kind == u"value") {
+        auto* f = new TolvaValueField(QString(), u"10"_s);
+        return textInputOf(f, f->editor(), saves, [f] { return f->draft(); });
+    }
+    if (kind == u"settings field") {
+        auto* f = new SETextField(QString(), u"10"_s, std::nullopt);
+        return textInputOf(f, f->editor(), saves, [f] { return f->text(); });
+    }
+    if (kind == u"settings area") {
+        auto* f = new SETextArea(u"10"_s);
+        return textInputOf(f, f->editor(), saves, [f] { return f->text(); });
+    }
+    auto* f = new EditorTextArea(u"10"_s);
+    return textInputOf(f, f->editor(), saves, [f] { return f->text(); });
+}
+
+const QStringList textKinds { u"prefixed"_s, u"value"_s, u"settings field"_s, u"settings area"_s, u"area"_s };
 
 UnitStepper::Rules rules(double lower, double upper, bool decimal = false, bool optional = true, double by = 1)
 {
@@ -215,6 +260,8 @@ private Q_SLOTS:
         QTest::newRow("prefixed") << u"prefixed"_s;
         QTest::newRow("value field") << u"value"_s;
         QTest::newRow("text area") << u"area"_s;
+        QTest::newRow("settings text field") << u"settings field"_s;
+        QTest::newRow("settings text area") << u"settings area"_s;
     }
     void outsideChangeWhileFocused()
     {
@@ -242,12 +289,15 @@ private Q_SLOTS:
             set = [f](const QString& t) { f->setValue(t); };
             shown = [f] { return f->draft(); };
             input = f, editor = f->editor();
-        } else {
+        } else if (kind == u"area") {
             auto* f = new EditorTextArea(u"10"_s);
             connect(f, &EditorTextArea::saved, f, [&](const QString& v) { saves += v; });
             set = [f](const QString& t) { f->setValue(t); };
             shown = [f] { return f->text(); };
             input = f, editor = f->editor();
+        } else {
+            const TextInput made = textInput(kind, saves);
+            input = made.input, editor = made.editor, set = made.set, shown = made.shown;
         }
         EditorFieldsStage stage(input);
         editor->setFocus(Qt::OtherFocusReason);
@@ -264,6 +314,58 @@ private Q_SLOTS:
         QTest::keyClicks(editor, u"5"_s);
         stage.leave();
         QCOMPARE(saves, QStringList { u"205"_s });
+    }
+
+    // Every text input saves the same way: what was typed once on leaving (and
+    // not again when left untouched), nothing for an untouched text, the typing
+    // kept across a context menu's moment with the focus, and in live hosts each
+    // change as it is typed.
+    void textSaves_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QStringList>("saved");
+        QTest::addColumn<QString>("shows");
+        for (const QString& kind : textKinds) {
+            const QByteArray name = kind.toUtf8();
+            QTest::newRow(QByteArray(name + " typed").constData())
+                << kind << u"typed"_s << QStringList { u"105"_s } << u"105"_s;
+            QTest::newRow(QByteArray(name + " untouched").constData())
+                << kind << u"untouched"_s << QStringList() << u"10"_s;
+            QTest::newRow(QByteArray(name + " menu").constData())
+                << kind << u"menu"_s << QStringList { u"105"_s } << u"105"_s;
+            QTest::newRow(QByteArray(name + " live").constData())
+                << kind << u"live"_s << QStringList { u"105"_s, u"1056"_s } << u"1056"_s;
+        }
+    }
+    void textSaves()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, scenario);
+        QStringList saves;
+        const TextInput made = textInput(kind, saves);
+        EditorFieldsStage stage(made.input, scenario == u"live");
+        made.editor->setFocus(Qt::OtherFocusReason);
+        if (scenario != u"untouched") {
+            QTest::keyClick(made.editor, Qt::Key_End);
+            QTest::keyClicks(made.editor, u"5"_s);
+        }
+        if (scenario == u"menu") {
+            // A context menu takes the focus for a moment and gives it back.
+            QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(made.editor, &out);
+            QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(made.editor, &in);
+        }
+        if (scenario == u"live")
+            QTest::keyClicks(made.editor, u"6"_s);
+        stage.leave();
+        // Back and away again untouched: nothing more.
+        made.editor->setFocus(Qt::OtherFocusReason);
+        stage.leave();
+        QFETCH(QStringList, saved);
+        QCOMPARE(saves, saved);
+        QTEST(made.shown(), "shows");
     }
 
     // A menu: the face is the first matching label; re-picking the checked item does nothing.

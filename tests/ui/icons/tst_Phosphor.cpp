@@ -12,9 +12,22 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The outline data a path shares with its copies (a QPainterPath holds
+// nothing but the pointer to it): equal for a path and its copies, another
+// for a path made again.
+const void* iconPathData(const QPainterPath& path)
+{
+    static_assert(sizeof(QPainterPath) == sizeof(void*));
+    const void* data = nullptr;
+    std::memcpy(&data, &path, sizeof data);
+    return data;
+}
 
 constexpr char square[] = "M0,0H256V256H0Z";
 
@@ -109,7 +122,10 @@ private Q_SLOTS:
         QVERIFY(*first == *second);
         QCOMPARE(first->box, 256.0);
         QCOMPARE(first->path.boundingRect(), QRectF(0, 0, 256, 256));
-        QCOMPARE(Phosphor::parseCount(), 1);
+        // The second is the kept parse itself, not a parse again.
+        QCOMPARE(iconPathData(second->path), iconPathData(first->path));
+        QCOMPARE(iconPathData(Phosphor::icon(u"heart"_s)->path), iconPathData(first->path));
+        QCOMPARE(Phosphor::parsedNames(), QStringList { u"heart"_s });
     }
 
     // The set read on the thread pool is the one a first use meets, whether the
@@ -126,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(heart);
         QCOMPARE(Phosphor::names().size(), many.size());
         QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
-        QCOMPARE(Phosphor::parseCount(), 1);
+        QCOMPARE(Phosphor::parsedNames(), QStringList { u"heart"_s });
         // Once read, a second read ahead reads nothing again.
         QFile::remove(dir.filePath(u"PhosphorIcons.json"_s));
         Phosphor::readAhead();

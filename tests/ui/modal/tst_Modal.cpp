@@ -1,3 +1,4 @@
+#include "PictureTakesSupport.h"
 #include "TestMain.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +87,7 @@ struct Covered {
     WindowPicture* picture = nullptr;
     TolvaModalMorph* morph = new TolvaModalMorph(question(u"Move the meeting?"_s), 0);
     TolvaModalBackdrop* backdrop = nullptr;
+    std::unique_ptr<PictureTakes> taken;
 
     Covered()
     {
@@ -92,6 +95,7 @@ struct Covered {
         view->setParent(&window);
         view->setGeometry(window.rect());
         picture = new WindowPicture(&window);
+        taken = std::make_unique<PictureTakes>(picture);
         backdrop = new TolvaModalBackdrop(morph, true, &window);
         backdrop->setStandIn(picture);
         window.show();
@@ -301,9 +305,9 @@ private Q_SLOTS:
         c.advance(0.1);
         QVERIFY(c.backdrop->covering());
         const QImage covered = c.frame();
-        QCOMPARE(c.picture->picturesTaken(), 1);
+        QCOMPARE(c.taken->count(), 1);
         QCOMPARE(imagetest::largestDifference(covered, c.frame()), 0);
-        QCOMPARE(c.picture->picturesTaken(), 1);
+        QCOMPARE(c.taken->count(), 1);
         // The same frame drawn live.
         c.backdrop->setStandIn(nullptr);
         QVERIFY(!c.picture->covering());
@@ -335,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(c.window.children().indexOf(c.picture) + 1, c.window.children().indexOf(c.backdrop));
         QVERIFY(c.backdrop->covering());
         const QImage covered = c.frame();
-        QCOMPARE(c.picture->picturesTaken(), 2);
+        QCOMPARE(c.taken->count(), 2);
         c.backdrop->setStandIn(nullptr);
         QCOMPARE(imagetest::largestDifference(covered, c.frame()), 0);
     }
@@ -350,7 +354,7 @@ private Q_SLOTS:
         c.backdrop->setPresented(false);
         QVERIFY(!c.backdrop->covering());
         QCOMPARE(c.frame().pixelColor(5, 5), QColor(Qt::darkCyan));
-        QCOMPARE(c.picture->picturesTaken(), 0);
+        QCOMPARE(c.taken->count(), 0);
     }
 
     // A change beneath reaches the frames: told of it, on a resize, and once live again in any case.
@@ -364,7 +368,7 @@ private Q_SLOTS:
         c.view->update();
         c.picture->invalidate();
         const QColor told = c.frame().pixelColor(corner);
-        QCOMPARE(c.picture->picturesTaken(), 2);
+        QCOMPARE(c.taken->count(), 2);
         QVERIFY(told.red() > before.red());
 
         c.view->colour = Qt::darkGreen;
@@ -372,7 +376,7 @@ private Q_SLOTS:
         c.view->setGeometry(c.window.rect());
         QCOMPARE(c.picture->size(), QSize(640, 420));
         const QImage resized = c.frame();
-        QCOMPARE(c.picture->picturesTaken(), 3);
+        QCOMPARE(c.taken->count(), 3);
         QVERIFY(resized.pixelColor(630, 415).green() > resized.pixelColor(630, 415).red());
 
         // Not told: the live window brings it.
@@ -390,7 +394,7 @@ private Q_SLOTS:
         Covered c;
         c.advance(3);
         QVERIFY(!c.backdrop->covering());
-        const int taken = c.picture->picturesTaken();
+        const int taken = c.taken->count();
         c.view->colour = Qt::darkMagenta;
         const QPoint offset(30, 20);
         c.frame(offset);
@@ -401,7 +405,7 @@ private Q_SLOTS:
             question(u"A longer title that wraps onto a second line of the card"_s), 1, Motion::crossFade());
         QVERIFY(c.backdrop->covering());
         const QImage covered = c.frame();
-        QCOMPARE(c.picture->picturesTaken(), taken);
+        QCOMPARE(c.taken->count(), taken);
         QCOMPARE(covered.pixelColor(5, 5), live.pixelColor(5, 5));
 
         // Told of a change while live, the picture is taken again when it next covers.
@@ -410,7 +414,7 @@ private Q_SLOTS:
         c.picture->invalidate();
         c.backdrop->setPresented(false);
         c.frame();
-        QCOMPARE(c.picture->picturesTaken(), taken + 1);
+        QCOMPARE(c.taken->count(), taken + 1);
     }
 
     // A resting picture keeps its memory ready at the window's size, and

@@ -367,6 +367,44 @@ private Q_SLOTS:
         QCOMPARE(select->text(), u"1 calendar"_s);
     }
 
+    // Both selects of several ids open and close the same way: a click opens
+    // the list below (not while disabled), a pick reports the toggled list and
+    // leaves it open, a second click on the select closes it.
+    void selectsOpenPickAndClose_data()
+    {
+        QTest::addColumn<bool>("count");
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("multi-select") << false << false;
+        QTest::newRow("count select") << true << false;
+        QTest::newRow("multi-select, disabled") << false << true;
+        QTest::newRow("count select, disabled") << true << true;
+    }
+    void selectsOpenPickAndClose()
+    {
+        QFETCH(bool, count);
+        QFETCH(bool, disabled);
+        TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
+        SEPopoverSelect* select = count ? static_cast<SEPopoverSelect*>(new SECountSelect(
+                                      rows(3), {}, { u"1"_s }, { u"calendar"_s, u"calendars"_s }, disabled))
+                                        : new SEMultiSelect(rows(3), { u"1"_s }, disabled);
+        SEControlsStage stage(select);
+        QSignalSpy spy(select, &SEPopoverSelect::changed);
+        click(select);
+        QCOMPARE(select->isOpen(), !disabled);
+        if (disabled)
+            return;
+        QCOMPARE(select->popover()->anchor(), select);
+        click(select->list()->rows(), QPoint(20, 38));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy[0][0].toStringList(), QStringList());
+        select->setSelected({});
+        QVERIFY(select->isOpen());
+        QVERIFY(select->list()->selected().isEmpty());
+        // Not a press outside the popover's anchor, which would close it for the release to open it again.
+        click(select);
+        QTRY_VERIFY(!select->isOpen());
+    }
+
     // Plain select: one checked item; choosing it reports nothing, another reports its id.
     void plainSelectMenu()
     {
