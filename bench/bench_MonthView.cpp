@@ -1,6 +1,7 @@
 // The month view: a frame after a model change (items, cold day lists and
-// eight rows painted at pixel ratio 2 with bands), one scroll step, and how
-// building the items and day lists scales with the number of events.
+// eight rows painted at pixel ratio 2 with bands), one scroll step, a text
+// line found measured against one measured anew, and how building the items
+// and day lists scales with the number of events.
 #include "BenchStats.h"
 
 #include "app/month/MonthCanvas.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +63,15 @@ double monthBenchMicros(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// The picture each placed row holds, by week: a row painted again holds another.
+std::map<qint64, qint64> monthBenchPictures(const MonthCanvas& canvas)
+{
+    std::map<qint64, qint64> pictures;
+    for (const auto& [week, row] : canvas.rows())
+        pictures.emplace(week, row.image.cacheKey());
+    return pictures;
+}
+
 /// A model showing December 2026 and a 1600 × 1000 canvas (in no window: pixel ratio 2).
 struct MonthBenchScene {
     CalendarModel model;
@@ -84,17 +95,22 @@ void MonthViewFrame(benchmark::State& state)
     MonthBenchScene scene;
     const QList<CalendarEvent> lists[2] { monthBenchEvents(360, 42), monthBenchEvents(361, 42) };
     int n = 0;
+    int repainted = 0;
     std::vector<double> micros;
-    const int paintedBefore = scene.canvas->repaints();
     for (auto _ : state) {
+        const std::map<qint64, qint64> before = monthBenchPictures(*scene.canvas);
         const auto start = std::chrono::steady_clock::now();
         scene.model.setEvents(lists[n++ % 2]);
         scene.model.deliverChanges();
         scene.canvas->displayRows();
         micros.push_back(monthBenchMicros(start));
+        for (const auto& [week, picture] : monthBenchPictures(*scene.canvas)) {
+            const auto was = before.find(week);
+            repainted += was == before.end() || was->second != picture ? 1 : 0;
+        }
     }
     state.counters["rows"] = double(scene.canvas->rows().size());
-    state.counters["repainted"] = double(scene.canvas->repaints() - paintedBefore) / double(std::max(n, 1));
+    state.counters["repainted"] = double(repainted) / double(std::max(n, 1));
     benchstats::report(state, micros);
 }
 
@@ -127,10 +143,11 @@ void MonthScrollStep(benchmark::State& state)
     scene.model.setEvents(monthBenchEvents(360, 42));
     scene.model.deliverChanges();
     scene.canvas->displayRows();
-    // Over a year of scrolling, week by week, how often a text line is found measured.
+    // Over a year of scrolling, week by week, how many text lines a week that
+    // comes into view has measured anew (what the kept lines spare is timed
+    // by "MonthTextLineLookup").
     const MonthTextLines& lines = scene.canvas->textLines();
-    const qint64 hits = lines.hits();
-    const qint64 misses = lines.misses();
+    const int kept = lines.size();
     for (int week = 0; week < 52; ++week) {
         WheelInput step;
         step.precise = true;
@@ -138,8 +155,7 @@ void MonthScrollStep(benchmark::State& state)
         scene.canvas->scrollWheel(step);
         scene.canvas->displayRows();
     }
-    const double looked = double(lines.hits() - hits + lines.misses() - misses);
-    state.counters["line_hit_rate"] = looked > 0 ? double(lines.hits() - hits) / looked : 0;
+    state.counters["measured_per_week"] = double(lines.size() - kept) / 52;
 
     int n = 0;
     std::vector<double> micros;
@@ -154,6 +170,35 @@ void MonthScrollStep(benchmark::State& state)
     benchstats::report(state, micros);
 }
 BENCHMARK(MonthScrollStep)->Unit(benchmark::kMicrosecond);
+
+// A hundred text lines of a row looked up: found measured (work 0), or each
+// one new and measured (work 1, what finding it spares).
+void MonthTextLineLookup(benchmark::State& state)
+{
+    const bool fresh = state.range(0) == 1;
+    MonthTextLines lines;
+    QStringList titles;
+    for (int i = 0; i < 100; ++i)
+        titles.append(u"Meeting "_s + QString::number(i));
+    for (const QString& title : titles)
+        lines.line(title, MonthFontKind::Title);
+    int round = 0;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        if (fresh) {
+            // Texts not seen yet, made outside the measure.
+            ++round;
+            for (int i = 0; i < 100; ++i)
+                titles[i] = u"Meeting "_s + QString::number(round) + u'.' + QString::number(i);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (const QString& title : titles)
+            benchmark::DoNotOptimize(lines.line(title, MonthFontKind::Title).width);
+        micros.push_back(monthBenchMicros(start));
+    }
+    benchstats::report(state, micros);
+}
+BENCHMARK(MonthTextLineLookup)->Arg(0)->Arg(1)->ArgNames({ "work" })->Unit(benchmark::kMicrosecond);
 
 // Items and the day lists of eight weeks, for 5,000 and for 20,000 events over
 // seven months: "ratio" is the second's median over the first's (linear: 4).

@@ -2,8 +2,9 @@
 // editor, over the week of 170 events: the frame clock steps the spring one
 // frame, and the window's area under the panel is painted into an image, as
 // the window repaints it. A frame only moves the morph's progress: it lays
-// out no text and blurs no shadow ("layouts" counts both). Beside it, the
-// halo's mask built cold.
+// out no text and blurs no shadow; what the kept layouts spare is timed on
+// the ghosts alone ("MorphGhostsAvoidedWork"). Beside it, the halo's mask
+// built cold.
 #include "app/pane/CalendarPane.h"
 #include "app/panel/PanelContent.h"
 #include "app/range/RangeHalo.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <ctime>
@@ -102,7 +104,6 @@ void RangeMorphFrame(benchmark::State& state)
     // clock also counts the time the thread waited for a core.
     std::vector<double> cpuSamples;
     int morphs = 0;
-    int layouts = 0;
     bool warm = false;
     for (auto _ : state) {
         if (!panel->morphProgress()) {
@@ -114,7 +115,6 @@ void RangeMorphFrame(benchmark::State& state)
                 break;
             }
         }
-        const int before = MorphGhosts::layouts();
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = rangeMorphThreadMicros();
@@ -128,7 +128,6 @@ void RangeMorphFrame(benchmark::State& state)
         if (warm) {
             samples.push_back(us);
             cpuSamples.push_back(cpu);
-            layouts += MorphGhosts::layouts() - before;
         }
         if (!panel->morphProgress())
             warm = true;
@@ -139,10 +138,53 @@ void RangeMorphFrame(benchmark::State& state)
     benchstats::report(state, samples);
     state.counters["cpu_p50_us"] = benchstats::percentile(cpuSamples, 0.5);
     state.counters["cpu_p99_us"] = benchstats::percentile(cpuSamples, 0.99);
-    state.counters["layouts"] = layouts;
     state.counters["morphs"] = morphs;
 }
 BENCHMARK(RangeMorphFrame)->Arg(170)->ArgNames({ "events" })->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The ghosts of a morph painted for one frame: the progress moved alone
+// (work 0), or with a typed text that changed since the last frame, so its
+// outline is laid out again (work 1: what a frame that only moves the
+// progress spares).
+void MorphGhostsAvoidedWork(benchmark::State& state)
+{
+    const bool retyped = state.range(0) == 1;
+    QFont title;
+    title.setPixelSize(17);
+    title.setWeight(QFont::DemiBold);
+    MorphGhosts ghosts(title, 24);
+    MorphFrom from;
+    from.card = QRectF(20, 20, 318, 48);
+    from.label = QRectF(36, 34, 80, 20);
+    from.box = QRectF(30, 30, 120, 28);
+    GhostCard card { 0, from, QRectF(0, 0, 358, 420) };
+    GhostBox box { 0, from.box, QRectF(16, 16, 326, 32), QRectF(24, 20, 300, 24), u"Lunch with Sam"_s };
+    const QString texts[2] { u"Lunch with Sam"_s, u"Lunch with Sami"_s };
+    QImage picture(QSize(358, 420) * 2, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    int frame = 0;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double p = double(frame % 60) / 60;
+        card.p = p;
+        box.p = p;
+        if (retyped)
+            box.text = texts[frame % 2];
+        ++frame;
+        ghosts.set(card, box);
+        picture.fill(Qt::transparent);
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QPainter painter(&picture);
+            ghosts.paintGhosts(painter, false);
+        }
+        samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    benchstats::report(state, samples);
+}
+BENCHMARK(MorphGhostsAvoidedWork)->Arg(0)->Arg(1)->ArgNames({ "work" })->Unit(benchmark::kMicrosecond);
 
 // The halo's mask built cold, as when the glow first shows or the card takes
 // a new size: the rounded box filled and blurred over the whole glow. The

@@ -117,7 +117,6 @@ void MonthCanvas::display(WeekRow& row, const MonthLook& look)
     rowPainter.setScratch(&m_cellLayer);
     rowPainter.setFadeScratch(&m_fadeLayer);
     rowPainter.paint(painter, days(row.week), entries(row.week), size);
-    ++m_repaints;
 }
 
 void MonthCanvas::paintFresh()

@@ -221,7 +221,6 @@ void MonthCanvas::loadSoon()
     m_loadTask = ModelTask(Clock::shared().schedule(250ms, [self] {
         if (!self || !self->m_loadTask || self->m_loadTask->isCancelled())
             return;
-        ++self->m_loadsStarted;
         // Cancelling the task later also cancels the load it began.
         self->m_model.load(*self->m_loadTask);
     }));

@@ -110,8 +110,6 @@ public:
     const std::map<qint64, WeekRow>& rows() const { return m_rows; }
     int spareRows() const { return int(m_spare.size()); }
     const QList<QRectF>& bandRects() const { return m_bandRects; }
-    /// How many row bitmaps have been painted.
-    int repaints() const { return m_repaints; }
     /// The month starts of a week's seven days (cached).
     const std::array<QDateTime, 7>& months(qint64 week);
 
@@ -128,8 +126,6 @@ public:
     QDateTime monthInView();
     void followView();
     void loadSoon();
-    /// How many debounced loads reached the model.
-    int loadsStarted() const { return m_loadsStarted; }
     /// How far a fling coasts at most, in weeks.
     static constexpr double maxCoast = 26;
 
@@ -201,8 +197,6 @@ private:
     QImage m_fadeLayer;
     bool m_stretched = false;
     std::optional<ModelTask> m_loadTask;
-    int m_loadsStarted = 0;
-    int m_repaints = 0;
     double m_lastScale = 0;
 
     enum class Axis { Vertical, Horizontal };

@@ -46,11 +46,8 @@ const QFont& MonthTextLines::font(MonthFontKind kind)
 const MonthTextLine& MonthTextLines::line(const QString& text, MonthFontKind kind)
 {
     const Key key { text, kind };
-    if (const auto found = m_lines.constFind(key); found != m_lines.constEnd()) {
-        ++m_hits;
+    if (const auto found = m_lines.constFind(key); found != m_lines.constEnd())
         return *found;
-    }
-    ++m_misses;
     const QFont& f = font(kind);
     const QFontMetricsF metrics(f);
     MonthTextLine made;

@@ -38,8 +38,6 @@ public:
     static const QFont& font(MonthFontKind kind);
 
     int size() const { return int(m_lines.size()); }
-    qint64 hits() const { return m_hits; }
-    qint64 misses() const { return m_misses; }
 
 private:
     struct Key {
@@ -50,8 +48,6 @@ private:
     friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.text, int(key.kind)); }
 
     QHash<Key, MonthTextLine> m_lines;
-    qint64 m_hits = 0;
-    qint64 m_misses = 0;
 };
 
 /// What a row's picture depends on besides its week.

@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int rangeMorphLayoutCount = 0;
-
 // ---- Grounds ----
 //
 // The ghost card changes size every frame, so its shadows cannot be blurred
@@ -53,7 +51,6 @@ const RangeMorphShadow& rangeMorphShadow(bool rangeCard, double ratio)
     const int key = int(std::lround(ratio * 100)) * 2 + (rangeCard ? 1 : 0);
     if (const auto found = kept.constFind(key); found != kept.constEnd())
         return *found;
-    ++rangeMorphLayoutCount;
     const QList<RangeMorphShadowPart> parts = rangeCard
         ? QList<RangeMorphShadowPart> { { 3.4, 0.54, 4 }, { 2, 0.12, 4 } }
         : QList<RangeMorphShadowPart> { { 3.85, 0.05, 6 }, { 0.5, 0.06, 0 } };
@@ -446,11 +443,6 @@ MorphGhosts::MorphGhosts(const QFont& titleFont, double titleLine, QWidget* pare
     m_labelFont.setWeight(QFont::Normal);
 }
 
-int MorphGhosts::layouts()
-{
-    return rangeMorphLayoutCount;
-}
-
 void MorphGhosts::set(const GhostCard& card, const GhostBox& box)
 {
     m_card = card;
@@ -462,7 +454,6 @@ void MorphGhosts::prepare(QStaticText& text, const QString& shown, const QFont& 
 {
     if (text.text() == shown && !shown.isEmpty())
         return;
-    ++rangeMorphLayoutCount;
     text.setText(shown);
     text.setTextFormat(Qt::PlainText);
     text.setPerformanceHint(QStaticText::AggressiveCaching);
@@ -473,7 +464,6 @@ const MorphGhosts::Outline& MorphGhosts::outline(Outline& outline, const QString
 {
     if (outline.text == shown && !outline.path.isEmpty())
         return outline;
-    ++rangeMorphLayoutCount;
     const QFontMetricsF metrics(m_titleFont);
     outline.text = shown;
     outline.path = QPainterPath();

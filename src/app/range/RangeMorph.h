@@ -173,8 +173,6 @@ public:
 
     /// Paints both ghosts in the overlay's coordinates.
     void paintGhosts(QPainter& painter, bool dark);
-    /// How many texts were laid out so far: a frame that only moves `p` lays out none.
-    static int layouts();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

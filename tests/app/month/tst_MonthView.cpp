@@ -1,6 +1,6 @@
 // The month view: its items and day lists, snapped geometry, row refresh and
 // painting, scrolling on a stepped clock, following the host, and the pointer.
-#include "ModelTestSupport.h"
+#include "ModelServerSupport.h"
 #include "PaintCheckSupport.h"
 #include "TestMain.h"
 
@@ -22,6 +22,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 using namespace monthview;
@@ -77,6 +78,29 @@ MonthWeeks weeksOf(const QList<CalendarEvent>& events, bool showStructures = fal
     return weeks;
 }
 
+/// The picture each placed row holds, by week: a row painted again holds
+/// another (`QImage::cacheKey` changes whenever its pixels are written).
+std::map<qint64, qint64> rowPictures(const MonthCanvas& canvas)
+{
+    std::map<qint64, qint64> pictures;
+    for (const auto& [week, row] : canvas.rows())
+        if (!row.image.isNull())
+            pictures.emplace(week, row.image.cacheKey());
+    return pictures;
+}
+
+/// How many of the placed rows hold a picture other than `before`'s for their
+/// week (a week new to the view counts).
+int repaintedSince(const std::map<qint64, qint64>& before, const MonthCanvas& canvas)
+{
+    int repainted = 0;
+    for (const auto& [week, picture] : rowPictures(canvas)) {
+        const auto was = before.find(week);
+        repainted += was == before.end() || was->second != picture ? 1 : 0;
+    }
+    return repainted;
+}
+
 /// The titles listed on `day`.
 QStringList titlesOn(MonthWeeks& weeks, QDate day)
 {
@@ -93,16 +117,21 @@ QStringList titlesOn(MonthWeeks& weeks, QDate day)
 
 using namespace monthtest;
 
-class MonthViewTest : public ModelSuite {
+class MonthViewTest : public ServerModelSuite {
     Q_OBJECT
 
 protected:
     // Every frame and every render of a tree equals the same state painted
     // from nothing (here, not in an initTestCase of the suite's own, which
     // would take the place of the one that gives the suite a home of its own).
-    void setUpSuite() override { painttest::turnOn(); }
+    void setUpSuite() override
+    {
+        painttest::turnOn();
+        ServerModelSuite::setUpSuite();
+    }
     void setUpTest() override
     {
+        ServerModelSuite::setUpTest();
         Motion::setReducedOverride(false);
         FrameClock::shared().reset();
         FrameClock::shared().setManual(true);
@@ -551,7 +580,8 @@ private Q_SLOTS:
             end < ground + 40 || end < before / 2 + 10, qPrintable(u"%1 %2 %3"_s.arg(end).arg(before).arg(ground)));
     }
 
-    // The text-line cache measures each (text, style) once and empties past its limit.
+    // The text-line cache keeps one line per (text, style) and empties past its
+    // limit (what a kept line saves is timed in bench_MonthView).
     void textLineCache()
     {
         MonthTextLines lines;
@@ -559,7 +589,6 @@ private Q_SLOTS:
         lines.line(u"9"_s, MonthFontKind::Date);
         lines.line(u"9"_s, MonthFontKind::DateToday);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines.hits(), 1);
         for (int i = 0; i < MonthTextLines::maxLines; ++i)
             lines.line(QString::number(i), MonthFontKind::Title);
         QVERIFY(lines.size() < MonthTextLines::maxLines);
@@ -567,7 +596,8 @@ private Q_SLOTS:
 
     // ---- The canvas ----
 
-    // At creation the anchor month's first week is at the top; placing again with the same keys paints nothing.
+    // At creation the anchor month's first week is at the top; placing again
+    // with the same keys, or a paint of the view, paints no row.
     void canvasPlacesRows()
     {
         CalendarModel model;
@@ -578,16 +608,18 @@ private Q_SLOTS:
         // Six rows in view, one above and two below (the view's bottom edge starts a row).
         QCOMPARE(int(canvas->rows().size()), 9);
         canvas->displayRows();
-        const int painted = canvas->repaints();
-        QCOMPARE(painted, 9);
+        const std::map<qint64, qint64> painted = rowPictures(*canvas);
+        QCOMPARE(int(painted.size()), 9);
         canvas->place();
         canvas->displayRows();
-        QCOMPARE(canvas->repaints(), painted);
+        QCOMPARE(repaintedSince(painted, *canvas), 0);
+        canvas->repaint();
+        QCOMPARE(repaintedSince(painted, *canvas), 0);
         // Scrolling by whole weeks reuses the pooled rows and paints only the new ones.
         canvas->animate(canvas->position() + 1, 0.2, false);
         step(0.5);
         canvas->displayRows();
-        QCOMPARE(canvas->repaints(), painted + 1);
+        QCOMPARE(repaintedSince(painted, *canvas), 1);
         QCOMPARE(int(canvas->rows().size()), 9);
         QCOMPARE(canvas->spareRows(), 0);
     }
@@ -606,32 +638,33 @@ private Q_SLOTS:
         model.setEvents(events);
         model.deliverChanges();
         canvas->displayRows();
-        int painted = canvas->repaints();
+        std::map<qint64, qint64> painted = rowPictures(*canvas);
         model.setEvents(events);
         model.deliverChanges();
         canvas->displayRows();
-        QCOMPARE(canvas->repaints(), painted);
+        QCOMPARE(repaintedSince(painted, *canvas), 0);
         // One title in the week of 7 December.
         events[9].title = u"Renamed"_s;
         model.setEvents(events);
         model.deliverChanges();
         canvas->displayRows();
-        QCOMPARE(canvas->repaints(), painted + 1);
-        painted = canvas->repaints();
+        QCOMPARE(repaintedSince(painted, *canvas), 1);
+        QVERIFY(rowPictures(*canvas)[canvas->week(at(2026, 12, 7))] != painted[canvas->week(at(2026, 12, 7))]);
+        painted = rowPictures(*canvas);
         // One event moved from that week into the next: both repaint.
         events[9].start = events[9].start.addDays(7);
         events[9].end = events[9].end.addDays(7);
         model.setEvents(events);
         model.deliverChanges();
         canvas->displayRows();
-        QCOMPARE(canvas->repaints(), painted + 2);
-        painted = canvas->repaints();
+        QCOMPARE(repaintedSince(painted, *canvas), 2);
+        painted = rowPictures(*canvas);
         // After midnight today's pill moves: every row is painted again.
         m_env.clock->advance(std::chrono::hours(24));
         model.setEvents(events);
         model.deliverChanges();
         canvas->displayRows();
-        QCOMPARE(canvas->repaints(), painted + int(canvas->rows().size()));
+        QCOMPARE(repaintedSince(painted, *canvas), int(canvas->rows().size()));
     }
 
     // A shelved canvas (another view is shown) builds nothing when the events
@@ -793,6 +826,7 @@ private Q_SLOTS:
     void monthInViewAndLoad()
     {
         CalendarModel model;
+        connectUnloaded(model);
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
         // From the week of 28 December: 4 days of December, then 5 weeks of January.
@@ -806,16 +840,26 @@ private Q_SLOTS:
         step(0.3);
         QCOMPARE(canvas->monthInView(), at(2027, 2, 1));
 
-        const int loads = canvas->loadsStarted();
+        // Each new month put the load off again: the server has been asked nothing yet.
+        const QString events = FakeServer::adminPath(u"week-events"_s);
         for (int month = 2; month <= 4; ++month) {
             canvas->animate(double(canvas->week(at(2027, month, 1))), 0.1, false);
             step(0.15);
             m_env.clock->advance(100ms);
         }
         QCOMPARE(model.anchor(), at(2027, 4, 1));
-        QCOMPARE(canvas->loadsStarted(), loads);
+        settleRequests();
+        QCOMPARE(m_server.requests().size(), 0);
+        QCOMPARE(model.generation(), 0);
         m_env.clock->advance(250ms);
-        QCOMPARE(canvas->loadsStarted(), loads + 1);
+        settleRequests();
+        // One load, around April.
+        QCOMPARE(model.generation(), 1);
+        const QList<FakeServer::Request> asked = m_server.requestsTo(events);
+        QCOMPARE(asked.size(), 1);
+        const QMap<QString, QString> window = asked.first().query();
+        QVERIFY2(window.value(u"from"_s) < u"2027-04-01"_s, qPrintable(asked.first().rawQuery));
+        QVERIFY2(window.value(u"to"_s) > u"2027-05-01"_s, qPrintable(asked.first().rawQuery));
     }
 
     // During a panel slide a width-only change keeps the bitmaps; one repaint
@@ -827,35 +871,35 @@ private Q_SLOTS:
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
         canvas->displayRows();
-        int painted = canvas->repaints();
+        std::map<qint64, qint64> painted = rowPictures(*canvas);
         const int version = canvas->version();
 
         PanelSlide::begin(0.3);
         canvas->resize(640, 600);
         canvas->displayRows();
-        QCOMPARE(canvas->repaints(), painted);
+        QCOMPARE(repaintedSince(painted, *canvas), 0);
         QCOMPARE(canvas->version(), version);
         QVERIFY(canvas->stretched());
         step(0.5);
         QVERIFY(!canvas->stretched());
         canvas->displayRows();
         QCOMPARE(canvas->version(), version + 1);
-        QCOMPARE(canvas->repaints(), painted + int(canvas->rows().size()));
+        QCOMPARE(repaintedSince(painted, *canvas), int(canvas->rows().size()));
 
-        painted = canvas->repaints();
+        painted = rowPictures(*canvas);
         bool byHand = true;
         canvas->liveResize = [&byHand] { return byHand; };
         canvas->resize(665, 600); // +3.9 %
         canvas->displayRows();
-        QCOMPARE(canvas->repaints(), painted);
+        QCOMPARE(repaintedSince(painted, *canvas), 0);
         canvas->resize(700, 600); // +9.4 % from the bitmaps
         canvas->displayRows();
-        QCOMPARE(canvas->repaints(), painted + int(canvas->rows().size()));
-        painted = canvas->repaints();
+        QCOMPARE(repaintedSince(painted, *canvas), int(canvas->rows().size()));
+        painted = rowPictures(*canvas);
         byHand = false;
         canvas->endLiveResize();
         canvas->displayRows();
-        QCOMPARE(canvas->repaints(), painted + int(canvas->rows().size()));
+        QCOMPARE(repaintedSince(painted, *canvas), int(canvas->rows().size()));
     }
 
     // ---- The pointer ----

@@ -130,6 +130,26 @@ namespace month {
         return field && field->isVisible() ? field : nullptr;
     }
 
+    /// The first days of the views the server was asked to read the
+    /// workbench's snapshot for (as a load around a new month does), from
+    /// its `since`th request on.
+    QList<QDate> snapshotViews(Scene& s, qsizetype since)
+    {
+        QList<QDate> views;
+        const QList<FakeServer::Request>& requests = s.server->requests();
+        for (qsizetype i = since; i < requests.size(); ++i)
+            if (requests[i].path == FakeServer::adminPath(u"structures/workbench"_s))
+                views.append(QDate::fromString(requests[i].query().value(u"from"_s), Qt::ISODate));
+        return views;
+    }
+
+    /// Whether `view` (its first day) is the month view of `month`: the week holding its first day.
+    bool viewOf(QDate view, const QDateTime& month)
+    {
+        const QDate first = month.toLocalTime().date();
+        return view <= first && view.daysTo(first) < 7;
+    }
+
     /// The event's title as the server has it.
     QString serverTitle(Scene& s, const CalendarEvent& event)
     {
@@ -151,7 +171,7 @@ void addMonthRows(const Row& row)
                 return;
             s.pictureBothSchemes(u"end-to-end-actions-month-view"_s);
             s.before = s.model().anchor();
-            s.seen.append(QString::number(month::canvas(s)->loadsStarted()));
+            s.seen.append(QString::number(s.server->requests().size()));
             ulong time = 5'000'000;
             // Six notches toward later weeks: two weeks at least.
             for (int notch = 0; notch < 6; ++notch) {
@@ -160,7 +180,7 @@ void addMonthRows(const Row& row)
             }
             QTest::qWait(600);
             s.seen.append(QString::number(month::canvas(s)->position()));
-            s.seen.append(QString::number(month::canvas(s)->loadsStarted()));
+            s.seen.append(month::canvas(s)->shownMonth().toString(Qt::ISODate));
             // A touchpad swipe with phases, three rows further.
             const int total = int(month::canvas(s)->rowHeight() * 3);
             month::wheel(s, QPoint(0, 0), QPoint(0, 0), Qt::ScrollBegin, time += 16);
@@ -175,19 +195,29 @@ void addMonthRows(const Row& row)
         [](Scene& s) {
             MonthCanvas* shown = month::canvas(s);
             QVERIFY(shown);
-            const int loadsBefore = s.seen.value(0).toInt();
+            const qsizetype requestsBefore = s.seen.value(0).toLongLong();
             const double afterWheel = s.seen.value(1).toDouble();
-            const int loadsAfterWheel = s.seen.value(2).toInt();
+            const QDateTime monthAfterWheel = QDateTime::fromString(s.seen.value(2), Qt::ISODate);
             QCOMPARE(afterWheel, std::round(afterWheel));
             QVERIFY(shown->position() >= afterWheel + 2);
             QCOMPARE(shown->position(), std::round(shown->position()));
             QVERIFY(s.model().anchor() > s.before);
             QCOMPARE(s.model().anchor(), shown->shownMonth());
-            // The model loads around the new month once the scrolling rests, once per resting.
-            QCOMPARE(loadsAfterWheel, loadsBefore + 1);
-            // The swipe's three weeks cross a month at most once.
+            // The model loads around the new month once the scrolling rests,
+            // once per resting: the server is asked for the month the wheel
+            // came to rest on, and the swipe's three weeks cross a month at
+            // most once.
+            QVERIFY(monthAfterWheel > s.before);
+            QTRY_VERIFY_WITH_TIMEOUT(!month::snapshotViews(s, requestsBefore).isEmpty(), 5'000);
             QTest::qWait(300);
-            QVERIFY(shown->loadsStarted() <= loadsAfterWheel + 1);
+            const QList<QDate> views = month::snapshotViews(s, requestsBefore);
+            QStringList days;
+            for (const QDate& view : views)
+                days.append(view.toString(Qt::ISODate));
+            const QString asked = u"asked for the views of "_s + days.join(u", "_s);
+            QVERIFY2(!views.isEmpty() && month::viewOf(views.first(), monthAfterWheel), qPrintable(asked));
+            QVERIFY2(views.size() == 1 || (views.size() == 2 && month::viewOf(views.last(), shown->shownMonth())),
+                qPrintable(asked));
             // The Next arrow scrolls to the following month.
             const QDateTime before = shown->shownMonth();
             month::clickArrow(s, u"Next"_s);
