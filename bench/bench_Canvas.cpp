@@ -21,8 +21,9 @@ namespace {
 const QTimeZone berlin("Europe/Berlin");
 
 // A week of `count` timed events (every fifth with stripes, every seventh
-// outlined), some all-day bars, and structure stripes and outlines.
-GridSnapshot week(int count)
+// outlined), `bars` all-day bars (five of two days in two lanes, the others a
+// day each in the lanes under them), and structure stripes and outlines.
+GridSnapshot week(int count, int bars = 5)
 {
     GridSnapshot s;
     s.first = QDateTime(QDate(2026, 12, 14), QTime(0, 0), berlin);
@@ -72,6 +73,15 @@ GridSnapshot week(int count)
         s.allDay.append(bar);
         s.allDayDayLanes[i] = 2;
     }
+    for (int i = 0; i < bars - 5; ++i) {
+        AllDayItem bar;
+        bar.key = u"d%1"_s.arg(i);
+        bar.first = bar.last = i % 7;
+        bar.lane = 2 + i / 7;
+        bar.event.title = u"Day off %1"_s.arg(i);
+        s.allDay.append(bar);
+        s.allDayDayLanes[bar.first] = std::max(s.allDayDayLanes.value(bar.first), bar.lane + 1);
+    }
     return s;
 }
 
@@ -120,13 +130,14 @@ BENCHMARK(CanvasApply)->Arg(170)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The work a layout leaves undone, beside one that does it all ("work": 0 the
 // same picture applied again, 1 a hover moving between two boxes, 2 a settled
-// layout, 3 the scheme flipped, so every box is configured again). The first
-// three configure only the boxes whose looks changed and stay far under 3; one
-// that configured every box again would cost about as much.
+// layout, 3 the scheme flipped, so every box and bar is configured again). The
+// first three configure only the boxes and all-day bars whose looks changed
+// and stay far under 3; one that configured every box again would cost about
+// as much. More all-day bars ("bars") add to the third only.
 void CanvasAvoidedWork(benchmark::State& state)
 {
     Canvas host;
-    const GridSnapshot base = week(int(state.range(1)));
+    const GridSnapshot base = week(int(state.range(1)), int(state.range(2)));
     GridSnapshot dark = base;
     dark.dark = true;
     host.canvas.apply(base, 0);
@@ -178,8 +189,8 @@ void CanvasAvoidedWork(benchmark::State& state)
     report(state, micros);
 }
 BENCHMARK(CanvasAvoidedWork)
-    ->ArgsProduct({ { 0, 1, 2, 3 }, { 170 } })
-    ->ArgNames({ "work", "events" })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 170 }, { 5, 40 } })
+    ->ArgNames({ "work", "events", "bars" })
     ->Unit(benchmark::kMicrosecond);
 
 // A new week replaces the shown one.

@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/Transaction.h"
+#include "model/core/ViewOptions.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 
@@ -136,6 +137,9 @@ void CalendarCanvas::layoutAllDay(bool /*dark*/)
     // where the view comes to rest, not those it slides from.
     m_viewport.allDayFirst = restingDay();
     const double shownLeft = m_viewport.allDayFirst * dayWidth();
+    const double shownRight = shownLeft + bodyWidth();
+    const double ratio = scale();
+    const EventTextSize textSize = eventTextSize::current();
     for (const AllDayItem& item : m_snapshot.allDay) {
         seen.insert(item.key);
         std::shared_ptr<BoxLayer>& box = m_pools.allDayPool[item.key];
@@ -144,14 +148,23 @@ void CalendarCanvas::layoutAllDay(bool /*dark*/)
             box->setName(u"allDay "_s + item.key);
             m_layers.headerContent->addSublayer(box);
         }
-        box->configureAllDay(item, allDayFrame(item), scale(), shownLeft, shownLeft + bodyWidth());
+        const QRectF frame = allDayFrame(item);
+        AllDayLook look { frame, item.event.title, item.fill, item.text, item.bar, item.alpha, item.inkFloor,
+            item.selected, shownLeft, shownRight, ratio, textSize, m_snapshot.dark };
+        // A drag moves the bar's own layer; one it left elsewhere is laid out again.
+        const auto last = m_pools.allDayLooks.find(item.key);
+        if (last == m_pools.allDayLooks.end() || *last != look || box->frame() != frame) {
+            box->configureAllDay(item, frame, ratio, shownLeft, shownRight);
+            m_pools.allDayLooks.insert(item.key, std::move(look));
+        }
+        // A drag also lifts and dims it.
         box->setZPosition(0);
-        if (m_gesture.held.leaving.contains(item.key))
-            box->setOpacity(0);
+        box->setOpacity(m_gesture.held.leaving.contains(item.key) ? 0 : item.alpha);
     }
     for (auto it = m_pools.allDayPool.begin(); it != m_pools.allDayPool.end();) {
         if (!seen.contains(it.key())) {
             it.value()->removeFromSuperlayer();
+            m_pools.allDayLooks.remove(it.key());
             it = m_pools.allDayPool.erase(it);
         } else {
             ++it;

@@ -578,6 +578,26 @@ public:
         const GridItem* source = nullptr;
         quint64 snapshot = 0;
     };
+    /// Everything an all-day bar's configuration reads, of its item and of
+    /// the view: a bar is configured again only when this changed, or when a
+    /// drag moved its layer elsewhere since.
+    struct AllDayLook {
+        QRectF frame;
+        QString title;
+        RGB fill;
+        RGB text;
+        RGB bar;
+        double alpha = 1;
+        double inkFloor = 0;
+        bool selected = false;
+        /// Where the days in view begin and end, which clip its title.
+        double shownLeft = 0;
+        double shownRight = 0;
+        double scale = 1;
+        EventTextSize textSize = EventTextSize::Standard;
+        bool dark = false;
+        friend bool operator==(const AllDayLook&, const AllDayLook&) = default;
+    };
     /// The pooled layers of the items, the all-day spans, the block labels,
     /// the date headers and the hour labels, with the spare boxes and the
     /// look each box was last drawn with.
@@ -595,6 +615,8 @@ public:
         const QList<GridItem>* snapshotItems = nullptr;
         quint64 snapshots = 0;
         QHash<QString, std::shared_ptr<BoxLayer>> allDayPool;
+        /// The look each all-day bar was last configured with.
+        QHash<QString, AllDayLook> allDayLooks;
         QHash<QString, std::shared_ptr<LabelLayer>> labelPool;
         QHash<QString, std::shared_ptr<Layer>> emblemPool; ///< name bubbles; none are made yet
         QHash<int, std::shared_ptr<DateLayer>> datePool;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
 
@@ -185,6 +186,8 @@ private Q_SLOTS:
     {
         clock().setManual(true);
         clock().reset();
+        // A hold on text redraws a live resize left is let go with the clock's work.
+        TextLayer::resetHoldForTesting();
         Motion::setReducedOverride(false);
         wallClock
             = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), canvasPassesBerlin).toUTC());
@@ -542,11 +545,10 @@ private Q_SLOTS:
         QCOMPARE(c.pieces().containerLabelPool.size(), 1);
         // Containers are drawn only while the focus shapes are shown.
         QCOMPARE(c.pieces().containerPool.value(u"k0"_s)->opacity(), 0.0);
-        // A settled layout paints no outline or container again (the bars
-        // of the all-day row are laid out on every layout).
+        // A settled layout paints no outline, container or all-day bar again.
         canvasmarks::markedThenPainted(c);
         c.relayout();
-        QVERIFY(canvasmarks::within(canvasmarks::markedThenPainted(c), canvasmarks::allDayArea(c)));
+        QCOMPARE(canvasmarks::markedThenPainted(c), QRegion());
         // A re-keyed outline of the same structure and day that overlaps keeps its layer.
         const auto layer = c.pieces().outlinePool.value(u"o0"_s);
         s.outlines[0].key = u"o1"_s;
@@ -561,6 +563,101 @@ private Q_SLOTS:
         QCOMPARE(c.pieces().containerPool.size(), 0);
         QVERIFY(c.pieces().containerLabelPool.isEmpty());
         QVERIFY(c.pieces().containerLooks.isEmpty());
+    }
+
+    // An all-day bar is configured again only when something it shows
+    // changed, and then it is the bar a canvas laid out from nothing shows:
+    // its item's look, its span and lane, the text size, the scheme, the
+    // width, and a drag called off that had moved the bar's own layer.
+    void allDayBarsFollowTheirLooks_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : { "same", "title", "fill", "ink floor", "selected", "span", "lane", "text size",
+                 "dark", "wider", "drag called off" })
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void allDayBarsFollowTheirLooks()
+    {
+        QFETCH(QString, change);
+        PaintCheck::setLaysOut(true);
+        const auto laysOutNoMore = qScopeGuard([] { PaintCheck::setLaysOut(false); });
+        GridSnapshot s = canvasPassesWeek();
+        // A trip begun before the first day in view, its title at the view's
+        // left edge, and a day further on.
+        AllDayItem trip;
+        trip.key = u"trip"_s;
+        trip.event.title = u"Lisbon trip"_s;
+        trip.first = -2;
+        trip.last = 2;
+        trip.fill = RGB { 0.9, 0.5, 0.2 };
+        trip.bar = RGB { 0.7, 0.3, 0.1 };
+        trip.editable = true;
+        AllDayItem closed;
+        closed.key = u"closed"_s;
+        closed.event.title = u"Office closed"_s;
+        closed.first = 4;
+        closed.last = 4;
+        closed.fill = RGB { 0.3, 0.6, 0.4 };
+        closed.editable = true;
+        s.allDay = { trip, closed };
+        s.allDayDayLanes = { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 4, 1 } };
+        CalendarCanvas& c = make(s);
+        clock().advance(1);
+        canvasmarks::markedThenPainted(c);
+        const auto bar = c.pools().allDayPool.value(u"trip"_s);
+        QVERIFY(bar);
+
+        if (change == u"title") {
+            s.allDay[0].event.title = u"Porto trip"_s;
+        } else if (change == u"fill") {
+            s.allDay[0].fill = RGB { 0.2, 0.4, 0.9 };
+        } else if (change == u"ink floor") {
+            s.allDay[0].alpha = 0.3;
+            s.allDay[0].inkFloor = 0.6;
+        } else if (change == u"selected") {
+            s.allDay[0].selected = true;
+        } else if (change == u"span") {
+            s.allDay[0].last = 3;
+        } else if (change == u"lane") {
+            s.allDay[0].lane = 1;
+            s.allDayDayLanes = { { 0, 2 }, { 1, 2 }, { 2, 2 }, { 4, 1 } };
+        } else if (change == u"dark") {
+            s.dark = true;
+        }
+        if (change == u"text size") {
+            eventTextSize::setCurrent(EventTextSize::Large);
+            c.relayout();
+        } else if (change == u"wider") {
+            c.resize(856, 661);
+        } else if (change == u"drag called off") {
+            const QRectF frame = bar->frame();
+            const QPointF grab(CalendarCanvas::gutter + frame.center().x(), frame.center().y());
+            c.pointerPressed({ grab, false, false, false, 1 });
+            c.pointerMoved({ grab + QPointF(c.dayWidth(), 0), false, false, false, 0 });
+            QVERIFY(bar->frame() != frame);
+            c.cancelDrag();
+        } else {
+            c.apply(s, 0);
+        }
+        clock().advance(1);
+        const QRegion marked = canvasmarks::markedThenPainted(c);
+        if (change == u"same")
+            QCOMPARE(marked, QRegion());
+        else
+            QVERIFY(marked.intersects(canvasmarks::layerArea(*bar)));
+
+        CalendarCanvas fresh;
+        fresh.setAttribute(Qt::WA_DontShowOnScreen);
+        fresh.resize(c.size());
+        fresh.show();
+        clock().advance(0.2);
+        fresh.apply(c.snapshot(), 0);
+        clock().advance(1);
+        for (const AllDayItem& item : c.snapshot().allDay) {
+            const auto own = fresh.pools().allDayPool.value(item.key);
+            QVERIFY(own);
+            QCOMPARE(flat(c.pools().allDayPool.value(item.key)->dump()), flat(own->dump()));
+        }
     }
 
     // A week of every element look renders through the real layers, at each

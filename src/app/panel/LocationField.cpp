@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "model/core/CalendarModel.h"
 #include "model/workspaces/WorkspacesSection.h"
+#include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
@@ -14,14 +15,12 @@
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
 
 #include <algorithm>
 #include <cmath>
@@ -73,10 +72,7 @@ LocationEdit::LocationEdit(LocationField* field)
 
 int LocationEdit::fittedHeight() const
 {
-    int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    lines = std::clamp(lines, 1, maxLines);
+    const int lines = textlines::count(*document(), 1, maxLines);
     const QMargins margins = contentsMargins();
     return int(std::ceil(
         lines * fontMetrics().lineSpacing() + 2 * document()->documentMargin() + margins.top() + margins.bottom()));

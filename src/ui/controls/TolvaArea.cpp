@@ -1,16 +1,15 @@
 #include "ui/controls/TolvaArea.h"
 
 #include "ui/controls/SettingsEditor.h"
+#include "ui/controls/TextLines.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -148,10 +147,7 @@ void TolvaArea::applyInk()
 
 int TolvaArea::lineCount() const
 {
-    int lines = 0;
-    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    return std::clamp(lines, minLines, maxLines);
+    return textlines::count(*m_edit->document(), minLines, maxLines);
 }
 
 QSize TolvaArea::sizeHint() const

@@ -1,0 +1,14 @@
+#pragma once
+
+class QTextDocument;
+
+/// How many lines a plain-text editor's text takes as laid out at its width,
+/// for editors that size themselves to it.
+namespace textlines {
+
+/// The lines of every paragraph of `document`, each at least one (an empty
+/// paragraph, the one after a trailing line break, and one not laid out
+/// yet), kept within `least` to `most`.
+int count(const QTextDocument& document, int least, int most);
+
+} // namespace textlines
