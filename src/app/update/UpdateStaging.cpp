@@ -12,6 +12,7 @@
 #include <openssl/evp.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <cerrno>
@@ -20,6 +21,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,45 +93,69 @@ namespace {
         return readLinkAt(AT_FDCWD, QFile::encodeName(path).constData());
     }
 
-    // Closes a descriptor when it goes.
-    struct Descriptor {
-        int fd = -1;
+    // Owns a file descriptor and closes it when it goes, whichever way the
+    // code that opened it ends: every descriptor of the staging is held by
+    // one from the moment it is opened.
+    class Descriptor {
+    public:
+        Descriptor() = default;
         explicit Descriptor(int fd)
-            : fd(fd)
+            : m_fd(fd)
         {
+        }
+        Descriptor(Descriptor&& other) noexcept
+            : m_fd(std::exchange(other.m_fd, -1))
+        {
+        }
+        Descriptor& operator=(Descriptor&& other) noexcept
+        {
+            if (this != &other)
+                reset(std::exchange(other.m_fd, -1));
+            return *this;
         }
         Descriptor(const Descriptor&) = delete;
         Descriptor& operator=(const Descriptor&) = delete;
-        ~Descriptor()
+        ~Descriptor() { reset(); }
+
+        int get() const { return m_fd; }
+        bool valid() const { return m_fd >= 0; }
+        // Gives the descriptor up to an owner that closes it itself.
+        int release() { return std::exchange(m_fd, -1); }
+        void reset(int next = -1)
         {
-            if (fd >= 0)
-                ::close(fd);
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = next;
         }
-        void reset(int next)
-        {
-            if (fd >= 0)
-                ::close(fd);
-            fd = next;
-        }
+
+    private:
+        int m_fd = -1;
     };
+
+    // A listing of a folder, closed (with the descriptor it reads) when it
+    // goes.
+    struct CloseListing {
+        void operator()(DIR* listing) const { ::closedir(listing); }
+    };
+    using Listing = std::unique_ptr<DIR, CloseListing>;
 
     // The names in the folder open at `folder`, "." and ".." left out; none
     // when the folder can't be read whole.
     std::optional<std::vector<QByteArray>> namesIn(int folder)
     {
-        const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (own < 0)
+        Descriptor own(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!own.valid())
             return std::nullopt;
-        DIR* listing = ::fdopendir(own);
-        if (!listing) {
-            ::close(own);
+        const Listing listing(::fdopendir(own.get()));
+        if (!listing)
             return std::nullopt;
-        }
+        // The listing closes the descriptor from here on.
+        own.release();
         std::vector<QByteArray> names;
         bool whole = true;
         for (;;) {
             errno = 0;
-            const dirent* entry = ::readdir(listing);
+            const dirent* entry = ::readdir(listing.get());
             if (!entry) {
                 whole = errno == 0;
                 break;
@@ -136,7 +163,6 @@ namespace {
             if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
                 names.emplace_back(entry->d_name);
         }
-        ::closedir(listing);
         if (!whole)
             return std::nullopt;
         return names;
@@ -153,21 +179,21 @@ namespace {
     // a descriptor before its mode changes, so a link put in its place
     // between a look and the change is refused rather than followed, and
     // the mode set is that of the folder then read.
-    int openFolderOpenedUp(int parent, const char* name)
+    Descriptor openFolderOpenedUp(int parent, const char* name)
     {
-        Descriptor place(::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (place.fd < 0)
-            return -1;
+        const Descriptor place(::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!place.valid())
+            return {};
         struct stat info { };
-        if (::fstat(place.fd, &info) != 0 || !S_ISDIR(info.st_mode))
-            return -1;
+        if (::fstat(place.get(), &info) != 0 || !S_ISDIR(info.st_mode))
+            return {};
         if ((info.st_mode & S_IRWXU) != S_IRWXU) {
             // A path descriptor's mode changes through its entry under
             // /proc, which names the folder opened, never a link.
-            const QByteArray byDescriptor = "/proc/self/fd/" + QByteArray::number(place.fd);
+            const QByteArray byDescriptor = "/proc/self/fd/" + QByteArray::number(place.get());
             ::chmod(byDescriptor.constData(), openedUp(info.st_mode));
         }
-        return ::openat(place.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return Descriptor(::openat(place.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
 
     // Resolves `pending` steps after the already resolved `done` steps below
@@ -406,6 +432,120 @@ namespace {
         throw UpdateError::unpack();
     }
 
+    // What `take` makes of a user or group entry, read into a buffer of its
+    // own (staging runs on a worker thread, where the shared buffers of
+    // getpwuid and getgrgid are not safe); none when there is no entry.
+    template<typename Entry, typename Key, typename Read, typename Take>
+    auto readEntry(Key key, Read read, Take take) -> std::optional<decltype(take(std::declval<const Entry&>()))>
+    {
+        std::vector<char> buffer(4096);
+        for (;;) {
+            Entry entry { };
+            Entry* found = nullptr;
+            const int failed = read(key, &entry, buffer.data(), buffer.size(), &found);
+            if (failed == ERANGE && buffer.size() < (size_t(1) << 20)) {
+                buffer.resize(buffer.size() * 2);
+                continue;
+            }
+            if (failed != 0 || !found)
+                return std::nullopt;
+            return take(entry);
+        }
+    }
+
+    // Whether `id` is a group of ours alone, as a user's private group is:
+    // our primary group, named as we are, listing no member but us. (A group
+    // all users share, such as "users", is not.)
+    bool groupIsOursAlone(gid_t id)
+    {
+        const auto self = readEntry<passwd>(::geteuid(), ::getpwuid_r,
+            [](const passwd& entry) { return std::pair(entry.pw_gid, QByteArray(entry.pw_name)); });
+        if (!self || self->first != id)
+            return false;
+        const QByteArray& name = self->second;
+        const auto ours = readEntry<group>(id, ::getgrgid_r, [&name](const group& entry) {
+            if (name != entry.gr_name)
+                return false;
+            for (char** member = entry.gr_mem; member && *member; ++member)
+                if (name != *member)
+                    return false;
+            return true;
+        });
+        return ours.value_or(false);
+    }
+
+    // Whether no user but us and root can change what the folder holds: it
+    // is ours or root's and no other user may write it, unless `stickyIsEnough`
+    // and the folder is sticky (others may add names there but never move or
+    // remove ours).
+    bool closedToOthers(const struct stat& info, bool stickyIsEnough)
+    {
+        if (info.st_uid != ::geteuid() && info.st_uid != 0)
+            return false;
+        const bool othersWrite
+            = (info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && !groupIsOursAlone(info.st_gid));
+        return !othersWrite || (stickyIsEnough && (info.st_mode & S_ISVTX) != 0);
+    }
+
+    // Throws unless no other user can change the way to `folder` or what it
+    // holds. Staging and the swap name their folders by path, so another
+    // user who could rename an entry on the way could put one of theirs in
+    // its place between a check and its use. Every folder passed on the way,
+    // links followed as the system follows them, must be closed to others;
+    // a sticky one is (so a home below /tmp still works). `folder` itself
+    // must be closed to others even when sticky: the swap leaves the
+    // install's own name free for a moment, and another user could take it.
+    void requireClosedToOthers(const QString& folder)
+    {
+        const auto unreadable = [&folder] {
+            return UpdateError::platform(u"The folder “%1” couldn’t be read."_s.arg(folder));
+        };
+        const auto openToOthers = [](const QString& at) {
+            return UpdateError::platform(u"The folder “%1” can be changed by other users."_s.arg(at));
+        };
+        QString at = u"/"_s;
+        struct stat info { };
+        if (::lstat("/", &info) != 0)
+            throw unreadable();
+        if (!closedToOthers(info, true))
+            throw openToOthers(at);
+        QStringList pending = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).split(u'/', Qt::SkipEmptyParts);
+        int budget = kLinkBudget;
+        while (!pending.isEmpty()) {
+            const QString step = pending.takeFirst();
+            if (step == u"."_s)
+                continue;
+            // `at` is a folder reached through no link, so its parent is
+            // the one its path names.
+            if (step == u".."_s) {
+                at = QFileInfo(at).path();
+                continue;
+            }
+            const QString next = at == u"/"_s ? QString(at + step) : QString(at + u'/' + step);
+            if (::lstat(QFile::encodeName(next).constData(), &info) != 0)
+                throw unreadable();
+            if (S_ISLNK(info.st_mode)) {
+                // The link lies in `at`, which only we and root can change.
+                const std::optional<QString> target = readLink(next);
+                if (!target || target->isEmpty() || --budget < 0)
+                    throw unreadable();
+                if (target->startsWith(u'/'))
+                    at = u"/"_s;
+                pending = target->split(u'/', Qt::SkipEmptyParts) + pending;
+                continue;
+            }
+            if (!S_ISDIR(info.st_mode))
+                throw unreadable();
+            if (!closedToOthers(info, true))
+                throw openToOthers(next);
+            at = next;
+        }
+        if (::lstat(QFile::encodeName(at).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+            throw unreadable();
+        if (!closedToOthers(info, false))
+            throw openToOthers(at);
+    }
+
 } // namespace
 
 QString stagingFolder(const QString& installRoot, qint64 build, bool experimental)
@@ -418,12 +558,7 @@ QString makeStagingFolder(const QString& installRoot, qint64 build, bool experim
 {
     const QString prefix = stagingFolder(installRoot, build, experimental);
     const QString parent = QFileInfo(prefix).path();
-    struct stat info { };
-    if (::stat(QFile::encodeName(parent).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw UpdateError::platform(u"The folder “%1” couldn’t be read."_s.arg(parent));
-    // Another user could swap names in a folder open to all under the swap.
-    if (info.st_mode & S_IWOTH)
-        throw UpdateError::platform(u"The folder “%1” can be changed by other users."_s.arg(parent));
+    requireClosedToOthers(parent);
     const QString name = QFileInfo(prefix).fileName();
     const QStringList leftovers = QDir(parent).entryList(
         { name, name + u"-*"_s }, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -453,14 +588,14 @@ bool linksStayInside(const QString& root)
         pending.pop_back();
         const QByteArray path = folder.isEmpty() ? native : native + '/' + QFile::encodeName(folder.join(u'/'));
         const Descriptor opened(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (opened.fd < 0)
+        if (!opened.valid())
             return false;
-        const std::optional<std::vector<QByteArray>> names = namesIn(opened.fd);
+        const std::optional<std::vector<QByteArray>> names = namesIn(opened.get());
         if (!names)
             return false;
         for (const QByteArray& name : *names) {
             struct stat info { };
-            if (::fstatat(opened.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(opened.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
                 return false;
             if (S_ISDIR(info.st_mode)) {
                 pending.push_back(folder + QStringList { QFile::decodeName(name) });
@@ -468,7 +603,7 @@ bool linksStayInside(const QString& root)
             }
             if (!S_ISLNK(info.st_mode))
                 continue;
-            const std::optional<QString> target = readLinkAt(opened.fd, name.constData());
+            const std::optional<QString> target = readLinkAt(opened.get(), name.constData());
             if (!target || target->isEmpty() || target->startsWith(u'/'))
                 return false;
             if (!resolveInside(base, folder, target->split(u'/')))
@@ -491,14 +626,14 @@ bool removeStaged(const QString& path)
     // The tree is walked through descriptors, one folder open at a time and
     // each named by its parent alone, so no depth of tree stops it, and each
     // folder is opened up before it is read, so no mode does.
-    Descriptor current(openFolderOpenedUp(AT_FDCWD, native.constData()));
-    if (current.fd < 0)
+    Descriptor current = openFolderOpenedUp(AT_FDCWD, native.constData());
+    if (!current.valid())
         return false;
     struct Level {
         QByteArray name;
         std::vector<QByteArray> left;
     };
-    std::optional<std::vector<QByteArray>> top = namesIn(current.fd);
+    std::optional<std::vector<QByteArray>> top = namesIn(current.get());
     bool whole = top.has_value();
     std::vector<Level> levels;
     levels.push_back({ {}, top ? std::move(*top) : std::vector<QByteArray>() });
@@ -508,40 +643,39 @@ bool removeStaged(const QString& path)
                 break;
             const QByteArray name = std::move(levels.back().name);
             levels.pop_back();
-            current.reset(::openat(current.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (current.fd < 0)
+            current = Descriptor(::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!current.valid())
                 return false;
-            if (::unlinkat(current.fd, name.constData(), AT_REMOVEDIR) != 0)
+            if (::unlinkat(current.get(), name.constData(), AT_REMOVEDIR) != 0)
                 whole = false;
             continue;
         }
         const QByteArray name = std::move(levels.back().left.back());
         levels.back().left.pop_back();
         struct stat entry { };
-        if (::fstatat(current.fd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(current.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
             whole = whole && errno == ENOENT;
             continue;
         }
         if (!S_ISDIR(entry.st_mode)) {
-            if (::unlinkat(current.fd, name.constData(), 0) != 0)
+            if (::unlinkat(current.get(), name.constData(), 0) != 0)
                 whole = false;
             continue;
         }
-        const int inner = openFolderOpenedUp(current.fd, name.constData());
-        if (inner < 0) {
+        Descriptor inner = openFolderOpenedUp(current.get(), name.constData());
+        if (!inner.valid()) {
             whole = false;
             continue;
         }
-        std::optional<std::vector<QByteArray>> names = namesIn(inner);
+        std::optional<std::vector<QByteArray>> names = namesIn(inner.get());
         if (!names) {
-            ::close(inner);
             whole = false;
             continue;
         }
-        current.reset(inner);
+        current = std::move(inner);
         levels.push_back({ name, std::move(*names) });
     }
-    current.reset(-1);
+    current.reset();
     return ::rmdir(native.constData()) == 0 && whole;
 }
 

@@ -39,8 +39,9 @@ QString stagingFolder(const QString& installRoot, qint64 build, bool experimenta
 
 /// Makes a fresh staging folder for the build, owner-only, never through a
 /// link, after removing the real folders earlier attempts left; throws a
-/// platform `UpdateError` when the folder beside the install folder is
-/// writable by others or nothing can be made there.
+/// platform `UpdateError` when another user could change the folder beside
+/// the install folder (sticky or not) or any folder on the way to it (but
+/// for a sticky one), or nothing can be made there.
 QString makeStagingFolder(const QString& installRoot, qint64 build, bool experimental);
 
 /// Whether every link below `root` resolves inside it, read as `root` will

@@ -28,15 +28,52 @@
 
 #include <QDirIterator>
 
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using releasekit::Entry;
+
+namespace {
+
+// How many allocations of this thread may still succeed before one fails;
+// negative: none fails.
+thread_local long t_allocationsBeforeFailure = -1;
+
+} // namespace
+
+// Every allocation of the program passes here, so a test can make the nth
+// one of its own thread fail (once) where it wants to see what a failure
+// leaves behind.
+void* operator new(std::size_t size)
+{
+    if (t_allocationsBeforeFailure == 0) {
+        t_allocationsBeforeFailure = -1;
+        throw std::bad_alloc();
+    }
+    if (t_allocationsBeforeFailure > 0)
+        --t_allocationsBeforeFailure;
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
 
 namespace {
 
@@ -76,6 +113,21 @@ QStringList treeOf(const QString& folder)
     found.sort();
     return found;
 }
+
+// The descriptors this process holds open.
+int openDescriptors()
+{
+    return int(QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// Makes the allocation after `succeeding` more of this thread fail while it
+// lives.
+struct FailingAllocation {
+    explicit FailingAllocation(long succeeding) { t_allocationsBeforeFailure = succeeding; }
+    ~FailingAllocation() { t_allocationsBeforeFailure = -1; }
+    FailingAllocation(const FailingAllocation&) = delete;
+    FailingAllocation& operator=(const FailingAllocation&) = delete;
+};
 
 // Gives the tree at `path` (links themselves, not followed) to the user.
 void giveTree(const QString& path, uid_t user, gid_t group)
@@ -798,6 +850,145 @@ private Q_SLOTS:
         else
             QCOMPARE(m_updater->state(), AppUpdater::State::failed(message.arg(parent)));
         QCOMPARE(QDir(victim).entryList(QDir::Files), QStringList { u"keep"_s });
+    }
+
+    // Staging and the swap name their folders by path, so another user who
+    // may change a folder on the way could put an entry of theirs in the
+    // place of one of ours: the folder is named, nothing is staged or
+    // changed. On the way, a sticky folder is safe (others can't move our
+    // entries); beside the install it is not (the swap leaves the install's
+    // name free for a moment). A group that is ours alone is no one else's.
+    void stagingOnlyWhereNoOtherUserCanChangeTheWay_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("beside: writable by a group of others") << u"apps"_s << 0775 << QString() << u"other"_s << false
+                                                               << true;
+        QTest::newRow("beside: writable by our own group") << u"apps"_s << 0775 << QString() << u"own"_s << false
+                                                           << false;
+        QTest::newRow("beside: writable by all, sticky") << u"apps"_s << 01777 << QString() << QString() << false
+                                                         << true;
+        QTest::newRow("beside: another user's") << u"apps"_s << 0755 << u"other"_s << QString() << false << true;
+        QTest::newRow("on the way: writable by all") << u"."_s << 0777 << QString() << QString() << false << true;
+        QTest::newRow("on the way: writable by a group of others")
+            << u"."_s << 0775 << QString() << u"other"_s << false << true;
+        QTest::newRow("on the way: writable by all, sticky") << u"."_s << 01777 << QString() << QString() << false
+                                                             << false;
+        QTest::newRow("on the way: another user's, sticky") << u"."_s << 01777 << u"other"_s << QString() << false
+                                                            << true;
+        QTest::newRow("through a link in a folder writable by all")
+            << u"open"_s << 0777 << QString() << QString() << true << true;
+        QTest::newRow("through a link in a folder closed to others")
+            << u"open"_s << 0755 << QString() << QString() << true << false;
+    }
+
+    void stagingOnlyWhereNoOtherUserCanChangeTheWay()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, mode);
+        QFETCH(QString, owner);
+        QFETCH(QString, group);
+        QFETCH(bool, throughLink);
+        QFETCH(bool, refused);
+        const passwd* nobody = ::getpwnam("nobody");
+        if ((!owner.isEmpty() || group == u"other"_s) && (::geteuid() != 0 || !nobody))
+            QSKIP("only root gives a folder to another user or group");
+        const passwd* self = ::getpwuid(::geteuid());
+        const struct group* own = self ? ::getgrgid(self->pw_gid) : nullptr;
+        if (group == u"own"_s
+            && (!own || qstrcmp(own->gr_name, self->pw_name) != 0 || (own->gr_mem && own->gr_mem[0]
+                && (qstrcmp(own->gr_mem[0], self->pw_name) != 0 || own->gr_mem[1]))))
+            QSKIP("no group of our own");
+        const QString path = QDir::cleanPath(m_dir->path() + u'/' + folder);
+        QString installRoot = m_root;
+        if (throughLink) {
+            // The install is reached as "open/link/Tolva", the link leading to
+            // "apps".
+            QVERIFY(QDir().mkpath(path));
+            QVERIFY(QFile::link(u"../apps"_s, path + u"/link"_s));
+            installRoot = path + u"/link/Tolva"_s;
+        }
+        const QByteArray native = QFile::encodeName(path);
+        struct stat was { };
+        QCOMPARE(::lstat(native.constData(), &was), 0);
+        const auto restore = qScopeGuard([&] {
+            ::chmod(native.constData(), was.st_mode & 07777);
+            ::lchown(native.constData(), was.st_uid, was.st_gid);
+        });
+        const uid_t user = owner.isEmpty() ? uid_t(-1) : nobody->pw_uid;
+        const gid_t grouped = group == u"other"_s ? nobody->pw_gid : group == u"own"_s ? self->pw_gid : gid_t(-1);
+        QCOMPARE(::lchown(native.constData(), user, grouped), 0);
+        QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+        m_updater->environment().installRoot = installRoot;
+        m_server.on(u"GET"_s, u"/release.zip"_s,
+            FakeServer::Reply::text(200, releasekit::zip(goodRelease()), "application/zip"));
+        offer(manifest(releasekit::zip(goodRelease())));
+        const QStringList installed = treeOf(m_root);
+        m_updater->install();
+        QTRY_VERIFY(m_updater->state().kind != AppUpdater::State::Kind::Updating || m_quits > 0);
+        if (refused) {
+            QCOMPARE(m_updater->state(),
+                AppUpdater::State::failed(u"The folder “%1” can be changed by other users."_s.arg(path)));
+            QCOMPARE(m_quits, 0);
+            QCOMPARE(besideInstall(), QStringList());
+        } else {
+            QCOMPARE(m_quits, 1);
+        }
+        QCOMPARE(treeOf(m_root), installed);
+    }
+
+    // Whichever allocation fails while a staged tree is judged or removed,
+    // every folder opened for it is closed again.
+    void descriptorsCloseWhateverFails_data()
+    {
+        QTest::addColumn<bool>("removing");
+        QTest::newRow("judging its links") << false;
+        QTest::newRow("removing it") << true;
+    }
+
+    void descriptorsCloseWhateverFails()
+    {
+        QFETCH(bool, removing);
+        const QString tree = m_dir->path() + u"/staged"_s;
+        std::vector<Entry> entries = goodRelease();
+        Entry closed = Entry::folder(u"Tolva/lib/closed"_s);
+        entries.push_back(closed);
+        for (const QString& name : { u"a"_s, u"b"_s, u"c"_s })
+            entries.push_back(Entry::file(u"Tolva/lib/closed/"_s + name, "x"));
+        entries.push_back(Entry::link(u"Tolva/lib/current"_s, u"libtolva.so"_s));
+        entries.push_back(Entry::file(u"Tolva/share/deep/er/still/f"_s, "f"));
+        int failures = 0;
+        for (long succeeding = 0;; ++succeeding) {
+            QVERIFY(updatestaging::removeStaged(tree));
+            releasekit::writeFolder(tree, entries);
+            // A folder its owner can't change, which removing opens up.
+            QFile::setPermissions(tree + u"/Tolva/lib/closed"_s, QFile::ReadOwner | QFile::ExeOwner);
+            const int before = openDescriptors();
+            bool failed = false;
+            try {
+                const FailingAllocation failing(succeeding);
+                if (removing)
+                    updatestaging::removeStaged(tree);
+                else
+                    updatestaging::linksStayInside(tree);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            QCOMPARE(openDescriptors(), before);
+            if (!failed)
+                break;
+            ++failures;
+            QVERIFY(succeeding < 100000);
+        }
+        QVERIFY(failures > 0);
+        if (removing)
+            QVERIFY(!QFileInfo::exists(tree));
+        else
+            QVERIFY(updatestaging::removeStaged(tree));
     }
 
     // A stalled download fails with the download error, and a new attempt
