@@ -28,6 +28,7 @@
 #include "app/chrome/TopBar.h"
 #include "app/chrome/WindowGround.h"
 #include "app/panel/PanelGrabStrip.h"
+#include "canvas/LayerDump.h"
 
 #include <QRegularExpression>
 #include <QSlider>
@@ -112,6 +113,39 @@ QString fakeMail()
 }
 
 } // namespace imports
+
+namespace alldaytitle {
+
+void shownTexts(const LayerDump& layer, QPointF origin, QList<std::pair<QString, QRectF>>& found)
+{
+    if (layer.hidden || layer.opacity <= 0)
+        return;
+    const QPointF at = origin + layer.frame.topLeft();
+    if (!layer.text.isEmpty())
+        found.append({ layer.text, QRectF(at, layer.frame.size()) });
+    for (const LayerDump& sub : layer.sublayers)
+        shownTexts(sub, at, found);
+}
+
+/// Empty when a text holding `title` is drawn inside the canvas, in a shown
+/// layer (all its parents shown too) wide enough to read; else what was found.
+QString notShown(Scene& s, const QString& title)
+{
+    QList<std::pair<QString, QRectF>> found;
+    shownTexts(s.canvas().rootLayer()->dump(), QPointF(), found);
+    QStringList seen;
+    for (const auto& [text, rect] : found) {
+        if (!text.contains(title))
+            continue;
+        if (QRectF(s.canvas().rect()).intersects(rect) && rect.width() > 10)
+            return {};
+        seen.append(u"%1,%2 %3x%4"_s.arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()));
+    }
+    const QString where = seen.isEmpty() ? QString() : u" (only at "_s + seen.join(u"; "_s) + u')';
+    return title + u" is not drawn in view"_s + where;
+}
+
+} // namespace alldaytitle
 
 namespace updates {
 
@@ -1177,6 +1211,47 @@ void UserActionsTest::userActions_data()
             s.key(Qt::Key_Escape);
         },
         [](Scene& s) { QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().selection(), 5'000); });
+
+    // The all-day bar keeps its title wherever the days move to: a week
+    // ahead and back to today, and the day view stepped onto its days.
+    row(
+        "an all-day title stays after the days move",
+        [](Scene& s) {
+            const QString title = u"Team offsite"_s;
+            const auto check = [&](const char* after) {
+                s.settle();
+                const QString fault = alldaytitle::notShown(s, title);
+                QVERIFY2(fault.isEmpty(), qPrintable(QString::fromLatin1(after) + u": "_s + fault));
+            };
+            check("at first");
+            s.key(Qt::Key_Right);
+            s.settle();
+            s.key(Qt::Key_T);
+            check("a week ahead and back to today");
+            s.key(Qt::Key_Left);
+            s.settle();
+            s.key(Qt::Key_Right);
+            check("a week back and ahead again");
+            s.key(Qt::Key_D);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().dayCount(), 1, 5'000);
+            const QDate thursday = s.tuesday.addDays(2);
+            for (int step = 0; step < 10 && s.shownFirst() != thursday; ++step) {
+                s.key(s.shownFirst() < thursday ? Qt::Key_Right : Qt::Key_Left);
+                s.settle();
+            }
+            QCOMPARE(s.shownFirst(), thursday);
+            check("the day view stepped onto its first day");
+            s.key(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(s.shownFirst(), thursday.addDays(1), 5'000);
+            check("the day view stepped onto its last day");
+        },
+        [](Scene& s) {
+            s.key(Qt::Key_W);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().dayCount(), 7, 5'000);
+            s.key(Qt::Key_T);
+            s.settle();
+            QVERIFY(alldaytitle::notShown(s, u"Team offsite"_s).isEmpty());
+        });
 
     // An event's right-click menu is built apart from the canvas, yet takes
     // the window's look in both schemes, as every other menu does.
