@@ -703,11 +703,15 @@ void addRangePanelRows(const Row& row)
         [](Scene& s) {
             s.model().rangePanel().setRangeSlotsPick(consultPick());
             pickRange(s, 14 * 60, 15 * 60);
+            // The list is built anew once the free rooms are known: the
+            // section is taken from that list.
+            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"resources"_s), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"fromSlots"_s), 3'000);
-            QWidget* section = child<QWidget>(s, u"fromSlots"_s);
             // Into the section from outside the panel: the entering shows the preview.
             QTest::mouseMove(s.window().windowHandle(), QPoint(4, 4));
             QTest::qWait(50);
+            QPointer<QWidget> section = child<QWidget>(s, u"fromSlots"_s);
+            QVERIFY(section);
             QTest::mouseMove(section, QPoint(section->width() / 2, 4));
             QTRY_VERIFY_WITH_TIMEOUT(
                 s.model().peeks().peekPreview() && s.model().peeks().peekPreview()->slug == u"consult"_s, 3'000);
