@@ -199,6 +199,24 @@ QCoro::Task<bool> Connection::storeKey(Connection connection)
     co_return co_await keys->writeLater(account, text);
 }
 
+QCoro::Task<std::optional<QString>> Connection::storedKey(QUrl origin)
+{
+    const std::shared_ptr<KeyStore> keys = KeyStore::held();
+    const QString account = origin.toString();
+    co_return co_await keys->readLater(account);
+}
+
+QCoro::Task<bool> Connection::restoreKey(QUrl origin, std::optional<QString> stored)
+{
+    const std::shared_ptr<KeyStore> keys = KeyStore::held();
+    const QString account = origin.toString();
+    if (stored) {
+        const QString text = *stored;
+        co_return co_await keys->writeLater(account, text);
+    }
+    co_return co_await keys->removeLater(account);
+}
+
 void Connection::remember() const
 {
     Defaults& defaults = AppProfile::defaults();

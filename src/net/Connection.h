@@ -63,6 +63,14 @@ struct Connection {
     /// the key store answers; false when it refused the key. The settings
     /// stay as they are: `remember()` and `choose()` follow a stored key.
     static QCoro::Task<bool> storeKey(Connection connection);
+    /// What the key store holds for `origin` now (the key, or "session:"
+    /// and a browser-session key), none when it holds nothing; the caller's
+    /// turn ends while the store answers.
+    static QCoro::Task<std::optional<QString>> storedKey(QUrl origin);
+    /// Puts back what `storedKey` answered before a key was stored over it:
+    /// that text, or no key at all. The settings stay as they are. False
+    /// when the key store refused.
+    static QCoro::Task<bool> restoreKey(QUrl origin, std::optional<QString> stored);
     /// Adds this connection's server to the known servers.
     void remember() const;
     /// Makes this connection's server the current one.

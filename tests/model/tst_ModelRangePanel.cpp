@@ -726,6 +726,99 @@ private Q_SLOTS:
         m_server.release();
     }
 
+    // The list's search ends with the list: when it goes, when the picked
+    // ranges become none, when the scope changes and when the answers are
+    // dropped. Its request under way is cancelled and nothing of it is
+    // written, also not for a list that shows the same range again.
+    void listSearchEndsWithTheList_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("list went") << u"list"_s;
+        QTest::newRow("no ranges picked") << u"ranges"_s;
+        QTest::newRow("other server") << u"scope"_s;
+        QTest::newRow("answers dropped") << u"drop"_s;
+    }
+    void listSearchEndsWithTheList()
+    {
+        QFETCH(QString, ending);
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.workspaces().setWorkspaces({ workspace({ resource(u"r1"_s, u"Room"_s) }) });
+        const Span range { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) };
+        const QString key = RangePanelSection::rangeKey(range);
+        const QString path = FakeServer::adminPath(u"resources/r1/availability"_s);
+        m_server.onAdmin(u"GET"_s, u"resources/{id}/availability"_s,
+            FakeServer::Reply::json(
+                resourceAnswer({ { modelRangePanelAt(16, 8), modelRangePanelAt(16, 18) } }).toUtf8()));
+        m_server.holdNext(path);
+        pick(model, { { range.start, range.end } });
+        ModelTask shown;
+        QCoro::Task<void> search = model.rangePanel().searchFreeResources(shown);
+        QTRY_COMPARE(m_server.held(path), 1);
+
+        if (ending == u"list"_s)
+            shown.cancel();
+        else if (ending == u"ranges"_s)
+            pick(model, {});
+        else if (ending == u"scope"_s)
+            model.setConnection(connectionTo(m_other));
+        else
+            model.rangePanel().dropFreeResources();
+        // It stops at once, not when the answer comes.
+        QTRY_VERIFY(search.isReady());
+        m_server.release();
+        ModelEnvironment::settle();
+        QCOMPARE(model.rangePanel().freeResources(key), std::nullopt);
+        if (ending == u"scope"_s)
+            return;
+
+        // The same range picked again for a list shown again: only its own
+        // answer counts, here that the room is taken.
+        m_server.onAdmin(u"GET"_s, u"resources/{id}/availability"_s,
+            FakeServer::Reply::json(resourceAnswer({}).toUtf8()));
+        // A search begun again after a drop (a live change) asks only for a
+        // list still shown with ranges picked.
+        m_server.clearRequests();
+        QCoro::waitFor(model.rangePanel().searchFreeResourcesAgain());
+        const bool again = ending == u"drop"_s;
+        QCOMPARE(m_server.requestsTo(path).size(), again ? 1 : 0);
+        QCOMPARE(model.rangePanel().freeResources(key), again ? std::optional(QSet<QString> {}) : std::nullopt);
+        pick(model, { { range.start, range.end } });
+        const ModelTask later;
+        QCoro::waitFor(model.rangePanel().searchFreeResources(later));
+        QCOMPARE(model.rangePanel().freeResources(key), std::optional(QSet<QString> {}));
+        // Asked once in all: a range whose answer is known is not asked again.
+        QCOMPARE(m_server.requestsTo(path).size(), 1);
+    }
+
+    // A list made again (its panel moved) replaces the run of the one it
+    // follows; that one going stops nothing of the new one's.
+    void newListKeepsItsSearch()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.workspaces().setWorkspaces({ workspace({ resource(u"r1"_s, u"Room"_s) }) });
+        const Span range { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) };
+        const QString path = FakeServer::adminPath(u"resources/r1/availability"_s);
+        m_server.onAdmin(u"GET"_s, u"resources/{id}/availability"_s,
+            FakeServer::Reply::json(
+                resourceAnswer({ { modelRangePanelAt(16, 8), modelRangePanelAt(16, 18) } }).toUtf8()));
+        m_server.holdNext(path, 2);
+        pick(model, { { range.start, range.end } });
+        ModelTask first;
+        QCoro::Task<void> old = model.rangePanel().searchFreeResources(first);
+        QTRY_COMPARE(m_server.held(path), 1);
+        ModelTask second;
+        QCoro::Task<void> search = model.rangePanel().searchFreeResources(second);
+        QTRY_VERIFY(old.isReady());
+        QTRY_COMPARE(m_server.requestsTo(path).size(), 2);
+        first.cancel();
+        m_server.release();
+        QCoro::waitFor(std::move(search));
+        QCOMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(range)),
+            std::optional(QSet<QString> { u"r1"_s }));
+    }
+
     // No resources: an empty entry, never asked again.
     void noResourcesGivesAnEmptyEntry()
     {

@@ -1,3 +1,4 @@
+#include "HeldKeyStore.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "fakeserver/PeopleServer.h"
@@ -39,77 +40,6 @@ Connection connectionOf(const QUrl& origin, const QString& key = u"key"_s, bool 
 {
     return Connection { origin, key, session };
 }
-
-/// Keys in memory whose awaited reads wait, while `holding`, until the test
-/// releases them; removals fail while `failRemoval` is set.
-class HeldKeyStore : public KeyStore {
-public:
-    QHash<QString, QString> keys;
-    bool holding = false;
-    bool failRemoval = false;
-    /// The accounts written, in order.
-    QStringList writes;
-    /// Awaited reads that have answered.
-    int answered = 0;
-
-    std::optional<QString> read(const QString& account) override { return lookup(account); }
-    bool write(const QString& account, const QString& text) override
-    {
-        writes.append(account);
-        keys.insert(account, text);
-        return true;
-    }
-    bool remove(const QString& account) override
-    {
-        if (failRemoval)
-            return false;
-        keys.remove(account);
-        return true;
-    }
-
-    QCoro::Task<std::optional<QString>> readLater(QString account) override
-    {
-        if (holding) {
-            auto gate = std::make_shared<QPromise<void>>();
-            gate->start();
-            const QFuture<void> released = gate->future();
-            m_held.append({ account, gate });
-            co_await released;
-        }
-        ++answered;
-        co_return lookup(account);
-    }
-
-    /// The accounts whose reads wait, in the order asked.
-    QStringList held() const
-    {
-        QStringList accounts;
-        for (const auto& [account, gate] : m_held)
-            accounts.append(account);
-        return accounts;
-    }
-    /// Lets the first waiting read of `origin` answer.
-    void release(const QUrl& origin)
-    {
-        for (qsizetype i = 0; i < m_held.size(); ++i) {
-            if (m_held.at(i).first == origin.toString()) {
-                const std::shared_ptr<QPromise<void>> gate = m_held.takeAt(i).second;
-                gate->finish();
-                return;
-            }
-        }
-        QFAIL("no read of that server waits");
-    }
-
-private:
-    std::optional<QString> lookup(const QString& account) const
-    {
-        const auto found = keys.constFind(account);
-        return found == keys.constEnd() ? std::nullopt : std::optional<QString>(*found);
-    }
-
-    QList<std::pair<QString, std::shared_ptr<QPromise<void>>>> m_held;
-};
 
 UndoStep step(const QString& name)
 {
@@ -550,6 +480,77 @@ private Q_SLOTS:
         QCOMPARE(model.connection()->origin, kB);
         QCOMPARE(model.connection()->key, u"key-b"_s);
         QCOMPARE(m_env.settings().string(u"serverURL"_s), std::optional(kB.toString()));
+        QVERIFY(!model.error());
+    }
+
+    // A join through a link that names another saved server waits for that
+    // server's key before it switches; a change of server asked for
+    // meanwhile wins, and the join then stops without acting: nothing goes
+    // to either server, no error shows, and the model stays where the
+    // winning change took it.
+    void joinStopsWhenAnotherChangeWins_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("workspace") << false;
+        QTest::newRow("group") << true;
+    }
+    void joinStopsWhenAnotherChangeWins()
+    {
+        QFETCH(bool, group);
+        auto keys = std::make_shared<HeldKeyStore>();
+        KeyStore::install(keys);
+        const QUrl here = m_server.origin();
+        const QUrl linked = m_other.origin();
+        QVERIFY(connectionOf(kC, u"key-c"_s).save());
+        QVERIFY(connectionOf(linked, u"k1"_s).save());
+        QVERIFY(connectionOf(here, u"k1"_s).save());
+        PeopleServer people(m_other);
+        people.addGroup(QJsonObject { { u"id"_s, u"g1"_s }, { u"name"_s, u"Choir"_s }, { u"shares"_s, u"work"_s },
+            { u"members"_s, QJsonArray {} } });
+        people.addInvite(u"TOKEN1"_s, u"g1"_s);
+        CalendarModel model;
+        QCOMPARE(model.connection()->origin, here);
+        ScriptedQuestions questions;
+        questions.answers = group ? QStringList { u"Continue"_s, u"Join"_s } : QStringList { u"Join"_s };
+        model.setQuestions(&questions);
+        QList<QUrl> taken;
+        connect(&model, &CalendarModel::changed, this, [&] {
+            if (model.connection() && (taken.isEmpty() || taken.last() != model.connection()->origin))
+                taken.append(model.connection()->origin);
+        });
+        settleRequests();
+        m_server.clearRequests();
+        m_other.clearRequests();
+        keys->holding = true;
+
+        QCoro::Task<void> join = group ? model.people().join(u"TOKEN1"_s, linked)
+                                       : model.workspaces().joinWorkspace(u"CODE1"_s, linked);
+        // The link's key is read before anything is asked; once the user
+        // agreed, the switch reads it again.
+        QTRY_COMPARE(keys->held(), QStringList { linked.toString() });
+        keys->release(linked);
+        QTRY_COMPARE(keys->answered, 1);
+        QTRY_COMPARE(keys->held(), QStringList { linked.toString() });
+        QCOMPARE(questions.asked.size(), group ? 2 : 1);
+        QCOMPARE(model.connection()->origin, here);
+
+        // Another change is asked for while the join's key is read, and is done first.
+        model.useServer(kC);
+        keys->release(kC);
+        QTRY_COMPARE(model.connection()->origin, kC);
+        keys->holding = false;
+        keys->release(linked);
+        QTRY_VERIFY(join.isReady());
+        while (!keys->held().isEmpty())
+            keys->release(QUrl(keys->held().first()));
+        settleRequests();
+
+        QCOMPARE(model.connection()->origin, kC);
+        QVERIFY(!taken.contains(linked));
+        const QString joinPath = FakeServer::adminPath(group ? u"groups/join"_s : u"workspaces/join"_s);
+        QVERIFY(m_other.requestsTo(joinPath).isEmpty());
+        QVERIFY(m_server.requestsTo(joinPath).isEmpty());
+        QCOMPARE(questions.asked.size(), group ? 2 : 1);
         QVERIFY(!model.error());
     }
 

@@ -409,6 +409,8 @@ void Inspector::hide()
 {
     const bool wasRange = pinned();
     if (wasRange) {
+        // The range panel's content is replaced only when something else shows.
+        inspectorcontent::closeRangePanel(m_content);
         RangeHalo::shared().hide(0.1);
         if (m_rangeFaded)
             RangeHalo::shared().clearFaded();

@@ -87,4 +87,10 @@ QWidget* rangePanel(CalendarModel& model, bool leftOfRange)
     return new RangePanel(model, leftOfRange, std::move(hooks));
 }
 
+void closeRangePanel(QWidget* content)
+{
+    if (auto* panel = qobject_cast<RangePanel*>(content))
+        panel->leave();
+}
+
 } // namespace inspectorcontent

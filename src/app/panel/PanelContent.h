@@ -26,5 +26,8 @@ QWidget* bookingForm(CalendarModel& model);
 QWidget* editPanel(CalendarModel& model);
 /// The picked range's panel, on the left of the range when `leftOfRange`.
 QWidget* rangePanel(CalendarModel& model, bool leftOfRange);
+/// The panel host closed an installed range panel (it stays installed while
+/// it fades, until other content replaces it); nothing for other content.
+void closeRangePanel(QWidget* content);
 
 } // namespace inspectorcontent

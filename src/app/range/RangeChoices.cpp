@@ -119,8 +119,18 @@ RangeChoices::RangeChoices(CalendarModel& model, QWidget* parent)
         if (!m_model)
             return;
         m_model->rangePanel().setLit(std::nullopt);
-        startSearch();
+        // A list that comes with the new ranges begins its search as it
+        // appears; one that goes stops its own.
+        const bool wasShown = m_shown;
         rebuild(false);
+        if (wasShown && m_shown)
+            startSearch();
+    });
+    // The search takes the scope it began in: on another server or account
+    // the list shown searches there afresh.
+    model.observe(this, CalendarModel::Field::Connection, [this] {
+        if (m_shown)
+            startSearch();
     });
     model.observe(this,
         { CalendarModel::Field::RangePanel, CalendarModel::Field::RawStructures, CalendarModel::Field::Workspaces,
@@ -141,8 +151,7 @@ RangeChoices::RangeChoices(CalendarModel& model, QWidget* parent)
 
 RangeChoices::~RangeChoices()
 {
-    if (m_search)
-        m_search->cancel();
+    stopSearch();
     if (m_shown)
         disappear();
     if (rangeChoicesFramesOwner == this)
@@ -151,6 +160,8 @@ RangeChoices::~RangeChoices()
 
 void RangeChoices::disappear()
 {
+    // Nothing the search still learns is for a later list.
+    stopSearch();
     if (!m_model)
         return;
     m_model->rangePanel().previewRangeSlots(false);
@@ -191,12 +202,24 @@ void RangeChoices::cover()
 
 void RangeChoices::reappear()
 {
+    if (m_left)
+        return;
     m_covered = false;
     // A list without rows is not shown: it forgets nothing.
     if (m_shown || !m_newEvent)
         return;
     m_shown = true;
     forgetTyping();
+    startSearch();
+}
+
+void RangeChoices::leave()
+{
+    m_left = true;
+    m_covered = true;
+    if (std::exchange(m_shown, false))
+        disappear();
+    stopSearch();
 }
 
 void RangeChoices::rebuild(bool force)
@@ -391,18 +414,13 @@ void RangeChoices::startSearch()
 {
     if (!m_model)
         return;
-    if (m_search)
-        m_search->cancel();
-    m_search = ModelTask();
-    search(*m_search, m_model->rangePanel().pickedSpans());
+    // One task for as long as the list shows; each start replaces the run.
+    if (!m_search)
+        m_search = ModelTask();
+    m_model->rangePanel().searchFreeResources(*m_search);
 }
 
-QCoro::Task<void> RangeChoices::search(ModelTask task, QList<Span> ranges)
+void RangeChoices::stopSearch()
 {
-    QPointer<RangeChoices> self(this);
-    for (const Span& range : std::as_const(ranges)) {
-        if (!self || !self->m_model || task.isCancelled())
-            co_return;
-        co_await self->m_model->rangePanel().findFreeResources(range, task);
-    }
+    cancelTask(m_search);
 }

@@ -40,6 +40,9 @@ public:
     /// appears, so it starts with nothing typed and the "New Event" card not
     /// lit, also when its rows came back while the editor stood over it.
     void reappear();
+    /// The panel closed while the list stays made: it goes as when its rows
+    /// become none, its search stops, and it shows no more.
+    void leave();
 
 Q_SIGNALS:
     /// The list's size may have changed.
@@ -58,8 +61,10 @@ private:
     /// slots preview is withdrawn and its frames leave the panel's.
     void disappear();
     void recordFrames();
+    /// Starts the search for the picked ranges afresh, under the scope now.
     void startSearch();
-    QCoro::Task<void> search(ModelTask task, QList<Span> ranges);
+    /// The list went: its search stops and writes nothing.
+    void stopSearch();
 
     QPointer<CalendarModel> m_model;
     QVBoxLayout* m_column = nullptr;
@@ -73,8 +78,11 @@ private:
     bool m_shown = false;
     /// The draft's editor stands over the list.
     bool m_covered = false;
+    /// The panel closed: the list shows no more.
+    bool m_left = false;
     /// The scheme the text colour was taken for.
     std::optional<bool> m_dark;
+    /// Held while the list shows, for the search it keeps going.
     std::optional<ModelTask> m_search;
     /// The frames this list measured last, kept while it shows no rows.
     QHash<QString, QRectF> m_frames;

@@ -76,6 +76,17 @@ RangePanel::RangePanel(CalendarModel& model, bool leftOfRange, Hooks hooks, QWid
 RangePanel::~RangePanel()
 {
     m_p.stop();
+    dropFreeResources();
+}
+
+void RangePanel::leave()
+{
+    m_choices->leave();
+    dropFreeResources();
+}
+
+void RangePanel::dropFreeResources()
+{
     // What was learnt of free resources goes with the panel; a panel made
     // again in its place (it moved to the other side) keeps it.
     if (m_model && !m_model->rangePanel().rangePanelShown())

@@ -46,6 +46,10 @@ public:
     ~RangePanel() override;
 
     RangeChoices* choices() const { return m_choices; }
+    /// The panel closed and stays made until its host replaces it: the
+    /// choices go for good (their search stops), and what was learnt of free
+    /// resources goes when no range panel shows any more.
+    void leave();
     QWidget* editor() const { return m_editor; }
     QSize sizeHint() const override;
 
@@ -73,6 +77,8 @@ private:
     void applyMorph();
     void place();
     void refit();
+    /// Forgets the free resources once no range panel shows.
+    void dropFreeResources();
 
     QPointer<CalendarModel> m_model;
     Hooks m_hooks;

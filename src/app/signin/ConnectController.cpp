@@ -561,16 +561,30 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
     QPointer<CalendarModel> model = self->m_model;
     const quint64 asked = model ? model->askServerChange() : 0;
     self->setChecking(true);
+    // What the store held for the server comes back if the sign-in is given
+    // up while its key is stored.
+    const QUrl origin = connection.origin;
+    const std::optional<QString> before = co_await Connection::storedKey(origin);
+    if (!self || !self->live(showing))
+        co_return;
     const bool stored = co_await Connection::storeKey(connection);
-    if (self)
+    const bool givenUp = !self || !self->live(showing);
+    // A showing that ended keeps its state as it was left.
+    if (!givenUp)
         self->setChecking(false);
     if (!stored) {
-        if (self && self->live(showing))
+        if (!givenUp)
             self->setError(keyNotStoredMessage());
         co_return;
     }
+    if (givenUp) {
+        // Cancelled, or the screen went: the sign-in leaves nothing behind,
+        // neither the key nor the server among the known ones.
+        co_await Connection::restoreKey(origin, before);
+        co_return;
+    }
     connection.remember();
-    if (!self || !self->live(showing) || (model && !model->serverChangeAsked(asked)))
+    if (model && !model->serverChangeAsked(asked))
         co_return;
     connection.choose();
     if (model) {

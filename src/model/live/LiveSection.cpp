@@ -228,12 +228,7 @@ QCoro::Task<void> LiveSection::readLive()
 QCoro::Task<void> LiveSection::dropFreeResourcesLive()
 {
     m_rangePanel.dropFreeResources();
-    // A range still picked learns its free resources again.
-    const QList<Span> spans = m_rangePanel.pickedSpans();
-    QPointer<CalendarModel> self(&core());
-    for (const Span& span : spans) {
-        if (!self)
-            co_return;
-        co_await self->rangePanel().findFreeResources(span);
-    }
+    // The ranges of a list still shown learn their free resources again;
+    // with no list shown nothing is asked.
+    co_await m_rangePanel.searchFreeResourcesAgain();
 }

@@ -276,10 +276,17 @@ QCoro::Task<void> RangePanelSection::findFreeResources(Span range, std::optional
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    const quint64 generation = freeGeneration();
+    const ModelTask round = freeRound();
     const std::shared_ptr<AdminAPI::Cancel> cancel = AdminAPI::Cancel::make();
+    // Cancelled with its caller's task, and when the answers are dropped.
+    const std::weak_ptr<AdminAPI::Cancel> stop = cancel;
+    const auto cancelling = [stop] {
+        if (const std::shared_ptr<AdminAPI::Cancel> held = stop.lock())
+            held->cancel();
+    };
     if (task)
-        task->whenCancelled([cancel] { cancel->cancel(); });
+        task->whenCancelled(cancelling);
+    round.whenCancelled(cancelling);
     const AdminAPI api = begun.api().cancelledBy(cancel);
     const auto [from, to] = rangeDays(range, core().calendar());
     std::vector<QCoro::Task<void>> workers;
@@ -289,8 +296,45 @@ QCoro::Task<void> RangePanelSection::findFreeResources(Span range, std::optional
     for (QCoro::Task<void>& worker : workers)
         co_await worker;
     // A cancelled search, or one that began before the answers were dropped, writes nothing.
-    if (!self || cancel->cancelled() || (task && task->isCancelled()) || begun.ended()
-        || self->rangePanel().freeGeneration() != generation)
+    if (!self || cancel->cancelled() || (task && task->isCancelled()) || begun.ended() || round.isCancelled())
         co_return;
     self->rangePanel().addFreeResources(key, search->answered, search->free);
+}
+
+QCoro::Task<void> RangePanelSection::searchFreeResources(ModelTask shown)
+{
+    if (shown.isCancelled())
+        co_return;
+    // One run at a time: a new one replaces the run going, which stops.
+    ModelTask run;
+    shown.whenCancelled([run]() mutable { run.cancel(); });
+    replaceTask(m_freeRun, run);
+    m_freeList = shown;
+    const QList<Span> ranges = pickedSpans();
+    m_freeRunRanges = ranges;
+    const ServerScope begun = core().scope();
+    QPointer<CalendarModel> self(&core());
+    for (const Span& range : ranges) {
+        if (!self || run.isCancelled())
+            co_return;
+        // The run asks the server it began on, and no other.
+        begun.check();
+        co_await self->rangePanel().findFreeResources(range, run);
+    }
+}
+
+QCoro::Task<void> RangePanelSection::searchFreeResourcesAgain()
+{
+    if (!m_freeList || m_freeList->isCancelled())
+        co_return;
+    const ModelTask shown = *m_freeList;
+    co_await searchFreeResources(shown);
+}
+
+void RangePanelSection::followPickedRanges()
+{
+    // A run over ranges no longer picked stops at once; the list, which
+    // hears of the change later, begins one for the ranges picked now.
+    if (m_freeRun && pickedSpans() != m_freeRunRanges)
+        cancelTask(m_freeRun);
 }

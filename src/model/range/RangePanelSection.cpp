@@ -54,6 +54,7 @@ RangePanelSection::RangePanelSection(CalendarModel& core, Defaults defaults, Pic
     , m_navigation(navigation)
 {
     onChanged = [this] { mark(ModelField::RangePanel); };
+    followMarks(ModelField::EditRanges, [this](ModelChanges) { followPickedRanges(); });
 }
 
 // ---- Shown and placed ----

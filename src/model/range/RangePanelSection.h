@@ -119,6 +119,15 @@ public:
     /// nothing; a resource whose request failed stays unknown.
     QCoro::Task<void> findFreeResources(Span range, std::optional<ModelTask> task = std::nullopt);
     static constexpr int freeResourceRequests = 6;
+    /// The search the panel's list keeps going while it shows: each picked
+    /// range in turn, one after the other, under the scope it began in (it
+    /// throws `ScopeEnded` once that ended). It runs until `shown` is
+    /// cancelled (the list went), the picked ranges change or the answers are
+    /// dropped; a run begun later replaces it. A stopped run writes nothing.
+    QCoro::Task<void> searchFreeResources(ModelTask shown);
+    /// After a drop: the list still shown searches its ranges afresh; nothing
+    /// while no list shows.
+    QCoro::Task<void> searchFreeResourcesAgain();
     /// Whether free spans, chained from the range's start, cover it without a gap.
     static bool coversRange(QList<Span> free, const Span& range);
 
@@ -132,8 +141,15 @@ private:
     QCoro::Task<void> runCreatePrivateLink(ServerScope begun, RangeSlotsPick pick, QList<Span> ranges);
     QCoro::Task<void> runDeletePrivateLink(PrivateLink link);
 
+    /// Stops the list's run when the picked ranges are no longer its own.
+    void followPickedRanges();
+
     /// Counts the message copies begun: a later one supersedes one in flight.
     quint64 m_rangeCopies = 0;
+    /// The shown list whose search runs (cancelled once it went), the run and its ranges.
+    std::optional<ModelTask> m_freeList;
+    std::optional<ModelTask> m_freeRun;
+    QList<Span> m_freeRunRanges;
 
     // The sections below this one that it calls.
     PickedRangesSection& m_pickedRanges;

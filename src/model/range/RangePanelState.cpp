@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 QByteArray RangeSlotsPick::toJson() const
@@ -130,7 +132,7 @@ void RangePanelState::addFreeResources(const QString& rangeKey, const QSet<QStri
 
 void RangePanelState::dropFreeResources()
 {
-    ++m_freeGeneration;
+    std::exchange(m_freeRound, ModelTask()).cancel();
     if (m_free.isEmpty() && m_decided.isEmpty())
         return;
     m_free.clear();
@@ -146,7 +148,7 @@ void RangePanelState::reset()
     m_held.clear();
     newEventLit = false;
     frames.clear();
-    ++m_freeGeneration;
+    std::exchange(m_freeRound, ModelTask()).cancel();
     m_free.clear();
     m_decided.clear();
     if (any)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Defaults.h"
+#include "model/core/ModelTask.h"
 #include "records/Length.h"
 
 #include <QByteArray>
@@ -78,10 +79,12 @@ public:
     /// Records answers for a range: `decided` were answered, `free` of them are free.
     void addFreeResources(const QString& rangeKey, const QSet<QString>& decided, const QSet<QString>& free);
     /// Forgets every answer (the panel closed, the connection or the
-    /// resources' bookings changed); searches still running write nothing.
+    /// resources' bookings changed); searches still running stop asking and
+    /// write nothing.
     void dropFreeResources();
-    /// Counts the drops: a search writes only when it is unchanged.
-    quint64 freeGeneration() const { return m_freeGeneration; }
+    /// The searches begun since the last drop: a drop cancels it, so a search
+    /// writes only while it is not cancelled.
+    const ModelTask& freeRound() const { return m_freeRound; }
 
     /// Back to the start of a launch, keeping the saved pick.
     void reset();
@@ -97,5 +100,5 @@ private:
     QString m_held;
     QHash<QString, QSet<QString>> m_free;
     QHash<QString, QSet<QString>> m_decided;
-    quint64 m_freeGeneration = 0;
+    ModelTask m_freeRound;
 };

@@ -506,6 +506,56 @@ private Q_SLOTS:
         QCOMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(day(18))), std::nullopt);
     }
 
+    // The list's search goes with the list: covered by the draft's editor,
+    // or its panel closed while it stays made, the request under way is
+    // cancelled and its answer kept nowhere. Uncovered, the list asks
+    // afresh; closed, it asks nothing more.
+    void goneListStopsItsSearch_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("covered") << true;
+        QTest::newRow("panel closed") << false;
+    }
+    void goneListStopsItsSearch()
+    {
+        QFETCH(bool, covered);
+        CalendarModel model;
+        offerResource(model);
+        const QString path = FakeServer::adminPath(u"resources/r1/availability"_s);
+        RangePanel* panel = showPanel(model);
+        const std::optional<QSet<QString>> room(QSet<QString> { u"r1"_s });
+        QTRY_COMPARE(model.rangePanel().freeResources(
+                         RangePanelSection::rangeKey(model.rangePanel().pickedSpans().value(0))),
+            room);
+        ModelEnvironment::settle();
+        // Another range picked: the list's search for it waits for its answer.
+        m_server.holdNext(path);
+        const Span range { ModelEnvironment::local(2026, 12, 17, 9), ModelEnvironment::local(2026, 12, 17, 10) };
+        const QString key = RangePanelSection::rangeKey(range);
+        model.pickedRanges().setEditRanges({ { range.start, range.end } });
+        QTRY_COMPARE(m_server.held(path), 1);
+        if (covered)
+            panel->choices()->cover();
+        else
+            panel->leave();
+        m_server.release();
+        QTest::qWait(200);
+        QCOMPARE(model.rangePanel().freeResources(key), std::nullopt);
+
+        m_server.clearRequests();
+        if (covered) {
+            panel->choices()->reappear();
+            QTRY_COMPARE(model.rangePanel().freeResources(key), room);
+        } else {
+            const Span next { range.start.addDays(1), range.end.addDays(1) };
+            model.pickedRanges().setEditRanges({ { next.start, next.end } });
+            QTest::qWait(200);
+            QCOMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(next)), std::nullopt);
+        }
+        QCOMPARE(availabilityDays().size(), covered ? 1 : 0);
+        closePanel(panel);
+    }
+
     // A move alone keeps the mask; a new size remakes it. A hide off screen
     // changes nothing; a show during a fading hide keeps the glow.
     void haloGenerations()

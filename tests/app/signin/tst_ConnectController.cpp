@@ -375,6 +375,58 @@ private Q_SLOTS:
         QVERIFY(!m_controller->state().error);
     }
 
+    // A sign-in given up while its key is being stored (Cancel, or the
+    // screen went away) leaves nothing behind: the store holds for the
+    // server what it held before, the server is not among the known ones
+    // unless it was, and the model stays where it was.
+    void givenUpWhileTheKeyIsStoredLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("keyBefore");
+        QTest::addColumn<bool>("screenGoes");
+        QTest::newRow("cancelled, new server") << false << false;
+        QTest::newRow("cancelled, saved server") << true << false;
+        QTest::newRow("screen gone, new server") << false << true;
+    }
+    void givenUpWhileTheKeyIsStoredLeavesNothing()
+    {
+        QFETCH(bool, keyBefore);
+        QFETCH(bool, screenGoes);
+        const Connection before { m_server.origin(), u"old"_s, false };
+        if (keyBefore) {
+            QVERIFY(before.save());
+            m_model->setConnection(before);
+        }
+        const QString account = m_server.origin().toString();
+        const QStringList knownBefore = m_env.settings().value(u"servers"_s).toStringList();
+        const std::optional<QString> currentBefore = m_env.settings().string(u"serverURL"_s);
+        m_model->setConnectShown(true);
+        bool gaveUp = false;
+        m_keys->onWrite = [&] {
+            if (std::exchange(gaveUp, true))
+                return;
+            if (screenGoes)
+                m_controller.reset();
+            else
+                m_controller->cancel();
+        };
+        showAt(m_server);
+        m_controller->go(Key {});
+        m_controller->setKey(u"k1"_s);
+        m_controller->connect();
+        QVERIFY(waitFor([&] { return gaveUp; }));
+        QVERIFY(waitFor([&] { return m_keys->keys.value(account) != u"k1"_s; }));
+        settle();
+        QCOMPARE(m_keys->keys.contains(account), keyBefore);
+        if (keyBefore)
+            QCOMPARE(m_keys->keys.value(account), u"old"_s);
+        QCOMPARE(m_env.settings().value(u"servers"_s).toStringList(), knownBefore);
+        QCOMPARE(m_env.settings().string(u"serverURL"_s), currentBefore);
+        QCOMPARE(Connection::known().contains(m_server.origin()), keyBefore);
+        QCOMPARE(m_model->connection(), keyBefore ? std::optional(before) : std::nullopt);
+        if (!screenGoes)
+            QVERIFY(!m_model->connectShown());
+    }
+
     // ---- Flows belong to their showing ----
 
     void cancelWhileTheCheckIsOutstandingTakesNothing()

@@ -201,6 +201,36 @@ void addRangePanelRows(const Row& row)
             s.pictureBothSchemes(u"range-panel-one-range"_s);
         });
 
+    // A sheet over the calendar closes the range panel while its search for
+    // free resources waits for a room: the late answer is kept nowhere, and
+    // the panel that shows once the sheet goes asks afresh.
+    row(
+        "a sheet over the range panel ends its resource search",
+        [](Scene& s) {
+            const QString room = FakeServer::adminPath(u"resources/room4/availability"_s);
+            // Every search the drag starts waits for the room.
+            s.server->holdNext(room, 50);
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.server->held(room) > 0, 5'000);
+            s.settle();
+            s.key(Qt::Key_2, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().sheet() && !shown(s), 5'000);
+            s.server->stopHolding();
+            s.settle();
+            const QString key = RangePanelSection::rangeKey(s.model().rangePanel().pickedSpans().value(0));
+            s.seen = QStringList { s.model().rangePanel().freeResources(key) ? u"answered"_s : u"none"_s };
+            s.server->clearRequests();
+            s.key(Qt::Key_2, Qt::ControlModifier);
+        },
+        [](Scene& s) {
+            const QString room = FakeServer::adminPath(u"resources/room4/availability"_s);
+            QCOMPARE(s.seen, QStringList { u"none"_s });
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().sheet() && shown(s), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(room).isEmpty(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"resources"_s), 5'000);
+        });
+
     row(
         "a second range picked with Ctrl joins the first",
         [](Scene& s) {
@@ -673,11 +703,15 @@ void addRangePanelRows(const Row& row)
         [](Scene& s) {
             s.model().rangePanel().setRangeSlotsPick(consultPick());
             pickRange(s, 14 * 60, 15 * 60);
+            // The list is built anew once the free rooms are known: the
+            // section is taken from that list.
+            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"resources"_s), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"fromSlots"_s), 3'000);
-            QWidget* section = child<QWidget>(s, u"fromSlots"_s);
             // Into the section from outside the panel: the entering shows the preview.
             QTest::mouseMove(s.window().windowHandle(), QPoint(4, 4));
             QTest::qWait(50);
+            QPointer<QWidget> section = child<QWidget>(s, u"fromSlots"_s);
+            QVERIFY(section);
             QTest::mouseMove(section, QPoint(section->width() / 2, 4));
             QTRY_VERIFY_WITH_TIMEOUT(
                 s.model().peeks().peekPreview() && s.model().peeks().peekPreview()->slug == u"consult"_s, 3'000);
