@@ -109,7 +109,7 @@ QList<BranchLeaf> WorkspaceAvailability::leaves() const
     QList<BranchLeaf> found;
     found.reserve(m_leafLooks.size());
     for (const Slot& slot : m_slots) {
-        const auto look = m_leafLooks.constFind(static_cast<const StructureRow*>(slot.widget));
+        const auto look = m_leafLooks.constFind(slot.widget);
         if (look == m_leafLooks.cend() || !slot.widget)
             continue;
         found.append({ slot.widget->y() + slot.widget->height() / 2.0, look->dashed, look->shown });

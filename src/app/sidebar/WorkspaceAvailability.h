@@ -83,9 +83,10 @@ private:
     QStringList m_order;
     QHash<QString, Block> m_blocks;
     QHash<QString, StructureRow*> m_rows;
-    /// The rows by the id of the structure they show, and their leaves' looks.
+    /// The rows by the id of the structure they show, and their leaves' looks
+    /// (by the rows' widgets: a slot may hold a heading, which has none).
     QHash<QString, StructureRow*> m_byStructure;
-    QHash<const StructureRow*, BranchLeaf> m_leafLooks;
+    QHash<const QWidget*, BranchLeaf> m_leafLooks;
     /// The picks as the rows last read them.
     std::optional<QSet<QString>> m_picks;
     QHash<QString, ListMover*> m_movers;

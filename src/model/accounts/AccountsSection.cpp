@@ -155,8 +155,10 @@ QCoro::Task<Tried<void>> AccountsSection::setDisabledCalendars(ServerScope begun
 QCoro::Task<bool> AccountsSection::saveBrand(ServerScope begun, QString name, QString email, QString phone)
 {
     // Through the model's steps: its refresh on success, its error text on failure.
-    co_return co_await begun->undoHistory().performed(
-        begun, [name, email, phone](AdminAPI api) { return api.saveBrand(name, email, phone); });
+    // Named, not built inside the await: the compiler would destroy such a temporary twice.
+    const UndoSection::ServerCall save
+        = [name, email, phone](AdminAPI api) { return api.saveBrand(name, email, phone); };
+    co_return co_await begun->undoHistory().performed(begun, save);
 }
 
 void AccountsSection::signOutEveryone(const ServerScope& begun)

@@ -346,7 +346,9 @@ QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
     for (const GridEdit::Move& move : ordinary)
         started.push_back(commit(GridEdit { move }, false, false));
     for (const GridEdit::Move& move : repeating) {
-        co_await commit(GridEdit { move }, true, false);
+        // Named, not built inside the await: the compiler would destroy such a temporary twice.
+        const GridEdit edit { move };
+        co_await commit(edit, true, false);
         if (begun.ended())
             break; // the moves begun already end on their own
     }
