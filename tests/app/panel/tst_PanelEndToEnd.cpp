@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
@@ -193,11 +194,12 @@ void InspectorEndToEndTest::renamesTheSelectedEventInItsCard()
     pictureThePanel(u"inspector-card"_s);
 
     // Rename it in the card's title: typed, then Return.
-    auto* title = shown()->findChild<QLineEdit*>(u"title"_s);
+    // Held weakly: a card that rebuilds its title row meanwhile fails the row, not the run.
+    const QPointer<QLineEdit> title = shown()->findChild<QLineEdit*>(u"title"_s);
     QVERIFY(title);
-    QTRY_COMPARE(title->text(), u"Design review"_s);
+    QTRY_VERIFY(title && title->text() == u"Design review"_s);
     QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
-    QTRY_VERIFY(title->hasFocus());
+    QTRY_VERIFY(title && title->hasFocus());
     QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(title, u"Design review, round two"_s);
     QTest::keyClick(title, Qt::Key_Return);
@@ -275,7 +277,8 @@ void InspectorEndToEndTest::editorDockedAndFloating()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!model.editorDocked(), 5'000);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<EditPanel*>(shown()), 5'000);
-    auto* floating = qobject_cast<EditPanel*>(shown());
+    const QPointer<EditPanel> floating = qobject_cast<EditPanel*>(shown());
+    QVERIFY(floating);
     QCOMPARE(floating->headerTitle(), u"Consultations"_s);
     QCOMPARE(Inspector::shared().editorDock(), (Inspector::Dock { Inspector::Side::Left, Inspector::Row::Middle }));
     QTest::qWait(300);
@@ -283,7 +286,8 @@ void InspectorEndToEndTest::editorDockedAndFloating()
 
     // Dragged by its header and let go low on the right, it springs into the
     // right-bottom dock, which is kept.
-    PanelGrabStrip* strip = floating->header();
+    QVERIFY(floating);
+    const QPointer<PanelGrabStrip> strip = floating->header();
     const QPoint grab(strip->width() / 2, 6);
     QTest::mousePress(strip, Qt::LeftButton, {}, grab);
     // The strip moves with the panel: every move is given where the pointer is on it now.
@@ -296,6 +300,7 @@ void InspectorEndToEndTest::editorDockedAndFloating()
             QEvent::MouseMove, QPointF(at), strip->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(strip, &move);
         QTest::qWait(16);
+        QVERIFY(strip);
     }
     QVERIFY(Inspector::shared().dragging());
     QTest::qWait(150); // comes to a stop before the release: no throw
