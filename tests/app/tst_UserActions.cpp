@@ -293,6 +293,22 @@ PeopleListView* list()
     return panel() ? panel()->findChild<PeopleListView*>() : nullptr;
 }
 
+/// Chooses `item` in the panel's add menu and types `text` in the popover
+/// form it opens, whose field is then `field`.
+void typeInAddForm(const QString& item, const QString& text, QLineEdit*& field)
+{
+    click(PeopleWindow::shared().panel()->findChild<QWidget*>(u"peopleAdd"_s));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+    endtoend::withText(menu->actions(), item)->trigger();
+    menu->close();
+    QTRY_VERIFY_WITH_TIMEOUT(formField(), 3'000);
+    field = formField();
+    click(field);
+    QTest::keyClicks(field, text);
+    QTest::qWait(200);
+}
+
 /// Clicks the name of the listed person `userId`.
 void clickPerson(qint64 userId, Qt::KeyboardModifiers modifiers = {})
 {
@@ -1916,16 +1932,10 @@ void UserActionsTest::userActions_data()
             sharing::open(s);
             if (QTest::currentTestFailed())
                 return;
-            sharing::click(PeopleWindow::shared().panel()->findChild<QWidget*>(u"peopleAdd"_s));
-            QMenu* menu = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
-            endtoend::withText(menu->actions(), u"Add Person…"_s)->trigger();
-            menu->close();
-            QTRY_VERIFY_WITH_TIMEOUT(sharing::formField(), 3'000);
-            QLineEdit* field = sharing::formField();
-            sharing::click(field);
-            QTest::keyClicks(field, u"  fay "_s);
-            QTest::qWait(200);
+            QLineEdit* field = nullptr;
+            sharing::typeInAddForm(u"Add Person…"_s, u"  fay "_s, field);
+            if (QTest::currentTestFailed())
+                return;
             s.pictureBothSchemes(u"end-to-end-actions-sharing-add-person"_s);
             QTest::keyClick(field, Qt::Key_Return);
         },
@@ -1944,16 +1954,10 @@ void UserActionsTest::userActions_data()
             sharing::open(s);
             if (QTest::currentTestFailed())
                 return;
-            sharing::click(PeopleWindow::shared().panel()->findChild<QWidget*>(u"peopleAdd"_s));
-            QMenu* menu = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
-            endtoend::withText(menu->actions(), u"New Group…"_s)->trigger();
-            menu->close();
-            QTRY_VERIFY_WITH_TIMEOUT(sharing::formField(), 3'000);
-            QLineEdit* field = sharing::formField();
-            sharing::click(field);
-            QTest::keyClicks(field, u"Lunch club"_s);
-            QTest::qWait(200);
+            QLineEdit* field = nullptr;
+            sharing::typeInAddForm(u"New Group…"_s, u"Lunch club"_s, field);
+            if (QTest::currentTestFailed())
+                return;
             s.pictureBothSchemes(u"end-to-end-actions-sharing-new-group"_s);
             QWidget* form = field->parentWidget();
             while (form && !form->findChild<TolvaButton*>())
