@@ -342,6 +342,17 @@ void open(Scene& s)
     QTRY_VERIFY_WITH_TIMEOUT(list() && !list()->rowRect(2).isEmpty(), 5'000);
 }
 
+/// Opens the panel and chooses "Remove…" in the menu of the listed person
+/// `userId`, until the panel asks.
+void askToRemove(Scene& s, qint64 userId)
+{
+    open(s);
+    if (QTest::currentTestFailed())
+        return;
+    choosePerson(userId, u"Remove…"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(modalButton(u"Remove"_s), 3'000);
+}
+
 /// Closes the panel with the close button of its top strip.
 void close(Scene& s)
 {
@@ -2004,11 +2015,9 @@ void UserActionsTest::userActions_data()
     row(
         "Escape takes a question in the sharing panel down",
         [](Scene& s) {
-            sharing::open(s);
+            sharing::askToRemove(s, 4);
             if (QTest::currentTestFailed())
                 return;
-            sharing::choosePerson(4, u"Remove…"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
             QTest::qWait(400);
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus && sharing::panel()->isAncestorOf(focus));
@@ -2036,11 +2045,9 @@ void UserActionsTest::userActions_data()
     row(
         "a question in the sharing panel goes with its account",
         [](Scene& s) {
-            sharing::open(s);
+            sharing::askToRemove(s, 4);
             if (QTest::currentTestFailed())
                 return;
-            sharing::choosePerson(4, u"Remove…"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
             s.demo->allowKey(u"key-of-bo"_s);
             s.demo->peopleServer().setMeFor(u"key-of-bo"_s, 2, u"bo"_s, u"Bo"_s);
             s.server->clearRequests();
@@ -2063,11 +2070,9 @@ void UserActionsTest::userActions_data()
     row(
         "remove a person from the sharing panel",
         [](Scene& s) {
-            sharing::open(s);
+            sharing::askToRemove(s, 4);
             if (QTest::currentTestFailed())
                 return;
-            sharing::choosePerson(4, u"Remove…"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
             QTest::qWait(400);
             s.pictureBothSchemes(u"end-to-end-actions-sharing-remove-question"_s);
             sharing::click(sharing::modalButton(u"Remove"_s));
