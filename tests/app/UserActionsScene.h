@@ -387,6 +387,14 @@ struct Scene {
         QVERIFY(widget);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
+    /// A click on `widget` through the window, as the pointer makes it: at
+    /// `at` in the widget, or in its middle.
+    void clickThrough(QWidget* widget, std::optional<QPoint> at = std::nullopt, Qt::KeyboardModifiers modifiers = {})
+    {
+        QVERIFY(widget);
+        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, modifiers,
+            widget->mapTo(&window(), at.value_or(widget->rect().center())));
+    }
     /// The body the server got for the last PATCH of a structure.
     QJsonObject sentStructure(const QString& id)
     {

@@ -327,6 +327,22 @@ PeopleListView* list()
     return panel() ? panel()->findChild<PeopleListView*>() : nullptr;
 }
 
+/// Chooses `item` in the panel's add menu and types `text` in the popover
+/// form it opens, whose field is then `field`.
+void typeInAddForm(const QString& item, const QString& text, QLineEdit*& field)
+{
+    click(PeopleWindow::shared().panel()->findChild<QWidget*>(u"peopleAdd"_s));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+    endtoend::withText(menu->actions(), item)->trigger();
+    menu->close();
+    QTRY_VERIFY_WITH_TIMEOUT(formField(), 3'000);
+    field = formField();
+    click(field);
+    QTest::keyClicks(field, text);
+    QTest::qWait(200);
+}
+
 /// Clicks the name of the listed person `userId`.
 void clickPerson(qint64 userId, Qt::KeyboardModifiers modifiers = {})
 {
@@ -358,6 +374,17 @@ void open(Scene& s)
         s.key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(panel() && s.model().people().me(), 10'000);
     QTRY_VERIFY_WITH_TIMEOUT(list() && !list()->rowRect(2).isEmpty(), 5'000);
+}
+
+/// Opens the panel and chooses "Remove…" in the menu of the listed person
+/// `userId`, until the panel asks.
+void askToRemove(Scene& s, qint64 userId)
+{
+    open(s);
+    if (QTest::currentTestFailed())
+        return;
+    choosePerson(userId, u"Remove…"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(modalButton(u"Remove"_s), 3'000);
 }
 
 /// Closes the panel with the close button of its top strip.
@@ -1991,16 +2018,10 @@ void UserActionsTest::userActions_data()
             sharing::open(s);
             if (QTest::currentTestFailed())
                 return;
-            sharing::click(PeopleWindow::shared().panel()->findChild<QWidget*>(u"peopleAdd"_s));
-            QMenu* menu = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
-            endtoend::withText(menu->actions(), u"Add Person…"_s)->trigger();
-            menu->close();
-            QTRY_VERIFY_WITH_TIMEOUT(sharing::formField(), 3'000);
-            QLineEdit* field = sharing::formField();
-            sharing::click(field);
-            QTest::keyClicks(field, u"  fay "_s);
-            QTest::qWait(200);
+            QLineEdit* field = nullptr;
+            sharing::typeInAddForm(u"Add Person…"_s, u"  fay "_s, field);
+            if (QTest::currentTestFailed())
+                return;
             s.pictureBothSchemes(u"end-to-end-actions-sharing-add-person"_s);
             QTest::keyClick(field, Qt::Key_Return);
         },
@@ -2019,16 +2040,10 @@ void UserActionsTest::userActions_data()
             sharing::open(s);
             if (QTest::currentTestFailed())
                 return;
-            sharing::click(PeopleWindow::shared().panel()->findChild<QWidget*>(u"peopleAdd"_s));
-            QMenu* menu = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
-            endtoend::withText(menu->actions(), u"New Group…"_s)->trigger();
-            menu->close();
-            QTRY_VERIFY_WITH_TIMEOUT(sharing::formField(), 3'000);
-            QLineEdit* field = sharing::formField();
-            sharing::click(field);
-            QTest::keyClicks(field, u"Lunch club"_s);
-            QTest::qWait(200);
+            QLineEdit* field = nullptr;
+            sharing::typeInAddForm(u"New Group…"_s, u"Lunch club"_s, field);
+            if (QTest::currentTestFailed())
+                return;
             s.pictureBothSchemes(u"end-to-end-actions-sharing-new-group"_s);
             QWidget* form = field->parentWidget();
             while (form && !form->findChild<TolvaButton*>())
@@ -2075,11 +2090,9 @@ void UserActionsTest::userActions_data()
     row(
         "Escape takes a question in the sharing panel down",
         [](Scene& s) {
-            sharing::open(s);
+            sharing::askToRemove(s, 4);
             if (QTest::currentTestFailed())
                 return;
-            sharing::choosePerson(4, u"Remove…"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
             QTest::qWait(400);
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus && sharing::panel()->isAncestorOf(focus));
@@ -2107,11 +2120,9 @@ void UserActionsTest::userActions_data()
     row(
         "a question in the sharing panel goes with its account",
         [](Scene& s) {
-            sharing::open(s);
+            sharing::askToRemove(s, 4);
             if (QTest::currentTestFailed())
                 return;
-            sharing::choosePerson(4, u"Remove…"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
             s.demo->allowKey(u"key-of-bo"_s);
             s.demo->peopleServer().setMeFor(u"key-of-bo"_s, 2, u"bo"_s, u"Bo"_s);
             s.server->clearRequests();
@@ -2134,11 +2145,9 @@ void UserActionsTest::userActions_data()
     row(
         "remove a person from the sharing panel",
         [](Scene& s) {
-            sharing::open(s);
+            sharing::askToRemove(s, 4);
             if (QTest::currentTestFailed())
                 return;
-            sharing::choosePerson(4, u"Remove…"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
             QTest::qWait(400);
             s.pictureBothSchemes(u"end-to-end-actions-sharing-remove-question"_s);
             sharing::click(sharing::modalButton(u"Remove"_s));

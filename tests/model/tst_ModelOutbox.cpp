@@ -34,6 +34,12 @@ QJsonObject entry(const QueuedEdit& edit)
     return edit.stored();
 }
 
+/// Queues a new title for `eventId`, as an edit of the user's does.
+void queueTitle(CalendarModel& model, const QString& eventId, const QString& title)
+{
+    model.editQueue().queueChange(refOf(eventId), title, std::nullopt, std::nullopt, std::nullopt);
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -56,6 +62,67 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// An outbox file's bytes: its waiting list, and its stuck list and
+/// recorded server only when given.
+QByteArray outboxOf(const QJsonArray& waiting, const QJsonArray& stuck = {}, const QString& server = {})
+{
+    QJsonObject outbox { { u"waiting"_s, waiting } };
+    if (!stuck.isEmpty())
+        outbox.insert(u"stuck"_s, stuck);
+    if (!server.isEmpty())
+        outbox.insert(u"server"_s, server);
+    return QJsonDocument(outbox).toJson();
+}
+
+/// The titles of the waiting edits in the outbox file at `path`.
+QStringList waitingIn(const QString& path)
+{
+    const QJsonObject outbox = QJsonDocument::fromJson(readFile(path)).object();
+    return modelOutboxTitlesOf(editsFrom(outbox.value(u"waiting"_s)));
+}
+
+/// The files that an outbox at `path` was set aside as, named with `kind`
+/// (".unreadable", ".another-server"), as full paths.
+QStringList setAside(const QString& path, const QString& kind, QDir::Filters filters = QDir::Files)
+{
+    const QFileInfo info(path);
+    QStringList paths;
+    for (const QString& name : QDir(info.absolutePath()).entryList({ info.fileName() + kind + u"-*"_s }, filters))
+        paths.append(info.absolutePath() + u'/' + name);
+    return paths;
+}
+
+/// A file standing where the outbox's folder should be, the folder kept
+/// aside until `clear()` puts it back.
+struct FolderInTheWay {
+    const QString folder = AppProfile::supportFolder();
+    const QString moved = folder + u".moved"_s;
+
+    [[nodiscard]] bool block() const
+    {
+        QDir(moved).removeRecursively();
+        if (!QDir().rename(folder, moved))
+            return false;
+        QFile file(folder);
+        return file.open(QIODevice::WriteOnly) && file.write("in the way") > 0;
+    }
+    [[nodiscard]] bool clear() const { return QFile::remove(folder) && QDir().rename(moved, folder); }
+};
+
+/// A folder in the support folder that is not there (yet), and the outbox
+/// path inside it that a link can point at.
+struct MissingFolder {
+    explicit MissingFolder(const QString& name)
+        : path(AppProfile::supportFolder() + u'/' + name)
+        , target(path + u"/outbox.json"_s)
+    {
+        QDir().mkpath(AppProfile::supportFolder());
+        QDir(path).removeRecursively();
+    }
+    const QString path;
+    const QString target;
+};
+
 } // namespace
 
 class TestModelOutbox : public ServerModelSuite {
@@ -77,6 +144,38 @@ private:
         model.setConnection(Connection { m_server.origin(), key });
         nettest::runVoid(model.load());
         settleRequests();
+    }
+    /// Takes `model` off its server once what it sent is answered, and lets
+    /// the server answer again.
+    void leaveServer(CalendarModel& model)
+    {
+        model.setConnection(std::nullopt);
+        settleRequests();
+        m_server.failAll(std::nullopt);
+    }
+    /// Connects `model` to the test server, which drops every request, puts
+    /// a file where the outbox's folder should be and queues an edit: its
+    /// write fails; `path` is the outbox's.
+    void queueUnwritable(CalendarModel& model, const FolderInTheWay& inTheWay, QString& path)
+    {
+        m_server.failAll(FakeServer::Reply::drop());
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().restoreOutbox();
+        path = *model.editQueue().outboxFile();
+        QVERIFY(inTheWay.block());
+        queueTitle(model, u"a"_s, u"Unsaved"_s);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+    }
+    /// Connects `model` with `key`, whose user the server has not named yet,
+    /// and queues the edit "Newer" there; returns the key's outbox.
+    QString queueUnderKey(CalendarModel& model, const QString& key)
+    {
+        model.setConnection(Connection { m_server.origin(), key });
+        const QString byKey = *model.editQueue().outboxFile();
+        model.editQueue().restoreOutbox();
+        queueTitle(model, u"n"_s, u"Newer"_s);
+        OutboxWriter::shared().waitForDone();
+        return byKey;
     }
 
 private Q_SLOTS:
@@ -219,12 +318,12 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         const QString path = *model.editQueue().outboxFile();
-        const QJsonObject outbox { { u"waiting"_s,
-                                       QJsonArray { entry(titled(u"w1"_s, u"W1"_s)), entry(titled(u"w2"_s, u"W2"_s)),
-                                           QJsonObject { { u"eventId"_s, u"no calendar"_s } } } },
-            { u"stuck"_s, QJsonArray { entry(titled(u"s1"_s, u"S1"_s)) } } };
-        writeFile(path, QJsonDocument(outbox).toJson());
-        model.editQueue().queueChange(refOf(u"q"_s), u"Q"_s, std::nullopt, std::nullopt, std::nullopt);
+        const QByteArray outbox
+            = outboxOf(QJsonArray { entry(titled(u"w1"_s, u"W1"_s)), entry(titled(u"w2"_s, u"W2"_s)),
+                           QJsonObject { { u"eventId"_s, u"no calendar"_s } } },
+                QJsonArray { entry(titled(u"s1"_s, u"S1"_s)) });
+        writeFile(path, outbox);
+        queueTitle(model, u"q"_s, u"Q"_s);
         model.editQueue().setStuckEdits({ titled(u"old"_s, u"Old"_s) });
 
         model.editQueue().restoreOutbox();
@@ -234,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(sentTitles(), (QStringList { u"W1"_s, u"W2"_s, u"Q"_s }));
 
         // A second restore for the same connection does nothing.
-        writeFile(path, QJsonDocument(outbox).toJson());
+        writeFile(path, outbox);
         model.editQueue().restoreOutbox();
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
     }
@@ -246,7 +345,7 @@ private Q_SLOTS:
             CalendarModel model;
             model.setConnection(connectionTo(m_server));
             model.editQueue().restoreOutbox();
-            model.editQueue().queueChange(refOf(u"a"_s), u"Kept"_s, std::nullopt, std::nullopt, std::nullopt);
+            queueTitle(model, u"a"_s, u"Kept"_s);
         }
         QVERIFY(m_server.requests().isEmpty());
         CalendarModel model;
@@ -283,12 +382,10 @@ private Q_SLOTS:
         QCOMPARE(model.scope().account()->id, named ? u"u:1"_s : Account::keyIdentity(u"key-ada"_s));
         // The server can't be reached: the edit waits in the outbox.
         m_server.failAll(FakeServer::Reply::drop());
-        model.editQueue().queueChange(refOf(u"a"_s), u"Ada's"_s, std::nullopt, std::nullopt, std::nullopt);
+        queueTitle(model, u"a"_s, u"Ada's"_s);
         OutboxWriter::shared().waitForDone();
         QVERIFY(QFile::exists(*model.editQueue().outboxFile()));
-        model.setConnection(std::nullopt);
-        settleRequests();
-        m_server.failAll(std::nullopt);
+        leaveServer(model);
         m_server.clearRequests();
 
         signInAs(model, u"key-bo"_s);
@@ -322,9 +419,8 @@ private Q_SLOTS:
                           : SavedState::serverOutboxName(m_server.origin()));
         QDir().mkpath(AppProfile::supportFolder());
         writeFile(former,
-            QJsonDocument(QJsonObject { { u"waiting"_s, QJsonArray { entry(titled(u"w"_s, u"Before"_s)) } },
-                              { u"stuck"_s, QJsonArray { entry(titled(u"s"_s, u"Refused"_s)) } } })
-                .toJson());
+            outboxOf(
+                QJsonArray { entry(titled(u"w"_s, u"Before"_s)) }, QJsonArray { entry(titled(u"s"_s, u"Refused"_s)) }));
         model.editQueue().restoreOutbox();
         QCOMPARE(modelOutboxTitlesOf(model.editQueue().stuckEdits()), QStringList { u"Refused"_s });
         QVERIFY(nettest::pumpUntil([&] { return sentTitles() == QStringList { u"Before"_s }; }));
@@ -347,15 +443,13 @@ private Q_SLOTS:
         const QString folder = AppProfile::supportFolder() + u'/';
         QDir().mkpath(folder);
         const QString before = folder + SavedState::serverOutboxName(m_server.origin());
-        writeFile(before,
-            QJsonDocument(QJsonObject { { u"waiting"_s, QJsonArray { entry(titled(u"b"_s, u"Before"_s)) } } })
-                .toJson());
+        writeFile(before, outboxOf(QJsonArray { entry(titled(u"b"_s, u"Before"_s)) }));
 
         m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         model.editQueue().restoreOutbox();
-        model.editQueue().queueChange(refOf(u"a"_s), u"Real"_s, std::nullopt, std::nullopt, std::nullopt);
+        queueTitle(model, u"a"_s, u"Real"_s);
         OutboxWriter::shared().waitForDone();
         const QString real = *model.editQueue().outboxFile();
         QVERIFY(!QFile::exists(before));
@@ -366,9 +460,7 @@ private Q_SLOTS:
         model.editQueue().restoreOutbox();
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
         QVERIFY(model.editQueue().stuckEdits().isEmpty());
-        model.setConnection(std::nullopt);
-        settleRequests();
-        m_server.failAll(std::nullopt);
+        leaveServer(model);
 
         const QJsonObject kept = QJsonDocument::fromJson(readFile(real)).object();
         QCOMPARE(kept.value(u"server"_s).toString(), m_server.origin().toString());
@@ -384,9 +476,7 @@ private Q_SLOTS:
         model.setConnection(connectionTo(m_server));
         const QString path = *model.editQueue().outboxFile();
         const QByteArray bytes
-            = QJsonDocument(QJsonObject { { u"server"_s, m_other.origin().toString() },
-                                { u"waiting"_s, QJsonArray { entry(titled(u"o"_s, u"Other's"_s)) } } })
-                  .toJson();
+            = outboxOf(QJsonArray { entry(titled(u"o"_s, u"Other's"_s)) }, {}, m_other.origin().toString());
         writeFile(path, bytes);
         model.editQueue().restoreOutbox();
         QVERIFY(model.editQueue().outboxRestored());
@@ -396,12 +486,10 @@ private Q_SLOTS:
         QVERIFY2(model.error()->contains(u"belong to another server"_s), qPrintable(*model.error()));
         settleRequests();
         QCOMPARE(sentTitles(), QStringList());
-        const QFileInfo info(path);
-        const QStringList aside
-            = QDir(info.absolutePath()).entryList({ info.fileName() + u".another-server-*"_s }, QDir::Files);
+        const QStringList aside = setAside(path, u".another-server"_s);
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(readFile(info.absolutePath() + u'/' + aside.first()), bytes);
-        QFile::remove(info.absolutePath() + u'/' + aside.first());
+        QCOMPARE(readFile(aside.first()), bytes);
+        QFile::remove(aside.first());
     }
 
     // The server recorded in another spelling of its origin (a trailing
@@ -427,15 +515,11 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(Connection { origin, u"k1"_s });
         const QString path = *model.editQueue().outboxFile();
-        writeFile(path,
-            QJsonDocument(QJsonObject { { u"server"_s, recorded },
-                              { u"waiting"_s, QJsonArray { entry(titled(u"o"_s, u"Own"_s)) } } })
-                .toJson());
+        writeFile(path, outboxOf(QJsonArray { entry(titled(u"o"_s, u"Own"_s)) }, {}, recorded));
         model.editQueue().restoreOutbox();
         QCOMPARE(modelOutboxTitlesOf(model.editQueue().queuedEdits()), QStringList { u"Own"_s });
         QVERIFY(!model.error());
-        const QFileInfo info(path);
-        QVERIFY(QDir(info.absolutePath()).entryList({ info.fileName() + u".another-server-*"_s }).isEmpty());
+        QVERIFY(setAside(path, u".another-server"_s, QDir::NoFilter).isEmpty());
         if (origin == m_server.origin())
             QVERIFY(nettest::pumpUntil([&] { return sentTitles() == QStringList { u"Own"_s }; }));
         model.editQueue().setQueuedEdits({});
@@ -458,7 +542,7 @@ private Q_SLOTS:
             CalendarModel model;
             model.setConnection(far);
             model.editQueue().restoreOutbox();
-            model.editQueue().queueChange(refOf(u"a"_s), u"Kept"_s, std::nullopt, std::nullopt, std::nullopt);
+            queueTitle(model, u"a"_s, u"Kept"_s);
             OutboxWriter::shared().waitForDone();
             QVERIFY(QFile::exists(*model.editQueue().outboxFile()));
             QVERIFY(!model.error());
@@ -477,33 +561,21 @@ private Q_SLOTS:
     // error gone.
     void failedWriteReportedAndRetried()
     {
-        m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
-        model.editQueue().restoreOutbox();
-        const QString path = *model.editQueue().outboxFile();
-        // A file stands where the outbox's folder should be.
-        const QString folder = AppProfile::supportFolder();
-        const QString moved = folder + u".moved"_s;
-        QDir(moved).removeRecursively();
-        QVERIFY(QDir().rename(folder, moved));
-        writeFile(folder, "in the way");
-
-        model.editQueue().queueChange(refOf(u"a"_s), u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
-        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        const FolderInTheWay inTheWay;
+        QString path;
+        queueUnwritable(model, inTheWay, path);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(model.error()->contains(u"couldn’t be saved on this computer"_s), qPrintable(*model.error()));
         QVERIFY(!QFileInfo(path).isFile());
 
-        QVERIFY(QFile::remove(folder));
-        QVERIFY(QDir().rename(moved, folder));
+        QVERIFY(inTheWay.clear());
         QVERIFY(nettest::pumpUntil([&] { return !model.error() && QFileInfo(path).isFile(); }));
-        QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(path)).object().value(u"waiting"_s))),
-            QStringList { u"Unsaved"_s });
+        QCOMPARE(waitingIn(path), QStringList { u"Unsaved"_s });
         model.editQueue().setQueuedEdits({});
         OutboxWriter::shared().waitForDone();
-        model.setConnection(std::nullopt);
-        settleRequests();
-        m_server.failAll(std::nullopt);
+        leaveServer(model);
     }
 
     // An account's outbox write that fails after a change of connection is
@@ -511,18 +583,12 @@ private Q_SLOTS:
     // neither shown there nor cleared by it.
     void writeReportsKeepToTheirAccount()
     {
-        m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
-        model.editQueue().restoreOutbox();
-        const QString path = *model.editQueue().outboxFile();
-        const QString folder = AppProfile::supportFolder();
-        const QString moved = folder + u".moved"_s;
-        QDir(moved).removeRecursively();
-        QVERIFY(QDir().rename(folder, moved));
-        writeFile(folder, "in the way");
-        model.editQueue().queueChange(refOf(u"a"_s), u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
-        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        const FolderInTheWay inTheWay;
+        QString path;
+        queueUnwritable(model, inTheWay, path);
+        if (QTest::currentTestFailed())
+            return;
 
         model.setConnection(connectionTo(m_other));
         QVERIFY(!model.error());
@@ -531,14 +597,11 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
 
-        QVERIFY(QFile::remove(folder));
-        QVERIFY(QDir().rename(moved, folder));
+        QVERIFY(inTheWay.clear());
         QVERIFY(nettest::pumpUntil([&] { return QFileInfo(path).isFile(); }));
         QVERIFY(OutboxWriter::shared().isWritten(path));
         QVERIFY(QFile::remove(path));
-        model.setConnection(std::nullopt);
-        settleRequests();
-        m_server.failAll(std::nullopt);
+        leaveServer(model);
     }
 
     // The user switches to another server and back while their outbox can't
@@ -547,11 +610,7 @@ private Q_SLOTS:
     // they are not on disk; once it can be written they are, and are sent.
     void outboxKeptAwayAndBackWhileItsWriteFails()
     {
-        const QString folder = AppProfile::supportFolder() + u'/';
-        QDir().mkpath(folder);
-        const QString missing = folder + u"missing-away"_s;
-        QDir(missing).removeRecursively();
-        const QString target = missing + u"/outbox.json"_s;
+        const MissingFolder missing(u"missing-away"_s);
         m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
@@ -561,8 +620,8 @@ private Q_SLOTS:
         model.editQueue().restoreOutbox();
         OutboxWriter::shared().waitForDone();
         QFile::remove(path);
-        QVERIFY(QFile::link(target, path));
-        model.editQueue().queueChange(refOf(u"a"_s), u"Waiting"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(QFile::link(missing.target, path));
+        queueTitle(model, u"a"_s, u"Waiting"_s);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QVERIFY2(model.error()->contains(u"couldn’t be saved on this computer"_s), qPrintable(*model.error()));
 
@@ -575,10 +634,9 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(path).isSymLink(), "the outbox was removed while its edits were not on disk");
         QVERIFY(!OutboxWriter::shared().isWritten(path));
 
-        QVERIFY(QDir().mkpath(missing));
-        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(target); }));
-        QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(target)).object().value(u"waiting"_s))),
-            QStringList { u"Waiting"_s });
+        QVERIFY(QDir().mkpath(missing.path));
+        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(missing.target); }));
+        QCOMPARE(waitingIn(missing.target), QStringList { u"Waiting"_s });
         // No send of it is on the way when the server answers again.
         QVERIFY(nettest::pumpUntil([&] { return model.editQueue().sendingEdits().isEmpty(); }));
         m_server.clearRequests();
@@ -591,7 +649,7 @@ private Q_SLOTS:
         model.setConnection(std::nullopt);
         settleRequests();
         QFile::remove(path);
-        QDir(missing).removeRecursively();
+        QDir(missing.path).removeRecursively();
     }
 
     // The user's outbox can't be written when the key's edits join it: the
@@ -601,20 +659,12 @@ private Q_SLOTS:
     {
         const QString key = u"key-new"_s;
         const Account user { m_server.origin(), u"u:1"_s };
-        const QString folder = AppProfile::supportFolder() + u'/';
-        QDir().mkpath(folder);
         // The user's outbox is a link into a folder not there yet.
-        const QString missing = folder + u"missing"_s;
-        QDir(missing).removeRecursively();
-        const QString target = missing + u"/outbox.json"_s;
-        QVERIFY(QFile::link(target, folder + SavedState::outboxName(user)));
+        const MissingFolder missing(u"missing"_s);
+        QVERIFY(QFile::link(missing.target, AppProfile::supportFolder() + u'/' + SavedState::outboxName(user)));
         m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
-        model.setConnection(Connection { m_server.origin(), key });
-        const QString byKey = *model.editQueue().outboxFile();
-        model.editQueue().restoreOutbox();
-        model.editQueue().queueChange(refOf(u"n"_s), u"Newer"_s, std::nullopt, std::nullopt, std::nullopt);
-        OutboxWriter::shared().waitForDone();
+        const QString byKey = queueUnderKey(model, key);
         QVERIFY(QFile::exists(byKey));
 
         model.accountNamed(model.scope(), 1);
@@ -622,8 +672,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         OutboxWriter::shared().waitForDone();
         QVERIFY(QFile::exists(byKey));
-        QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(byKey)).object().value(u"waiting"_s))),
-            QStringList { u"Newer"_s });
+        QCOMPARE(waitingIn(byKey), QStringList { u"Newer"_s });
 
         // Away and back meanwhile: the key's edits, in the lists the writer
         // holds for the user's file, are not read a second time from the key's,
@@ -637,19 +686,16 @@ private Q_SLOTS:
         OutboxWriter::shared().waitForDone();
         QVERIFY(QFile::exists(byKey));
 
-        QVERIFY(QDir().mkpath(missing));
-        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(target) && !QFile::exists(byKey); }));
+        QVERIFY(QDir().mkpath(missing.path));
+        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(missing.target) && !QFile::exists(byKey); }));
         QVERIFY(nettest::pumpUntil([&] { return !model.error(); }));
         QTest::qWait(int(OutboxWriter::kRetryWait.count()) + 500);
         QVERIFY(!QFile::exists(byKey));
-        QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(target)).object().value(u"waiting"_s))),
-            QStringList { u"Newer"_s });
+        QCOMPARE(waitingIn(missing.target), QStringList { u"Newer"_s });
         model.editQueue().setQueuedEdits({});
         OutboxWriter::shared().waitForDone();
-        model.setConnection(std::nullopt);
-        settleRequests();
-        m_server.failAll(std::nullopt);
-        QDir(missing).removeRecursively();
+        leaveServer(model);
+        QDir(missing.path).removeRecursively();
     }
 
     // The server names the user of a key whose outbox holds edits: they join
@@ -660,15 +706,10 @@ private Q_SLOTS:
         const Account user { m_server.origin(), u"u:1"_s };
         const QString folder = AppProfile::supportFolder() + u'/';
         QDir().mkpath(folder);
-        writeFile(folder + SavedState::outboxName(user),
-            QJsonDocument(QJsonObject { { u"waiting"_s, QJsonArray { entry(titled(u"o"_s, u"Older"_s)) } } }).toJson());
+        writeFile(folder + SavedState::outboxName(user), outboxOf(QJsonArray { entry(titled(u"o"_s, u"Older"_s)) }));
         m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
-        model.setConnection(Connection { m_server.origin(), key });
-        const QString byKey = *model.editQueue().outboxFile();
-        model.editQueue().restoreOutbox();
-        model.editQueue().queueChange(refOf(u"n"_s), u"Newer"_s, std::nullopt, std::nullopt, std::nullopt);
-        OutboxWriter::shared().waitForDone();
+        const QString byKey = queueUnderKey(model, key);
         QVERIFY(QFile::exists(byKey));
 
         model.accountNamed(model.scope(), 1);
@@ -703,11 +744,9 @@ private Q_SLOTS:
 
         QVERIFY(model.editQueue().outboxRestored());
         QVERIFY(!QFile::exists(path));
-        const QFileInfo info(path);
-        const QStringList aside
-            = QDir(info.absolutePath()).entryList({ info.fileName() + u".unreadable-*"_s }, QDir::Files);
+        const QStringList aside = setAside(path, u".unreadable"_s);
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(readFile(info.absolutePath() + u'/' + aside.first()), bytes);
+        QCOMPARE(readFile(aside.first()), bytes);
     }
 };
 

@@ -48,6 +48,31 @@ QMenu* openMenuOf(QWidget* widget, QPoint at)
     return menu;
 }
 
+/// The people panel over the views' list, shown at its usual size; the
+/// connection, when given, is set before the list is.
+struct ShownPanel {
+    explicit ShownPanel(const std::optional<Connection>& connection = std::nullopt)
+    {
+        if (connection)
+            model.setConnection(*connection);
+        model.people().apply(viewsList());
+        view = std::make_unique<PeopleView>(model);
+        view->resize(250, 420);
+        view->show();
+    }
+    CalendarModel model;
+    std::unique_ptr<PeopleView> view;
+};
+
+/// Opens the context menu of the group pill named `group` in `view`.
+void openGroupMenu(QWidget* view, const QString& group, QMenu*& menu)
+{
+    QWidget* pill = findButton(view, u"groupPill"_s, group);
+    QVERIFY(pill);
+    menu = openMenuOf(pill, pill->rect().center());
+    QVERIFY(menu);
+}
+
 } // namespace
 
 class PeopleViewsTest : public ModelSuite {
@@ -178,11 +203,9 @@ private Q_SLOTS:
     // Groups first, then tags, each in the locale's order.
     void pillOrder()
     {
-        CalendarModel model;
-        model.people().apply(viewsList());
-        PeopleView view(model);
-        view.resize(250, 420);
-        view.show();
+        ShownPanel panel;
+        CalendarModel& model = panel.model;
+        PeopleView& view = *panel.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QList<Pill*> pills;
         for (Pill* pill : view.findChildren<Pill*>())
@@ -216,11 +239,8 @@ private Q_SLOTS:
     void addEnablesOnTheActionsTrimming()
     {
         QFETCH(QString, typed);
-        CalendarModel model;
-        model.people().apply(viewsList());
-        PeopleView view(model);
-        view.resize(250, 420);
-        view.show();
+        ShownPanel panel;
+        PeopleView& view = *panel.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         auto* add = view.findChild<QAbstractButton*>(u"peopleAdd"_s);
         QVERIFY(add);
@@ -251,16 +271,13 @@ private Q_SLOTS:
     // Removing someone else from a group is asked in the panel first.
     void removingAMemberAsks()
     {
-        CalendarModel model;
-        model.people().apply(viewsList());
-        PeopleView view(model);
-        view.resize(250, 420);
-        view.show();
+        ShownPanel panel;
+        PeopleView& view = *panel.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QWidget* pill = findButton(&view, u"groupPill"_s, u"beta"_s);
-        QVERIFY(pill);
-        QMenu* menu = openMenuOf(pill, pill->rect().center());
-        QVERIFY(menu);
+        QMenu* menu = nullptr;
+        openGroupMenu(&view, u"beta"_s, menu);
+        if (QTest::currentTestFailed())
+            return;
         QMenu* remove = nullptr;
         for (QAction* action : menu->actions())
             if (action->menu() && action->text() == u"Remove"_s)
@@ -288,17 +305,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, sameServer);
         const QUrl origin(u"http://127.0.0.1:9"_s);
-        CalendarModel model;
-        model.setConnection(Connection { origin, u"k1"_s });
-        model.people().apply(viewsList());
-        PeopleView view(model);
-        view.resize(250, 420);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QWidget* pill = findButton(&view, u"groupPill"_s, u"beta"_s);
-        QVERIFY(pill);
-        QMenu* menu = openMenuOf(pill, pill->rect().center());
-        QVERIFY(menu);
+        ShownPanel panel(Connection { origin, u"k1"_s });
+        CalendarModel& model = panel.model;
+        QVERIFY(QTest::qWaitForWindowExposed(panel.view.get()));
+        QMenu* menu = nullptr;
+        openGroupMenu(panel.view.get(), u"beta"_s, menu);
+        if (QTest::currentTestFailed())
+            return;
         QAction* leave = nullptr;
         for (QAction* action : menu->actions())
             if (action->text() == u"Leave…"_s)
@@ -354,11 +367,9 @@ private Q_SLOTS:
     // Turning the switch on overlays non-work time (both with Alt); off, work time.
     void kindSwitch()
     {
-        CalendarModel model;
-        model.people().apply(viewsList());
-        PeopleView view(model);
-        view.resize(250, 420);
-        view.show();
+        ShownPanel panel;
+        CalendarModel& model = panel.model;
+        PeopleView& view = *panel.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         auto* toggle = view.findChild<QWidget*>(u"peopleKindSwitch"_s);
         QVERIFY(toggle);

@@ -188,8 +188,7 @@ void addLinksRows(const Row& row)
             QVERIFY(sheet);
             TolvaSwitch* toggle = sheet->pageCard(u"intro-page"_s)->offSwitch();
             QVERIFY(toggle->isOn());
-            QTest::mouseClick(
-                s.window().windowHandle(), Qt::LeftButton, {}, toggle->mapTo(&s.window(), toggle->rect().center()));
+            s.clickThrough(toggle);
         },
         [](Scene& s) {
             const QString path = u"/api/v1/admin/structures/intro/pages/intro-page"_s;
@@ -206,8 +205,7 @@ void addLinksRows(const Row& row)
             s.pictureBothSchemes(u"links-page-off-card"_s);
             // Back on, as the demo had it.
             TolvaSwitch* toggle = sheet->pageCard(u"intro-page"_s)->offSwitch();
-            QTest::mouseClick(
-                s.window().windowHandle(), Qt::LeftButton, {}, toggle->mapTo(&s.window(), toggle->rect().center()));
+            s.clickThrough(toggle);
             QTRY_VERIFY_WITH_TIMEOUT(!linkspage::shown(s)->pageCard(u"intro-page"_s)->card()->off(), 10'000);
             linkspage::close(s);
         });
@@ -228,8 +226,7 @@ void addLinksRows(const Row& row)
             for (TolvaSwitch* toggle :
                 { sheet->pollCard(u"kickoff"_s)->openSwitch(), sheet->pageCard(u"intro-page"_s)->offSwitch() }) {
                 s.seen.append(toggle->isOn() ? u"on"_s : u"off"_s);
-                QTest::mouseClick(
-                    s.window().windowHandle(), Qt::LeftButton, {}, toggle->mapTo(&s.window(), toggle->rect().center()));
+                s.clickThrough(toggle);
             }
         },
         [](Scene& s) {
@@ -266,8 +263,7 @@ void addLinksRows(const Row& row)
             for (TolvaSwitch* toggle :
                 { sheet->pollCard(u"kickoff"_s)->openSwitch(), sheet->pageCard(u"intro-page"_s)->offSwitch() }) {
                 s.seen.append(toggle->isOn() ? u"on"_s : u"off"_s);
-                QTest::mouseClick(
-                    s.window().windowHandle(), Qt::LeftButton, {}, toggle->mapTo(&s.window(), toggle->rect().center()));
+                s.clickThrough(toggle);
                 s.seen.append(toggle->isOn() ? u"on"_s : u"off"_s);
             }
             QTRY_COMPARE_WITH_TIMEOUT(s.server->held(), 2, 5'000);

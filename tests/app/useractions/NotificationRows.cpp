@@ -30,14 +30,6 @@ namespace notificationrows {
         return nullptr;
     }
 
-    /// A click on `widget` through the window, as the pointer makes it.
-    void clickThroughWindow(Scene& s, QWidget* widget)
-    {
-        QVERIFY(widget);
-        QTest::mouseClick(
-            s.window().windowHandle(), Qt::LeftButton, {}, widget->mapTo(&s.window(), widget->rect().center()));
-    }
-
     /// A click on `widget` in the window it shows in: the list's popover
     /// may be a window of its own.
     void clickOnScreen(QWidget* widget)
@@ -66,7 +58,7 @@ namespace notificationrows {
         if (!s.model().notifications().shown())
             return;
         if (bell(s))
-            clickThroughWindow(s, bell(s));
+            s.clickThrough(bell(s));
         else
             command(s)->trigger();
         QTRY_VERIFY(!shownList(s));
@@ -77,7 +69,7 @@ namespace notificationrows {
     void openWithBell(Scene& s, const QString& id)
     {
         QTRY_VERIFY_WITH_TIMEOUT(bell(s), 5'000);
-        clickThroughWindow(s, bell(s));
+        s.clickThrough(bell(s));
         QTRY_VERIFY_WITH_TIMEOUT(shownList(s), 5'000);
         if (!id.isEmpty())
             QTRY_VERIFY_WITH_TIMEOUT(shownList(s)->row(id), 5'000);

@@ -79,6 +79,13 @@ namespace rangepanel {
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
+    /// Waits for the panel's row line `name` to be on, then clicks it.
+    void clickRowLine(Scene& s, const QString& name)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, name) && child<RowLine>(s, name)->row().enabled, 3'000);
+        clickFound([&s, &name] { return child<RowLine>(s, name); });
+    }
+
     /// Puts the frame clock and the motion setting back as the desktop has
     /// them when it goes: always (`always`), or only once the row failed.
     struct SteppedFrames {
@@ -115,6 +122,20 @@ namespace rangepanel {
         }
         ~Copying() { Pasteboard::install(nullptr); }
     };
+
+    /// Tuesday 14–15 picked with the consultation's half-hour slots, then
+    /// the panel's row line `name` clicked: what it copied is `s.seen`.
+    void copyWithRowLine(Scene& s, const QString& name)
+    {
+        s.model().rangePanel().setRangeSlotsPick(consultPick());
+        pickRange(s, 14 * 60, 15 * 60);
+        const Copying copying;
+        clickRowLine(s, name);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(!copied().isEmpty(), 5'000);
+        s.seen = copied();
+    }
 
     /// Opens the canvas menu with a right click at `at` (canvas coordinates).
     QMenu* rightClick(Scene& s, QPointF at)
@@ -509,17 +530,7 @@ void addRangePanelRows(const Row& row)
     // range, with the link for that length after them.
     row(
         "Copy discrete slots as message copies the page's slots in the range",
-        [](Scene& s) {
-            s.model().rangePanel().setRangeSlotsPick(consultPick());
-            pickRange(s, 14 * 60, 15 * 60);
-            QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:slotsMessage"_s)
-                    && child<RowLine>(s, u"rowLine:slotsMessage"_s)->row().enabled,
-                3'000);
-            const Copying copying;
-            clickFound([&s] { return child<RowLine>(s, u"rowLine:slotsMessage"_s); });
-            QTRY_VERIFY_WITH_TIMEOUT(!copied().isEmpty(), 5'000);
-            s.seen = copied();
-        },
+        [](Scene& s) { copyWithRowLine(s, u"rowLine:slotsMessage"_s); },
         [](Scene& s) {
             s.model().rangePanel().setRangeSlotsPick(std::nullopt);
             QCOMPARE(s.model().toast(), std::optional<QString>(u"Copied"_s));
@@ -548,17 +559,7 @@ void addRangePanelRows(const Row& row)
     // the server, copies its address, and the list read afterwards holds it.
     row(
         "Create private booking link makes a link that the server lists",
-        [](Scene& s) {
-            s.model().rangePanel().setRangeSlotsPick(consultPick());
-            pickRange(s, 14 * 60, 15 * 60);
-            QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s)
-                    && child<RowLine>(s, u"rowLine:bookingLink"_s)->row().enabled,
-                3'000);
-            const Copying copying;
-            clickFound([&s] { return child<RowLine>(s, u"rowLine:bookingLink"_s); });
-            QTRY_VERIFY_WITH_TIMEOUT(!copied().isEmpty(), 5'000);
-            s.seen = copied();
-        },
+        [](Scene& s) { copyWithRowLine(s, u"rowLine:bookingLink"_s); },
         [](Scene& s) {
             s.model().rangePanel().setRangeSlotsPick(std::nullopt);
             QCOMPARE(s.model().toast(), std::optional<QString>(u"Link copied"_s));
@@ -607,9 +608,9 @@ void addRangePanelRows(const Row& row)
         [](Scene& s) {
             s.model().rangePanel().setRangeSlotsPick(consultPick());
             pickRange(s, 14 * 60, 15 * 60, {}, -1);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                child<RowLine>(s, u"rowLine:poll"_s) && child<RowLine>(s, u"rowLine:poll"_s)->row().enabled, 3'000);
-            clickFound([&s] { return child<RowLine>(s, u"rowLine:poll"_s); });
+            clickRowLine(s, u"rowLine:poll"_s);
+            if (QTest::currentTestFailed())
+                return;
             // The page's slots of the week are the draft's, all of them outside and off.
             QTRY_VERIFY_WITH_TIMEOUT(
                 s.model().polls().pollDraft() && !s.model().polls().pollDraft()->options.isEmpty(), 5'000);
@@ -672,11 +673,10 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(s.model().pickedRanges().editRange()
                     && s.model().pickedRanges().editRange()->start == QDateTime(s.monday(), QTime(14, 0)),
                 3'000);
-            QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s)
-                    && child<RowLine>(s, u"rowLine:bookingLink"_s)->row().enabled,
-                3'000);
             const Copying copying;
-            clickFound([&s] { return child<RowLine>(s, u"rowLine:bookingLink"_s); });
+            clickRowLine(s, u"rowLine:bookingLink"_s);
+            if (QTest::currentTestFailed())
+                return;
             QTRY_VERIFY_WITH_TIMEOUT(!copied().isEmpty(), 5'000);
         },
         [](Scene& s) {
@@ -805,9 +805,9 @@ void addRangePanelRows(const Row& row)
             clickWidget(lines.at(index)->findChild<QWidget*>(u"pageTitle"_s));
             QTRY_VERIFY(!face->popover());
             QCOMPARE(s.model().rangePanel().rangeSlotsPage()->second.title, u"Intro call"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                child<RowLine>(s, u"rowLine:poll"_s) && child<RowLine>(s, u"rowLine:poll"_s)->row().enabled, 3'000);
-            clickFound([&s] { return child<RowLine>(s, u"rowLine:poll"_s); });
+            clickRowLine(s, u"rowLine:poll"_s);
+            if (QTest::currentTestFailed())
+                return;
             // The week's intro slots are the draft's, all outside the Saturday range.
             QTRY_VERIFY_WITH_TIMEOUT(
                 s.model().polls().pollDraft() && !s.model().polls().pollDraftOutside().isEmpty(), 5'000);

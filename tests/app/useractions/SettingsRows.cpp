@@ -34,14 +34,6 @@ namespace settingsrows {
         return nullptr;
     }
 
-    /// A click on `widget` through the window, as the pointer makes it.
-    void clickIn(Scene& s, QWidget* widget, std::optional<QPoint> at = std::nullopt)
-    {
-        QVERIFY(widget);
-        QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {},
-            widget->mapTo(&s.window(), at.value_or(widget->rect().center())));
-    }
-
     /// Opens the settings with their key, wide enough for the tab column.
     void open(Scene& s)
     {
@@ -58,7 +50,7 @@ namespace settingsrows {
     {
         QVERIFY(column(s));
         SettingsTabs* strip = column(s)->strip();
-        clickIn(s, strip, strip->rowRect(int(tab)).center());
+        s.clickThrough(strip, strip->rowRect(int(tab)).center());
         QTRY_COMPARE_WITH_TIMEOUT(SettingsPage::shared().tab(), tab, 3'000);
         QTRY_VERIFY_WITH_TIMEOUT(sheet(s) && sheet(s)->tab() == tab, 3'000);
     }
@@ -168,7 +160,7 @@ void addSettingsRows(const Row& row)
             pick(s, SettingsTab::calendars);
             QTRY_VERIFY_WITH_TIMEOUT(shownIn<ICloudRow>(sheet(s)), 5'000);
             bringIntoView(s, shownIn<ICloudRow>(sheet(s)));
-            clickIn(s, shownIn<ICloudRow>(sheet(s)));
+            s.clickThrough(shownIn<ICloudRow>(sheet(s)));
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ConnectICloudModal*>(WindowModal::shared().content()), 3'000);
             auto* modal = qobject_cast<ConnectICloudModal*>(WindowModal::shared().content());
             QTRY_VERIFY_WITH_TIMEOUT(modal->usernameField()->editor()->hasFocus(), 3'000);
@@ -177,7 +169,7 @@ void addSettingsRows(const Row& row)
             QTRY_VERIFY(modal->passwordField()->hasFocus());
             QTest::keyClicks(modal->passwordField(), u"abcd-efgh"_s);
             s.pictureBothSchemes(u"end-to-end-actions-settings-icloud-modal"_s);
-            clickIn(s, modal->connectButton());
+            s.clickThrough(modal->connectButton());
         },
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(), 5'000);
@@ -199,7 +191,7 @@ void addSettingsRows(const Row& row)
             Checklist* checklist = sheet(s)->calendarsInUse()->checklist();
             QTRY_VERIFY_WITH_TIMEOUT(checklist->face()->isEnabled(), 5'000);
             bringIntoView(s, checklist->face());
-            clickIn(s, checklist->face());
+            s.clickThrough(checklist->face());
             QTRY_VERIFY_WITH_TIMEOUT(checklist->isOpen(), 3'000);
             s.pictureBothSchemes(u"end-to-end-actions-settings-checklist"_s);
             SEOptionList* list = checklist->list();
@@ -237,7 +229,7 @@ void addSettingsRows(const Row& row)
             pick(s, SettingsTab::account);
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->inviteCodesView(), 5'000);
             bringIntoView(s, sheet(s)->inviteCodesView()->newButton());
-            clickIn(s, sheet(s)->inviteCodesView()->newButton());
+            s.clickThrough(sheet(s)->inviteCodesView()->newButton());
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->inviteCodesView()->shownCodes().size() == 3, 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!sheet(s)->inviteCodesView()->busy(), 5'000);
             const QStringList codes = sheet(s)->inviteCodesView()->shownCodes();
@@ -245,7 +237,7 @@ void addSettingsRows(const Row& row)
             QWidget* first = sheet(s)->inviteCodesView()->findChild<QWidget*>(u"invite:"_s + codes.value(0));
             QVERIFY2(first, qPrintable(codes.join(u' ')));
             bringIntoView(s, first);
-            clickIn(s, first->findChild<QWidget*>(u"revoke"_s));
+            s.clickThrough(first->findChild<QWidget*>(u"revoke"_s));
         },
         [](Scene& s) {
             QVERIFY(s.seen.size() >= 3);

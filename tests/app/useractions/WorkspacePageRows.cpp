@@ -121,11 +121,23 @@ namespace workspacepagerows {
         return nullptr;
     }
 
+    /// Leaves the page with its draft dropped and nothing in edit, as the
+    /// next row expects.
     void closePage(Scene& s)
     {
         s.model().settingsDrafts().discardSettingsDraft();
         s.model().workspaces().setEditing(std::nullopt);
         s.settle();
+        s.model().editState().setEdit(std::nullopt);
+    }
+
+    /// Waits for a `method` request to `tail`; the server got it once, with `body`.
+    void sentOnce(Scene& s, const QString& method, const QString& tail, const QJsonObject& body)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!sent(s, method, tail).isEmpty(), 5'000);
+        const QList<FakeServer::Request> requests = sent(s, method, tail);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(requests.first().body).object(), body);
     }
 
 } // namespace workspacepagerows
@@ -156,11 +168,9 @@ void addWorkspacePageRows(const Row& row)
             pressSave(s, pane->scroll());
         },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"PATCH"_s, u"resources/room4"_s).isEmpty(), 5'000);
-            const QList<FakeServer::Request> patches = sent(s, u"PATCH"_s, u"resources/room4"_s);
-            QCOMPARE(patches.size(), 1);
-            QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(),
-                (QJsonObject { { u"name"_s, u"Room 4 Studio"_s } }));
+            sentOnce(s, u"PATCH"_s, u"resources/room4"_s, QJsonObject { { u"name"_s, u"Room 4 Studio"_s } });
+            if (QTest::currentTestFailed())
+                return;
             QTRY_COMPARE_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4 Studio"_s, 5'000);
             QTRY_COMPARE_WITH_TIMEOUT(pageHeader(s)->title(), u"Workspace: Harbour Studios/Room 4 Studio"_s, 3'000);
             QVERIFY(!s.model().settingsDrafts().settingsDirty());
@@ -169,7 +179,6 @@ void addWorkspacePageRows(const Row& row)
             s.model().workspaces().renameResource(u"room4"_s, u"Room 4"_s);
             QTRY_COMPARE_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4"_s, 5'000);
             closePage(s);
-            s.model().editState().setEdit(std::nullopt);
         });
 
     // The resource page's way back is its workspace's page; a cleared address
@@ -199,11 +208,10 @@ void addWorkspacePageRows(const Row& row)
             pressSave(s, pane->scroll());
         },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"PATCH"_s, u"workspaces/harbour"_s).isEmpty(), 5'000);
-            const QList<FakeServer::Request> patches = sent(s, u"PATCH"_s, u"workspaces/harbour"_s);
-            QCOMPARE(patches.size(), 1);
-            QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(),
-                (QJsonObject { { u"address"_s, QJsonValue::Null }, { u"referencePrefix"_s, u"hs"_s } }));
+            sentOnce(s, u"PATCH"_s, u"workspaces/harbour"_s,
+                QJsonObject { { u"address"_s, QJsonValue::Null }, { u"referencePrefix"_s, u"hs"_s } });
+            if (QTest::currentTestFailed())
+                return;
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().workspaces().workspace(u"harbour"_s)->address, 5'000);
             QCOMPARE(s.model().workspaces().workspace(u"harbour"_s)->referencePrefix, std::optional(u"HS"_s));
             QVERIFY(!s.model().error());
@@ -215,7 +223,6 @@ void addWorkspacePageRows(const Row& row)
             });
             QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().workspace(u"harbour"_s)->address, 5'000);
             closePage(s);
-            s.model().editState().setEdit(std::nullopt);
         });
 
     // "New code" beside the sharing code asks for a fresh one at once, with
@@ -244,7 +251,6 @@ void addWorkspacePageRows(const Row& row)
                 s.model().workspaces().resource(u"room4"_s)->shareCode->code, 3'000);
             QVERIFY(!s.model().settingsDrafts().settingsDirty());
             closePage(s);
-            s.model().editState().setEdit(std::nullopt);
         });
 
     // "Bookable slots and polls" with a name typed and not saved: the
@@ -388,11 +394,10 @@ void addWorkspacePageRows(const Row& row)
                 expected.append(bookingState::title(state) + (state == was ? u" ✓"_s : QString()));
             expected << u"--"_s << u"Delete Booking…"_s;
             QCOMPARE(s.seen.mid(2), expected);
-            QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"PATCH"_s, u"resources/room4/bookings/rb-kai"_s).isEmpty(), 5'000);
-            const QList<FakeServer::Request> patches = sent(s, u"PATCH"_s, u"resources/room4/bookings/rb-kai"_s);
-            QCOMPARE(patches.size(), 1);
-            QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(),
-                (QJsonObject { { u"state"_s, toString(next) } }));
+            sentOnce(
+                s, u"PATCH"_s, u"resources/room4/bookings/rb-kai"_s, QJsonObject { { u"state"_s, toString(next) } });
+            if (QTest::currentTestFailed())
+                return;
             auto* list = shownPane<ResourcePane>(s)->findChild<workspaces::BookingsList*>();
             QTRY_VERIFY_WITH_TIMEOUT(bookingRow(list, u"rb-kai"_s)
                     && bookingRow(list, u"rb-kai"_s)->findChild<TolvaLabel*>(u"state"_s)
@@ -410,7 +415,6 @@ void addWorkspacePageRows(const Row& row)
                 s.demo->workspaceServer().booking(u"room4"_s, u"rb-kai"_s).value(u"state"_s).toString(), toString(was),
                 5'000);
             closePage(s);
-            s.model().editState().setEdit(std::nullopt);
         });
 
     // Delete on a focused booking row asks "Delete the booking of …?";
@@ -447,7 +451,6 @@ void addWorkspacePageRows(const Row& row)
             if (!kept.isEmpty())
                 s.demo->workspaceServer().addBooking(u"room4"_s, kept);
             closePage(s);
-            s.model().editState().setEdit(std::nullopt);
         });
 
     // "Delete Workspace?" still up when the window moves to another server is

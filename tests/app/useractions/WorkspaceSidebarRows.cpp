@@ -73,10 +73,20 @@ namespace workspacesidebarrows {
         QTest::qWait(100);
     }
 
-    /// A click as the user makes it, through the window, at `at` in `widget`.
-    void clickAt(Scene& s, QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = {})
+    /// `ready`, then what `find` picks of the workspace sections scrolled into
+    /// view; a failure on the way fails the row.
+    template <typename Find> auto readyInView(Scene& s, Find find) -> decltype(find(sections(s)))
     {
-        QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, modifiers, widget->mapTo(&s.window(), at));
+        ready(s);
+        if (QTest::currentTestFailed())
+            return nullptr;
+        WorkspaceSections* list = sections(s);
+        [&] { QVERIFY(list); }();
+        if (!list)
+            return nullptr;
+        const auto widget = find(list);
+        inView(s, widget);
+        return widget;
     }
 
     /// Opens `widget`'s context menu and chooses `text` with the mouse.
@@ -124,21 +134,16 @@ void addWorkspaceSidebarRows(const Row& row)
     row(
         "sidebar: the bookings heading picks a workspace's bookings",
         [](Scene& s) {
-            ready(s);
-            if (QTest::currentTestFailed())
-                return;
-            WorkspaceSections* list = sections(s);
-            QVERIFY(list);
-            HeadingRow* heading = list->bookingsHeading(u"harbour"_s);
-            inView(s, heading);
+            HeadingRow* heading
+                = readyInView(s, [](WorkspaceSections* list) { return list->bookingsHeading(u"harbour"_s); });
             if (QTest::currentTestFailed())
                 return;
             s.seen.append(s.model().calendars().activeCalendar().value_or(QString()));
-            clickAt(s, heading, heading->rect().center());
+            s.clickThrough(heading, heading->rect().center());
             const std::optional<QSet<QString>> picked = s.model().overlay().shownStructures();
             s.seen.append(picked ? QStringList(picked->begin(), picked->end()).join(u',') : QString());
             s.seen.append(s.model().calendars().activeCalendar().value_or(QString()));
-            clickAt(s, heading, heading->rect().center());
+            s.clickThrough(heading, heading->rect().center());
             s.seen.append(s.model().overlay().shownStructures() ? u"picked"_s : u"let go"_s);
         },
         [](Scene& s) {
@@ -171,11 +176,11 @@ void addWorkspaceSidebarRows(const Row& row)
             inView(s, room);
             if (QTest::currentTestFailed())
                 return;
-            clickAt(s, room, room->checkboxFrame().center().toPoint());
+            s.clickThrough(room, room->checkboxFrame().center().toPoint());
             QTRY_VERIFY(s.model().workspaces().shownBookings().contains(u"room4"_s));
             s.seen.append(s.model().overlay().shownStructures() ? u"picked"_s : u"none"_s);
-            clickAt(s, room, QPoint(room->width() - 30, room->height() / 2));
-            clickAt(s, booth, QPoint(booth->width() - 30, booth->height() / 2), Qt::ControlModifier);
+            s.clickThrough(room, QPoint(room->width() - 30, room->height() / 2));
+            s.clickThrough(booth, QPoint(booth->width() - 30, booth->height() / 2), Qt::ControlModifier);
         },
         [](Scene& s) {
             QCOMPARE(s.seen.value(0), u"none"_s);
@@ -274,13 +279,8 @@ void addWorkspaceSidebarRows(const Row& row)
     row(
         "sidebar: rename a workspace from its heading's menu",
         [](Scene& s) {
-            ready(s);
-            if (QTest::currentTestFailed())
-                return;
-            WorkspaceSections* list = sections(s);
-            QVERIFY(list);
-            WorkspaceHeading* heading = list->heading(u"harbour"_s);
-            inView(s, heading);
+            WorkspaceHeading* heading
+                = readyInView(s, [](WorkspaceSections* list) { return list->heading(u"harbour"_s); });
             if (QTest::currentTestFailed())
                 return;
             choose(heading, u"Rename"_s);
@@ -311,13 +311,8 @@ void addWorkspaceSidebarRows(const Row& row)
     row(
         "sidebar: copy a workspace's invite link from its heading's menu",
         [](Scene& s) {
-            ready(s);
-            if (QTest::currentTestFailed())
-                return;
-            WorkspaceSections* list = sections(s);
-            QVERIFY(list);
-            WorkspaceHeading* heading = list->heading(u"harbour"_s);
-            inView(s, heading);
+            WorkspaceHeading* heading
+                = readyInView(s, [](WorkspaceSections* list) { return list->heading(u"harbour"_s); });
             if (QTest::currentTestFailed())
                 return;
             // What reaches the clipboard, seen by the row.
