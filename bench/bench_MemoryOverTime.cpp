@@ -10,7 +10,10 @@
 // after giving the allocator's free pages back (malloc_trim), with the sizes
 // of the kept structures that grow with a session. The counters compare the
 // end with the sample after the warm-up: growth that survives the trim is
-// kept memory, growth the trim gives back is the allocator's.
+// kept memory, growth the trim gives back is the allocator's. The goal is the
+// heap flat after the warm-up less the caches of what is shown, which have
+// bounds of their own: `heap_less_caches_growth_mb_per_1000` (the heap less
+// the tiles and the subtree pictures held) at most 0.5 MB a 1,000 turns.
 //
 // TOLVA_BENCH_TURNS (default 2,000), TOLVA_BENCH_TURN_MS (default 150): the
 // turns and their pace (a real 20-minute session of an action every 3 s and
