@@ -10,7 +10,10 @@
 // after giving the allocator's free pages back (malloc_trim), with the sizes
 // of the kept structures that grow with a session. The counters compare the
 // end with the sample after the warm-up: growth that survives the trim is
-// kept memory, growth the trim gives back is the allocator's.
+// kept memory, growth the trim gives back is the allocator's. The goal is the
+// heap flat after the warm-up less the caches of what is shown, which have
+// bounds of their own: `heap_less_caches_growth_mb_per_1000` (the heap less
+// the tiles and the subtree pictures held) at most 0.5 MB a 1,000 turns.
 //
 // TOLVA_BENCH_TURNS (default 2,000), TOLVA_BENCH_TURN_MS (default 150): the
 // turns and their pace (a real 20-minute session of an action every 3 s and
@@ -25,6 +28,7 @@
 #include "app/OVCalendarApp.h"
 #include "base/Defaults.h"
 #include "canvas/CalendarCanvas.h"
+#include "canvas/LayerRenderer.h"
 #include "canvas/LayerTiles.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
@@ -86,6 +90,8 @@ struct Sample {
     double heap = 0; ///< in use on the heap (small blocks and mapped ones)
     double trimmed = 0; ///< backed by no file, after the allocator gave its free pages back
     double tiles = 0; ///< of the heap, the canvas's tiles (a cache of its own budget)
+    double pictures = 0; ///< of the heap, the subtree pictures the renderer holds
+    qsizetype pictureCount = 0;
 };
 
 Sample sample(int turn)
@@ -98,6 +104,9 @@ Sample sample(int turn)
     malloc_trim(0);
     s.trimmed = residentMb().second;
     s.tiles = double(LayerTiles::bytesKept()) / (1024.0 * 1024.0);
+    const auto [count, bytes] = LayerRenderer::picturesHeld();
+    s.pictureCount = count;
+    s.pictures = double(bytes) / (1024.0 * 1024.0);
     return s;
 }
 
@@ -318,8 +327,9 @@ void MemoryOverTime(benchmark::State& state)
                 other.change();
             user.act(turn);
             settle(pace);
-            // The test server's own log of requests is no part of the program.
+            // The test server's own logs of requests and changes are no part of the program.
             server.clearRequests();
+            demo.clearChanges();
             if (turn % every == 0) {
                 // Every sample sees the same view (this week, settled), so
                 // that what the canvas holds for it compares.
@@ -331,12 +341,13 @@ void MemoryOverTime(benchmark::State& state)
                 const CalendarCanvas* canvas = app->window().findChild<CalendarCanvas*>();
                 std::fprintf(stderr,
                     "turn %5d  rss %6.1f  anon %6.1f  heap %6.1f  trimmed %6.1f MB  events %4lld  details %3lld"
-                    "  undo %3lld  boxes %4lld  spare %4lld  tiles %5.1f MB  changes %4d\n",
+                    "  undo %3lld  boxes %4lld  spare %4lld  tiles %5.1f MB  pictures %4lld %5.1f MB  changes %4d\n",
                     s.turn, s.rss, s.anon, s.heap, s.trimmed, qlonglong(model.events().size()),
                     qlonglong(model.eventDetails().detailCache().size()),
                     qlonglong(model.undoHistory().undoStack().size()),
                     canvas ? qlonglong(canvas->pools().pool.size()) : -1LL,
-                    canvas ? qlonglong(canvas->pools().spareBoxes.size()) : -1LL, s.tiles, other.changes());
+                    canvas ? qlonglong(canvas->pools().spareBoxes.size()) : -1LL, s.tiles, qlonglong(s.pictureCount),
+                    s.pictures, other.changes());
             }
         }
         // The warm-up: the first two fifths of the run (the weeks visited,
@@ -355,9 +366,15 @@ void MemoryOverTime(benchmark::State& state)
         state.counters["trimmed_end_mb"] = last.trimmed;
         state.counters["heap_growth_mb_per_1000"] = (last.heap - warm.heap) * per;
         state.counters["tiles_end_mb"] = last.tiles;
+        state.counters["pictures_end_mb"] = last.pictures;
         // What the heap keeps beside the tiles, which fill their budget over a long session.
         state.counters["heap_less_tiles_growth_mb_per_1000"]
             = ((last.heap - last.tiles) - (warm.heap - warm.tiles)) * per;
+        // And beside the pictures of what the sample shows: whether a large
+        // container of the week is kept as one at that moment depends on
+        // when it last changed (up to 1 MB either way).
+        state.counters["heap_less_caches_growth_mb_per_1000"]
+            = ((last.heap - last.tiles - last.pictures) - (warm.heap - warm.tiles - warm.pictures)) * per;
         state.counters["trimmed_growth_mb_per_1000"] = (last.trimmed - warm.trimmed) * per;
         state.counters["server_changes"] = other.changes();
         state.counters["turns"] = turns;

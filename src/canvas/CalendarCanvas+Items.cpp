@@ -7,6 +7,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+std::chrono::milliseconds spareBoxAge { 120'000 };
+
+qint64 steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 QString prefixOf(const Layer& container, const Layer& events, const Layer& blocks)
 {
     if (&container == &events)
@@ -87,6 +95,7 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
         } else if (!m_pools.spareBoxes.empty()) {
             box = std::move(m_pools.spareBoxes.back());
             m_pools.spareBoxes.pop_back();
+            m_pools.spareSince.pop_back();
             target.addSublayer(box);
             insert(key, box);
         } else {
@@ -130,11 +139,26 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
         place(*box, w.key, *w.item, *w.target);
     }
     m_pools.snapshotItems = outerItems;
+    const qint64 now = steadyNow();
+    // The oldest spares (the ones taken last) not taken for a while go.
+    const auto stale = std::find_if(m_pools.spareSince.begin(), m_pools.spareSince.end(),
+        [&](qint64 since) { return now - since < spareBoxAge.count(); });
+    if (stale != m_pools.spareSince.begin()) {
+        const auto gone = stale - m_pools.spareSince.begin();
+        m_pools.spareBoxes.erase(m_pools.spareBoxes.begin(), m_pools.spareBoxes.begin() + gone);
+        m_pools.spareSince.erase(m_pools.spareSince.begin(), stale);
+    }
     for (std::shared_ptr<BoxLayer>& box : letGo) {
         if (int(m_pools.spareBoxes.size()) >= maxSpareBoxes)
             break;
         if (int(m_pools.spareBoxes.size()) >= spareBoxesWithPictures)
             box->setAside();
         m_pools.spareBoxes.push_back(std::move(box));
+        m_pools.spareSince.push_back(now);
     }
+}
+
+void CalendarCanvas::setSpareBoxAge(std::chrono::milliseconds age)
+{
+    spareBoxAge = age;
 }

@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -609,6 +610,8 @@ public:
         QHash<QString, qsizetype> pooledByPrefix;
         quint64 itemPasses = 0;
         std::vector<std::shared_ptr<BoxLayer>> spareBoxes;
+        /// When each spare box was set aside (a steady clock's milliseconds), oldest first.
+        std::vector<qint64> spareSince;
         QHash<QString, LaidBox> boxLooks;
         /// The snapshot's list layoutItems is placing now, if it is one of the
         /// snapshot's own (events, blocks); null otherwise.
@@ -632,6 +635,10 @@ public:
     /// their layers (`BoxLayer::setAside`).
     static constexpr int maxSpareBoxes = 1200;
     static constexpr int spareBoxesWithPictures = 200;
+    /// Spare boxes not taken for `age` go with the next layout of boxes (two
+    /// minutes by default; shorter for tests): a week of many events once
+    /// shown holds no boxes and pictures for the rest of a session.
+    static void setSpareBoxAge(std::chrono::milliseconds age);
 
     // Stripes, outlines and containers.
     /// What decides how a stripe's layer is drawn; the layer is touched only when it changes.

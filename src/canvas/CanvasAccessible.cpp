@@ -363,10 +363,32 @@ public:
     {
         const QString key = (which.allDay ? u"allday:"_s : u"timed:"_s) + which.key;
         auto found = m_items.constFind(key);
-        if (found == m_items.constEnd())
+        if (found == m_items.constEnd()) {
+            if (m_items.size() >= m_sweepAt) {
+                forgetItemsGone();
+                found = m_items.constEnd();
+            }
             found = m_items.insert(
                 key, QAccessible::registerAccessibleInterface(new CanvasEventAccessible(canvas(), which)));
+        }
         return QAccessible::accessibleInterface(*found);
+    }
+
+    // The items of events no longer shown (gone, or in weeks left) are let go
+    // of now and then: a long session shows thousands.
+    void forgetItemsGone() const
+    {
+        for (auto it = m_items.begin(); it != m_items.end();) {
+            QAccessibleInterface* item = QAccessible::accessibleInterface(*it);
+            if (item && item->isValid()) {
+                ++it;
+                continue;
+            }
+            if (item)
+                QAccessible::deleteAccessibleInterface(*it);
+            it = m_items.erase(it);
+        }
+        m_sweepAt = std::max<qsizetype>(fewItems, 2 * m_items.size());
     }
 
     // The header of a day's column, the same one for as long as the day is shown.
@@ -483,7 +505,10 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override { }
 
 private:
+    /// Items kept before the first sweep of those gone: a few weeks' events.
+    static constexpr qsizetype fewItems = 256;
     mutable QHash<QString, QAccessible::Id> m_items;
+    mutable qsizetype m_sweepAt = fewItems;
     mutable QHash<int, QAccessible::Id> m_days;
     mutable QHash<int, QAccessible::Id> m_hours;
 };

@@ -497,6 +497,11 @@ std::deque<MadePicture>& madePictures()
 }
 
 qsizetype madeBytes = 0;
+// The count of notes at which those of pictures no longer held are let go
+// of, though the budget is not reached: a long session makes many small
+// pictures that go with their layers, and each note keeps its layer's count.
+constexpr std::size_t fewNotes = 512;
+std::size_t sweepNotesAt = fewNotes;
 
 // Counts a new picture in, letting go of the oldest ones over the budget.
 void count(const Layer& layer, const QImage& image)
@@ -504,7 +509,7 @@ void count(const Layer& layer, const QImage& image)
     std::deque<MadePicture>& made = madePictures();
     made.push_back({ layer.weak_from_this(), image.cacheKey(), image.sizeInBytes() });
     madeBytes += image.sizeInBytes();
-    if (madeBytes <= pictureBudget)
+    if (madeBytes <= pictureBudget && made.size() < sweepNotesAt)
         return;
     // Counts again what is still held: pictures are also dropped with their layers or by changes.
     auto held = [](const MadePicture& m) {
@@ -515,6 +520,7 @@ void count(const Layer& layer, const QImage& image)
     madeBytes = 0;
     for (const MadePicture& m : made)
         madeBytes += m.bytes;
+    sweepNotesAt = std::max(fewNotes, 2 * made.size());
     while (madeBytes > pictureBudget && made.size() > 1) {
         if (const std::shared_ptr<const Layer> owner = made.front().layer.lock())
             owner->subtreePicture().image = QImage();
@@ -1408,6 +1414,20 @@ void LayerRenderer::setBands(int count, qsizetype fewestPixels)
 int LayerRenderer::framesInBands()
 {
     return bandFrames;
+}
+
+std::pair<qsizetype, qsizetype> LayerRenderer::picturesHeld()
+{
+    qsizetype count = 0;
+    qsizetype bytes = 0;
+    for (const MadePicture& m : madePictures()) {
+        const std::shared_ptr<const Layer> owner = m.layer.lock();
+        if (owner && owner->subtreePicture().image.cacheKey() == m.key) {
+            ++count;
+            bytes += m.bytes;
+        }
+    }
+    return { count, bytes };
 }
 
 bool LayerRenderer::keepsPictures()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <utility>
+
 class Layer;
 class QImage;
 class QPainter;
@@ -40,6 +42,9 @@ public:
     static void setBands(int count, qsizetype fewestPixels);
     /// Frames painted in bands since the start.
     static int framesInBands();
+
+    /// The subtree pictures held now, and their bytes (the benchmarks).
+    static std::pair<qsizetype, qsizetype> picturesHeld();
 
     /// Whether subtrees are kept as pictures (on by default; off paints every layer every time).
     static bool keepsPictures();

@@ -1323,6 +1323,46 @@ private Q_SLOTS:
             QVERIFY(c.pools().spareBoxes[i]->title().contents().isNull());
     }
 
+    // Spare boxes not taken for a while go; the boxes made anew for a busy
+    // week shown again are drawn as the week painted from nothing.
+    void oldSpareBoxesGo()
+    {
+        const auto ageBack = qScopeGuard([] { CalendarCanvas::setSpareBoxAge(std::chrono::minutes(2)); });
+        QWidget window;
+        window.resize(800, 700);
+        auto* shown = new CalendarCanvas(&window);
+        shown->setGeometry(0, 0, 800, 700);
+        shown->apply(week(0), 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        GridSnapshot many = week(0);
+        for (int i = 0; i < 60; ++i)
+            many.events.append(timedItem(u"v%1"_s.arg(i), i % 7, 480 + (i / 7) * 45, 520 + (i / 7) * 45));
+        const auto frame = [&] {
+            clock().advance(1);
+            shown->update();
+            QCoreApplication::processEvents();
+            QCOMPARE(PaintCheck::checkWindow(&window), 0);
+        };
+        shown->apply(many, 0);
+        frame();
+        shown->apply(week(0), 0);
+        frame();
+        QCOMPARE(int(shown->pools().spareBoxes.size()), 60);
+        CalendarCanvas::setSpareBoxAge(std::chrono::milliseconds(0));
+        GridSnapshot one = week(0);
+        one.events.append(timedItem(u"one"_s, 2, 600, 660));
+        shown->apply(one, 0);
+        frame();
+        QCOMPARE(int(shown->pools().spareBoxes.size()), 0);
+        QCOMPARE(shown->pools().spareSince.size(), shown->pools().spareBoxes.size());
+        shown->apply(many, 0);
+        frame();
+        QCOMPARE(shown->pools().pool.size(), qsizetype(60 + week(0).events.size()));
+        const QList<PaintCheck::Finding> found = PaintCheck::take();
+        QVERIFY2(found.isEmpty(), qPrintable(PaintCheck::describe(found)));
+    }
+
     // Layouts that place every pooled box let none go; one after them still
     // lets go of exactly the boxes whose items left, whatever came before (an
     // item twice in a snapshot, boxes of blocks beside the events').

@@ -17,7 +17,9 @@
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -228,6 +230,40 @@ private Q_SLOTS:
         QCOMPARE(dayHeader(table, 0)->child(0), standup);
         QVERIFY(standup->state().selected);
         QCOMPARE(table->focusChild(), standup);
+    }
+
+    // Over a long session the items of events no longer shown are let go
+    // of; a shown event keeps its item, and one shown again gets a new one
+    // named as before.
+    void itemsOfEventsGoneAreLetGo()
+    {
+        CalendarCanvas& c = make(spokenWeek(std::nullopt));
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&c);
+        QAccessibleInterface* standup = dayHeader(table, 0)->child(0);
+        const QAccessible::Id dentist = QAccessible::uniqueId(dayHeader(table, 3)->child(0));
+        std::vector<QAccessible::Id> passing;
+        for (int i = 0; i < 600; ++i) {
+            GridSnapshot week = spokenWeek(std::nullopt);
+            week.events.last() = spokenItem(u"n%1"_s.arg(i), u"Passing %1"_s.arg(i), 3, QTime(16, 0), QTime(17, 0),
+                QString());
+            c.apply(week, 0);
+            QAccessibleInterface* item = dayHeader(table, 3)->child(0);
+            QVERIFY(item);
+            QCOMPARE(item->text(QAccessible::Name), u"Passing %1, Thursday 17 December, 16:00 to 17:00"_s.arg(i));
+            passing.push_back(QAccessible::uniqueId(item));
+        }
+        QCOMPARE(dayHeader(table, 0)->child(0), standup);
+        QVERIFY(standup->isValid());
+        QVERIFY(!QAccessible::accessibleInterface(dentist));
+        const auto kept = std::count_if(passing.begin(), passing.end(),
+            [](QAccessible::Id id) { return QAccessible::accessibleInterface(id) != nullptr; });
+        QVERIFY2(kept <= 256, qPrintable(QString::number(kept)));
+        QVERIFY(QAccessible::accessibleInterface(passing.back()));
+        // The dentist shown again: a new item, named as before.
+        c.apply(spokenWeek(std::nullopt), 0);
+        QAccessibleInterface* again = dayHeader(table, 3)->child(0);
+        QVERIFY(again && again->isValid());
+        QCOMPARE(again->text(QAccessible::Name), u"Dentist, Thursday 17 December, 16:00 to 17:00"_s);
     }
 
     // All-day bars come first under the day they start on (the first day

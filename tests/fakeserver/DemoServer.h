@@ -64,6 +64,8 @@ public:
     QJsonObject eventTitled(const QString& title) const;
     /// The bodies of the accepted event changes, oldest first.
     const QList<QJsonObject>& changes() const { return m_changes; }
+    /// Forgets the changes kept so far (a long replay keeps none).
+    void clearChanges() { m_changes.clear(); }
     /// The titles shown in the week of `today`.
     QStringList weekTitles() const;
 
