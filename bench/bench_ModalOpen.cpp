@@ -76,7 +76,6 @@ void ModalOpenFrame(benchmark::State& state)
     const int replacement = 24;
     const int cycle = entry + replacement;
     int frame = 0;
-    const int snapshotsBefore = pane->snapshotsBuilt();
     for (auto _ : state) {
         const int step = frame % cycle;
         if (step == 0) {
@@ -106,7 +105,6 @@ void ModalOpenFrame(benchmark::State& state)
     clock.setManual(false);
     benchstats::report(state, samples);
     state.counters["dropped"] = dropped;
-    state.counters["snapshots"] = pane->snapshotsBuilt() - snapshotsBefore;
 }
 BENCHMARK(ModalOpenFrame)->Arg(170)->ArgNames({ "events" })->Iterations(240)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,6 @@
 #include "app/window/ContentView.h"
 #include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
-#include "canvas/LayerRenderer.h"
 #include "canvas/WindowMotion.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/GridEditsSection.h"
@@ -86,7 +85,6 @@ void WindowSlideStep(benchmark::State& state)
     std::vector<double> samples;
     const int frames = 24; // one slide: 0.4 s at 60 frames a second
     int frame = 0;
-    const int bandedBefore = LayerRenderer::framesInBands();
     // Under a profiler (TOLVA_BENCH_FRAME_CLOCK set) a frame takes many times
     // longer, and boxes that rest a quarter of a second on the clock would
     // make pictures a real slide never makes: the frame clock then steps one
@@ -134,8 +132,6 @@ void WindowSlideStep(benchmark::State& state)
         FrameClock::shared().setManual(false);
     benchstats::report(state, samples);
     state.counters["canvas_width"] = pane->canvas()->width();
-    // The canvas's paints in bands a frame (the measured one and the real window's repaint after it).
-    state.counters["banded"] = double(LayerRenderer::framesInBands() - bandedBefore) / double(std::max(frame, 1));
 }
 BENCHMARK(WindowSlideStep)->Arg(170)->Arg(1000)->ArgNames({ "events" })->Iterations(240)->Unit(benchmark::kMicrosecond);
 
@@ -157,7 +153,6 @@ void PaneCommitFrame(benchmark::State& state)
     picture.fill(Qt::white);
 
     std::vector<double> samples;
-    const int snapshotsBefore = pane.snapshotsBuilt();
     int turn = 0;
     for (auto _ : state) {
         const CalendarEvent& event = shown.at((turn * 37) % shown.size());
@@ -177,7 +172,6 @@ void PaneCommitFrame(benchmark::State& state)
         QCoreApplication::processEvents();
     }
     benchstats::report(state, samples);
-    state.counters["snapshots"] = double(pane.snapshotsBuilt() - snapshotsBefore) / double(std::max(turn, 1));
 }
 BENCHMARK(PaneCommitFrame)->Arg(170)->Arg(1000)->ArgNames({ "events" })->Iterations(300)->Unit(benchmark::kMicrosecond);
 

@@ -1052,7 +1052,6 @@ qsizetype bandArea = 250'000;
 // The fewest rows of a band, and the pieces of rows a band's share is cut in.
 constexpr int bandRows = 64;
 constexpr int piecesPerBand = 4;
-int bandFrames = 0;
 // The root whose last preparing pass gave up: the threads are woken only
 // once the next one has not.
 const Layer* refusedRoot = nullptr;
@@ -1381,7 +1380,6 @@ bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
         drawings.clear();
         return false;
     }
-    ++bandFrames;
     drawings.publishTo(&bands->published);
     drawings.publishAll();
     if (!early)
@@ -1399,21 +1397,18 @@ bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
 
 } // namespace
 
-void LayerRenderer::render(const Layer& root, QPainter& painter, const QRectF& dirty)
+bool LayerRenderer::render(const Layer& root, QPainter& painter, const QRectF& dirty)
 {
-    if (!paintInBands(root, painter, dirty))
-        paintTree(root, painter, dirty);
+    if (paintInBands(root, painter, dirty))
+        return true;
+    paintTree(root, painter, dirty);
+    return false;
 }
 
 void LayerRenderer::setBands(int count, qsizetype fewestPixels)
 {
     bandsAsked = count;
     bandArea = fewestPixels;
-}
-
-int LayerRenderer::framesInBands()
-{
-    return bandFrames;
 }
 
 std::pair<qsizetype, qsizetype> LayerRenderer::picturesHeld()
@@ -1440,18 +1435,19 @@ void LayerRenderer::setKeepsPictures(bool keeps)
     picturesKept = keeps;
 }
 
-void LayerRenderer::render(const Layer& root, QImage& image)
+bool LayerRenderer::render(const Layer& root, QImage& image)
 {
     if (image.isNull())
-        return;
+        return false;
     const bool check = PaintCheck::on() && PaintCheck::everyFrame() && !PaintCheck::fresh();
     const QImage before = check ? image.copy() : QImage();
+    bool banded = false;
     {
         QPainter painter(&image);
-        render(root, painter, QRectF(image.rect()));
+        banded = render(root, painter, QRectF(image.rect()));
     }
     if (!check)
-        return;
+        return banded;
     const auto paint = [&](PaintCheck::Way way) {
         QImage fresh = before.copy();
         const PaintCheck::Fresh scope(way);
@@ -1465,16 +1461,17 @@ void LayerRenderer::render(const Layer& root, QImage& image)
     int largest = 0;
     const QRegion differs = PaintCheck::difference(image, fresh, &largest);
     if (differs.isEmpty())
-        return;
+        return banded;
     PaintCheck::Finding finding;
     finding.where = QStringLiteral("layer tree ") + (root.name().isEmpty() ? QStringLiteral("(unnamed)") : root.name());
     finding.parts = layersIn(root, differs);
-    finding.what = QStringLiteral("render");
+    finding.what = banded ? QStringLiteral("render in bands") : QStringLiteral("render");
     finding.region = differs.boundingRect();
     for (const QRect& rect : differs)
         finding.pixels += rect.width() * rect.height();
     finding.largest = largest;
     PaintCheck::report(finding);
+    return banded;
 }
 
 namespace {

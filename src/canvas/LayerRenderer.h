@@ -24,11 +24,13 @@ class LayerRenderer {
 public:
     LayerRenderer() = delete;
 
-    static void render(const Layer& root, QPainter& painter, const QRectF& dirty);
+    /// True when the tree was painted in bands (see setBands).
+    static bool render(const Layer& root, QPainter& painter, const QRectF& dirty);
     /// Paints the tree over the image (root coordinates are the image's pixels).
     /// Under the paint check the result is compared with the tree painted
-    /// from nothing over the image as it was; a difference is a finding.
-    static void render(const Layer& root, QImage& image);
+    /// from nothing over the image as it was; a difference is a finding, which
+    /// tells whether the bands painted the frame. True when they did.
+    static bool render(const Layer& root, QImage& image);
     /// The deepest named layers whose painted bounds meet `region` (root
     /// coordinates), for a paint check's finding; empty for none.
     static QString layersIn(const Layer& root, const QRegion& region);
@@ -40,8 +42,6 @@ public:
     /// as many as the machine has cores, up to four), from `fewestPixels`
     /// device pixels up; other trees are painted on this thread.
     static void setBands(int count, qsizetype fewestPixels);
-    /// Frames painted in bands since the start.
-    static int framesInBands();
 
     /// The subtree pictures held now, and their bytes (the benchmarks).
     static std::pair<qsizetype, qsizetype> picturesHeld();

@@ -105,7 +105,6 @@ struct Store {
     std::unordered_map<Key, Tile, KeyHash> tiles;
     std::list<const Key*> ages; // the keys, least recently used first
     qsizetype bytes = 0;
-    int made = 0;
     bool enabled = true;
 };
 
@@ -287,7 +286,6 @@ template <typename Make> QImage tile(const Key& key, Make&& make)
     QImage image = make();
     if (image.isNull())
         return image;
-    ++s.made;
     forgetUnused(s, now);
     makeRoom(s, image.sizeInBytes());
     s.bytes += image.sizeInBytes();
@@ -529,11 +527,6 @@ bool LayerTiles::enabled()
 void LayerTiles::setEnabled(bool enabled)
 {
     store().enabled = enabled;
-}
-
-int LayerTiles::tilesMade()
-{
-    return store().made;
 }
 
 qsizetype LayerTiles::bytesKept()

@@ -79,8 +79,6 @@ public:
     /// Whether a tall tile's rows between its corners are drawn once and
     /// repeated (on by default; off draws every row, for tests).
     static void setRowsRepeated(bool repeated);
-    /// Tiles drawn since the start (tests).
-    static int tilesMade();
     /// What the tiles kept now hold, in bytes; never more than 16 MB.
     static qsizetype bytesKept();
     /// Tiles not drawn for `age` are let go when the next tile is made (two

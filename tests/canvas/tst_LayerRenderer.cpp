@@ -199,11 +199,26 @@ struct BandedWeek {
     }
 };
 
+// Frames the renderer answered as painted in bands, over bandedPaint's calls.
+int framesInBands = 0;
+
 // `root` painted whole, or within `clip`, in up to `bands` bands (1: on one thread).
 QImage bandedPaint(const Layer& root, double ratio, int bands, const QRect& clip = {})
 {
     LayerRenderer::setBands(bands, 0);
-    const QImage image = clip.isNull() ? render(root, ratio) : renderClipped(root, ratio, clip);
+    const QSizeF size = root.frame().size();
+    QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    bool banded = false;
+    if (clip.isNull()) {
+        banded = LayerRenderer::render(root, image);
+    } else {
+        QPainter painter(&image);
+        painter.setClipRect(clip);
+        banded = LayerRenderer::render(root, painter, QRectF(clip));
+    }
+    framesInBands += banded ? 1 : 0;
     LayerRenderer::setBands(0, 250'000);
     return image;
 }
@@ -336,7 +351,7 @@ private Q_SLOTS:
         QFETCH(QRect, clip);
         BandedWeek one;
         BandedWeek banded;
-        const int before = LayerRenderer::framesInBands();
+        const int before = framesInBands;
         QCOMPARE(bandedPaint(*banded.root, ratio, bands, clip), bandedPaint(*one.root, ratio, 1, clip));
         QVERIFY(kept(*banded.boxes[10]));
         const QImage unchanged = bandedPaint(*one.root, ratio, 1, clip);
@@ -359,7 +374,7 @@ private Q_SLOTS:
             QCOMPARE(bandedFrame, bandedPaint(*one.root, ratio, 1, clip));
         }
         QVERIFY(!kept(*banded.boxes[10])); // drawn directly while it changes
-        QCOMPARE(LayerRenderer::framesInBands() - before, 3);
+        QCOMPARE(framesInBands - before, 3);
     }
 
     // The bands draw the notes as the preparing pass writes them, each only
@@ -386,7 +401,7 @@ private Q_SLOTS:
         BandedWeek banded(true);
         for (BandedWeek* week : { &one, &banded })
             week->root->setFillColor(ground);
-        const int before = LayerRenderer::framesInBands();
+        const int before = framesInBands;
         constexpr int frames = 30;
         int givenUp = 0;
         for (int frame = 0; frame < frames; ++frame) {
@@ -402,7 +417,7 @@ private Q_SLOTS:
             const QImage expected = bandedPaint(*one.root, ratio, 1);
             QCOMPARE(bandedPaint(*banded.root, ratio, bands), expected);
         }
-        QCOMPARE(LayerRenderer::framesInBands() - before, frames - givenUp);
+        QCOMPARE(framesInBands - before, frames - givenUp);
     }
 
     // A tree holding a layer class the renderer does not know (it may keep
@@ -411,10 +426,10 @@ private Q_SLOTS:
     {
         BandedWeek one(true);
         BandedWeek banded(true);
-        const int before = LayerRenderer::framesInBands();
+        const int before = framesInBands;
         QCOMPARE(bandedPaint(*banded.root, 1, 3), bandedPaint(*one.root, 1, 1));
         QCOMPARE(bandedPaint(*banded.root, 1, 3), bandedPaint(*one.root, 1, 1));
-        QCOMPARE(LayerRenderer::framesInBands(), before);
+        QCOMPARE(framesInBands, before);
     }
 
     // A picture covers what its subtree draws, not the bare frames holding it:

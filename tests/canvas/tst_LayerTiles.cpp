@@ -13,8 +13,11 @@
 #include "TestArtefacts.h"
 
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -65,6 +68,98 @@ QImage paint(const LayerTiles::Body& body, QPointF at, double ratio, double opac
         LayerTiles::draw(painter, body);
     }
     return image;
+}
+
+// A device that draws nothing and notes the images drawn on it by identity
+// (their cacheKey): what a paint of tiles drew from. Its painter transforms
+// as an image's of the same density does.
+class ImageNotes : public QPaintDevice {
+public:
+    ImageNotes(QSize size, double ratio)
+        : m_size(size)
+        , m_ratio(ratio)
+        , m_engine(&m_keys)
+    {
+    }
+    const QSet<qint64>& keys() const { return m_keys; }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return int(m_size.width() * m_ratio);
+        case PdmHeight:
+            return int(m_size.height() * m_ratio);
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 100;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return int(m_ratio);
+        case PdmDevicePixelRatioScaled:
+            return int(m_ratio * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QSet<qint64>* keys)
+            : QPaintEngine(QPaintEngine::AllFeatures)
+            , m_keys(keys)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawImage(const QRectF&, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override
+        {
+            m_keys->insert(image.cacheKey());
+        }
+        void drawPath(const QPainterPath&) override { }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+        void drawRects(const QRectF*, int) override { }
+        void drawLines(const QLineF*, int) override { }
+        void drawEllipse(const QRectF&) override { }
+        void drawTextItem(const QPointF&, const QTextItem&) override { }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        QSet<qint64>* m_keys;
+    };
+
+    QSize m_size;
+    double m_ratio;
+    QSet<qint64> m_keys;
+    mutable Engine m_engine;
+};
+
+// The tiles a paint of `body` at `at` draws from, each once, by identity:
+// a tile drawn anew is an image never seen before. Empty when refused.
+QSet<qint64> tilesDrawn(const LayerTiles::Body& body, QPointF at, double ratio = 1, double opacity = 1)
+{
+    ImageNotes notes(QSize(int(body.size.width()) + 20, int(body.size.height()) + 20), ratio);
+    {
+        QPainter painter(&notes);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(at);
+        painter.setOpacity(opacity);
+        if (!LayerTiles::paint(painter, body))
+            return {};
+    }
+    return notes.keys();
 }
 
 // Edges placed to an eighth of a pixel move by at most a sixteenth each way:
@@ -120,9 +215,10 @@ private Q_SLOTS:
         QVERIFY2(imagetest::largestDifference(direct, tiles) <= placementTolerance,
             qPrintable(QString::number(imagetest::largestDifference(direct, tiles))));
         // Painted again at once: the same tiles, nothing drawn anew.
-        const int made = LayerTiles::tilesMade();
+        const QSet<qint64> drawn = tilesDrawn(body, at, ratio, opacity);
+        QVERIFY(!drawn.isEmpty());
         QCOMPARE(paint(body, at, ratio, opacity, true), tiles);
-        QCOMPARE(LayerTiles::tilesMade(), made);
+        QCOMPARE(tilesDrawn(body, at, ratio, opacity), drawn);
     }
 
     // Bodies that only widen or move sideways by whole pixels reuse their end
@@ -130,18 +226,17 @@ private Q_SLOTS:
     void slidingBodiesReuseTiles()
     {
         const LayerTiles::Body first = eventBody(QSizeF(60, 44));
-        const int before = LayerTiles::tilesMade();
-        QVERIFY(!paint(first, QPointF(4.25, 5.5), 1, 1, true).isNull());
-        const int made = LayerTiles::tilesMade();
-        QCOMPARE(made - before, 3); // left, middle, right
+        const QSet<qint64> made = tilesDrawn(first, QPointF(4.25, 5.5));
+        QCOMPARE(made.size(), 3); // left, middle, right
         for (int step = 1; step <= 12; ++step) {
             const LayerTiles::Body wider = eventBody(QSizeF(60 + step, 44));
-            QVERIFY(!paint(wider, QPointF(4.25 + step, 5.5), 1, 1, true).isNull());
+            const QSet<qint64> drawn = tilesDrawn(wider, QPointF(4.25 + step, 5.5));
+            QVERIFY(!drawn.isEmpty());
+            QVERIFY2(made.contains(drawn), qPrintable(QString::number(step)));
         }
-        QCOMPARE(LayerTiles::tilesMade(), made);
         // Another position within a pixel moves both ends within theirs: two new tiles.
-        QVERIFY(!paint(first, QPointF(4.5, 5.5), 1, 1, true).isNull());
-        QCOMPARE(LayerTiles::tilesMade(), made + 2);
+        const QSet<qint64> moved = tilesDrawn(first, QPointF(4.5, 5.5));
+        QCOMPARE((moved - made).size(), 2);
     }
 
     // A tall body's rows between its corners are drawn once and repeated:
@@ -189,10 +284,9 @@ private Q_SLOTS:
         }
         if (variant == 4)
             body.corners = Layer::TopLeft | Layer::TopRight;
-        const int before = LayerTiles::tilesMade();
         const QImage repeated = paint(body, at, ratio, opacity, true);
         QVERIFY(!repeated.isNull());
-        QVERIFY(LayerTiles::tilesMade() > before);
+        QVERIFY(LayerTiles::bytesKept() > 0);
         LayerTiles::clear();
         LayerTiles::setRowsRepeated(false);
         const QImage drawn = paint(body, at, ratio, opacity, true);
@@ -206,19 +300,21 @@ private Q_SLOTS:
     void tilesStayWithinABudget()
     {
         constexpr qsizetype budget = qsizetype(16) << 20;
+        QSet<qint64> first;
+        QSet<qint64> last;
         for (int i = 0; i < 1200; ++i) {
             // Tall bodies of distinct heights: three new tiles each (some 16 kB together).
-            QVERIFY(!paint(eventBody(QSizeF(120, 40 + i * 0.125)), QPointF(3, 4), 1, 1, true).isNull());
+            const QSet<qint64> drawn = tilesDrawn(eventBody(QSizeF(120, 40 + i * 0.125)), QPointF(3, 4));
+            QVERIFY(!drawn.isEmpty());
             QVERIFY(LayerTiles::bytesKept() <= budget);
+            (i == 0 ? first : last) = drawn;
         }
         QVERIFY(LayerTiles::bytesKept() > budget / 2);
-        const LayerTiles::Body last = eventBody(QSizeF(120, 40 + 1199 * 0.125));
-        const int made = LayerTiles::tilesMade();
-        QVERIFY(!paint(last, QPointF(3, 4), 1, 1, true).isNull());
-        QCOMPARE(LayerTiles::tilesMade(), made);
+        QCOMPARE(tilesDrawn(eventBody(QSizeF(120, 40 + 1199 * 0.125)), QPointF(3, 4)), last);
         // The first is gone, and is drawn again.
-        QVERIFY(!paint(eventBody(QSizeF(120, 40)), QPointF(3, 4), 1, 1, true).isNull());
-        QVERIFY(LayerTiles::tilesMade() > made);
+        const QSet<qint64> again = tilesDrawn(eventBody(QSizeF(120, 40)), QPointF(3, 4));
+        QVERIFY(!again.isEmpty());
+        QVERIFY(!again.intersects(first));
     }
 
     // A tile not drawn for a while goes when the next is made, whatever room
@@ -230,23 +326,22 @@ private Q_SLOTS:
         LayerTiles::setUnusedAge(std::chrono::milliseconds(1500));
         const LayerTiles::Body shown = eventBody(QSizeF(120, 40));
         const LayerTiles::Body gone = eventBody(QSizeF(120, 60));
-        QVERIFY(!paint(gone, QPointF(3, 4), 1, 1, true).isNull());
-        QVERIFY(!paint(shown, QPointF(3, 4), 1, 1, true).isNull());
+        const QSet<qint64> goneTiles = tilesDrawn(gone, QPointF(3, 4));
+        const QSet<qint64> shownTiles = tilesDrawn(shown, QPointF(3, 4));
+        QVERIFY(!goneTiles.isEmpty());
+        QVERIFY(!shownTiles.isEmpty());
         const qsizetype both = LayerTiles::bytesKept();
         QTest::qWait(1000);
         // Drawn again in time: kept.
-        int made = LayerTiles::tilesMade();
-        QVERIFY(!paint(shown, QPointF(3, 4), 1, 1, true).isNull());
-        QCOMPARE(LayerTiles::tilesMade(), made);
+        QCOMPARE(tilesDrawn(shown, QPointF(3, 4)), shownTiles);
         QTest::qWait(1000);
         // A new tile lets those not drawn for 2 s go, and keeps those drawn 1 s ago.
-        QVERIFY(!paint(eventBody(QSizeF(120, 80)), QPointF(3, 4), 1, 1, true).isNull());
+        QVERIFY(!tilesDrawn(eventBody(QSizeF(120, 80)), QPointF(3, 4)).isEmpty());
         QVERIFY(LayerTiles::bytesKept() < both + both / 2);
-        made = LayerTiles::tilesMade();
-        QVERIFY(!paint(shown, QPointF(3, 4), 1, 1, true).isNull());
-        QCOMPARE(LayerTiles::tilesMade(), made);
-        QVERIFY(!paint(gone, QPointF(3, 4), 1, 1, true).isNull());
-        QVERIFY(LayerTiles::tilesMade() > made);
+        QCOMPARE(tilesDrawn(shown, QPointF(3, 4)), shownTiles);
+        const QSet<qint64> goneAgain = tilesDrawn(gone, QPointF(3, 4));
+        QVERIFY(!goneAgain.isEmpty());
+        QVERIFY(!goneAgain.intersects(goneTiles));
     }
 
     // Painters the tiles do not suit are refused, painting nothing.
@@ -263,7 +358,6 @@ private Q_SLOTS:
     {
         QFETCH(int, setup);
         LayerTiles::Body body = eventBody(QSizeF(50, 30));
-        const int made = LayerTiles::tilesMade();
         QImage image = canvas(QSize(80, 60), 1);
         const QImage before = image;
         QPainter painter(&image);
@@ -281,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(!LayerTiles::paint(painter, body));
         painter.end();
         QCOMPARE(image, before);
-        QCOMPARE(LayerTiles::tilesMade(), made);
+        QCOMPARE(LayerTiles::bytesKept(), qsizetype(0)); // none made
     }
 
     // A kept picture is drawn with paths (it is kept already), and so is a
@@ -301,26 +395,26 @@ private Q_SLOTS:
         body->setBorderColor(QColor(60, 90, 160));
         QImage image = canvas(QSize(200, 100), 1);
 
-        const int made = LayerTiles::tilesMade();
+        // What the tiles keep tells whether any were made.
         LayerRenderer::render(*root, image);
         QVERIFY(!body->subtreePicture().image.isNull());
-        QCOMPARE(LayerTiles::tilesMade(), made);
+        QCOMPARE(LayerTiles::bytesKept(), qsizetype(0));
 
         LayerRenderer::setKeepsPictures(false);
         // The superlayer fading.
         root->addAnimation(LayerKey::Opacity, LayerAnimation { 0.2, 1.0, Animation::linear(1) });
         LayerRenderer::render(*root, image);
-        QCOMPARE(LayerTiles::tilesMade(), made);
+        QCOMPARE(LayerTiles::bytesKept(), qsizetype(0));
         root->removeAllAnimations();
         // The body changing colour.
         body->addAnimation(LayerKey::FillColor, LayerAnimation { QColor(Qt::red), std::nullopt, Animation::linear(1) });
         LayerRenderer::render(*root, image);
-        QCOMPARE(LayerTiles::tilesMade(), made);
+        QCOMPARE(LayerTiles::bytesKept(), qsizetype(0));
         body->removeAllAnimations();
         // At rest, painted directly: tiles.
         LayerRenderer::render(*root, image);
         LayerRenderer::setKeepsPictures(true);
-        QVERIFY(LayerTiles::tilesMade() > made);
+        QVERIFY(LayerTiles::bytesKept() > 0);
     }
 
     // A week of boxes painted by the renderer looks the same with tiles as
@@ -349,14 +443,13 @@ private Q_SLOTS:
         }
         LayerRenderer::setKeepsPictures(false);
         LayerTiles::setEnabled(false);
-        const int made = LayerTiles::tilesMade();
         QImage direct = canvas(QSize(360, 200), ratio);
         LayerRenderer::render(*root, direct);
         LayerTiles::setEnabled(true);
         QImage tiles = canvas(QSize(360, 200), ratio);
         LayerRenderer::render(*root, tiles);
         LayerRenderer::setKeepsPictures(true);
-        QVERIFY(LayerTiles::tilesMade() > made);
+        QVERIFY(LayerTiles::bytesKept() > 0);
         Artefacts::keep(tiles, u"layertiles-boxes-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
         QVERIFY2(imagetest::largestDifference(direct, tiles) <= placementTolerance,
             qPrintable(QString::number(imagetest::largestDifference(direct, tiles))));

@@ -172,7 +172,6 @@ void CalendarPane::applySnapshot()
         m_model.preferences().blackDark() };
     const ModelGridInput input(m_model);
     const GridSnapshot snapshot = SnapshotBuilder::snapshot(input, ColorScheme::isDark(this), settings);
-    ++m_snapshots;
     // A drag begun on the picture of one server or account ends, uncommitted,
     // when the picture becomes another's.
     if (m_drawnOn != m_model.scope()) {

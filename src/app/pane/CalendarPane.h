@@ -59,8 +59,6 @@ public:
     std::optional<QUrl> loadedPreview() const { return m_loadedPreview; }
     bool preview() const { return m_preview; }
     void setPreview(bool preview);
-    /// How many pictures the pane has built.
-    int snapshotsBuilt() const { return m_snapshots; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -89,7 +87,6 @@ private:
     QPointer<WebView> m_previewView;
     std::optional<QUrl> m_loadedPreview;
     std::optional<EditState> m_edit;
-    int m_snapshots = 0;
     ServerScope m_drawnOn; // the scope of the picture shown
     // The scheme of the last refresh: a palette change within it changes nothing here.
     std::optional<bool> m_refreshedDark;

@@ -17,7 +17,6 @@ constexpr std::array<int, 9> instanceWeights { 100, 200, 300, 400, 500, 600, 700
 struct Face {
     QString directory = TolvaFont::defaultDirectory();
     std::optional<std::optional<QString>> family; // outer: looked up yet; inner: found
-    int registrations = 0;
     int generation = 0; // bumped by a reset, so cached styles are rebuilt
 };
 
@@ -36,8 +35,6 @@ const std::optional<QString>& frauncesFamily()
     std::optional<QString> found;
     const QDir directory(f.directory);
     const QStringList files = directory.entryList({ u"Fraunces*.ttf"_s }, QDir::Files, QDir::Name);
-    if (!files.isEmpty())
-        ++f.registrations;
     for (const QString& file : files) {
         const int id = QFontDatabase::addApplicationFont(directory.filePath(file));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -168,17 +165,11 @@ bool TolvaFont::hasFraunces()
     return frauncesFamily().has_value();
 }
 
-int TolvaFont::registrations()
-{
-    return face().registrations;
-}
-
 void TolvaFont::resetForTesting(const QString& directory)
 {
     Face& f = face();
     f.directory = directory;
     f.family.reset();
-    f.registrations = 0;
     ++f.generation;
 }
 

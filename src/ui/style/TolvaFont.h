@@ -49,8 +49,6 @@ public:
 
     /// Whether the display face was found and registered.
     static bool hasFraunces();
-    /// How often the face's files were registered with the font database.
-    static int registrations();
     /// Looks for the face in `directory` from now on (tests); the next use
     /// registers it again and the styles are rebuilt.
     static void resetForTesting(const QString& directory);

@@ -420,10 +420,17 @@ void PaneViewsTest::previewTurnsOffWithTheEditor()
 void PaneViewsTest::monthViewHidesTheCanvas()
 {
     CalendarModel model;
+    model.calendars().setCalendarInfos({ panetest::calendar(u"own"_s, u"owner"_s) });
+    const QDateTime nine = Clock::shared().now().toLocalTime().date().startOfDay().addSecs(9 * 3600);
+    model.setEvents({ panetest::calendarEvent(u"own"_s, u"e1"_s, u"Review"_s, nine, nine.addSecs(3600)) });
     CalendarPane pane(model);
     pane.resize(900, 700);
     pane.show();
-    const int built = pane.snapshotsBuilt();
+    ModelEnvironment::settle();
+    // Every picture the canvas takes is a new copy of the pane's: the list it
+    // holds tells whether the pane built one since.
+    QVERIFY(!pane.canvas()->snapshot().events.isEmpty());
+    const GridItem* built = pane.canvas()->snapshot().events.constData();
     model.setMonth(true);
     model.editState().setSelectedOptions({ u"a"_s });
     model.editState().setMarkToolbar(QRectF(10, 10, 10, 10));
@@ -431,7 +438,7 @@ void PaneViewsTest::monthViewHidesTheCanvas()
     QVERIFY(pane.canvas()->isHidden());
     QVERIFY(pane.monthGrid()->isVisible());
     QVERIFY(pane.selectionToolbar()->isHidden());
-    QCOMPARE(pane.snapshotsBuilt(), built);
+    QCOMPARE(pane.canvas()->snapshot().events.constData(), built);
 }
 
 TOLVA_TEST_MAIN(PaneViewsTest)

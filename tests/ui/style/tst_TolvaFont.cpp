@@ -2,11 +2,26 @@
 #include "ui/style/TolvaFont.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The display face's files registered with the font database so far: each
+// registration takes an application font id of its own, from 0 up.
+int frauncesRegistered()
+{
+    int count = 0;
+    for (int id = 0; id < 512; ++id)
+        count += QFontDatabase::applicationFontFamilies(id).contains(u"Fraunces"_s) ? 1 : 0;
+    return count;
+}
+
+} // namespace
 
 class TestTolvaFont : public QObject {
     Q_OBJECT
@@ -73,6 +88,7 @@ private Q_SLOTS:
         if (!QDir(TolvaFont::defaultDirectory()).exists())
             QSKIP("built without the heading face (fetched at configure time)");
         TolvaFont::resetForTesting(TolvaFont::defaultDirectory());
+        const int before = frauncesRegistered();
         const QFont heading = TolvaFont::heading1();
         QVERIFY(TolvaFont::hasFraunces());
         QCOMPARE(heading.family(), u"Fraunces"_s);
@@ -81,7 +97,10 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(heading).family(), u"Fraunces"_s);
         TolvaFont::heading1();
         TolvaFont::fraunces(20, 400);
-        QCOMPARE(TolvaFont::registrations(), 1);
+        const int files
+            = int(QDir(TolvaFont::defaultDirectory()).entryList({ u"Fraunces*.ttf"_s }, QDir::Files).size());
+        QVERIFY(files > 0);
+        QCOMPARE(frauncesRegistered() - before, files);
     }
 
     // Without the face: the thin serif system font at the same size, silently.
@@ -89,12 +108,13 @@ private Q_SLOTS:
     {
         QTemporaryDir empty;
         TolvaFont::resetForTesting(empty.path());
+        const int before = frauncesRegistered();
         const QFont heading = TolvaFont::heading1();
         QVERIFY(!TolvaFont::hasFraunces());
         QCOMPARE(heading.pixelSize(), 48);
         QCOMPARE(int(heading.weight()), int(QFont::Thin));
         QCOMPARE(heading.styleHint(), QFont::Serif);
-        QCOMPARE(TolvaFont::registrations(), 0);
+        QCOMPARE(frauncesRegistered(), before);
     }
 };
 
