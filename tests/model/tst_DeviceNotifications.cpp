@@ -6,10 +6,16 @@
 #include "TestMain.h"
 
 #include "model/notifications/DeviceNotifications.h"
+#include "model/notifications/LinksSection.h"
+#include "model/notifications/NotificationsSection.h"
 #include "shared/MemoryNotificationCenter.h"
 #include "shared/TolvaNotify.h"
 
+#include <QCoroTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 namespace {
@@ -26,13 +32,39 @@ AppNotification bookingRequest(const QString& id, const QDateTime& created)
     return notification;
 }
 
+/// A notification centre whose posting waits while `holding`, as one on the
+/// session bus waits for the bus's answer.
+class HeldNotificationCenter final : public MemoryNotificationCenter {
+public:
+    bool holding = false;
+    int waiting = 0;
+
+    QCoro::Task<bool> add(NotificationRequest request) override
+    {
+        ++waiting;
+        while (holding)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        --waiting;
+        co_return co_await MemoryNotificationCenter::add(std::move(request));
+    }
+};
+
+QJsonObject listed(const AppNotification& notification)
+{
+    QJsonObject object { { u"id"_s, notification.id }, { u"kind"_s, notification.kind },
+        { u"title"_s, notification.title }, { u"createdAt"_s, notification.createdAt.toString(Qt::ISODateWithMs) } };
+    if (notification.start)
+        object.insert(u"start"_s, notification.start->toString(Qt::ISODateWithMs));
+    return object;
+}
+
 } // namespace
 
 class TestDeviceNotifications : public ServerModelSuite {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MemoryNotificationCenter> m_center;
+    std::unique_ptr<HeldNotificationCenter> m_center;
     std::unique_ptr<CalendarModel> m_model;
     int m_raised = 0;
 
@@ -67,7 +99,7 @@ private:
         ServerModelSuite::setUpTest();
         m_model.reset();
         NotificationCenter::setCurrent(nullptr);
-        m_center = std::make_unique<MemoryNotificationCenter>();
+        m_center = std::make_unique<HeldNotificationCenter>();
         NotificationCenter::setCurrent(m_center.get());
         m_model = std::make_unique<CalendarModel>();
         m_model->setConnection(connectionTo(m_server));
@@ -212,6 +244,89 @@ private Q_SLOTS:
         FakeServer& target = since == u"other server"_s ? m_other : m_server;
         for (const FakeServer::Request& request : target.requestsTo(FakeServer::adminPath(u"notifications"_s)))
             QVERIFY(request.header("authorization") != "Bearer " + next.key.toUtf8());
+    }
+
+    // A click on a notification the feed doesn't list yet loads the list
+    // first. With another account of the same server, or another server,
+    // signed in while it loads (the list's answer, or the desktop posting of
+    // what it brought), the click ends there: the calendar stays where it is
+    // and nothing of the click is asked of the next account. The same holds
+    // for a notification link. Left alone, the click goes to the day.
+    void clickEndsWithItsAccount_data()
+    {
+        QTest::addColumn<QString>("via"); // "click" or "link"
+        QTest::addColumn<QString>("wait"); // "list" or "post"
+        QTest::addColumn<QString>("since"); // "nothing", "same server", "other server"
+        for (const QString& via : { u"click"_s, u"link"_s })
+            for (const QString& wait : { u"list"_s, u"post"_s })
+                for (const QString& since : { u"nothing"_s, u"same server"_s, u"other server"_s })
+                    QTest::addRow("%s, waiting on the %s, %s", qPrintable(via), qPrintable(wait), qPrintable(since))
+                        << via << wait << since;
+    }
+    void clickEndsWithItsAccount()
+    {
+        QFETCH(QString, via);
+        QFETCH(QString, wait);
+        QFETCH(QString, since);
+        const QDateTime start = ModelEnvironment::local(2027, 3, 3, 9);
+        AppNotification clicked = bookingRequest(u"c1"_s, now().addSecs(-30));
+        clicked.start = start;
+        post(clicked, server());
+        // The feed reads through the model's scope; nothing is listed yet.
+        ModelTask polling;
+        polling.cancel();
+        nettest::runVoid(m_model->notifications().poll(m_model->scope().api(), polling));
+        QVERIFY(m_model->notifications().items().isEmpty());
+        // The list brings the clicked one and a fresh one to post.
+        const AppNotification fresh = bookingRequest(u"f1"_s, now().addSecs(-5));
+        const QJsonArray list { listed(fresh), listed(clicked) };
+        m_server.onAdmin(u"GET"_s, u"notifications"_s,
+            FakeServer::Reply::json(
+                QJsonDocument(QJsonObject { { u"notifications"_s, list }, { u"unread"_s, 2 } }).toJson()));
+        const QString path = FakeServer::adminPath(u"notifications"_s);
+        if (wait == u"list"_s)
+            m_server.holdNext(path);
+        else
+            m_center->holding = true;
+
+        if (via == u"click"_s)
+            m_center->answer(u"ov.c1"_s, NotificationCenter::defaultAction);
+        else
+            m_model->links().open(QUrl(u"tolva://notification/c1?start=%1"_s.arg(start.toSecsSinceEpoch())));
+        if (wait == u"list"_s)
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
+        else
+            QVERIFY(nettest::pumpUntil([&] { return m_center->waiting == 1; }));
+
+        const Connection next = since == u"same server"_s ? Connection { m_server.origin(), u"k2"_s }
+            : since == u"other server"_s                  ? connectionTo(m_other)
+                                                          : connectionTo(m_server);
+        if (since != u"nothing"_s)
+            m_model->setConnection(next);
+        QTest::qWait(20);
+        m_server.clearRequests();
+        m_other.clearRequests();
+        if (wait == u"list"_s)
+            m_server.release(path);
+        else
+            m_center->holding = false;
+
+        const auto showsStart = [&] {
+            const QList<QDateTime> days = m_model->days();
+            return std::any_of(days.cbegin(), days.cend(),
+                [&](const QDateTime& day) { return day.toLocalTime().date() == start.toLocalTime().date(); });
+        };
+        if (since == u"nothing"_s) {
+            QTRY_VERIFY(showsStart());
+            return;
+        }
+        QTest::qWait(100);
+        QVERIFY(!showsStart());
+        FakeServer& target = since == u"other server"_s ? m_other : m_server;
+        for (const FakeServer::Request& request : target.requests())
+            QVERIFY2(!request.path.contains(u"notifications"_s)
+                    || request.header("authorization") != "Bearer " + next.key.toUtf8(),
+                qPrintable(request.path));
     }
 
     // An action button answers on the server that sent the notification,

@@ -537,6 +537,35 @@ private Q_SLOTS:
                 m.workspaces().readAvailability(m.scope(), u"room"_s, u"2026-12-18"_s, u"2026-12-19"_s);
             },
             { u"resources/room/availability"_s });
+        // A grid move pressed on the first account and let go after the
+        // switch, whichever view commits it: the next account lists an event
+        // of the same identity, which stays where it is.
+        const auto pressed = std::make_shared<ServerScope>();
+        const ModelServerScopeCommand press = [pressed](CalendarModel& m) { *pressed = m.scope(); };
+        const auto lateMove = [pressed](std::function<void(CalendarModel&, const GridEdit::Move&)> commit) {
+            return [pressed, commit](CalendarModel& m) {
+                m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+                commit(m, GridEdit::Move { EventRef { u"work"_s, u"a"_s }, GridEditSuite::at(18, 12),
+                              GridEditSuite::at(18, 13) });
+            };
+        };
+        const ModelServerScopeCheck notMoved = [](CalendarModel& m) {
+            const std::optional<CalendarEvent> a = GridEditSuite::find(m, u"a"_s);
+            return a && a->start == GridEditSuite::at(18, 10);
+        };
+        rows("move an event, let go after the switch", press, {}, {}, notMoved,
+            lateMove([pressed](CalendarModel& m, const GridEdit::Move& move) {
+                m.gridEdits().commit(*pressed, GridEdit { move });
+            }));
+        rows("move events together, let go after the switch", press, {}, {}, notMoved,
+            lateMove([pressed](CalendarModel& m, const GridEdit::Move& move) {
+                const QList<GridEdit::Move> moves { move };
+                m.gridEdits().commitGroup(*pressed, moves);
+            }));
+        rows("move an event from its card, saved after the switch", press, {}, {}, notMoved,
+            lateMove([pressed](CalendarModel& m, const GridEdit::Move& move) {
+                m.gridEdits().commitMoveReporting(*pressed, move);
+            }));
         rows(
             "poll the notifications",
             [](CalendarModel& m) { m.notifications().pollConnection(m.connection(), ModelTask()); },

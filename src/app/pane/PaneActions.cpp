@@ -27,16 +27,16 @@ namespace {
 // The tasks the callbacks start. Each holds a guarded pointer to the model,
 // so a task never resumes into a model that has gone.
 
-QCoro::Task<void> commitTask(QPointer<CalendarModel> model, GridEdit edit)
+QCoro::Task<void> commitTask(QPointer<CalendarModel> model, ServerScope pressed, GridEdit edit)
 {
     if (model)
-        co_await model->gridEdits().commit(edit, true, true);
+        co_await model->gridEdits().commit(pressed, edit, true, true);
 }
 
-QCoro::Task<void> commitGroupTask(QPointer<CalendarModel> model, QList<GridEdit::Move> moves)
+QCoro::Task<void> commitGroupTask(QPointer<CalendarModel> model, ServerScope pressed, QList<GridEdit::Move> moves)
 {
     if (model)
-        co_await model->gridEdits().commitGroup(moves);
+        co_await model->gridEdits().commitGroup(pressed, moves);
 }
 
 QCoro::Task<void> makeTask(QPointer<CalendarModel> model, EventCopy copy)
@@ -156,17 +156,17 @@ GridActions paneActions(CalendarModel& model)
     };
     a.pointerOn = [m](const EventRef& ref) { m->eventDetails().readAhead(ref); };
     a.pointerAt = [m](const std::optional<QDateTime>& at) { m->editCursor().setPointerTime(at); };
-    a.commit = [m, sameScope](const GridEdit& edit) {
+    a.commit = [m, pressed, sameScope](const GridEdit& edit) {
         if (sameScope())
-            commitTask(m, edit);
+            commitTask(m, *pressed, edit);
     };
-    a.commitGroup = [m, sameScope](const QList<GroupMove>& moves) {
+    a.commitGroup = [m, pressed, sameScope](const QList<GroupMove>& moves) {
         if (!sameScope())
             return;
         QList<GridEdit::Move> list;
         for (const GroupMove& move : moves)
             list.append(GridEdit::Move { move.ref, move.start, move.end });
-        commitGroupTask(m, list);
+        commitGroupTask(m, *pressed, list);
     };
     a.drew = [m](const QDateTime& start, const QDateTime& end, const QRectF& rect) {
         drawFromRange(*m, [&] { m->gridDrafts().draw(start, end, rect); });

@@ -281,7 +281,7 @@ QCoro::Task<void> InspectorView::sendTimes(
         // The grid shows the new times already: the move starts from the old ones.
         const GridEdit::Move move { pending.ref, pending.times.start, pending.times.end };
         const CalendarModel::Times from { pending.before.start, pending.before.end };
-        ok = co_await model->gridEdits().commitMoveReporting(move, true, true, from);
+        ok = co_await model->gridEdits().commitMoveReporting(begun, move, true, true, from);
     }
     // Nothing is put back on a server the model has moved to meanwhile.
     if (ok || begun.ended())

@@ -18,15 +18,21 @@ using namespace Qt::StringLiterals;
 QCoro::Task<bool> GridEditsSection::commitMoveReporting(
     GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
-    QPointer<CalendarModel> self(&core());
+    co_return co_await commitMoveReporting(core().scope(), std::move(move), recording, asking, std::move(from));
+}
+
+QCoro::Task<bool> GridEditsSection::commitMoveReporting(
+    ServerScope begun, GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
+{
+    if (begun.ended() || begun != core().scope())
+        co_return false;
     if (m_reach.editsRefused())
         co_return false;
     if (!core().connection())
         co_return false;
-    const ServerScope begun = ServerScope::of(self);
     if (m_overlay.shownStructures())
         m_overlay.holdStructure();
-    const MoveOutcome outcome = co_await commitMove(move, recording, asking, from);
+    const MoveOutcome outcome = co_await commitMove(begun, move, recording, asking, from);
     if (begun.ended() || outcome == MoveOutcome::Dropped)
         co_return false;
     if (outcome == MoveOutcome::Queued)

@@ -30,14 +30,21 @@ using namespace Qt::StringLiterals;
 
 QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool asking)
 {
-    QPointer<CalendarModel> self(&core());
+    co_await commit(core().scope(), std::move(edit), recording, asking);
+}
+
+QCoro::Task<void> GridEditsSection::commit(ServerScope begun, GridEdit edit, bool recording, bool asking)
+{
+    // A gesture begun on a server or account the model has left since does
+    // nothing on the one shown now.
+    if (begun.ended() || begun != core().scope())
+        co_return;
     if (m_reach.editsRefused()) {
         // Nothing is made, and nothing of a new event's draft is lost: it
         // comes back as it was typed, to be made once edits are on again.
         // (Given back the turn after: the selection that made it may still be
         // changing.)
         if (const GridEdit::Create* create = edit.asCreate(); create && create->draft) {
-            const ServerScope begun = core().scope();
             core().nextTurn([this, begun, draft = *create->draft] {
                 if (!begun.ended())
                     giveDraftBack(draft);
@@ -47,14 +54,13 @@ QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool a
     }
     if (!core().connection())
         co_return;
-    const ServerScope begun = ServerScope::of(self);
     // The client of the start makes the new event, whatever happens meanwhile.
-    const AdminAPI api = core().scope().api();
+    const AdminAPI api = begun.api();
     if (m_overlay.shownStructures())
         m_overlay.holdStructure();
 
     if (const GridEdit::Move* move = edit.asMove()) {
-        const MoveOutcome outcome = co_await commitMove(*move, recording, asking, std::nullopt);
+        const MoveOutcome outcome = co_await commitMove(begun, *move, recording, asking, std::nullopt);
         if (begun.ended() || outcome != MoveOutcome::Queued)
             co_return;
         co_await core().reloadAfterEdit(true);
@@ -77,9 +83,11 @@ QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool a
 }
 
 QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
-    GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
+    ServerScope begun, GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
-    const ServerScope begun = core().scope();
+    // Only in the scope the gesture began in, whoever asks for the move.
+    if (begun.ended() || begun != core().scope())
+        co_return MoveOutcome::Dropped;
     const EventRef ref = move.ref;
     if (ref.calendarId.startsWith(u"hold:"_s)) {
         m_polls.moveHeldTime(ref, move.start, move.end);
@@ -305,11 +313,16 @@ void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 
 QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
 {
-    QPointer<CalendarModel> self(&core());
+    co_await commitGroup(core().scope(), std::move(moves));
+}
+
+QCoro::Task<void> GridEditsSection::commitGroup(ServerScope begun, QList<GridEdit::Move> moves)
+{
+    if (begun.ended() || begun != core().scope())
+        co_return;
     if (m_reach.editsRefused())
         co_return;
     QList<GridEdit::Move> working = moves;
-    const ServerScope begun = ServerScope::of(self);
     for (const GridEdit::Move& move : moves) {
         if (!m_bookings.linkedBooking(move.ref))
             continue;
@@ -344,11 +357,11 @@ QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
 
     std::vector<QCoro::Task<void>> started;
     for (const GridEdit::Move& move : ordinary)
-        started.push_back(commit(GridEdit { move }, false, false));
+        started.push_back(commit(begun, GridEdit { move }, false, false));
     for (const GridEdit::Move& move : repeating) {
         // Named, not built inside the await: the compiler would destroy such a temporary twice.
         const GridEdit edit { move };
-        co_await commit(edit, true, false);
+        co_await commit(begun, edit, true, false);
         if (begun.ended())
             break; // the moves begun already end on their own
     }

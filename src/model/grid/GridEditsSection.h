@@ -4,6 +4,7 @@
 #include "model/core/LaterTypes.h"
 #include "model/core/ModelSection.h"
 #include "model/core/ModelSections.h"
+#include "model/core/ServerScope.h"
 #include "model/grid/DraftPreview.h"
 #include "model/grid/EditState.h"
 #include "model/grid/EventCopy.h"
@@ -70,9 +71,14 @@ public:
     /// straight to the server behind a placeholder. `recording`: a move
     /// records its undo step; `asking`: a move of a resource booking asks first.
     QCoro::Task<void> commit(GridEdit edit, bool recording = true, bool asking = true);
+    /// `commit` in the scope the gesture began in (the press's): nothing is
+    /// done once the model has left it, and nothing goes to another.
+    QCoro::Task<void> commit(ServerScope begun, GridEdit edit, bool recording = true, bool asking = true);
     /// Moves several events at once: every booking question first, one undo
     /// step for the group, ordinary moves side by side, repeating ones in turn.
     QCoro::Task<void> commitGroup(QList<GridEdit::Move> moves);
+    /// `commitGroup` in the scope the gesture began in.
+    QCoro::Task<void> commitGroup(ServerScope begun, QList<GridEdit::Move> moves);
     /// Retitles an event (not one of an availability calendar); returns at once.
     void rename(const EventRef& ref, const QString& title);
     /// Deletes one event after its questions; returns at once.
@@ -121,6 +127,10 @@ public:
     /// change shift from (else the loaded event's span).
     QCoro::Task<bool> commitMoveReporting(
         GridEdit::Move move, bool recording = true, bool asking = true, std::optional<Times> from = std::nullopt);
+    /// `commitMoveReporting` in the scope the change began in: false once the
+    /// model has left it.
+    QCoro::Task<bool> commitMoveReporting(ServerScope begun, GridEdit::Move move, bool recording = true,
+        bool asking = true, std::optional<Times> from = std::nullopt);
     /// The poll and option that a hold event stands for: a hold in the
     /// calendar "hold:<poll id>" whose event id is one of that poll's options.
     std::optional<std::pair<Poll, Poll::Option>> heldTime(const CalendarEvent& event) const;
@@ -194,7 +204,10 @@ private:
     /// How the move part of a commit ended: queued, taken into a held change
     /// (of a repeating event, or a poll's held time), or dropped.
     enum class MoveOutcome { Queued, Held, Dropped };
-    QCoro::Task<MoveOutcome> commitMove(GridEdit::Move move, bool recording, bool asking, std::optional<Times> from);
+    /// The move of `commit`, in `begun` only: dropped when that is no longer
+    /// the model's scope, or ends while a question is up.
+    QCoro::Task<MoveOutcome> commitMove(
+        ServerScope begun, GridEdit::Move move, bool recording, bool asking, std::optional<Times> from);
     /// How the creation part of a commit ended.
     enum class CreateOutcome { Made, Failed, NoCalendar, Gone };
     struct CreateResult {

@@ -179,10 +179,13 @@ QCoro::Task<void> DeviceNotifications::answer(
     // The window shows the answer when it shows that server and account.
     if (!model || model->connection() != connection)
         co_return;
-    co_await model->notifications().load(false);
+    // Through the scope shown now: another account signed in while the list
+    // loads reloads nothing of it.
+    const ServerScope shown = model->scope();
+    co_await shown.run(model->notifications().load(false));
     if (!model)
         co_return;
-    co_await model->reload();
+    co_await shown.run(model->reload());
 }
 
 QCoro::Task<void> DeviceNotifications::postFailure(std::optional<QString> id)

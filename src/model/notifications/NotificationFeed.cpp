@@ -180,6 +180,11 @@ QCoro::Task<void> NotificationFeed::load(bool refresh)
             co_return;
         take(list);
         co_await DeviceNotifications::shared().feedRead(m_items, Account::of(api.origin, api.key));
+        // Posting to the desktop waits on the notification centre: a scope
+        // that ended meanwhile is told to the caller, which must not go on
+        // to act on the next server or account.
+        if (api.gate)
+            api.gate->check();
         co_return;
     } catch (const ScopeEnded&) {
         throw;

@@ -86,7 +86,8 @@ public:
     /// computer ends on waking.
     QCoro::Task<void> poll(std::optional<AdminAPI> api, ModelTask task);
     /// Reads the list. Never fails: a "not found" answer marks the feed not
-    /// available; any other failure keeps what is shown.
+    /// available; any other failure keeps what is shown. Throws `ScopeEnded`
+    /// when the scope of the client it read through ended meanwhile.
     QCoro::Task<void> load(bool refresh = false);
     /// Takes a list answer: its notifications and count replace the copy's;
     /// its refresh time, when it has one, replaces the last.

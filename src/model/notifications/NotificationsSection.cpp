@@ -2,6 +2,7 @@
 
 #include "model/bookings/BookingsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/ServerScope.h"
 #include "model/polls/PollsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 
@@ -103,9 +104,13 @@ QCoro::Task<void> NotificationsSection::openNotification(QString id, std::option
                 return item;
         return std::nullopt;
     };
+    // The click acts in the account it came in on: with another server or
+    // account signed in while the list loads, it moves nothing (the load
+    // throws `ScopeEnded` through its scope).
+    const ServerScope begun = core().scope();
     const QPointer<NotificationFeed> self = this;
     if (!listed()) {
-        co_await load(false);
+        co_await begun.run(load(false));
         if (!self)
             co_return;
     }
@@ -143,7 +148,9 @@ void NotificationsSection::openNotification(const AppNotification& notification)
 
 void NotificationsSection::answerNotification(const AppNotification& notification, NotificationAnswer answer)
 {
-    [](QPointer<CalendarModel> model, AppNotification notification, NotificationAnswer answer) -> QCoro::Task<void> {
+    [](ServerScope begun, AppNotification notification, NotificationAnswer answer) -> QCoro::Task<void> {
+        // Asked, answered and shown in the account the answer was given in.
+        const QPointer<CalendarModel> model = begun.model();
         if (!model)
             co_return;
         if (notification.kind == u"booking.requested"_s && answer == NotificationAnswer::Decline
@@ -153,13 +160,13 @@ void NotificationsSection::answerNotification(const AppNotification& notificatio
                 message += u", "_s + *notification.body;
             message += u". They’ll be notified."_s;
             const Ask ask { u"Decline this request?"_s, message, u"Decline request"_s };
-            const bool goAhead = co_await confirm(model->scope(), ask);
-            if (!goAhead || !model)
+            const bool goAhead = co_await confirm(begun, ask);
+            if (!goAhead || !model || begun.ended())
                 co_return;
         }
-        const bool taken = co_await model->notifications().answer(notification, answer);
+        const bool taken = co_await begun.run(model->notifications().answer(notification, answer));
         if (!taken || !model)
             co_return;
-        co_await model->reload();
-    }(&core(), notification, answer);
+        co_await begun.run(model->reload());
+    }(core().scope(), notification, answer);
 }
