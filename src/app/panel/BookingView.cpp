@@ -420,6 +420,9 @@ void BookingView::sync()
     }
     m_whenRange->setVisible(booking->chosen.has_value());
     tint();
+    // The editor itself hidden too: a hidden editor gives its focus up, one
+    // inside a hidden box would keep it (and swallow the next click on the calendar).
+    m_location->setVisible(forEvent);
     m_locationBox->setVisible(forEvent);
     m_location->setPlaceholderText(placeName(booking->page.bookTo));
     m_placeRow->setVisible(!forEvent);
