@@ -106,9 +106,13 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
     }
     settleHeld(old);
 
-    // Booking mode and fitted runs.
-    if (next.booking != old.booking && !m_transitions.focusShown)
-        m_layers.ground->setFillColor(next.booking ? toColor(focusGround(next.dark)) : QColor());
+    // Booking mode and fitted runs. The ground behind a booking or a focus
+    // follows a turn of the scheme too, so light stays light.
+    const bool schemeTurned = next.dark != old.dark;
+    if ((next.booking != old.booking && !m_transitions.focusShown)
+        || (schemeTurned && (next.booking || m_transitions.focusShown)))
+        m_layers.ground->setFillColor(
+            next.booking || m_transitions.focusShown ? toColor(focusGround(next.dark)) : QColor());
     if (next.booking && !old.booking) {
         m_transitions.beforeBooking = std::pair(m_viewport.hourHeight, m_viewport.scrollY);
         m_transitions.fittedSlots.clear();

@@ -29,6 +29,7 @@
 #include "app/chrome/WindowGround.h"
 #include "app/panel/PanelGrabStrip.h"
 #include "canvas/LayerDump.h"
+#include "ui/controls/TolvaButton.h"
 
 #include <QRegularExpression>
 #include <QSlider>

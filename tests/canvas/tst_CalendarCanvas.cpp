@@ -631,6 +631,32 @@ private Q_SLOTS:
         QVERIFY(!c.layers().ground->fillColor().isValid());
     }
 
+    // The ground behind a booking turns with the scheme: light behind a light
+    // booking, whatever the scheme was when the booking began.
+    void bookingGroundFollowsScheme()
+    {
+        CalendarCanvas& c = make();
+        GridSnapshot booking = week();
+        booking.booking = true;
+        booking.dark = true;
+        c.apply(booking, 0);
+        const QColor dark = c.layers().ground->fillColor();
+        QVERIFY(dark.isValid());
+        booking.dark = false;
+        c.apply(booking, 0);
+        QCOMPARE(c.layers().ground->fillColor(), QColor(u"#f6f6f6"_s));
+        booking.dark = true;
+        c.apply(booking, 0);
+        QCOMPARE(c.layers().ground->fillColor(), dark);
+        // Out of booking mode a turn of the scheme leaves no ground.
+        GridSnapshot plain = week();
+        plain.dark = true;
+        c.apply(plain, 0);
+        plain.dark = false;
+        c.apply(plain, 0);
+        QVERIFY(!c.layers().ground->fillColor().isValid());
+    }
+
     void slotPick_data()
     {
         QTest::addColumn<double>("from");

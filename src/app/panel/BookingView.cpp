@@ -8,6 +8,7 @@
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
 #include "app/panel/PanelIconButton.h"
+#include "app/panel/PlainTextButton.h"
 #include "base/TimeText.h"
 #include "model/bookings/BookingsSection.h"
 #include "model/core/CalendarModel.h"
@@ -16,6 +17,9 @@
 #include "model/structures/StructuresSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/PanelGrab.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaFieldBox.h"
+#include "ui/controls/TolvaLineEdit.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
@@ -28,7 +32,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -185,33 +188,41 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_placeDetails->setWordWrap(true);
     m_placeDetails->hide();
     placeColumn->addWidget(m_placeDetails);
-    m_location = new QLineEdit(place);
+    m_location = new TolvaLineEdit;
     m_location->setObjectName(u"location"_s);
-    placeColumn->addWidget(m_location);
+    m_locationBox = tolvaField(m_location);
+    placeColumn->addWidget(m_locationBox);
     addRow(Icon::mapPin(), place, u"placeRow"_s);
 
     auto* client = new QWidget(rows);
     auto* clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->setSpacing(6);
-    m_name = new QLineEdit(client);
-    m_name->setPlaceholderText(u"Name"_s);
-    m_email = new QLineEdit(client);
-    m_email->setPlaceholderText(u"Email"_s);
-    m_phone = new QLineEdit(client);
-    m_phone->setPlaceholderText(u"Phone"_s);
-    m_myself = new QPushButton(u"Myself"_s, client);
+    m_name = new TolvaLineEdit(u"Name"_s);
+    m_email = new TolvaLineEdit(u"Email"_s);
+    m_phone = new TolvaLineEdit(u"Phone"_s);
+    m_myself = new PlainTextButton(u"Myself"_s, &TolvaPalette::caption, client);
     m_myself->setObjectName(u"myself"_s);
-    m_myself->setFlat(true);
-    clientLayout->addWidget(m_name);
-    clientLayout->addWidget(m_email);
-    clientLayout->addWidget(m_phone);
+    clientLayout->addWidget(tolvaField(m_name));
+    clientLayout->addWidget(tolvaField(m_email));
+    clientLayout->addWidget(tolvaField(m_phone));
     clientLayout->addWidget(m_myself, 0, Qt::AlignLeft);
     addRow(Icon::users(), client, u"clientRow"_s);
 
-    m_notes = new QPlainTextEdit(rows);
+    m_notes = new QPlainTextEdit;
     m_notes->setPlaceholderText(u"Notes"_s);
-    addRow(Icon::textAlignLeft(), m_notes, u"notesRow"_s);
+    m_notes->setFrameShape(QFrame::NoFrame);
+    // In the field chrome as the fields above it, growing with its lines:
+    // the editor's own ground clear, the box's showing through.
+    m_notes->viewport()->setAutoFillBackground(false);
+    QPalette clear;
+    clear.setResolveMask(0);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_notes->setPalette(clear);
+    TolvaFieldBox* notesBox = tolvaField(m_notes, 6, 6);
+    notesBox->setMinimumHeight(0);
+    notesBox->setMaximumHeight(QWIDGETSIZE_MAX);
+    addRow(Icon::textAlignLeft(), notesBox, u"notesRow"_s);
     // The notes grow from one line to four, then scroll.
     const auto fitNotes = [this] {
         const int lines = std::clamp(int(m_notes->document()->size().height()), 1, 4);
@@ -227,14 +238,14 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     auto* buttons = new QHBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
-    m_left = new QPushButton(m_buttons);
-    m_confirm = new QPushButton(u"Confirm booking"_s, m_buttons);
-    m_confirm->setDefault(true);
+    // Both at the full height, sharing the width: the right one filled in the accent.
+    m_left = new TolvaButton(QString(), TolvaButtonKind::secondary, false, true, m_buttons);
+    m_confirm = new TolvaButton(u"Confirm booking"_s, TolvaButtonKind::primary, false, true, m_buttons);
     buttons->addWidget(m_left, 1);
     buttons->addWidget(m_confirm, 1);
     layout->addWidget(m_buttons);
 
-    connect(m_left, &QPushButton::clicked, this, [this] {
+    connect(m_left, &TolvaButton::clicked, this, [this] {
         if (!m_model)
             return;
         const auto booking = m_model->editState().ownBooking();
@@ -243,10 +254,10 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
         else
             m_model->bookings().bookAsEvent();
     });
-    connect(m_confirm, &QPushButton::clicked, this, &BookingView::send);
+    connect(m_confirm, &TolvaButton::clicked, this, &BookingView::send);
     connect(m_name, &QLineEdit::textChanged, this, &BookingView::nameChanged);
     connect(m_email, &QLineEdit::textChanged, this, &BookingView::syncButtons);
-    connect(m_myself, &QPushButton::clicked, this, [this] {
+    connect(m_myself, &PlainTextButton::clicked, this, [this] {
         if (!m_model || !m_model->overview() || !m_model->overview()->brand)
             return;
         const Brand brand = *m_model->overview()->brand;
@@ -409,7 +420,10 @@ void BookingView::sync()
     }
     m_whenRange->setVisible(booking->chosen.has_value());
     tint();
+    // The editor itself hidden too: a hidden editor gives its focus up, one
+    // inside a hidden box would keep it (and swallow the next click on the calendar).
     m_location->setVisible(forEvent);
+    m_locationBox->setVisible(forEvent);
     m_location->setPlaceholderText(placeName(booking->page.bookTo));
     m_placeRow->setVisible(!forEvent);
     showPlace(booking->page.bookTo);
@@ -449,12 +463,6 @@ void BookingView::tint()
     ink(m_lengthText, palette.caption());
     ink(m_whenRange, palette.caption());
     ink(m_placeDetails, palette.caption());
-    if (!(m_myself->testAttribute(Qt::WA_SetPalette)
-            && m_myself->palette().color(QPalette::ButtonText) == palette.caption())) {
-        QPalette colours = m_myself->palette();
-        colours.setColor(QPalette::ButtonText, palette.caption());
-        m_myself->setPalette(colours);
-    }
     const bool chosen = m_model && m_model->editState().ownBooking() && m_model->editState().ownBooking()->chosen;
     ink(m_when, chosen ? std::nullopt : std::optional(palette.placeholder()));
 }

@@ -12,7 +12,8 @@ class InspectorRow;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
+class PlainTextButton;
+class TolvaButton;
 class QVBoxLayout;
 class SESelect;
 
@@ -44,8 +45,8 @@ public:
     QLineEdit* phoneField() const { return m_phone; }
     QLineEdit* locationField() const { return m_location; }
     QPlainTextEdit* notesField() const { return m_notes; }
-    QPushButton* confirmButton() const { return m_confirm; }
-    QPushButton* leftButton() const { return m_left; }
+    TolvaButton* confirmButton() const { return m_confirm; }
+    TolvaButton* leftButton() const { return m_left; }
     /// The time, place, client and notes rows, in that order.
     const QList<InspectorRow*>& rows() const { return m_rows; }
     /// The length choice of a page with several lengths; none otherwise.
@@ -95,16 +96,18 @@ private:
     /// A place of the user's own naming: its details under its name.
     QLabel* m_placeDetails = nullptr;
     QLineEdit* m_location = nullptr;
+    /// The place field's box, shown for a booking made from an event.
+    QWidget* m_locationBox = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_email = nullptr;
     QLineEdit* m_phone = nullptr;
-    QPushButton* m_myself = nullptr;
+    PlainTextButton* m_myself = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     QWidget* m_buttons = nullptr;
     QWidget* m_buttonsRule = nullptr;
     QList<InspectorRow*> m_rows;
-    QPushButton* m_left = nullptr;
-    QPushButton* m_confirm = nullptr;
+    TolvaButton* m_left = nullptr;
+    TolvaButton* m_confirm = nullptr;
     std::optional<FromEvent> m_from;
     bool m_sending = false;
     int m_height = 0;

@@ -10,6 +10,7 @@
 #include "app/panel/CardRow.h"
 #include "app/panel/MenuAtPointer.h"
 #include "app/panel/PanelIconButton.h"
+#include "app/panel/PlainTextButton.h"
 #include "app/panel/RepeatBox.h"
 #include "app/panel/WhenFields.h"
 #include "app/range/RangeMorph.h"
@@ -19,9 +20,14 @@
 #include "model/range/RangePanelSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaDropdown.h"
+#include "ui/controls/TolvaFieldBox.h"
+#include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/MarkGlyphs.h"
+#include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 
 #include "model/navigation/NavigationSection.h"
@@ -34,7 +40,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -424,12 +429,12 @@ QWidget* InspectorCard::titleField()
     }
     if (v.isDraft())
         return draftTitle();
-    auto* field = new QLineEdit(v.title(), this);
+    auto* field = new TolvaLineEdit(QString(), this);
+    field->setText(v.title());
     QFont font = field->font();
     font.setPixelSize(17);
     font.setBold(true);
     field->setFont(font);
-    field->setFrame(false);
     field->setMinimumHeight(38);
     field->setTextMargins(10, 8, 10, 8);
     field->setObjectName(u"title"_s);
@@ -638,10 +643,10 @@ QWidget* InspectorCard::availabilityRow()
     const std::optional<Structure> structure = m_view->model().structures().structure(slot ? slot->id : std::nullopt);
     if (!structure)
         return new QWidget(this);
-    auto* button = new QPushButton(structure->name, this);
-    button->setFlat(true);
+    auto* button = new PlainTextButton(structure->name, &TolvaPalette::label, this);
+    button->setDot(toColor(structure->rgb().value_or(Theme::structureDefault())));
     QPointer<CalendarModel> model(&m_view->model());
-    connect(button, &QPushButton::clicked, button, [model, id = structure->id] {
+    connect(button, &PlainTextButton::clicked, button, [model, id = structure->id] {
         if (!model)
             return;
         model->editState().setSelection(std::nullopt);
@@ -676,15 +681,11 @@ QWidget* InspectorCard::calendarPicker()
         return new QWidget(this);
     QWidget* content = nullptr;
     if (row.canChoose) {
-        auto* button = new QPushButton(row.name, this);
+        auto* button = new TolvaDropdown(row.name, true, this);
         button->setObjectName(u"calendar"_s);
-        QColor fill = toColor(row.colour, 0.34);
-        // A widget with a style sheet takes no ink from its parent: the card's is named.
-        button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 6px; "
-                              u"padding: 4px 10px; text-align: left; }"_s.arg(
-                                  fill.name(QColor::HexArgb), TolvaPalette::of(this).header1().name(QColor::HexArgb)));
+        button->face()->box()->setFill(toColor(row.colour, 0.34));
         QPointer<InspectorView> view(m_view);
-        connect(button, &QPushButton::clicked, button, [view, button] {
+        connect(button, &TolvaDropdown::clicked, button, [view, button] {
             if (!view)
                 return;
             const auto [shown, hidden] = view->calendarMenu();
@@ -718,23 +719,31 @@ QWidget* InspectorCard::heldCard(const Poll& poll, const Poll::Option& option)
     layout->addWidget(secondary(day + u", "_s + timeRange(option.start.toLocalTime(), option.end.toLocalTime()), card));
     layout->addWidget(divider());
     QList<QWidget*> voters;
-    const auto voter = [card](const QString& who, const QString& mark, const QString& colour) {
+    // Each mark in its own colour, deepened where it would not read on the
+    // card's ground (the card is built anew for the other scheme).
+    const QColor ground = TolvaPalette::of(card).card();
+    const auto voter = [card, ground](const QString& who, const QString& mark, const QColor& colour) {
         auto* markLabel = new QLabel(mark);
         markLabel->setObjectName(u"voteMark"_s);
         markLabel->setTextFormat(Qt::PlainText);
-        markLabel->setStyleSheet(u"color: %1; font-weight: 600;"_s.arg(colour));
+        QFont font = markLabel->font();
+        font.setWeight(QFont::DemiBold);
+        markLabel->setFont(font);
+        QPalette colours = markLabel->palette();
+        colours.setColor(QPalette::WindowText, readableOn(colour, ground));
+        markLabel->setPalette(colours);
         return line(card, { text(who, card, 12), markLabel }, 6);
     };
     for (const QString& who : option.yes)
-        voters.append(voter(who, markglyphs::yes(card->font()), u"#26ff00"_s));
+        voters.append(voter(who, markglyphs::yes(card->font()), QColor(u"#26ff00"_s)));
     for (const QString& who : option.maybe.value_or(QStringList {}))
-        voters.append(voter(who, markglyphs::maybe(card->font()), u"#febc2e"_s));
+        voters.append(voter(who, markglyphs::maybe(card->font()), QColor(u"#febc2e"_s)));
     layout->addWidget(new InspectorRow(Icon::users(), column(card, voters, 6), card));
-    auto* confirm = new QPushButton(u"Confirm time"_s, card);
+    auto* confirm = new TolvaButton(u"Confirm time"_s, TolvaButtonKind::primary, false, true, card);
     confirm->setObjectName(u"confirm"_s);
     confirm->setEnabled(m_view->canConfirm(option));
     const ShownCard view = m_view->shownCard();
-    connect(confirm, &QPushButton::clicked, confirm, [view, poll, option] {
+    connect(confirm, &TolvaButton::clicked, confirm, [view, poll, option] {
         if (view)
             view->confirmTime(poll, option);
     });

@@ -4,6 +4,7 @@
 #include "app/panel/FittedLabel.h"
 #include "app/panel/LineLabel.h"
 #include "app/panel/PlainIconButton.h"
+#include "app/panel/PlainTextButton.h"
 #include "ui/controls/PanelGrab.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -14,34 +15,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-/// A plain button of text in the label ink of the scheme it paints in.
-class TextButton : public QAbstractButton {
-public:
-    TextButton(const QString& text, QWidget* parent)
-        : QAbstractButton(parent)
-    {
-        setText(text);
-        setCursor(Qt::ArrowCursor);
-        setFocusPolicy(Qt::NoFocus);
-    }
-    QSize sizeHint() const override
-    {
-        return { fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height() + 2 };
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(TolvaPalette::of(this).label());
-        painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    }
-};
-
-} // namespace
 
 NotificationsRow::NotificationsRow(InspectorView& view, const EventDetail& detail, QWidget* parent)
     : QWidget(parent)
@@ -82,7 +55,7 @@ NotificationsRow::NotificationsRow(InspectorView& view, const EventDetail& detai
         column->addWidget(line);
     }
     if (editable) {
-        auto* add = new TextButton(u"Add notification"_s, content);
+        auto* add = new PlainTextButton(u"Add notification"_s, &TolvaPalette::label, content);
         add->setObjectName(u"addNotification"_s);
         connect(add, &QAbstractButton::clicked, add, [this, add] {
             if (QMenu* menu = buildMenu())

@@ -1,17 +1,21 @@
 #include "app/when/CustomRepeat.h"
 
+#include "app/when/DayField.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaFieldBox.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaLineEdit.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -22,11 +26,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A round weekday toggle: accent fill when on, a faint disc when off.
-class WeekdayButton : public QPushButton {
+class WeekdayButton : public QAbstractButton {
 public:
     explicit WeekdayButton(const QString& letter)
-        : QPushButton(letter)
     {
+        setText(letter);
         setCheckable(true);
         setFixedSize(24, 24);
         setFocusPolicy(Qt::TabFocus);
@@ -58,6 +62,14 @@ QFont formFont(const QWidget* widget, int size = 12, QFont::Weight weight = QFon
     font.setPixelSize(size);
     font.setWeight(weight);
     return font;
+}
+
+// A number field of the form: 44 points wide in the field chrome.
+TolvaFieldBox* numberBox(QLineEdit* edit)
+{
+    TolvaFieldBox* box = tolvaField(edit, 8, 8);
+    box->setFixedWidth(44);
+    return box;
 }
 
 } // namespace
@@ -150,10 +162,10 @@ CustomRepeat::CustomRepeat(const QDateTime& day, const RepeatRule& rule, Done on
     auto* every = new QLabel(u"Every"_s);
     every->setTextFormat(Qt::PlainText);
     freqRow->addWidget(every);
-    m_interval = new QLineEdit(QString::number(m_rule.interval));
-    m_interval->setFixedWidth(44);
+    m_interval = new TolvaLineEdit;
+    m_interval->setText(QString::number(m_rule.interval));
     m_interval->setValidator(new QIntValidator(-9999, 9999, m_interval));
-    freqRow->addWidget(m_interval);
+    freqRow->addWidget(numberBox(m_interval));
     m_freq = new QComboBox;
     for (int i = 0; i < RepeatRule::allFreqs().size(); ++i)
         m_freq->addItem(QString());
@@ -170,7 +182,7 @@ CustomRepeat::CustomRepeat(const QDateTime& day, const RepeatRule& rule, Done on
     for (int i = 0; i < 7; ++i) {
         const QString letter = locale.standaloneDayName(Calendar::qtDayOfWeek(i + 1), QLocale::NarrowFormat);
         auto* button = new WeekdayButton(letter);
-        connect(button, &QPushButton::clicked, this, [this, i] {
+        connect(button, &QAbstractButton::clicked, this, [this, i] {
             toggle(m_rule, i, m_day, m_calendar);
             refresh();
         });
@@ -183,12 +195,9 @@ CustomRepeat::CustomRepeat(const QDateTime& day, const RepeatRule& rule, Done on
     // The end.
     auto* endColumn = new QVBoxLayout;
     endColumn->setSpacing(6);
-    auto* endsTitle = new QLabel(u"Ends"_s);
-    endsTitle->setTextFormat(Qt::PlainText);
-    endsTitle->setFont(formFont(this, 12, QFont::Medium));
-    QPalette muted = endsTitle->palette();
-    muted.setColor(QPalette::WindowText, TolvaPalette(false).caption());
-    endsTitle->setPalette(muted);
+    // In the secondary ink of the scheme the form draws in.
+    auto* endsTitle = new TolvaLabel(u"Ends"_s, formFont(this, 12, QFont::Medium),
+        [](const TolvaPalette& palette) { return palette.caption(); }, TolvaLabel::Lines::OneWhole);
     endColumn->addWidget(endsTitle);
     m_endGroup = new QButtonGroup(this);
     const QList<std::pair<Ends, QString>> choices { { Ends::never, u"Never"_s }, { Ends::on, u"On"_s },
@@ -202,18 +211,21 @@ CustomRepeat::CustomRepeat(const QDateTime& day, const RepeatRule& rule, Done on
         m_ends = Ends(id);
         refresh();
     });
-    m_endDate = new QDateEdit;
-    m_endDate->setCalendarPopup(true);
-    m_endDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    endColumn->addWidget(m_endDate);
+    // The day field of the when rows: typed, or picked in its month grid,
+    // whose today is the application's.
+    const QDateTime endDay = m_calendar.startOfDay(endDateOf(m_rule, m_day, m_calendar));
+    m_endDate = new DayField(endDay, { endDay, endDay }, m_calendar, [this](const QDateTime& picked) {
+        const QDateTime day = m_calendar.startOfDay(picked);
+        m_endDate->setDay(day, { day, day }, m_calendar);
+    });
+    endColumn->addWidget(m_endDate, 0, Qt::AlignLeft);
     m_afterRow = new QWidget;
     auto* afterRow = new QHBoxLayout(m_afterRow);
     afterRow->setContentsMargins(0, 0, 0, 0);
     afterRow->setSpacing(6);
-    m_times = new QLineEdit;
-    m_times->setFixedWidth(44);
+    m_times = new TolvaLineEdit;
     m_times->setValidator(new QIntValidator(-9999, 9999, m_times));
-    afterRow->addWidget(m_times);
+    afterRow->addWidget(numberBox(m_times));
     m_timesLabel = new QLabel;
     m_timesLabel->setTextFormat(Qt::PlainText);
     afterRow->addWidget(m_timesLabel);
@@ -224,9 +236,8 @@ CustomRepeat::CustomRepeat(const QDateTime& day, const RepeatRule& rule, Done on
     // Done.
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_done = new QPushButton(u"Done"_s);
-    m_done->setDefault(true);
-    m_done->setAutoDefault(true);
+    // The default button, in the accent; Return in the form presses it.
+    m_done = new TolvaButton(u"Done"_s, TolvaButtonKind::primary);
     buttons->addWidget(m_done);
     column->addLayout(buttons);
 
@@ -241,7 +252,7 @@ CustomRepeat::CustomRepeat(const QDateTime& day, const RepeatRule& rule, Done on
     connect(m_times, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(m_interval, &QLineEdit::returnPressed, this, &CustomRepeat::done);
     connect(m_times, &QLineEdit::returnPressed, this, &CustomRepeat::done);
-    connect(m_done, &QPushButton::clicked, this, &CustomRepeat::done);
+    connect(m_done, &TolvaButton::clicked, this, &CustomRepeat::done);
     appear();
 }
 
@@ -256,11 +267,25 @@ void CustomRepeat::showEvent(QShowEvent* event)
     appear();
 }
 
+void CustomRepeat::keyPressEvent(QKeyEvent* event)
+{
+    // Return presses "Done" wherever the focus is, but in a text field: the
+    // number fields press it themselves, and the day field reads its day.
+    const bool inField = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !inField) {
+        event->accept();
+        done();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 // Each time the form appears, its end follows the rule it edits.
 void CustomRepeat::appear()
 {
     m_ends = endsOf(m_rule);
-    m_endDate->setDate(m_calendar.dateOf(endDateOf(m_rule, m_day, m_calendar)));
+    const QDateTime endDay = m_calendar.startOfDay(endDateOf(m_rule, m_day, m_calendar));
+    m_endDate->setDay(endDay, { endDay, endDay }, m_calendar);
     m_times->setText(QString::number(timesOf(m_rule)));
     refresh();
 }
@@ -294,7 +319,7 @@ void CustomRepeat::refresh()
 
 void CustomRepeat::done()
 {
-    const std::optional<QDateTime> endDay = m_calendar.at(m_endDate->date(), QTime(0, 0));
+    const std::optional<QDateTime> endDay = m_calendar.at(m_calendar.dateOf(m_endDate->day()), QTime(0, 0));
     const RepeatRule rule = finished(m_rule, typedInterval(), m_ends,
         endDay.value_or(endDateOf(m_rule, m_day, m_calendar)), typedTimes(), m_calendar);
     if (m_onDone) {

@@ -7,13 +7,14 @@
 
 #include <functional>
 
+class DayField;
+class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
+class TolvaButton;
 
 /// The small form that composes a repeat rule the presets do not offer:
 /// every n days, weeks, months or years, on chosen weekdays, ending never,
@@ -52,18 +53,19 @@ public:
     // The form's parts (tests, the gallery).
     QLineEdit* intervalField() const { return m_interval; }
     QComboBox* freqPicker() const { return m_freq; }
-    QPushButton* weekdayButton(int index) const { return m_weekdays.value(index); }
+    QAbstractButton* weekdayButton(int index) const { return m_weekdays.value(index); }
     QRadioButton* endButton(Ends ends) const;
-    QDateEdit* endDateField() const { return m_endDate; }
+    DayField* endDateField() const { return m_endDate; }
     QLineEdit* timesField() const { return m_times; }
     QLabel* timesLabel() const { return m_timesLabel; }
-    QPushButton* doneButton() const { return m_done; }
+    TolvaButton* doneButton() const { return m_done; }
 
     /// Presses "Done".
     void done();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void appear();
@@ -79,11 +81,11 @@ private:
     QLineEdit* m_interval;
     QComboBox* m_freq;
     QWidget* m_weekdayRow;
-    QList<QPushButton*> m_weekdays;
+    QList<QAbstractButton*> m_weekdays;
     QButtonGroup* m_endGroup;
-    QDateEdit* m_endDate;
+    DayField* m_endDate;
     QWidget* m_afterRow;
     QLineEdit* m_times;
     QLabel* m_timesLabel;
-    QPushButton* m_done;
+    TolvaButton* m_done;
 };

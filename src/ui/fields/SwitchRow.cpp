@@ -2,6 +2,7 @@
 
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
+#include "ui/style/Color.h"
 #include "ui/style/TextInk.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
@@ -28,8 +29,9 @@ SwitchRow::SwitchRow(const QString& label, bool isOn, bool disabled, std::option
     if (mark) {
         m_mark = new TolvaLabel(
             mark->text, markFont(),
-            [this, colour = mark->colour](const TolvaPalette&) {
-                QColor ink = colour;
+            [this, colour = mark->colour](const TolvaPalette& palette) {
+                // The mark's own colour, deepened where it would not read on the card.
+                QColor ink = readableOn(colour, palette.card());
                 ink.setAlphaF(float(ink.alphaF() * markOpacity()));
                 return ink;
             },

@@ -7,7 +7,11 @@
 
 #include "app/panel/BookingView.h"
 #include "app/panel/CardRow.h"
+#include "app/panel/PlainTextButton.h"
 #include "base/TimeText.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaFieldBox.h"
+#include "ui/controls/TolvaLineEdit.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
@@ -78,6 +82,28 @@ private Q_SLOTS:
         place.kind = u"resource"_s;
         QCOMPARE(BookingView::placeName(place), u"Google Meet"_s);
         QCOMPARE(BookingView::placeName(std::nullopt), u"Google Meet"_s);
+    }
+
+    // The form in the design system's controls: each field an editor in the
+    // field chrome, the two buttons sharing the row at full height, the
+    // right one filled in the accent.
+    void formInDesignControls()
+    {
+        CalendarModel model;
+        model.editState().setOwnBooking(eventBooking());
+        BookingView form(model);
+        for (QLineEdit* field : { form.nameField(), form.emailField(), form.phoneField(), form.locationField() }) {
+            QVERIFY(qobject_cast<TolvaLineEdit*>(field));
+            QVERIFY(qobject_cast<TolvaFieldBox*>(field->parentWidget()));
+        }
+        QCOMPARE(form.nameField()->placeholderText(), u"Name"_s);
+        QCOMPARE(form.leftButton()->buttonStyle(), (TolvaButtonStyle { TolvaButtonKind::secondary, false, true }));
+        QCOMPARE(form.confirmButton()->buttonStyle(), (TolvaButtonStyle { TolvaButtonKind::primary, false, true }));
+        form.resize(320, form.sizeHint().height());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.leftButton()->width(), form.confirmButton()->width());
+        QVERIFY(form.findChildren<QPushButton*>().isEmpty());
     }
 
     // The event's details fill only what the user has not typed, also when
@@ -282,7 +308,7 @@ private Q_SLOTS:
             QCOMPARE(ink(u"whenRange"_s), palette.caption());
             QCOMPARE(ink(u"when"_s) == palette.placeholder(), !chosen);
             QCOMPARE(
-                form->findChild<QPushButton*>(u"myself"_s)->palette().color(QPalette::ButtonText), palette.caption());
+                form->findChild<PlainTextButton*>(u"myself"_s)->ink(), palette.caption());
         };
         check(dark, false);
         QVERIFY(!form->findChild<QLabel*>(u"whenRange"_s)->isVisibleTo(form));

@@ -18,14 +18,15 @@
 #include "model/polls/PollsSection.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/MarkGlyphs.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(tips(&editable), (QStringList { u"Delete"_s, u"Close"_s }));
         QVERIFY(editable.section(u"title"_s)->inherits("QLineEdit"));
         QVERIFY(editable.section(u"details"_s));
-        QVERIFY(editable.findChild<QPushButton*>(u"calendar"_s));
+        QVERIFY(editable.findChild<QAbstractButton*>(u"calendar"_s));
         keep(editable, u"editable"_s);
 
         answerDetail(u"r"_s, false);
@@ -106,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(tips(&readOnly), QStringList { u"Close"_s });
         QVERIFY(readOnly.section(u"title"_s)->inherits("QLabel"));
         QVERIFY(readOnly.findChild<RepeatBox*>()->isDisabled());
-        QVERIFY(!readOnly.findChild<QPushButton*>(u"calendar"_s));
+        QVERIFY(!readOnly.findChild<QAbstractButton*>(u"calendar"_s));
         keep(readOnly, u"read-only"_s);
 
         const Selection slot { u"slot"_s,
@@ -165,7 +166,21 @@ private Q_SLOTS:
         for (const QLabel* mark : marks)
             QVERIFY2(markglyphs::shows(mark->font(), mark->text().toUcs4().value(0)), qPrintable(mark->text()));
         keep(card, u"held"_s);
-        auto* confirm = card.findChild<QPushButton*>(u"confirm"_s);
+        // In either scheme each mark reads on the card (3:1); where its own
+        // colour does not (on the white card), it is deepened no further.
+        for (const bool dark : { false, true }) {
+            ColorScheme::setDark(&card, dark);
+            ModelEnvironment::settle();
+            const QColor ground = TolvaPalette(dark).card();
+            const QList<QLabel*> shown = card.findChildren<QLabel*>(u"voteMark"_s);
+            QCOMPARE(shown.size(), 3);
+            for (const QLabel* mark : shown) {
+                const double ratio = TextInk::contrast(mark->palette().color(QPalette::WindowText), ground);
+                QVERIFY2(ratio >= TextInk::needed() && (dark || ratio < 3.2),
+                    qPrintable(mark->text() + u' ' + QString::number(ratio)));
+            }
+        }
+        auto* confirm = card.findChild<QAbstractButton*>(u"confirm"_s);
         QVERIFY(confirm && confirm->isEnabled());
         confirm->click();
         QVERIFY(!model.editState().selection());

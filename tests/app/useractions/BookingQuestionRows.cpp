@@ -10,6 +10,7 @@
 #include "app/panel/CardRow.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelOverlay.h"
+#include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaSegmented.h"
 
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "app/when/TypedField.h"
 #include "app/when/ZoneField.h"
 #include "base/Clock.h"
+#include "ui/controls/TolvaButton.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void customDone_data();
     void customDone();
     void customWeekdays();
+    void customReturn_data();
+    void customReturn();
     void repeatMenu();
 };
 
@@ -614,10 +618,48 @@ void TestTypedFields::customWeekdays()
     QCOMPARE(form.freqPicker()->itemText(1), u"week"_s);
     form.intervalField()->setText(u"2"_s);
     QCOMPARE(form.freqPicker()->itemText(1), u"weeks"_s);
-    QCOMPARE(form.endDateField()->date(), QDate(2027, 3, 16));
+    QCOMPARE(Calendar::current().dateOf(form.endDateField()->day()), QDate(2027, 3, 16));
     QVERIFY(form.weekdayButton(3)->isChecked());
     form.done();
     QCOMPARE(done.interval, 2);
+}
+
+// Return presses "Done" once, wherever the focus stands in the form: a
+// number field, an end choice or the button itself. The end day is the
+// form's day field, whose month grid takes today from the application's clock.
+void TestTypedFields::customReturn_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("interval") << u"interval"_s;
+    QTest::newRow("times") << u"times"_s;
+    QTest::newRow("end choice") << u"end"_s;
+    QTest::newRow("done") << u"done"_s;
+}
+
+void TestTypedFields::customReturn()
+{
+    QFETCH(QString, focus);
+    const Calendar calendar = Calendar::current();
+    const QDateTime day = calendar.startOfDay(QDate(2026, 12, 16));
+    QList<RepeatRule> done;
+    CustomRepeat form(day, RepeatRule::weekly(day, calendar), [&](const RepeatRule& r) { done.append(r); });
+    QVERIFY(!form.findChild<QDateEdit*>());
+    QVERIFY(qobject_cast<DayField*>(form.endDateField()));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.endButton(focus == u"times"_s ? CustomRepeat::Ends::after : CustomRepeat::Ends::on)->click();
+    QWidget* target = focus == u"interval"_s ? static_cast<QWidget*>(form.intervalField())
+        : focus == u"times"_s                 ? form.timesField()
+        : focus == u"end"_s                   ? static_cast<QWidget*>(form.endButton(CustomRepeat::Ends::on))
+                                              : static_cast<QWidget*>(form.doneButton());
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(done.size(), 1);
+    if (focus == u"times"_s)
+        QCOMPARE(done.first().count, std::optional<int>(10));
+    else
+        QCOMPARE(done.first().until.has_value(), true);
 }
 
 void TestTypedFields::repeatMenu()
