@@ -96,10 +96,13 @@ bool activateOnX11(QWindow* window, const LaunchToken& token)
     const xcb_window_t own = window ? xcb_window_t(window->winId()) : root;
     const quint32 time = LaunchToken::timestamp(token.startupId);
     if (window) {
+        // Qt's own request (kept back until the window is mapped, and
+        // falling back to input focus where the window manager has no
+        // activation), then one as of the launch, which a window manager
+        // guarding against focus stealing weighs.
+        window->requestActivate();
         if (time != 0)
             activateAt(connection, root, own, time);
-        else
-            window->requestActivate();
     }
     if (!token.startupId.isEmpty())
         endStartup(connection, root, own, token.startupId);
