@@ -324,8 +324,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             QDir(m_folder.path()).entryList({ u"tolva-socket-test-*"_s }, QDir::System).size() >= 1, 10000);
 
+        // The launcher's tokens go along and bring the first one's window
+        // forward (here on a platform without a window manager).
+        QProcessEnvironment launched = environment;
+        launched.insert(u"DESKTOP_STARTUP_ID"_s, u"launcher-1-host_TIME42"_s);
+        launched.insert(u"XDG_ACTIVATION_TOKEN"_s, u"wl-1"_s);
         QProcess second;
-        second.setProcessEnvironment(environment);
+        second.setProcessEnvironment(launched);
         second.start(QStringLiteral(TOLVA_PROGRAM), { u"-profile"_s, u"socket-test"_s, u"/tmp/x.ics"_s });
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
