@@ -1,7 +1,8 @@
 // A second launch's message to the running instance over arbitrary bytes.
 // Beyond not crashing: what reads is a list of links and files the program
 // accepts, none of them an option; written, it reads back as written, and
-// split for sending, every message keeps within the bound.
+// split for sending, every message keeps within the bound. Read as a token
+// part, what reads is only tokens, and written they read back as they were.
 
 #include "app/LaunchOptions.h"
 #include "app/SingleInstance.h"
@@ -23,6 +24,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
+    const LaunchToken token = SingleInstance::decodeToken(body);
+    if (LaunchToken::checked(token.startupId) != token.startupId
+        || LaunchToken::checked(token.activationToken) != token.activationToken)
+        fuzz::broken("a token part read as something that is no token");
+    if (SingleInstance::decodeToken(SingleInstance::encodeToken(token)) != token)
+        fuzz::broken("a token part written again reads otherwise");
     const std::optional<QList<QUrl>> items = SingleInstance::decode(body);
     if (!items)
         return 0;
@@ -30,17 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!LaunchOptions::acceptable(url))
             fuzz::broken("a message item the program does not accept");
     const QByteArray again = SingleInstance::encode(*items);
-    if (qFromBigEndian<quint32>(again.constData()) != quint32(again.size() - 4))
+    const quint32 length = qFromBigEndian<quint32>(again.constData());
+    // The links, then an empty token part.
+    if (qsizetype(length) + 8 != again.size() || qFromBigEndian<quint32>(again.constData() + 4 + length) != 0)
         fuzz::broken("a written message with the wrong length");
     // Qt writes a few characters it read as they stand in escaped form
     // ("#" in a fragment): once written, a message reads back as itself.
-    const std::optional<QList<QUrl>> reread = SingleInstance::decode(again.mid(4));
+    const std::optional<QList<QUrl>> reread = SingleInstance::decode(again.mid(4, length));
     if (!reread || reread->size() != items->size() || SingleInstance::encode(*reread) != again)
         fuzz::broken("a message written again reads otherwise");
     qsizetype count = 0;
     for (const QList<QUrl>& batch : SingleInstance::batches(*items)) {
         count += batch.size();
-        if (SingleInstance::encode(batch).size() - 4 > SingleInstance::maxMessage)
+        if (SingleInstance::encode(batch).size() - 8 > SingleInstance::maxMessage)
             fuzz::broken("a batch past the bound of one message");
     }
     if (count != items->size())

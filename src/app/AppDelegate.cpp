@@ -6,6 +6,7 @@
 #include "model/core/CalendarModel.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/queue/EditQueueSection.h"
+#include "platform/WindowActivation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +67,7 @@ void AppDelegate::launchFinished()
     m_tray->setToolTip(m_window ? m_window->windowTitle() : QString::fromLatin1(tolva::kDisplayName));
     auto* menu = new QMenu();
     connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
-    menu->addAction(u"Show"_s, this, &AppDelegate::showWindow);
+    menu->addAction(u"Show"_s, this, [this] { showWindow(); });
     menu->addAction(u"Quit"_s, this, [this] { requestQuit(QuitCause::User); });
     m_tray->setContextMenu(menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -108,15 +109,21 @@ void AppDelegate::route(const QUrl& url)
         Q_EMIT importRequested(url);
 }
 
-void AppDelegate::showWindow()
+void AppDelegate::showWindow(const LaunchToken& token)
 {
-    if (!m_window)
+    if (!m_window) {
+        if (!token.isEmpty())
+            WindowActivation::activate(nullptr, token);
         return;
+    }
     if (m_window->isMinimized())
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
-    m_window->activateWindow();
+    if (token.isEmpty())
+        m_window->activateWindow();
+    else
+        WindowActivation::activate(m_window->windowHandle(), token);
 }
 
 void AppDelegate::requestQuit(QuitCause cause)

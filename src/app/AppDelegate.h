@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/CalendarModel.h"
+#include "platform/LaunchToken.h"
 
 #include <QList>
 #include <QObject>
@@ -65,8 +66,9 @@ public:
     /// Links and files waiting for the model.
     const QList<QUrl>& waiting() const { return m_waiting; }
 
-    /// Shows the window, raises and activates it.
-    void showWindow();
+    /// Shows the window, raises and activates it; with a launch's `token`
+    /// through `WindowActivation`, which also ends the launch's startup.
+    void showWindow(const LaunchToken& token = {});
 
     /// The one way to quit: lets waiting edits and display preferences reach
     /// the server (at most the cause's bound, on the shared clock), then ends

@@ -240,10 +240,10 @@ void OVCalendarApp::showWindow()
     m_delegate.showWindow();
 }
 
-void OVCalendarApp::open(const QList<QUrl>& items)
+void OVCalendarApp::open(const QList<QUrl>& items, const LaunchToken& token)
 {
     m_delegate.open(items);
-    m_delegate.showWindow();
+    m_delegate.showWindow(token);
 }
 
 void OVCalendarApp::runWindowHook()

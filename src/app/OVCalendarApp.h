@@ -46,8 +46,10 @@ public:
 
     /// Shows the window (the hook runs before its first showing) and raises it.
     void showWindow();
-    /// Links and files handed over by another launch, or given at this launch.
-    void open(const QList<QUrl>& items);
+    /// Links and files handed over by another launch (with its launcher's
+    /// `token`, which the window is brought forward with), or given at this
+    /// launch.
+    void open(const QList<QUrl>& items, const LaunchToken& token = {});
 
 private:
     void runWindowHook();

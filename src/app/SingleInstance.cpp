@@ -79,7 +79,7 @@ QString SingleInstance::socketPath() const
     return QDir(m_folder).filePath(m_name);
 }
 
-SingleInstance::Role SingleInstance::claim(const QList<QUrl>& items)
+SingleInstance::Role SingleInstance::claim(const QList<QUrl>& items, const LaunchToken& token)
 {
     QDir().mkpath(m_folder);
     QLockFile lock(socketPath() + u".lock"_s);
@@ -87,7 +87,7 @@ SingleInstance::Role SingleInstance::claim(const QList<QUrl>& items)
     if (!lock.tryLock(5000))
         qCWarning(lcInstance) << "could not lock" << lock.fileName() << "; going on";
 
-    if (send(items))
+    if (send(items, token))
         return Role::Handed;
     return listen() ? Role::First : Role::Alone;
 }
@@ -114,7 +114,7 @@ QList<QList<QUrl>> SingleInstance::batches(const QList<QUrl>& items)
     return batches;
 }
 
-bool SingleInstance::send(const QList<QUrl>& items)
+bool SingleInstance::send(const QList<QUrl>& items, const LaunchToken& token)
 {
     // Many items go over as many messages, each within the running
     // instance's bound, rather than as one it drops.
@@ -128,8 +128,9 @@ bool SingleInstance::send(const QList<QUrl>& items)
             qCWarning(lcInstance) << "the running instance went away;" << batch.size() << "items not handed over";
             return true;
         }
+        // The first message brings the window forward: the token goes with it.
+        socket.write(encode(batch, first ? token : LaunchToken {}));
         first = false;
-        socket.write(encode(batch));
         if (!socket.waitForBytesWritten(kWriteWaitMs) && socket.bytesToWrite() > 0)
             return false;
         // The first instance closes after reading; waiting for that tells the
@@ -172,41 +173,97 @@ void SingleInstance::accept()
         });
         timer->start(kPeerWaitMs);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            // What it sent before closing still counts; links without their
+            // token part go on without a token.
+            read(socket);
+            if (!socket->property("done").toBool() && socket->property("items").isValid())
+                finish(socket, {});
+        });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)
             read(socket);
     }
 }
 
+namespace {
+
+// The body of the part that begins the socket's unread bytes, once all of it
+// has come; none while it is coming. Sets `tooLong` (and reads nothing) when
+// its length passes `bound`.
+std::optional<QByteArray> takePart(QLocalSocket* socket, qsizetype bound, bool& tooLong)
+{
+    tooLong = false;
+    if (socket->bytesAvailable() < kLengthSize)
+        return std::nullopt;
+    const QByteArray head = socket->peek(kLengthSize);
+    const quint32 length = qFromBigEndian<quint32>(head.constData());
+    if (length > quint32(bound)) {
+        tooLong = true;
+        return std::nullopt;
+    }
+    if (socket->bytesAvailable() < kLengthSize + qint64(length))
+        return std::nullopt;
+    socket->read(kLengthSize);
+    return socket->read(length);
+}
+
+} // namespace
+
 void SingleInstance::read(QLocalSocket* socket)
 {
     if (socket->property("done").toBool())
         return;
-    if (socket->bytesAvailable() < kLengthSize)
-        return;
-    const QByteArray head = socket->peek(kLengthSize);
-    const quint32 length = qFromBigEndian<quint32>(head.constData());
-    if (length > quint32(maxMessage)) {
-        qCWarning(lcInstance) << "dropped a message of" << length << "bytes, more than" << maxMessage;
-        socket->setProperty("done", true);
-        socket->abort();
+    bool tooLong = false;
+    if (!socket->property("items").isValid()) {
+        const std::optional<QByteArray> body = takePart(socket, maxMessage, tooLong);
+        if (tooLong) {
+            qCWarning(lcInstance) << "dropped a message of more than" << maxMessage << "bytes";
+            socket->setProperty("done", true);
+            socket->abort();
+            return;
+        }
+        if (!body)
+            return;
+        const std::optional<QList<QUrl>> items = decode(*body);
+        if (!items) {
+            socket->setProperty("done", true);
+            socket->disconnectFromServer();
+            qCWarning(lcInstance) << "ignored a message that is no list of links and files";
+            return;
+        }
+        socket->setProperty("items", QVariant::fromValue(*items));
+        if (socket->bytesAvailable() == 0) {
+            // A launch of an earlier version sends no token part: after a
+            // moment the links go on without one.
+            QTimer::singleShot(tokenWaitMs, socket, [this, socket] {
+                if (socket->bytesAvailable() == 0)
+                    finish(socket, {});
+            });
+            return;
+        }
+    }
+    const std::optional<QByteArray> body = takePart(socket, maxTokenPart, tooLong);
+    if (tooLong) {
+        qCWarning(lcInstance) << "ignored a token part of more than" << maxTokenPart << "bytes";
+        finish(socket, {});
         return;
     }
-    if (socket->bytesAvailable() < kLengthSize + qint64(length))
-        return;
-    socket->read(kLengthSize);
-    const QByteArray body = socket->read(length);
-    socket->setProperty("done", true);
-    socket->disconnectFromServer();
-    const std::optional<QList<QUrl>> items = decode(body);
-    if (!items) {
-        qCWarning(lcInstance) << "ignored a message that is no list of links and files";
-        return;
-    }
-    Q_EMIT received(*items);
+    if (body)
+        finish(socket, decodeToken(*body));
 }
 
-QByteArray SingleInstance::encode(const QList<QUrl>& items)
+void SingleInstance::finish(QLocalSocket* socket, const LaunchToken& token)
+{
+    if (socket->property("done").toBool())
+        return;
+    socket->setProperty("done", true);
+    const QList<QUrl> items = socket->property("items").value<QList<QUrl>>();
+    socket->disconnectFromServer();
+    Q_EMIT received(items, token);
+}
+
+QByteArray SingleInstance::encode(const QList<QUrl>& items, const LaunchToken& token)
 {
     QByteArray body;
     for (const QUrl& url : items) {
@@ -216,7 +273,41 @@ QByteArray SingleInstance::encode(const QList<QUrl>& items)
     }
     QByteArray message(kLengthSize, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(body.size()), message.data());
-    return message + body;
+    const QByteArray tokenBody = encodeToken(token);
+    QByteArray tokenHead(kLengthSize, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(tokenBody.size()), tokenHead.data());
+    return message + body + tokenHead + tokenBody;
+}
+
+QByteArray SingleInstance::encodeToken(const LaunchToken& token)
+{
+    QByteArray body;
+    const QByteArray startupId = LaunchToken::checked(token.startupId);
+    const QByteArray activationToken = LaunchToken::checked(token.activationToken);
+    if (!startupId.isEmpty())
+        body += "startup-id=" + startupId + '\n';
+    if (!activationToken.isEmpty())
+        body += "activation-token=" + activationToken + '\n';
+    return body;
+}
+
+LaunchToken SingleInstance::decodeToken(const QByteArray& body)
+{
+    LaunchToken token;
+    if (body.size() > maxTokenPart)
+        return token;
+    for (const QByteArray& line : body.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0)
+            continue;
+        const QByteArray key = line.left(equals);
+        const QByteArray value = LaunchToken::checked(line.mid(equals + 1));
+        if (key == "startup-id")
+            token.startupId = value;
+        else if (key == "activation-token")
+            token.activationToken = value;
+    }
+    return token;
 }
 
 std::optional<QList<QUrl>> SingleInstance::decode(const QByteArray& body)

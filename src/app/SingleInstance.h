@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LaunchToken.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -26,6 +28,14 @@ class QLocalSocket;
 /// absolute URLs, one per line, in the order given; at most `maxMessage` bytes.
 /// A peer that sends anything else (too long, not a URL, an option, a link of
 /// another scheme) is dropped, and what it sent is ignored.
+///
+/// Behind the URLs comes a second part of the same form: the launcher's
+/// tokens of the launch (`LaunchToken`), one "key=value" line each
+/// ("startup-id", "activation-token"), at most `maxTokenPart` bytes. An
+/// instance of a version before it reads only the URLs and closes; one that
+/// gets the URLs alone (from such a version) waits `tokenWaitMs` for the
+/// second part and goes on without it. Unknown keys are skipped; a token that
+/// is not one (`LaunchToken::checked`) is left out.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -40,6 +50,8 @@ public:
     };
 
     static constexpr qsizetype maxMessage = 64 * 1024;
+    static constexpr qsizetype maxTokenPart = 4 * 1024;
+    static constexpr int tokenWaitMs = 200;
 
     /// `folder` holds the socket and the lock file; `name` is the socket's name.
     SingleInstance(QString folder, QString name, QObject* parent = nullptr);
@@ -52,8 +64,10 @@ public:
     /// The runtime folder of the user.
     static QString runtimeFolder();
 
-    /// Hands `items` to a running instance, or becomes the instance.
-    Role claim(const QList<QUrl>& items);
+    /// Hands `items` to a running instance, with the launch's `token` (read
+    /// by the caller before the application object exists), or becomes the
+    /// instance.
+    Role claim(const QList<QUrl>& items, const LaunchToken& token = {});
 
     /// The full path of the socket.
     QString socketPath() const;
@@ -62,20 +76,26 @@ public:
     /// longer than a message is left out (and logged).
     static QList<QList<QUrl>> batches(const QList<QUrl>& items);
 
-    /// The bytes of one message.
-    static QByteArray encode(const QList<QUrl>& items);
+    /// The bytes of one message: the items, then the token part.
+    static QByteArray encode(const QList<QUrl>& items, const LaunchToken& token = {});
     /// The items of a message's body (without its length), or none when it is
     /// not a valid message.
     static std::optional<QList<QUrl>> decode(const QByteArray& body);
+    /// The body of a message's token part (without its length).
+    static QByteArray encodeToken(const LaunchToken& token);
+    /// The tokens of a token part's body; what is not a token is left out.
+    static LaunchToken decodeToken(const QByteArray& body);
 
 Q_SIGNALS:
-    /// Another launch handed these links and files over.
-    void received(const QList<QUrl>& items);
+    /// Another launch handed these links and files over, with its launcher's
+    /// tokens (empty when it sent none).
+    void received(const QList<QUrl>& items, const LaunchToken& token);
 
 private:
     void accept();
     void read(QLocalSocket* socket);
-    bool send(const QList<QUrl>& items);
+    void finish(QLocalSocket* socket, const LaunchToken& token);
+    bool send(const QList<QUrl>& items, const LaunchToken& token);
     bool listen();
 
     QString m_folder;

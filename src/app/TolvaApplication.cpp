@@ -15,6 +15,7 @@
 #include "model/core/ModelHosts.h"
 #include "platform/DesktopFileChooser.h"
 #include "platform/FreedesktopNotificationCenter.h"
+#include "platform/LaunchToken.h"
 #include "platform/NotifierControl.h"
 #include "platform/SystemKeyring.h"
 #include "shared/AppProfile.h"
@@ -72,6 +73,9 @@ int tolvaMain(int argc, char* argv[])
     // of the calendar alone never brings up the OpenGL stack.
     // The file chooser is the desktop's where a portal offers one.
     DesktopFileChooser::preferPortal();
+    // The launcher's tokens, handed to a running instance: read before the
+    // application object takes the startup id out of the environment.
+    const LaunchToken launchToken = LaunchToken::fromEnvironment();
     QApplication app(argc, argv);
     DesktopFileChooser::settle(QDBusConnection::sessionBus());
     // Screen readers find the painted controls from the first window on.
@@ -87,7 +91,7 @@ int tolvaMain(int argc, char* argv[])
 
     // One instance per profile, settled before any of the profile's files is opened.
     SingleInstance instance(SingleInstance::runtimeFolder(), SingleInstance::profileSocketName());
-    if (instance.claim(options.items) == SingleInstance::Role::Handed)
+    if (instance.claim(options.items, launchToken) == SingleInstance::Role::Handed)
         return 0;
 
     // Saved keys live in the desktop's keyring when one answers.

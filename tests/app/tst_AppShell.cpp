@@ -11,6 +11,7 @@
 #include "app/UndoItems.h"
 #include "app/modal/WindowModal.h"
 #include "model/undo/UndoSection.h"
+#include "platform/WindowActivation.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -106,6 +108,30 @@ private Q_SLOTS:
         m_app->showWindow();
         QVERIFY(window.isVisible());
         QVERIFY(m_app->connectionTasks().running());
+    }
+
+    // A launch handed over brings the window forward with its launcher's
+    // tokens, even from the taskbar; a window shown for anything else
+    // activates as before, without a token left over.
+    void handedLaunchActivatesWithItsToken()
+    {
+        QList<std::pair<QWindow*, LaunchToken>> calls;
+        WindowActivation::setHook([&calls](QWindow* window, const LaunchToken& token) {
+            calls.append({ window, token });
+        });
+        const auto restore = qScopeGuard([] { WindowActivation::setHook({}); });
+        MainWindow& window = m_app->window();
+        window.showMinimized();
+        const LaunchToken token { "launcher-9_TIME77", "wl-3" };
+        m_app->open({}, token);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().first, window.windowHandle());
+        QCOMPARE(calls.first().second, token);
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
+        m_app->open({});
+        m_app->showWindow();
+        QCOMPARE(calls.size(), 1);
     }
 
     // Where no tray icon can bring the window back (this platform has no

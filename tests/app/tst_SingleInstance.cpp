@@ -21,13 +21,14 @@ namespace {
 
 // A second launch, on a thread of its own like another process: claims the
 // same socket and hands its items over.
-SingleInstance::Role launchBeside(const QString& folder, const QString& name, const QList<QUrl>& items)
+SingleInstance::Role launchBeside(
+    const QString& folder, const QString& name, const QList<QUrl>& items, const LaunchToken& token = {})
 {
     std::atomic<SingleInstance::Role> role = SingleInstance::Role::Alone;
     std::atomic<bool> done = false;
     std::thread launch([&] {
         SingleInstance second(folder, name);
-        role = second.claim(items);
+        role = second.claim(items, token);
         done = true;
     });
     // The first instance answers from this thread's event loop meanwhile.
@@ -44,6 +45,12 @@ QByteArray lengthOf(quint32 length)
     QByteArray bytes(4, Qt::Uninitialized);
     qToBigEndian<quint32>(length, bytes.data());
     return bytes;
+}
+
+// One part of a message: its length, then its bytes.
+QByteArray part(const QByteArray& body)
+{
+    return lengthOf(quint32(body.size())) + body;
 }
 
 } // namespace
@@ -64,9 +71,112 @@ private Q_SLOTS:
 
         const QList<QUrl> items { QUrl(u"tolva://open/e1"_s), QUrl::fromLocalFile(u"/tmp/a b.ics"_s),
             QUrl(u"webcal://x.example/c.ics"_s) };
-        QCOMPARE(launchBeside(m_folder.path(), u"tolva-test"_s, items), SingleInstance::Role::Handed);
+        const LaunchToken token { "launcher-42-host_TIME1234", "wl-token:7f3a" };
+        QCOMPARE(launchBeside(m_folder.path(), u"tolva-test"_s, items, token), SingleInstance::Role::Handed);
         QTRY_COMPARE(received.size(), 1);
         QCOMPARE(received.first().first().value<QList<QUrl>>(), items);
+        QCOMPARE(received.first().at(1).value<LaunchToken>(), token);
+    }
+
+    // The message forms a running instance meets: an earlier version's (the
+    // links alone), this version's with and without tokens, and token parts
+    // that carry more than tokens. The links always arrive; only what is a
+    // token is taken as one.
+    void messageForms_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("startupId");
+        QTest::addColumn<QByteArray>("activationToken");
+        const QByteArray links = part("tolva://open/e1\nfile:///tmp/a.ics");
+        QTest::newRow("links alone") << links << QByteArray() << QByteArray();
+        QTest::newRow("no tokens") << links + part({}) << QByteArray() << QByteArray();
+        QTest::newRow("both") << links + part("startup-id=s-1_TIME5\nactivation-token=w-2\n") << QByteArray("s-1_TIME5")
+                              << QByteArray("w-2");
+        QTest::newRow("unknown key skipped")
+            << links + part("later-field=x\nactivation-token=w-2") << QByteArray() << QByteArray("w-2");
+        QTest::newRow("not a line of a key")
+            << links + part("junk\n=x\nstartup-id=s") << QByteArray("s") << QByteArray();
+        QTest::newRow("token with a space")
+            << links + part("startup-id=a b\nactivation-token=ok") << QByteArray() << QByteArray("ok");
+        QTest::newRow("token with a quote and a backslash")
+            << links + part("startup-id=a\"b\\c") << QByteArray("a\"b\\c") << QByteArray();
+        QTest::newRow("token not ASCII") << links + part("activation-token=\xc3\xa9t\xc3\xa9") << QByteArray()
+                                         << QByteArray();
+        QTest::newRow("token too long") << links + part("activation-token=" + QByteArray(LaunchToken::maxSize + 1, 'a'))
+                                        << QByteArray() << QByteArray();
+        QTest::newRow("token part too long")
+            << links + lengthOf(SingleInstance::maxTokenPart + 1) + QByteArray(64, 'a') << QByteArray() << QByteArray();
+    }
+    void messageForms()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, startupId);
+        QFETCH(QByteArray, activationToken);
+        SingleInstance first(m_folder.path(), u"tolva-forms"_s);
+        QCOMPARE(first.claim({}), SingleInstance::Role::First);
+        QSignalSpy received(&first, &SingleInstance::received);
+
+        QLocalSocket peer;
+        peer.connectToServer(first.socketPath());
+        QVERIFY(peer.waitForConnected(2000));
+        peer.write(message);
+        QVERIFY(peer.waitForBytesWritten(2000));
+        QTRY_COMPARE(received.size(), 1);
+        const QList<QUrl> links { QUrl(u"tolva://open/e1"_s), QUrl(u"file:///tmp/a.ics"_s) };
+        QCOMPARE(received.first().first().value<QList<QUrl>>(), links);
+        const LaunchToken token = received.first().at(1).value<LaunchToken>();
+        QCOMPARE(token.startupId, startupId);
+        QCOMPARE(token.activationToken, activationToken);
+        // The instance closes once it has the message.
+        QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+    }
+
+    // An instance of an earlier version reads a message's first part and
+    // closes: that part alone is the links, in the form it knows.
+    void earlierVersionReadsTheLinks()
+    {
+        const QList<QUrl> items { QUrl(u"tolva://day/1700000000"_s) };
+        const QByteArray message = SingleInstance::encode(items, { "s-1", "w-2" });
+        const quint32 length = qFromBigEndian<quint32>(message.constData());
+        QCOMPARE(SingleInstance::decode(message.mid(4, length)), std::optional(items));
+        QCOMPARE(message.mid(4, length), QByteArray("tolva://day/1700000000"));
+        const QByteArray rest = message.mid(4 + length);
+        QCOMPARE(qFromBigEndian<quint32>(rest.constData()), quint32(rest.size() - 4));
+        QCOMPARE(SingleInstance::decodeToken(rest.mid(4)), (LaunchToken { "s-1", "w-2" }));
+    }
+
+    // The launcher's tokens are taken only as opaque printable tokens; the
+    // startup id's time is read where it has one.
+    void launchTokens_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<quint32>("time");
+        QTest::newRow("startup id") << QByteArray("kwin-1234-host-app-0_TIME98765") << true << quint32(98765);
+        QTest::newRow("no time") << QByteArray("0c3f9a2e-wayland") << true << quint32(0);
+        QTest::newRow("time not a number") << QByteArray("x_TIMEsoon") << true << quint32(0);
+        QTest::newRow("time past 32 bits") << QByteArray("x_TIME99999999999") << true << quint32(0);
+        QTest::newRow("empty") << QByteArray() << true << quint32(0);
+        QTest::newRow("newline") << QByteArray("a\nremove: ID=b") << false << quint32(0);
+        QTest::newRow("control") << QByteArray("a\x01b") << false << quint32(0);
+        QTest::newRow("longest") << QByteArray(LaunchToken::maxSize, 'a') << true << quint32(0);
+        QTest::newRow("too long") << QByteArray(LaunchToken::maxSize + 1, 'a') << false << quint32(0);
+    }
+    void launchTokens()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(bool, kept);
+        QFETCH(quint32, time);
+        QCOMPARE(LaunchToken::checked(token), kept ? token : QByteArray());
+        QCOMPARE(LaunchToken::timestamp(token), time);
+
+        qputenv("DESKTOP_STARTUP_ID", token);
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+        const LaunchToken read = LaunchToken::fromEnvironment();
+        qunsetenv("DESKTOP_STARTUP_ID");
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        QCOMPARE(read.startupId, kept ? token : QByteArray());
+        QCOMPARE(read.activationToken, kept ? token : QByteArray());
     }
 
     // Another profile's name is another instance.
@@ -180,8 +290,10 @@ private Q_SLOTS:
     {
         const QList<QUrl> items { QUrl(u"tolva://x?a=1&b=%20"_s), QUrl::fromLocalFile(u"/tmp/ü ñ.ics"_s) };
         const QByteArray message = SingleInstance::encode(items);
-        QCOMPARE(qFromBigEndian<quint32>(message.constData()), quint32(message.size() - 4));
-        QCOMPARE(SingleInstance::decode(message.mid(4)), std::optional(items));
+        // The links, then an empty token part.
+        QCOMPARE(qFromBigEndian<quint32>(message.constData()), quint32(message.size() - 8));
+        QCOMPARE(message.right(4), lengthOf(0));
+        QCOMPARE(SingleInstance::decode(message.mid(4, message.size() - 8)), std::optional(items));
         QCOMPARE(SingleInstance::decode({}), std::optional(QList<QUrl> {}));
     }
 
@@ -212,8 +324,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             QDir(m_folder.path()).entryList({ u"tolva-socket-test-*"_s }, QDir::System).size() >= 1, 10000);
 
+        // The launcher's tokens go along and bring the first one's window
+        // forward (here on a platform without a window manager).
+        QProcessEnvironment launched = environment;
+        launched.insert(u"DESKTOP_STARTUP_ID"_s, u"launcher-1-host_TIME42"_s);
+        launched.insert(u"XDG_ACTIVATION_TOKEN"_s, u"wl-1"_s);
         QProcess second;
-        second.setProcessEnvironment(environment);
+        second.setProcessEnvironment(launched);
         second.start(QStringLiteral(TOLVA_PROGRAM), { u"-profile"_s, u"socket-test"_s, u"/tmp/x.ics"_s });
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);

@@ -7,12 +7,16 @@
 #include "model/reach/OfflineStartSection.h"
 #include "model/reach/ReachSection.h"
 #include "net/AdminAPI.h"
+#include "platform/WindowActivation.h"
 
 namespace useractions {
 
 namespace liverows {
 
     const QString kLive = u"/api/v1/admin/live"_s;
+    const LaunchToken kLaunch { "launcher-7-host_TIME4242", "wl-activation-1" };
+    // What the window was brought forward with, in order.
+    QList<LaunchToken> handedTokens;
     const QString kGoogleNote = u"Out of step with Google \u2014 changes are off until it\u2019s re-synced"_s;
 
     /// Pictures the window dark and light as "live-<name>-dark.png" and "-light.png".
@@ -85,14 +89,19 @@ void addLiveRows(const Row& row)
         });
 
     // The notifier helper's day link, handed over by a second launch, moves
-    // the calendar to that day.
+    // the calendar to that day; the window comes forward with the launcher's
+    // tokens of that launch.
     row(
         "a day link from a second launch moves the view",
         [](Scene& s) {
+            liverows::handedTokens.clear();
+            WindowActivation::setHook([](QWindow*, const LaunchToken& token) { liverows::handedTokens.append(token); });
             const QDateTime noon(s.tuesday.addDays(21), QTime(12, 0));
-            s.app->open({ QUrl(u"tolva://day/%1"_s.arg(noon.toSecsSinceEpoch())) });
+            s.app->open({ QUrl(u"tolva://day/%1"_s.arg(noon.toSecsSinceEpoch())) }, liverows::kLaunch);
         },
         [](Scene& s) {
+            WindowActivation::setHook({});
+            QCOMPARE(liverows::handedTokens, QList<LaunchToken> { liverows::kLaunch });
             const QDate target = s.tuesday.addDays(21);
             const auto shown = [&] {
                 for (const QDateTime& day : s.model().days())
