@@ -652,6 +652,100 @@ private Q_SLOTS:
         QDir(missing.path).removeRecursively();
     }
 
+    // Away and back while the user's outbox can't be written, with what can
+    // happen meanwhile: the writer's retries while away, the other server's
+    // own outbox written, the lists changed on return before the outbox is
+    // read, the queue marked read without its file's lists. The file is never
+    // written with lists that miss its edits, nor removed as empty; once it
+    // can be written, it holds them all.
+    void awayAndBackWhileTheWriteFails_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("nothing") << QString() << QStringList { u"Waiting"_s };
+        QTest::newRow("retried while away") << u"retried"_s << QStringList { u"Waiting"_s };
+        QTest::newRow("edit on the other server") << u"other edit"_s << QStringList { u"Waiting"_s };
+        QTest::newRow("other server's lists changed as it ends") << u"ended away"_s << QStringList { u"Waiting"_s };
+        QTest::newRow("edit back before the read")
+            << u"edit back"_s << QStringList { u"Waiting"_s, u"Later"_s };
+        QTest::newRow("stuck emptied back before the read") << u"stuck back"_s << QStringList { u"Waiting"_s };
+        QTest::newRow("marked read without its lists") << u"marked read"_s << QStringList { u"Waiting"_s };
+    }
+
+    void awayAndBackWhileTheWriteFails()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, kept);
+        const QString folder = AppProfile::supportFolder() + u'/';
+        QDir().mkpath(folder);
+        const QString missing = folder + u"missing-meanwhile"_s;
+        QDir(missing).removeRecursively();
+        const QString target = missing + u"/outbox.json"_s;
+        m_server.failAll(FakeServer::Reply::drop());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString path = *model.editQueue().outboxFile();
+        model.editQueue().restoreOutbox();
+        OutboxWriter::shared().waitForDone();
+        QFile::remove(path);
+        // The outbox is a link into a folder not there yet: its writes fail,
+        // its removal would not.
+        QVERIFY(QFile::link(target, path));
+        model.editQueue().queueChange(refOf(u"a"_s), u"Waiting"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+
+        model.setConnection(connectionTo(m_other));
+        if (meanwhile == u"retried") {
+            QTest::qWait(int(OutboxWriter::kRetryWait.count()) + 300);
+            QCoreApplication::processEvents();
+        } else if (meanwhile == u"other edit") {
+            model.editQueue().restoreOutbox();
+            model.editQueue().queueChange(refOf(u"b"_s), u"Elsewhere"_s, std::nullopt, std::nullopt, std::nullopt);
+            OutboxWriter::shared().waitForDone();
+            model.editQueue().changeLists([&] {
+                model.editQueue().setQueuedEdits({});
+                model.editQueue().setSendingEdits({});
+            });
+        } else if (meanwhile == u"ended away") {
+            // What the other server's scope ends changes its lists, after the
+            // scope is the user's again and before the queue is emptied.
+            model.editQueue().restoreOutbox();
+            OutboxWriter::shared().waitForDone();
+            model.scope().whenEnded([&model] { model.editQueue().setStuckEdits({}); });
+        }
+        model.setConnection(connectionTo(m_server));
+        if (meanwhile == u"edit back") {
+            model.editQueue().queueChange(refOf(u"l"_s), u"Later"_s, std::nullopt, std::nullopt, std::nullopt);
+        } else if (meanwhile == u"stuck back") {
+            model.editQueue().setStuckEdits({});
+        } else if (meanwhile == u"marked read") {
+            model.editQueue().setOutboxRestored(true);
+            model.editQueue().changeLists([&] {
+                model.editQueue().setQueuedEdits({});
+                model.editQueue().setSendingEdits({});
+            });
+            model.editQueue().setOutboxRestored(false);
+        }
+        OutboxWriter::shared().waitForDone();
+        QVERIFY2(QFileInfo(path).isSymLink(), "the outbox was removed before its edits were read back");
+        model.editQueue().restoreOutbox();
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().sendingEdits() + model.editQueue().queuedEdits()), kept);
+        OutboxWriter::shared().waitForDone();
+        QVERIFY2(QFileInfo(path).isSymLink(), "the outbox was removed while its edits were not on disk");
+        QVERIFY(!OutboxWriter::shared().isWritten(path));
+
+        QVERIFY(QDir().mkpath(missing));
+        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(target); }));
+        OutboxWriter::shared().waitForDone();
+        QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(target)).object().value(u"waiting"_s))),
+            kept);
+        model.setConnection(std::nullopt);
+        settleRequests();
+        m_server.failAll(std::nullopt);
+        QFile::remove(path);
+        QDir(missing).removeRecursively();
+    }
+
     // The user's outbox can't be written when the key's edits join it: the
     // key's file keeps them until the user's is on disk, then goes; nothing
     // is written back to it after.
