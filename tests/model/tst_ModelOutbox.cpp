@@ -178,6 +178,26 @@ private:
         return byKey;
     }
 
+    /// Connects `model` to the test server, which drops every request, makes
+    /// its outbox a link into `missing` so that its writes fail (its removal
+    /// would not), and queues "Waiting" until the failed write is the model's
+    /// error; `path` is the outbox's.
+    void queueLinkedUnwritable(CalendarModel& model, const MissingFolder& missing, QString& path)
+    {
+        m_server.failAll(FakeServer::Reply::drop());
+        model.setConnection(connectionTo(m_server));
+        path = *model.editQueue().outboxFile();
+        // The outbox is taken in, and what that writes is on disk, before the
+        // link is made: a file taken in under a former name would replace it.
+        model.editQueue().restoreOutbox();
+        OutboxWriter::shared().waitForDone();
+        QFile::remove(path);
+        QVERIFY(QFile::link(missing.target, path));
+        queueTitle(model, u"a"_s, u"Waiting"_s);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        QVERIFY2(model.error()->contains(u"couldn’t be saved on this computer"_s), qPrintable(*model.error()));
+    }
+
 private Q_SLOTS:
     // The keys of an entry: the ids, props, notify and delete always; the
     // rest only when set; instants as seconds since 1970.
@@ -611,19 +631,11 @@ private Q_SLOTS:
     void outboxKeptAwayAndBackWhileItsWriteFails()
     {
         const MissingFolder missing(u"missing-away"_s);
-        m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
-        const QString path = *model.editQueue().outboxFile();
-        // The outbox is taken in, and what that writes is on disk, before the
-        // link is made: a file taken in under a former name would replace it.
-        model.editQueue().restoreOutbox();
-        OutboxWriter::shared().waitForDone();
-        QFile::remove(path);
-        QVERIFY(QFile::link(missing.target, path));
-        queueTitle(model, u"a"_s, u"Waiting"_s);
-        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
-        QVERIFY2(model.error()->contains(u"couldn’t be saved on this computer"_s), qPrintable(*model.error()));
+        QString path;
+        queueLinkedUnwritable(model, missing, path);
+        if (QTest::currentTestFailed())
+            return;
 
         model.setConnection(connectionTo(m_other));
         model.setConnection(connectionTo(m_server));
@@ -676,23 +688,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, meanwhile);
         QFETCH(QStringList, kept);
-        const QString folder = AppProfile::supportFolder() + u'/';
-        QDir().mkpath(folder);
-        const QString missing = folder + u"missing-meanwhile"_s;
-        QDir(missing).removeRecursively();
-        const QString target = missing + u"/outbox.json"_s;
-        m_server.failAll(FakeServer::Reply::drop());
+        const MissingFolder missing(u"missing-meanwhile"_s);
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
-        const QString path = *model.editQueue().outboxFile();
-        model.editQueue().restoreOutbox();
-        OutboxWriter::shared().waitForDone();
-        QFile::remove(path);
-        // The outbox is a link into a folder not there yet: its writes fail,
-        // its removal would not.
-        QVERIFY(QFile::link(target, path));
-        model.editQueue().queueChange(refOf(u"a"_s), u"Waiting"_s, std::nullopt, std::nullopt, std::nullopt);
-        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        QString path;
+        queueLinkedUnwritable(model, missing, path);
+        if (QTest::currentTestFailed())
+            return;
 
         model.setConnection(connectionTo(m_other));
         if (meanwhile == u"retried") {
@@ -700,7 +701,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         } else if (meanwhile == u"other edit") {
             model.editQueue().restoreOutbox();
-            model.editQueue().queueChange(refOf(u"b"_s), u"Elsewhere"_s, std::nullopt, std::nullopt, std::nullopt);
+            queueTitle(model, u"b"_s, u"Elsewhere"_s);
             OutboxWriter::shared().waitForDone();
             model.editQueue().changeLists([&] {
                 model.editQueue().setQueuedEdits({});
@@ -715,7 +716,7 @@ private Q_SLOTS:
         }
         model.setConnection(connectionTo(m_server));
         if (meanwhile == u"edit back") {
-            model.editQueue().queueChange(refOf(u"l"_s), u"Later"_s, std::nullopt, std::nullopt, std::nullopt);
+            queueTitle(model, u"l"_s, u"Later"_s);
         } else if (meanwhile == u"stuck back") {
             model.editQueue().setStuckEdits({});
         } else if (meanwhile == u"marked read") {
@@ -734,16 +735,13 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(path).isSymLink(), "the outbox was removed while its edits were not on disk");
         QVERIFY(!OutboxWriter::shared().isWritten(path));
 
-        QVERIFY(QDir().mkpath(missing));
-        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(target); }));
+        QVERIFY(QDir().mkpath(missing.path));
+        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(missing.target); }));
         OutboxWriter::shared().waitForDone();
-        QCOMPARE(modelOutboxTitlesOf(editsFrom(QJsonDocument::fromJson(readFile(target)).object().value(u"waiting"_s))),
-            kept);
-        model.setConnection(std::nullopt);
-        settleRequests();
-        m_server.failAll(std::nullopt);
+        QCOMPARE(waitingIn(missing.target), kept);
+        leaveServer(model);
         QFile::remove(path);
-        QDir(missing).removeRecursively();
+        QDir(missing.path).removeRecursively();
     }
 
     // The user's outbox can't be written when the key's edits join it: the
