@@ -178,6 +178,26 @@ private:
         return byKey;
     }
 
+    /// Connects `model` to the test server, which drops every request, makes
+    /// its outbox a link into `missing` so that its writes fail (its removal
+    /// would not), and queues "Waiting" until the failed write is the model's
+    /// error; `path` is the outbox's.
+    void queueLinkedUnwritable(CalendarModel& model, const MissingFolder& missing, QString& path)
+    {
+        m_server.failAll(FakeServer::Reply::drop());
+        model.setConnection(connectionTo(m_server));
+        path = *model.editQueue().outboxFile();
+        // The outbox is taken in, and what that writes is on disk, before the
+        // link is made: a file taken in under a former name would replace it.
+        model.editQueue().restoreOutbox();
+        OutboxWriter::shared().waitForDone();
+        QFile::remove(path);
+        QVERIFY(QFile::link(missing.target, path));
+        queueTitle(model, u"a"_s, u"Waiting"_s);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        QVERIFY2(model.error()->contains(u"couldn’t be saved on this computer"_s), qPrintable(*model.error()));
+    }
+
 private Q_SLOTS:
     // The keys of an entry: the ids, props, notify and delete always; the
     // rest only when set; instants as seconds since 1970.
@@ -611,19 +631,11 @@ private Q_SLOTS:
     void outboxKeptAwayAndBackWhileItsWriteFails()
     {
         const MissingFolder missing(u"missing-away"_s);
-        m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
-        const QString path = *model.editQueue().outboxFile();
-        // The outbox is taken in, and what that writes is on disk, before the
-        // link is made: a file taken in under a former name would replace it.
-        model.editQueue().restoreOutbox();
-        OutboxWriter::shared().waitForDone();
-        QFile::remove(path);
-        QVERIFY(QFile::link(missing.target, path));
-        queueTitle(model, u"a"_s, u"Waiting"_s);
-        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
-        QVERIFY2(model.error()->contains(u"couldn’t be saved on this computer"_s), qPrintable(*model.error()));
+        QString path;
+        queueLinkedUnwritable(model, missing, path);
+        if (QTest::currentTestFailed())
+            return;
 
         model.setConnection(connectionTo(m_other));
         model.setConnection(connectionTo(m_server));
@@ -648,6 +660,86 @@ private Q_SLOTS:
         }));
         model.setConnection(std::nullopt);
         settleRequests();
+        QFile::remove(path);
+        QDir(missing.path).removeRecursively();
+    }
+
+    // Away and back while the user's outbox can't be written, with what can
+    // happen meanwhile: the writer's retries while away, the other server's
+    // own outbox written, the lists changed on return before the outbox is
+    // read, the queue marked read without its file's lists. The file is never
+    // written with lists that miss its edits, nor removed as empty; once it
+    // can be written, it holds them all.
+    void awayAndBackWhileTheWriteFails_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("nothing") << QString() << QStringList { u"Waiting"_s };
+        QTest::newRow("retried while away") << u"retried"_s << QStringList { u"Waiting"_s };
+        QTest::newRow("edit on the other server") << u"other edit"_s << QStringList { u"Waiting"_s };
+        QTest::newRow("other server's lists changed as it ends") << u"ended away"_s << QStringList { u"Waiting"_s };
+        QTest::newRow("edit back before the read")
+            << u"edit back"_s << QStringList { u"Waiting"_s, u"Later"_s };
+        QTest::newRow("stuck emptied back before the read") << u"stuck back"_s << QStringList { u"Waiting"_s };
+        QTest::newRow("marked read without its lists") << u"marked read"_s << QStringList { u"Waiting"_s };
+    }
+
+    void awayAndBackWhileTheWriteFails()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, kept);
+        const MissingFolder missing(u"missing-meanwhile"_s);
+        CalendarModel model;
+        QString path;
+        queueLinkedUnwritable(model, missing, path);
+        if (QTest::currentTestFailed())
+            return;
+
+        model.setConnection(connectionTo(m_other));
+        if (meanwhile == u"retried") {
+            QTest::qWait(int(OutboxWriter::kRetryWait.count()) + 300);
+            QCoreApplication::processEvents();
+        } else if (meanwhile == u"other edit") {
+            model.editQueue().restoreOutbox();
+            queueTitle(model, u"b"_s, u"Elsewhere"_s);
+            OutboxWriter::shared().waitForDone();
+            model.editQueue().changeLists([&] {
+                model.editQueue().setQueuedEdits({});
+                model.editQueue().setSendingEdits({});
+            });
+        } else if (meanwhile == u"ended away") {
+            // What the other server's scope ends changes its lists, after the
+            // scope is the user's again and before the queue is emptied.
+            model.editQueue().restoreOutbox();
+            OutboxWriter::shared().waitForDone();
+            model.scope().whenEnded([&model] { model.editQueue().setStuckEdits({}); });
+        }
+        model.setConnection(connectionTo(m_server));
+        if (meanwhile == u"edit back") {
+            queueTitle(model, u"l"_s, u"Later"_s);
+        } else if (meanwhile == u"stuck back") {
+            model.editQueue().setStuckEdits({});
+        } else if (meanwhile == u"marked read") {
+            model.editQueue().setOutboxRestored(true);
+            model.editQueue().changeLists([&] {
+                model.editQueue().setQueuedEdits({});
+                model.editQueue().setSendingEdits({});
+            });
+            model.editQueue().setOutboxRestored(false);
+        }
+        OutboxWriter::shared().waitForDone();
+        QVERIFY2(QFileInfo(path).isSymLink(), "the outbox was removed before its edits were read back");
+        model.editQueue().restoreOutbox();
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().sendingEdits() + model.editQueue().queuedEdits()), kept);
+        OutboxWriter::shared().waitForDone();
+        QVERIFY2(QFileInfo(path).isSymLink(), "the outbox was removed while its edits were not on disk");
+        QVERIFY(!OutboxWriter::shared().isWritten(path));
+
+        QVERIFY(QDir().mkpath(missing.path));
+        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(missing.target); }));
+        OutboxWriter::shared().waitForDone();
+        QCOMPARE(waitingIn(missing.target), kept);
+        leaveServer(model);
         QFile::remove(path);
         QDir(missing.path).removeRecursively();
     }

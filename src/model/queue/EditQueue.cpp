@@ -197,6 +197,7 @@ void EditQueue::reset()
     // Marked unread first, so emptying the lists leaves the old server's
     // outbox file alone: it is read back when that server is used again.
     m_outboxRestored = false;
+    m_outboxHome.reset();
     setQueuedEdits({});
     setSendingEdits({});
     setStuckEdits({});

@@ -63,6 +63,16 @@ public:
     /// Whether the outbox of this connection has been read back.
     bool outboxRestored() const { return m_outboxRestored; }
     void setOutboxRestored(bool restored) { m_outboxRestored = restored; }
+    /// The outbox file the lists were read from in this connection, and the
+    /// only one they are written to (or removed from, when empty); none until
+    /// it has been read. The origin goes into the file as its "server".
+    struct OutboxHome {
+        QString path;
+        QString server;
+        bool operator==(const OutboxHome&) const = default;
+    };
+    const std::optional<OutboxHome>& outboxHome() const { return m_outboxHome; }
+    void setOutboxHome(const std::optional<OutboxHome>& home) { m_outboxHome = home; }
     /// The queue's one pending wait (the edit wait or the retry wait); a
     /// replaced one is cancelled.
     const std::optional<ModelTask>& editFlush() const { return m_editFlush; }
@@ -106,10 +116,10 @@ public:
 
     /// Empties the queue for a new connection. The held repeat change and its
     /// hold go (the model sends the change to its own server first); the
-    /// outbox is marked unread before the three lists are emptied, in order,
-    /// so the old server's outbox file is left for its next connection; the
-    /// edit wait is cancelled; a send under way is no longer waited for;
-    /// settling copies and placeholders go.
+    /// outbox is marked unread, and its file let go, before the three lists
+    /// are emptied, so the old server's outbox file is left for its next
+    /// connection; the edit wait is cancelled; a send under way is no longer
+    /// waited for; settling copies and placeholders go.
     void reset();
 
 private:
@@ -125,6 +135,7 @@ private:
     QList<QueuedEdit> m_sendingEdits;
     QList<QueuedEdit> m_stuckEdits;
     bool m_outboxRestored = false;
+    std::optional<OutboxHome> m_outboxHome;
     std::optional<ModelTask> m_editFlush;
     bool m_retryArmed = false;
     std::shared_ptr<QPromise<void>> m_sendTurn;

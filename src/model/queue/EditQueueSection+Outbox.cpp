@@ -165,16 +165,16 @@ std::optional<QString> EditQueueSection::outboxFile() const
 
 void EditQueueSection::saveOutbox()
 {
-    if (!outboxRestored())
-        return;
-    const std::optional<Account> account = core().scope().account();
-    if (!account)
+    // Only the file the lists were read from is written, and only once they
+    // are in: lists of another connection, or lists the file's own have not
+    // joined yet, never replace it, nor remove it as empty.
+    const std::optional<OutboxHome>& home = outboxHome();
+    if (!outboxRestored() || !home)
         return;
     // The lists are shared, not copied; the writer makes the folder and the
     // bytes behind the UI thread.
-    const QString file = AppProfile::supportFolder() + u'/' + outboxName(*account);
     OutboxWriter::shared().write(
-        file, OutboxWriter::Lists { sendingEdits(), queuedEdits(), stuckEdits(), account->origin.toString() });
+        home->path, OutboxWriter::Lists { sendingEdits(), queuedEdits(), stuckEdits(), home->server });
 }
 
 void EditQueueSection::outboxWriteReported(const QString& path, const QString& failure)
@@ -263,6 +263,8 @@ void EditQueueSection::restoreOutbox()
         read = true;
         taken.append(other);
     }
+    // The file's lists are in: from here on the lists are written to it.
+    setOutboxHome(OutboxHome { *file, origin.toString() });
     // Taken in one change: a write of the stuck edits alone would leave the
     // waiting ones off the disk, or remove the file, until the next.
     changeLists([&] {
@@ -288,12 +290,16 @@ void EditQueueSection::outboxRenamed(const QString& former)
     const std::optional<QString> file = outboxFile();
     if (!file || *file == former)
         return;
-    const StoredOutbox own = readOutbox(*file, core().scope().account()->origin);
+    const QUrl& origin = core().scope().account()->origin;
+    const StoredOutbox own = readOutbox(*file, origin);
     if (own.outcome == StoredOutbox::Outcome::Unreadable) {
         // The lists stay in the former file, which the next restore reads.
         setOutboxRestored(false);
+        setOutboxHome(std::nullopt);
         return;
     }
+    // The user's lists are in: the lists move to the user's file.
+    setOutboxHome(OutboxHome { *file, origin.toString() });
     if (!own.aside.isEmpty())
         reportSetAside(own.aside);
     if (own.outcome == StoredOutbox::Outcome::Read) {

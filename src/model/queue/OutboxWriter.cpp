@@ -72,6 +72,9 @@ void OutboxWriter::write(const QString& path, Lists lists)
     bool wakeLater = false;
     {
         QMutexLocker lock(&m_mutex);
+        // Newer lists replace those whose write failed: tried again after
+        // these, the older ones would bring back what is gone since.
+        m_unwritten.erase(path);
         m_pending.insert_or_assign(path, std::move(lists));
         // A busy thread, or one a wake-up is owed to, looks for more before
         // it sleeps: no wake-up.
