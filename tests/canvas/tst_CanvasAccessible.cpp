@@ -244,8 +244,8 @@ private Q_SLOTS:
         std::vector<QAccessible::Id> passing;
         for (int i = 0; i < 600; ++i) {
             GridSnapshot week = spokenWeek(std::nullopt);
-            week.events.last() = spokenItem(u"n%1"_s.arg(i), u"Passing %1"_s.arg(i), 3, QTime(16, 0), QTime(17, 0),
-                QString());
+            week.events.last()
+                = spokenItem(u"n%1"_s.arg(i), u"Passing %1"_s.arg(i), 3, QTime(16, 0), QTime(17, 0), QString());
             c.apply(week, 0);
             QAccessibleInterface* item = dayHeader(table, 3)->child(0);
             QVERIFY(item);

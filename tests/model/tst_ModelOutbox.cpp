@@ -678,8 +678,7 @@ private Q_SLOTS:
         QTest::newRow("retried while away") << u"retried"_s << QStringList { u"Waiting"_s };
         QTest::newRow("edit on the other server") << u"other edit"_s << QStringList { u"Waiting"_s };
         QTest::newRow("other server's lists changed as it ends") << u"ended away"_s << QStringList { u"Waiting"_s };
-        QTest::newRow("edit back before the read")
-            << u"edit back"_s << QStringList { u"Waiting"_s, u"Later"_s };
+        QTest::newRow("edit back before the read") << u"edit back"_s << QStringList { u"Waiting"_s, u"Later"_s };
         QTest::newRow("stuck emptied back before the read") << u"stuck back"_s << QStringList { u"Waiting"_s };
         QTest::newRow("marked read without its lists") << u"marked read"_s << QStringList { u"Waiting"_s };
     }

@@ -774,8 +774,8 @@ private Q_SLOTS:
 
         // The same range picked again for a list shown again: only its own
         // answer counts, here that the room is taken.
-        m_server.onAdmin(u"GET"_s, u"resources/{id}/availability"_s,
-            FakeServer::Reply::json(resourceAnswer({}).toUtf8()));
+        m_server.onAdmin(
+            u"GET"_s, u"resources/{id}/availability"_s, FakeServer::Reply::json(resourceAnswer({}).toUtf8()));
         // A search begun again after a drop (a live change) asks only for a
         // list still shown with ranges picked.
         m_server.clearRequests();

@@ -545,8 +545,9 @@ private Q_SLOTS:
         const auto lateMove = [pressed](std::function<void(CalendarModel&, const GridEdit::Move&)> commit) {
             return [pressed, commit](CalendarModel& m) {
                 m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
-                commit(m, GridEdit::Move { EventRef { u"work"_s, u"a"_s }, GridEditSuite::at(18, 12),
-                              GridEditSuite::at(18, 13) });
+                commit(m,
+                    GridEdit::Move {
+                        EventRef { u"work"_s, u"a"_s }, GridEditSuite::at(18, 12), GridEditSuite::at(18, 13) });
             };
         };
         const ModelServerScopeCheck notMoved = [](CalendarModel& m) {

@@ -523,8 +523,8 @@ private Q_SLOTS:
         m_other.clearRequests();
         keys->holding = true;
 
-        QCoro::Task<void> join = group ? model.people().join(u"TOKEN1"_s, linked)
-                                       : model.workspaces().joinWorkspace(u"CODE1"_s, linked);
+        QCoro::Task<void> join
+            = group ? model.people().join(u"TOKEN1"_s, linked) : model.workspaces().joinWorkspace(u"CODE1"_s, linked);
         // The link's key is read before anything is asked; once the user
         // agreed, the switch reads it again.
         QTRY_COMPARE(keys->held(), QStringList { linked.toString() });

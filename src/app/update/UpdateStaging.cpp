@@ -435,12 +435,12 @@ namespace {
     // What `take` makes of a user or group entry, read into a buffer of its
     // own (staging runs on a worker thread, where the shared buffers of
     // getpwuid and getgrgid are not safe); none when there is no entry.
-    template<typename Entry, typename Key, typename Read, typename Take>
+    template <typename Entry, typename Key, typename Read, typename Take>
     auto readEntry(Key key, Read read, Take take) -> std::optional<decltype(take(std::declval<const Entry&>()))>
     {
         std::vector<char> buffer(4096);
         for (;;) {
-            Entry entry { };
+            Entry entry {};
             Entry* found = nullptr;
             const int failed = read(key, &entry, buffer.data(), buffer.size(), &found);
             if (failed == ERANGE && buffer.size() < (size_t(1) << 20)) {
@@ -497,9 +497,8 @@ namespace {
     // install's own name free for a moment, and another user could take it.
     void requireClosedToOthers(const QString& folder)
     {
-        const auto unreadable = [&folder] {
-            return UpdateError::platform(u"The folder “%1” couldn’t be read."_s.arg(folder));
-        };
+        const auto unreadable
+            = [&folder] { return UpdateError::platform(u"The folder “%1” couldn’t be read."_s.arg(folder)); };
         const auto openToOthers = [](const QString& at) {
             return UpdateError::platform(u"The folder “%1” can be changed by other users."_s.arg(at));
         };

@@ -196,8 +196,9 @@ CustomRepeat::CustomRepeat(const QDateTime& day, const RepeatRule& rule, Done on
     auto* endColumn = new QVBoxLayout;
     endColumn->setSpacing(6);
     // In the secondary ink of the scheme the form draws in.
-    auto* endsTitle = new TolvaLabel(u"Ends"_s, formFont(this, 12, QFont::Medium),
-        [](const TolvaPalette& palette) { return palette.caption(); }, TolvaLabel::Lines::OneWhole);
+    auto* endsTitle = new TolvaLabel(
+        u"Ends"_s, formFont(this, 12, QFont::Medium), [](const TolvaPalette& palette) { return palette.caption(); },
+        TolvaLabel::Lines::OneWhole);
     endColumn->addWidget(endsTitle);
     m_endGroup = new QButtonGroup(this);
     const QList<std::pair<Ends, QString>> choices { { Ends::never, u"Never"_s }, { Ends::on, u"On"_s },

@@ -307,8 +307,7 @@ private Q_SLOTS:
             QCOMPARE(ink(u"length"_s), palette.caption());
             QCOMPARE(ink(u"whenRange"_s), palette.caption());
             QCOMPARE(ink(u"when"_s) == palette.placeholder(), !chosen);
-            QCOMPARE(
-                form->findChild<PlainTextButton*>(u"myself"_s)->ink(), palette.caption());
+            QCOMPARE(form->findChild<PlainTextButton*>(u"myself"_s)->ink(), palette.caption());
         };
         check(dark, false);
         QVERIFY(!form->findChild<QLabel*>(u"whenRange"_s)->isVisibleTo(form));

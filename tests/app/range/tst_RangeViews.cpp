@@ -524,8 +524,8 @@ private Q_SLOTS:
         const QString path = FakeServer::adminPath(u"resources/r1/availability"_s);
         RangePanel* panel = showPanel(model);
         const std::optional<QSet<QString>> room(QSet<QString> { u"r1"_s });
-        QTRY_COMPARE(model.rangePanel().freeResources(
-                         RangePanelSection::rangeKey(model.rangePanel().pickedSpans().value(0))),
+        QTRY_COMPARE(
+            model.rangePanel().freeResources(RangePanelSection::rangeKey(model.rangePanel().pickedSpans().value(0))),
             room);
         ModelEnvironment::settle();
         // Another range picked: the list's search for it waits for its answer.

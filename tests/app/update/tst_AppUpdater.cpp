@@ -866,20 +866,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("group");
         QTest::addColumn<bool>("throughLink");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("beside: writable by a group of others") << u"apps"_s << 0775 << QString() << u"other"_s << false
-                                                               << true;
-        QTest::newRow("beside: writable by our own group") << u"apps"_s << 0775 << QString() << u"own"_s << false
-                                                           << false;
-        QTest::newRow("beside: writable by all, sticky") << u"apps"_s << 01777 << QString() << QString() << false
-                                                         << true;
+        QTest::newRow("beside: writable by a group of others")
+            << u"apps"_s << 0775 << QString() << u"other"_s << false << true;
+        QTest::newRow("beside: writable by our own group")
+            << u"apps"_s << 0775 << QString() << u"own"_s << false << false;
+        QTest::newRow("beside: writable by all, sticky")
+            << u"apps"_s << 01777 << QString() << QString() << false << true;
         QTest::newRow("beside: another user's") << u"apps"_s << 0755 << u"other"_s << QString() << false << true;
         QTest::newRow("on the way: writable by all") << u"."_s << 0777 << QString() << QString() << false << true;
         QTest::newRow("on the way: writable by a group of others")
             << u"."_s << 0775 << QString() << u"other"_s << false << true;
-        QTest::newRow("on the way: writable by all, sticky") << u"."_s << 01777 << QString() << QString() << false
-                                                             << false;
-        QTest::newRow("on the way: another user's, sticky") << u"."_s << 01777 << u"other"_s << QString() << false
-                                                            << true;
+        QTest::newRow("on the way: writable by all, sticky")
+            << u"."_s << 01777 << QString() << QString() << false << false;
+        QTest::newRow("on the way: another user's, sticky")
+            << u"."_s << 01777 << u"other"_s << QString() << false << true;
         QTest::newRow("through a link in a folder writable by all")
             << u"open"_s << 0777 << QString() << QString() << true << true;
         QTest::newRow("through a link in a folder closed to others")
@@ -900,8 +900,8 @@ private Q_SLOTS:
         const passwd* self = ::getpwuid(::geteuid());
         const struct group* own = self ? ::getgrgid(self->pw_gid) : nullptr;
         if (group == u"own"_s
-            && (!own || qstrcmp(own->gr_name, self->pw_name) != 0 || (own->gr_mem && own->gr_mem[0]
-                && (qstrcmp(own->gr_mem[0], self->pw_name) != 0 || own->gr_mem[1]))))
+            && (!own || qstrcmp(own->gr_name, self->pw_name) != 0
+                || (own->gr_mem && own->gr_mem[0] && (qstrcmp(own->gr_mem[0], self->pw_name) != 0 || own->gr_mem[1]))))
             QSKIP("no group of our own");
         const QString path = QDir::cleanPath(m_dir->path() + u'/' + folder);
         QString installRoot = m_root;

@@ -650,9 +650,9 @@ void TestTypedFields::customReturn()
     form.activateWindow();
     form.endButton(focus == u"times"_s ? CustomRepeat::Ends::after : CustomRepeat::Ends::on)->click();
     QWidget* target = focus == u"interval"_s ? static_cast<QWidget*>(form.intervalField())
-        : focus == u"times"_s                 ? form.timesField()
-        : focus == u"end"_s                   ? static_cast<QWidget*>(form.endButton(CustomRepeat::Ends::on))
-                                              : static_cast<QWidget*>(form.doneButton());
+        : focus == u"times"_s                ? form.timesField()
+        : focus == u"end"_s                  ? static_cast<QWidget*>(form.endButton(CustomRepeat::Ends::on))
+                                             : static_cast<QWidget*>(form.doneButton());
     target->setFocus(Qt::TabFocusReason);
     QTest::keyClick(target, Qt::Key_Return);
     QCOMPARE(done.size(), 1);
