@@ -53,6 +53,17 @@ QByteArray part(const QByteArray& body)
     return lengthOf(quint32(body.size())) + body;
 }
 
+// Connects `peer` to the first instance and writes `bytes` to it as a later
+// launch would; false when either step doesn't finish.
+bool sendAsPeer(QLocalSocket& peer, const SingleInstance& first, const QByteArray& bytes)
+{
+    peer.connectToServer(first.socketPath());
+    if (!peer.waitForConnected(2000))
+        return false;
+    peer.write(bytes);
+    return peer.waitForBytesWritten(2000);
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject {
@@ -117,10 +128,7 @@ private Q_SLOTS:
         QSignalSpy received(&first, &SingleInstance::received);
 
         QLocalSocket peer;
-        peer.connectToServer(first.socketPath());
-        QVERIFY(peer.waitForConnected(2000));
-        peer.write(message);
-        QVERIFY(peer.waitForBytesWritten(2000));
+        QVERIFY(sendAsPeer(peer, first, message));
         QTRY_COMPARE(received.size(), 1);
         const QList<QUrl> links { QUrl(u"tolva://open/e1"_s), QUrl(u"file:///tmp/a.ics"_s) };
         QCOMPARE(received.first().first().value<QList<QUrl>>(), links);
@@ -230,10 +238,7 @@ private Q_SLOTS:
         QSignalSpy received(&first, &SingleInstance::received);
 
         QLocalSocket peer;
-        peer.connectToServer(first.socketPath());
-        QVERIFY(peer.waitForConnected(2000));
-        peer.write(message);
-        QVERIFY(peer.waitForBytesWritten(2000));
+        QVERIFY(sendAsPeer(peer, first, message));
         if (accepted) {
             QTRY_COMPARE(received.size(), 1);
         } else {
@@ -254,10 +259,7 @@ private Q_SLOTS:
         SingleInstance first(m_folder.path(), u"tolva-big"_s);
         QCOMPARE(first.claim({}), SingleInstance::Role::First);
         QLocalSocket peer;
-        peer.connectToServer(first.socketPath());
-        QVERIFY(peer.waitForConnected(2000));
-        peer.write(lengthOf(0x7fffffff));
-        QVERIFY(peer.waitForBytesWritten(2000));
+        QVERIFY(sendAsPeer(peer, first, lengthOf(0x7fffffff)));
         QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
     }
 

@@ -108,6 +108,21 @@ private:
         DeviceNotifications::shared().start(m_model.get());
     }
     void tearDownTest() override { m_model.reset(); }
+    // Moves the model to another account of the same server, to the other
+    // server, or nowhere ("nothing"), and forgets the requests so far; gives
+    // the connection it names.
+    Connection switchAway(const QString& since)
+    {
+        const Connection next = since == u"same server"_s ? Connection { m_server.origin(), u"k2"_s }
+            : since == u"other server"_s                  ? connectionTo(m_other)
+                                                          : connectionTo(m_server);
+        if (since != u"nothing"_s)
+            m_model->setConnection(next);
+        QTest::qWait(20);
+        m_server.clearRequests();
+        m_other.clearRequests();
+        return next;
+    }
 
 private Q_SLOTS:
     void cleanupTestCase()
@@ -215,14 +230,7 @@ private Q_SLOTS:
                 reminder.remove(u"account"_s);
             }
         }
-        const Connection next = since == u"same server"_s ? Connection { m_server.origin(), u"k2"_s }
-            : since == u"other server"_s                  ? connectionTo(m_other)
-                                                          : connectionTo(m_server);
-        if (since != u"nothing"_s)
-            m_model->setConnection(next);
-        QTest::qWait(20);
-        m_server.clearRequests();
-        m_other.clearRequests();
+        const Connection next = switchAway(since);
         const int raised = m_raised;
 
         if (posted == u"feed"_s)
@@ -298,14 +306,7 @@ private Q_SLOTS:
         else
             QVERIFY(nettest::pumpUntil([&] { return m_center->waiting == 1; }));
 
-        const Connection next = since == u"same server"_s ? Connection { m_server.origin(), u"k2"_s }
-            : since == u"other server"_s                  ? connectionTo(m_other)
-                                                          : connectionTo(m_server);
-        if (since != u"nothing"_s)
-            m_model->setConnection(next);
-        QTest::qWait(20);
-        m_server.clearRequests();
-        m_other.clearRequests();
+        const Connection next = switchAway(since);
         if (wait == u"list"_s)
             m_server.release(path);
         else
