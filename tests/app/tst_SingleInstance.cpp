@@ -19,8 +19,14 @@
 #include <csignal>
 #include <thread>
 
+#include <cstring>
+
+#include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -304,6 +310,68 @@ private Q_SLOTS:
         QVERIFY(!SingleInstance::peerIsUser(-1, ::getuid()));
         QLocalSocket unconnected;
         QVERIFY(!SingleInstance::peerIsUser(unconnected.socketDescriptor(), ::getuid()));
+    }
+
+    // A listener of another user on the socket's name (here a child process
+    // that listens after giving up root; a user can't become another) gets
+    // nothing of a second launch, which runs alone and leaves the socket be.
+    void anotherUsersListenerGetsNothing()
+    {
+        if (::getuid() != 0)
+            QSKIP("listening as another user needs root");
+        const QString path = m_folder.filePath(u"tolva-taken"_s);
+        const QByteArray encoded = QFile::encodeName(path);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(encoded.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+        int report[2];
+        QCOMPARE(::pipe(report), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Only calls that are safe after a fork: the listener's user is
+            // the one it has when it starts to listen.
+            ::close(report[0]);
+            const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (server < 0 || ::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
+                || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0
+                || ::listen(server, 4) != 0)
+                ::_exit(2);
+            long got = 0;
+            if (::write(report[1], &got, sizeof(got)) != sizeof(got))
+                ::_exit(3);
+            pollfd waiting { server, POLLIN, 0 };
+            if (::poll(&waiting, 1, 5000) == 1) {
+                const int peer = ::accept(server, nullptr, nullptr);
+                char buffer[4096];
+                pollfd reading { peer, POLLIN, 0 };
+                while (peer >= 0 && ::poll(&reading, 1, 2000) == 1) {
+                    const ssize_t read = ::read(peer, buffer, sizeof(buffer));
+                    if (read <= 0)
+                        break;
+                    got += long(read);
+                }
+            }
+            ::write(report[1], &got, sizeof(got));
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        const auto reap = qScopeGuard([&] {
+            ::close(report[0]);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+        });
+        long got = -1;
+        // The child listens.
+        QCOMPARE(::read(report[0], &got, sizeof(got)), ssize_t(sizeof(got)));
+
+        SingleInstance second(m_folder.path(), u"tolva-taken"_s);
+        const LaunchToken token { "launcher-2_TIME6", "wl-6" };
+        QCOMPARE(second.claim({ QUrl(u"tolva://join/abc"_s) }, token), SingleInstance::Role::Alone);
+        QCOMPARE(::read(report[0], &got, sizeof(got)), ssize_t(sizeof(got)));
+        QCOMPARE(got, 0L);
+        QVERIFY(QFileInfo(path).exists());
     }
 
     // Where the session gives no runtime folder and Qt's own under the
