@@ -84,21 +84,22 @@ void AppDelegate::windowClosed()
     requestQuit(QuitCause::User);
 }
 
-void AppDelegate::open(const QList<QUrl>& urls)
+void AppDelegate::open(const QList<QUrl>& urls, const LaunchToken& token)
 {
     // Only the first of the links and files handed over together is opened:
     // each may ask a question of its own, and the rest are dropped.
-    if (urls.isEmpty())
-        return;
-    const QUrl& url = urls.first();
-    // A link waits for the model, and so does every later one, so the
-    // order given is the order handled.
-    if (!m_model || !m_waiting.isEmpty()) {
-        m_waiting.append(url);
-        return;
+    if (!urls.isEmpty()) {
+        const QUrl& url = urls.first();
+        // A link waits for the model, and so does every later one, so the
+        // order given is the order handled.
+        if (!m_model || !m_waiting.isEmpty())
+            m_waiting.append(url);
+        else
+            route(url);
     }
-    route(url);
-    showWindow();
+    // The window comes forward once, with the launch's token where it has
+    // one: the desktop grants the focus to that activation.
+    showWindow(token);
 }
 
 void AppDelegate::route(const QUrl& url)

@@ -60,9 +60,11 @@ public:
     /// Whether a tray icon is shown.
     bool hasTray() const { return m_tray != nullptr; }
 
-    /// Opens each link or file in order: "tolva" links go to the model (once
-    /// there is one), everything else to the calendar import.
-    void open(const QList<QUrl>& urls);
+    /// Opens the first of `urls` (the rest of one handing-over is dropped),
+    /// in the order handed over: "tolva" links go to the model (once there is
+    /// one), everything else to the calendar import. Then shows the window
+    /// once, with the launch's `token` when it has one (`showWindow`).
+    void open(const QList<QUrl>& urls, const LaunchToken& token = {});
     /// Links and files waiting for the model.
     const QList<QUrl>& waiting() const { return m_waiting; }
 

@@ -5,13 +5,16 @@
 #include "base/Version.h"
 #include "shared/AppProfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -140,6 +143,68 @@ private Q_SLOTS:
             qPrintable(
                 u"exit %1: %2"_s.arg(process.exitCode()).arg(QString::fromLocal8Bit(process.readAllStandardError()))));
         QVERIFY2(out.startsWith(answer), qPrintable(out));
+    }
+
+    // An option the program doesn't know is reported on the terminal and
+    // skipped: with a display the program runs as it would without it. Where
+    // no display answers, the program says so and ends with 1, whatever it is
+    // given, never with an abort.
+    void unknownOptionIsReportedAndSkipped_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("--bogus") << QStringList { u"--bogus"_s } << true
+                                 << u"tolva: unknown option '--bogus' skipped"_s;
+        QTest::newRow("a link of another scheme")
+            << QStringList { u"https://x.example/a"_s } << true
+            << u"tolva: 'https://x.example/a' is not a link or file tolva opens; skipped"_s;
+        QTest::newRow("--bogus without a display")
+            << QStringList { u"--bogus"_s } << false << u"tolva: can't open a window: no display could be reached"_s;
+        QTest::newRow("nothing without a display")
+            << QStringList {} << false << u"tolva: can't open a window: no display could be reached"_s;
+    }
+    void unknownOptionIsReportedAndSkipped()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, display);
+        QFETCH(QString, said);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : { u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s,
+                 u"DBUS_SESSION_BUS_ADDRESS"_s, u"XDG_SESSION_TYPE"_s })
+            environment.remove(name);
+        if (display)
+            environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"HOME"_s, home.path());
+        for (const QString& name : { u"XDG_RUNTIME_DIR"_s, u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s,
+                 u"XDG_CACHE_HOME"_s, u"XDG_STATE_HOME"_s }) {
+            const QString folder = home.filePath(name.toLower());
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            environment.insert(name, folder);
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TOLVA_PROGRAM), arguments);
+        QVERIFY(process.waitForStarted(5000));
+        QByteArray error;
+        if (display) {
+            // The program runs on with its window until it is asked to end.
+            QTRY_VERIFY_WITH_TIMEOUT((error += process.readAllStandardError()).contains(said.toLocal8Bit()), 20000);
+            QVERIFY(!process.waitForFinished(500));
+            ::kill(pid_t(process.processId()), SIGTERM);
+            QVERIFY(process.waitForFinished(10000));
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process.exitCode(), 0);
+        } else {
+            QVERIFY(process.waitForFinished(30000));
+            error = process.readAllStandardError();
+            QVERIFY2(process.exitStatus() == QProcess::NormalExit, error.constData());
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY2(error.contains(said.toLocal8Bit()), error.constData());
+        }
     }
 
     void acceptable_data()
