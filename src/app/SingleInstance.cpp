@@ -22,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcInstance, "com.tolva.app.instance")
+Q_LOGGING_CATEGORY(lcInstance, "com.tolva.app.instance", QtInfoMsg)
 
 namespace {
 
