@@ -36,7 +36,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcEntry, "com.tolva.app.entry")
+Q_LOGGING_CATEGORY(lcEntry, "com.tolva.app.entry", QtInfoMsg)
 
 void nameTolvaApplication()
 {
