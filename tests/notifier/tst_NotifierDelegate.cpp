@@ -425,8 +425,12 @@ private Q_SLOTS:
         }
         QCoro::waitFor(delegate->answered(NotificationCenter::defaultAction, userInfo));
         const QDateTime start = QDateTime::fromString(u"2025-03-01T12:00:00Z"_s, Qt::ISODate);
+        // The day link names the server and account, which the application checks again.
+        const QString whose = u"?server="_s + QString::fromLatin1(QUrl::toPercentEncoding(m_server.origin().toString()))
+            + u"&account="_s + QString::fromLatin1(QUrl::toPercentEncoding(userInfo.value(u"account"_s).toString()));
         if (opens)
-            QCOMPARE(m_opened, QList<QUrl> { QUrl(u"tolva://day/"_s + QString::number(start.toSecsSinceEpoch())) });
+            QCOMPARE(
+                m_opened, QList<QUrl> { QUrl(u"tolva://day/"_s + QString::number(start.toSecsSinceEpoch()) + whose) });
         else
             QVERIFY(m_opened.isEmpty());
     }
