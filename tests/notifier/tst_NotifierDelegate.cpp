@@ -490,6 +490,45 @@ private Q_SLOTS:
         QTRY_VERIFY(!delegate->stream()->running());
     }
 
+    // Another connection saved takes the last one's feed notifications off
+    // the screen, as it takes its reminders away: those shown already, and
+    // those of a read still under way, which shows nothing.
+    void anotherConnectionWithdrawsTheFeed_data()
+    {
+        QTest::addColumn<bool>("underWay");
+        QTest::newRow("shown already") << false;
+        QTest::newRow("read under way") << true;
+    }
+    void anotherConnectionWithdrawsTheFeed()
+    {
+        QFETCH(bool, underWay);
+        m_own->set(markKey(), m_start.addSecs(-7200));
+        FakeServer::Reply feed = FakeServer::Reply::json(feedBody({ feedItem(u"n1"_s, m_start.addSecs(-600)) }));
+        if (underWay)
+            feed = feed.after(300ms);
+        m_server.onAdmin(u"GET"_s, u"notifications"_s, feed);
+        NotificationRequest other;
+        other.identifier = u"ov.elsewhere"_s;
+        other.title = u"Not the helper's"_s;
+        m_center->add(other);
+        const auto delegate = make();
+        delegate->start();
+        QTRY_COMPARE(reads(kFeed), 1);
+        if (!underWay)
+            QTRY_COMPARE(m_center->delivered().size(), 2);
+
+        m_saved = NotifierServer { m_server.origin(), u"another-k3y"_s, false };
+        delegate->connectionMayHaveChanged();
+        QTRY_COMPARE(reads(kFeed), 2);
+        // The next account's first read only sets its mark; the last one's
+        // answer came before it.
+        const QString nextMark = SavedState::key(
+            SavedState::Setting::NotifiedUpTo, Account::of(m_server.origin(), u"another-k3y"_s, *m_app));
+        QTRY_VERIFY(m_own->date(nextMark).has_value());
+        QCOMPARE(m_center->delivered().size(), 1);
+        QCOMPARE(m_center->delivered().first().identifier, u"ov.elsewhere"_s);
+    }
+
     void sleepStopsTheStream()
     {
         const auto delegate = make();
