@@ -242,6 +242,13 @@ QCoro::Task<void> NotifierDelegate::readFeed()
     const std::optional<NotifierServer> server = m_seams.server();
     if (!server)
         co_return;
+    // Another connection saved that the watch has not told of yet is
+    // followed first, so that nothing of it is shown, and then withdrawn as
+    // the last one's.
+    if (m_stream && identityOf(server) != m_following) {
+        connectionMayHaveChanged();
+        co_return;
+    }
     const quint64 generation = m_accountGeneration;
     std::optional<TolvaNotify::ItemList> list;
     try {

@@ -492,16 +492,20 @@ private Q_SLOTS:
 
     // Another connection saved takes the last one's feed notifications off
     // the screen, as it takes its reminders away: those shown already, and
-    // those of a read still under way, which shows nothing.
+    // those of a read still under way, which shows nothing. A read that
+    // finds the other connection before the watch tells of it does the same.
     void anotherConnectionWithdrawsTheFeed_data()
     {
         QTest::addColumn<bool>("underWay");
-        QTest::newRow("shown already") << false;
-        QTest::newRow("read under way") << true;
+        QTest::addColumn<bool>("foundByRead");
+        QTest::newRow("shown already") << false << false;
+        QTest::newRow("read under way") << true << false;
+        QTest::newRow("found by the next read") << false << true;
     }
     void anotherConnectionWithdrawsTheFeed()
     {
         QFETCH(bool, underWay);
+        QFETCH(bool, foundByRead);
         m_own->set(markKey(), m_start.addSecs(-7200));
         FakeServer::Reply feed = FakeServer::Reply::json(feedBody({ feedItem(u"n1"_s, m_start.addSecs(-600)) }));
         if (underWay)
@@ -518,7 +522,10 @@ private Q_SLOTS:
             QTRY_COMPARE(m_center->delivered().size(), 2);
 
         m_saved = NotifierServer { m_server.origin(), u"another-k3y"_s, false };
-        delegate->connectionMayHaveChanged();
+        if (foundByRead)
+            delegate->readFeed();
+        else
+            delegate->connectionMayHaveChanged();
         QTRY_COMPARE(reads(kFeed), 2);
         // The next account's first read only sets its mark; the last one's
         // answer came before it.
