@@ -23,7 +23,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-Q_LOGGING_CATEGORY(lcDelegate, "com.tolva.app")
+Q_LOGGING_CATEGORY(lcDelegate, "com.tolva.app", QtInfoMsg)
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)

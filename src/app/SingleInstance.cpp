@@ -26,7 +26,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcInstance, "com.tolva.app.instance")
+Q_LOGGING_CATEGORY(lcInstance, "com.tolva.app.instance", QtInfoMsg)
 
 namespace {
 

@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcTransport, "com.tolva.net")
+Q_LOGGING_CATEGORY(lcTransport, "com.tolva.net", QtInfoMsg)
 
 const QString kGet = u"GET"_s;
 

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/TolvaApplication.h"
 #include "base/Version.h"
+#include "platform/WindowActivation.h"
 #include "shared/AppProfile.h"
 
 #include <QDir>
@@ -205,6 +206,62 @@ private Q_SLOTS:
             QCOMPARE(process.exitCode(), 1);
             QVERIFY2(error.contains(said.toLocal8Bit()), error.constData());
         }
+    }
+
+    // A normal run writes no debug line of the program's own categories;
+    // the user's rules turn them on, in QT_LOGGING_RULES or in their
+    // qtlogging.ini, and QT_LOGGING_RULES wins over the file as usual.
+    void debugLinesOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("rules"); // QT_LOGGING_RULES; empty: not set
+        QTest::addColumn<QString>("ini"); // the user's qtlogging.ini; empty: none
+        QTest::addColumn<bool>("written");
+        const QString on = u"[Rules]\ncom.tolva.*.debug=true\n"_s;
+        QTest::newRow("by default") << QString() << QString() << false;
+        QTest::newRow("one category asked for") << u"com.tolva.platform.activation.debug=true"_s << QString() << true;
+        QTest::newRow("all of the program's asked for") << u"com.tolva.*.debug=true"_s << QString() << true;
+        QTest::newRow("asked for in qtlogging.ini") << QString() << on << true;
+        QTest::newRow("QT_LOGGING_RULES over qtlogging.ini") << u"com.tolva.*.debug=false"_s << on << false;
+    }
+    void debugLinesOnlyWhenAsked()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QString, ini);
+        QFETCH(bool, written);
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        if (!ini.isEmpty()) {
+            QVERIFY(QDir(config.path()).mkpath(u"QtProject"_s));
+            QFile file(config.filePath(u"QtProject/qtlogging.ini"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini.toUtf8());
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"QT_LOGGING_RULES"_s);
+        environment.remove(u"QT_LOGGING_CONF"_s);
+        if (!rules.isEmpty())
+            environment.insert(u"QT_LOGGING_RULES"_s, rules);
+        environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+        environment.insert(u"XDG_CONFIG_DIRS"_s, config.path());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"TOLVA_TEST_WRITES_DEBUG"_s, u"1"_s);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(), { u"writesDebugLine"_s });
+        QVERIFY2(process.waitForFinished(30000), qPrintable(process.errorString()));
+        const QString out = QString::fromLocal8Bit(process.readAll());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(u"writesDebugLine"_s), qPrintable(out));
+        QVERIFY2(out.contains(u"no window to activate"_s) == written, qPrintable(out));
+    }
+    // Run in a process of its own by debugLinesOnlyWhenAsked: one debug
+    // line of one of the program's categories.
+    void writesDebugLine()
+    {
+        if (!qEnvironmentVariableIsSet("TOLVA_TEST_WRITES_DEBUG"))
+            QSKIP("run by debugLinesOnlyWhenAsked in a process of its own");
+        WindowActivation::activate(nullptr, LaunchToken {});
     }
 
     void acceptable_data()

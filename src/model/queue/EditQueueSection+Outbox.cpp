@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcOutbox, "com.tolva.outbox")
+Q_LOGGING_CATEGORY(lcOutbox, "com.tolva.outbox", QtInfoMsg)
 
 QList<QueuedEdit> editsOf(const QJsonValue& value)
 {

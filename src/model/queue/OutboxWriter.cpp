@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcOutboxWriter, "com.tolva.outbox")
+Q_LOGGING_CATEGORY(lcOutboxWriter, "com.tolva.outbox", QtInfoMsg)
 
 void appendStored(QJsonArray& entries, const QList<QueuedEdit>& edits)
 {
