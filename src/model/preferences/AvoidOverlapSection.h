@@ -2,11 +2,13 @@
 
 #include "model/core/ModelSection.h"
 #include "model/core/ModelSections.h"
+#include "model/core/ServerScope.h"
 #include "net/AdminAPI.h"
 #include "records/StructureSettings.h"
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <optional>
 
 struct CalendarInfo;
@@ -42,7 +44,10 @@ public:
     void reset();
 
 private:
-    QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
+    QCoro::Task<void> saveAvoidOverlaps(ServerScope begun);
+    /// A save of `again`'s account answered after the model had left that
+    /// account, now shown again under `again`.
+    void savedAfterLeaving(const ServerScope& again, const std::exception_ptr& failure);
 
     StructureSettings::CalendarIds m_avoidOverlap;
     // The value last confirmed by the server, put back when the newest save fails.
