@@ -34,6 +34,11 @@ void AvoidOverlapSection::reset()
 {
     m_avoidSaving = false;
     m_avoidWanted.reset();
+    // The setting shown and the one confirmed are the old account's: the
+    // next account's is every calendar until its own is read, as at launch,
+    // so that nothing of the old one is shown, put back or saved for it.
+    m_avoidConfirmed = StructureSettings::CalendarIds::all();
+    assign(StructureSettings::CalendarIds::all());
 }
 
 void AvoidOverlapSection::assign(const StructureSettings::CalendarIds& ids)

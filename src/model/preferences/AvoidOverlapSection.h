@@ -40,7 +40,8 @@ public:
     /// Whether a save of the setting is waiting or under way.
     bool saving() const { return m_avoidSaving; }
 
-    /// Forgets the saves of the server the model leaves (they end with its scope).
+    /// Forgets the saves and the setting of the account the model leaves:
+    /// the saves end there, each heard only by that account's own session.
     void reset();
 
 private:
