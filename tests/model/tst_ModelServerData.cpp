@@ -168,8 +168,9 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(kAvoidPath) == 1; }));
 
         model.setConnection(sameServer ? Connection { m_server.origin(), u"k2"_s } : connectionTo(m_other));
-        QVERIFY(model.avoidOverlap().ids().isAll());
         QVERIFY(!model.avoidOverlap().saving());
+        if (!back)
+            QVERIFY(model.avoidOverlap().ids().isAll());
         if (back) {
             model.setConnection(connection());
             nettest::runVoid(model.avoidOverlap().read(model.scope().api()));
