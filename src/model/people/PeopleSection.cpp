@@ -121,6 +121,7 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
     PeopleStore::setSharing(sent);
     if (!core().connection())
         return;
+    m_sharingEditedIn = core().scope();
     const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, PeopleSharing sent,
                          std::optional<PeopleSharing> before) -> QCoro::Task<void> {
@@ -149,6 +150,8 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
             if (failure)
                 model->setError(refusal(failure));
             const ServerScope now = *again;
+            if (now->people().m_sharingEditedIn == now)
+                co_return;
             const AdminAPI reader = now.api();
             auto reading = tried(now, reader.peopleSharing());
             const std::optional<PeopleSharing> reread = (co_await reading).take();
@@ -238,6 +241,7 @@ void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> ope
 {
     if (!core().connection())
         return;
+    m_sharingEditedIn = core().scope();
     const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation,
                          std::function<void()> undo) -> QCoro::Task<void> {
@@ -390,6 +394,7 @@ void PeopleSection::copyGroupInvite(const QString& groupId)
 {
     if (!core().connection())
         return;
+    m_sharingEditedIn = core().scope();
     const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, QString groupId) -> QCoro::Task<void> {
         const std::optional<QString> link = co_await reported(begun, api.groupInvite(groupId));
