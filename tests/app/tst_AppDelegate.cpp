@@ -83,6 +83,31 @@ private Q_SLOTS:
         QCOMPARE(quitting.putsAtExit, 1);
     }
 
+    // A send that a switch of server or account cut off ends with its
+    // answer: it holds no later quit back.
+    void sendCutOffBySwitchEnds_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::newRow("another server") << false;
+        QTest::newRow("another account") << true;
+    }
+    void sendCutOffBySwitchEnds()
+    {
+        QFETCH(bool, sameServer);
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.preferences().setHiddenCalendars({ u"c1"_s });
+        model.setConnection(sameServer ? Connection { m_server.origin(), u"k2"_s } : connectionTo(m_other));
+        QVERIFY(nettest::pumpUntil([&] { return prefsPuts(m_server) == 1; }));
+        settleRequests();
+        Quitting quitting;
+        watch(quitting, m_server);
+        quitting.delegate.setModel(&model);
+        quitting.delegate.requestQuit(AppDelegate::QuitCause::Session);
+        QTRY_COMPARE(quitting.exits, 1);
+        QCOMPARE(quitting.putsAtExit, 1);
+    }
+
     // A server that never answers holds the quit back for at most the bound
     // of its cause; a second request ends it at once.
     void unansweredSendIsBounded_data()
