@@ -74,7 +74,10 @@ public:
 
     /// The one way to quit: lets waiting edits and display preferences reach
     /// the server (at most the cause's bound, on the shared clock), then ends
-    /// the program. A second request while one waits ends it at once.
+    /// the program. Edits that are not on disk (their outbox can't be
+    /// written) hold the end back within the same bound: the window tells
+    /// the user so again, and the program ends once they are on disk. A
+    /// second request while one waits ends it at once.
     void requestQuit(QuitCause cause = QuitCause::User);
     bool quitting() const { return m_quitting; }
 
@@ -93,6 +96,9 @@ protected:
 private:
     static QCoro::Task<void> settle(QPointer<CalendarModel> model);
     static QCoro::Task<void> quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model);
+    /// After the sends: whether the edits not on disk hold the end back
+    /// (told again, the window shown) until the writer has them there.
+    bool holdForOutbox(CalendarModel& model);
     void finishQuit();
     void route(const QUrl& url);
 
@@ -105,4 +111,6 @@ private:
     bool m_takesQuitEvents = false;
     bool m_quitsOnClose = false;
     std::unique_ptr<ClockTimer> m_quitBound;
+    /// Ends a quit held for the outbox once its lists are on disk.
+    QMetaObject::Connection m_outboxWritten;
 };

@@ -6,6 +6,7 @@
 // the servers. A second demo server stands for another server the user has
 // signed in to, so a switch of server can be watched from the far side.
 
+#include "OutboxTestSupport.h"
 #include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "UserActionsScene.h"
@@ -36,6 +37,17 @@
 
 using namespace Qt::StringLiterals;
 using namespace useractions;
+
+namespace {
+
+/// What makes the outbox unwritable in the rows that need it.
+FolderInTheWay& outboxInTheWay()
+{
+    static FolderInTheWay inTheWay;
+    return inTheWay;
+}
+
+} // namespace
 
 // ---- Calendar files, links and subscriptions ----
 
@@ -517,6 +529,9 @@ void UserActionsTest::cleanup()
     s.server->failAll(std::nullopt);
     s.server->stopHolding();
     s.other->stopHolding();
+    // A row that failed while the outbox's folder was blocked puts it back.
+    (void)outboxInTheWay().clear();
+    s.server->setGate({});
     if (ServerReach::shared().offline())
         ServerReach::shared().answered();
     // Whatever the row showed, no label took outside text for markup.
@@ -770,6 +785,56 @@ void UserActionsTest::userActions_data()
             QVERIFY(sentWith(u"key-of-bo"_s).isEmpty());
 
             // The demo's planning as it was.
+            s.clickEvent(u"planning"_s);
+            s.typeStart(s.before.toLocalTime().toString(u"HH:mm"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)), s.before, 10'000);
+        });
+
+    // Ctrl+Q with an edit the server has not taken while its outbox can't be
+    // written (a file stands where the folder should be): ending then would
+    // lose the edit, so the window stays and says so again; the program ends
+    // once the edit is on disk.
+    row(
+        "quitting while the outbox can't be written",
+        [](Scene& s) {
+            s.before = startOf(s.demo->event(u"planning"_s));
+            s.clickEvent(u"planning"_s);
+            s.settle(); // the inspector's own read of the details
+            // The server is busy for every send meanwhile.
+            s.server->setGate([](const FakeServer::Request& request) -> std::optional<FakeServer::Reply> {
+                if (request.method == u"PATCH"_s && request.path.startsWith(kEventWrites))
+                    return FakeServer::Reply::error(503, u"Busy"_s);
+                return std::nullopt;
+            });
+            QVERIFY(outboxInTheWay().block());
+            s.typeStart(u"15:00"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().error().value_or(QString()).contains(u"couldn’t be saved on this computer"_s), 5'000);
+            // The user saw it and went on.
+            s.model().setError(std::nullopt);
+            s.quits = 0;
+            s.app->delegate().exitProgram = [&s] { ++s.quits; };
+            s.key(Qt::Key_Q, Qt::ControlModifier);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().error().value_or(QString()).endsWith(u"Trying again; quitting now would lose them."_s),
+                5'000);
+            s.settle();
+            QCOMPARE(s.quits, 0);
+            QVERIFY(s.window().isVisible());
+            const QString outbox = *s.model().editQueue().outboxFile();
+            QVERIFY(outboxInTheWay().clear());
+            QTRY_COMPARE_WITH_TIMEOUT(s.quits, 1, 5'000);
+            s.app->delegate().exitProgram = [] { QCoreApplication::exit(0); };
+            QVERIFY(QFile::exists(outbox));
+
+            // The edit goes once the server answers, and the demo's planning is put back.
+            s.server->setGate({});
+            ServerReach::shared().answered();
+            s.model().editQueue().flushEdits();
+            QTRY_COMPARE_WITH_TIMEOUT(
+                startOf(s.demo->event(u"planning"_s)), QDateTime(s.tuesday.addDays(1), QTime(15, 0)), 20'000);
             s.clickEvent(u"planning"_s);
             s.typeStart(s.before.toLocalTime().toString(u"HH:mm"_s));
             QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)), s.before, 10'000);
