@@ -24,6 +24,7 @@
 #include "net/ServerReach.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaBackPill.h"
+#include "app/pages/ChromeShield.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAccessible>
@@ -237,6 +238,8 @@ void TopBar::follow(CalendarModel::Changes, bool animated)
     const Animation fade = animated ? Animation::easeOut(0.2) : Animation::linear(0);
     const bool hides = model.fullScreenHidesSidebar();
     m_pageBackFade->setShown(hides, fade);
+    // Shown beside a full-screen page, the pill lies under the chrome's veil.
+    m_pageBack->setVeil(hides ? ChromeShield::tintOpacity : 0);
     m_sidebarFade->setShown(!hides && !away, fade);
     m_miniMonth->setVisible(!away);
     m_cloudFade->setShown(model.refreshing() || GoogleActivity::shared().active(), fade);

@@ -1,7 +1,10 @@
 #include "app/when/PhraseTextView.h"
 
 #include "app/when/PhraseField.h"
+#include "app/when/WhenLook.h"
 #include "ui/style/Color.h"
+#include "ui/style/RGBColor.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -56,22 +59,32 @@ void PhraseTextView::setPlaceholder(const QString& placeholder)
     viewport()->update();
 }
 
-QColor PhraseTextView::markColour()
+namespace {
+
+QColor markWash()
 {
-    QColor colour = toColor(Theme::red());
-    if (!colour.isValid())
-        return QColor(Qt::red);
-    colour.setAlphaF(1);
-    return colour;
+    return toColor(Theme::red(), 0.14);
+}
+
+} // namespace
+
+QColor PhraseTextView::markColour(const QColor& ground)
+{
+    return readableOn(toColor(Theme::red()), TextInk::over(ground, markWash()));
+}
+
+QColor PhraseTextView::ground() const
+{
+    const TolvaPalette palette = TolvaPalette::of(this);
+    return TextInk::over(palette.card(), WhenLook::boxFill(this, true));
 }
 
 void PhraseTextView::mark(const QList<TextRange>& ranges)
 {
     m_marks = ranges;
     const qsizetype length = toPlainText().size();
-    const QColor ink = markColour();
-    QColor wash = ink;
-    wash.setAlphaF(0.14);
+    const QColor ink = markColour(ground());
+    const QColor wash = markWash();
     QList<QTextEdit::ExtraSelection> selections;
     for (const TextRange& range : ranges) {
         if (range.location < 0 || range.length < 0 || range.end() > length)
@@ -129,7 +142,8 @@ void PhraseTextView::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(viewport());
     painter.setFont(PhraseField::font());
-    painter.setPen(palette().color(QPalette::PlaceholderText));
+    // The prompt lies on the field's chip, where the dark prompt ink is lightened to read.
+    painter.setPen(TolvaPalette::of(this).placeholderOn(WhenLook::boxFill(this, true)));
     const QRectF first = blockBoundingGeometry(document()->firstBlock()).translated(contentOffset());
     painter.drawText(QRectF(first.topLeft(), QSizeF(viewport()->width(), PhraseField::line())),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_placeholder);

@@ -4,13 +4,17 @@
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/RGBColor.h"
 #include "ui/style/Motion.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -77,6 +81,35 @@ QPainterPath TolvaBackPill::hitArea() const
     return path;
 }
 
+void TolvaBackPill::setVeil(double opacity)
+{
+    if (opacity == m_veil)
+        return;
+    m_veil = opacity;
+    update();
+}
+
+QColor TolvaBackPill::ground(const QColor& veil)
+{
+    // The window's red (#ff5f57) gives its white title 2.99:1: deepened a
+    // hundredth toward black, it reads at 3:1.
+    static const QColor red(u"#fc5e56"_s);
+    const double a = veil.alphaF();
+    if (a <= 0 || a >= 1)
+        return red;
+    // As seen through the veil: the pill deepened until the title reads on
+    // it, then taken back from under the veil.
+    const QColor seen = TextInk::over(red, veil);
+    const QColor deep = readableOn(seen, TextInk::over(Qt::white, veil), RGB::dimmedRatio);
+    if (deep == seen)
+        return red;
+    const auto under = [&](float shown, float tint) {
+        return float(std::clamp((double(shown) - a * double(tint)) / (1 - a), 0.0, 1.0));
+    };
+    return QColor::fromRgbF(under(deep.redF(), veil.redF()), under(deep.greenF(), veil.greenF()),
+        under(deep.blueF(), veil.blueF()));
+}
+
 void TolvaBackPill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -88,10 +121,7 @@ void TolvaBackPill::paintEvent(QPaintEvent*)
     painter.translate(-frame.center());
     const double radius = frame.height() / 2;
     painter.setPen(Qt::NoPen);
-    // The window's red (#ff5f57) gives its white title 2.99:1: deepened a
-    // hundredth toward black, it reads at 3:1.
-    static const QColor ground(u"#fc5e56"_s);
-    painter.setBrush(ground);
+    painter.setBrush(ground(toColor(Theme::window(ColorScheme::isDark(this)), m_veil)));
     painter.drawRoundedRect(frame, radius, radius);
     painter.setBrush(QColor::fromRgbF(0, 0, 0, float(std::clamp(pressLayer(), 0.0, 1.0))));
     painter.drawRoundedRect(frame, radius, radius);

@@ -28,6 +28,9 @@
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
+#include "ui/style/RGBColor.h"
+#include "ui/style/TextInk.h"
+#include "ui/style/Theme.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -185,6 +188,22 @@ private Q_SLOTS:
         QFETCH(double, dark);
         QCOMPARE(ToolbarButtonLook::fillOpacity(inverted, active, hovered, false), light);
         QCOMPARE(ToolbarButtonLook::fillOpacity(inverted, active, hovered, true), dark);
+    }
+
+    // The inverted key badge's red reads on its light ground (2.7:1 as it
+    // is) once deepened, and a hundredth less deep would not.
+    void invertedKeyInk()
+    {
+        const QColor ground = toColor(Theme::tolva());
+        const QColor red = toColor(Theme::red());
+        const QColor ink = ToolbarButton::invertedKeyInk();
+        QVERIFY(TextInk::contrast(red, ground) < RGB::readableRatio);
+        QVERIFY2(TextInk::contrast(ink, ground) >= RGB::readableRatio, qPrintable(ink.name()));
+        int step = 1;
+        while (step <= 100 && mix(red, Qt::black, step / 100.0).rgb() != ink.rgb())
+            ++step;
+        QVERIFY(step <= 100);
+        QVERIFY(TextInk::contrast(mix(red, Qt::black, (step - 1) / 100.0), ground) < RGB::readableRatio);
     }
 
     // The face's width: `width` wins over `wide`.
