@@ -14,7 +14,6 @@
 #include <QFontDatabase>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -94,20 +93,17 @@ QColor TolvaBackPill::ground(const QColor& veil)
     // The window's red (#ff5f57) gives its white title 2.99:1: deepened a
     // hundredth toward black, it reads at 3:1.
     static const QColor red(u"#fc5e56"_s);
-    const double a = veil.alphaF();
-    if (a <= 0 || a >= 1)
+    if (veil.alpha() == 0)
         return red;
-    // As seen through the veil: the pill deepened until the title reads on
-    // it, then taken back from under the veil.
-    const QColor seen = TextInk::over(red, veil);
-    const QColor deep = readableOn(seen, TextInk::over(Qt::white, veil), RGB::dimmedRatio);
-    if (deep == seen)
-        return red;
-    const auto under = [&](float shown, float tint) {
-        return float(std::clamp((double(shown) - a * double(tint)) / (1 - a), 0.0, 1.0));
-    };
-    return QColor::fromRgbF(under(deep.redF(), veil.redF()), under(deep.greenF(), veil.greenF()),
-        under(deep.blueF(), veil.blueF()));
+    // Deepened in hundredths toward black until the title reads through the
+    // veil as drawn (whole 8-bit channels).
+    const QColor title(TextInk::over(Qt::white, veil).rgb());
+    for (int step = 0; step <= 100; ++step) {
+        const QColor shade(mix(red, Qt::black, step / 100.0).rgb());
+        if (TextInk::contrast(title, QColor(TextInk::over(shade, veil).rgb())) >= RGB::dimmedRatio)
+            return shade;
+    }
+    return Qt::black;
 }
 
 void TolvaBackPill::paintEvent(QPaintEvent*)

@@ -20,6 +20,7 @@
 #include "app/chrome/TopBar.h"
 #include "app/chrome/UnderPills.h"
 #include "app/chrome/ViewButtons.h"
+#include "app/pages/ChromeShield.h"
 #include "app/window/TitleBarSettings.h"
 #include "app/window/WindowChrome.h"
 #include "model/polls/PollsSection.h"
@@ -680,9 +681,12 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QVERIFY(bar.showing(bar.pageBack()));
         QVERIFY(!bar.showing(bar.sidebarButton()));
+        // It lies under the chrome's veil, and knows it.
+        QCOMPARE(bar.pageBack()->veil(), ChromeShield::tintOpacity);
         bar.pageBack()->click();
         ModelEnvironment::settle();
         QVERIFY(!model.sheet());
+        QCOMPARE(bar.pageBack()->veil(), 0.0);
         QVERIFY(bar.showing(bar.sidebarButton()));
     }
 

@@ -327,8 +327,14 @@ private Q_SLOTS:
         QVERIFY2(ratio >= RGB::readableRatio, qPrintable(QString::number(ratio)));
         QCOMPARE(fill != rgb, deepened);
         // A hundredth less deep would not read.
-        if (deepened)
-            QVERIFY(TextInk::contrast(text, toColor(fill.mixed(0.99, rgb))) < RGB::readableRatio + 0.005);
+        if (deepened) {
+            int step = 1;
+            while (step <= 100 && !(rgb.mixed(1 - step / 100.0, RGB::black()) == fill))
+                ++step;
+            QVERIFY(step <= 100);
+            QVERIFY(TextInk::contrast(text, toColor(rgb.mixed(1 - (step - 1) / 100.0, RGB::black())))
+                < RGB::readableRatio + 0.005);
+        }
     }
 
     // People pills take the kind's one fixed colour in either chrome: white

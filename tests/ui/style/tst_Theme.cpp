@@ -198,6 +198,46 @@ private Q_SLOTS:
         QCOMPARE(dark.alphaF(), 1.0f);
     }
 
+    // The prompt ink keeps its grey wherever it reads at 2:1 (a field, a
+    // card, the light chips); on the dark chips (1.8:1 and 1.5:1) it is
+    // lightened there alone, a hundredth less not reading.
+    void placeholderOn_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("box");
+        QTest::addColumn<bool>("changed");
+        for (const bool dark : { false, true }) {
+            const TolvaPalette p(dark);
+            const char* scheme = dark ? "dark" : "light";
+            QTest::addRow("%s field", scheme) << dark << p.field() << false;
+            QTest::addRow("%s card", scheme) << dark << p.card() << false;
+            QTest::addRow("%s chip", scheme) << dark << p.chip() << dark;
+            QTest::addRow("%s focused chip", scheme) << dark << p.chipFocused() << dark;
+        }
+    }
+    void placeholderOn()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QColor, box);
+        QFETCH(bool, changed);
+        const TolvaPalette palette(dark);
+        const QColor ground = TextInk::over(palette.card(), box);
+        const QColor own = palette.placeholder();
+        const QColor ink = palette.placeholderOn(box);
+        QVERIFY2(TextInk::contrast(ink, ground) >= RGB::dimmedRatio, qPrintable(ink.name()));
+        QCOMPARE(TextInk::contrast(own, ground) < RGB::dimmedRatio, changed);
+        if (!changed) {
+            QCOMPARE(ink.rgb(), own.rgb());
+            return;
+        }
+        const QColor toward = TextInk::luminance(ground) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+        int step = 1;
+        while (step <= 100 && mix(own, toward, step / 100.0).rgb() != ink.rgb())
+            ++step;
+        QVERIFY(step <= 100);
+        QVERIFY(TextInk::contrast(mix(own, toward, (step - 1) / 100.0), ground) < RGB::dimmedRatio);
+    }
+
     void paletteOpacities()
     {
         const TolvaPalette dark(true);
