@@ -65,8 +65,7 @@ RichText BoxLayer::voteMarks(int yes, int maybe, const QFont& font, const RGB& f
     const QString wave = markglyphs::maybe(font);
     RichText marks;
     marks.append(check.repeated(std::max(0, yes)), font, toColor(voteYes().readableOn(fill, RGB::readableRatio)));
-    marks.append(
-        wave.repeated(std::max(0, maybe)), font, toColor(voteMaybe().readableOn(fill, RGB::readableRatio)));
+    marks.append(wave.repeated(std::max(0, maybe)), font, toColor(voteMaybe().readableOn(fill, RGB::readableRatio)));
     return marks;
 }
 

@@ -395,7 +395,8 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
                 // On the lighter fill of a hovered card its end time, dimmed on
                 // purpose, still reads at 2:1.
                 const double endAlpha = hoverLook && item.cardStyle->stripAlpha >= 1
-                    ? item.cardStyle->end.readableAlpha(hoverTone(item.fill, dark, 0.5).mixed(item.fillAlpha, item.cardStyle->strip),
+                    ? item.cardStyle->end.readableAlpha(
+                        hoverTone(item.fill, dark, 0.5).mixed(item.fillAlpha, item.cardStyle->strip),
                         item.cardStyle->endAlpha, RGB::dimmedRatio)
                     : item.cardStyle->endAlpha;
                 if (parts.size() >= 2)

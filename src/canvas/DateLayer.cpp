@@ -69,7 +69,8 @@ void DateLayer::configure(const QDateTime& date, bool today, bool past, bool dar
     const Inputs inputs { date.toMSecsSinceEpoch(), today, past, dark, black, scale, narrow };
     const bool same = m_inputs == inputs;
     m_inputs = inputs;
-    const QString key = same ? m_key : keyOf(date, today, past, dark, scale, narrow) + (black ? u"|black"_s : QString());
+    const QString key
+        = same ? m_key : keyOf(date, today, past, dark, scale, narrow) + (black ? u"|black"_s : QString());
     if (key != m_key || !m_made) {
         m_key = key;
         m_placedWidth = -1;

@@ -686,7 +686,8 @@ private Q_SLOTS:
             while (step <= 100 && toColor(own[i].mixed(1 - step / 100.0, RGB::black())).rgb() != ink.rgb())
                 ++step;
             QVERIFY(step <= 100);
-            QVERIFY(RGB::contrast(own[i].mixed(1 - (step - 1) / 100.0, RGB::black()), ground) < RGB::readableRatio + 0.005);
+            QVERIFY(
+                RGB::contrast(own[i].mixed(1 - (step - 1) / 100.0, RGB::black()), ground) < RGB::readableRatio + 0.005);
         }
     }
 

@@ -442,7 +442,8 @@ void GridLayoutTest::blockColours()
         ++step;
     QVERIFY2(step > 0 && step <= 100, qPrintable(to.hex()));
     const RGB less = from.mixed(1 - (step - 1) / 100.0, toward);
-    QVERIFY(RGB::contrast(drawn(textMoves ? less : white), drawn(textMoves ? fill : less)) < RGB::readableRatio + 0.005);
+    QVERIFY(
+        RGB::contrast(drawn(textMoves ? less : white), drawn(textMoves ? fill : less)) < RGB::readableRatio + 0.005);
 }
 
 void GridLayoutTest::cards()

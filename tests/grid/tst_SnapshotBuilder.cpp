@@ -490,13 +490,15 @@ void SnapshotBuilderTest::lightColoursRead()
     QVERIFY(RGB::contrast(RGB::white(), deep) >= RGB::readableRatio);
     FakeGridInput in = week();
     const Structure st = structure(u"st"_s, u"#eab308"_s);
-    in.layers = in.shownLayers = { layer(st, { listing(at(1, 9), at(1, 10), u"e1"_s), listing(at(2, 9), at(2, 10), u"e2"_s) }) };
+    in.layers = in.shownLayers
+        = { layer(st, { listing(at(1, 9), at(1, 10), u"e1"_s), listing(at(2, 9), at(2, 10), u"e2"_s) }) };
     in.structures = { st };
     in.overlayOn = true;
     const QString second = u"s:st:e2:"_s + Selection::secondsText(at(2, 9).toMSecsSinceEpoch() / 1000.0);
     in.selection = Selection { second, Selection::Event {}, {} };
     GridSnapshot shot = build(in);
-    const GridItem* plain = find(shot.blocks, u"s:st:e1:"_s + Selection::secondsText(at(1, 9).toMSecsSinceEpoch() / 1000.0));
+    const GridItem* plain
+        = find(shot.blocks, u"s:st:e1:"_s + Selection::secondsText(at(1, 9).toMSecsSinceEpoch() / 1000.0));
     QVERIFY(plain);
     QCOMPARE(plain->fill, deep);
     QCOMPARE(plain->text, RGB::white());

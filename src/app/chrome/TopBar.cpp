@@ -15,6 +15,7 @@
 #include "app/chrome/UnderPills.h"
 #include "app/chrome/ViewButtons.h"
 #include "app/notifications/NotificationsAnchor.h"
+#include "app/pages/ChromeShield.h"
 #include "app/update/AppUpdater.h"
 #include "app/update/UpdatePill.h"
 #include "app/window/TitleBarSettings.h"
@@ -24,7 +25,6 @@
 #include "net/ServerReach.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaBackPill.h"
-#include "app/pages/ChromeShield.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAccessible>

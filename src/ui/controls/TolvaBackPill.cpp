@@ -5,8 +5,8 @@
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
-#include "ui/style/RGBColor.h"
 #include "ui/style/Motion.h"
+#include "ui/style/RGBColor.h"
 #include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 

@@ -117,8 +117,8 @@ void ListCheckRow::paintEvent(QPaintEvent*)
     if (!f.nameShown)
         return;
     const double start = nameStart();
-    FadeTruncated::paint(painter, QRectF(start, 0, width() - start - 8, height()), f.name,
-        ListName::font(m_fontSize), nameInk(dark, f));
+    FadeTruncated::paint(
+        painter, QRectF(start, 0, width() - start - 8, height()), f.name, ListName::font(m_fontSize), nameInk(dark, f));
 }
 
 void ListCheckRow::enterEvent(QEnterEvent*)

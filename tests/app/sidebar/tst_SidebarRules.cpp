@@ -80,12 +80,13 @@ private Q_SLOTS:
         QColor label = TolvaPalette(dark).label();
         label.setAlphaF(float(nameOpacity));
         const QColor ink = StructureRow::currentNameInk(label, rgb, dark, rowOpacity);
-        const QColor under = toColor(rgb.mixed(0.65, Theme::window(dark)));
+        // As drawn: whole 8-bit channels.
+        const QColor under(toColor(rgb.mixed(0.65, Theme::window(dark))).rgb());
         const double needed = nameOpacity * rowOpacity < 1 ? RGB::dimmedRatio : RGB::readableRatio;
         const auto ratio = [&](const QColor& opaque) {
-            QColor faded = opaque;
+            QColor faded(opaque.rgb());
             faded.setAlphaF(float(nameOpacity * rowOpacity));
-            return TextInk::contrast(TextInk::over(under, faded), under);
+            return TextInk::contrast(QColor(TextInk::over(under, faded).rgb()), under);
         };
         QCOMPARE(ink.alphaF(), label.alphaF());
         QVERIFY2(ratio(ink) >= needed, qPrintable(ink.name()));

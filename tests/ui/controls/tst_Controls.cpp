@@ -412,7 +412,8 @@ private Q_SLOTS:
         while (step <= 100 && QColor(mix(red, Qt::black, step / 100.0).rgb()) != ground)
             ++step;
         QVERIFY(step <= 100);
-        QVERIFY(TextInk::contrast(title, seen(QColor(mix(red, Qt::black, (step - 1) / 100.0).rgb()))) < RGB::dimmedRatio);
+        QVERIFY(
+            TextInk::contrast(title, seen(QColor(mix(red, Qt::black, (step - 1) / 100.0).rgb()))) < RGB::dimmedRatio);
     }
 
     // The list card is at least 24 high, else its content plus 10.
