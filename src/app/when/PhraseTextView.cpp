@@ -75,8 +75,9 @@ QColor PhraseTextView::markColour(const QColor& ground)
 
 QColor PhraseTextView::ground() const
 {
+    // As drawn: the box's opacity and the channels laid in whole 8-bit steps.
     const TolvaPalette palette = TolvaPalette::of(this);
-    return TextInk::over(palette.card(), WhenLook::boxFill(this, true));
+    return QColor(TextInk::over(palette.card(), QColor::fromRgba(WhenLook::boxFill(this, true).rgba())).rgb());
 }
 
 void PhraseTextView::mark(const QList<TextRange>& ranges)
@@ -142,8 +143,11 @@ void PhraseTextView::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(viewport());
     painter.setFont(PhraseField::font());
-    // The prompt lies on the field's chip, where the dark prompt ink is lightened to read.
-    painter.setPen(TolvaPalette::of(this).placeholderOn(WhenLook::boxFill(this, true)));
+    // The prompt lies on the field's chip, where the dark prompt ink is
+    // lightened to read; it is dimmed on purpose.
+    const QColor prompt = TolvaPalette::of(this).placeholderOn(WhenLook::boxFill(this, true));
+    const TextInk::Dim dimmed(prompt);
+    painter.setPen(prompt);
     const QRectF first = blockBoundingGeometry(document()->firstBlock()).translated(contentOffset());
     painter.drawText(QRectF(first.topLeft(), QSizeF(viewport()->width(), PhraseField::line())),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_placeholder);

@@ -89,7 +89,9 @@ TolvaPalette::Tokens TolvaPalette::resolve(bool dark)
 
 QColor TolvaPalette::placeholderOn(const QColor& box) const
 {
-    return readableOn(placeholder(), TextInk::over(card(), box), RGB::dimmedRatio);
+    // The box as drawn: its opacity and the channels laid in whole 8-bit steps.
+    return readableOn(
+        placeholder(), QColor(TextInk::over(card(), QColor::fromRgba(box.rgba())).rgb()), RGB::dimmedRatio);
 }
 
 QColor TolvaPalette::ground() const

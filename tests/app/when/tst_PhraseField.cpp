@@ -129,7 +129,7 @@ void TestPhraseField::markColours()
     QFETCH(bool, dark);
     QFETCH(bool, deepened);
     const TolvaPalette palette(dark);
-    const QColor ground = TextInk::over(palette.card(), palette.chipFocused());
+    const QColor ground(TextInk::over(palette.card(), QColor::fromRgba(palette.chipFocused().rgba())).rgb());
     PhraseField field;
     ColorScheme::setDark(&field, dark);
     QCOMPARE(field.view()->ground(), ground);

@@ -221,7 +221,8 @@ private Q_SLOTS:
         QFETCH(QColor, box);
         QFETCH(bool, changed);
         const TolvaPalette palette(dark);
-        const QColor ground = TextInk::over(palette.card(), box);
+        // As drawn: the box's opacity and the channels in whole 8-bit steps.
+        const QColor ground(TextInk::over(palette.card(), QColor::fromRgba(box.rgba())).rgb());
         const QColor own = palette.placeholder();
         const QColor ink = palette.placeholderOn(box);
         QVERIFY2(TextInk::contrast(ink, ground) >= RGB::dimmedRatio, qPrintable(ink.name()));
