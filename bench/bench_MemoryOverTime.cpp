@@ -21,7 +21,9 @@
 // (/proc/self/statm) as the issue measured it, the pages of it backed by no
 // file, the heap in use (mallinfo2), the events loaded and the sizes of the
 // caches that grow with a session. The counters compare the end with the
-// sample at ten minutes: the goal is `rss_growth_mb_per_10min` under 2.
+// sample at ten minutes (`rss_growth_mb_per_10min`) and as the trend over
+// every sample from then on (`rss_slope_mb_per_10min`, least squares): the
+// goal is that trend under 2 MB per 10 minutes.
 // TOLVA_BENCH_TRIM=1 also reads the pages backed by no file after the
 // allocator gave its free pages back (malloc_trim), which changes what the
 // later samples read, so it is off by default.
@@ -409,15 +411,33 @@ void MemoryOverTime(benchmark::State& state)
         const Sample& warm = warmAt == samples.end() ? samples.front() : *warmAt;
         const Sample& last = samples.back();
         const double per = 10.0 / std::max(1.0, last.minute - warm.minute);
+        // The trend over every sample from the warm one on (least squares), a
+        // steadier reading than its two ends: a sample moves by ±2 MB with
+        // what the last keys left drawn (the tiles of two minutes, the kept
+        // pictures, the week or so more loaded).
+        const auto slope = [&](double Sample::*field) {
+            double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+            for (auto it = warmAt == samples.end() ? samples.begin() : warmAt; it != samples.end(); ++it) {
+                n += 1;
+                sx += it->minute;
+                sy += (*it).*field;
+                sxx += it->minute * it->minute;
+                sxy += it->minute * ((*it).*field);
+            }
+            const double spread = n * sxx - sx * sx;
+            return spread > 0 ? 10.0 * (n * sxy - sx * sy) / spread : 0.0;
+        };
         state.counters["rss_warm_mb"] = warm.rss;
         state.counters["rss_end_mb"] = last.rss;
         state.counters["rss_growth_mb_per_10min"] = (last.rss - warm.rss) * per;
+        state.counters["rss_slope_mb_per_10min"] = slope(&Sample::rss);
         state.counters["anon_warm_mb"] = warm.anon;
         state.counters["anon_end_mb"] = last.anon;
         state.counters["anon_growth_mb_per_10min"] = (last.anon - warm.anon) * per;
         state.counters["heap_warm_mb"] = warm.heap;
         state.counters["heap_end_mb"] = last.heap;
         state.counters["heap_growth_mb_per_10min"] = (last.heap - warm.heap) * per;
+        state.counters["heap_slope_mb_per_10min"] = slope(&Sample::heap);
         if (trim)
             state.counters["trimmed_growth_mb_per_10min"] = (last.trimmed - warm.trimmed) * per;
         state.counters["tiles_end_mb"] = last.tiles;
