@@ -14,11 +14,12 @@
 // clock instead (the canvas's tiles and spare boxes, let go after two unused
 // minutes) are given ages divided by the same speed, so they too hold what
 // two minutes of the session drew. What the replay does not speed up: the
-// animations (the frame clock's), which are over within a key.
+// animations (the frame clock's), which are over within a key, and Qt's own
+// timers (a thread pool's expiry of idle threads, idle connections).
 //
 // Every `TOLVA_BENCH_SAMPLE_MINUTES` (default 1) of the session it shows
 // this week (the key "T"), settles, and reads the resident memory
-// (/proc/self/statm) as the issue measured it, the pages of it backed by no
+// (/proc/self/statm) as a system monitor shows it, the pages of it backed by no
 // file, the heap in use (mallinfo2), the events loaded and the sizes of the
 // caches that grow with a session. The counters compare the end with the
 // sample at ten minutes (`rss_growth_mb_per_10min`) and as the trend over

@@ -31,6 +31,9 @@
 //
 // "bench_wholestart --serve [SECONDS [ANSWER_MS]]" runs only the server, for
 // bench/whole-start to time whole starts of two builds against it.
+//
+// Ended by SIGINT, SIGTERM or SIGHUP, it ends the virtual display and the
+// program of the start under way before it goes.
 #include "fakeserver/FakeServer.h"
 
 #include "StartEvents.h"
@@ -165,9 +168,9 @@ public:
             m_server.start();
             if (!m_server.waitForStarted(5000))
                 return;
+            g_displayPid = pid_t(m_server.processId());
             for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
                 QThread::msleep(50);
-            g_displayPid = pid_t(m_server.processId());
             if (QFileInfo::exists(socket))
                 m_display = u":%1"_s.arg(number);
             return;
