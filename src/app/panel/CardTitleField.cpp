@@ -42,10 +42,10 @@ CardTitleField::CardTitleField(const QString& text, QWidget* parent)
     m_edit->document()->setDocumentMargin(0);
     m_edit->viewport()->setAutoFillBackground(false);
     m_edit->installEventFilter(this);
+    m_edit->viewport()->installEventFilter(this);
     setFocusProxy(m_edit);
     applyInk();
     setText(text);
-    // A new width lays the text out again, and its lines may change.
     connect(m_edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
         [this] { fit(); });
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
@@ -108,6 +108,11 @@ void CardTitleField::setFocused(bool focused)
 
 bool CardTitleField::eventFilter(QObject* watched, QEvent* event)
 {
+    // A new width lays the text out again once the editor has taken it
+    // (lazily, so its lines are counted after the editor's own handling).
+    if (event->type() == QEvent::Resize && (watched == m_edit || watched == m_edit->viewport()))
+        QMetaObject::invokeMethod(
+            this, [this] { fit(); }, Qt::QueuedConnection);
     if (watched != m_edit)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

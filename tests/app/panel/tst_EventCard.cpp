@@ -323,6 +323,17 @@ private Q_SLOTS:
         elsewhere->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(!field->focused());
         QCOMPARE(fill(), palette.chip());
+
+        // A field built anew for a long title (the other scheme builds every
+        // section again) lays it out at its own width: four lines, not one.
+        const QPointer<CardTitleField> before = field;
+        ColorScheme::setDark(&window, true);
+        QTRY_VERIFY(!before);
+        auto* rebuilt = qobject_cast<CardTitleField*>(card->section(u"title"_s));
+        QVERIFY(rebuilt);
+        QCOMPARE(rebuilt->text(), card->view().title());
+        QTRY_COMPARE(rebuilt->shownLines(), CardTitleField::maxLines);
+        QTRY_COMPARE(rebuilt->height(), fourLines);
     }
 
     // The draft's title is a phrase field: typing reads it, its words are
