@@ -24,6 +24,7 @@
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaFieldBox.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/MarkGlyphs.h"
@@ -671,7 +672,16 @@ QWidget* InspectorCard::calendarPicker()
         auto* dot = new QWidget(this);
         dot->setFixedSize(8, 8);
         dot->setStyleSheet(u"background: %1; border-radius: 4px;"_s.arg(toColor(row.colour).name()));
-        content = line(this, { dot, secondary(row.name, this) }, 6);
+        // The name on one line, cut only where the card has no room for it.
+        QFont font = QApplication::font();
+        font.setPixelSize(13);
+        auto* name = new TolvaLabel(
+            row.name, font, [](const TolvaPalette& palette) { return palette.caption(); }, TolvaLabel::Lines::OneCut);
+        QSizePolicy policy = name->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Preferred);
+        name->setSizePolicy(policy);
+        name->setObjectName(u"calendarName"_s);
+        content = line(this, { dot, name }, 6);
     }
     return new InspectorRow(Icon::calendarBlank(), content, this);
 }

@@ -262,6 +262,29 @@ private Q_SLOTS:
         const QRect onCard(button->mapTo(&card, QPoint(0, 0)), button->size());
         QVERIFY(onCard.right() <= card.QWidget::width() - 14);
         keep(card, whole ? u"calendar-row"_s : u"calendar-row-cut"_s);
+
+        // A card that may not move the event names its calendar as plain
+        // text on one line, as whole as the card's width lets it.
+        const CalendarEvent theirs = timed(u"r"_s, 16, 11, u"ro"_s);
+        model.calendars().setCalendarInfos({ calendarOf(u"ro"_s, u"reader"_s, false, u"#333333"_s, name) });
+        model.setEvents({ mine, theirs });
+        answerDetail(u"r"_s, false);
+        model.editState().setSelection(eventCardSelected(theirs));
+        InspectorCard readOnly(new InspectorView(model, eventCardSelected(theirs)));
+        readOnly.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&readOnly));
+        QVERIFY(nettest::pumpUntil([&] { return readOnly.view().detail().has_value(); }));
+        ModelEnvironment::settle();
+        QVERIFY(!readOnly.findChild<TolvaDropdown*>(u"calendar"_s));
+        auto* plain = readOnly.findChild<TolvaLabel*>(u"calendarName"_s);
+        QVERIFY(plain);
+        QCOMPARE(plain->text(), name);
+        const QFontMetricsF plainMetrics(plain->font());
+        QCOMPARE(plain->height(), int(std::ceil(plainMetrics.height())));
+        QCOMPARE(plain->width() >= std::ceil(plainMetrics.horizontalAdvance(name)), whole);
+        QVERIFY(plain->width() > 0);
+        const QRect plainOnCard(plain->mapTo(&readOnly, QPoint(0, 0)), plain->size());
+        QVERIFY(plainOnCard.right() <= readOnly.QWidget::width() - 14);
     }
 
     // The editable title sits in the card's field box, whose fill is the
