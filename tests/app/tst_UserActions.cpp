@@ -873,11 +873,11 @@ void UserActionsTest::userActions_data()
     row(
         "a long title wraps in the card's title box",
         [](Scene& s) {
-            s.clickEvent(u"lunch"_s);
+            s.clickEvent(u"focus"_s);
             QPointer<QPlainTextEdit> title;
             QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel() && Inspector::shared().panel()->isVisible()
                     && (title = Inspector::shared().panel()->findChild<QPlainTextEdit*>(u"title"_s))
-                    && title->isVisible() && title->toPlainText() == u"Lunch with Sam"_s,
+                    && title->isVisible() && title->toPlainText() == u"Focus time"_s,
                 5'000);
             s.settle();
             auto* box = qobject_cast<CardTitleField*>(title->parentWidget());
@@ -892,7 +892,7 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY(title && title->hasFocus());
             QTRY_VERIFY(fill() != plain);
             QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(title, u"Lunch with Sam, then the walk back along the harbour"_s);
+            QTest::keyClicks(title, u"Focus time for the quarterly plan and its budget"_s);
             QTRY_VERIFY(box->shownLines() >= 2);
             QVERIFY(box->height() > oneLine);
             s.settle();
@@ -900,8 +900,8 @@ void UserActionsTest::userActions_data()
             QTest::keyClick(title, Qt::Key_Return);
         },
         [](Scene& s) {
-            QTRY_COMPARE_WITH_TIMEOUT(s.demo->event(u"lunch"_s).value(u"title"_s).toString(),
-                u"Lunch with Sam, then the walk back along the harbour"_s, 10'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.demo->event(u"focus"_s).value(u"title"_s).toString(),
+                u"Focus time for the quarterly plan and its budget"_s, 10'000);
             auto* title = Inspector::shared().panel()->findChild<QPlainTextEdit*>(u"title"_s);
             QVERIFY(title);
             QVERIFY(!title->toPlainText().contains(u'\n'));
@@ -909,10 +909,9 @@ void UserActionsTest::userActions_data()
                 QTest::mouseClick(title->viewport(), Qt::LeftButton, {}, title->viewport()->rect().center());
             QTRY_VERIFY(title->hasFocus());
             QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(title, u"Lunch with Sam"_s);
+            QTest::keyClicks(title, u"Focus time"_s);
             QTest::keyClick(title, Qt::Key_Return);
-            QTRY_COMPARE_WITH_TIMEOUT(
-                s.demo->event(u"lunch"_s).value(u"title"_s).toString(), u"Lunch with Sam"_s, 10'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.demo->event(u"focus"_s).value(u"title"_s).toString(), u"Focus time"_s, 10'000);
             s.key(Qt::Key_Escape);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().selection(), 5'000);
         });
