@@ -21,6 +21,8 @@
 #include "ui/style/TextInk.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -251,6 +253,47 @@ private Q_SLOTS:
         QCOMPARE(chosen.size(), 1);
         TolvaSegmented small({ { 1, u"A"_s } }, 1, false, 22);
         QCOMPARE(small.sizeHint().height(), 28);
+    }
+
+    // Every label keeps room on both sides in its segment, and the segments
+    // stay inside the track: at its size while that fits (in equal shares
+    // where the widest fits one), a pixel smaller at a time where not.
+    void segmentedLabelsKeepTheirPadding_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("roomy") << 400 << true;
+        QTest::newRow("a docked editor") << 228 << false;
+        QTest::newRow("a floating editor") << 214 << false;
+    }
+    void segmentedLabelsKeepTheirPadding()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, full);
+        auto* control = new TolvaSegmented({ { u"none"_s, u"None"_s }, { u"voted"_s, u"Unanimous"_s },
+                                               { u"any"_s, u"Voted For"_s }, { u"all"_s, u"All"_s } },
+            u"voted"_s);
+        Stage stage(control, width);
+        control->setFixedWidth(width);
+        QCOMPARE(control->width(), width);
+        QCOMPARE(control->labelSize() == 13, full);
+        QVERIFY(control->labelSize() >= 10);
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setPixelSize(control->labelSize());
+        font.setWeight(QFont::DemiBold);
+        const QFontMetricsF metrics(font);
+        const double inset = control->segmentedLook().inset;
+        double x = inset;
+        for (int i = 0; i < control->options().size(); ++i) {
+            const QRectF segment = control->segmentRect(i);
+            QCOMPARE(segment.left(), x);
+            const double label = metrics.horizontalAdvance(control->options()[i].label);
+            QVERIFY2(segment.width() >= label + 8, qPrintable(control->options()[i].label));
+            x = segment.right();
+        }
+        QVERIFY(x <= width - inset + 0.01);
+        if (full)
+            QCOMPARE(control->segmentRect(0).width(), control->segmentRect(3).width());
     }
 
     // Swatches: case-insensitive mark, a click on the marked one clears.
