@@ -1,6 +1,7 @@
 #include "app/panel/CardTitleField.h"
 
 #include "app/when/WhenLook.h"
+#include "ui/controls/TextLines.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -8,13 +9,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -73,15 +71,7 @@ void CardTitleField::setText(const QString& text)
 
 int CardTitleField::shownLines() const
 {
-    // The lines of every paragraph as laid out at the editor's width (asking
-    // for a paragraph's bounds lays it out if it is not yet).
-    QTextDocument* document = m_edit->document();
-    int lines = 0;
-    for (QTextBlock block = document->begin(); block.isValid() && lines < maxLines; block = block.next()) {
-        document->documentLayout()->blockBoundingRect(block);
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    }
-    return std::clamp(lines, 1, maxLines);
+    return textlines::count(*m_edit->document(), 1, maxLines);
 }
 
 void CardTitleField::fit()

@@ -2,12 +2,12 @@
 #include "app/poll/PollFields.h"
 
 #include "ui/controls/EditorCaption.h"
+#include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/fields/UnitStepper.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -118,9 +118,9 @@ QString PollTitleField::text() const
 
 int PollTitleField::shownLines() const
 {
-    const int lines = int(std::ceil(m_edit->document()->documentLayout()->documentSize().height()
-        / std::max(1, QFontMetrics(m_edit->font()).lineSpacing())));
-    return std::clamp(lines, 1, maxLines);
+    // A plain text editor lays its document out in lines, not pixels: the
+    // wrapped lines of every paragraph are counted.
+    return textlines::count(*m_edit->document(), 1, maxLines);
 }
 
 bool PollTitleField::eventFilter(QObject* watched, QEvent* event)

@@ -5,10 +5,6 @@
 #include "ui/controls/TolvaLineEdit.h"
 
 #include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextLayout>
-
-#include <algorithm>
 
 TextDraft::TextDraft(TolvaLineEdit* editor, const QString& value)
     : QObject(editor)
@@ -76,12 +72,4 @@ void TextDraft::changed()
 {
     if (m_commit->focused() && m_commit->edited() && SettingsEditor::seLive(m_editor))
         save();
-}
-
-int TextDraft::lineCount(const QPlainTextEdit* editor)
-{
-    int lines = 0;
-    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    return lines;
 }

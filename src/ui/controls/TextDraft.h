@@ -31,9 +31,6 @@ public:
     /// The save step: the trimmed text, when it differs from the value.
     void save();
 
-    /// How many lines `editor` lays its text out in (an empty block is a line).
-    static int lineCount(const QPlainTextEdit* editor);
-
 Q_SIGNALS:
     void saved(const QString& value);
 

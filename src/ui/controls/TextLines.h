@@ -6,9 +6,9 @@ class QTextDocument;
 /// for editors that size themselves to it.
 namespace textlines {
 
-/// The lines of every paragraph of `document`, each at least one (an empty
-/// paragraph, the one after a trailing line break, and one not laid out
-/// yet), kept within `least` to `most`.
+/// The lines of every paragraph of `document` as laid out at its width, each
+/// at least one (an empty paragraph, the one after a trailing line break),
+/// kept within `least` to `most`; paragraphs not laid out yet are laid out.
 int count(const QTextDocument& document, int least, int most);
 
 } // namespace textlines

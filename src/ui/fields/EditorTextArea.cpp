@@ -1,6 +1,7 @@
 #include "ui/fields/EditorTextArea.h"
 
 #include "ui/controls/TextDraft.h"
+#include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
@@ -59,15 +60,16 @@ bool EditorTextArea::isFocused() const
 
 int EditorTextArea::shownLines() const
 {
-    return std::clamp(TextDraft::lineCount(m_edit), minLines, maxLines);
+    return textlines::count(*m_edit->document(), minLines, maxLines);
 }
 
 void EditorTextArea::fit()
 {
     const int line = m_edit->fontMetrics().lineSpacing();
     // A scroll bar only once the text outgrows the 8 lines.
-    m_edit->setVerticalScrollBarPolicy(
-        TextDraft::lineCount(m_edit) > maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_edit->setVerticalScrollBarPolicy(textlines::count(*m_edit->document(), 1, maxLines + 1) > maxLines
+            ? Qt::ScrollBarAsNeeded
+            : Qt::ScrollBarAlwaysOff);
     m_edit->setFixedHeight(shownLines() * line + 4);
     setFixedHeight(std::max(minHeight, m_edit->height() + 14));
 }

@@ -1,6 +1,7 @@
 #include "ui/settings/SETextField.h"
 
 #include "ui/controls/TextDraft.h"
+#include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/settings/SEBox.h"
 
@@ -112,7 +113,7 @@ bool SETextArea::isFocused() const
 
 int SETextArea::shownLines() const
 {
-    return std::clamp(TextDraft::lineCount(m_edit), minLines, maxLines);
+    return textlines::count(*m_edit->document(), minLines, maxLines);
 }
 
 void SETextArea::fit()

@@ -25,12 +25,15 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/MarkGlyphs.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -215,6 +218,38 @@ private Q_SLOTS:
         typing->setFocus();
         QTest::qWait(20);
         QVERIFY(!unfocused->editor()->hasFocus());
+    }
+
+    // The title grows a line at a time as it wraps while it is typed, to
+    // four lines; longer text scrolls within them.
+    void titleFieldGrows()
+    {
+        QWidget window;
+        window.resize(240, 400);
+        auto* field = new PollTitleField(QString(), QString(), true, &window);
+        field->setFixedWidth(220);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(field->editor()->hasFocus());
+        const int line = QFontMetrics(field->editor()->font()).lineSpacing();
+        QTRY_COMPARE(field->editor()->height(), line + 2);
+        const auto wrapped = [field] {
+            int lines = 0;
+            QTextDocument* document = field->editor()->document();
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                document->documentLayout()->blockBoundingRect(block); // laid out at the field's width
+                lines += block.layout()->lineCount();
+            }
+            return lines;
+        };
+        QTest::keyClicks(field->editor(), u"Lunch"_s);
+        int lines = 1;
+        for (int words = 0; lines <= PollTitleField::maxLines && words < 200; ++words) {
+            QTest::keyClicks(field->editor(), u" with the team"_s);
+            QTRY_COMPARE(field->editor()->height(), std::min(wrapped(), PollTitleField::maxLines) * line + 2);
+            lines = wrapped();
+        }
+        QCOMPARE_GT(lines, PollTitleField::maxLines);
     }
 
     // ---- Controls to patches ----
