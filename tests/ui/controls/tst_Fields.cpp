@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "ui/controls/SettingsEditor.h"
+#include "ui/controls/TextDraft.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLabel.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -354,6 +356,58 @@ private Q_SLOTS:
         QVERIFY(saves.values.isEmpty());
         QCOMPARE(stepper->width(), 82);
         QCOMPARE(stepper->height(), 28);
+    }
+
+    // One rule for a one-line field and a text area: the window losing
+    // activation is no focus loss (the typed text waits, the focus comes
+    // back to it); a context menu neither; the focus going elsewhere saves.
+    void draftFocusLoss_data()
+    {
+        QTest::addColumn<bool>("area");
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<QStringList>("saved");
+        const QStringList none;
+        const QStringList typed { u"Lunch"_s };
+        for (const bool area : { false, true }) {
+            const char* kind = area ? "text area" : "one line";
+            QTest::addRow("%s, window deactivated", kind) << area << Qt::ActiveWindowFocusReason << none;
+            QTest::addRow("%s, context menu", kind) << area << Qt::PopupFocusReason << none;
+            QTest::addRow("%s, focus moved", kind) << area << Qt::TabFocusReason << typed;
+            QTest::addRow("%s, clicked elsewhere", kind) << area << Qt::MouseFocusReason << typed;
+        }
+    }
+    void draftFocusLoss()
+    {
+        QFETCH(bool, area);
+        QFETCH(Qt::FocusReason, reason);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* line = new TolvaLineEdit(QString());
+        auto* text = new QPlainTextEdit;
+        layout->addWidget(area ? static_cast<QWidget*>(text) : line);
+        TextDraft* draft = area ? new TextDraft(text, u"Lunc"_s) : new TextDraft(line, u"Lunc"_s);
+        QStringList saved;
+        connect(draft, &TextDraft::saved, this, [&saved](const QString& value) { saved.append(value); });
+        QWidget* editor = area ? static_cast<QWidget*>(text) : line;
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(editor, &in);
+        if (area)
+            text->setPlainText(u"Lunch"_s);
+        else
+            line->setText(u"Lunch"_s);
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(editor, &out);
+        QTEST(saved, "saved");
+        QCOMPARE(draft->focused(), saved.isEmpty());
+        if (!saved.isEmpty())
+            return;
+        // Back in the window (or out of the menu), the edit goes on, and
+        // leaving the field then saves it.
+        QFocusEvent back(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(editor, &back);
+        QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(editor, &away);
+        QCOMPARE(saved, QStringList { u"Lunch"_s });
     }
 };
 
