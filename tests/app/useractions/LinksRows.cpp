@@ -364,7 +364,8 @@ void addLinksRows(const Row& row)
             linkspage::close(s);
         });
 
-    // Without polls the group still shows, with a line that creates one.
+    // Without polls the group still shows, with a line that only says so: a
+    // click on it makes no poll; the group's add button does.
     row(
         "links page without polls",
         [](Scene& s) {
@@ -376,7 +377,11 @@ void addLinksRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(sheet->noPolls()->isVisible(), 10'000);
             sheet->verticalScrollBar()->setValue(sheet->verticalScrollBar()->maximum());
             s.pictureBothSchemes(u"links-page-no-polls"_s);
-            endtoend::click(sheet->noPolls());
+            s.clickThrough(sheet->noPolls());
+            QTest::qWait(300);
+            QCOMPARE(WindowModal::shared().state(), WindowModal::State::Closed);
+            sheet->ensureWidgetVisible(sheet->pollsGroup()->addButton());
+            endtoend::click(sheet->pollsGroup()->addButton());
         },
         [](Scene& s) {
             // The new-poll question: named and backed out of.
