@@ -903,8 +903,8 @@ QCoro::Task<void> BookingDetailView::runDelete(
     if (!questions)
         co_return;
     QList<ModalButton> buttons { ModalButton(u"Cancel"_s), ModalButton(u"Delete"_s, ModalButtonKind::destructive) };
-    // The tell switch decides whether the client hears of it: the question says which.
-    const QString message = notify ? u"The client will be told."_s : u"They won’t be told."_s;
+    // The booking's title under the question, and nothing more.
+    const std::optional<QString> message;
     const std::optional<int> answer
         = co_await questions->ask(u"Delete Booking?"_s, u"“"_s + title + u"”"_s, message, true, buttons);
     if (answer != 1 || !view)
