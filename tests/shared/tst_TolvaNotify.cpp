@@ -5,8 +5,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;

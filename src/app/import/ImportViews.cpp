@@ -457,6 +457,8 @@ QWidget* OpenedView::buildLink(const QString& url)
     auto* column = bareColumn(holder, 14);
     auto* link = label(CalendarSubscription::shownAddress(url), callout(), ink());
     link->setObjectName(u"link"_s);
+    // It can be selected and copied.
+    link->setSelectable(true);
     // At most three lines of a long link.
     link->setMaximumHeight(QFontMetrics(callout()).lineSpacing() * 3);
     column->addWidget(link);
@@ -927,8 +929,12 @@ void SubscriptionsView::buildRows()
         connect(remove, &QAbstractButton::clicked, this, [this, id = subscription.id] { this->remove(id); });
         top->addWidget(remove);
         lines->addLayout(top);
-        lines->addWidget(
-            label(subscription.shownAddress(), TolvaFont::caption(), secondary(), TolvaLabel::Lines::OneCut));
+        // The address can be selected and copied.
+        auto* address
+            = label(subscription.shownAddress(), TolvaFont::caption(), secondary(), TolvaLabel::Lines::OneCut);
+        address->setObjectName(u"address:"_s + subscription.id);
+        address->setSelectable(true);
+        lines->addWidget(address);
         if (subscription.error)
             lines->addWidget(label(*subscription.error, TolvaFont::caption(), red()));
         m_rows->addWidget(row);

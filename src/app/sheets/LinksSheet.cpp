@@ -21,7 +21,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -12,14 +12,19 @@
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(TolvaLabel::Lines)
 
 namespace {
 
@@ -356,6 +361,72 @@ private Q_SLOTS:
         QVERIFY(saves.values.isEmpty());
         QCOMPARE(stepper->width(), 82);
         QCOMPARE(stepper->height(), 28);
+    }
+
+    // The selectable label draws as the plain one until something is
+    // selected, selects by dragging and copies with Ctrl+C; a cut line's
+    // selection reaching the ellipsis copies the whole text.
+    void selectableLabel_data()
+    {
+        QTest::addColumn<TolvaLabel::Lines>("lines");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        const QString link = u"webcal://feeds.example.org/calendars/team-a/events.ics?key=abcdef"_s;
+        QTest::newRow("one line") << TolvaLabel::Lines::OneWhole << 0 << u"https://x.org/a.ics"_s;
+        QTest::newRow("wrapped") << TolvaLabel::Lines::Wrapped << 120 << u"the link to team A's shared calendar"_s;
+        QTest::newRow("cut") << TolvaLabel::Lines::OneCut << 90 << link;
+    }
+    void selectableLabel()
+    {
+        QFETCH(TolvaLabel::Lines, lines);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        const TolvaLabel::Ink ink = [](const TolvaPalette& palette) { return palette.caption(); };
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* plain = new TolvaLabel(text, QApplication::font(), ink, lines);
+        auto* selectable = new TolvaLabel(text, QApplication::font(), ink, lines);
+        selectable->setSelectable(true);
+        layout->addWidget(plain);
+        layout->addWidget(selectable);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize size(width ? width : plain->sizeHint().width(), plain->heightForWidth(width ? width : 400));
+        for (TolvaLabel* label : { plain, selectable })
+            label->setFixedSize(lines == TolvaLabel::Lines::Wrapped ? size : QSize(size.width(), plain->height()));
+        QCoreApplication::processEvents();
+        QCOMPARE(selectable->grab().toImage(), plain->grab().toImage());
+
+        const auto drag = [](TolvaLabel* label, QPoint from, QPoint to) {
+            QTest::mousePress(label, Qt::LeftButton, {}, from);
+            QMouseEvent move(
+                QEvent::MouseMove, QPointF(to), label->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(label, &move);
+            QTest::mouseRelease(label, Qt::LeftButton, {}, to);
+        };
+        const QPoint start(0, 2);
+        const QPoint past(selectable->width() + 10, selectable->height() + 10);
+        QGuiApplication::clipboard()->clear();
+        drag(plain, start, past);
+        QTest::keyClick(plain, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(plain->selectedText(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+
+        drag(selectable, start, past);
+        QCOMPARE(selectable->selectedText(), text);
+        QVERIFY(selectable->grab().toImage() != plain->grab().toImage());
+        QTest::keyClick(selectable, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        // Part of it: from the start to the middle of the first line.
+        drag(selectable, start, QPoint(selectable->width() / 2, 2));
+        const QString part = selectable->selectedText();
+        QVERIFY(!part.isEmpty() && part.size() < text.size());
+        QVERIFY(text.startsWith(part));
+        // Ctrl+A takes it all again; a new text drops the selection.
+        QTest::keyClick(selectable, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(selectable->selectedText(), text);
+        selectable->setText(text + u"!"_s);
+        QCOMPARE(selectable->selectedText(), QString());
     }
 
     // One rule for a one-line field and a text area: the window losing
