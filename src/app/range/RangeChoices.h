@@ -32,6 +32,9 @@ public:
     /// and its box into the panel's frames again (none before a measure, nor
     /// while the list does not show: covered, left or without rows).
     void putFrames();
+    /// The frames of the "New Event" card, its label and its box as last
+    /// measured (kept when the list goes, for the card's morph).
+    const QHash<QString, QRectF>& measuredFrames() const { return m_frames; }
     /// The draft's editor stands over the list: it is off the screen until
     /// `reappear`. A list that showed rows goes as when its rows become none
     /// (its slots preview and its frames go); rows that come back meanwhile

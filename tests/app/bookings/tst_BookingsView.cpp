@@ -442,9 +442,10 @@ private Q_SLOTS:
 
         detail->setTell(false);
         m_questions.answers = { u"Delete"_s };
+        const QString named = u"“"_s + detail->title() + u"”"_s;
         Q_EMIT detail->deleteButton()->clicked();
         QTRY_VERIFY(m_bookings->pages.booking(u"b1"_s).isEmpty());
-        QCOMPARE(m_questions.asked.last().message, u"“"_s + detail->title() + u"”"_s);
+        QCOMPARE(m_questions.asked.last().message, named);
         QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"bookings/b1"_s)).last().rawQuery, u"notify=0"_s);
         QTRY_VERIFY(!view->detail());
         QTRY_VERIFY(!ids(view->finder().found()).contains(u"page:b1"_s));
