@@ -349,6 +349,20 @@ void TolvaLabel::mouseDoubleClickEvent(QMouseEvent* event)
     update();
 }
 
+bool TolvaLabel::event(QEvent* event)
+{
+    // Copy and select-all are the label's own while it holds the focus, as
+    // in a text field, ahead of the window's shortcuts for the same keys.
+    if (m_selectable && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void TolvaLabel::keyPressEvent(QKeyEvent* event)
 {
     if (m_selectable && event->matches(QKeySequence::Copy)) {

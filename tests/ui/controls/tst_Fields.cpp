@@ -12,6 +12,7 @@
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -389,6 +390,12 @@ private Q_SLOTS:
         selectable->setSelectable(true);
         layout->addWidget(plain);
         layout->addWidget(selectable);
+        // The window's own Ctrl+C (an Edit menu's) yields to a selectable label.
+        int windowCopies = 0;
+        auto* windowCopy = new QAction(&window);
+        windowCopy->setShortcut(QKeySequence::Copy);
+        connect(windowCopy, &QAction::triggered, &window, [&windowCopies] { ++windowCopies; });
+        window.addAction(windowCopy);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QSize size(width ? width : plain->sizeHint().width(), plain->heightForWidth(width ? width : 400));
@@ -411,12 +418,14 @@ private Q_SLOTS:
         QTest::keyClick(plain, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(plain->selectedText(), QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        QCOMPARE(windowCopies, 1);
 
         drag(selectable, start, past);
         QCOMPARE(selectable->selectedText(), text);
         QVERIFY(selectable->grab().toImage() != plain->grab().toImage());
         QTest::keyClick(selectable, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        QCOMPARE(windowCopies, 1);
         // Part of it: from the start to the middle of the first line.
         drag(selectable, start, QPoint(selectable->width() / 2, 2));
         const QString part = selectable->selectedText();
