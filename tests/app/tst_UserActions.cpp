@@ -30,6 +30,7 @@
 #include "app/panel/PanelGrabStrip.h"
 #include "canvas/LayerDump.h"
 #include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 
 #include <QClipboard>
 #include <QRegularExpression>
@@ -87,7 +88,7 @@ QStringList texts(QWidget* view, const QString& name = {})
 /// Selects the whole of `label` with the pointer, from its first line's
 /// start to its last line's end, through the window, and copies it with
 /// Ctrl+C: what the clipboard then holds.
-QString dragAndCopy(Scene& s, TolvaLabel* label)
+QString dragAndCopy(Scene& s, TolvaSelectableLabel* label)
 {
     if (!label)
         return u"(no label)"_s;
@@ -1415,7 +1416,7 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY_WITH_TIMEOUT(imports::opened(s) && imports::opened(s)->loaded(), 10'000);
             OpenedView* view = imports::opened(s);
             QTest::qWait(350); // the sheet's entrance is over
-            QCOMPARE(imports::dragAndCopy(s, view->findChild<TolvaLabel*>(u"link"_s)),
+            QCOMPARE(imports::dragAndCopy(s, view->findChild<TolvaSelectableLabel*>(u"link"_s)),
                 u"webcal://feeds.example.org/Copy%20Me.ics"_s);
             imports::click(view->button(u"Cancel"_s));
             QTRY_VERIFY(!imports::opened(s));
@@ -1428,7 +1429,7 @@ void UserActionsTest::userActions_data()
             QTRY_COMPARE_WITH_TIMEOUT(manager->subscriptions().size(), 1, 10'000);
             QTRY_COMPARE(manager->running(), 0);
             QTest::qWait(350);
-            QCOMPARE(imports::dragAndCopy(s, manager->findChild<TolvaLabel*>(u"address:copied"_s)),
+            QCOMPARE(imports::dragAndCopy(s, manager->findChild<TolvaSelectableLabel*>(u"address:copied"_s)),
                 u"https://feeds.example.org/team.ics"_s);
             imports::click(manager->button(u"Done"_s));
             QTRY_VERIFY(!s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));

@@ -1,15 +1,9 @@
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/TextFit.h"
 
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <cmath>
@@ -44,7 +38,7 @@ void TolvaLabel::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    m_anchor = m_cursor = 0;
+    textChanged();
     updateGeometry();
     update();
 }
@@ -112,10 +106,6 @@ void TolvaLabel::showEvent(QShowEvent* event)
 void TolvaLabel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // A new width cuts or wraps the text elsewhere: a selection made on the
-    // old lines goes.
-    if (m_selectable && event->oldSize().width() != event->size().width())
-        clearSelection();
     if (m_lines == Lines::Wrapped && event->oldSize().width() != event->size().width()
         && heightForWidth(event->oldSize().width()) != heightForWidth(event->size().width()))
         updateGeometry();
@@ -160,14 +150,14 @@ void TolvaLabel::paintEvent(QPaintEvent*)
             TextFit::checkHeight(this, m_text, heightForWidth(width()), height());
         TextFit::checkUncovered(this, m_text, drawnBox());
     }
-    if (m_selectable) {
+    if (laidOutByHand()) {
         // Laid out by hand, as the plain paint lays it, so that the selection
         // can be drawn behind the very glyphs it covers.
         QTextLayout layout;
         const QPointF offset = layOut(layout);
         QList<QTextLayout::FormatRange> selections;
-        const int from = std::min(m_anchor, m_cursor);
-        const int to = std::max(m_anchor, m_cursor);
+        const int from = selectionStart();
+        const int to = selectionEnd();
         if (to > from) {
             QTextLayout::FormatRange selected;
             selected.start = from;
@@ -188,19 +178,6 @@ void TolvaLabel::paintEvent(QPaintEvent*)
     const QString shown
         = m_lines == Lines::OneCut ? painter.fontMetrics().elidedText(m_text, Qt::ElideRight, width()) : m_text;
     painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shown);
-}
-
-void TolvaLabel::setSelectable(bool selectable)
-{
-    if (selectable == m_selectable)
-        return;
-    m_selectable = selectable;
-    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
-    if (selectable)
-        setCursor(Qt::IBeamCursor);
-    else
-        unsetCursor();
-    clearSelection();
 }
 
 QString TolvaLabel::shownText() const
@@ -256,146 +233,4 @@ int TolvaLabel::positionAt(const QPointF& at) const
             return line.xToCursor(local.x());
     }
     return int(layout.text().size());
-}
-
-QString TolvaLabel::selectedText() const
-{
-    const int from = std::min(m_anchor, m_cursor);
-    const int to = std::max(m_anchor, m_cursor);
-    if (to <= from)
-        return {};
-    const QString shown = shownText();
-    // A cut line stands for its whole text from the ellipsis on.
-    if (shown != m_text && to >= shown.size())
-        return m_text.mid(std::min(from, int(shown.size()) - 1));
-    return shown.mid(from, to - from);
-}
-
-void TolvaLabel::selectAll()
-{
-    if (!m_selectable)
-        return;
-    m_anchor = 0;
-    m_cursor = int(shownText().size());
-    update();
-}
-
-void TolvaLabel::copy() const
-{
-    const QString selected = selectedText();
-    if (!selected.isEmpty())
-        QGuiApplication::clipboard()->setText(selected);
-}
-
-void TolvaLabel::clearSelection()
-{
-    if (m_anchor == m_cursor)
-        return;
-    m_anchor = m_cursor = 0;
-    update();
-}
-
-void TolvaLabel::mousePressEvent(QMouseEvent* event)
-{
-    if (!m_selectable || event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    m_anchor = m_cursor = positionAt(event->position());
-    m_dragging = true;
-    update();
-}
-
-void TolvaLabel::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_dragging) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    m_cursor = positionAt(event->position());
-    update();
-}
-
-void TolvaLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_dragging) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    m_dragging = false;
-    m_cursor = positionAt(event->position());
-    update();
-}
-
-void TolvaLabel::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (!m_selectable || event->button() != Qt::LeftButton) {
-        QWidget::mouseDoubleClickEvent(event);
-        return;
-    }
-    // A double click selects the word under the pointer.
-    const QString shown = shownText();
-    const int at = positionAt(event->position());
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
-    words.setPosition(at);
-    qsizetype start = at;
-    if (!(words.isAtBoundary() && (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)))
-        start = words.toPreviousBoundary();
-    words.setPosition(at);
-    const qsizetype end = words.toNextBoundary();
-    m_anchor = int(std::max<qsizetype>(start, 0));
-    m_cursor = int(end < 0 ? shown.size() : end);
-    m_dragging = false;
-    update();
-}
-
-bool TolvaLabel::event(QEvent* event)
-{
-    // Copy and select-all are the label's own while it holds the focus, as
-    // in a text field, ahead of the window's shortcuts for the same keys.
-    if (m_selectable && event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
-            event->accept();
-            return true;
-        }
-    }
-    return QWidget::event(event);
-}
-
-void TolvaLabel::keyPressEvent(QKeyEvent* event)
-{
-    if (m_selectable && event->matches(QKeySequence::Copy)) {
-        copy();
-        event->accept();
-        return;
-    }
-    if (m_selectable && event->matches(QKeySequence::SelectAll)) {
-        selectAll();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TolvaLabel::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    // Its own context menu keeps the selection it copies.
-    if (event->reason() != Qt::PopupFocusReason)
-        clearSelection();
-}
-
-void TolvaLabel::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (!m_selectable) {
-        QWidget::contextMenuEvent(event);
-        return;
-    }
-    event->accept();
-    QMenu menu(this);
-    QAction* copying = menu.addAction(QStringLiteral("Copy"), this, [this] { copy(); });
-    copying->setShortcut(QKeySequence::Copy);
-    copying->setEnabled(!selectedText().isEmpty());
-    menu.exec(event->globalPos());
 }

@@ -31,55 +31,40 @@ public:
     void setFontStyle(const QFont& font);
     QColor ink() const;
 
-    /// The selectable variant: the pointer selects text (drawn in the
-    /// palette's selection colours, the look otherwise the same), and the
-    /// selection goes to the clipboard with Ctrl+C or the "Copy" of its
-    /// context menu; Ctrl+A selects the whole text. A cut line's selection
-    /// that reaches its ellipsis copies the text to its end.
-    void setSelectable(bool selectable);
-    bool isSelectable() const { return m_selectable; }
-    /// The selected part of the text (empty without a selection).
-    QString selectedText() const;
-    void selectAll();
-    /// Puts the selection on the clipboard (nothing without a selection).
-    void copy() const;
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return m_lines == Lines::Wrapped; }
     int heightForWidth(int width) const override;
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    /// For a variant that draws a selection: the text is then laid out by
+    /// hand (`layOut`), exactly as the plain paint places it, with the part
+    /// from `selectionStart` to `selectionEnd` of the shown text drawn in
+    /// the selection colours.
+    virtual bool laidOutByHand() const { return false; }
+    virtual int selectionStart() const { return 0; }
+    virtual int selectionEnd() const { return 0; }
+    /// Called when the text changes.
+    virtual void textChanged() { }
+    Lines lines() const { return m_lines; }
+    /// The text as drawn: a cut line ends in its ellipsis.
+    QString shownText() const;
+    /// The shown text laid out as the plain paint places it; the offset to
+    /// draw it at.
+    QPointF layOut(QTextLayout& layout) const;
+    /// The position in the shown text under `at`.
+    int positionAt(const QPointF& at) const;
 
 private:
     /// The rectangle the text's line or lines take in the label.
     QRectF drawnBox() const;
-    /// The text as drawn: a cut line ends in its ellipsis.
-    QString shownText() const;
-    /// The shown text laid out as the plain paint places it, and the offset
-    /// to draw it at.
-    QPointF layOut(QTextLayout& layout) const;
-    /// The position in the shown text under `at`.
-    int positionAt(const QPointF& at) const;
-    void clearSelection();
 
     QString m_text;
     Ink m_ink;
     Lines m_lines;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    bool m_selectable = false;
-    bool m_dragging = false;
-    int m_anchor = 0;
-    int m_cursor = 0;
 };

@@ -16,6 +16,7 @@
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/settings/SESelect.h"
@@ -195,7 +196,7 @@ private Q_SLOTS:
         auto model = connectedModel();
         OpenedView* view = show(*model, Opened(Opened::Link { link }));
         QTRY_VERIFY(view->loaded());
-        const auto selectAndCopy = [](TolvaLabel* label) {
+        const auto selectAndCopy = [](TolvaSelectableLabel* label) {
             QGuiApplication::clipboard()->clear();
             const QRect box = label->rect();
             QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, box.center().y()));
@@ -206,9 +207,8 @@ private Q_SLOTS:
             QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
             return QGuiApplication::clipboard()->text();
         };
-        auto* shown = view->findChild<TolvaLabel*>(u"link"_s);
+        auto* shown = view->findChild<TolvaSelectableLabel*>(u"link"_s);
         QVERIFY(shown);
-        QVERIFY(shown->isSelectable());
         QCOMPARE(selectAndCopy(shown), link);
 
         m_imports->setSubscriptions({ QJsonObject {
@@ -217,9 +217,8 @@ private Q_SLOTS:
         m_views.emplace_back(manager);
         manager->show();
         QTRY_COMPARE(manager->subscriptions().size(), 1);
-        auto* address = manager->findChild<TolvaLabel*>(u"address:s1"_s);
+        auto* address = manager->findChild<TolvaSelectableLabel*>(u"address:s1"_s);
         QVERIFY(address);
-        QVERIFY(address->isSelectable());
         QCOMPARE(selectAndCopy(address), u"https://x.org/a.ics"_s);
     }
 

@@ -5,6 +5,7 @@
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 #include "ui/controls/TolvaStepper.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/controls/TolvaValueField.h"
@@ -12,6 +13,7 @@
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -386,8 +388,7 @@ private Q_SLOTS:
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* plain = new TolvaLabel(text, QApplication::font(), ink, lines);
-        auto* selectable = new TolvaLabel(text, QApplication::font(), ink, lines);
-        selectable->setSelectable(true);
+        auto* selectable = new TolvaSelectableLabel(text, QApplication::font(), ink, lines);
         layout->addWidget(plain);
         layout->addWidget(selectable);
         // The window's own Ctrl+C (an Edit menu's) yields to a selectable label.
@@ -399,10 +400,15 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QSize size(width ? width : plain->sizeHint().width(), plain->heightForWidth(width ? width : 400));
-        for (TolvaLabel* label : { plain, selectable })
+        for (TolvaLabel* label : { plain, static_cast<TolvaLabel*>(selectable) })
             label->setFixedSize(lines == TolvaLabel::Lines::Wrapped ? size : QSize(size.width(), plain->height()));
         QCoreApplication::processEvents();
         QCOMPARE(selectable->grab().toImage(), plain->grab().toImage());
+        // A reader hears its text.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(selectable);
+        QVERIFY(read);
+        QCOMPARE(read->role(), QAccessible::StaticText);
+        QCOMPARE(read->text(QAccessible::Name), text);
 
         const auto drag = [](TolvaLabel* label, QPoint from, QPoint to) {
             QTest::mousePress(label, Qt::LeftButton, {}, from);
@@ -416,7 +422,6 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         drag(plain, start, past);
         QTest::keyClick(plain, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(plain->selectedText(), QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
         QCOMPARE(windowCopies, 1);
 
