@@ -1,31 +1,46 @@
-// A long session replayed at a fast pace, for the memory it keeps: the whole
-// application (model, window, canvas, inspector) signed in to the demo server,
-// another client changing the server's events (adds, moves, renames,
-// deletions) told through the live stream and read from the change feed, and
-// the user acting on every turn (weeks forward and back, far weeks, a click on
-// an event, a rename and its undo, the inspector closed, fewer days and back).
+// A long session with a large calendar, replayed at a fast pace, for the
+// memory it keeps: the whole application (model, window, canvas, inspector)
+// signed in to the demo server holding 5,000 more events (100 a week, 25
+// weeks either side of this one), a key every 3 s of the session's time
+// moving within eight weeks of today (a week forward or back, now and then
+// today), and another client's change every 10 s (adds, moves, renames,
+// deletions) told through the live stream and read from the change feed.
 //
-// Every `TOLVA_BENCH_SAMPLE` turns it prints the resident memory
-// (/proc/self/statm), the heap in use (mallinfo2) and the resident memory
-// after giving the allocator's free pages back (malloc_trim), with the sizes
-// of the kept structures that grow with a session. The counters compare the
-// end with the sample after the warm-up: growth that survives the trim is
-// kept memory, growth the trim gives back is the allocator's. The goal is the
-// heap flat after the warm-up less the caches of what is shown, which have
-// bounds of their own: `heap_less_caches_growth_mb_per_1000` (the heap less
-// the tiles and the subtree pictures held) at most 0.5 MB a 1,000 turns.
+// The session's time is the application's clock (`Clock::shared()`), run
+// `TOLVA_BENCH_SPEED` times faster than the wall clock (default 10): every
+// "now" and every timer of the shared clock (the live stream's, the feed's,
+// the reminders', the notifications' loops) sees the session's time, so a
+// 30-minute session takes 3 minutes. The two caches that age by the steady
+// clock instead (the canvas's tiles and spare boxes, let go after two unused
+// minutes) are given ages divided by the same speed, so they too hold what
+// two minutes of the session drew. What the replay does not speed up: the
+// animations (the frame clock's), which are over within a key, and Qt's own
+// timers (a thread pool's expiry of idle threads, idle connections).
 //
-// TOLVA_BENCH_TURNS (default 2,000), TOLVA_BENCH_TURN_MS (default 150): the
-// turns and their pace (a real 20-minute session of an action every 3 s and
-// 300 server changes is some 400 turns). TOLVA_BENCH_QUICK_EXIT=1 ends the
-// process at the last sample without tearing the application down, so that
-// under heaptrack what is left is what the session kept.
+// Every `TOLVA_BENCH_SAMPLE_MINUTES` (default 1) of the session it shows
+// this week (the key "T"), settles, and reads the resident memory
+// (/proc/self/statm) as a system monitor shows it, the pages of it backed by no
+// file, the heap in use (mallinfo2), the events loaded and the sizes of the
+// caches that grow with a session. The counters compare the end with the
+// sample at ten minutes (`rss_growth_mb_per_10min`) and as the trend over
+// every sample from then on (`rss_slope_mb_per_10min`, least squares): the
+// goal is that trend under 2 MB per 10 minutes.
+// TOLVA_BENCH_TRIM=1 also reads the pages backed by no file after the
+// allocator gave its free pages back (malloc_trim), which changes what the
+// later samples read, so it is off by default.
+//
+// TOLVA_BENCH_MINUTES (default 30): the session's length.
+// TOLVA_BENCH_QUICK_EXIT=1 ends the process at the last sample without
+// tearing the application down, so that under heaptrack what is left is what
+// the session kept.
 
 #include "EndToEndSupport.h"
+#include "StartEvents.h"
 
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
+#include "base/Clock.h"
 #include "base/Defaults.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerRenderer.h"
@@ -34,32 +49,43 @@
 #include "fakeserver/FakeServer.h"
 #include "model/core/CalendarModel.h"
 #include "model/details/EventDetailsSection.h"
-#include "model/grid/GridEditsSection.h"
 #include "model/live/LiveSection.h"
-#include "model/navigation/NavigationSection.h"
 #include "model/undo/UndoSection.h"
 #include "shared/AppProfile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
+
+constexpr int kEvents = 5000;
+constexpr int kWeeks = 50;
+constexpr int kReach = 8; ///< weeks either side of today the user moves within
+constexpr std::chrono::milliseconds kKeyEvery = 3s;
+constexpr std::chrono::milliseconds kChangeEvery = 10s;
 
 int fromEnvironment(const char* name, int fallback)
 {
@@ -67,6 +93,35 @@ int fromEnvironment(const char* name, int fallback)
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok && value > 0 ? value : fallback;
 }
+
+/// The shared clock at `speed` times the wall clock's pace from the moment it
+/// is made: "now" runs that much faster, and a timer's delay is that much
+/// shorter on the system's timers.
+class FastClock final : public Clock {
+public:
+    explicit FastClock(int speed)
+        : m_start(Clock::system().now())
+        , m_speed(speed)
+    {
+        m_running.start();
+    }
+
+    QDateTime now() const override { return m_start.addMSecs(elapsed().count()); }
+    std::unique_ptr<ClockTimer> schedule(std::chrono::milliseconds delay, std::function<void()> action) override
+    {
+        return Clock::system().schedule(wall(delay), std::move(action));
+    }
+
+    /// The session's time since the start.
+    std::chrono::milliseconds elapsed() const { return std::chrono::milliseconds(m_running.elapsed() * m_speed); }
+    /// How long `session` of the session's time takes on the wall clock.
+    std::chrono::milliseconds wall(std::chrono::milliseconds session) const { return session / m_speed; }
+
+private:
+    QDateTime m_start;
+    QElapsedTimer m_running;
+    int m_speed;
+};
 
 /// Resident memory, and of it the pages backed by no file (the heap, the
 /// pictures): the libraries' pages come and go with the machine's memory.
@@ -84,25 +139,27 @@ std::pair<double, double> residentMb()
 }
 
 struct Sample {
-    int turn = 0;
+    double minute = 0; ///< of the session
     double rss = 0; ///< resident
     double anon = 0; ///< of it backed by no file, as the allocator left it
     double heap = 0; ///< in use on the heap (small blocks and mapped ones)
-    double trimmed = 0; ///< backed by no file, after the allocator gave its free pages back
+    double trimmed = 0; ///< backed by no file, after the allocator gave its free pages back (when asked)
     double tiles = 0; ///< of the heap, the canvas's tiles (a cache of its own budget)
     double pictures = 0; ///< of the heap, the subtree pictures the renderer holds
     qsizetype pictureCount = 0;
 };
 
-Sample sample(int turn)
+Sample sample(double minute, bool trim)
 {
     Sample s;
-    s.turn = turn;
+    s.minute = minute;
     std::tie(s.rss, s.anon) = residentMb();
     const struct mallinfo2 info = mallinfo2();
     s.heap = double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-    malloc_trim(0);
-    s.trimmed = residentMb().second;
+    if (trim) {
+        malloc_trim(0);
+        s.trimmed = residentMb().second;
+    }
     s.tiles = double(LayerTiles::bytesKept()) / (1024.0 * 1024.0);
     const auto [count, bytes] = LayerRenderer::picturesHeld();
     s.pictureCount = count;
@@ -115,9 +172,19 @@ QString isoUtc(const QDateTime& instant)
     return instant.toUTC().toString(Qt::ISODateWithMs);
 }
 
-/// Another client of the same account: adds events over the weeks around
-/// today, moves, renames and deletes them, and tells each change on the live
-/// stream as that client's.
+/// The large calendar: 5,000 events, 100 a week over 50 weeks around this one.
+QList<QJsonObject> largeCalendar()
+{
+    QList<QJsonObject> events;
+    for (startevents::Week& week : startevents::weeks(kEvents, kWeeks, u"work"_s, u"home"_s))
+        for (auto& [start, event] : week.events)
+            events.append(std::move(event));
+    return events;
+}
+
+/// Another client of the same account: adds events over the weeks the user
+/// moves in, moves, renames and deletes them and the calendar's own, and
+/// tells each change on the live stream as that client's.
 class OtherClient {
 public:
     OtherClient(FakeServer& server, DemoServer& demo)
@@ -133,38 +200,42 @@ public:
         const int kind = m_live.size() < 40 ? 0 : m_live.size() > 60 ? 3 : int(m_random.bounded(4));
         if (kind == 0 || m_live.isEmpty()) {
             const QString id = u"other-%1"_s.arg(++m_made);
-            const QDate day = QDate::currentDate().addDays(int(m_random.bounded(-42, 43)));
+            const QDate day = QDate::currentDate().addDays(int(m_random.bounded(-7 * kReach, 7 * kReach + 1)));
             const QDateTime start(day, QTime(8 + int(m_random.bounded(9)), 15 * int(m_random.bounded(4))));
             put(QJsonObject { { u"calendarId"_s, u"work"_s }, { u"calendar"_s, u"Work"_s },
                 { u"title"_s, u"Other client's event %1"_s.arg(m_made) }, { u"start"_s, isoUtc(start) },
                 { u"end"_s, isoUtc(start.addSecs(1800 + 900 * int(m_random.bounded(4)))) }, { u"allDay"_s, false },
                 { u"eventId"_s, id } });
             m_live.append(id);
-        } else {
+        } else if (kind == 3) {
             const QString id = m_live.at(int(m_random.bounded(int(m_live.size()))));
+            m_demo.dropEvent(id);
+            m_live.removeOne(id);
+            m_server.notice({ u"events"_s }, u"other-client"_s, QString::number(m_demo.feedCursor()));
+        } else {
+            // Its own events, or every other time one of the calendar's within the user's weeks.
+            const QString id = m_random.bounded(2) == 0
+                ? m_live.at(int(m_random.bounded(int(m_live.size()))))
+                : u"e%1"_s.arg(
+                    kEvents / 2 + int(m_random.bounded(-kEvents / kWeeks * kReach, kEvents / kWeeks * kReach)));
             QJsonObject event = m_demo.event(id);
+            if (event.isEmpty())
+                return;
             if (kind == 1) {
                 const qint64 by = 3600 * qint64(m_random.bounded(-30, 31));
                 event.insert(u"start"_s,
                     isoUtc(QDateTime::fromString(event.value(u"start"_s).toString(), Qt::ISODate).addSecs(by)));
                 event.insert(
                     u"end"_s, isoUtc(QDateTime::fromString(event.value(u"end"_s).toString(), Qt::ISODate).addSecs(by)));
-                put(event);
-            } else if (kind == 2) {
-                event.insert(u"title"_s, u"Renamed by the other client %1"_s.arg(++m_renames));
-                put(event);
             } else {
-                m_demo.dropEvent(id);
-                m_live.removeOne(id);
-                m_server.notice({ u"events"_s }, u"other-client"_s, QString::number(m_demo.feedCursor()));
+                event.insert(u"title"_s, u"Renamed by the other client %1"_s.arg(++m_renames));
             }
+            put(event);
         }
         ++m_changes;
     }
 
     int changes() const { return m_changes; }
-    const QStringList& live() const { return m_live; }
-    QRandomGenerator& random() { return m_random; }
 
 private:
     void put(const QJsonObject& event)
@@ -182,97 +253,51 @@ private:
     int m_changes = 0;
 };
 
-/// The user: one action a turn, in a round.
+/// The user: a key at a time, a week forward or back within eight weeks of
+/// today, runs of a few weeks one way, and now and then today.
 class User {
 public:
-    User(OVCalendarApp& app, OtherClient& other)
+    explicit User(OVCalendarApp& app)
         : m_app(app)
-        , m_other(other)
+        , m_random(73)
     {
     }
 
-    void act(int turn)
+    void key()
     {
-        CalendarModel& model = m_app.model();
-        switch (turn % 10) {
-        case 0:
-            model.navigation().step(1);
-            break;
-        case 1:
-            clickAnEvent();
-            break;
-        case 2:
-            renameAnEvent();
-            break;
-        case 3:
-            QTest::keyClick(&m_app.window(), Qt::Key_Escape);
-            break;
-        case 4: {
-            // A week further out each round, up to a year either way.
-            m_far = (m_far + 7) % 105;
-            model.go(QDateTime(QDate::currentDate().addDays(7 * (m_far - 52)), QTime(12, 0)));
-            break;
+        if (m_random.bounded(40) == 0) {
+            today();
+            return;
         }
-        case 5:
-            model.navigation().step(-1);
-            break;
-        case 6:
-            if (model.undoHistory().canUndo())
-                model.undoHistory().undo();
-            break;
-        case 7:
-            model.setDayCount(turn % 20 == 7 ? 3 : 7);
-            break;
-        case 8:
-            clickAnEvent();
-            break;
-        default:
-            model.navigation().goToToday();
-            break;
+        if (m_run == 0 || m_week + m_way > kReach || m_week + m_way < -kReach) {
+            m_way = m_week >= kReach ? -1 : m_week <= -kReach ? 1 : (m_random.bounded(2) == 0 ? -1 : 1);
+            m_run = 1 + int(m_random.bounded(6));
         }
+        press(m_way > 0 ? Qt::Key_Right : Qt::Key_Left);
+        m_week += m_way;
+        --m_run;
+        ++m_keys;
     }
+
+    void today()
+    {
+        press(Qt::Key_T);
+        m_week = 0;
+        m_run = 0;
+        ++m_keys;
+    }
+
+    int keys() const { return m_keys; }
 
 private:
-    CalendarCanvas* canvas() const { return m_app.window().findChild<CalendarCanvas*>(); }
-
-    void clickAnEvent()
-    {
-        CalendarCanvas* shown = canvas();
-        if (!shown)
-            return;
-        const auto& items = shown->snapshot().events;
-        std::vector<const GridItem*> events;
-        for (const GridItem& item : items)
-            if (item.role == GridItem::Role::Event && item.ref)
-                events.push_back(&item);
-        if (events.empty())
-            return;
-        const GridItem* item = events.at(m_other.random().bounded(int(events.size())));
-        const QRectF frame = shown->viewRect(shown->frameOf(*item));
-        const QPoint at = frame.center().toPoint();
-        if (!shown->rect().contains(at))
-            return;
-        QTest::mouseClick(shown, Qt::LeftButton, {}, at);
-    }
-
-    void renameAnEvent()
-    {
-        CalendarModel& model = m_app.model();
-        const QList<CalendarEvent>& events = model.events();
-        for (int tries = 0; tries < 8 && !events.isEmpty(); ++tries) {
-            const CalendarEvent& event = events.at(int(m_other.random().bounded(int(events.size()))));
-            if (!event.eventId || !event.eventId->startsWith(u"other-"_s))
-                continue;
-            if (const std::optional<EventRef> ref = event.ref())
-                model.gridEdits().rename(*ref, u"Renamed by the user %1"_s.arg(++m_renames));
-            return;
-        }
-    }
+    void press(Qt::Key key) { QTest::keyClick(m_app.window().windowHandle(), key); }
 
     OVCalendarApp& m_app;
-    OtherClient& m_other;
-    int m_far = 0;
-    int m_renames = 0;
+    QRandomGenerator m_random;
+    int m_week = 0;
+    int m_way = 1;
+    int m_run = 0;
+    int m_keys = 0;
 };
 
 void settle(int milliseconds)
@@ -285,9 +310,10 @@ void settle(int milliseconds)
 
 void MemoryOverTime(benchmark::State& state)
 {
-    const int turns = fromEnvironment("TOLVA_BENCH_TURNS", 2000);
-    const int pace = fromEnvironment("TOLVA_BENCH_TURN_MS", 150);
-    const int every = fromEnvironment("TOLVA_BENCH_SAMPLE", 100);
+    const int speed = fromEnvironment("TOLVA_BENCH_SPEED", 10);
+    const int minutes = fromEnvironment("TOLVA_BENCH_MINUTES", 30);
+    const int every = fromEnvironment("TOLVA_BENCH_SAMPLE_MINUTES", 1);
+    const bool trim = qEnvironmentVariableIsSet("TOLVA_BENCH_TRIM");
     for (auto _ : state) {
         FakeServer server;
         if (!server.start()) {
@@ -297,6 +323,7 @@ void MemoryOverTime(benchmark::State& state)
         server.serveCatalogue();
         DemoServer demo(server, QDate::currentDate());
         demo.allowKey(u"bench-key"_s);
+        demo.addListedEvents(largeCalendar());
         server.onAdmin(u"GET"_s, u"live"_s, FakeServer::Reply::stream());
         // Signed in already, as a later start is: the server and its key in the settings.
         {
@@ -304,6 +331,12 @@ void MemoryOverTime(benchmark::State& state)
             standard.set(u"OVServer"_s, server.origin().toString());
             standard.set(u"OVAdminKey"_s, u"bench-key"_s);
         }
+        // The session's time, and the caches that age by the steady clock aged by it too.
+        FastClock clock(speed);
+        Clock::install(&clock);
+        const auto restore = qScopeGuard([] { Clock::install(nullptr); });
+        LayerTiles::setUnusedAge(clock.wall(2min));
+        CalendarCanvas::setSpareBoxAge(clock.wall(2min));
         maincontent::install();
         auto app = std::make_unique<OVCalendarApp>(LaunchOptions {});
         app->delegate().launchFinished();
@@ -319,65 +352,103 @@ void MemoryOverTime(benchmark::State& state)
             return;
         }
         OtherClient other(server, demo);
-        User user(*app, other);
+        User user(*app);
         std::vector<Sample> samples;
-        samples.push_back(sample(0));
-        for (int turn = 1; turn <= turns; ++turn) {
-            if (turn % 4 != 0)
-                other.change();
-            user.act(turn);
-            settle(pace);
-            // The test server's own logs of requests and changes are no part of the program.
-            server.clearRequests();
-            demo.clearChanges();
-            if (turn % every == 0) {
-                // Every sample sees the same view (this week, settled), so
-                // that what the canvas holds for it compares.
-                model.setDayCount(7);
-                model.navigation().goToToday();
-                settle(1000);
-                samples.push_back(sample(turn));
-                const Sample& s = samples.back();
-                const CalendarCanvas* canvas = app->window().findChild<CalendarCanvas*>();
-                std::fprintf(stderr,
-                    "turn %5d  rss %6.1f  anon %6.1f  heap %6.1f  trimmed %6.1f MB  events %4lld  details %3lld"
-                    "  undo %3lld  boxes %4lld  spare %4lld  tiles %5.1f MB  pictures %4lld %5.1f MB  changes %4d\n",
-                    s.turn, s.rss, s.anon, s.heap, s.trimmed, qlonglong(model.events().size()),
-                    qlonglong(model.eventDetails().detailCache().size()),
-                    qlonglong(model.undoHistory().undoStack().size()),
-                    canvas ? qlonglong(canvas->pools().pool.size()) : -1LL,
-                    canvas ? qlonglong(canvas->pools().spareBoxes.size()) : -1LL, s.tiles, qlonglong(s.pictureCount),
-                    s.pictures, other.changes());
+        const std::chrono::milliseconds begun = clock.elapsed();
+        const auto sessionMinute = [&] { return double((clock.elapsed() - begun).count()) / 60'000.0; };
+        samples.push_back(sample(0, trim));
+        std::chrono::milliseconds nextKey = kKeyEvery, nextChange = kChangeEvery;
+        int lateKeys = 0;
+        // Wakes the loop below at least this often while the application has nothing to do.
+        QTimer tick;
+        tick.start(5);
+        for (int next = every; next <= minutes; next += every) {
+            const std::chrono::milliseconds due = std::chrono::minutes(next);
+            while (clock.elapsed() - begun < due) {
+                const std::chrono::milliseconds at = clock.elapsed() - begun;
+                if (at >= nextKey) {
+                    // A key falls due while the last one's work goes on: it waits, as a user would.
+                    if (at - nextKey > kKeyEvery)
+                        ++lateKeys;
+                    user.key();
+                    nextKey += kKeyEvery;
+                }
+                if (at >= nextChange) {
+                    other.change();
+                    nextChange += kChangeEvery;
+                }
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                // The test server's own logs of requests and changes are no part of the program.
+                server.clearRequests();
+                demo.clearChanges();
             }
+            // Every sample sees the same view (this week, settled), so that
+            // what the canvas holds for it compares.
+            user.today();
+            settle(int(clock.wall(5s).count()));
+            while (model.loading())
+                settle(20);
+            samples.push_back(sample(sessionMinute(), trim));
+            // The keys and changes go on from here, a key's time after the sample.
+            const std::chrono::milliseconds resumed = clock.elapsed() - begun;
+            nextKey = std::max(nextKey, resumed + kKeyEvery);
+            nextChange = std::max(nextChange, resumed + kKeyEvery);
+            const Sample& s = samples.back();
+            const CalendarCanvas* canvas = app->window().findChild<CalendarCanvas*>();
+            std::fprintf(stderr,
+                "min %5.1f  rss %6.1f  anon %6.1f  heap %6.1f  trimmed %6.1f MB  events %4lld  details %3lld"
+                "  undo %3lld  boxes %4lld  spare %4lld  tiles %5.1f MB  pictures %4lld %5.1f MB  keys %4d"
+                "  changes %4d\n",
+                s.minute, s.rss, s.anon, s.heap, s.trimmed, qlonglong(model.events().size()),
+                qlonglong(model.eventDetails().detailCache().size()), qlonglong(model.undoHistory().undoStack().size()),
+                canvas ? qlonglong(canvas->pools().pool.size()) : -1LL,
+                canvas ? qlonglong(canvas->pools().spareBoxes.size()) : -1LL, s.tiles, qlonglong(s.pictureCount),
+                s.pictures, user.keys(), other.changes());
         }
-        // The warm-up: the first two fifths of the run (the weeks visited,
-        // the caches filled, the tiles of two minutes ago let go).
-        const Sample& warm = samples.at(std::max<size_t>(1, samples.size() * 2 / 5));
+        // The warm-up: the first ten minutes (the weeks visited, the caches
+        // filled, the tiles of two minutes ago let go).
+        const auto warmAt
+            = std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.minute >= 10; });
+        const Sample& warm = warmAt == samples.end() ? samples.front() : *warmAt;
         const Sample& last = samples.back();
-        const double per = 1000.0 / std::max(1, last.turn - warm.turn);
+        const double per = 10.0 / std::max(1.0, last.minute - warm.minute);
+        // The trend over every sample from the warm one on (least squares), a
+        // steadier reading than its two ends: a sample moves by ±2 MB with
+        // what the last keys left drawn (the tiles of two minutes, the kept
+        // pictures, the week or so more loaded).
+        const auto slope = [&](double Sample::*field) {
+            double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+            for (auto it = warmAt == samples.end() ? samples.begin() : warmAt; it != samples.end(); ++it) {
+                n += 1;
+                sx += it->minute;
+                sy += (*it).*field;
+                sxx += it->minute * it->minute;
+                sxy += it->minute * ((*it).*field);
+            }
+            const double spread = n * sxx - sx * sx;
+            return spread > 0 ? 10.0 * (n * sxy - sx * sy) / spread : 0.0;
+        };
         state.counters["rss_warm_mb"] = warm.rss;
         state.counters["rss_end_mb"] = last.rss;
+        state.counters["rss_growth_mb_per_10min"] = (last.rss - warm.rss) * per;
+        state.counters["rss_slope_mb_per_10min"] = slope(&Sample::rss);
         state.counters["anon_warm_mb"] = warm.anon;
         state.counters["anon_end_mb"] = last.anon;
-        state.counters["anon_growth_mb_per_1000"] = (last.anon - warm.anon) * per;
+        state.counters["anon_growth_mb_per_10min"] = (last.anon - warm.anon) * per;
         state.counters["heap_warm_mb"] = warm.heap;
         state.counters["heap_end_mb"] = last.heap;
-        state.counters["trimmed_warm_mb"] = warm.trimmed;
-        state.counters["trimmed_end_mb"] = last.trimmed;
-        state.counters["heap_growth_mb_per_1000"] = (last.heap - warm.heap) * per;
+        state.counters["heap_growth_mb_per_10min"] = (last.heap - warm.heap) * per;
+        state.counters["heap_slope_mb_per_10min"] = slope(&Sample::heap);
+        if (trim)
+            state.counters["trimmed_growth_mb_per_10min"] = (last.trimmed - warm.trimmed) * per;
         state.counters["tiles_end_mb"] = last.tiles;
         state.counters["pictures_end_mb"] = last.pictures;
-        // What the heap keeps beside the tiles, which fill their budget over a long session.
-        state.counters["heap_less_tiles_growth_mb_per_1000"]
-            = ((last.heap - last.tiles) - (warm.heap - warm.tiles)) * per;
-        // And beside the pictures of what the sample shows: whether a large
-        // container of the week is kept as one at that moment depends on
-        // when it last changed (up to 1 MB either way).
-        state.counters["heap_less_caches_growth_mb_per_1000"]
-            = ((last.heap - last.tiles - last.pictures) - (warm.heap - warm.tiles - warm.pictures)) * per;
-        state.counters["trimmed_growth_mb_per_1000"] = (last.trimmed - warm.trimmed) * per;
+        state.counters["events_end"] = double(model.events().size());
+        state.counters["keys"] = user.keys();
+        // Keys that fell due more than a key's time late: the replay ran faster than the application kept up.
+        state.counters["late_keys"] = lateKeys;
         state.counters["server_changes"] = other.changes();
-        state.counters["turns"] = turns;
+        state.counters["minutes"] = last.minute;
         // Heaptrack runs stop here without tearing the application down, so
         // what it reports as left is what the session kept.
         if (qEnvironmentVariableIsSet("TOLVA_BENCH_QUICK_EXIT")) {

@@ -31,6 +31,9 @@
 //
 // "bench_wholestart --serve [SECONDS [ANSWER_MS]]" runs only the server, for
 // bench/whole-start to time whole starts of two builds against it.
+//
+// Ended by SIGINT, SIGTERM or SIGHUP, it ends the virtual display and the
+// program of the start under way before it goes.
 #include "fakeserver/FakeServer.h"
 
 #include "StartEvents.h"
@@ -56,11 +59,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <sys/types.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -113,6 +119,34 @@ struct ServedEvents {
     mutable QHash<QString, QByteArray> answers;
 };
 
+// ---- The processes started, ended with the benchmark ----
+
+// The virtual display and the program of the start under way, for the signal
+// handler: a benchmark ended by SIGINT or SIGTERM (Ctrl+C, a timeout, a
+// script's kill) runs no destructor, and would leave them running.
+std::atomic<pid_t> g_displayPid { 0 };
+std::atomic<pid_t> g_programPid { 0 };
+
+extern "C" void endStartedAndDie(int signal)
+{
+    // Only what is async-signal-safe: kill, signal and raise.
+    for (const std::atomic<pid_t>* started : { &g_programPid, &g_displayPid })
+        if (const pid_t pid = started->load(); pid > 0)
+            kill(pid, SIGTERM);
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+/// Ends the processes this benchmark started when it is ended by a signal.
+void endStartedOnSignals()
+{
+    struct sigaction action { };
+    action.sa_handler = endStartedAndDie;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP })
+        sigaction(signal, &action, nullptr);
+}
+
 // ---- The display ----
 
 /// A virtual X display of 1600×1000 while it lives; none when Xvfb is missing.
@@ -134,6 +168,7 @@ public:
             m_server.start();
             if (!m_server.waitForStarted(5000))
                 return;
+            g_displayPid = pid_t(m_server.processId());
             for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
                 QThread::msleep(50);
             if (QFileInfo::exists(socket))
@@ -143,6 +178,7 @@ public:
     }
     ~VirtualDisplay()
     {
+        g_displayPid = 0;
         if (m_server.state() == QProcess::NotRunning)
             return;
         m_server.terminate();
@@ -270,6 +306,8 @@ std::optional<StartFigures> startOnce(FakeServer& server, const StartHome& home,
     QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
     clock.start();
     program.start();
+    g_programPid = pid_t(program.processId());
+    const auto forget = qScopeGuard([] { g_programPid = 0; });
     loop.exec();
     if (!boxesMs) {
         std::fprintf(
@@ -436,6 +474,7 @@ BENCHMARK(ProcessStart)
 
 int main(int argc, char** argv)
 {
+    endStartedOnSignals();
     QCoreApplication app(argc, argv);
     // "--serve [SECONDS [ANSWER_MS]]": only the test server with the 5,000
     // events, its address on the first line, for that long (600 s at most,

@@ -2,7 +2,8 @@
 // ignored. Beyond not crashing: a link that reads has an argument unless it
 // is a day, a moment only where it names one, and a server only as an origin
 // (scheme and host, no path, query or user), so a link can't smuggle a
-// path or credentials into the server the application talks to.
+// path or credentials into the server the application talks to; an account
+// only on a day or notification link, and never empty.
 
 #include "model/notifications/AppLink.h"
 
@@ -33,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else if (link->argument.isEmpty()) {
         fuzz::broken("a link reads with an empty argument");
     }
+    if (link->account && link->account->isEmpty())
+        fuzz::broken("a link names an empty account");
+    if (link->account && link->form != AppLink::Form::Day && link->form != AppLink::Form::Notification)
+        fuzz::broken("a link other than a day or a notification names an account");
     if (link->server) {
         const QUrl& server = *link->server;
         if (server.host().isEmpty() || !server.path().isEmpty() || server.hasQuery() || !server.userInfo().isEmpty())

@@ -2,9 +2,13 @@
 // (the first byte picks the file): the keys file and the outbox. Beyond not
 // crashing: a keys file that isn't a JSON object reads as empty and is never
 // overwritten (a write sets its bytes aside whole, then stores the key); an
-// outbox entry that reads, stored again, reads back as the same entry.
+// outbox entry that reads, stored again, reads back as the same entry; an
+// outbox's recorded server names its own server; an outbox that reads,
+// written again by the writer, reads back as the same lists and server.
 
+#include "model/queue/OutboxWriter.h"
 #include "model/queue/QueuedEdit.h"
+#include "model/queue/StoredOutbox.h"
 #include "net/KeysFile.h"
 
 #include "FuzzSupport.h"
@@ -15,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cstddef>
 #include <cstdint>
@@ -56,22 +61,40 @@ void checkKeysFile(const QByteArray& bytes)
     }
 }
 
+QJsonArray storedOf(const QList<QueuedEdit>& edits)
+{
+    QJsonArray entries;
+    for (const QueuedEdit& edit : edits)
+        entries.append(edit.stored());
+    return entries;
+}
+
 void checkOutbox(const QByteArray& bytes)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (!document.isObject())
+    const std::optional<StoredOutbox> outbox = StoredOutbox::read(bytes);
+    if (!outbox)
         return;
-    for (const char* list : { "waiting", "stuck" }) {
-        for (const QJsonValue entry : document.object().value(QLatin1StringView(list)).toArray()) {
-            const std::optional<QueuedEdit> edit = QueuedEdit::fromStored(entry.toObject());
-            if (!edit)
-                continue;
-            const QJsonObject stored = edit->stored();
-            const std::optional<QueuedEdit> again = QueuedEdit::fromStored(stored);
-            if (!again || again->stored() != stored)
-                fuzz::broken("an outbox entry stored again reads otherwise");
-        }
+    for (const QueuedEdit& edit : outbox->waiting + outbox->stuck) {
+        const QJsonObject stored = edit.stored();
+        const std::optional<QueuedEdit> again = QueuedEdit::fromStored(stored);
+        if (!again || again->stored() != stored)
+            fuzz::broken("an outbox entry stored again reads otherwise");
     }
+    // The server record, against the origins it may be compared with.
+    if (outbox->server) {
+        const QUrl recorded(*outbox->server);
+        if (outbox->recordsAnother(recorded))
+            fuzz::broken("an outbox records another server than its own");
+        (void)outbox->recordsAnother(QUrl(QStringLiteral("https://x.example")));
+        (void)StoredOutbox::namesServer(*outbox->server, QUrl(*outbox->server + QStringLiteral("/")));
+    }
+    // Written again as the writer writes it, the file reads back the same.
+    const QString server = outbox->server.value_or(QString());
+    const std::optional<StoredOutbox> again
+        = StoredOutbox::read(OutboxWriter::bytesOf({ {}, outbox->waiting, outbox->stuck, server }));
+    if (!again || storedOf(again->waiting) != storedOf(outbox->waiting)
+        || storedOf(again->stuck) != storedOf(outbox->stuck) || again->server.value_or(QString()) != server)
+        fuzz::broken("an outbox written again reads otherwise");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/core/CalendarModel.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/queue/EditQueueSection.h"
+#include "model/queue/OutboxWriter.h"
 #include "platform/WindowActivation.h"
 
 #include <QAction>
@@ -23,7 +24,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-Q_LOGGING_CATEGORY(lcDelegate, "com.tolva.app")
+Q_LOGGING_CATEGORY(lcDelegate, "com.tolva.app", QtInfoMsg)
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
@@ -84,21 +85,22 @@ void AppDelegate::windowClosed()
     requestQuit(QuitCause::User);
 }
 
-void AppDelegate::open(const QList<QUrl>& urls)
+void AppDelegate::open(const QList<QUrl>& urls, const LaunchToken& token)
 {
     // Only the first of the links and files handed over together is opened:
     // each may ask a question of its own, and the rest are dropped.
-    if (urls.isEmpty())
-        return;
-    const QUrl& url = urls.first();
-    // A link waits for the model, and so does every later one, so the
-    // order given is the order handled.
-    if (!m_model || !m_waiting.isEmpty()) {
-        m_waiting.append(url);
-        return;
+    if (!urls.isEmpty()) {
+        const QUrl& url = urls.first();
+        // A link waits for the model, and so does every later one, so the
+        // order given is the order handled.
+        if (!m_model || !m_waiting.isEmpty())
+            m_waiting.append(url);
+        else
+            route(url);
     }
-    route(url);
-    showWindow();
+    // The window comes forward once, with the launch's token where it has
+    // one: the desktop grants the focus to that activation.
+    showWindow(token);
 }
 
 void AppDelegate::route(const QUrl& url)
@@ -136,7 +138,10 @@ void AppDelegate::requestQuit(QuitCause cause)
     m_quitting = true;
     const std::chrono::milliseconds bound = cause == QuitCause::User ? userQuitBound : signalQuitBound;
     m_quitBound = Clock::shared().schedule(bound, [this] {
-        qCWarning(lcDelegate) << "quitting before the server answered; unsent edits stay in the outbox";
+        if (m_outboxWritten)
+            qCWarning(lcDelegate) << "quitting with the outbox not written; its edits are lost";
+        else
+            qCWarning(lcDelegate) << "quitting before the server answered; unsent edits stay in the outbox";
         finishQuit();
     });
     quitAfterSettling(this, m_model);
@@ -157,8 +162,26 @@ QCoro::Task<void> AppDelegate::settle(QPointer<CalendarModel> model)
 QCoro::Task<void> AppDelegate::quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model)
 {
     co_await settle(model);
-    if (self)
+    if (self && !(model && self->holdForOutbox(*model)))
         self->finishQuit();
+}
+
+bool AppDelegate::holdForOutbox(CalendarModel& model)
+{
+    if (m_finished || model.editQueue().outboxOnDisk())
+        return false;
+    qCWarning(lcDelegate) << "the outbox can't be written; the quit waits for it";
+    model.editQueue().retellOutboxFailure();
+    showWindow();
+    // The writer tries again meanwhile; the write that goes through ends the
+    // quit, as the bound or a second request do before it.
+    QPointer<CalendarModel> held(&model);
+    m_outboxWritten = connect(&OutboxWriter::shared().reports(), &OutboxReports::reported, this,
+        [this, held](const QString&, const QString& failure) {
+            if (failure.isEmpty() && (!held || held->editQueue().outboxOnDisk()))
+                finishQuit();
+        });
+    return true;
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
@@ -175,6 +198,7 @@ void AppDelegate::finishQuit()
         return;
     m_finished = true;
     m_quitBound.reset();
+    disconnect(m_outboxWritten);
     if (exitProgram)
         exitProgram();
 }

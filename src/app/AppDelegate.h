@@ -60,9 +60,11 @@ public:
     /// Whether a tray icon is shown.
     bool hasTray() const { return m_tray != nullptr; }
 
-    /// Opens each link or file in order: "tolva" links go to the model (once
-    /// there is one), everything else to the calendar import.
-    void open(const QList<QUrl>& urls);
+    /// Opens the first of `urls` (the rest of one handing-over is dropped),
+    /// in the order handed over: "tolva" links go to the model (once there is
+    /// one), everything else to the calendar import. Then shows the window
+    /// once, with the launch's `token` when it has one (`showWindow`).
+    void open(const QList<QUrl>& urls, const LaunchToken& token = {});
     /// Links and files waiting for the model.
     const QList<QUrl>& waiting() const { return m_waiting; }
 
@@ -72,7 +74,10 @@ public:
 
     /// The one way to quit: lets waiting edits and display preferences reach
     /// the server (at most the cause's bound, on the shared clock), then ends
-    /// the program. A second request while one waits ends it at once.
+    /// the program. Edits that are not on disk (their outbox can't be
+    /// written) hold the end back within the same bound: the window tells
+    /// the user so again, and the program ends once they are on disk. A
+    /// second request while one waits ends it at once.
     void requestQuit(QuitCause cause = QuitCause::User);
     bool quitting() const { return m_quitting; }
 
@@ -91,6 +96,9 @@ protected:
 private:
     static QCoro::Task<void> settle(QPointer<CalendarModel> model);
     static QCoro::Task<void> quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model);
+    /// After the sends: whether the edits not on disk hold the end back
+    /// (told again, the window shown) until the writer has them there.
+    bool holdForOutbox(CalendarModel& model);
     void finishQuit();
     void route(const QUrl& url);
 
@@ -103,4 +111,6 @@ private:
     bool m_takesQuitEvents = false;
     bool m_quitsOnClose = false;
     std::unique_ptr<ClockTimer> m_quitBound;
+    /// Ends a quit held for the outbox once its lists are on disk.
+    QMetaObject::Connection m_outboxWritten;
 };

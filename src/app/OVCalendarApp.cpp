@@ -242,8 +242,7 @@ void OVCalendarApp::showWindow()
 
 void OVCalendarApp::open(const QList<QUrl>& items, const LaunchToken& token)
 {
-    m_delegate.open(items);
-    m_delegate.showWindow(token);
+    m_delegate.open(items, token);
 }
 
 void OVCalendarApp::runWindowHook()

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcProfiles, "com.tolva.app.profiles")
+Q_LOGGING_CATEGORY(lcProfiles, "com.tolva.app.profiles", QtInfoMsg)
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcQuitSignals, "com.tolva.app.quit")
+Q_LOGGING_CATEGORY(lcQuitSignals, "com.tolva.app.quit", QtInfoMsg)
 
 namespace {
 

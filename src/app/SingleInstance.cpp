@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -15,14 +17,16 @@
 
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
-#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcInstance, "com.tolva.app.instance")
+Q_LOGGING_CATEGORY(lcInstance, "com.tolva.app.instance", QtInfoMsg)
 
 namespace {
 
@@ -32,20 +36,15 @@ constexpr int kWriteWaitMs = 3000;
 constexpr int kPeerWaitMs = 5000;
 constexpr qsizetype kLengthSize = 4;
 
-// Whether the peer of a connected local socket runs as this user. Where the
-// system cannot tell, the socket's own permissions are the check.
-bool sameUser(QLocalSocket* socket)
+// Makes `folder` (and the folders above it) when it is missing, the folder
+// itself for its owner alone.
+void makeFolder(const QString& folder)
 {
-#ifdef Q_OS_LINUX
-    ucred credentials {};
-    socklen_t size = sizeof(credentials);
-    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == ::getuid();
-#else
-    Q_UNUSED(socket);
-    return true;
-#endif
+    const QString path = QDir::cleanPath(folder);
+    if (QFileInfo::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).path());
+    ::mkdir(QFile::encodeName(path).constData(), S_IRWXU);
 }
 
 } // namespace
@@ -68,10 +67,45 @@ QString SingleInstance::profileSocketName()
 
 QString SingleInstance::runtimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && privateFolder(runtime, ::getuid()))
+        return runtime;
+    // No runtime folder (no session set one, and Qt's own under the
+    // temporary folder is missing or not this user's): a folder of the
+    // user's own, where nobody else can put a socket of the same name.
+    const QString own
+        = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)).filePath(u"tolva-runtime"_s);
+    makeFolder(own);
+    return own;
+}
+
+bool SingleInstance::privateFolder(const QString& folder, uid_t user)
+{
     if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+        return false;
+    // Without a trailing slash, which would follow a link.
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    struct stat info { };
+    if (::lstat(path.constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == user && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool SingleInstance::peerIsUser(qintptr descriptor, uid_t user)
+{
+#ifdef Q_OS_LINUX
+    ucred credentials {};
+    socklen_t size = sizeof(credentials);
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0
+        || size != sizeof(credentials))
+        return false;
+    return credentials.uid == user;
+#else
+    // Where the system cannot tell, the socket's own permissions are the check.
+    Q_UNUSED(descriptor);
+    Q_UNUSED(user);
+    return true;
+#endif
 }
 
 QString SingleInstance::socketPath() const
@@ -81,14 +115,27 @@ QString SingleInstance::socketPath() const
 
 SingleInstance::Role SingleInstance::claim(const QList<QUrl>& items, const LaunchToken& token)
 {
-    QDir().mkpath(m_folder);
+    makeFolder(m_folder);
+    // A socket where another user can put one of the same name would hand
+    // the links and the launch's tokens to whoever listens there.
+    if (!privateFolder(m_folder, ::getuid())) {
+        qCWarning(lcInstance) << m_folder << "is not this user's alone; running alone";
+        return Role::Alone;
+    }
     QLockFile lock(socketPath() + u".lock"_s);
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(5000))
         qCWarning(lcInstance) << "could not lock" << lock.fileName() << "; going on";
 
-    if (send(items, token))
+    switch (send(items, token)) {
+    case Sent::Handed:
         return Role::Handed;
+    case Sent::Refused:
+        // Another user's socket stays as it is.
+        return Role::Alone;
+    case Sent::NoOne:
+        break;
+    }
     return listen() ? Role::First : Role::Alone;
 }
 
@@ -114,7 +161,7 @@ QList<QList<QUrl>> SingleInstance::batches(const QList<QUrl>& items)
     return batches;
 }
 
-bool SingleInstance::send(const QList<QUrl>& items, const LaunchToken& token)
+SingleInstance::Sent SingleInstance::send(const QList<QUrl>& items, const LaunchToken& token)
 {
     // Many items go over as many messages, each within the running
     // instance's bound, rather than as one it drops.
@@ -124,20 +171,26 @@ bool SingleInstance::send(const QList<QUrl>& items, const LaunchToken& token)
         socket.connectToServer(socketPath());
         if (!socket.waitForConnected(kConnectWaitMs)) {
             if (first)
-                return false;
+                return Sent::NoOne;
             qCWarning(lcInstance) << "the running instance went away;" << batch.size() << "items not handed over";
-            return true;
+            return Sent::Handed;
+        }
+        // Nothing goes to a listener of another user.
+        if (!peerIsUser(socket.socketDescriptor(), ::getuid())) {
+            qCWarning(lcInstance) << "the socket" << socketPath() << "is held by another user; sent nothing";
+            socket.abort();
+            return first ? Sent::Refused : Sent::Handed;
         }
         // The first message brings the window forward: the token goes with it.
         socket.write(encode(batch, first ? token : LaunchToken {}));
         first = false;
         if (!socket.waitForBytesWritten(kWriteWaitMs) && socket.bytesToWrite() > 0)
-            return false;
+            return Sent::NoOne;
         // The first instance closes after reading; waiting for that tells the
         // message arrived whole.
         socket.waitForDisconnected(kWriteWaitMs);
     }
-    return true;
+    return Sent::Handed;
 }
 
 bool SingleInstance::listen()
@@ -159,7 +212,7 @@ bool SingleInstance::listen()
 void SingleInstance::accept()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!sameUser(socket)) {
+        if (!peerIsUser(socket->socketDescriptor(), ::getuid())) {
             qCWarning(lcInstance) << "dropped a connection of another user";
             socket->abort();
             socket->deleteLater();

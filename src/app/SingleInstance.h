@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -19,10 +21,15 @@ class QLocalSocket;
 /// its links and files (in one message, or in several when they pass the
 /// bound of one) and ends.
 ///
-/// The socket lies in the user's runtime folder and only the same user may
-/// connect (the server's access option, checked again against the peer's
-/// credentials where the system tells them). A lock file around connecting or
-/// listening keeps two launches at the same moment from both becoming first.
+/// The socket lies in a folder of the user's own that no one else may change
+/// (`privateFolder`): the user's runtime folder, or one made for it in the
+/// user's cache folder where the system gives none, never a folder others
+/// share. Only the same user may connect (the server's access option, checked
+/// again against the peer's credentials where the system tells them), and a
+/// later launch hands nothing over before it has checked that the listener
+/// runs as this user too: otherwise it runs alone. A lock file around
+/// connecting or listening keeps two launches at the same moment from both
+/// becoming first.
 ///
 /// A message is a 4-byte big-endian length and then that many bytes: the
 /// absolute URLs, one per line, in the order given; at most `maxMessage` bytes.
@@ -61,8 +68,17 @@ public:
     /// "default") and a short hash of the profile's support folder, so an
     /// instance run with another home stays apart.
     static QString profileSocketName();
-    /// The runtime folder of the user.
+    /// The folder for the socket: the user's runtime folder, or where the
+    /// system gives none the user can trust, "tolva-runtime" in the user's
+    /// cache folder, made owner-only.
     static QString runtimeFolder();
+    /// Whether `folder` may hold the socket: a folder itself (not a link to
+    /// one), owned by `user`, which neither its group nor others may write to.
+    static bool privateFolder(const QString& folder, uid_t user);
+    /// Whether the process at the other end of the connected local socket
+    /// `descriptor` runs as `user` (for a connecting launch, the one that
+    /// listens). False where the system doesn't tell.
+    static bool peerIsUser(qintptr descriptor, uid_t user);
 
     /// Hands `items` to a running instance, with the launch's `token` (read
     /// by the caller before the application object exists), or becomes the
@@ -95,7 +111,15 @@ private:
     void accept();
     void read(QLocalSocket* socket);
     void finish(QLocalSocket* socket, const LaunchToken& token);
-    bool send(const QList<QUrl>& items, const LaunchToken& token);
+    enum class Sent {
+        /// The running instance took the items.
+        Handed,
+        /// Nobody listens.
+        NoOne,
+        /// The listener is not this user's: nothing was sent.
+        Refused,
+    };
+    Sent send(const QList<QUrl>& items, const LaunchToken& token);
     bool listen();
 
     QString m_folder;

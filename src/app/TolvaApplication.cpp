@@ -28,15 +28,51 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSessionManager>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcEntry, "com.tolva.app.entry")
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Takes Qt's messages while the application object connects to the window
+// system. Qt ends the program with an abort when no platform starts (no
+// display answers, say), which leaves a core dump for what is no crash: the
+// reason is printed and the program ends with 1, as desktop programs do when
+// they find no display. Every other message goes on as before.
+void platformStartHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        if (previousHandler)
+            previousHandler(type, context, message);
+        return;
+    }
+    if (previousHandler)
+        previousHandler(QtCriticalMsg, context, message);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fputs("tolva: can't open a window: no display could be reached\n", stderr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Nothing is written yet that an exit handler would have to finish.
+    std::_Exit(1);
+}
+
+// How an argument the launch doesn't take is reported: an option by its name,
+// anything else as something not opened.
+QByteArray skippedReport(const QString& argument)
+{
+    if (argument.startsWith(u'-'))
+        return "tolva: unknown option '" + argument.toLocal8Bit() + "' skipped\n";
+    return "tolva: '" + argument.toLocal8Bit() + "' is not a link or file tolva opens; skipped\n";
+}
+
+} // namespace
 
 void nameTolvaApplication()
 {
@@ -76,16 +112,21 @@ int tolvaMain(int argc, char* argv[])
     // The launcher's tokens, handed to a running instance: read before the
     // application object takes the startup id out of the environment.
     const LaunchToken launchToken = LaunchToken::fromEnvironment();
+    previousHandler = qInstallMessageHandler(platformStartHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
     DesktopFileChooser::settle(QDBusConnection::sessionBus());
     // Screen readers find the painted controls from the first window on.
     controlaccessibility::ensureInstalled();
     canvasaccessible::ensureInstalled();
     nameTolvaApplication();
 
+    // Read again without Qt's own options, which the application object
+    // took out of the arguments: what is left that the launch doesn't take
+    // is reported on the terminal and skipped.
     const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments(), QDir::currentPath());
     for (const QString& unknown : options.unknown)
-        qCWarning(lcEntry) << "ignoring the unknown option" << unknown;
+        std::fputs(skippedReport(unknown).constData(), stderr);
     if (options.timings)
         Perf::enable();
 

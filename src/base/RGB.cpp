@@ -100,6 +100,18 @@ RGB RGB::readableOn(const RGB& ground, double ratio, double alpha) const
     return toward;
 }
 
+double RGB::readableAlpha(const RGB& ground, double from, double ratio) const
+{
+    const auto eight = [](const RGB& c) {
+        const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
+        return RGB { channel(c.r), channel(c.g), channel(c.b) };
+    };
+    for (int step = int(std::round(from * 100)); step < 100; ++step)
+        if (contrast(eight(mixed(step / 100.0, ground)), eight(ground)) >= ratio + 0.005)
+            return step / 100.0;
+    return 1;
+}
+
 RGB RGB::grey() const
 {
     const double l = luminance();

@@ -36,6 +36,11 @@ struct RGB {
     /// `alpha`, reads at `ratio` against it: a coloured text that reads, or
     /// a coloured ground that white or black text reads on.
     RGB readableOn(const RGB& ground, double ratio, double alpha = 1) const;
+    /// The least opacity from `from`, in hundredths, at which this colour
+    /// laid over `ground` reads at `ratio` against it: a text dimmed on
+    /// purpose by its opacity, raised only as far as it takes. 1 when none
+    /// below it does.
+    double readableAlpha(const RGB& ground, double from, double ratio) const;
     /// The grey of the same luminance.
     RGB grey() const;
     /// A more saturated, slightly lighter variant (clamped to 0...1).

@@ -58,14 +58,14 @@ qsizetype BoxLayer::lineStart(const RichText& text, double width, double height,
     return setter.lineStarts()[size_t(line)];
 }
 
-RichText BoxLayer::voteMarks(int yes, int maybe, const QFont& font)
+RichText BoxLayer::voteMarks(int yes, int maybe, const QFont& font, const RGB& fill)
 {
     // The wave dash and the check mark are missing from some fonts: the nearest one shown.
     const QString check = markglyphs::yes(font);
     const QString wave = markglyphs::maybe(font);
     RichText marks;
-    marks.append(check.repeated(std::max(0, yes)), font, toColor(voteYes()));
-    marks.append(wave.repeated(std::max(0, maybe)), font, toColor(voteMaybe()));
+    marks.append(check.repeated(std::max(0, yes)), font, toColor(voteYes().readableOn(fill, RGB::readableRatio)));
+    marks.append(wave.repeated(std::max(0, maybe)), font, toColor(voteMaybe().readableOn(fill, RGB::readableRatio)));
     return marks;
 }
 
@@ -104,7 +104,7 @@ BoxLayer::EventText BoxLayer::layoutEventText(
         out.votes.wrapped = false;
         out.votes.clips = true;
         out.votes.lineHeight = timeLine;
-        out.votes.string = voteMarks(item.unconfirmed->yes, item.unconfirmed->maybe, font);
+        out.votes.string = voteMarks(item.unconfirmed->yes, item.unconfirmed->maybe, font, item.fill);
         out.votes.frame = QRectF(x, top, std::max(0.0, indent + A - x), timeLine);
     };
 

@@ -395,7 +395,7 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
                 // On the lighter fill of a hovered card its end time, dimmed on
                 // purpose, still reads at 2:1.
                 const double endAlpha = hoverLook && item.cardStyle->stripAlpha >= 1
-                    ? gridlooks::readableAlpha(item.cardStyle->end,
+                    ? item.cardStyle->end.readableAlpha(
                         hoverTone(item.fill, dark, 0.5).mixed(item.fillAlpha, item.cardStyle->strip),
                         item.cardStyle->endAlpha, RGB::dimmedRatio)
                     : item.cardStyle->endAlpha;

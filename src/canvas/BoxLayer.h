@@ -113,8 +113,10 @@ public:
     static int lineCount(double measuredHeight, double lineHeight);
     /// Where line `line` (from 0) starts (UTF-16 units) when wrapped at `width`; the length when there is none.
     static qsizetype lineStart(const RichText& text, double width, double height, int line);
-    /// The text of the vote marks: "✓" per yes and "〜" per maybe (or stand-ins the fonts can show).
-    static RichText voteMarks(int yes, int maybe, const QFont& font);
+    /// The text of the vote marks: "✓" per yes and "〜" per maybe (or stand-ins
+    /// the fonts can show), on the box's `fill`: each in its colour, deepened
+    /// only where it would not read there (3:1), as a label would.
+    static RichText voteMarks(int yes, int maybe, const QFont& font, const RGB& fill);
 
     /// The number of the layout pass that last placed this box: its canvas's
     /// own mark of which pooled boxes a pass left out.

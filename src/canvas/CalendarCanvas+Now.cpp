@@ -5,6 +5,7 @@
 #include "canvas/Transaction.h"
 #include "ui/style/Color.h"
 #include "ui/style/Motion.h"
+#include "ui/style/TolvaFont.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -38,9 +39,8 @@ void CalendarCanvas::layoutNow()
     m_layers.nowAcross->setFillColor(toColor(RGB::now(), 0.23));
 
     const QString text = clock(present);
-    QFont font;
-    font.setPixelSize(10);
-    font.setWeight(QFont::DemiBold);
+    // Semibold with digits of one width, measured and drawn in the same font.
+    const QFont font = TolvaFont::digits(10, QFont::DemiBold);
     const double w = std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 8;
     m_layers.nowBadge->setFrame(QRectF(gutter - 6 - w, y(minute) - 8, w, 16));
     m_layers.nowBadge->setFillColor(red);
@@ -48,6 +48,9 @@ void CalendarCanvas::layoutNow()
     m_layers.nowBadgeText->setString(text);
     m_layers.nowBadgeText->setForegroundColor(Qt::white);
     m_layers.nowBadgeText->setFontSize(10);
+    // Set again only when it differs: a new font draws the text again.
+    if (m_layers.nowBadgeText->font() != font)
+        m_layers.nowBadgeText->setFont(font);
     m_layers.nowBadgeText->setFrame(QRectF(0, 1.5, w, 14));
 
     m_layers.now->setFrame(QRectF(x(today, 0, 0), y(minute) - 1, dayWidth(), 2));

@@ -65,10 +65,12 @@ QString DateLayer::keyOf(const QDateTime& date, bool today, bool past, bool dark
 
 void DateLayer::configure(const QDateTime& date, bool today, bool past, bool dark, double scale, bool narrow)
 {
-    const Inputs inputs { date.toMSecsSinceEpoch(), today, past, dark, scale, narrow };
+    const bool black = dark && Theme::blackDark();
+    const Inputs inputs { date.toMSecsSinceEpoch(), today, past, dark, black, scale, narrow };
     const bool same = m_inputs == inputs;
     m_inputs = inputs;
-    const QString key = same ? m_key : keyOf(date, today, past, dark, scale, narrow);
+    const QString key
+        = same ? m_key : keyOf(date, today, past, dark, scale, narrow) + (black ? u"|black"_s : QString());
     if (key != m_key || !m_made) {
         m_key = key;
         m_placedWidth = -1;

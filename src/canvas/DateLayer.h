@@ -55,6 +55,8 @@ private:
         bool today = false;
         bool past = false;
         bool dark = false;
+        /// The dark header's black ground, which a past weekday's ink follows.
+        bool black = false;
         double scale = 0;
         bool narrow = false;
         friend bool operator==(const Inputs&, const Inputs&) = default;

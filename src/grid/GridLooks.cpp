@@ -62,6 +62,27 @@ RGB selectedFill(const RGB& color)
     return color.readableOn(RGB::white(), RGB::readableRatio);
 }
 
+std::pair<RGB, RGB> blockColours(const RGB& base, EventStyle style, bool dark, const RGB& darkSurface)
+{
+    const RGB& white = RGB::white();
+    // A ground for white reads as the selected fill does; a coloured text keeps its shade where it reads.
+    const auto coloured = [](const RGB& fill, const RGB& text) {
+        return std::pair { fill, text.readableOn(fill, RGB::readableRatio) };
+    };
+    switch (style) {
+    case EventStyle::Classic:
+        return { selectedFill(dark ? base.mixed(0.78, darkSurface) : base), white };
+    case EventStyle::Soft:
+        return dark ? coloured(base.mixed(0.24, darkSurface), base.mixed(0.65, white))
+                    : coloured(base.mixed(0.17, white), base);
+    case EventStyle::White:
+        return dark ? coloured(hexColour(u"#262626"_s), base.mixed(0.65, white)) : coloured(white, base);
+    case EventStyle::Filled:
+        return { selectedFill(dark ? base.mixed(0.82, darkSurface) : base), white };
+    }
+    return { selectedFill(base), white };
+}
+
 EventLook pastLook(const EventLook& look, bool dark, const RGB& surface, double weight)
 {
     const RGB fill = look.fill.mixed(weight, dark ? RGB::black() : surface);
@@ -115,18 +136,6 @@ RGB recededFill(const RGB& text, const RGB& fill, double fillAlpha, const RGB& g
     return toward;
 }
 
-double readableAlpha(const RGB& ink, const RGB& ground, double from, double ratio)
-{
-    const auto eight = [](const RGB& c) {
-        const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
-        return RGB { channel(c.r), channel(c.g), channel(c.b) };
-    };
-    for (int step = int(std::round(from * 100)); step < 100; ++step)
-        if (RGB::contrast(eight(ink.mixed(step / 100.0, ground)), eight(ground)) >= ratio + 0.005)
-            return step / 100.0;
-    return 1;
-}
-
 CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surface)
 {
     const RGB& white = RGB::white();
@@ -139,14 +148,14 @@ CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surfac
         // are read on it as it shows on the surface.
         const RGB time = rgb.mixed(0.14, white);
         const RGB fill = rgb.mixed(0.66, black);
-        const double end = readableAlpha(time, fill.mixed(0.7, surface), 0.5, RGB::dimmedRatio);
+        const double end = time.readableAlpha(fill.mixed(0.7, surface), 0.5, RGB::dimmedRatio);
         return { fill, 0.7, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, end } };
     }
     if (dark) {
         const RGB& fill = hexColour(u"#2a2a2a"_s);
         return { fill, 1,
-            CardStyle { rgb, 0.17, white, 0.5, dashed, white, readableAlpha(white, fill, 0.38, RGB::dimmedRatio), white,
-                readableAlpha(white, fill, 0.13, RGB::dimmedRatio) } };
+            CardStyle { rgb, 0.17, white, 0.5, dashed, white, white.readableAlpha(fill, 0.38, RGB::dimmedRatio), white,
+                white.readableAlpha(fill, 0.13, RGB::dimmedRatio) } };
     }
     if (on) {
         const RGB strip = eventLook(rgb, std::nullopt, false, surface).bar;
@@ -154,12 +163,12 @@ CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surfac
         const RGB fill = rgb.vivid().readableOn(white, RGB::readableRatio);
         return { fill, 1,
             CardStyle {
-                strip, 1, black, 0.3, dashed, white, 1, white, readableAlpha(white, fill, 0.65, RGB::dimmedRatio) } };
+                strip, 1, black, 0.3, dashed, white, 1, white, white.readableAlpha(fill, 0.65, RGB::dimmedRatio) } };
     }
     const RGB& fill = hexColour(u"#f1f3f5"_s);
     return { fill, 1,
-        CardStyle { rgb, 0.3, black, 0.35, dashed, black, readableAlpha(black, fill, 0.45, RGB::dimmedRatio), black,
-            readableAlpha(black, fill, 0.25, RGB::dimmedRatio) } };
+        CardStyle { rgb, 0.3, black, 0.35, dashed, black, black.readableAlpha(fill, 0.45, RGB::dimmedRatio), black,
+            black.readableAlpha(fill, 0.25, RGB::dimmedRatio) } };
 }
 
 void styleBooking(GridItem& item, const EventBooking& booking, bool dark, const RGB& surface)

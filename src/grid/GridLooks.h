@@ -1,7 +1,10 @@
 #pragma once
 
 #include "grid/GridItem.h"
+#include "model/core/ViewOptions.h"
 #include "model/workspaces/WorkspaceStore.h"
+
+#include <utility>
 
 class GridInput;
 
@@ -31,6 +34,13 @@ EventLook eventLook(const RGB& color, const std::optional<RGB>& strip, bool dark
 /// The fill of a selected event of colour `color`: that colour, deepened
 /// only where its white title and times would not read on it (3:1).
 RGB selectedFill(const RGB& color);
+/// The fill and text of a structure's block of colour `base` in `style`,
+/// neither selected nor edited, on the dark surface `darkSurface` in the dark
+/// scheme: the style's own colours wherever its text reads on its fill
+/// (3:1); where it would not, a coloured text is deepened (lightened in the
+/// dark) and a fill under white deepened, each no further than it takes.
+std::pair<RGB, RGB> blockColours(const RGB& base, EventStyle style, bool dark, const RGB& darkSurface);
+
 /// How much of its own look a past event keeps, laid over the ground as at
 /// this opacity.
 inline constexpr double pastWeight = 0.55;
@@ -53,10 +63,6 @@ double recededInkFloor(const RGB& text, const RGB& fill, double fillAlpha, const
 /// or where `text` at full strength would read under 2:1 on it as it shows
 /// faded, the nearest shade of it that reads.
 RGB recededFill(const RGB& text, const RGB& fill, double fillAlpha, const RGB& ground, double others);
-
-/// The least opacity from `from` at which `ink` reads at `ratio` on
-/// `ground`; 1 when none does.
-double readableAlpha(const RGB& ink, const RGB& ground, double from, double ratio);
 
 struct CardLook {
     RGB fill;

@@ -177,7 +177,8 @@ void SnapshotBuilder::addDraftItems()
         item.end = draft.end;
         item.title = title.isEmpty() ? u"(No title)"_s : title;
         item.time = time;
-        item.fill = draw;
+        // Selected: the colour, deepened only where its white title would not read on it.
+        item.fill = gridlooks::selectedFill(draw);
         item.text = RGB::white();
         item.bar = draw;
         item.radius = GridLayout::eventRadius;

@@ -142,7 +142,8 @@ void SnapshotBuilder::allDayLanes()
             item.first = first;
             item.last = last;
             item.lane = lane;
-            item.fill = draw;
+            // Selected: the colour, deepened only where its white title would not read on it.
+            item.fill = gridlooks::selectedFill(draw);
             item.text = RGB::white();
             item.bar = draw;
             item.alpha = 1;

@@ -93,21 +93,7 @@ SnapshotBuilder::Mark SnapshotBuilder::optionMark(const Poll::Option& option) co
 
 std::pair<RGB, RGB> SnapshotBuilder::blockColours(const RGB& base) const
 {
-    const RGB dark = gridlooks::darkSurface(m_settings.blackDark);
-    const RGB& white = RGB::white();
-    switch (m_style) {
-    case EventStyle::Classic:
-        return m_dark ? std::pair { base.mixed(0.78, dark), white } : std::pair { base, white };
-    case EventStyle::Soft:
-        return m_dark ? std::pair { base.mixed(0.24, dark), base.mixed(0.65, white) }
-                      : std::pair { base.mixed(0.17, white), base };
-    case EventStyle::White:
-        return m_dark ? std::pair { RGB::fromHex(QStringView(u"#262626")).value_or(dark), base.mixed(0.65, white) }
-                      : std::pair { white, base };
-    case EventStyle::Filled:
-        return m_dark ? std::pair { base.mixed(0.82, dark), white } : std::pair { base, white };
-    }
-    return { base, white };
+    return gridlooks::blockColours(base, m_style, m_dark, gridlooks::darkSurface(m_settings.blackDark));
 }
 
 void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>& structureId,
@@ -125,7 +111,8 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
     plan.selected = in.isSelected(key);
     plan.edited = structureId && m_structureViewId && *structureId == *m_structureViewId;
     if (plan.selected) {
-        plan.fill = base;
+        // White reads on it; an edited one's texts are settled below.
+        plan.fill = plan.edited ? base : gridlooks::selectedFill(base);
         plan.text = RGB::white();
     } else if (plan.edited) {
         plan.fill = base.mixed(m_dark ? 0.45 : 0.55, m_surface);
@@ -139,7 +126,8 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
         // where they would not read on it (3:1). In the light scheme the
         // spans are the deeper ground: in its colour when the block is
         // selected, else laid over the surface at 72 %; where white would not
-        // read on that, the texts are its colour deepened until they do.
+        // read on that, the texts are its colour, deepened only as far as
+        // it takes to read on the span.
         if (m_dark) {
             plan.fill = plan.fill.readableOn(RGB::white(), RGB::readableRatio);
             plan.text = RGB::white();
@@ -148,13 +136,14 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
             plan.text = RGB::contrast(RGB::white(), span) >= RGB::readableRatio
                     && RGB::contrast(RGB::white(), plan.fill) >= RGB::readableRatio
                 ? RGB::white()
-                : base.mixed(0.45, RGB::black()).readableOn(span, RGB::readableRatio);
+                : base.readableOn(span, RGB::readableRatio);
         }
     }
     if (!plan.selected) {
         if (plan.edited)
             plan.bar = base.mixed(m_dark ? 0.65 : 0.72, m_surface);
-        else if (plan.fill == base)
+        // A fill of the colour itself (deepened only where white would not read on it).
+        else if (plan.fill == gridlooks::selectedFill(base))
             plan.bar = base.mixed(0.75, RGB::black());
         else
             plan.bar = base;
@@ -213,6 +202,7 @@ void SnapshotBuilder::fillBlock(GridItem& item, const BlockCut& cut) const
         item.bar = base;
         item.text = m_dark ? RGB::white() : RGB::black();
         if (plan.selected) {
+            item.fill = gridlooks::selectedFill(base);
             item.fillAlpha = 1;
             item.text = RGB::white();
         }

@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcTransport, "com.tolva.net")
+Q_LOGGING_CATEGORY(lcTransport, "com.tolva.net", QtInfoMsg)
 
 const QString kGet = u"GET"_s;
 
@@ -298,9 +298,13 @@ bool AdminAPI::readsAsJson(const QByteArray& bytes)
 QCoro::Task<QByteArray> AdminAPI::perform(
     AdminAPI api, QString method, QString path, Query query, std::optional<QByteArray> body, bool admin, KeepIf keepIf)
 {
-    // Nothing is sent for a scope that has ended.
-    if (api.gate)
-        api.gate->check();
+    // Nothing is sent for a scope that has ended, but what finishes work
+    // begun in it. The shared reach and Google state are then the next
+    // server's: such a request neither reads nor changes them.
+    const auto ended = [&api] { return api.gate && api.gate->ended(); };
+    const bool sentLate = ended();
+    if (sentLate && !api.outlivesScope)
+        throw ScopeEnded {};
 
     // A kept-only client never touches the network or the shared state.
     if (api.keptOnly) {
@@ -314,7 +318,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     if (api.cancel && api.cancel->cancelled())
         throw NetworkError(NetworkError::Code::Cancelled, u"The request was cancelled."_s);
 
-    if (method != kGet && admin && writesCalendars(path) && ServerReach::shared().googleLapse())
+    if (method != kGet && admin && writesCalendars(path) && !sentLate && ServerReach::shared().googleLapse())
         throw APIError::googleLapsed();
 
     const QUrl target = url(api.origin, path, query, admin);
@@ -325,7 +329,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     // A server-only read still keeps a good answer, but never falls back to one.
     const bool fallBack = cacheable && !api.serverOnly;
 
-    const bool google = touchesGoogle(path, admin);
+    const bool google = touchesGoogle(path, admin) && !sentLate;
     if (google)
         GoogleActivity::shared().begin();
 
@@ -358,9 +362,11 @@ QCoro::Task<QByteArray> AdminAPI::perform(
         GoogleActivity::shared().end();
 
     // An answer for a scope that ended meanwhile is the old server's: it
-    // reaches neither the reach, nor the offline copy, nor its caller.
-    if (api.gate)
-        api.gate->check();
+    // reaches neither the reach, nor the offline copy, nor (unless the copy
+    // outlives its scope) its caller.
+    const bool late = ended();
+    if (late && !api.outlivesScope)
+        throw ScopeEnded {};
 
     // A cancelled request fails as cancelled, whatever answer beat the cancel.
     if (cancel && cancel->cancelled())
@@ -369,7 +375,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
         const NetworkError failure = watch->timedOut ? NetworkError(NetworkError::Code::TimedOut, errorText)
                                                      : NetworkError::fromReply(error, errorText);
         qCDebug(lcTransport) << method << path << "failed:" << toString(failure.code()) << errorText;
-        if (unreachable(failure)) {
+        if (unreachable(failure) && !late) {
             ServerReach::shared().unreachable();
             if (fallBack) {
                 if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(api.account(), path, query))
@@ -381,6 +387,8 @@ QCoro::Task<QByteArray> AdminAPI::perform(
 
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     if (isGateway(status)) {
+        if (late)
+            throw APIError::unreachable();
         ServerReach::shared().unreachable();
         if (fallBack) {
             if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(api.account(), path, query))
@@ -389,6 +397,8 @@ QCoro::Task<QByteArray> AdminAPI::perform(
         throw APIError::unreachable();
     }
     if (status >= 200 && status <= 299) {
+        if (late)
+            co_return bytes;
         ServerReach::shared().answered();
         // A cut-off or garbled answer is still returned (and fails where it
         // is read) but never replaces the copy kept for offline reading.

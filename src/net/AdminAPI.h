@@ -131,12 +131,25 @@ struct AdminAPI {
     /// once it ended, nothing more is sent through the copy and answers on
     /// their way are dropped, both by throwing `ScopeEnded`.
     std::shared_ptr<const ScopeGate> gate;
+    /// Requests still go out, and answers still come back to their caller,
+    /// once `gate`'s scope ended: for work begun in that scope that must end
+    /// in it on its own server (a send cut off by a switch learns how it
+    /// went). Such an answer is its caller's alone: it reaches neither the
+    /// reach nor the offline copy, and no kept answer stands in for it.
+    bool outlivesScope = false;
 
     /// A copy whose requests `handle` can stop.
     AdminAPI cancelledBy(std::shared_ptr<Cancel> handle) const
     {
         AdminAPI copy = *this;
         copy.cancel = std::move(handle);
+        return copy;
+    }
+    /// A copy whose requests outlive its scope (`outlivesScope`).
+    AdminAPI outlivingScope() const
+    {
+        AdminAPI copy = *this;
+        copy.outlivesScope = true;
         return copy;
     }
 

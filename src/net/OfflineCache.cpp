@@ -1,5 +1,6 @@
 #include "net/OfflineCache.h"
 
+#include "net/OffThread.h"
 #include "shared/AppProfile.h"
 #include "shared/PrivateFiles.h"
 #include "shared/SavedState.h"
@@ -279,7 +280,8 @@ void OfflineCache::waitForWrites()
 
 void OfflineCache::resetForTesting()
 {
-    // Reads of kept answers on the thread pool finish with the caches they found.
+    // Reads of kept answers off the UI thread finish with the caches they found.
+    offThreadPool().waitForDone();
     QThreadPool::globalInstance()->waitForDone();
     Registry& table = registry();
     QMutexLocker lock(&table.mutex);

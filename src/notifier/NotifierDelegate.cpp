@@ -17,6 +17,8 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcNotifier, "com.tolva.notifier", QtInfoMsg)
@@ -159,11 +161,14 @@ void NotifierDelegate::connectionMayHaveChanged()
     m_stream->stop(false);
     if (another) {
         // The reads waiting or running were the last connection's, and so
-        // were the reminders scheduled from them.
+        // were the reminders scheduled from them and the feed's items shown.
         ++m_remindersGeneration;
+        ++m_accountGeneration;
         m_remindersWait.reset();
         m_connected = false;
         TolvaNotify::clearReminders(center());
+        if (!m_feedShown.isEmpty())
+            center().removeDelivered(std::exchange(m_feedShown, {}));
     }
     if (!server) {
         qCDebug(lcNotifier) << "the connection was forgotten: the live stream stops";
@@ -237,6 +242,14 @@ QCoro::Task<void> NotifierDelegate::readFeed()
     const std::optional<NotifierServer> server = m_seams.server();
     if (!server)
         co_return;
+    // Another connection saved that the watch has not told of yet is
+    // followed first, so that nothing of it is shown, and then withdrawn as
+    // the last one's.
+    if (m_stream && identityOf(server) != m_following) {
+        connectionMayHaveChanged();
+        co_return;
+    }
+    const quint64 generation = m_accountGeneration;
     std::optional<TolvaNotify::ItemList> list;
     try {
         const QMap<QString, QString> query { { u"limit"_s, u"20"_s } };
@@ -245,11 +258,29 @@ QCoro::Task<void> NotifierDelegate::readFeed()
         qCDebug(lcNotifier) << "the feed was not read:" << error.what();
         co_return;
     }
-    if (!self || !list || !self->m_seams.defaults)
+    // A list read for the connection saved before is not shown.
+    if (!self || !list || !self->m_seams.defaults || generation != self->m_accountGeneration)
         co_return;
     const Account account = self->accountOf(*server);
     self->takeLaterMark(account);
+    QStringList identifiers;
+    for (const TolvaNotify::Item& item : std::as_const(list->notifications))
+        identifiers << TolvaNotify::request(item, account).identifier;
+    self->keepShown(identifiers);
     co_await TolvaNotify::show(list->notifications, account, *self->m_seams.defaults, self->center(), self->clock());
+    // Another connection saved while they were being posted: they go again.
+    if (self && generation != self->m_accountGeneration)
+        co_await self->center().removeDelivered(identifiers);
+}
+
+void NotifierDelegate::keepShown(const QStringList& identifiers)
+{
+    for (const QString& identifier : identifiers)
+        if (!m_feedShown.contains(identifier))
+            m_feedShown.append(identifier);
+    // The oldest go first: a list brings the newest items.
+    if (m_feedShown.size() > kFeedShownKept)
+        m_feedShown.remove(0, m_feedShown.size() - kFeedShownKept);
 }
 
 void NotifierDelegate::readEvents(std::chrono::milliseconds after)

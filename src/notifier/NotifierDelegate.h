@@ -83,14 +83,17 @@ public:
     /// Starts a reminders read `after` from now, dropping one that waits or runs.
     void readEvents(std::chrono::milliseconds after);
     /// The user's answer to a notification: a click opens the application at
-    /// its day or item, a button is sent to the server that sent it while
-    /// the saved key there is still the account's it was posted for.
+    /// its day or item (with a link naming the server and account it was
+    /// posted for, which the application checks), a button is sent to the
+    /// server that sent it while the saved key there is still the account's
+    /// it was posted for.
     QCoro::Task<void> answered(QString action, QVariantMap userInfo);
 
     /// Follows the saved connection: starts the stream again when it ended
     /// for want of one and one is saved now; when another server or key is
     /// saved, or none, what the helper holds of the last one goes (its
-    /// stream, its waiting reads, its reminders) and the next one is read.
+    /// stream, its waiting reads, its reminders, the feed notifications it
+    /// showed) and the next one is read.
     void connectionMayHaveChanged();
     /// The identity of a saved connection: its server and its key's
     /// fingerprint (never the key); empty for none.
@@ -110,6 +113,8 @@ private:
     QCoro::Task<void> readReminders(quint64 generation);
     QCoro::Task<void> tellNotSent();
     void takeLaterMark(const Account& account);
+    /// Adds feed notifications that may be on screen for the followed connection.
+    void keepShown(const QStringList& identifiers);
     /// The account of the saved connection: the user the application was
     /// told the key belongs to, else the key's identity.
     Account accountOf(const NotifierServer& server) const;
@@ -121,6 +126,15 @@ private:
     std::unique_ptr<ClockTimer> m_fallback;
     std::unique_ptr<ClockTimer> m_remindersWait;
     quint64 m_remindersGeneration = 0;
+    /// Counts the changes of the followed connection: a read begun before
+    /// one shows nothing.
+    quint64 m_accountGeneration = 0;
+    /// The identifiers of the feed notifications that may be on screen for
+    /// the followed connection (every item of its lists read since it was
+    /// followed), withdrawn when another connection is saved; the newest
+    /// `kFeedShownKept` of them.
+    QStringList m_feedShown;
+    static constexpr qsizetype kFeedShownKept = 500;
     bool m_connected = false;
     /// The connection the stream and the reads follow (`identityOf`).
     QString m_following;

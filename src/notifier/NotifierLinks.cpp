@@ -55,6 +55,22 @@ std::optional<QUrl> openLink(const QVariantMap& userInfo)
             timed = true;
         }
     }
+    // The server and the account the notification was posted for go along:
+    // the application acts on the link only while it shows that account.
+    // Each value is escaped whole, so it cannot end its item or add another.
+    QStringList whose;
+    for (const QString& name : { u"server"_s, u"account"_s }) {
+        const QVariant value = userInfo.value(name);
+        if (value.typeId() == QMetaType::QString && !value.toString().isEmpty())
+            whose << name + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value.toString()));
+    }
+    const auto made = [&whose](QString text, QStringList query) -> std::optional<QUrl> {
+        query << whose;
+        if (!query.isEmpty())
+            text += u'?' + query.join(u'&');
+        const QUrl link(text, QUrl::StrictMode);
+        return link.isValid() ? std::optional<QUrl>(link) : std::nullopt;
+    };
     const QVariant id = userInfo.value(u"ovNotification"_s);
     if (id.typeId() == QMetaType::QString) {
         // The id is the server's: escaped as one segment, it cannot reach
@@ -62,14 +78,13 @@ std::optional<QUrl> openLink(const QVariantMap& userInfo)
         const std::optional<QString> segment = pathSegment(id.toString());
         if (!segment)
             return std::nullopt;
-        QString text = u"tolva://notification/"_s + *segment;
+        QStringList query;
         if (timed)
-            text += u"?start="_s + QString::number(seconds);
-        const QUrl link(text, QUrl::StrictMode);
-        return link.isValid() ? std::optional<QUrl>(link) : std::nullopt;
+            query << u"start="_s + QString::number(seconds);
+        return made(u"tolva://notification/"_s + *segment, query);
     }
     if (timed)
-        return QUrl(u"tolva://day/"_s + QString::number(seconds), QUrl::StrictMode);
+        return made(u"tolva://day/"_s + QString::number(seconds), {});
     return std::nullopt;
 }
 

@@ -19,8 +19,10 @@ std::optional<double> start(const QVariantMap& userInfo);
 std::optional<qint64> wholeSeconds(double seconds);
 
 /// The link a click on a notification opens: "tolva://notification/<id>"
-/// (the id escaped as one path segment) with "?start=<seconds>" when the
-/// payload has a start, else "tolva://day/<seconds>", else none.
+/// (the id escaped as one path segment) with "start=<seconds>" when the
+/// payload has a start, else "tolva://day/<seconds>", else none. Both carry
+/// the payload's "server" and "account" as query items of those names, when
+/// it names them, so that the application opens the link only for them.
 std::optional<QUrl> openLink(const QVariantMap& userInfo);
 
 /// The application beside the running helper ("tolva" in its folder), when

@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcLaunchToken, "com.tolva.platform.launchtoken")
+Q_LOGGING_CATEGORY(lcLaunchToken, "com.tolva.platform.launchtoken", QtInfoMsg)
 
 LaunchToken LaunchToken::fromEnvironment()
 {

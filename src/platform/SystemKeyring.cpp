@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcKeyring, "com.tolva.keyring")
+Q_LOGGING_CATEGORY(lcKeyring, "com.tolva.keyring", QtInfoMsg)
 
 // How long the keyring has to answer one job.
 constexpr int kKeyringWaitMs = 5'000;

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcActivation, "com.tolva.platform.activation")
+Q_LOGGING_CATEGORY(lcActivation, "com.tolva.platform.activation", QtInfoMsg)
 
 namespace {
 

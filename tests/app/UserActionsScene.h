@@ -161,6 +161,7 @@ struct Scene {
     /// A widget a row notes in its act, to ask in its check whether it is gone.
     QPointer<QObject> seenObject;
     QDateTime before;
+    int quits = 0; ///< the program's ends a row counted
     QDateTime beforeEnd;
     /// Where the button went down and is still held.
     std::optional<QPointF> pressedAt;

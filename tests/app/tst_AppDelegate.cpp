@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "OutboxTestSupport.h"
 #include "TestMain.h"
 
 #include "app/AppDelegate.h"
@@ -7,6 +8,7 @@
 #include "app/QuitSignals.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/queue/EditQueueSection.h"
+#include "model/queue/OutboxWriter.h"
 
 #include <QFile>
 #include <QImage>
@@ -79,6 +81,31 @@ private Q_SLOTS:
         watch(quitting, m_server);
         quitting.delegate.setModel(&model);
         quitting.delegate.requestQuit();
+        QTRY_COMPARE(quitting.exits, 1);
+        QCOMPARE(quitting.putsAtExit, 1);
+    }
+
+    // A send that a switch of server or account cut off ends with its
+    // answer: it holds no later quit back.
+    void sendCutOffBySwitchEnds_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::newRow("another server") << false;
+        QTest::newRow("another account") << true;
+    }
+    void sendCutOffBySwitchEnds()
+    {
+        QFETCH(bool, sameServer);
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.preferences().setHiddenCalendars({ u"c1"_s });
+        model.setConnection(sameServer ? Connection { m_server.origin(), u"k2"_s } : connectionTo(m_other));
+        QVERIFY(nettest::pumpUntil([&] { return prefsPuts(m_server) == 1; }));
+        settleRequests();
+        Quitting quitting;
+        watch(quitting, m_server);
+        quitting.delegate.setModel(&model);
+        quitting.delegate.requestQuit(AppDelegate::QuitCause::Session);
         QTRY_COMPARE(quitting.exits, 1);
         QCOMPARE(quitting.putsAtExit, 1);
     }
@@ -175,6 +202,64 @@ private Q_SLOTS:
         QCOMPARE(quitting.exits, 1);
         QCOMPARE(patchesAtExit, 1);
         QVERIFY(!model.editQueue().hasUnsentEdits());
+    }
+
+    // Edits whose outbox can't be written would be lost with the program:
+    // the quit tells the user so again, in the failure's own words, and
+    // waits for them; it ends once the writer has them on disk, when the user
+    // asks again, or at its bound.
+    void unwritableOutboxHoldsTheQuit_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("written meanwhile") << u"written"_s;
+        QTest::newRow("asked again") << u"again"_s;
+        QTest::newRow("bound") << u"bound"_s;
+    }
+    void unwritableOutboxHoldsTheQuit()
+    {
+        QFETCH(QString, end);
+        m_server.failAll(FakeServer::Reply::drop());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().restoreOutbox();
+        const QString path = *model.editQueue().outboxFile();
+        const FolderInTheWay inTheWay;
+        QVERIFY(inTheWay.block());
+        model.editQueue().queueChange(
+            EventRef { u"work"_s, u"e1"_s }, u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        const QString failure = *model.error();
+        QVERIFY2(failure.endsWith(u"Trying again; quitting now would lose them."_s), qPrintable(failure));
+        // Something else came since: the quit tells it again.
+        model.setError(u"Something else"_s);
+
+        Quitting quitting;
+        watch(quitting, m_server);
+        quitting.delegate.setModel(&model);
+        quitting.delegate.requestQuit();
+        QVERIFY(nettest::pumpUntil([&] { return model.error() == failure || quitting.exits > 0; }));
+        QCOMPARE(quitting.exits, 0);
+        if (end == u"written"_s) {
+            QVERIFY(inTheWay.clear());
+            QVERIFY(nettest::pumpUntil([&] { return quitting.exits > 0; }, 5000));
+            QVERIFY(QFile::exists(path));
+        } else if (end == u"again"_s) {
+            quitting.delegate.requestQuit();
+        } else {
+            m_env.clock->advance(AppDelegate::userQuitBound);
+        }
+        QCOMPARE(quitting.exits, 1);
+
+        if (end != u"written"_s)
+            QVERIFY(inTheWay.clear());
+        QVERIFY(nettest::pumpUntil([&] { return model.editQueue().sendingEdits().isEmpty(); }));
+        model.editQueue().changeLists([&] {
+            model.editQueue().setQueuedEdits({});
+            model.editQueue().setStuckEdits({});
+        });
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(nettest::pumpUntil([&] { return !QFile::exists(path); }, 5000));
+        m_server.failAll(std::nullopt);
     }
 
     // The terminal the program was started from going away asks it to end

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -132,6 +133,41 @@ private Q_SLOTS:
         m_app->open({});
         m_app->showWindow();
         QCOMPARE(calls.size(), 1);
+    }
+
+    // A launch handed over with a link, or with nothing, brings the window
+    // forward once, with its token: no activation without the token comes
+    // first (the platform's activation is the hook here, so the window stays
+    // behind the one in front unless activated without the token).
+    void handedLinkActivatesOnceWithItsToken_data()
+    {
+        QTest::addColumn<QList<QUrl>>("items");
+        QTest::newRow("a link") << QList<QUrl> { QUrl(u"tolva://day/1767182400"_s) };
+        QTest::newRow("nothing") << QList<QUrl> {};
+    }
+    void handedLinkActivatesOnceWithItsToken()
+    {
+        QFETCH(QList<QUrl>, items);
+        QList<LaunchToken> tokens;
+        WindowActivation::setHook([&tokens](QWindow*, const LaunchToken& token) { tokens.append(token); });
+        const auto restore = qScopeGuard([] { WindowActivation::setHook({}); });
+        MainWindow& window = m_app->window();
+        QVERIFY(m_app->delegate().model());
+        QWidget front;
+        front.resize(200, 200);
+        front.show();
+        front.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&front));
+        QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
+
+        const LaunchToken token { "launcher-9_TIME78", "wl-4" };
+        m_app->open(items, token);
+        QCOMPARE(tokens, QList<LaunchToken> { token });
+        QVERIFY(m_app->delegate().waiting().isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(focus.size(), 0);
+        QCOMPARE(QGuiApplication::focusWindow(), front.windowHandle());
+        QVERIFY(window.isVisible());
     }
 
     // Where no tray icon can bring the window back (this platform has no

@@ -3,15 +3,19 @@
 #include "app/MainWindow.h"
 #include "app/TolvaApplication.h"
 #include "base/Version.h"
+#include "platform/WindowActivation.h"
 #include "shared/AppProfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -140,6 +144,124 @@ private Q_SLOTS:
             qPrintable(
                 u"exit %1: %2"_s.arg(process.exitCode()).arg(QString::fromLocal8Bit(process.readAllStandardError()))));
         QVERIFY2(out.startsWith(answer), qPrintable(out));
+    }
+
+    // An option the program doesn't know is reported on the terminal and
+    // skipped: with a display the program runs as it would without it. Where
+    // no display answers, the program says so and ends with 1, whatever it is
+    // given, never with an abort.
+    void unknownOptionIsReportedAndSkipped_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("--bogus") << QStringList { u"--bogus"_s } << true
+                                 << u"tolva: unknown option '--bogus' skipped"_s;
+        QTest::newRow("a link of another scheme")
+            << QStringList { u"https://x.example/a"_s } << true
+            << u"tolva: 'https://x.example/a' is not a link or file tolva opens; skipped"_s;
+        QTest::newRow("--bogus without a display")
+            << QStringList { u"--bogus"_s } << false << u"tolva: can't open a window: no display could be reached"_s;
+        QTest::newRow("nothing without a display")
+            << QStringList {} << false << u"tolva: can't open a window: no display could be reached"_s;
+    }
+    void unknownOptionIsReportedAndSkipped()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, display);
+        QFETCH(QString, said);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : { u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s,
+                 u"DBUS_SESSION_BUS_ADDRESS"_s, u"XDG_SESSION_TYPE"_s })
+            environment.remove(name);
+        if (display)
+            environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"HOME"_s, home.path());
+        for (const QString& name : { u"XDG_RUNTIME_DIR"_s, u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s,
+                 u"XDG_CACHE_HOME"_s, u"XDG_STATE_HOME"_s }) {
+            const QString folder = home.filePath(name.toLower());
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            environment.insert(name, folder);
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TOLVA_PROGRAM), arguments);
+        QVERIFY(process.waitForStarted(5000));
+        QByteArray error;
+        if (display) {
+            // The program runs on with its window until it is asked to end.
+            QTRY_VERIFY_WITH_TIMEOUT((error += process.readAllStandardError()).contains(said.toLocal8Bit()), 20000);
+            QVERIFY(!process.waitForFinished(500));
+            ::kill(pid_t(process.processId()), SIGTERM);
+            QVERIFY(process.waitForFinished(10000));
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process.exitCode(), 0);
+        } else {
+            QVERIFY(process.waitForFinished(30000));
+            error = process.readAllStandardError();
+            QVERIFY2(process.exitStatus() == QProcess::NormalExit, error.constData());
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY2(error.contains(said.toLocal8Bit()), error.constData());
+        }
+    }
+
+    // A normal run writes no debug line of the program's own categories;
+    // the user's rules turn them on, in QT_LOGGING_RULES or in their
+    // qtlogging.ini, and QT_LOGGING_RULES wins over the file as usual.
+    void debugLinesOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("rules"); // QT_LOGGING_RULES; empty: not set
+        QTest::addColumn<QString>("ini"); // the user's qtlogging.ini; empty: none
+        QTest::addColumn<bool>("written");
+        const QString on = u"[Rules]\ncom.tolva.*.debug=true\n"_s;
+        QTest::newRow("by default") << QString() << QString() << false;
+        QTest::newRow("one category asked for") << u"com.tolva.platform.activation.debug=true"_s << QString() << true;
+        QTest::newRow("all of the program's asked for") << u"com.tolva.*.debug=true"_s << QString() << true;
+        QTest::newRow("asked for in qtlogging.ini") << QString() << on << true;
+        QTest::newRow("QT_LOGGING_RULES over qtlogging.ini") << u"com.tolva.*.debug=false"_s << on << false;
+    }
+    void debugLinesOnlyWhenAsked()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QString, ini);
+        QFETCH(bool, written);
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        if (!ini.isEmpty()) {
+            QVERIFY(QDir(config.path()).mkpath(u"QtProject"_s));
+            QFile file(config.filePath(u"QtProject/qtlogging.ini"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini.toUtf8());
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"QT_LOGGING_RULES"_s);
+        environment.remove(u"QT_LOGGING_CONF"_s);
+        if (!rules.isEmpty())
+            environment.insert(u"QT_LOGGING_RULES"_s, rules);
+        environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
+        environment.insert(u"XDG_CONFIG_DIRS"_s, config.path());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"TOLVA_TEST_WRITES_DEBUG"_s, u"1"_s);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(), { u"writesDebugLine"_s });
+        QVERIFY2(process.waitForFinished(30000), qPrintable(process.errorString()));
+        const QString out = QString::fromLocal8Bit(process.readAll());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(u"writesDebugLine"_s), qPrintable(out));
+        QVERIFY2(out.contains(u"no window to activate"_s) == written, qPrintable(out));
+    }
+    // Run in a process of its own by debugLinesOnlyWhenAsked: one debug
+    // line of one of the program's categories.
+    void writesDebugLine()
+    {
+        if (!qEnvironmentVariableIsSet("TOLVA_TEST_WRITES_DEBUG"))
+            QSKIP("run by debugLinesOnlyWhenAsked in a process of its own");
+        WindowActivation::activate(nullptr, LaunchToken {});
     }
 
     void acceptable_data()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -11,9 +12,22 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <QLocalServer>
+#include <QScopeGuard>
+
 #include <atomic>
 #include <csignal>
 #include <thread>
+
+#include <cstring>
+
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -211,6 +225,215 @@ private Q_SLOTS:
         }
         SingleInstance next(m_folder.path(), u"tolva-stale"_s);
         QCOMPARE(next.claim({}), SingleInstance::Role::First);
+    }
+
+    // The socket's folder is the user's alone: a folder itself, the user's,
+    // that neither its group nor others can write to.
+    void privateFolder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherUser");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("owner only") << u"folder"_s << 0700 << false << true;
+        QTest::newRow("others read") << u"folder"_s << 0755 << false << true;
+        QTest::newRow("group writes") << u"folder"_s << 0770 << false << false;
+        QTest::newRow("everyone writes") << u"folder"_s << 0777 << false << false;
+        QTest::newRow("shared temporary folder") << u"folder"_s << 01777 << false << false;
+        QTest::newRow("another user's") << u"folder"_s << 0700 << true << false;
+        QTest::newRow("a link to a private folder") << u"link"_s << 0700 << false << false;
+        QTest::newRow("a file") << u"file"_s << 0600 << false << false;
+        QTest::newRow("missing") << u"missing"_s << 0700 << false << false;
+    }
+    void privateFolder()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, mode);
+        QFETCH(bool, otherUser);
+        QFETCH(bool, accepted);
+        const QString real = m_folder.filePath(u"real"_s);
+        QVERIFY(QDir().mkpath(real));
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+        QString asked = real;
+        if (kind == u"link"_s) {
+            asked = m_folder.filePath(u"link"_s);
+            QVERIFY(QFile::link(real, asked));
+        } else if (kind == u"file"_s) {
+            asked = m_folder.filePath(u"file"_s);
+            QFile file(asked);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (kind == u"missing"_s) {
+            asked = m_folder.filePath(u"missing"_s);
+        }
+        const uid_t user = otherUser ? ::getuid() + 1 : ::getuid();
+        QCOMPARE(SingleInstance::privateFolder(asked, user), accepted);
+        // A trailing slash doesn't turn a link into its folder.
+        QCOMPARE(SingleInstance::privateFolder(asked + u'/', user), accepted);
+    }
+
+    // A second launch whose socket folder others can write to hands nothing
+    // to whoever listens there: it runs alone and leaves their socket be.
+    void sharedFolderIsRefused()
+    {
+        const QString shared = m_folder.filePath(u"shared"_s);
+        QVERIFY(QDir().mkpath(shared));
+        // Listening before the folder opened up, like another user in a
+        // temporary folder they share.
+        SingleInstance listener(shared, u"tolva-shared"_s);
+        QCOMPARE(listener.claim({}), SingleInstance::Role::First);
+        QSignalSpy received(&listener, &SingleInstance::received);
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+
+        const LaunchToken token { "launcher-1_TIME5", "wl-5" };
+        QCOMPARE(launchBeside(shared, u"tolva-shared"_s, { QUrl(u"tolva://join/abc"_s) }, token),
+            SingleInstance::Role::Alone);
+        QTest::qWait(100);
+        QCOMPARE(received.size(), 0);
+        QVERIFY(QFileInfo::exists(listener.socketPath()));
+    }
+
+    // The listener's user, as the system tells it for a connected socket:
+    // a launch sends only to a listener of the user it runs as.
+    void peerIsTheUser()
+    {
+        QLocalServer server;
+        QVERIFY(server.listen(m_folder.filePath(u"tolva-peer-user"_s)));
+        QLocalSocket client;
+        client.connectToServer(server.fullServerName());
+        QVERIFY(client.waitForConnected(2000));
+        QVERIFY(server.waitForNewConnection(2000));
+        QLocalSocket* accepted = server.nextPendingConnection();
+        QVERIFY(accepted);
+        QVERIFY(SingleInstance::peerIsUser(client.socketDescriptor(), ::getuid()));
+        QVERIFY(SingleInstance::peerIsUser(accepted->socketDescriptor(), ::getuid()));
+        QVERIFY(!SingleInstance::peerIsUser(client.socketDescriptor(), ::getuid() + 1));
+        QVERIFY(!SingleInstance::peerIsUser(-1, ::getuid()));
+        QLocalSocket unconnected;
+        QVERIFY(!SingleInstance::peerIsUser(unconnected.socketDescriptor(), ::getuid()));
+    }
+
+    // A listener of another user on the socket's name (here a child process
+    // that listens after giving up root; a user can't become another) gets
+    // nothing of a second launch, which runs alone and leaves the socket be.
+    void anotherUsersListenerGetsNothing()
+    {
+        if (::getuid() != 0)
+            QSKIP("listening as another user needs root");
+        const QString path = m_folder.filePath(u"tolva-taken"_s);
+        const QByteArray encoded = QFile::encodeName(path);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(encoded.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+        int report[2];
+        QCOMPARE(::pipe(report), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Only calls that are safe after a fork: the listener's user is
+            // the one it has when it starts to listen.
+            ::close(report[0]);
+            const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (server < 0 || ::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
+                || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0
+                || ::listen(server, 4) != 0)
+                ::_exit(2);
+            long got = 0;
+            if (::write(report[1], &got, sizeof(got)) != sizeof(got))
+                ::_exit(3);
+            pollfd waiting { server, POLLIN, 0 };
+            if (::poll(&waiting, 1, 5000) == 1) {
+                const int peer = ::accept(server, nullptr, nullptr);
+                char buffer[4096];
+                pollfd reading { peer, POLLIN, 0 };
+                while (peer >= 0 && ::poll(&reading, 1, 2000) == 1) {
+                    const ssize_t read = ::read(peer, buffer, sizeof(buffer));
+                    if (read <= 0)
+                        break;
+                    got += long(read);
+                }
+            }
+            ::write(report[1], &got, sizeof(got));
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        const auto reap = qScopeGuard([&] {
+            ::close(report[0]);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+        });
+        long got = -1;
+        // The child listens.
+        QCOMPARE(::read(report[0], &got, sizeof(got)), ssize_t(sizeof(got)));
+
+        SingleInstance second(m_folder.path(), u"tolva-taken"_s);
+        const LaunchToken token { "launcher-2_TIME6", "wl-6" };
+        QCOMPARE(second.claim({ QUrl(u"tolva://join/abc"_s) }, token), SingleInstance::Role::Alone);
+        QCOMPARE(::read(report[0], &got, sizeof(got)), ssize_t(sizeof(got)));
+        QCOMPARE(got, 0L);
+        QVERIFY(QFileInfo(path).exists());
+    }
+
+    // Where the session gives no runtime folder and Qt's own under the
+    // temporary folder can't be used (here others can write to it), the
+    // socket goes to a folder made for it in the user's cache folder, for
+    // the user alone, never to the temporary folder itself.
+    void runtimeFolderIsTheUsersAlone_data()
+    {
+        QTest::addColumn<bool>("runtimeSet");
+        QTest::addColumn<int>("fallbackMode");
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("the session's runtime folder") << true << 0700 << false;
+        QTest::newRow("Qt's folder under the temporary folder") << false << 0700 << false;
+        QTest::newRow("Qt's folder others can write to") << false << 0777 << true;
+    }
+    void runtimeFolderIsTheUsersAlone()
+    {
+        QFETCH(bool, runtimeSet);
+        QFETCH(int, fallbackMode);
+        QFETCH(bool, cached);
+        const QByteArray names[] = { "XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME" };
+        QList<std::optional<QByteArray>> before;
+        for (const QByteArray& name : names)
+            before.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        const auto restore = qScopeGuard([&] {
+            for (qsizetype i = 0; i < before.size(); ++i) {
+                if (before.at(i))
+                    qputenv(names[i], *before.at(i));
+                else
+                    qunsetenv(names[i]);
+            }
+        });
+
+        const QString temporary = m_folder.filePath(u"tmp"_s);
+        const QString session = m_folder.filePath(u"session"_s);
+        const QString cache = m_folder.filePath(u"cache"_s);
+        QVERIFY(QDir().mkpath(session));
+        QCOMPARE(::chmod(QFile::encodeName(session).constData(), 0700), 0);
+        const passwd* account = ::getpwuid(::getuid());
+        QVERIFY(account);
+        const QString qtFolder = temporary + u"/runtime-"_s + QString::fromLocal8Bit(account->pw_name);
+        QVERIFY(QDir().mkpath(qtFolder));
+        QCOMPARE(::chmod(QFile::encodeName(qtFolder).constData(), mode_t(fallbackMode)), 0);
+        if (runtimeSet)
+            qputenv("XDG_RUNTIME_DIR", session.toLocal8Bit());
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", temporary.toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", cache.toLocal8Bit());
+
+        const QString folder = SingleInstance::runtimeFolder();
+        QCOMPARE(QDir::cleanPath(folder), cached ? cache + u"/tolva-runtime"_s : runtimeSet ? session : qtFolder);
+        QVERIFY(SingleInstance::privateFolder(folder, ::getuid()));
+        if (cached) {
+            struct stat info { };
+            QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
+            // And it holds the socket.
+            SingleInstance instance(folder, u"tolva-cached"_s);
+            QCOMPARE(instance.claim({}), SingleInstance::Role::First);
+            QVERIFY(instance.socketPath().startsWith(cache + u'/'));
+        }
     }
 
     // What a peer sends is only ever a list of links and files: anything

@@ -6,9 +6,11 @@
 // the servers. A second demo server stands for another server the user has
 // signed in to, so a switch of server can be watched from the far side.
 
+#include "OutboxTestSupport.h"
 #include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "UserActionsScene.h"
+#include "model/calendars/CalendarsSection.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
@@ -27,17 +29,36 @@
 
 #include "app/chrome/TopBar.h"
 #include "app/chrome/WindowGround.h"
+#include "app/panel/CardTitleField.h"
 #include "app/panel/PanelGrabStrip.h"
 #include "canvas/LayerDump.h"
 #include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaDropdown.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaSegmented.h"
 #include "ui/controls/TolvaSelectableLabel.h"
+#include "ui/settings/SESegmented.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSlider>
 
 using namespace Qt::StringLiterals;
 using namespace useractions;
+
+namespace {
+
+/// What makes the outbox unwritable in the rows that need it.
+FolderInTheWay& outboxInTheWay()
+{
+    static FolderInTheWay inTheWay;
+    return inTheWay;
+}
+
+} // namespace
 
 // ---- Calendar files, links and subscriptions ----
 
@@ -538,6 +559,9 @@ void UserActionsTest::cleanup()
     s.server->failAll(std::nullopt);
     s.server->stopHolding();
     s.other->stopHolding();
+    // A row that failed while the outbox's folder was blocked puts it back.
+    (void)outboxInTheWay().clear();
+    s.server->setGate({});
     if (ServerReach::shared().offline())
         ServerReach::shared().answered();
     // Whatever the row showed, no label took outside text for markup.
@@ -796,6 +820,56 @@ void UserActionsTest::userActions_data()
             QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)), s.before, 10'000);
         });
 
+    // Ctrl+Q with an edit the server has not taken while its outbox can't be
+    // written (a file stands where the folder should be): ending then would
+    // lose the edit, so the window stays and says so again; the program ends
+    // once the edit is on disk.
+    row(
+        "quitting while the outbox can't be written",
+        [](Scene& s) {
+            s.before = startOf(s.demo->event(u"planning"_s));
+            s.clickEvent(u"planning"_s);
+            s.settle(); // the inspector's own read of the details
+            // The server is busy for every send meanwhile.
+            s.server->setGate([](const FakeServer::Request& request) -> std::optional<FakeServer::Reply> {
+                if (request.method == u"PATCH"_s && request.path.startsWith(kEventWrites))
+                    return FakeServer::Reply::error(503, u"Busy"_s);
+                return std::nullopt;
+            });
+            QVERIFY(outboxInTheWay().block());
+            s.typeStart(u"15:00"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().error().value_or(QString()).contains(u"couldn’t be saved on this computer"_s), 5'000);
+            // The user saw it and went on.
+            s.model().setError(std::nullopt);
+            s.quits = 0;
+            s.app->delegate().exitProgram = [&s] { ++s.quits; };
+            s.key(Qt::Key_Q, Qt::ControlModifier);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().error().value_or(QString()).endsWith(u"Trying again; quitting now would lose them."_s),
+                5'000);
+            s.settle();
+            QCOMPARE(s.quits, 0);
+            QVERIFY(s.window().isVisible());
+            const QString outbox = *s.model().editQueue().outboxFile();
+            QVERIFY(outboxInTheWay().clear());
+            QTRY_COMPARE_WITH_TIMEOUT(s.quits, 1, 5'000);
+            s.app->delegate().exitProgram = [] { QCoreApplication::exit(0); };
+            QVERIFY(QFile::exists(outbox));
+
+            // The edit goes once the server answers, and the demo's planning is put back.
+            s.server->setGate({});
+            ServerReach::shared().answered();
+            s.model().editQueue().flushEdits();
+            QTRY_COMPARE_WITH_TIMEOUT(
+                startOf(s.demo->event(u"planning"_s)), QDateTime(s.tuesday.addDays(1), QTime(15, 0)), 20'000);
+            s.clickEvent(u"planning"_s);
+            s.typeStart(s.before.toLocalTime().toString(u"HH:mm"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)), s.before, 10'000);
+        });
+
     // A start typed into the inspector reaches the server; Ctrl+Z puts the old times back there.
     row(
         "undo an inspector time change",
@@ -847,6 +921,85 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel()->isVisible(), 5'000);
             QVERIFY(!Inspector::shared().dragging());
             s.key(Qt::Key_Escape);
+        });
+
+    // The card's calendar row names the event's calendar on its drop-down,
+    // whole, with the chevron after it.
+    row(
+        "the card's calendar row names the calendar",
+        [](Scene& s) {
+            s.clickEvent(u"lunch"_s);
+            TolvaDropdown* picker = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel() && Inspector::shared().panel()->isVisible()
+                    && (picker = Inspector::shared().panel()->findChild<TolvaDropdown*>(u"calendar"_s))
+                    && picker->isVisible(),
+                5'000);
+            s.settle();
+            picker = Inspector::shared().panel()->findChild<TolvaDropdown*>(u"calendar"_s);
+            QVERIFY(picker);
+            QString home;
+            for (const CalendarInfo& info : s.model().calendars().calendarInfos())
+                if (info.id == u"home"_s)
+                    home = info.summary;
+            QVERIFY(!home.isEmpty());
+            const TolvaLabel* text = picker->face()->textLabel();
+            QCOMPARE(text->text(), home);
+            QVERIFY2(text->width() >= std::ceil(QFontMetricsF(text->font()).horizontalAdvance(home)),
+                qPrintable(u"%1 shown in %2 points"_s.arg(home).arg(text->width())));
+            const QRect label(text->mapTo(picker->face(), QPoint(0, 0)), text->size());
+            QVERIFY(picker->face()->chevronRect().left() >= label.right() + 4);
+            s.pictureBothSchemes(u"end-to-end-actions-card-calendar-row"_s);
+            s.key(Qt::Key_Escape);
+        },
+        [](Scene& s) { QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().selection(), 5'000); });
+
+    // The card's title sits in its field box, in the focused fill while it is
+    // typed in; a long title wraps onto more lines of the box, and Return
+    // sends it whole. (Typed back afterwards, for the rows that follow.)
+    row(
+        "a long title wraps in the card's title box",
+        [](Scene& s) {
+            s.clickEvent(u"focus"_s);
+            QPointer<QPlainTextEdit> title;
+            QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel() && Inspector::shared().panel()->isVisible()
+                    && (title = Inspector::shared().panel()->findChild<QPlainTextEdit*>(u"title"_s))
+                    && title->isVisible() && title->toPlainText() == u"Focus time"_s,
+                5'000);
+            s.settle();
+            auto* box = qobject_cast<CardTitleField*>(title->parentWidget());
+            QVERIFY(box);
+            // The box's own fill, over the card's ground (the chip colours are see-through).
+            const auto fill = [box] { return box->grab().toImage().pixelColor(4, box->height() / 2); };
+            const QColor plain = fill();
+            QVERIFY(TolvaPalette::of(box).chip() != TolvaPalette::of(box).chipFocused());
+            QCOMPARE(box->shownLines(), 1);
+            const int oneLine = box->height();
+            QTest::mouseClick(title->viewport(), Qt::LeftButton, {}, title->viewport()->rect().center());
+            QTRY_VERIFY(title && title->hasFocus());
+            QTRY_VERIFY(fill() != plain);
+            QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(title, u"Focus time for the quarterly plan and its budget"_s);
+            QTRY_VERIFY(box->shownLines() >= 2);
+            QVERIFY(box->height() > oneLine);
+            s.settle();
+            s.pictureBothSchemes(u"end-to-end-actions-card-long-title"_s);
+            QTest::keyClick(title, Qt::Key_Return);
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(s.demo->event(u"focus"_s).value(u"title"_s).toString(),
+                u"Focus time for the quarterly plan and its budget"_s, 10'000);
+            auto* title = Inspector::shared().panel()->findChild<QPlainTextEdit*>(u"title"_s);
+            QVERIFY(title);
+            QVERIFY(!title->toPlainText().contains(u'\n'));
+            if (!title->hasFocus())
+                QTest::mouseClick(title->viewport(), Qt::LeftButton, {}, title->viewport()->rect().center());
+            QTRY_VERIFY(title->hasFocus());
+            QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(title, u"Focus time"_s);
+            QTest::keyClick(title, Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(s.demo->event(u"focus"_s).value(u"title"_s).toString(), u"Focus time"_s, 10'000);
+            s.key(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().selection(), 5'000);
         });
 
     // Alt and the wheel zoom the hours; with nothing selected and no time
@@ -1839,6 +1992,44 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().polls().pollDraft(), 3'000);
         });
 
+    // "Show on my calendar" in the poll editor: each of its four labels keeps
+    // room on both sides inside its segment at the editor's width, and the
+    // one picked shows as chosen once the draft has taken it.
+    row(
+        "the poll editor's hold modes keep their padding",
+        [](Scene& s) {
+            polls::askNamed(s, u"Tea hold"_s, false);
+            if (QTest::currentTestFailed())
+                return;
+            PollSettings* pane = polls::shown<PollSettings>(s);
+            QVERIFY(pane);
+            TolvaSegmented* modes = pane->holdModes();
+            QTRY_VERIFY(modes->isVisible() && modes->width() > 0);
+            s.settle();
+            QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+            font.setPixelSize(modes->labelSize());
+            font.setWeight(QFont::DemiBold);
+            const QFontMetricsF metrics(font);
+            for (int i = 0; i < modes->options().size(); ++i) {
+                const QString& label = modes->options()[i].label;
+                QVERIFY2(modes->segmentRect(i).width() >= metrics.horizontalAdvance(label) + 8,
+                    qPrintable(
+                        u"%1 in %2 points of %3"_s.arg(label).arg(modes->segmentRect(i).width()).arg(modes->width())));
+            }
+            QVERIFY(modes->segmentRect(3).right() <= modes->width() - modes->segmentedLook().inset + 0.01);
+            QCOMPARE(modes->options().value(3).label, u"All"_s);
+            QTest::mouseClick(modes, Qt::LeftButton, {}, modes->segmentRect(3).center().toPoint());
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().polls().pollDraft()->holdMode.value_or(QString()), u"all"_s, 3'000);
+            PollSettings* pane = polls::shown<PollSettings>(s);
+            QVERIFY(pane);
+            QTRY_COMPARE(pane->holdModes()->selectedIndex(), std::optional<int>(3));
+            polls::picture(s, u"hold-modes"_s);
+            s.model().polls().cancelPollDraft();
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().polls().pollDraft(), 3'000);
+        });
+
     // A draft over picked days offers its slots from a booking page: the
     // peek lists the pages, and a draft with times of its own asks first.
     row(
@@ -2107,6 +2298,55 @@ void UserActionsTest::userActions_data()
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(!s.demo->peopleServer().group(u"g1"_s).isEmpty(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(sharing::inPanel(u"groupPill"_s, u"Lunch club"_s), 5'000);
+            sharing::close(s);
+        });
+
+    // Picking "Both" in the new-group popover shows "Both" chosen, and the
+    // group is made with it.
+    row(
+        "pick Both in the new-group popover",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            QLineEdit* field = nullptr;
+            sharing::typeInAddForm(u"New Group…"_s, u"Book club"_s, field);
+            if (QTest::currentTestFailed())
+                return;
+            QWidget* form = field->parentWidget();
+            while (form && !form->findChild<SESegmented*>())
+                form = form->parentWidget();
+            QVERIFY(form);
+            auto* shares = form->findChild<SESegmented*>();
+            QCOMPARE(shares->options().value(0).label, u"Work"_s);
+            QCOMPARE(shares->selectedIndex(), std::optional<int>(0));
+            QCOMPARE(shares->options().value(2).label, u"Both"_s);
+            sharing::click(shares, {}, shares->segmentRect(2).center().toPoint());
+            QCOMPARE(shares->selectedIndex(), std::optional<int>(2));
+            QTest::qWait(300); // the indicator has slid over
+            // The indicator's fill stands behind "Both", the track's behind "Work".
+            const QImage face = shares->grab().toImage();
+            const auto colour = [&](int segment) {
+                const QRectF at = shares->segmentRect(segment);
+                return face.pixelColor(int((at.left() + 3) * face.devicePixelRatio()), face.height() / 2);
+            };
+            QVERIFY(colour(2) != colour(0));
+            QCOMPARE(colour(0), colour(1));
+            s.pictureBothSchemes(u"end-to-end-actions-sharing-new-group-both"_s);
+            for (TolvaButton* button : form->findChildren<TolvaButton*>())
+                if (button->text() == u"Create"_s)
+                    sharing::click(button);
+        },
+        [](Scene& s) {
+            const auto made = [&s] {
+                for (const QJsonObject& group : s.demo->peopleServer().groups())
+                    if (group.value(u"name"_s).toString() == u"Book club"_s)
+                        return group;
+                return QJsonObject();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(!made().isEmpty(), 5'000);
+            QCOMPARE(made().value(u"shares"_s).toString(), u"both"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(sharing::inPanel(u"groupPill"_s, u"Book club"_s), 5'000);
             sharing::close(s);
         });
 

@@ -20,6 +20,7 @@
 #include <QTextLayout>
 #include <QTimeZone>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -642,7 +643,7 @@ private Q_SLOTS:
     // The vote marks are drawn with real glyphs, from a fallback font where needed.
     void voteMarksHaveGlyphs()
     {
-        const RichText marks = BoxLayer::voteMarks(1, 1, TextLayer::systemFont(10, QFont::DemiBold));
+        const RichText marks = BoxLayer::voteMarks(1, 1, TextLayer::systemFont(10, QFont::DemiBold), RGB::white());
         QTextLayout layout(marks.plain(), marks.runs.front().font);
         layout.beginLayout();
         layout.createLine();
@@ -650,6 +651,43 @@ private Q_SLOTS:
         for (const QGlyphRun& run : layout.glyphRuns()) {
             for (quint32 glyph : run.glyphIndexes())
                 QVERIFY(glyph != 0);
+        }
+    }
+
+    // The vote marks carry meaning and read as labels on the hold's fill:
+    // their own colours where they read at 3:1 (on the dark fill), deepened
+    // on the light one (1.2:1 and 1.4:1 as they are) no further than it
+    // takes, a hundredth less not reading.
+    void voteMarkColours_data()
+    {
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<bool>("deepened");
+        QTest::newRow("light hold") << u"#ececec"_s << true;
+        QTest::newRow("dark hold") << u"#2a2a2a"_s << false;
+    }
+    void voteMarkColours()
+    {
+        QFETCH(QString, fill);
+        QFETCH(bool, deepened);
+        const RGB ground = *RGB::fromHex(QStringView(fill));
+        const RichText marks = BoxLayer::voteMarks(1, 1, TextLayer::systemFont(10, QFont::DemiBold), ground);
+        QCOMPARE(marks.runs.size(), size_t(2));
+        const std::array<RGB, 2> own { BoxLayer::voteYes(), BoxLayer::voteMaybe() };
+        for (size_t i = 0; i < 2; ++i) {
+            const QColor ink = marks.runs[i].colour;
+            const RGB drawn { ink.redF(), ink.greenF(), ink.blueF() };
+            QVERIFY2(RGB::contrast(drawn, ground) >= RGB::readableRatio, qPrintable(ink.name()));
+            QCOMPARE(RGB::contrast(own[i], ground) < RGB::readableRatio, deepened);
+            if (!deepened) {
+                QCOMPARE(ink.rgb(), toColor(own[i]).rgb());
+                continue;
+            }
+            int step = 1;
+            while (step <= 100 && toColor(own[i].mixed(1 - step / 100.0, RGB::black())).rgb() != ink.rgb())
+                ++step;
+            QVERIFY(step <= 100);
+            QVERIFY(
+                RGB::contrast(own[i].mixed(1 - (step - 1) / 100.0, RGB::black()), ground) < RGB::readableRatio + 0.005);
         }
     }
 

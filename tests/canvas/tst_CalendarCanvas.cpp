@@ -17,6 +17,7 @@
 #include "ui/style/Theme.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -1213,6 +1214,17 @@ private Q_SLOTS:
         QCOMPARE(c.layers().nowBadge->frame().y(), 428.0);
         QCOMPARE(c.layers().nowBadge->frame().height(), 16.0);
         QCOMPARE(c.layers().nowBadge->frame().right(), CalendarCanvas::gutter - 6);
+        // The badge's text is drawn in the font it is measured in: 10-pixel
+        // semibold with digits of one width, as wide as its text plus 8.
+        const std::optional<QFont>& drawn = c.layers().nowBadgeText->font();
+        QVERIFY(drawn);
+        QCOMPARE(drawn->pixelSize(), 10);
+        QCOMPARE(drawn->weight(), QFont::DemiBold);
+        const QFontMetricsF metrics(*drawn);
+        for (const QChar digit : u"123456789"_s)
+            QCOMPARE(metrics.horizontalAdvance(digit), metrics.horizontalAdvance(u'0'));
+        QCOMPARE(c.layers().nowBadge->frame().width(), std::ceil(metrics.horizontalAdvance(u"09:05"_s)) + 8);
+        QCOMPARE(c.layers().nowBadgeText->frame().width(), c.layers().nowBadge->frame().width());
         QVERIFY(!c.layers().nowDot->isHidden());
         // The line follows the time every 30 s.
         wallClock->advance(std::chrono::minutes(10));

@@ -68,6 +68,9 @@ public:
     void clearChanges() { m_changes.clear(); }
     /// The titles shown in the week of `today`.
     QStringList weekTitles() const;
+    /// Lists `events` as the account's own from before any client looked (a
+    /// large calendar for a replay): the change feed does not tell them.
+    void addListedEvents(const QList<QJsonObject>& events) { m_events.append(events); }
 
     // ---- Another client's changes, as the change feed ("sync") tells them ----
     /// Lists `event` in place of the listed one with its id (added when new),

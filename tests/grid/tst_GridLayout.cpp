@@ -26,6 +26,8 @@ private Q_SLOTS:
     void tiles();
     void tilesKeepDaysApart();
     void eventLooks();
+    void blockColours_data();
+    void blockColours();
     void cards();
 };
 
@@ -359,6 +361,89 @@ void GridLayoutTest::eventLooks()
         QVERIFY(RGB::contrast(own.text.mixed(gridlooks::eventTimeAlpha * (floor - 0.05), faded), faded) < 2.0);
         QCOMPARE(gridlooks::recededInkFloor(own.text, own.fill, 1, ground, 1), 0.0);
     }
+}
+
+// A structure's block keeps its style's colours wherever its text reads on
+// its fill (3:1); below, the one that changes (a coloured text, or a fill
+// under white) goes no further than it takes: a hundredth less would not read.
+void GridLayoutTest::blockColours_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<bool>("changed");
+    const auto row = [](const char* name, EventStyle style, bool dark, const QString& base, bool changed) {
+        QTest::newRow(name) << int(style) << dark << base << changed;
+    };
+    row("soft light, sky (2.3:1)", EventStyle::Soft, false, u"#0ea5e9"_s, true);
+    row("soft light, yellow (1.7:1)", EventStyle::Soft, false, u"#eab308"_s, true);
+    row("soft light, blue", EventStyle::Soft, false, u"#3366cc"_s, false);
+    row("soft dark, yellow", EventStyle::Soft, true, u"#eab308"_s, false);
+    row("white light, yellow", EventStyle::White, false, u"#eab308"_s, true);
+    row("white dark, blue", EventStyle::White, true, u"#3366cc"_s, false);
+    row("classic light, yellow", EventStyle::Classic, false, u"#eab308"_s, true);
+    row("classic light, blue", EventStyle::Classic, false, u"#3366cc"_s, false);
+    row("classic dark, yellow", EventStyle::Classic, true, u"#eab308"_s, true);
+    row("classic dark, blue", EventStyle::Classic, true, u"#3366cc"_s, false);
+    row("filled light, sky", EventStyle::Filled, false, u"#0ea5e9"_s, true);
+    row("filled dark, yellow", EventStyle::Filled, true, u"#eab308"_s, true);
+}
+
+void GridLayoutTest::blockColours()
+{
+    QFETCH(int, style);
+    QFETCH(bool, dark);
+    QFETCH(QString, base);
+    QFETCH(bool, changed);
+    const RGB colour = *RGB::fromHex(QStringView(base));
+    const RGB darkSurface = *RGB::fromHex(QStringView(u"#242424"));
+    const RGB& white = RGB::white();
+    // The style's own colours.
+    RGB fill;
+    RGB text = white;
+    switch (EventStyle(style)) {
+    case EventStyle::Classic:
+        fill = dark ? colour.mixed(0.78, darkSurface) : colour;
+        break;
+    case EventStyle::Soft:
+        fill = dark ? colour.mixed(0.24, darkSurface) : colour.mixed(0.17, white);
+        text = dark ? colour.mixed(0.65, white) : colour;
+        break;
+    case EventStyle::White:
+        fill = dark ? *RGB::fromHex(QStringView(u"#262626")) : white;
+        text = dark ? colour.mixed(0.65, white) : colour;
+        break;
+    case EventStyle::Filled:
+        fill = dark ? colour.mixed(0.82, darkSurface) : colour;
+        break;
+    }
+    const auto [shownFill, shownText] = gridlooks::blockColours(colour, EventStyle(style), dark, darkSurface);
+    // As drawn: whole 8-bit channels.
+    const auto drawn = [](const RGB& c) {
+        const auto channel = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255) / 255; };
+        return RGB { channel(c.r), channel(c.g), channel(c.b) };
+    };
+    const double ratio = RGB::contrast(drawn(shownText), drawn(shownFill));
+    QVERIFY2(ratio >= RGB::readableRatio, qPrintable(QString::number(ratio)));
+    QCOMPARE(RGB::contrast(text, fill) < RGB::readableRatio, changed);
+    if (!changed) {
+        QCOMPARE(shownFill, fill);
+        QCOMPARE(shownText, text);
+        return;
+    }
+    // Only one of the two moves: the text where it is coloured, else the fill under white.
+    const bool textMoves = text != white;
+    const RGB& from = textMoves ? text : fill;
+    const RGB& to = textMoves ? shownText : shownFill;
+    QCOMPARE(textMoves ? shownFill : shownText, textMoves ? fill : white);
+    const RGB& toward = (textMoves ? fill : white).relativeLuminance() > 0.18 ? RGB::black() : white;
+    int step = 0;
+    while (step <= 100 && !(from.mixed(1 - step / 100.0, toward) == to))
+        ++step;
+    QVERIFY2(step > 0 && step <= 100, qPrintable(to.hex()));
+    const RGB less = from.mixed(1 - (step - 1) / 100.0, toward);
+    QVERIFY(
+        RGB::contrast(drawn(textMoves ? less : white), drawn(textMoves ? fill : less)) < RGB::readableRatio + 0.005);
 }
 
 void GridLayoutTest::cards()

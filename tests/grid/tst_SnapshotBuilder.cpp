@@ -40,6 +40,7 @@ private Q_SLOTS:
     // Structures
     void blocksAndTheirKeys();
     void stripeEditBlocks();
+    void lightColoursRead();
     void containersAndMarquees();
     void resourceMarqueesDimOthers();
     // Marks
@@ -475,6 +476,56 @@ void SnapshotBuilderTest::stripeEditBlocks()
     QCOMPARE(shot.blocks[1].leftPts, GridLayout::lead(2, true));
     QCOMPARE(shot.blocks[1].z, 12);
     QVERIFY(shot.containers.isEmpty() && shot.outlines.isEmpty());
+}
+
+// A yellow white would not read on (1.9:1): a block's fill of it, a selected
+// block's and a draft's are deepened until it does, the bar kept as for the
+// colour itself; an edited block's label on its open span is the colour,
+// deepened only as far as it takes to read there.
+void SnapshotBuilderTest::lightColoursRead()
+{
+    const RGB yellow = *RGB::fromHex(QStringView(u"#eab308"));
+    QVERIFY(RGB::contrast(RGB::white(), yellow) < RGB::readableRatio);
+    const RGB deep = gridlooks::selectedFill(yellow);
+    QVERIFY(RGB::contrast(RGB::white(), deep) >= RGB::readableRatio);
+    FakeGridInput in = week();
+    const Structure st = structure(u"st"_s, u"#eab308"_s);
+    in.layers = in.shownLayers
+        = { layer(st, { listing(at(1, 9), at(1, 10), u"e1"_s), listing(at(2, 9), at(2, 10), u"e2"_s) }) };
+    in.structures = { st };
+    in.overlayOn = true;
+    const QString second = u"s:st:e2:"_s + Selection::secondsText(at(2, 9).toMSecsSinceEpoch() / 1000.0);
+    in.selection = Selection { second, Selection::Event {}, {} };
+    GridSnapshot shot = build(in);
+    const GridItem* plain
+        = find(shot.blocks, u"s:st:e1:"_s + Selection::secondsText(at(1, 9).toMSecsSinceEpoch() / 1000.0));
+    QVERIFY(plain);
+    QCOMPARE(plain->fill, deep);
+    QCOMPARE(plain->text, RGB::white());
+    QCOMPARE(*plain->bar, yellow.mixed(0.75, RGB::black()));
+    QCOMPARE(find(shot.blocks, second)->fill, deep);
+
+    in.selection = Selection::draft(at(3, 9), at(3, 10), {});
+    in.edit = EditState { u"st"_s, EditView::Structure, std::nullopt, std::nullopt };
+    in.editStructure = st;
+    shot = build(in);
+    const GridItem* draft = find(shot.events, in.selection->key);
+    QVERIFY(draft);
+    QCOMPARE(draft->fill, deep);
+    QCOMPARE(draft->text, RGB::white());
+    // The edited block: white would not read on its span (the colour at 72 %).
+    const RGB span = yellow.mixed(0.72, RGB::white());
+    const GridItem& edited = shot.blocks.first();
+    QVERIFY(edited.labelAbove);
+    QCOMPARE(edited.text, yellow.readableOn(span, RGB::readableRatio));
+    QVERIFY(RGB::contrast(edited.text, span) >= RGB::readableRatio);
+    QVERIFY(RGB::contrast(edited.text, span) < RGB::readableRatio + 0.1);
+
+    in.draftStartsAllDay = true;
+    in.selection = Selection::draft(at(3), at(4), {});
+    const AllDayItem* allDay = find(build(in).allDay, in.selection->key);
+    QVERIFY(allDay);
+    QCOMPARE(allDay->fill, deep);
 }
 
 void SnapshotBuilderTest::containersAndMarquees()

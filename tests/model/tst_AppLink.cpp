@@ -98,6 +98,38 @@ private Q_SLOTS:
             QCOMPARE(link->server->toString(), server);
     }
 
+    // The notifier's links name the server and account the notification
+    // was posted for; links of an older notifier name neither.
+    void readWhose_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("server"); // empty: none
+        QTest::addColumn<QString>("account"); // empty: none
+        QTest::newRow("notification")
+            << u"tolva://notification/n42?start=86400&server=https%3A%2F%2Fcal.example.org%3A8443&account=u%3A7"_s
+            << u"https://cal.example.org:8443"_s << u"u:7"_s;
+        QTest::newRow("day") << u"tolva://day/60?server=http%3A%2F%2Flocalhost%3A8080&account=k%3A0123abcd"_s
+                             << u"http://localhost:8080"_s << u"k:0123abcd"_s;
+        QTest::newRow("an account holding an escaped ampersand")
+            << u"tolva://notification/n1?server=https%3A%2F%2Fa.example&account=u%3A1%26server%3Dhttps%3A%2F%2Fb.example%23x"_s
+            << u"https://a.example"_s << u"u:1&server=https://b.example#x"_s;
+        QTest::newRow("the first of each counts")
+            << u"tolva://notification/n1?server=a.example&account=u:1&server=b.example&account=u:2"_s
+            << u"https://a.example"_s << u"u:1"_s;
+        QTest::newRow("an older notifier's") << u"tolva://notification/n42?start=86400"_s << QString() << QString();
+        QTest::newRow("empty values") << u"tolva://day/60?server=&account="_s << QString() << QString();
+    }
+    void readWhose()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, server);
+        QFETCH(QString, account);
+        const std::optional<AppLink> link = AppLink::read(QUrl(url));
+        QVERIFY(link);
+        QCOMPARE(link->server ? link->server->toString() : QString(), server);
+        QCOMPARE(link->account.value_or(QString()), account);
+    }
+
     // The invite inbox reads its links the same way.
     void inviteLinkKeepsEscapedSlashes_data()
     {

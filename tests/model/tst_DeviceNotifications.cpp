@@ -58,6 +58,26 @@ QJsonObject listed(const AppNotification& notification)
     return object;
 }
 
+/// The link the notifier opens for a click on a notification with this
+/// payload: its id or day, its start, and the server and account it names.
+QUrl notifierLink(const QVariantMap& userInfo)
+{
+    const QVariant id = userInfo.value(u"ovNotification"_s);
+    const qint64 start = qint64(userInfo.value(u"start"_s).toDouble());
+    QStringList query;
+    QString text;
+    if (id.isValid()) {
+        text = u"tolva://notification/"_s + id.toString();
+        query << u"start=%1"_s.arg(start);
+    } else {
+        text = u"tolva://day/%1"_s.arg(start);
+    }
+    for (const QString& name : { u"server"_s, u"account"_s })
+        if (userInfo.contains(name))
+            query << name + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(userInfo.value(name).toString()));
+    return QUrl(query.isEmpty() ? text : text + u'?' + query.join(u'&'));
+}
+
 } // namespace
 
 class TestDeviceNotifications : public ServerModelSuite {
@@ -185,30 +205,50 @@ private Q_SLOTS:
     // is and its feed is not read for it. The same holds for an event's
     // reminder; one scheduled before reminders named their account only
     // brings the window up.
+    //
+    // The notifier's link of a click (the helper shows the notifications)
+    // acts the same way; a notification link that names no account (from a
+    // notifier of before links named theirs) only brings the window up, and
+    // such a day link, which that notifier checked itself, goes to its day.
     void clickOnlyForItsAccount_data()
     {
-        QTest::addColumn<QString>("posted"); // "feed", "reminder" or "old reminder" (no server or account)
+        QTest::addColumn<QString>("via"); // "click" or "link"
+        QTest::addColumn<QString>("posted"); // "feed", "reminder" or "old ..." (no server or account)
         QTest::addColumn<QString>("since"); // "nothing", "same server", "other server"
         QTest::addColumn<bool>("shown");
-        QTest::newRow("the same account") << u"feed"_s << u"nothing"_s << true;
-        QTest::newRow("same server, other account") << u"feed"_s << u"same server"_s << false;
-        QTest::newRow("other server") << u"feed"_s << u"other server"_s << false;
-        QTest::newRow("reminder, the same account") << u"reminder"_s << u"nothing"_s << true;
-        QTest::newRow("reminder, same server, other account") << u"reminder"_s << u"same server"_s << false;
-        QTest::newRow("reminder, other server") << u"reminder"_s << u"other server"_s << false;
-        QTest::newRow("reminder from before") << u"old reminder"_s << u"nothing"_s << false;
+        for (const QString& via : { u"click"_s, u"link"_s }) {
+            const auto row = [&via](const char* name, const QString& posted, const QString& since, bool shown) {
+                QTest::addRow("%s%s", via == u"link"_s ? "link: " : "", name) << via << posted << since << shown;
+            };
+            row("the same account", u"feed"_s, u"nothing"_s, true);
+            row("same server, other account", u"feed"_s, u"same server"_s, false);
+            row("other server", u"feed"_s, u"other server"_s, false);
+            row("reminder, the same account", u"reminder"_s, u"nothing"_s, true);
+            row("reminder, same server, other account", u"reminder"_s, u"same server"_s, false);
+            row("reminder, other server", u"reminder"_s, u"other server"_s, false);
+        }
+        QTest::newRow("reminder from before") << u"click"_s << u"old reminder"_s << u"nothing"_s << false;
+        QTest::newRow("link: feed from an older notifier") << u"link"_s << u"old feed"_s << u"nothing"_s << false;
+        QTest::newRow("link: reminder from an older notifier")
+            << u"link"_s << u"old reminder"_s << u"nothing"_s << true;
     }
     void clickOnlyForItsAccount()
     {
+        QFETCH(QString, via);
         QFETCH(QString, posted);
         QFETCH(QString, since);
         QFETCH(bool, shown);
         const QDateTime start = ModelEnvironment::local(2027, 3, 3, 9);
         QVariantMap reminder;
-        if (posted == u"feed"_s) {
+        if (posted.endsWith(u"feed"_s)) {
             AppNotification notification = bookingRequest(u"c1"_s, now().addSecs(-30));
             notification.start = start;
             post(notification, server());
+            reminder = m_center->delivered().last().userInfo;
+            if (posted == u"old feed"_s) {
+                reminder.remove(u"server"_s);
+                reminder.remove(u"account"_s);
+            }
         } else {
             // Scheduled as the model schedules its account's reminders.
             TolvaNotify::ReminderEvent event;
@@ -233,11 +273,16 @@ private Q_SLOTS:
         const Connection next = switchAway(since);
         const int raised = m_raised;
 
-        if (posted == u"feed"_s)
-            m_center->answer(u"ov.c1"_s, NotificationCenter::defaultAction);
-        else
-            Q_EMIT m_center->answered(NotificationCenter::defaultAction, reminder);
-        QTRY_COMPARE(m_raised, raised + 1);
+        if (via == u"link"_s) {
+            // The window comes up for every link (the delegate's part).
+            m_model->links().open(notifierLink(reminder));
+        } else {
+            if (posted == u"feed"_s)
+                m_center->answer(u"ov.c1"_s, NotificationCenter::defaultAction);
+            else
+                Q_EMIT m_center->answered(NotificationCenter::defaultAction, reminder);
+            QTRY_COMPARE(m_raised, raised + 1);
+        }
         const auto showsStart = [&] {
             const QList<QDateTime> days = m_model->days();
             return std::any_of(days.cbegin(), days.cend(),
@@ -300,7 +345,7 @@ private Q_SLOTS:
         if (via == u"click"_s)
             m_center->answer(u"ov.c1"_s, NotificationCenter::defaultAction);
         else
-            m_model->links().open(QUrl(u"tolva://notification/c1?start=%1"_s.arg(start.toSecsSinceEpoch())));
+            m_model->links().open(notifierLink(m_center->delivered().first().userInfo));
         if (wait == u"list"_s)
             QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
         else

@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "OutboxTestSupport.h"
 #include "TestMain.h"
 #include "model/queue/EditQueueSection.h"
 #include "model/queue/OutboxWriter.h"
@@ -6,10 +7,14 @@
 #include "fakeserver/PeopleServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -91,23 +96,6 @@ QStringList setAside(const QString& path, const QString& kind, QDir::Filters fil
         paths.append(info.absolutePath() + u'/' + name);
     return paths;
 }
-
-/// A file standing where the outbox's folder should be, the folder kept
-/// aside until `clear()` puts it back.
-struct FolderInTheWay {
-    const QString folder = AppProfile::supportFolder();
-    const QString moved = folder + u".moved"_s;
-
-    [[nodiscard]] bool block() const
-    {
-        QDir(moved).removeRecursively();
-        if (!QDir().rename(folder, moved))
-            return false;
-        QFile file(folder);
-        return file.open(QIODevice::WriteOnly) && file.write("in the way") > 0;
-    }
-    [[nodiscard]] bool clear() const { return QFile::remove(folder) && QDir().rename(moved, folder); }
-};
 
 /// A folder in the support folder that is not there (yet), and the outbox
 /// path inside it that a link can point at.
@@ -373,6 +361,40 @@ private Q_SLOTS:
         model.editQueue().restoreOutbox();
         QVERIFY(nettest::pumpUntil([&] { return sentTitles() == QStringList { u"Kept"_s }; }));
         QVERIFY(nettest::pumpUntil([&] { return !QFile::exists(*model.editQueue().outboxFile()); }));
+    }
+
+    // An edit the user queues is on disk within moments, also when the UI
+    // thread stays busy after the event that queued it and never gets back
+    // to its loop: killed then, the program loses nothing it showed queued.
+    void editOnDiskWhileTheHandlerStaysBusy()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().restoreOutbox();
+        const QString path = *model.editQueue().outboxFile();
+        // The writer's thread is running and asleep before the edit.
+        model.editQueue().setStuckEdits({ titled(u"s"_s, u"Stuck"_s) });
+        OutboxWriter::shared().waitForDone();
+        QStringList onDisk;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            queueTitle(model, u"a"_s, u"Busy"_s);
+            QElapsedTimer busy;
+            busy.start();
+            while (onDisk.isEmpty() && busy.elapsed() < 3000) {
+                QThread::usleep(500);
+                onDisk = waitingIn(path);
+            }
+            loop.quit();
+        });
+        loop.exec();
+        QCOMPARE(onDisk, QStringList { u"Busy"_s });
+        model.editQueue().changeLists([&] {
+            model.editQueue().setQueuedEdits({});
+            model.editQueue().setStuckEdits({});
+        });
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(!QFile::exists(path));
     }
 
     // An edit left in the outbox under one account of the server is never

@@ -487,6 +487,42 @@ private Q_SLOTS:
         QCOMPARE(model.people().sharing()->horizonDays, 20);
     }
 
+    // A sharing save refused after the model left the account is told to
+    // that account's own session once it is shown again, never to another's.
+    void sharingRefusedAfterSwitch_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::addRow("then back") << true;
+        QTest::addRow("away") << false;
+    }
+    void sharingRefusedAfterSwitch()
+    {
+        QFETCH(bool, back);
+        PeopleServer people(m_server);
+        fill(people);
+        CalendarModel model;
+        openPanel(model);
+        const PeopleSharing before = *model.people().sharing();
+        const QString path = FakeServer::adminPath(u"people/sharing"_s);
+        m_server.failNextTo(u"PUT"_s, path, Reply::error(422, u"Not allowed"_s));
+        m_server.holdNext(path);
+        model.people().setSharing([](PeopleSharing& sharing) { sharing.horizonDays = 10; });
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
+
+        model.setConnection(connectionTo(m_other));
+        if (back)
+            openPanel(model);
+        m_server.release(path);
+        quiet();
+        if (!back) {
+            QVERIFY(!model.error());
+            return;
+        }
+        QVERIFY(nettest::pumpUntil([&] { return model.error() == u"Not allowed"_s; }));
+        quiet();
+        QCOMPARE(*model.people().sharing(), before);
+    }
+
     // When both the send and the read after it fail, the settings go back to
     // what they were; without a connection the change stays local.
     void sharingEditThatCannotBeSent()

@@ -258,6 +258,57 @@ private Q_SLOTS:
         QCOMPARE(puts(m_server).size(), 1);
     }
 
+    void sendCutOffBySwitch_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("another server, refused") << false << true;
+        QTest::newRow("another server, answered") << false << false;
+        QTest::newRow("another account, refused") << true << true;
+        QTest::newRow("another account, answered") << true << false;
+    }
+
+    // A send that the switch flushes is answered after the old scope ended:
+    // it still writes its own account's mark, and it ends, so nothing waits
+    // for it (a quit among them). A refusal keeps the change to be sent at
+    // that account's next read, even after the next session changed a value.
+    void sendCutOffBySwitch()
+    {
+        QFETCH(bool, sameServer);
+        QFETCH(bool, refused);
+        const Account ada = accountOn(m_server);
+        // An answered send clears a mark left by an earlier failure.
+        if (!refused)
+            m_env.settings().set(u"displayPrefsUnsent"_s, QStringList { SavedState::accountText(ada) });
+        if (refused)
+            m_server.failNextTo(u"PUT"_s, kPrefsPath, FakeServer::Reply::error(500, u"down"_s));
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.preferences().setHiddenCalendars({ u"mine"_s });
+        const Connection next = sameServer ? Connection { m_server.origin(), u"k2"_s } : connectionTo(m_other);
+        model.setConnection(next);
+        QVERIFY(nettest::pumpUntil([&] { return !model.preferences().displayPrefsSending(); }));
+        QCOMPARE(puts(m_server).size(), 1);
+        QCOMPARE(model.preferences().displayPrefsUnsent(ada), refused);
+        QVERIFY(!model.preferences().displayPrefsUnsent(Account::of(next.origin, next.key)));
+        if (!refused)
+            return;
+
+        // The next session's change takes the send over; the old account's
+        // values are sent at its next read, not replaced by the server's.
+        model.preferences().setHiddenCalendars({ u"theirs"_s });
+        sendAllWaiting(model);
+        QVERIFY(nettest::pumpUntil([&] { return !model.loading(); }));
+        settleRequests();
+        model.setConnection(connectionTo(m_server));
+        QCOMPARE(model.preferences().hiddenCalendars(), QSet<QString> { u"mine"_s });
+        QVERIFY(nettest::pumpUntil([&] { return !model.loading(); }));
+        m_server.clearRequests();
+        nettest::runVoid(model.preferences().readDisplayPrefs(model.scope().api()));
+        QCOMPARE(gets(m_server), 0);
+        QCOMPARE(model.preferences().hiddenCalendars(), QSet<QString> { u"mine"_s });
+    }
+
     // A change made just before quitting is sent by the quit flush, and only once.
     void flushSendsAtOnce()
     {

@@ -142,6 +142,51 @@ private Q_SLOTS:
         QVERIFY(model.avoidOverlap().ids().isAll());
     }
 
+    void saveAnsweredAfterSwitch_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::addColumn<bool>("back");
+        QTest::addRow("another server, then back") << false << true;
+        QTest::addRow("another account, then back") << true << true;
+        QTest::addRow("another server") << false << false;
+    }
+
+    // A save refused after the model left its account is told to that
+    // account's own session once it is shown again, which then shows the
+    // server's value; the next account never shows the old one's setting or
+    // hears of its save.
+    void saveAnsweredAfterSwitch()
+    {
+        QFETCH(bool, sameServer);
+        QFETCH(bool, back);
+        CalendarModel model;
+        model.setConnection(connection());
+        nettest::runVoid(model.avoidOverlap().read(model.scope().api()));
+        m_server.failNextTo(u"PUT"_s, kAvoidPath, FakeServer::Reply::error(422, u"Calendar not found"_s));
+        m_server.holdNext(kAvoidPath);
+        model.avoidOverlap().set(CalendarIds::some({ u"c9"_s }));
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(kAvoidPath) == 1; }));
+
+        model.setConnection(sameServer ? Connection { m_server.origin(), u"k2"_s } : connectionTo(m_other));
+        QVERIFY(!model.avoidOverlap().saving());
+        if (!back)
+            QVERIFY(model.avoidOverlap().ids().isAll());
+        if (back) {
+            model.setConnection(connection());
+            nettest::runVoid(model.avoidOverlap().read(model.scope().api()));
+        }
+        m_server.release(kAvoidPath);
+        settleRequests();
+        if (!back) {
+            QVERIFY(!model.error());
+            QVERIFY(!(model.avoidOverlap().ids() == CalendarIds::some({ u"c9"_s })));
+            return;
+        }
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        QVERIFY2(model.error()->contains(u"Calendar not found"_s), qPrintable(*model.error()));
+        QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
+    }
+
     // When every save fails, the value shown is the one the server had.
     void failuresShowServersValue()
     {

@@ -740,6 +740,46 @@ private Q_SLOTS:
         m_server.failAll(std::nullopt);
     }
 
+    // A client that outlives its scope still asks its own server, with its
+    // own key, and hears the answer after the end; a failure reaches its
+    // caller only, never the reach of the next server.
+    void outlivingClientEndsOnItsServer()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        settleRequests(30);
+        const ServerScope first = model.scope();
+        const AdminAPI finishing = first.api().outlivingScope();
+
+        m_server.holdNext(admin(u"icloud"_s));
+        auto inFlight = nettest::start(finishing.icloudStatus());
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(admin(u"icloud"_s)) == 1; }));
+        model.setConnection(connectionTo(m_other));
+        QVERIFY(first.ended());
+        m_server.release(admin(u"icloud"_s));
+        QVERIFY(nettest::pumpUntil([&] { return inFlight->outcome->done; }));
+        QVERIFY(inFlight->outcome->value);
+
+        m_server.clearRequests();
+        m_server.failAll(FakeServer::Reply::error(503, u"Down"_s));
+        auto late = nettest::start(finishing.icloudStatus());
+        QVERIFY(nettest::pumpUntil([&] { return late->outcome->done; }));
+        QVERIFY(!late->outcome->value);
+        bool failed = false;
+        try {
+            std::rethrow_exception(late->outcome->error);
+        } catch (const ScopeEnded&) {
+        } catch (const APIError&) {
+            failed = true;
+        } catch (...) {
+        }
+        QVERIFY(failed);
+        QCOMPARE(m_server.requestsTo(admin(u"icloud"_s)).size(), 1);
+        QCOMPARE(m_server.requestsTo(admin(u"icloud"_s)).first().header("authorization"), QByteArray("Bearer k1"));
+        QVERIFY(!ServerReach::shared().offline());
+        m_server.failAll(std::nullopt);
+    }
+
     // What a call awaited under a scope came to: its answer, its failure
     // told as the user reads it (and shown as the model's error when
     // reported), or, once the scope ended while it was out, nothing at all.

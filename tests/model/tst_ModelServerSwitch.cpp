@@ -193,6 +193,66 @@ private Q_SLOTS:
         nothingWritten(model);
     }
 
+    // A creation whose queued edits are still being sent when the model
+    // moves on is made on the server it was drawn on, with that server's
+    // key, and nothing of it shows on the next one. Refused there, what the
+    // user filled in comes back when the model is on its account again.
+    void creationCutBySwitch_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::addColumn<bool>("refused");
+        QTest::addRow("another server, made") << false << false;
+        QTest::addRow("another server, refused") << false << true;
+        QTest::addRow("another account, made") << true << false;
+        QTest::addRow("another account, refused") << true << true;
+    }
+    void creationCutBySwitch()
+    {
+        QFETCH(bool, sameServer);
+        QFETCH(bool, refused);
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 16, 9) });
+        model.editQueue().queueChange(
+            EventRef { u"work"_s, u"a"_s }, std::nullopt, at(16, 10), at(16, 11), std::nullopt);
+        if (refused)
+            m_server.onAdmin(u"POST"_s, u"calendar-events"_s, FakeServer::Reply::error(400, u"No room"_s));
+        m_server.holdNext(eventsPath());
+        auto task = model.gridEdits().commit(GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"work"_s));
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(eventsPath()) == 1; }));
+        QCOMPARE(writesTo(m_server).size(), 1);
+        QCOMPARE(writesTo(m_server).first().method, u"PATCH"_s);
+
+        switchTo(model, sameServer ? otherAccountOf(m_server) : connectionTo(m_other));
+        const int loads = model.generation();
+        m_server.release(eventsPath());
+        await(std::move(task));
+        runOut();
+
+        QList<FakeServer::Request> made;
+        for (const FakeServer::Request& request : writesTo(m_server))
+            if (request.method == u"POST"_s)
+                made.append(request);
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(made.first().body).object().value(u"title"_s).toString(), u"Lunch"_s);
+        QCOMPARE(made.first().header("authorization"), QByteArray("Bearer k1"));
+        QVERIFY(writesTo(m_other).isEmpty());
+        QVERIFY(!titled(model, u"Lunch"_s));
+        QVERIFY(!model.editState().selection());
+        QVERIFY(!model.gridDrafts().draftPreview());
+        QCOMPARE(model.generation(), loads);
+        nothingWritten(model);
+
+        switchTo(model, connectionTo(m_server));
+        if (!refused) {
+            QVERIFY(!model.gridDrafts().draftPreview());
+            return;
+        }
+        QVERIFY(model.gridDrafts().draftPreview());
+        QCOMPARE(model.gridDrafts().draftPreview()->title, u"Lunch"_s);
+        QCOMPARE(model.gridDrafts().draftPreview()->start, at(18, 10));
+        QVERIFY(model.editState().selection() && model.editState().selection()->isDraft());
+    }
+
     // A command whose question is answered after the connection changed
     // stops: the event of the same id on the other server keeps its title and
     // times, and nothing is queued, held, recorded or sent there.

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -238,34 +239,46 @@ private Q_SLOTS:
         QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]).size(), 1000);
     }
 
-    // A write asked for in an event handler starts once the event loop goes
-    // idle, or, in a loop that never waits, a moment later: it lands without
-    // anyone waiting for it. Writes asked for before the thread wakes collapse.
+    // A write asked for in an event handler lands without anyone waiting for
+    // it, and without the handler's thread going back to its loop: the loop
+    // goes idle, keeps busy with events, or the handler itself stays busy
+    // (a long computation, a hang before a crash). Writes asked for before the
+    // thread wakes collapse.
     void handlerWriteLandsUnwaited_data()
     {
-        QTest::addColumn<bool>("loopWaits");
-        QTest::newRow("the loop goes idle") << true;
-        QTest::newRow("the loop never waits") << false;
+        QTest::addColumn<QString>("after");
+        QTest::newRow("the loop goes idle") << u"idle"_s;
+        QTest::newRow("the loop never waits") << u"events"_s;
+        QTest::newRow("the handler stays busy") << u"busy"_s;
     }
     void handlerWriteLandsUnwaited()
     {
-        QFETCH(bool, loopWaits);
-        const QString path = pathOf(loopWaits ? u"idle.json"_s : u"busy.json"_s);
+        QFETCH(QString, after);
+        const QString path = pathOf(after + u".json"_s);
         OutboxWriter writer;
         // The thread is running and asleep before the handler asks.
         writer.write(pathOf(u"first.json"_s), { {}, { writerEditOf(u"f"_s, u"F"_s) }, {} });
         writer.waitForDone();
+        QElapsedTimer waited;
+        const auto landed = [&] { return QFile::exists(path) || waited.elapsed() > 5000; };
+        bool landedBusy = false;
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
             writer.write(path, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
             writer.write(path, { {}, { writerEditOf(u"b"_s, u"B"_s) }, {} });
+            waited.start();
+            // Neither returning to the loop nor handling an event meanwhile.
+            if (after == u"busy"_s) {
+                while (!landed())
+                    QThread::usleep(200);
+                landedBusy = QFile::exists(path);
+            }
             loop.quit();
         });
         loop.exec();
-        QElapsedTimer waited;
-        waited.start();
-        const auto landed = [&] { return QFile::exists(path) || waited.elapsed() > 5000; };
-        if (loopWaits) {
+        if (after == u"busy"_s)
+            QVERIFY2(landedBusy, "the write waited for the busy handler to return");
+        if (after == u"idle"_s) {
             // An event loop that sleeps between the checks.
             QEventLoop idle;
             QTimer check;

@@ -6,6 +6,7 @@
 #include "net/AdminAPI.h"
 #include "net/GoogleActivity.h"
 
+#include "net/OffThread.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
@@ -17,11 +18,14 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -900,6 +904,37 @@ private Q_SLOTS:
         QCOMPARE(APIError::unreachable().errorDescription(), u"The server can’t be reached."_s);
         QCOMPARE(APIError::googleLapsed().errorDescription(),
             u"Out of step with Google: changes are off until it’s re-synced."_s);
+    }
+
+    // Work off the UI thread (the answers' decoding, the kept copies' reads)
+    // runs on a few threads that last the session, however many answers come
+    // at once or one after another: the allocator keeps what a thread used in
+    // an arena of that thread's own, so a thread for each core, made again
+    // after each pause, spread a long session's decoded events over ever more
+    // arenas.
+    void offThreadWorkStaysOnItsFewThreads()
+    {
+        QMutex mutex;
+        QSet<QThread*> threads;
+        const auto burst = [&] {
+            std::vector<QFuture<int>> runs;
+            for (int i = 0; i < 4 * offThreadCount + 4; ++i)
+                runs.push_back(offThread<int>([&mutex, &threads, i] {
+                    QThread::msleep(10);
+                    const QMutexLocker lock(&mutex);
+                    threads.insert(QThread::currentThread());
+                    return i;
+                }));
+            for (QFuture<int>& run : runs)
+                run.waitForFinished();
+        };
+        burst();
+        QVERIFY(!threads.contains(QThread::currentThread()));
+        QCOMPARE_LE(threads.size(), offThreadCount);
+        const QSet<QThread*> first = threads;
+        QTest::qWait(50);
+        burst();
+        QCOMPARE(threads, first);
     }
 };
 

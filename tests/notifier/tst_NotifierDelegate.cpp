@@ -425,8 +425,12 @@ private Q_SLOTS:
         }
         QCoro::waitFor(delegate->answered(NotificationCenter::defaultAction, userInfo));
         const QDateTime start = QDateTime::fromString(u"2025-03-01T12:00:00Z"_s, Qt::ISODate);
+        // The day link names the server and account, which the application checks again.
+        const QString whose = u"?server="_s + QString::fromLatin1(QUrl::toPercentEncoding(m_server.origin().toString()))
+            + u"&account="_s + QString::fromLatin1(QUrl::toPercentEncoding(userInfo.value(u"account"_s).toString()));
         if (opens)
-            QCOMPARE(m_opened, QList<QUrl> { QUrl(u"tolva://day/"_s + QString::number(start.toSecsSinceEpoch())) });
+            QCOMPARE(
+                m_opened, QList<QUrl> { QUrl(u"tolva://day/"_s + QString::number(start.toSecsSinceEpoch()) + whose) });
         else
             QVERIFY(m_opened.isEmpty());
     }
@@ -484,6 +488,52 @@ private Q_SLOTS:
         m_saved.reset();
         save("[General]\n");
         QTRY_VERIFY(!delegate->stream()->running());
+    }
+
+    // Another connection saved takes the last one's feed notifications off
+    // the screen, as it takes its reminders away: those shown already, and
+    // those of a read still under way, which shows nothing. A read that
+    // finds the other connection before the watch tells of it does the same.
+    void anotherConnectionWithdrawsTheFeed_data()
+    {
+        QTest::addColumn<bool>("underWay");
+        QTest::addColumn<bool>("foundByRead");
+        QTest::newRow("shown already") << false << false;
+        QTest::newRow("read under way") << true << false;
+        QTest::newRow("found by the next read") << false << true;
+    }
+    void anotherConnectionWithdrawsTheFeed()
+    {
+        QFETCH(bool, underWay);
+        QFETCH(bool, foundByRead);
+        m_own->set(markKey(), m_start.addSecs(-7200));
+        FakeServer::Reply feed = FakeServer::Reply::json(feedBody({ feedItem(u"n1"_s, m_start.addSecs(-600)) }));
+        if (underWay)
+            feed = feed.after(300ms);
+        m_server.onAdmin(u"GET"_s, u"notifications"_s, feed);
+        NotificationRequest other;
+        other.identifier = u"ov.elsewhere"_s;
+        other.title = u"Not the helper's"_s;
+        m_center->add(other);
+        const auto delegate = make();
+        delegate->start();
+        QTRY_COMPARE(reads(kFeed), 1);
+        if (!underWay)
+            QTRY_COMPARE(m_center->delivered().size(), 2);
+
+        m_saved = NotifierServer { m_server.origin(), u"another-k3y"_s, false };
+        if (foundByRead)
+            delegate->readFeed();
+        else
+            delegate->connectionMayHaveChanged();
+        QTRY_COMPARE(reads(kFeed), 2);
+        // The next account's first read only sets its mark; the last one's
+        // answer came before it.
+        const QString nextMark = SavedState::key(
+            SavedState::Setting::NotifiedUpTo, Account::of(m_server.origin(), u"another-k3y"_s, *m_app));
+        QTRY_VERIFY(m_own->date(nextMark).has_value());
+        QCOMPARE(m_center->delivered().size(), 1);
+        QCOMPARE(m_center->delivered().first().identifier, u"ov.elsewhere"_s);
     }
 
     void sleepStopsTheStream()

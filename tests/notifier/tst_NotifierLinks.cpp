@@ -35,6 +35,21 @@ private Q_SLOTS:
             << QVariantMap { { u"start"_s, std::numeric_limits<double>::infinity() } } << QString();
         QTest::newRow("a start beyond 64 bits") << QVariantMap { { u"start"_s, 1e19 } } << QString();
         QTest::newRow("neither") << QVariantMap { { u"kind"_s, u"booking.requested"_s } } << QString();
+        // The server and account it was posted for go along, each value
+        // escaped whole so that it can't end its item or add another.
+        QTest::newRow("an item names its server and account")
+            << QVariantMap { { u"ovNotification"_s, u"n42"_s }, { u"start"_s, 86400.0 },
+                   { u"server"_s, u"https://cal.example.org:8443"_s }, { u"account"_s, u"u:7"_s } }
+            << u"tolva://notification/n42?start=86400&server=https%3A%2F%2Fcal.example.org%3A8443&account=u%3A7"_s;
+        QTest::newRow("a reminder names its server and account") << QVariantMap {
+            { u"start"_s, 60.0 }, { u"server"_s, u"http://localhost:8080"_s }, { u"account"_s, u"k:0123abcd"_s }
+        } << u"tolva://day/60?server=http%3A%2F%2Flocalhost%3A8080&account=k%3A0123abcd"_s;
+        QTest::newRow("an account that would add an item stays one value") << QVariantMap {
+            { u"ovNotification"_s, u"n1"_s }, { u"server"_s, u"https://a.example"_s },
+            { u"account"_s, u"u:1&server=https://b.example#x"_s }
+        } << u"tolva://notification/n1?server=https%3A%2F%2Fa.example&account=u%3A1%26server%3Dhttps%3A%2F%2Fb.example%23x"_s;
+        QTest::newRow("a server that is no text is left out") << QVariantMap { { u"ovNotification"_s, u"n1"_s },
+            { u"server"_s, 5 }, { u"account"_s, u""_s } } << u"tolva://notification/n1"_s;
     }
     void openLink()
     {

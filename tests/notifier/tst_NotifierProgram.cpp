@@ -222,7 +222,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path(u"bin/opened.txt"_s)), 10'000);
         QFile opened(path(u"bin/opened.txt"_s));
         QVERIFY(opened.open(QIODevice::ReadOnly));
-        QCOMPARE(opened.readAll().trimmed(), "tolva://notification/n1"_ba);
+        // The link names the server and the account the notification was posted for.
+        const QByteArray whose = "?server=" + QUrl::toPercentEncoding(m_server.origin().toString())
+            + "&account=" + QUrl::toPercentEncoding(Account::keyIdentity(u"k3y"_s));
+        QCOMPARE(opened.readAll().trimmed(), "tolva://notification/n1" + whose);
 
         QProcess second;
         startHelper(second);

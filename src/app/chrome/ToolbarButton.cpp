@@ -142,6 +142,12 @@ void ToolbarButton::paintEvent(QPaintEvent*)
         paintBadge(painter, ink, isDark);
 }
 
+QColor ToolbarButton::invertedKeyInk()
+{
+    // The window's red on the light badge (2.7:1), deepened until it reads.
+    return readableOn(toColor(Theme::red()), toColor(Theme::tolva()));
+}
+
 void ToolbarButton::paintBadge(QPainter& painter, const QColor& ink, bool isDark) const
 {
     QFont font = this->font();
@@ -163,7 +169,7 @@ void ToolbarButton::paintBadge(QPainter& painter, const QColor& ink, bool isDark
     painter.setBrush(m_look.inverted ? toColor(Theme::tolva()) : toColor(Theme::surface(isDark)));
     painter.drawRoundedRect(badge, 4, 4);
     painter.setFont(font);
-    painter.setPen(m_look.inverted ? toColor(Theme::red()) : ink);
+    painter.setPen(m_look.inverted ? invertedKeyInk() : ink);
     painter.drawText(badge, Qt::AlignCenter, *m_look.key);
     painter.restore();
 }

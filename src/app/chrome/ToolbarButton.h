@@ -54,6 +54,9 @@ public:
 
     const ToolbarButtonLook& look() const { return m_look; }
     void setLook(const ToolbarButtonLook& look);
+    /// The ink of an inverted button's key badge: the window's red, on the
+    /// badge's light ground deepened only as far as it takes to read (3:1).
+    static QColor invertedKeyInk();
 
     /// The drawing values (tests): the fill's colour with its opacity, the
     /// hover share (1 while over, fading to 0) and the badge's share.

@@ -15,6 +15,7 @@
 #include "app/chrome/UnderPills.h"
 #include "app/chrome/ViewButtons.h"
 #include "app/notifications/NotificationsAnchor.h"
+#include "app/pages/ChromeShield.h"
 #include "app/update/AppUpdater.h"
 #include "app/update/UpdatePill.h"
 #include "app/window/TitleBarSettings.h"
@@ -237,6 +238,8 @@ void TopBar::follow(CalendarModel::Changes, bool animated)
     const Animation fade = animated ? Animation::easeOut(0.2) : Animation::linear(0);
     const bool hides = model.fullScreenHidesSidebar();
     m_pageBackFade->setShown(hides, fade);
+    // Shown beside a full-screen page, the pill lies under the chrome's veil.
+    m_pageBack->setVeil(hides ? ChromeShield::tintOpacity : 0);
     m_sidebarFade->setShown(!hides && !away, fade);
     m_miniMonth->setVisible(!away);
     m_cloudFade->setShown(model.refreshing() || GoogleActivity::shared().active(), fade);

@@ -26,7 +26,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcImports, "com.tolva.app.imports")
+Q_LOGGING_CATEGORY(lcImports, "com.tolva.app.imports", QtInfoMsg)
 
 namespace {
 

@@ -20,7 +20,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-Q_LOGGING_CATEGORY(lcInspector, "com.tolva.inspector")
+Q_LOGGING_CATEGORY(lcInspector, "com.tolva.inspector", QtInfoMsg)
 
 QTimeZone zoneNamed(const std::optional<QString>& id)
 {

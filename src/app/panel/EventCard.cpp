@@ -8,6 +8,7 @@
 #include "app/panel/DetailSection.h"
 
 #include "app/panel/CardRow.h"
+#include "app/panel/CardTitleField.h"
 #include "app/panel/MenuAtPointer.h"
 #include "app/panel/PanelIconButton.h"
 #include "app/panel/PlainTextButton.h"
@@ -23,7 +24,7 @@
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaFieldBox.h"
-#include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/MarkGlyphs.h"
@@ -102,28 +103,6 @@ QWidget* column(QWidget* parent, const QList<QWidget*>& rows, int spacing)
     }
     return box;
 }
-
-/// Reports focus changes of a field to `focus`.
-class FocusWatch : public QObject {
-public:
-    FocusWatch(QWidget* field, std::function<void(bool)> focus)
-        : QObject(field)
-        , m_focus(std::move(focus))
-    {
-        field->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            m_focus(true);
-        else if (event->type() == QEvent::FocusOut)
-            m_focus(false);
-        return false;
-    }
-
-private:
-    std::function<void(bool)> m_focus;
-};
 
 /// The draft's phrase field in its box, which always has the focused fill.
 class DraftTitleBox : public QWidget {
@@ -429,32 +408,23 @@ QWidget* InspectorCard::titleField()
     }
     if (v.isDraft())
         return draftTitle();
-    auto* field = new TolvaLineEdit(QString(), this);
-    field->setText(v.title());
-    QFont font = field->font();
-    font.setPixelSize(17);
-    font.setBold(true);
-    field->setFont(font);
-    field->setMinimumHeight(38);
-    field->setTextMargins(10, 8, 10, 8);
-    field->setObjectName(u"title"_s);
-    field->setAccessibleName(u"Title"_s);
+    auto* field = new CardTitleField(v.title(), this);
+    field->setObjectName(u"titleBox"_s);
     const ShownCard view = m_view->shownCard();
-    connect(field, &QLineEdit::textEdited, field, [view](const QString& typed) {
+    connect(field, &CardTitleField::textEdited, field, [view](const QString& typed) {
         if (view)
             view->setTitle(typed);
     });
-    connect(field, &QLineEdit::returnPressed, field, [view] {
+    connect(field, &CardTitleField::submitted, field, [view] {
         if (view)
             view->saveTitle();
     });
     connect(m_view, &InspectorView::changed, field, [field, view](InspectorView::Changes changes) {
-        if (!view || !changes.test(InspectorView::TitleField) || field->hasFocus())
+        if (!view || !changes.test(InspectorView::TitleField) || field->focused())
             return;
-        if (field->text() != view->title())
-            field->setText(view->title());
+        field->setText(view->title());
     });
-    new FocusWatch(field, [view](bool focused) {
+    connect(field, &CardTitleField::focusChanged, field, [view](bool focused) {
         if (view)
             view->setTitleFocused(focused);
     });
@@ -702,7 +672,16 @@ QWidget* InspectorCard::calendarPicker()
         auto* dot = new QWidget(this);
         dot->setFixedSize(8, 8);
         dot->setStyleSheet(u"background: %1; border-radius: 4px;"_s.arg(toColor(row.colour).name()));
-        content = line(this, { dot, secondary(row.name, this) }, 6);
+        // The name on one line, cut only where the card has no room for it.
+        QFont font = QApplication::font();
+        font.setPixelSize(13);
+        auto* name = new TolvaLabel(
+            row.name, font, [](const TolvaPalette& palette) { return palette.caption(); }, TolvaLabel::Lines::OneCut);
+        QSizePolicy policy = name->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Preferred);
+        name->setSizePolicy(policy);
+        name->setObjectName(u"calendarName"_s);
+        content = line(this, { dot, name }, 6);
     }
     return new InspectorRow(Icon::calendarBlank(), content, this);
 }

@@ -657,8 +657,11 @@ PeopleForm* newGroupForm(CalendarModel& model, std::function<void()> done)
     for (const PeopleGroup::Shares value : groupShares::allCases())
         options.append({ int(value), value == PeopleGroup::Shares::both ? u"Both"_s : groupShares::title(value) });
     auto* segmented = new SESegmented(options, int(PeopleGroup::Shares::work), false, form);
-    QObject::connect(segmented, &TolvaSegmented::chosen, form,
-        [shares](const QVariant& value) { *shares = PeopleGroup::Shares(value.toInt()); });
+    // The control shows what the form holds: a pick is stored, then shown.
+    QObject::connect(segmented, &TolvaSegmented::chosen, form, [shares, segmented](const QVariant& value) {
+        *shares = PeopleGroup::Shares(value.toInt());
+        segmented->setSelection(int(*shares));
+    });
     form->insertBeforeFailure(segmented);
     return form;
 }

@@ -527,7 +527,8 @@ void MorphGhosts::paintGhosts(QPainter& painter, bool dark)
     if (m_box.text.isEmpty()) {
         if (box.placeholder > 0) {
             painter.setOpacity(box.placeholder);
-            painter.fillPath(outline(m_placeholder, u"Create New Event\u2026"_s).path, palette.placeholder());
+            painter.fillPath(
+                outline(m_placeholder, u"Create New Event\u2026"_s).path, palette.placeholderOn(palette.chipFocused()));
             painter.setOpacity(1);
         }
     } else {

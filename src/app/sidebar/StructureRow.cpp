@@ -147,6 +147,21 @@ QColor StructureRow::ground(bool dark) const
     return Qt::transparent;
 }
 
+QColor StructureRow::nameInk(bool dark, const Face& face) const
+{
+    const QColor ink = ListCheckRow::nameInk(dark, face);
+    return m_look.current ? currentNameInk(ink, face.colour, dark, face.opacity) : ink;
+}
+
+QColor StructureRow::currentNameInk(const QColor& ink, const RGB& colour, bool dark, double opacity)
+{
+    const auto rgb = [](const QColor& c) { return RGB { c.redF(), c.greenF(), c.blueF() }; };
+    const RGB under = colour.mixed(0.65, Theme::window(dark));
+    const double alpha = ink.alphaF() * opacity;
+    const double needed = alpha < 1 ? RGB::dimmedRatio : RGB::readableRatio;
+    return toColor(rgb(ink).readableOn(under, needed, alpha), ink.alphaF());
+}
+
 void StructureRow::paintOutline(QPainter& painter, const QRectF& whole, bool) const
 {
     if (!m_look.current && !m_look.drawnAsMarquee)

@@ -45,6 +45,11 @@ public:
 
     /// The row's colour: the structure's, else the default structure colour.
     static RGB rowColor(const Structure& structure);
+    /// The name's ink `ink` on the current row's ground (its colour at 0.65
+    /// over the sidebar's), the row drawn at `opacity`: the ink itself
+    /// wherever it reads there at 3:1 (2:1 when faded on purpose, by a hidden
+    /// box or a paused structure), else the nearest shade of it that does.
+    static QColor currentNameInk(const QColor& ink, const RGB& colour, bool dark, double opacity);
     /// What a click now reads of the model.
     SidebarRules::StructureClick clickState(bool command) const;
     /// Runs a click's calls on the model, stopping where a call answers true.
@@ -65,6 +70,7 @@ protected:
     // selected while current.
     Face face() const override;
     QColor ground(bool dark) const override;
+    QColor nameInk(bool dark, const Face& face) const override;
     void paintOutline(QPainter& painter, const QRectF& whole, bool dark) const override;
     void boxClicked(const QMouseEvent* event) override;
     void rowClicked(const QMouseEvent* event) override;

@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcUpdater, "tolva.updater")
+Q_LOGGING_CATEGORY(lcUpdater, "tolva.updater", QtInfoMsg)
 
 // A link in the manifest: a text that reads as an address with a scheme.
 struct ManifestLink {

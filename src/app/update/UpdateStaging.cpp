@@ -22,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <locale.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,42 @@ namespace {
     struct ArchiveWriter {
         archive* handle = archive_write_disk_new();
         ~ArchiveWriter() { archive_write_free(handle); }
+    };
+
+    // The archive's names are UTF-8 (the zip format says so for every name
+    // that is not ASCII). libarchive hands them over in the thread's locale,
+    // and in a C or POSIX locale it can't convert a name that is not ASCII:
+    // the entry would come without one. While one of these lives, this
+    // thread's character type is UTF-8 (the rest of its locale as it was), so
+    // every name arrives as the archive holds it; the names are judged as
+    // before. Where the system has no UTF-8 locale the thread's stays.
+    class Utf8Names {
+    public:
+        Utf8Names()
+        {
+            const locale_t current = ::duplocale(::uselocale(locale_t(nullptr)));
+            if (current == locale_t(nullptr))
+                return;
+            m_locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", current);
+            if (m_locale == locale_t(nullptr)) {
+                ::freelocale(current);
+                return;
+            }
+            m_before = ::uselocale(m_locale);
+        }
+        ~Utf8Names()
+        {
+            if (m_locale == locale_t(nullptr))
+                return;
+            ::uselocale(m_before);
+            ::freelocale(m_locale);
+        }
+        Utf8Names(const Utf8Names&) = delete;
+        Utf8Names& operator=(const Utf8Names&) = delete;
+
+    private:
+        locale_t m_locale = locale_t(nullptr);
+        locale_t m_before = locale_t(nullptr);
     };
 
     // An archive name as a relative path that stays where it is put and
@@ -236,6 +273,9 @@ namespace {
 
     void unpackMemory(const void* data, qint64 size, const QString& into, qint64 maxBytes, qint64 maxEntries)
     {
+        // Outlives the reader and the writer: names are converted while
+        // headers are read and written.
+        const Utf8Names utf8Names;
         ArchiveReader reader;
         archive_read_support_format_zip(reader.handle);
         if (archive_read_open_memory(reader.handle, data, size_t(size)) != ARCHIVE_OK)

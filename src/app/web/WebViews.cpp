@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcWebViews, "com.tolva.web")
+Q_LOGGING_CATEGORY(lcWebViews, "com.tolva.web", QtInfoMsg)
 
 namespace {
 

@@ -1,7 +1,10 @@
 #include "app/when/PhraseTextView.h"
 
 #include "app/when/PhraseField.h"
+#include "app/when/WhenLook.h"
 #include "ui/style/Color.h"
+#include "ui/style/RGBColor.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -56,22 +59,33 @@ void PhraseTextView::setPlaceholder(const QString& placeholder)
     viewport()->update();
 }
 
-QColor PhraseTextView::markColour()
+namespace {
+
+QColor markWash()
 {
-    QColor colour = toColor(Theme::red());
-    if (!colour.isValid())
-        return QColor(Qt::red);
-    colour.setAlphaF(1);
-    return colour;
+    return toColor(Theme::red(), 0.14);
+}
+
+} // namespace
+
+QColor PhraseTextView::markColour(const QColor& ground)
+{
+    return readableOn(toColor(Theme::red()), TextInk::over(ground, markWash()));
+}
+
+QColor PhraseTextView::ground() const
+{
+    // As drawn: the box's opacity and the channels laid in whole 8-bit steps.
+    const TolvaPalette palette = TolvaPalette::of(this);
+    return QColor(TextInk::over(palette.card(), QColor::fromRgba(WhenLook::boxFill(this, true).rgba())).rgb());
 }
 
 void PhraseTextView::mark(const QList<TextRange>& ranges)
 {
     m_marks = ranges;
     const qsizetype length = toPlainText().size();
-    const QColor ink = markColour();
-    QColor wash = ink;
-    wash.setAlphaF(0.14);
+    const QColor ink = markColour(ground());
+    const QColor wash = markWash();
     QList<QTextEdit::ExtraSelection> selections;
     for (const TextRange& range : ranges) {
         if (range.location < 0 || range.length < 0 || range.end() > length)
@@ -129,7 +143,11 @@ void PhraseTextView::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(viewport());
     painter.setFont(PhraseField::font());
-    painter.setPen(palette().color(QPalette::PlaceholderText));
+    // The prompt lies on the field's chip, where the dark prompt ink is
+    // lightened to read; it is dimmed on purpose.
+    const QColor prompt = TolvaPalette::of(this).placeholderOn(WhenLook::boxFill(this, true));
+    const TextInk::Dim dimmed(prompt);
+    painter.setPen(prompt);
     const QRectF first = blockBoundingGeometry(document()->firstBlock()).translated(contentOffset());
     painter.drawText(QRectF(first.topLeft(), QSizeF(viewport()->width(), PhraseField::line())),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_placeholder);

@@ -25,8 +25,12 @@ public:
     void mark(const QList<TextRange>& ranges);
     const QList<TextRange>& marks() const { return m_marks; }
 
-    /// The colour of marked words.
-    static QColor markColour();
+    /// The colour of marked words on their wash (the red at 14 %) laid over
+    /// the opaque `ground`: the red, deepened only where it would not read
+    /// there at 3:1.
+    static QColor markColour(const QColor& ground);
+    /// The ground the view's text lies on: its box laid over the card.
+    QColor ground() const;
     /// Where keystrokes typed before a view was on screen are held: the
     /// inspector, which shows the panel holding this view, sets it once; each
     /// view hands itself to it when it settles on screen.

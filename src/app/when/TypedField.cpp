@@ -3,6 +3,7 @@
 #include "ui/controls/ControlAccessibility.h"
 
 #include "app/when/WhenLook.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -172,6 +173,13 @@ void TypedField::resizeEvent(QResizeEvent* event)
 
 void TypedField::paintEvent(QPaintEvent*)
 {
+    // The editor's prompt reads on the box (the dark chips take a lighter one).
+    const QColor prompt = TolvaPalette::of(this).placeholderOn(WhenLook::boxFill(this, m_focused));
+    if (m_editor->palette().color(QPalette::PlaceholderText) != prompt) {
+        QPalette colours = m_editor->palette();
+        colours.setColor(QPalette::PlaceholderText, prompt);
+        m_editor->setPalette(colours);
+    }
     QPainter painter(this);
     WhenLook::paintBox(painter, rect(), this, m_focused);
 }

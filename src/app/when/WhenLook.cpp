@@ -1,52 +1,17 @@
 #include "app/when/WhenLook.h"
 
+#include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
-#include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool evenDigits(const QFont& font)
-{
-    const QFontMetricsF metrics(font);
-    const qreal zero = metrics.horizontalAdvance(u'0');
-    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
-        if (!qFuzzyCompare(metrics.horizontalAdvance(QChar(digit)), zero))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 QFont WhenLook::digits(int pixelSize, QFont::Weight weight)
 {
-    static QHash<int, QFont> made;
-    const int key = pixelSize * 1000 + int(weight);
-    if (const auto found = made.constFind(key); found != made.constEnd())
-        return *found;
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    if (!evenDigits(font)) {
-        for (const QString& family : { u"Inter"_s, u"DejaVu Sans"_s, u"Liberation Sans"_s, u"Noto Sans"_s }) {
-            QFont other = font;
-            other.setFamilies({ family });
-            if (QFontInfo(other).family() == family && evenDigits(other)) {
-                font = other;
-                break;
-            }
-        }
-    }
-    made.insert(key, font);
-    return font;
+    return TolvaFont::digits(pixelSize, weight);
 }
 
 QColor WhenLook::boxFill(const QWidget* widget, bool focused)

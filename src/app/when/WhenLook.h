@@ -10,9 +10,7 @@ class QWidget;
 /// The look shared by the typed fields and their drop-downs.
 namespace WhenLook {
 
-/// The system font at `pixelSize` in a face whose digits are all of one
-/// width (Qt 6.4 cannot switch on tabular figures, so a face that draws them
-/// by default stands in when the system face does not).
+/// The system font at `pixelSize` with digits all of one width (`TolvaFont::digits`).
 QFont digits(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 /// The fill of a field's box: the palette's focused chip colour while the

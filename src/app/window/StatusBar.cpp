@@ -49,14 +49,13 @@ StatusPill::StatusPill(const QString& text, const RGB& rgb, bool light, QWidget*
 
 QColor StatusPill::textColor(const RGB& rgb)
 {
-    // Black on a light colour, white on another; where white would not
-    // read (a middle orange or grey just under the bound), black.
-    const QColor ground = toColor(rgb);
-    const QColor text = rgb.luminance() > 0.6 ? QColor(Qt::black) : QColor(Qt::white);
-    if (TextInk::contrast(text, ground) >= RGB::readableRatio)
-        return text;
-    const QColor other = text == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
-    return TextInk::contrast(other, ground) > TextInk::contrast(text, ground) ? other : text;
+    return rgb.luminance() > 0.6 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+RGB StatusPill::fill(const RGB& rgb)
+{
+    const RGB& text = rgb.luminance() > 0.6 ? RGB::black() : RGB::white();
+    return rgb.readableOn(text, RGB::readableRatio);
 }
 
 bool StatusPill::edged(const RGB& rgb, bool light)
@@ -77,7 +76,7 @@ void StatusPill::paintEvent(QPaintEvent*)
     const QRectF frame(QPointF(0, (this->QWidget::height() - height) / 2), QSizeF(width(), height));
     QPainterPath shape;
     shape.addRoundedRect(frame, radius, radius);
-    painter.fillPath(shape, toColor(m_rgb));
+    painter.fillPath(shape, toColor(fill(m_rgb)));
     if (edged(m_rgb, m_light)) {
         painter.setPen(QPen(QColor(0, 0, 0, int(std::lround(0.12 * 255))), 0.5));
         painter.drawRoundedRect(frame.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);

@@ -24,8 +24,12 @@ public:
 
     QString text() const { return m_text; }
     RGB rgb() const { return m_rgb; }
-    /// The text colour on a pill of `rgb`.
+    /// The text colour on a pill of `rgb`: black on a colour of luminance
+    /// above 0.6, else white.
     static QColor textColor(const RGB& rgb);
+    /// The fill of a pill of `rgb`: that colour, deepened (for black text,
+    /// lightened) only where its text would not read on it (3:1).
+    static RGB fill(const RGB& rgb);
     /// Whether a pill of `rgb` gets its thin edge.
     static bool edged(const RGB& rgb, bool light);
 

@@ -185,6 +185,10 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // booking names its page, the poll draft its page and source events.
     editState().setOwnBooking(std::nullopt);
     m_polls->reset();
+
+    // A new event of this account that could not be made after the model
+    // had left it: what the user filled in comes back now.
+    m_gridEdits->accountShown(m_scope.account());
 }
 
 QCoro::Task<bool> CalendarModel::switchServer(QUrl server)

@@ -141,6 +141,17 @@ std::optional<Account> ServerScope::account() const
     return Account::of(m_state->connection->origin, m_state->connection->key);
 }
 
+std::optional<ServerScope> ServerScope::again() const
+{
+    const CalendarModel* model = m_state->model.data();
+    if (!model || !m_state->connection)
+        return std::nullopt;
+    const ServerScope now = model->scope();
+    if (now == *this || now.ended() || !now.connection() || now.account() != account())
+        return std::nullopt;
+    return now;
+}
+
 bool ServerScope::firstAskForKey() const
 {
     return !std::exchange(m_state->askedWhoseKey, true);

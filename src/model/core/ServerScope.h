@@ -58,6 +58,11 @@ public:
     /// key on its server (`Account::of`), read afresh, so that it is the
     /// user's as soon as the server has named them. None while signed out.
     std::optional<Account> account() const;
+    /// The model's current scope when it is a later one of this scope's
+    /// account (the model left the account and came back to it); none
+    /// otherwise. Where work begun here is answered after this scope ended,
+    /// its account's session hears of it only through that scope.
+    std::optional<ServerScope> again() const;
     /// True on the first call only: the server is asked whose the key is at
     /// most once per scope.
     bool firstAskForKey() const;

@@ -230,11 +230,13 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         listed = std::pair(calendarId, title);
 
         co_await m_editQueue.sendQueued();
-        // Asked for on the server it was drawn on, even when the model has
-        // moved to another meanwhile: the event is made there, and only there.
+        // Asked for on the server it was drawn on, with its key, even when
+        // the model has moved to another meanwhile: the event is made there,
+        // and only there, and nothing of it shows on the next one.
         if (!self)
             co_return CreateResult {};
-        const std::optional<EventRef> made = co_await api.addEvent(
+        const AdminAPI maker = api.outlivingScope();
+        const std::optional<EventRef> made = co_await maker.addEvent(
             calendarId, title, create.start, create.end, create.recurrence, create.props, false);
         if (begun.ended())
             co_return CreateResult {};
@@ -249,8 +251,12 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
     } catch (...) {
         const QString text = CalendarModel::failureText(std::current_exception());
         if (begun.ended()) {
-            // Nothing of it may show on the server now connected.
+            // Nothing of it may show on the server now connected: what the
+            // user filled in comes back when its own account is shown again.
             Perf::note(u"a new event for a server since left wasn't made: "_s + text);
+            if (self)
+                if (const std::optional<Account> account = begun.account())
+                    m_draftsLeftBehind.insert(SavedState::accountText(*account), draft);
             co_return CreateResult {};
         }
         AppProfile::standardDefaults().set(u"OVLastEditError"_s, text);

@@ -75,12 +75,13 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
             color.isString() ? std::optional(color.toString()) : std::nullopt, snapshot.props.contains(u"allDay"_s));
     // Queued edits, such as the deletion this reverses, reach the server first.
     co_await model.editQueue().sendQueued();
-    // Made again on the server it was deleted from, even when the model has
-    // moved to another meanwhile; nothing of it shows there.
+    // Made again on the server it was deleted from, with its key, even when
+    // the model has moved to another meanwhile; nothing of it shows there.
     if (!guard)
         co_return std::nullopt;
+    const AdminAPI maker = api.outlivingScope();
     const std::optional<std::optional<EventRef>> added = co_await reported(begun,
-        api.addEvent(
+        maker.addEvent(
             snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props));
     if (!added)
         co_return std::nullopt;

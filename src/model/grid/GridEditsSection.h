@@ -199,6 +199,9 @@ public:
     /// A change of connection: a failed creation's draft waiting to come back
     /// stays with the server it was drawn for.
     void reset();
+    /// `account`'s session is shown: the draft of a creation of its own that
+    /// failed after the model had left it comes back now.
+    void accountShown(const std::optional<Account>& account);
 
 private:
     /// How the move part of a commit ended: queued, taken into a held change
@@ -231,6 +234,9 @@ private:
 
     std::optional<DraftPreview> m_draftToGiveBack;
     QMetaObject::Connection m_draftBackWatch;
+    /// The drafts of creations that failed after the model had left their
+    /// account (by `SavedState::accountText`), given back when it is shown again.
+    QHash<QString, DraftPreview> m_draftsLeftBehind;
 
     // The sections below this one that it calls.
     PickedRangesSection& m_pickedRanges;

@@ -58,6 +58,8 @@ std::optional<AppLink> AppLink::read(const QUrl& url)
         if (!link.moment)
             return std::nullopt;
         link.argument.clear();
+        link.server = appLinkRead::server(url);
+        link.account = appLinkRead::item(url, u"account"_s);
         return link;
     }
     if (first.isEmpty())
@@ -66,6 +68,8 @@ std::optional<AppLink> AppLink::read(const QUrl& url)
         link.form = Form::Notification;
         if (const std::optional<QString> start = appLinkRead::item(url, u"start"_s))
             link.moment = seconds(*start);
+        link.server = appLinkRead::server(url);
+        link.account = appLinkRead::item(url, u"account"_s);
         return link;
     }
     if (host == u"join"_s)

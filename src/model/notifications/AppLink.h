@@ -13,6 +13,8 @@
 /// - "tolva://notification/<id>?start=<seconds>": a notification, with the
 ///   moment to go to when it can't be found;
 /// - "tolva://day/<seconds>": a moment to show;
+///   the notifier adds "server=<origin>&account=<account>" to both: the
+///   server and account the notification was posted for;
 /// - "tolva://join/<code>?server=<address>": a workspace invitation;
 /// - "tolva://group/<id>?server=<address>": a people group's invitation;
 /// - "tolva://invite/<code>?server=<address>": an invitation for the sign-in screens.
@@ -27,6 +29,8 @@ struct AppLink {
     std::optional<QDateTime> moment;
     /// The origin of the "server" item; none when it is missing or not an address.
     std::optional<QUrl> server;
+    /// The "account" item of a notification or day link; none when missing or empty.
+    std::optional<QString> account;
 
     /// What `url` asks for; none for another scheme, an unknown host, a
     /// missing or empty argument, or a day that isn't a number. Reads only

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+struct AppLink;
+
 /// Links of the "tolva" scheme: a day, a notification, an invitation or a
 /// join. The notifier helper writes day and notification links; invitations
 /// and joins come from pages and mail.
@@ -18,10 +20,16 @@ public:
         CalendarModel& core, WorkspacesSection& workspaces, PeopleSection& people, NotificationsSection& notifications);
 
     /// Opens a day, a notification, an invitation or a join; anything else
-    /// is ignored. Returns when the link's work is done.
+    /// is ignored. A day or notification only for the server and account it
+    /// names (a notification naming none opens nothing). Returns when the
+    /// link's work is done.
     QCoro::Task<void> open(QUrl link);
 
 private:
+    /// Whether a notification's or day's link names the server and account
+    /// signed in now.
+    bool forShownAccount(const AppLink& link) const;
+
     /// The code or group of the join under way: the same link twice starts it once.
     static std::optional<QString> s_joining;
 

@@ -23,6 +23,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// What the user is told of a failed save.
+QString refusal(const std::exception_ptr& failure)
+{
+    const QString text = CalendarModel::failureText(failure);
+    return text.isEmpty() ? u"The request failed."_s : text;
+}
+
 /// A day key of the load window as midnight of that day here; none when it doesn't read.
 std::optional<QDateTime> peopleDayStart(const QString& key)
 {
@@ -114,10 +121,46 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
     PeopleStore::setSharing(sent);
     if (!core().connection())
         return;
+    m_sharingEditedIn = core().scope();
     const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, PeopleSharing sent,
                          std::optional<PeopleSharing> before) -> QCoro::Task<void> {
-        const std::optional<PeopleSharing> answer = co_await reported(begun, api.putPeopleSharing(sent));
+        // A save begun in a scope ends in it: its answer is heard after a
+        // switch too, by the account's own session only.
+        const QPointer<CalendarModel> model(begun.model());
+        const AdminAPI saver = api.outlivingScope();
+        std::optional<PeopleSharing> answer;
+        std::exception_ptr failure;
+        try {
+            answer = co_await saver.putPeopleSharing(sent);
+        } catch (const ScopeEnded&) {
+            throw;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!model)
+            co_return;
+        if (begun.ended()) {
+            // The state here is the next session's. The account's own is on
+            // its server, which its next session reads; one already shown
+            // hears of the answer and reads what the save left there.
+            const std::optional<ServerScope> again = begun.again();
+            if (!again)
+                co_return;
+            if (failure)
+                model->setError(refusal(failure));
+            const ServerScope now = *again;
+            if (now->people().m_sharingEditedIn == now)
+                co_return;
+            const AdminAPI reader = now.api();
+            auto reading = tried(now, reader.peopleSharing());
+            const std::optional<PeopleSharing> reread = (co_await reading).take();
+            if (reread)
+                now->people().setSharing(reread);
+            co_return;
+        }
+        if (failure)
+            model->setError(refusal(failure));
         PeopleStore& store = begun->people();
         if (answer) {
             // A newer edit made while this one was on its way stays.
@@ -198,6 +241,7 @@ void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> ope
 {
     if (!core().connection())
         return;
+    m_sharingEditedIn = core().scope();
     const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation,
                          std::function<void()> undo) -> QCoro::Task<void> {
@@ -350,6 +394,7 @@ void PeopleSection::copyGroupInvite(const QString& groupId)
 {
     if (!core().connection())
         return;
+    m_sharingEditedIn = core().scope();
     const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, QString groupId) -> QCoro::Task<void> {
         const std::optional<QString> link = co_await reported(begun, api.groupInvite(groupId));

@@ -89,6 +89,11 @@ private:
     /// `undo` puts back the action's own local change when the request fails.
     void performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo = {});
 
+    /// The scope of the last sharing edit: a save answered after the model
+    /// left its account reads the settings again only for a later session of
+    /// that account that has not edited them itself (its own save settles them).
+    std::optional<ServerScope> m_sharingEditedIn;
+
     // The sections below this one that it calls.
     PreferencesSection& m_preferences;
     ReachSection& m_reach;

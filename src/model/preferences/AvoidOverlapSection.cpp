@@ -34,6 +34,11 @@ void AvoidOverlapSection::reset()
 {
     m_avoidSaving = false;
     m_avoidWanted.reset();
+    // The setting shown and the one confirmed are the old account's: the
+    // next account's is every calendar until its own is read, as at launch,
+    // so that nothing of the old one is shown, put back or saved for it.
+    m_avoidConfirmed = StructureSettings::CalendarIds::all();
+    assign(StructureSettings::CalendarIds::all());
 }
 
 void AvoidOverlapSection::assign(const StructureSettings::CalendarIds& ids)
@@ -55,12 +60,14 @@ void AvoidOverlapSection::set(const StructureSettings::CalendarIds& ids)
     assign(ids);
     m_avoidWanted = ids;
     if (!m_avoidSaving)
-        saveAvoidOverlaps(core().scope().api());
+        saveAvoidOverlaps(core().scope());
 }
 
-QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(AdminAPI api)
+QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(ServerScope begun)
 {
     QPointer<CalendarModel> alive(&core());
+    // A save begun in a scope ends in it: its answer is heard after a switch too.
+    const AdminAPI api = begun.api().outlivingScope();
     m_avoidSaving = true;
     while (alive && m_avoidWanted) {
         const StructureSettings::CalendarIds value = *std::exchange(m_avoidWanted, std::nullopt);
@@ -74,10 +81,13 @@ QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(AdminAPI api)
         }
         if (!alive)
             co_return;
-        // A save made for a server that is no longer the model's shows nothing here.
-        if (!core().connection() || core().connection()->origin != api.origin) {
-            m_avoidWanted.reset();
-            break;
+        if (begun.ended()) {
+            // The model left the account meanwhile: the state here is the
+            // next session's. The account's own is on its server, which its
+            // next session reads; one already shown hears of the answer.
+            if (const std::optional<ServerScope> again = begun.again())
+                savedAfterLeaving(*again, failure);
+            co_return;
         }
         if (failure) {
             core().setError(CalendarModel::failureText(failure));
@@ -91,6 +101,16 @@ QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(AdminAPI api)
     }
     if (alive)
         m_avoidSaving = false;
+}
+
+void AvoidOverlapSection::savedAfterLeaving(const ServerScope& again, const std::exception_ptr& failure)
+{
+    if (failure)
+        core().setError(CalendarModel::failureText(failure));
+    // What the session read before the answer may be older than what the
+    // save left on the server; a save of the session's own settles it itself.
+    if (!m_avoidSaving)
+        read(again.api());
 }
 
 QCoro::Task<void> AvoidOverlapSection::read(AdminAPI api)

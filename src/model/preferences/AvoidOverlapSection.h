@@ -2,11 +2,13 @@
 
 #include "model/core/ModelSection.h"
 #include "model/core/ModelSections.h"
+#include "model/core/ServerScope.h"
 #include "net/AdminAPI.h"
 #include "records/StructureSettings.h"
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <optional>
 
 struct CalendarInfo;
@@ -38,11 +40,15 @@ public:
     /// Whether a save of the setting is waiting or under way.
     bool saving() const { return m_avoidSaving; }
 
-    /// Forgets the saves of the server the model leaves (they end with its scope).
+    /// Forgets the saves and the setting of the account the model leaves:
+    /// the saves end there, each heard only by that account's own session.
     void reset();
 
 private:
-    QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
+    QCoro::Task<void> saveAvoidOverlaps(ServerScope begun);
+    /// A save of `again`'s account answered after the model had left that
+    /// account, now shown again under `again`.
+    void savedAfterLeaving(const ServerScope& again, const std::exception_ptr& failure);
 
     StructureSettings::CalendarIds m_avoidOverlap;
     // The value last confirmed by the server, put back when the newest save fails.

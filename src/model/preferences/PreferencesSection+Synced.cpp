@@ -236,15 +236,22 @@ QCoro::Task<void> PreferencesSection::sendDisplayPrefs(ModelTask task, AdminAPI 
     QPointer<CalendarModel> alive(&core());
     if (m_displayPrefsSend && m_displayPrefsSend->task == task)
         m_displayPrefsSend->sending = true;
-    // The values of the moment of sending, not those of the first change.
-    const DisplayPrefs record = displayPrefs();
-    bool sent = true;
-    try {
-        co_await api.saveDisplayPrefs(record);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        sent = false;
+    // A send begun in a scope ends in it: cut off by a switch, it still
+    // hears its own server's answer, writes its own account's mark and ends.
+    // Once the scope has ended, the values kept here are another account's:
+    // nothing is sent, and the account's own stay marked unsent.
+    bool sent = false;
+    if (!api.gate || !api.gate->ended()) {
+        // The values of the moment of sending, not those of the first change.
+        const DisplayPrefs record = displayPrefs();
+        const AdminAPI client = api.outlivingScope();
+        try {
+            co_await client.saveDisplayPrefs(record);
+            sent = true;
+        } catch (const ScopeEnded&) {
+            // Not sent: the values are still this machine's alone.
+        } catch (...) {
+        }
     }
     if (!alive || task.isCancelled())
         co_return;

@@ -5,6 +5,7 @@
 
 #include "model/core/CalendarModel.h"
 #include "model/queue/OutboxWriter.h"
+#include "model/queue/StoredOutbox.h"
 
 #include "base/Perf.h"
 #include "shared/AppProfile.h"
@@ -12,31 +13,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcOutbox, "com.tolva.outbox")
-
-QList<QueuedEdit> editsOf(const QJsonValue& value)
-{
-    QList<QueuedEdit> edits;
-    if (!value.isArray())
-        return edits;
-    const QJsonArray entries = value.toArray();
-    // An array with a member that is not an object counts as empty.
-    if (!std::all_of(entries.begin(), entries.end(), [](const QJsonValue& entry) { return entry.isObject(); }))
-        return edits;
-    for (const QJsonValue& entry : entries)
-        if (const std::optional<QueuedEdit> edit = QueuedEdit::fromStored(entry.toObject()))
-            edits.append(*edit);
-    return edits;
-}
+Q_LOGGING_CATEGORY(lcOutbox, "com.tolva.outbox", QtInfoMsg)
 
 /// Moves an outbox that can't be taken out of the way, keeping its bytes, as
 /// "<path>.<why>-<stamp>".
@@ -57,35 +40,18 @@ std::optional<QString> setAside(const QString& path, const QString& why)
     return aside;
 }
 
-/// The server an outbox records; none when it records none (it was written
-/// before outboxes did) or can't be read.
-std::optional<QString> recordedServer(const QJsonObject& outbox)
-{
-    const QJsonValue server = outbox.value(u"server"_s);
-    return server.isString() ? std::optional(server.toString()) : std::nullopt;
-}
-
-/// Whether `recorded` (an outbox's "server") names the server of `origin`:
-/// compared by the server's name, so that the origin's spellings (a default
-/// port written out, a trailing slash, a host's Unicode form) are one server.
-bool recordsServer(const QString& recorded, const QUrl& origin)
-{
-    return SavedState::serverName(QUrl(recorded)) == SavedState::serverName(origin);
-}
-
 /// Whether the outbox at `path` records a server other than `origin`'s.
 bool recordedElsewhere(const QString& path, const QUrl& origin)
 {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const QJsonDocument document = QJsonDocument::fromJson(in.readAll());
-    const std::optional<QString> recorded = recordedServer(document.object());
-    return recorded && !recordsServer(*recorded, origin);
+    const std::optional<StoredOutbox> stored = StoredOutbox::read(in.readAll());
+    return stored && stored->recordsAnother(origin);
 }
 
-/// One outbox file as read back.
-struct StoredOutbox {
+/// One outbox file as taken.
+struct TakenOutbox {
     enum class Outcome {
         /// No file.
         Missing,
@@ -108,31 +74,34 @@ struct StoredOutbox {
 /// and wait with the writer (newer than the file), else the file's. A file
 /// that records another server is not this one's, whatever its name: it is
 /// moved aside with its bytes.
-StoredOutbox readOutbox(const QString& path, const QUrl& origin)
+TakenOutbox readOutbox(const QString& path, const QUrl& origin)
 {
     if (std::optional<OutboxWriter::Lists> unwritten = OutboxWriter::shared().takeUnwritten(path))
-        return { StoredOutbox::Outcome::Read, unwritten->sending + unwritten->queued, unwritten->stuck,
+        return { TakenOutbox::Outcome::Read, unwritten->sending + unwritten->queued, unwritten->stuck,
             unwritten->server };
     if (!QFile::exists(path))
         return {};
     QFile in(path);
-    QJsonParseError parsed {};
-    const QJsonDocument document
-        = in.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(in.readAll(), &parsed) : QJsonDocument();
+    const std::optional<StoredOutbox> stored
+        = in.open(QIODevice::ReadOnly) ? StoredOutbox::read(in.readAll()) : std::nullopt;
     in.close();
     // Its edits can't be taken, but its bytes are not lost.
-    if (!document.isObject())
-        return { setAside(path, u"unreadable"_s) ? StoredOutbox::Outcome::SetAside : StoredOutbox::Outcome::Unreadable,
+    if (!stored)
+        return { setAside(path, u"unreadable"_s) ? TakenOutbox::Outcome::SetAside : TakenOutbox::Outcome::Unreadable,
             {}, {}, std::nullopt, {} };
-    const QJsonObject outbox = document.object();
-    const std::optional<QString> recorded = recordedServer(outbox);
-    if (recorded && !recordsServer(*recorded, origin)) {
+    if (stored->recordsAnother(origin)) {
         const std::optional<QString> aside = setAside(path, u"another-server"_s);
-        return { aside ? StoredOutbox::Outcome::SetAside : StoredOutbox::Outcome::Unreadable, {}, {}, recorded,
+        return { aside ? TakenOutbox::Outcome::SetAside : TakenOutbox::Outcome::Unreadable, {}, {}, stored->server,
             aside.value_or(QString()) };
     }
-    return { StoredOutbox::Outcome::Read, editsOf(outbox.value(u"waiting"_s)), editsOf(outbox.value(u"stuck"_s)),
-        recorded };
+    return { TakenOutbox::Outcome::Read, stored->waiting, stored->stuck, stored->server };
+}
+
+/// The error shown while the outbox can't be written for `failure`.
+QString outboxFailureText(const QString& failure)
+{
+    return u"Changes not yet sent couldn’t be saved on this computer ("_s + failure
+        + u"). Trying again; quitting now would lose them."_s;
 }
 
 /// Removes outboxes whose edits joined the lists once the lists are on disk
@@ -191,8 +160,22 @@ void EditQueueSection::outboxWriteReported(const QString& path, const QString& f
         m_outboxFailure.reset();
         return;
     }
-    m_outboxFailure = u"Changes not yet sent couldn’t be saved on this computer ("_s + failure
-        + u"). Trying again; quitting now would lose them."_s;
+    m_outboxFailure = outboxFailureText(failure);
+    core().setError(m_outboxFailure);
+}
+
+bool EditQueueSection::outboxOnDisk()
+{
+    const std::optional<OutboxHome>& home = outboxHome();
+    return !home || OutboxWriter::shared().isWritten(home->path);
+}
+
+void EditQueueSection::retellOutboxFailure()
+{
+    // The writer's report may still be on its way: its words, else the
+    // writer's own for a write that failed.
+    if (!m_outboxFailure)
+        m_outboxFailure = outboxFailureText(u"the file couldn’t be written"_s);
     core().setError(m_outboxFailure);
 }
 
@@ -242,21 +225,21 @@ void EditQueueSection::restoreOutbox()
         others.append(former);
     }
 
-    const StoredOutbox own = readOutbox(*file, origin);
-    if (own.outcome == StoredOutbox::Outcome::Unreadable) {
+    const TakenOutbox own = readOutbox(*file, origin);
+    if (own.outcome == TakenOutbox::Outcome::Unreadable) {
         // Left for the next load.
         setOutboxRestored(false);
         return;
     }
     if (!own.aside.isEmpty())
         reportSetAside(own.aside);
-    bool read = own.outcome == StoredOutbox::Outcome::Read;
+    bool read = own.outcome == TakenOutbox::Outcome::Read;
     QList<QueuedEdit> waiting = own.waiting;
     QList<QueuedEdit> stuck = own.stuck;
     QStringList taken;
     for (const QString& other : std::as_const(others)) {
-        const StoredOutbox more = readOutbox(other, origin);
-        if (more.outcome != StoredOutbox::Outcome::Read)
+        const TakenOutbox more = readOutbox(other, origin);
+        if (more.outcome != TakenOutbox::Outcome::Read)
             continue;
         waiting += more.waiting;
         stuck += more.stuck;
@@ -291,8 +274,8 @@ void EditQueueSection::outboxRenamed(const QString& former)
     if (!file || *file == former)
         return;
     const QUrl& origin = core().scope().account()->origin;
-    const StoredOutbox own = readOutbox(*file, origin);
-    if (own.outcome == StoredOutbox::Outcome::Unreadable) {
+    const TakenOutbox own = readOutbox(*file, origin);
+    if (own.outcome == TakenOutbox::Outcome::Unreadable) {
         // The lists stay in the former file, which the next restore reads.
         setOutboxRestored(false);
         setOutboxHome(std::nullopt);
@@ -302,7 +285,7 @@ void EditQueueSection::outboxRenamed(const QString& former)
     setOutboxHome(OutboxHome { *file, origin.toString() });
     if (!own.aside.isEmpty())
         reportSetAside(own.aside);
-    if (own.outcome == StoredOutbox::Outcome::Read) {
+    if (own.outcome == TakenOutbox::Outcome::Read) {
         changeLists([&] {
             if (!own.stuck.isEmpty())
                 setStuckEdits(own.stuck + stuckEdits());

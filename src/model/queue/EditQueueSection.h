@@ -156,6 +156,14 @@ public:
     /// A change of connection: a failed write of the account before is
     /// neither this account's error nor cleared by its writes.
     void resetOutboxFailure();
+    /// Whether the lists are on disk in the outbox they were read from (or
+    /// none were read), once the writes asked for so far were tried: a quit
+    /// that ends before they are loses them.
+    bool outboxOnDisk();
+    /// Tells again, as the model's error, that the lists could not be saved
+    /// and that quitting now would lose them (a quit while they are not on
+    /// disk).
+    void retellOutboxFailure();
 
     // ===== Pending repeat changes, kept times (EditQueueSection+PendingRepeat.cpp, +KeptTimes.cpp) =====
 

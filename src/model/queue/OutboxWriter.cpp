@@ -4,7 +4,6 @@
 
 #include "shared/PrivateFiles.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -16,7 +15,6 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QThread>
-#include <QTimer>
 
 #if defined(Q_OS_LINUX)
 #include <pthread.h>
@@ -27,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcOutboxWriter, "com.tolva.outbox")
+Q_LOGGING_CATEGORY(lcOutboxWriter, "com.tolva.outbox", QtInfoMsg)
 
 void appendStored(QJsonArray& entries, const QList<QueuedEdit>& edits)
 {
@@ -56,11 +54,9 @@ OutboxWriter::~OutboxWriter()
         m_stopping = true;
         thread = std::move(m_thread);
     }
-    m_latestWake.reset();
     if (!thread)
         return;
     // The thread writes what is pending before it ends.
-    m_owed = false;
     m_work.wakeOne();
     thread->wait();
 }
@@ -69,72 +65,34 @@ void OutboxWriter::write(const QString& path, Lists lists)
 {
     QThread* starting = nullptr;
     bool wakeNow = false;
-    bool wakeLater = false;
     {
         QMutexLocker lock(&m_mutex);
         // Newer lists replace those whose write failed: tried again after
         // these, the older ones would bring back what is gone since.
         m_unwritten.erase(path);
         m_pending.insert_or_assign(path, std::move(lists));
-        // A busy thread, or one a wake-up is owed to, looks for more before
-        // it sleeps: no wake-up.
+        // A busy thread looks for more before it sleeps: no wake-up.
         const bool asleep = !m_busy;
         m_busy = true;
         if (!m_thread) {
             m_thread.reset(QThread::create([this] { run(); }));
             m_thread->setObjectName(u"tolva.outbox"_s);
             starting = m_thread.get();
-        } else if (asleep) {
-            wakeLater = owesWakeWhenIdle();
-            wakeNow = !wakeLater;
+        } else {
+            wakeNow = asleep;
         }
     }
     // Started and woken once the lock is let go, so the thread never waits
-    // for the caller's lock.
+    // for the caller's lock. Woken at once, whatever the caller does next:
+    // the lists are on disk within moments, also while the caller stays busy.
     if (starting)
         starting->start();
     else if (wakeNow)
         m_work.wakeOne();
-    else if (wakeLater)
-        m_latestWake->start();
-}
-
-bool OutboxWriter::owesWakeWhenIdle()
-{
-    QThread* caller = QThread::currentThread();
-    QAbstractEventDispatcher* dispatcher = caller->eventDispatcher();
-    if (!dispatcher || caller->loopLevel() == 0)
-        return false;
-    if (m_idleOf != dispatcher) {
-        // Another thread's event loop wakes the thread: this one wakes it now.
-        if (m_idleOf)
-            return false;
-        m_idleOf = dispatcher;
-        m_latestWake = std::make_unique<QTimer>();
-        m_latestWake->setSingleShot(true);
-        m_latestWake->setInterval(kLatestWakeMs);
-        QTimer* timer = m_latestWake.get();
-        QObject::connect(timer, &QTimer::timeout, timer, [this] { wakeOwed(); });
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, timer, [this, timer] {
-            if (wakeOwed())
-                timer->stop();
-        });
-    }
-    m_owed = true;
-    return true;
-}
-
-bool OutboxWriter::wakeOwed()
-{
-    if (!m_owed.exchange(false))
-        return false;
-    m_work.wakeOne();
-    return true;
 }
 
 void OutboxWriter::waitForDone()
 {
-    wakeOwed();
     QMutexLocker lock(&m_mutex);
     while (m_busy)
         m_idle.wait(&m_mutex);
@@ -142,7 +100,6 @@ void OutboxWriter::waitForDone()
 
 std::optional<OutboxWriter::Lists> OutboxWriter::takeUnwritten(const QString& path)
 {
-    wakeOwed();
     QMutexLocker lock(&m_mutex);
     while (m_busy)
         m_idle.wait(&m_mutex);
@@ -158,7 +115,6 @@ std::optional<OutboxWriter::Lists> OutboxWriter::takeUnwritten(const QString& pa
 
 bool OutboxWriter::isWritten(const QString& path)
 {
-    wakeOwed();
     QMutexLocker lock(&m_mutex);
     while (m_busy)
         m_idle.wait(&m_mutex);
@@ -167,7 +123,6 @@ bool OutboxWriter::isWritten(const QString& path)
 
 void OutboxWriter::removeOnceWritten(const QString& path, const QStringList& files)
 {
-    wakeOwed();
     QMutexLocker lock(&m_mutex);
     while (m_busy)
         m_idle.wait(&m_mutex);

@@ -5,21 +5,17 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWaitCondition>
 
-#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 
-class QAbstractEventDispatcher;
 class QThread;
-class QTimer;
 
 /// What the outbox writer tells of its writes, from its own thread.
 class OutboxReports : public QObject {
@@ -41,12 +37,11 @@ Q_SIGNALS:
 /// folder.
 ///
 /// The caller's part is a map insertion under a lock the thread holds only to
-/// take the map, and at most one wake-up of the sleeping thread, after the
-/// lock is let go. Asked for in an event handler, the wake-up waits for the
-/// caller's event loop to go idle (at most `kLatestWakeMs`), so the thread's
-/// start does not cost the caller's frame its processor; elsewhere the caller
-/// wakes it at once. On Linux the thread is a batch thread: its wake-up does
-/// not preempt a thread at work on the same processor.
+/// take the map, and at most one wake-up of the sleeping thread, at once and
+/// after the lock is let go: the lists are on disk within milliseconds,
+/// whatever the caller does next (a handler that stays busy, a crash). On
+/// Linux the thread is a batch thread: its wake-up does not preempt a thread
+/// at work on the same processor, so the caller's frame keeps its processor.
 ///
 /// A write that fails (a full disk, a folder that can't be made) is reported
 /// (`reports()`) and tried again `retryWait` later, until it goes through or
@@ -109,14 +104,6 @@ public:
 private:
     /// The thread's loop: writes what is pending, sleeps while nothing is.
     void run();
-    /// Whether the calling thread's event loop wakes the thread when it next
-    /// goes idle (or `kLatestWakeMs` later at the latest), rather than the
-    /// caller now; under m_mutex.
-    bool owesWakeWhenIdle();
-    /// Wakes the thread if a wake-up was put off; whether one was.
-    bool wakeOwed();
-
-    static constexpr int kLatestWakeMs = 50;
 
     const std::chrono::milliseconds m_retryWait;
     OutboxReports m_reports;
@@ -136,9 +123,4 @@ private:
     QWaitCondition m_work; ///< woken when writes arrive for an idle thread
     QWaitCondition m_idle; ///< woken when the thread has written everything
     std::unique_ptr<QThread> m_thread; ///< made by the first write; guarded by m_mutex
-    std::atomic<bool> m_owed = false; ///< a wake-up waits for the caller's idle
-    /// The event loop whose idle wakes the thread; guarded by m_mutex.
-    QPointer<QAbstractEventDispatcher> m_idleOf;
-    /// Wakes the thread if that loop has not gone idle in time; lives in its thread.
-    std::unique_ptr<QTimer> m_latestWake;
 };

@@ -4,7 +4,10 @@
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Motion.h"
+#include "ui/style/RGBColor.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 
 #include <QCoreApplication>
@@ -77,6 +80,32 @@ QPainterPath TolvaBackPill::hitArea() const
     return path;
 }
 
+void TolvaBackPill::setVeil(double opacity)
+{
+    if (opacity == m_veil)
+        return;
+    m_veil = opacity;
+    update();
+}
+
+QColor TolvaBackPill::ground(const QColor& veil)
+{
+    // The window's red (#ff5f57) gives its white title 2.99:1: deepened a
+    // hundredth toward black, it reads at 3:1.
+    static const QColor red(u"#fc5e56"_s);
+    if (veil.alpha() == 0)
+        return red;
+    // Deepened in hundredths toward black until the title reads through the
+    // veil as drawn (whole 8-bit channels).
+    const QColor title(TextInk::over(Qt::white, veil).rgb());
+    for (int step = 0; step <= 100; ++step) {
+        const QColor shade(mix(red, Qt::black, step / 100.0).rgb());
+        if (TextInk::contrast(title, QColor(TextInk::over(shade, veil).rgb())) >= RGB::dimmedRatio)
+            return shade;
+    }
+    return Qt::black;
+}
+
 void TolvaBackPill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -88,10 +117,7 @@ void TolvaBackPill::paintEvent(QPaintEvent*)
     painter.translate(-frame.center());
     const double radius = frame.height() / 2;
     painter.setPen(Qt::NoPen);
-    // The window's red (#ff5f57) gives its white title 2.99:1: deepened a
-    // hundredth toward black, it reads at 3:1.
-    static const QColor ground(u"#fc5e56"_s);
-    painter.setBrush(ground);
+    painter.setBrush(ground(toColor(Theme::window(ColorScheme::isDark(this)), m_veil)));
     painter.drawRoundedRect(frame, radius, radius);
     painter.setBrush(QColor::fromRgbF(0, 0, 0, float(std::clamp(pressLayer(), 0.0, 1.0))));
     painter.drawRoundedRect(frame, radius, radius);

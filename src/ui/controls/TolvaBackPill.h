@@ -19,6 +19,15 @@ public:
     double hoverLayer() const { return 0.1 * m_hover.value(); }
     double drawnScale() const;
 
+    /// The opacity of the full-screen pages' veil over the pill (the
+    /// window's ground of the scheme; 0: none). Under it the pill's title is
+    /// dimmed on purpose, and the red is deepened only as far as it takes for
+    /// the white title to read through the veil at 2:1.
+    void setVeil(double opacity);
+    double veil() const { return m_veil; }
+    /// The pill's red under `veil`, the colour laid over it with its opacity.
+    static QColor ground(const QColor& veil);
+
     QSize sizeHint() const override;
 
 protected:
@@ -27,6 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double m_veil = 0;
     Animator m_pressed;
     Animator m_hover;
 };

@@ -45,6 +45,11 @@ TolvaDropdownLabel::TolvaDropdownLabel(
     m_text = new TolvaLabel(
         text, m_box->font(), [box = m_box](const TolvaPalette&) { return box->ink(); }, TolvaLabel::Lines::OneCut);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The face asks for its whole choice and is cut only when it gets less:
+    // a row that gives it what it asks shows the choice, not an empty box.
+    QSizePolicy policy = m_text->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    m_text->setSizePolicy(policy);
     m_chevron = new Chevron(tall ? 12 : 10, m_box);
     m_box->row()->setSpacing(6);
     m_box->row()->addWidget(m_text, 1);

@@ -1,5 +1,6 @@
 #include "ui/controls/TolvaLineEdit.h"
 
+#include "ui/controls/TolvaFieldBox.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -60,7 +61,10 @@ void TolvaLineEdit::applyColours()
     QPalette colours;
     colours.setResolveMask(0);
     colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::PlaceholderText, TolvaPalette(dark).placeholder());
+    // Its prompt reads on the box it sits in (a tall box's chip is lighter in the dark).
+    const TolvaPalette palette(dark);
+    const auto* box = qobject_cast<const TolvaFieldBox*>(parentWidget());
+    colours.setColor(QPalette::PlaceholderText, box ? palette.placeholderOn(box->ground()) : palette.placeholder());
     setPalette(colours);
 }
 

@@ -25,12 +25,46 @@ TolvaSegmented::Look TolvaSegmented::look()
     return look;
 }
 
+namespace {
+
+// The least room a label keeps on either side in its segment, and the
+// smallest size its labels step down to so that each one keeps it.
+constexpr double labelPadding = 4;
+constexpr int smallestLabel = 10;
+
+} // namespace
+
 QFont TolvaSegmented::labelFont(bool selected) const
 {
+    return labelFont(selected, labelSize());
+}
+
+QFont TolvaSegmented::labelFont(bool selected, int pixelSize) const
+{
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(m_look.labelSize);
+    font.setPixelSize(pixelSize);
     font.setWeight(selected && m_look.boldSelected ? QFont::DemiBold : QFont::Medium);
     return font;
+}
+
+int TolvaSegmented::labelSize() const
+{
+    // The look's size while every label fits its segment with room on both
+    // sides; in a narrower control the labels step down a pixel at a time
+    // until they do, so that none runs to its segment's edge (this desktop's
+    // type is wider than the labels were drawn for).
+    const double inner = width() - 2 * m_look.inset;
+    const double room = inner - 2 * labelPadding * double(m_options.size());
+    int size = m_look.labelSize;
+    for (; size > std::min(smallestLabel, m_look.labelSize); --size) {
+        const QFontMetricsF metrics(labelFont(true, size));
+        double labels = 0;
+        for (const Option& option : m_options)
+            labels += std::ceil(metrics.horizontalAdvance(option.label));
+        if (labels <= room)
+            break;
+    }
+    return size;
 }
 
 TolvaSegmented::TolvaSegmented(
@@ -95,12 +129,6 @@ bool TolvaSegmented::isUnavailable(int index) const
     return m_unavailable.contains(m_options[index].value);
 }
 
-// The width of a segment's label in the selected font.
-double TolvaSegmented::segmentNeed(int index) const
-{
-    return std::ceil(QFontMetricsF(labelFont(true)).horizontalAdvance(m_options[index].label));
-}
-
 QRectF TolvaSegmented::segmentRect(int index) const
 {
     const double inset = m_look.inset;
@@ -111,24 +139,27 @@ QRectF TolvaSegmented::segmentRect(int index) const
     // else each segment takes its label's width and the room left is shared
     // out evenly, so that a long label never runs into its neighbour.
     constexpr double air = 6;
+    const QFontMetricsF metrics(labelFont(true));
+    QList<double> needs;
     double widest = 0;
     double labels = 0;
-    for (int i = 0; i < m_options.size(); ++i) {
-        widest = std::max(widest, segmentNeed(i));
-        labels += segmentNeed(i);
+    for (const Option& option : m_options) {
+        needs.append(std::ceil(metrics.horizontalAdvance(option.label)));
+        widest = std::max(widest, needs.constLast());
+        labels += needs.constLast();
     }
     if (widest + 2 * air <= share || m_options.isEmpty())
         return { inset + index * share, inset, share, height() - 2 * inset };
     const double spare = std::max(0.0, inner - labels) / double(count);
     double x = inset;
     for (int i = 0; i < index; ++i)
-        x += segmentNeed(i) + spare;
-    return { x, inset, segmentNeed(index) + spare, height() - 2 * inset };
+        x += needs[i] + spare;
+    return { x, inset, needs.value(index) + spare, height() - 2 * inset };
 }
 
 QSize TolvaSegmented::sizeHint() const
 {
-    const QFontMetricsF metrics(labelFont(true));
+    const QFontMetricsF metrics(labelFont(true, m_look.labelSize));
     double widest = 0;
     for (const Option& option : m_options)
         widest = std::max(widest, metrics.horizontalAdvance(option.label));

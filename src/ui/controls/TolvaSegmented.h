@@ -65,6 +65,9 @@ public:
     /// The rectangle of segment `index` (hit area and indicator frame).
     QRectF segmentRect(int index) const;
     const Look& segmentedLook() const { return m_look; }
+    /// The labels' size at the control's width: the look's, or less where the
+    /// labels would not keep room on both sides in their segments.
+    int labelSize() const;
     /// Chooses segment `index` as a click on it would (a screen reader's press):
     /// nothing for the selected one, an unavailable one or while disabled.
     void choose(int index);
@@ -85,7 +88,7 @@ private:
     bool isUnavailable(int index) const;
     std::optional<int> segmentAt(const QPointF& point) const;
     QFont labelFont(bool selected) const;
-    double segmentNeed(int index) const;
+    QFont labelFont(bool selected, int pixelSize) const;
 
     QList<Option> m_options;
     QVariant m_selection;

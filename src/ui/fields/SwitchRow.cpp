@@ -27,12 +27,12 @@ SwitchRow::SwitchRow(const QString& label, bool isOn, bool disabled, std::option
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     if (mark) {
+        m_markColour = mark->colour;
         m_mark = new TolvaLabel(
             mark->text, markFont(),
-            [this, colour = mark->colour](const TolvaPalette& palette) {
-                // The mark's own colour, deepened where it would not read on the card.
-                QColor ink = readableOn(colour, palette.card());
-                ink.setAlphaF(float(ink.alphaF() * markOpacity()));
+            [this](const TolvaPalette& palette) {
+                QColor ink = markInk(palette);
+                ink.setAlphaF(float(ink.alphaF() * markOpacity(palette)));
                 return ink;
             },
             TolvaLabel::Lines::OneWhole);
@@ -61,6 +61,27 @@ SwitchRow::SwitchRow(const QString& label, bool isOn, bool disabled, std::option
         if (m_on != on)
             m_switch->setOn(m_on);
     });
+}
+
+QColor SwitchRow::markInk(const TolvaPalette& palette) const
+{
+    // The mark's own colour, deepened where it would not read on the card.
+    return readableOn(m_markColour, palette.card());
+}
+
+double SwitchRow::markOpacity() const
+{
+    return markOpacity(TolvaPalette::of(this));
+}
+
+double SwitchRow::markOpacity(const TolvaPalette& palette) const
+{
+    if (m_on)
+        return 1.0;
+    if (!m_mark)
+        return offMarkOpacity;
+    const auto rgb = [](const QColor& c) { return RGB { c.redF(), c.greenF(), c.blueF() }; };
+    return rgb(markInk(palette)).readableAlpha(rgb(palette.card()), offMarkOpacity, RGB::dimmedRatio);
 }
 
 void SwitchRow::setOn(bool on)

@@ -6,6 +6,7 @@
 #include <optional>
 
 class TolvaLabel;
+class TolvaPalette;
 class TolvaSwitch;
 
 /// One on/off row of an editor: an optional coloured mark, the label, and a
@@ -32,8 +33,10 @@ public:
     void setOn(bool on);
     bool isDisabled() const { return m_disabled; }
     void setDisabled(bool disabled);
-    /// The mark's and the label's opacity as drawn now.
-    double markOpacity() const { return m_on ? 1.0 : offMarkOpacity; }
+    /// The mark's and the label's opacity as drawn now. Off, a mark is
+    /// dimmed on purpose: at `offMarkOpacity` wherever it reads there at 2:1
+    /// on the card, else at the least opacity that does.
+    double markOpacity() const;
     double labelOpacity() const { return m_disabled ? disabledLabelOpacity : 1.0; }
     TolvaSwitch* toggle() const { return m_switch; }
     TolvaLabel* label() const { return m_label; }
@@ -43,9 +46,14 @@ Q_SIGNALS:
     void changed(bool on);
 
 private:
+    /// The mark's ink on the card of `palette`, and its opacity there.
+    QColor markInk(const TolvaPalette& palette) const;
+    double markOpacity(const TolvaPalette& palette) const;
+
     bool m_on;
     bool m_disabled;
     TolvaLabel* m_mark = nullptr;
+    QColor m_markColour;
     TolvaLabel* m_label;
     TolvaSwitch* m_switch;
 };

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Q_LOGGING_CATEGORY(iconLog, "com.tolva.ui.icons")
+Q_LOGGING_CATEGORY(iconLog, "com.tolva.ui.icons", QtInfoMsg)
 
 struct Set {
     QString file = Phosphor::defaultFile();

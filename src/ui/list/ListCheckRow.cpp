@@ -61,6 +61,13 @@ double ListCheckRow::nameStart() const
     return face().box ? checkboxFrame().right() + 8 : 10;
 }
 
+QColor ListCheckRow::nameInk(bool dark, const Face& face) const
+{
+    QColor ink = TolvaPalette(dark).label();
+    ink.setAlphaF(float(ink.alphaF() * ListName::opacity(face.box.value_or(true))));
+    return ink;
+}
+
 void ListCheckRow::paintOutline(QPainter&, const QRectF&, bool) const { }
 
 void ListCheckRow::hoverChanged(bool) { }
@@ -110,10 +117,8 @@ void ListCheckRow::paintEvent(QPaintEvent*)
     if (!f.nameShown)
         return;
     const double start = nameStart();
-    QColor ink = TolvaPalette(dark).label();
-    ink.setAlphaF(float(ink.alphaF() * ListName::opacity(f.box.value_or(true))));
     FadeTruncated::paint(
-        painter, QRectF(start, 0, width() - start - 8, height()), f.name, ListName::font(m_fontSize), ink);
+        painter, QRectF(start, 0, width() - start - 8, height()), f.name, ListName::font(m_fontSize), nameInk(dark, f));
 }
 
 void ListCheckRow::enterEvent(QEnterEvent*)

@@ -59,6 +59,8 @@ protected:
     virtual Face face() const = 0;
     /// The ground's colour now; a transparent one: no ground.
     virtual QColor ground(bool dark) const = 0;
+    /// The name's ink for `face`: the label's, at the name's opacity.
+    virtual QColor nameInk(bool dark, const Face& face) const;
     /// Drawn over the ground, under the box and the name.
     virtual void paintOutline(QPainter& painter, const QRectF& whole, bool dark) const;
     /// A click on the box; `event` is none for a screen reader's toggle.

@@ -23,7 +23,7 @@ int freshWay = 0;
 
 namespace {
 
-Q_LOGGING_CATEGORY(paintCheckLog, "com.tolva.paintcheck")
+Q_LOGGING_CATEGORY(paintCheckLog, "com.tolva.paintcheck", QtInfoMsg)
 
 bool checkOn = qEnvironmentVariableIntValue("TOLVA_PAINT_CHECK") == 1;
 bool checkEveryFrame = true;

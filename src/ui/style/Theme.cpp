@@ -103,10 +103,12 @@ QColor Theme::gutterInk(bool dark)
 
 QColor Theme::weekdayInk(bool dark, bool past)
 {
-    // A past day's weekday stays the dimmest text of the header: at 21 % it
-    // would fall below 2:1, so it takes the least opacity that reads at 2:1
-    // (on white; on the dark surface and on black).
-    return toColor(dark ? inkDark() : ink(), past ? (dark ? 0.27 : 0.35) : 0.5);
+    // A past day's weekday stays the dimmest text of the header, at 21 %
+    // wherever that reads at 2:1; on a ground where it would not, at the
+    // least opacity that does (on white 0.35, on the dark surface 0.24, on
+    // black 0.27).
+    const RGB& ink = dark ? inkDark() : Theme::ink();
+    return toColor(ink, past ? ink.readableAlpha(header(dark), 0.21, RGB::dimmedRatio) : 0.5);
 }
 
 QColor Theme::dayNumberInk(bool dark, bool past)

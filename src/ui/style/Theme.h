@@ -52,7 +52,8 @@ public:
     // (a contrast check holds them to no less than 2:1 on the canvas's ground).
     /// The hour labels and the time zone's label in the gutter.
     static QColor gutterInk(bool dark);
-    /// A day header's weekday: dimmer for a day past.
+    /// A day header's weekday: dimmer for a day past, at the least opacity
+    /// that reads on the header of the scheme (which follows `blackDark`).
     static QColor weekdayInk(bool dark, bool past);
     /// A day header's number: dimmed for a day past, the ink itself otherwise.
     static QColor dayNumberInk(bool dark, bool past);

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -45,6 +48,17 @@ const std::optional<QString>& frauncesFamily()
     return *f.family;
 }
 
+bool evenDigits(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal zero = metrics.horizontalAdvance(u'0');
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (!qFuzzyCompare(metrics.horizontalAdvance(QChar(digit)), zero))
+            return false;
+    }
+    return true;
+}
+
 QFont system(int size, std::optional<QFont::Weight> weight)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -70,6 +84,27 @@ template <typename Build> const QFont& cached(Build build)
 }
 
 } // namespace
+
+QFont TolvaFont::digits(int pixelSize, QFont::Weight weight)
+{
+    static QHash<int, QFont> made;
+    const int key = pixelSize * 1000 + int(weight);
+    if (const auto found = made.constFind(key); found != made.constEnd())
+        return *found;
+    QFont font = system(pixelSize, weight);
+    if (!evenDigits(font)) {
+        for (const QString& family : { u"Inter"_s, u"DejaVu Sans"_s, u"Liberation Sans"_s, u"Noto Sans"_s }) {
+            QFont other = font;
+            other.setFamilies({ family });
+            if (QFontInfo(other).family() == family && evenDigits(other)) {
+                font = other;
+                break;
+            }
+        }
+    }
+    made.insert(key, font);
+    return font;
+}
 
 const QFont& TolvaFont::header1()
 {

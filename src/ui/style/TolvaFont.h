@@ -20,6 +20,10 @@ public:
     static const QFont& field();
     static const QFont& button();
     static const QFont& listItem();
+    /// The system font at `pixelSize` in a face whose digits are all of one
+    /// width (Qt 6.4 cannot switch on tabular figures, so a face that draws them
+    /// by default stands in when the system face does not).
+    static QFont digits(int pixelSize, QFont::Weight weight = QFont::Normal);
     /// The large heading of the sign-in screen, in the display face "Fraunces".
     static const QFont& heading1();
 

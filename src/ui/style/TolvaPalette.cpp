@@ -2,6 +2,7 @@
 
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/Theme.h"
 
 namespace {
@@ -74,9 +75,9 @@ TolvaPalette::Tokens TolvaPalette::resolve(bool dark)
     tokens.valueLabel = pick(hex(u"#e6e6e6"), hex(u"#333333"));
     tokens.caption = pick(hex(u"#bababa"), hex(u"#6b6b6b"));
     tokens.fieldText = pick(hex(u"#e6e6e6"), hex(u"#2e2e2e"));
-    // Dark prompts: #595959 reads at 2:1 on a field and a card but not on a
-    // focused chip (1.5:1 on #3f3f3f): the least lighter grey that reads there.
-    tokens.placeholder = pick(hex(u"#6c6c6c"), hex(u"#a6a6a6"));
+    // Dark prompts read at 2:1 on a field and a card; on a chip they are
+    // lightened there alone (placeholderOn).
+    tokens.placeholder = pick(hex(u"#595959"), hex(u"#a6a6a6"));
     tokens.listItem = pick(hex(u"#bababa"), hex(u"#4d4d4d"));
     // Dark secondary list text: #595959 at its half strength reads at 1.3:1
     // to 1.5:1 on the dark rows and cards; the least lighter grey that reads
@@ -84,6 +85,13 @@ TolvaPalette::Tokens TolvaPalette::resolve(bool dark)
     tokens.listSecondary = pick(hex(u"#939393"), hex(u"#8c8c8c"));
     tokens.glyph = pick(hex(u"#595959"), hex(u"#a6a6a6"));
     return tokens;
+}
+
+QColor TolvaPalette::placeholderOn(const QColor& box) const
+{
+    // The box as drawn: its opacity and the channels laid in whole 8-bit steps.
+    return readableOn(
+        placeholder(), QColor(TextInk::over(card(), QColor::fromRgba(box.rgba())).rgb()), RGB::dimmedRatio);
 }
 
 QColor TolvaPalette::ground() const

@@ -90,6 +90,10 @@ public:
     QColor fieldText() const { return m_tokens->fieldText; }
     /// Ink of placeholders.
     QColor placeholder() const { return m_tokens->placeholder; }
+    /// The placeholders' ink on a box of `box` (a chip, a field) laid over
+    /// the card: `placeholder()` wherever it reads there at 2:1, else the
+    /// nearest shade of it that does (on the dark chips, a lighter grey).
+    QColor placeholderOn(const QColor& box) const;
     /// Ink of list items.
     QColor listItem() const { return m_tokens->listItem; }
     /// Ink of secondary text in lists.

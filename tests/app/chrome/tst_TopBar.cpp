@@ -20,6 +20,7 @@
 #include "app/chrome/TopBar.h"
 #include "app/chrome/UnderPills.h"
 #include "app/chrome/ViewButtons.h"
+#include "app/pages/ChromeShield.h"
 #include "app/window/TitleBarSettings.h"
 #include "app/window/WindowChrome.h"
 #include "model/polls/PollsSection.h"
@@ -28,6 +29,9 @@
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
+#include "ui/style/RGBColor.h"
+#include "ui/style/TextInk.h"
+#include "ui/style/Theme.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -185,6 +189,22 @@ private Q_SLOTS:
         QFETCH(double, dark);
         QCOMPARE(ToolbarButtonLook::fillOpacity(inverted, active, hovered, false), light);
         QCOMPARE(ToolbarButtonLook::fillOpacity(inverted, active, hovered, true), dark);
+    }
+
+    // The inverted key badge's red reads on its light ground (2.7:1 as it
+    // is) once deepened, and a hundredth less deep would not.
+    void invertedKeyInk()
+    {
+        const QColor ground = toColor(Theme::tolva());
+        const QColor red = toColor(Theme::red());
+        const QColor ink = ToolbarButton::invertedKeyInk();
+        QVERIFY(TextInk::contrast(red, ground) < RGB::readableRatio);
+        QVERIFY2(TextInk::contrast(ink, ground) >= RGB::readableRatio, qPrintable(ink.name()));
+        int step = 1;
+        while (step <= 100 && mix(red, Qt::black, step / 100.0).rgb() != ink.rgb())
+            ++step;
+        QVERIFY(step <= 100);
+        QVERIFY(TextInk::contrast(mix(red, Qt::black, (step - 1) / 100.0), ground) < RGB::readableRatio);
     }
 
     // The face's width: `width` wins over `wide`.
@@ -661,9 +681,12 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QVERIFY(bar.showing(bar.pageBack()));
         QVERIFY(!bar.showing(bar.sidebarButton()));
+        // It lies under the chrome's veil, and knows it.
+        QCOMPARE(bar.pageBack()->veil(), ChromeShield::tintOpacity);
         bar.pageBack()->click();
         ModelEnvironment::settle();
         QVERIFY(!model.sheet());
+        QCOMPARE(bar.pageBack()->veil(), 0.0);
         QVERIFY(bar.showing(bar.sidebarButton()));
     }
 

@@ -185,7 +185,7 @@ private:
         return ids;
     }
 
-    static QWidget* titleField(InspectorCard& card) { return card.findChild<QLineEdit*>(u"title"_s); }
+    static QWidget* titleField(InspectorCard& card) { return card.findChild<QPlainTextEdit*>(u"title"_s); }
     static QWidget* guestField(InspectorCard& card) { return card.findChild<QLineEdit*>(u"addGuests"_s); }
     static QWidget* locationField(InspectorCard& card)
     {

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "model/grid/EditStateSection.h"
 
+#include "app/panel/CardTitleField.h"
 #include "app/panel/EventCard.h"
 #include "app/panel/MenuAtPointer.h"
 #include "app/panel/PanelIconButton.h"
@@ -16,6 +17,9 @@
 #include "app/when/ZoneField.h"
 #include "base/TimeText.h"
 #include "model/polls/PollsSection.h"
+#include "model/queue/EditQueueSection.h"
+#include "ui/controls/TolvaDropdown.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/MarkGlyphs.h"
 #include "ui/style/TextInk.h"
@@ -26,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -93,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return editable.view().detail().has_value(); }));
         ModelEnvironment::settle();
         QCOMPARE(tips(&editable), (QStringList { u"Delete"_s, u"Close"_s }));
-        QVERIFY(editable.section(u"title"_s)->inherits("QLineEdit"));
+        QVERIFY(editable.section(u"title"_s)->inherits("CardTitleField"));
         QVERIFY(editable.section(u"details"_s));
         QVERIFY(editable.findChild<QAbstractButton*>(u"calendar"_s));
         keep(editable, u"editable"_s);
@@ -213,6 +218,145 @@ private Q_SLOTS:
         QVERIFY(card.section(u"when"_s));
         QCOMPARE(card.section(u"title"_s), title.data());
         QCOMPARE(card.section(u"calendar"_s), calendar.data());
+    }
+
+    // The calendar row names the event's calendar on its drop-down: a name
+    // that fits shows whole, a longer one is cut inside the card with the
+    // chevron still after it.
+    void calendarRowNamesTheCalendar_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a short name") << u"Work"_s << true;
+        QTest::newRow("a longer name") << u"Team planning"_s << true;
+        QTest::newRow("a name wider than the card")
+            << u"Quarterly reviews, hiring loops and every offsite of the whole company"_s << false;
+    }
+    void calendarRowNamesTheCalendar()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
+        CalendarModel model;
+        const CalendarEvent mine = timed(u"a"_s, 16, 9);
+        open(model, { mine });
+        model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#111111"_s, name),
+            calendarOf(u"home"_s, u"writer"_s, false, u"#222222"_s, u"Home"_s) });
+        answerDetail(u"a"_s, true);
+        model.editState().setSelection(eventCardSelected(mine));
+        InspectorCard card(new InspectorView(model, eventCardSelected(mine)));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
+        ModelEnvironment::settle();
+        auto* button = card.findChild<TolvaDropdown*>(u"calendar"_s);
+        QVERIFY(button);
+        const TolvaLabel* text = button->face()->textLabel();
+        QCOMPARE(text->text(), name);
+        const double natural = QFontMetricsF(text->font()).horizontalAdvance(name);
+        QCOMPARE(text->width() >= std::ceil(natural), whole);
+        QVERIFY(text->width() > 0);
+        // The chevron follows the text at least 4 points on, inside the card's padding.
+        const QRectF chevron = button->face()->chevronRect();
+        const QRect label(text->mapTo(button->face(), QPoint(0, 0)), text->size());
+        QVERIFY(chevron.left() >= label.right() + 4);
+        const QRect onCard(button->mapTo(&card, QPoint(0, 0)), button->size());
+        QVERIFY(onCard.right() <= card.QWidget::width() - 14);
+        keep(card, whole ? u"calendar-row"_s : u"calendar-row-cut"_s);
+
+        // A card that may not move the event names its calendar as plain
+        // text on one line, as whole as the card's width lets it.
+        const CalendarEvent theirs = timed(u"r"_s, 16, 11, u"ro"_s);
+        model.calendars().setCalendarInfos({ calendarOf(u"ro"_s, u"reader"_s, false, u"#333333"_s, name) });
+        model.setEvents({ mine, theirs });
+        answerDetail(u"r"_s, false);
+        model.editState().setSelection(eventCardSelected(theirs));
+        InspectorCard readOnly(new InspectorView(model, eventCardSelected(theirs)));
+        readOnly.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&readOnly));
+        QVERIFY(nettest::pumpUntil([&] { return readOnly.view().detail().has_value(); }));
+        ModelEnvironment::settle();
+        QVERIFY(!readOnly.findChild<TolvaDropdown*>(u"calendar"_s));
+        auto* plain = readOnly.findChild<TolvaLabel*>(u"calendarName"_s);
+        QVERIFY(plain);
+        QCOMPARE(plain->text(), name);
+        const QFontMetricsF plainMetrics(plain->font());
+        QCOMPARE(plain->height(), int(std::ceil(plainMetrics.height())));
+        QCOMPARE(plain->width() >= std::ceil(plainMetrics.horizontalAdvance(name)), whole);
+        QVERIFY(plain->width() > 0);
+        const QRect plainOnCard(plain->mapTo(&readOnly, QPoint(0, 0)), plain->size());
+        QVERIFY(plainOnCard.right() <= readOnly.QWidget::width() - 14);
+    }
+
+    // The editable title sits in the card's field box, whose fill is the
+    // focused one while the text has the focus; it wraps from one line to
+    // four as it grows, Return saves without breaking the line, and so does
+    // leaving the field.
+    void titleFieldBoxAndLines()
+    {
+        CalendarModel model;
+        const CalendarEvent mine = timed(u"a"_s, 16, 9);
+        open(model, { mine });
+        answerDetail(u"a"_s, true);
+        model.editState().setSelection(eventCardSelected(mine));
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* card = new InspectorCard(new InspectorView(model, eventCardSelected(mine)));
+        layout->addWidget(card);
+        auto* elsewhere = new QLineEdit(&window);
+        layout->addWidget(elsewhere);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(nettest::pumpUntil([&] { return card->view().detail().has_value(); }));
+        ModelEnvironment::settle();
+        auto* field = qobject_cast<CardTitleField*>(card->section(u"title"_s));
+        QVERIFY(field);
+        QPlainTextEdit* editor = field->editor();
+        QCOMPARE(editor->toPlainText(), u"A"_s);
+        QCOMPARE(field->shownLines(), 1);
+        QCOMPARE(field->height(), CardTitleField::minHeight);
+        const TolvaPalette palette = TolvaPalette::of(field);
+        const auto fill = [field] { return field->grab().toImage().pixelColor(4, field->height() / 2); };
+        QCOMPARE(fill(), palette.chip());
+
+        editor->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(field->focused());
+        QCOMPARE(fill(), palette.chipFocused());
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, u" and a much longer title that wraps"_s);
+        QCOMPARE(card->view().title(), u"A and a much longer title that wraps"_s);
+        QVERIFY(field->shownLines() >= 2);
+        const int twoLines = field->height();
+        QVERIFY(twoLines > CardTitleField::minHeight);
+        QTest::keyClicks(editor, u" onto a third line, a fourth line and then a fifth line and more"_s);
+        QCOMPARE(field->shownLines(), CardTitleField::maxLines);
+        const int fourLines = field->height();
+        QVERIFY(fourLines > twoLines);
+        QTest::keyClicks(editor, u" beyond what the field shows"_s);
+        QCOMPARE(field->height(), fourLines);
+        QVERIFY(card->height() >= fourLines);
+
+        // Return saves and never breaks the line.
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(!editor->toPlainText().contains(u'\n'));
+        QVERIFY(nettest::pumpUntil(
+            [&] { return !model.editQueue().queuedEdits().isEmpty() || !sent(u"PATCH"_s).isEmpty(); }));
+        QVERIFY(field->focused());
+
+        // Leaving the field takes the box back to its plain fill.
+        elsewhere->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(!field->focused());
+        QCOMPARE(fill(), palette.chip());
+
+        // A field built anew for a long title (the other scheme builds every
+        // section again) lays it out at its own width: four lines, not one.
+        const QPointer<CardTitleField> before = field;
+        ColorScheme::setDark(&window, true);
+        QTRY_VERIFY(!before);
+        auto* rebuilt = qobject_cast<CardTitleField*>(card->section(u"title"_s));
+        QVERIFY(rebuilt);
+        QCOMPARE(rebuilt->text(), card->view().title());
+        QTRY_COMPARE(rebuilt->shownLines(), CardTitleField::maxLines);
+        QTRY_COMPARE(rebuilt->height(), fourLines);
     }
 
     // The draft's title is a phrase field: typing reads it, its words are

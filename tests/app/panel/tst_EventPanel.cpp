@@ -8,6 +8,7 @@
 
 #include "base/Clock.h"
 
+#include "app/panel/CardTitleField.h"
 #include "app/panel/EditPanel.h"
 #include "app/panel/EventCard.h"
 #include "app/panel/EventPanel.h"
@@ -194,7 +195,7 @@ private Q_SLOTS:
         // What the title section shows is the new event's.
         QWidget* title = card->section(u"title"_s);
         QVERIFY(title);
-        const auto* field = qobject_cast<QLineEdit*>(title);
+        const auto* field = qobject_cast<CardTitleField*>(title);
         const auto* label = qobject_cast<QLabel*>(title);
         QVERIFY(field || label);
         QCOMPARE(field ? field->text() : label->text(), u"Retro"_s);

@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
@@ -195,10 +196,10 @@ void InspectorEndToEndTest::renamesTheSelectedEventInItsCard()
 
     // Rename it in the card's title: typed, then Return.
     // Held weakly: a card that rebuilds its title row meanwhile fails the row, not the run.
-    const QPointer<QLineEdit> title = shown()->findChild<QLineEdit*>(u"title"_s);
+    const QPointer<QPlainTextEdit> title = shown()->findChild<QPlainTextEdit*>(u"title"_s);
     QVERIFY(title);
-    QTRY_VERIFY(title && title->text() == u"Design review"_s);
-    QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+    QTRY_VERIFY(title && title->toPlainText() == u"Design review"_s);
+    QTest::mouseClick(title->viewport(), Qt::LeftButton, {}, title->viewport()->rect().center());
     QTRY_VERIFY(title && title->hasFocus());
     QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(title, u"Design review, round two"_s);

@@ -8,6 +8,7 @@
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/modal/TolvaModal.h"
+#include "ui/settings/SESegmented.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>
@@ -266,6 +267,47 @@ private Q_SLOTS:
         TolvaButton* button = form->findChild<TolvaButton*>();
         QCOMPARE(button->text(), u"Add"_s);
         QTEST(button->isEnabled(), "enabled");
+    }
+
+    // The new-group form's segments show the pick it holds: a click on
+    // another segment moves the selection there, and back again.
+    void newGroupShowsItsPick_data()
+    {
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("non-work") << 1 << u"Non-work"_s;
+        QTest::newRow("both") << 2 << u"Both"_s;
+    }
+    void newGroupShowsItsPick()
+    {
+        QFETCH(int, segment);
+        QFETCH(QString, label);
+        ShownPanel panel;
+        PeopleView& view = *panel.view;
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* add = view.findChild<QAbstractButton*>(u"peopleAdd"_s);
+        QVERIFY(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        for (QAction* action : menu->actions())
+            if (action->text() == u"New Group…"_s)
+                action->trigger();
+        menu->close();
+        SESegmented* shares = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget* widget : QApplication::allWidgets())
+                if (auto* found = qobject_cast<SESegmented*>(widget); found && found->isVisible())
+                    shares = found;
+            return shares != nullptr;
+        }());
+        QCOMPARE(shares->selectedIndex(), std::optional<int>(0));
+        QCOMPARE(shares->options().value(segment).label, label);
+        QTest::mouseClick(shares, Qt::LeftButton, {}, shares->segmentRect(segment).center().toPoint());
+        QCOMPARE(shares->selectedIndex(), std::optional<int>(segment));
+        QCOMPARE(shares->selection(), QVariant(segment));
+        QTest::mouseClick(shares, Qt::LeftButton, {}, shares->segmentRect(0).center().toPoint());
+        QCOMPARE(shares->selectedIndex(), std::optional<int>(0));
     }
 
     // Removing someone else from a group is asked in the panel first.

@@ -15,6 +15,7 @@
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaSegmented.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/fields/EditorGroup.h"
@@ -25,6 +26,8 @@
 #include "ui/style/MarkGlyphs.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -300,6 +303,33 @@ private Q_SLOTS:
         QVERIFY(!pane.slotsSection()->isHidden());
         QVERIFY(!pane.maybeHoldRow()->isHidden());
         QVERIFY(!pane.busyRow()->isDisabled());
+    }
+
+    // At the narrowest the pane gets (the floating editor's 272 points less
+    // its padding of 14 on each side), "Show on my calendar" keeps every
+    // segment's label clear of its edges, the chosen one's as well, and
+    // all four inside the track.
+    void holdModesFitTheNarrowestPane()
+    {
+        CalendarModel model;
+        Poll held = savedPoll();
+        held.holdMode = u"voted"_s;
+        PollSettings pane(model, held);
+        pane.resize(244, 900);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        TolvaSegmented* modes = pane.holdModes();
+        QCOMPARE(modes->selectedIndex(), std::optional<int>(1));
+        QVERIFY(modes->width() < 244);
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setPixelSize(modes->labelSize());
+        font.setWeight(QFont::DemiBold);
+        const QFontMetricsF metrics(font);
+        for (int i = 0; i < modes->options().size(); ++i) {
+            const QString& label = modes->options()[i].label;
+            QVERIFY2(modes->segmentRect(i).width() >= metrics.horizontalAdvance(label) + 8, qPrintable(label));
+        }
+        QVERIFY(modes->segmentRect(3).right() <= modes->width() - modes->segmentedLook().inset + 0.01);
     }
 
     // Each answer's mark is a glyph the desktop's fonts have, never a

@@ -1,6 +1,11 @@
 // The sidebar list's decisions: grouping, merged orders, mode drops and the availability click.
 #include "TestMain.h"
 #include "app/sidebar/SidebarRules.h"
+#include "app/sidebar/StructureRow.h"
+#include "ui/style/RGBColor.h"
+#include "ui/style/TextInk.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QTest>
 
@@ -44,6 +49,62 @@ class SidebarRulesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The current structure's row: its name on the row's colour at 0.65 over
+    // the sidebar keeps the label's ink wherever it reads (3:1; 2:1 faded on
+    // purpose); below, the nearest shade of it that does, a hundredth less
+    // not reading.
+    void currentNameInk_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("nameOpacity");
+        QTest::addColumn<double>("rowOpacity");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("light, default blue (2.8:1)") << u"#238be6"_s << false << 1.0 << 1.0 << true;
+        QTest::newRow("light, red (2.2:1)") << u"#b84948"_s << false << 1.0 << 1.0 << true;
+        QTest::newRow("light, pale yellow") << u"#fff4a9"_s << false << 1.0 << 1.0 << false;
+        QTest::newRow("dark, yellow (1.9:1)") << u"#eab308"_s << true << 1.0 << 1.0 << true;
+        QTest::newRow("dark, pale yellow (1.2:1)") << u"#fff4a9"_s << true << 1.0 << 1.0 << true;
+        QTest::newRow("dark, violet") << u"#6b50f2"_s << true << 1.0 << 1.0 << false;
+        QTest::newRow("dark, paused, violet") << u"#6b50f2"_s << true << 1.0 << 0.5 << false;
+        QTest::newRow("light, hidden, red") << u"#b84948"_s << false << 0.5 << 1.0 << true;
+    }
+    void currentNameInk()
+    {
+        QFETCH(QString, colour);
+        QFETCH(bool, dark);
+        QFETCH(double, nameOpacity);
+        QFETCH(double, rowOpacity);
+        QFETCH(bool, changed);
+        const RGB rgb = *RGB::fromHex(QStringView(colour));
+        QColor label = TolvaPalette(dark).label();
+        label.setAlphaF(float(nameOpacity));
+        const QColor ink = StructureRow::currentNameInk(label, rgb, dark, rowOpacity);
+        // As drawn: whole 8-bit channels.
+        const QColor under(toColor(rgb.mixed(0.65, Theme::window(dark))).rgb());
+        const double needed = nameOpacity * rowOpacity < 1 ? RGB::dimmedRatio : RGB::readableRatio;
+        const auto ratio = [&](const QColor& opaque) {
+            QColor faded(opaque.rgb());
+            faded.setAlphaF(float(nameOpacity * rowOpacity));
+            return TextInk::contrast(QColor(TextInk::over(under, faded).rgb()), under);
+        };
+        QCOMPARE(ink.alphaF(), label.alphaF());
+        QVERIFY2(ratio(ink) >= needed, qPrintable(ink.name()));
+        QCOMPARE(ratio(label) < needed, changed);
+        if (!changed) {
+            QCOMPARE(ink.rgb(), label.rgb());
+            return;
+        }
+        const QColor toward = TextInk::luminance(under) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+        const RGB from { label.redF(), label.greenF(), label.blueF() };
+        const RGB to = toward == QColor(Qt::black) ? RGB::black() : RGB::white();
+        int step = 1;
+        while (step <= 100 && toColor(from.mixed(1 - step / 100.0, to)).rgb() != ink.rgb())
+            ++step;
+        QVERIFY(step <= 100);
+        QVERIFY(ratio(toColor(from.mixed(1 - (step - 1) / 100.0, to))) < needed + 0.005);
+    }
+
     // Workspace and "hold:" calendars never show; hidden ones go to the fold; the model's order stays.
     void grouping()
     {

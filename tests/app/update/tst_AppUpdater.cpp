@@ -28,6 +28,7 @@
 
 #include <QDirIterator>
 
+#include <clocale>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -989,6 +990,62 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(tree));
         else
             QVERIFY(updatestaging::removeStaged(tree));
+    }
+
+    // In a C locale, whose character set is ASCII, names that are not ASCII
+    // unpack as the archive holds them, and are judged as any other: one
+    // that leaves the folder, or a link that leads out, is still refused.
+    void namesNotInAsciiInACLocale_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        // The paths (below the folder unpacked into) that are there after;
+        // none: the archive is refused.
+        QTest::addColumn<QStringList>("unpacked");
+        QTest::newRow("a folder, a file and a link")
+            << releasekit::zip(
+                   { Entry::folder(u"Tolva/Données"_s), Entry::file(u"Tolva/Données/Résumé · 日本.ics"_s, "x"),
+                       Entry::link(u"Tolva/lien→"_s, u"Données/Résumé · 日本.ics"_s) })
+            << QStringList { u"Tolva/Données/Résumé · 日本.ics"_s, u"Tolva/lien→"_s };
+        QTest::newRow("../é") << releasekit::zip({ Entry::file(u"../é"_s, "out") }) << QStringList();
+        QTest::newRow("Tolva/é/../../é") << releasekit::zip({ Entry::file(u"Tolva/é/../../é"_s, "out") })
+                                         << QStringList();
+        QTest::newRow("absolute") << releasekit::zip({ Entry::file(m_home.path() + u"/plantéd"_s, "out") })
+                                  << QStringList();
+        QTest::newRow("a link out") << releasekit::zip({ Entry::link(u"Tolva/é"_s, u"../../é"_s) }) << QStringList();
+        QTest::newRow("an absolute link") << releasekit::zip({ Entry::link(u"Tolva/é"_s, u"/étc"_s) }) << QStringList();
+    }
+
+    void namesNotInAsciiInACLocale()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QStringList, unpacked);
+        const QByteArray before = std::setlocale(LC_ALL, nullptr);
+        const auto restore = qScopeGuard([&] { std::setlocale(LC_ALL, before.constData()); });
+        QVERIFY(std::setlocale(LC_ALL, "C"));
+
+        const QString file = m_dir->path() + u"/release.zip"_s;
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        QCOMPARE(written.write(archive), archive.size());
+        written.close();
+        const QString into = m_dir->path() + u"/into"_s;
+        QVERIFY(QDir().mkpath(into));
+        bool refused = false;
+        try {
+            updatestaging::unpack(file, into, 1 << 20, 64);
+        } catch (const AppUpdater::UpdateError& error) {
+            QCOMPARE(error.message(), u"The update couldn’t be unpacked."_s);
+            refused = true;
+        }
+        QCOMPARE(refused, unpacked.isEmpty());
+        for (const QString& path : unpacked) {
+            QFileInfo info(into + u'/' + path);
+            QVERIFY2(info.exists() || info.isSymLink(), qPrintable(path));
+        }
+        if (!unpacked.isEmpty())
+            QCOMPARE(readAll(into + u'/' + unpacked.last()), QByteArray("x"));
+        QVERIFY(!QFileInfo::exists(m_home.path() + u"/plantéd"_s));
+        QVERIFY(!QFileInfo::exists(m_dir->path() + u"/é"_s));
     }
 
     // A stalled download fails with the download error, and a new attempt

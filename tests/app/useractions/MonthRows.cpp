@@ -11,6 +11,7 @@
 #include "app/month/MonthGrid.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace useractions {
 
@@ -120,13 +121,13 @@ namespace month {
     }
 
     /// The card's title field, once the card shows the event keyed `key`.
-    QLineEdit* cardTitle(const QString& key)
+    QPlainTextEdit* cardTitle(const QString& key)
     {
         InspectorPanel* panel = Inspector::shared().panel();
         if (!panel || !panel->isVisible() || !panel->content()
             || panel->content()->property("selectionKey").toString() != key)
             return nullptr;
-        auto* field = panel->content()->findChild<QLineEdit*>(u"title"_s);
+        auto* field = panel->content()->findChild<QPlainTextEdit*>(u"title"_s);
         return field && field->isVisible() ? field : nullptr;
     }
 
@@ -310,16 +311,16 @@ void addMonthRows(const Row& row)
             s.seen = { first->second.eventId.value(), second->second.eventId.value(), first->second.title,
                 second->second.title };
             QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, first->first);
-            QLineEdit* title = nullptr;
+            QPlainTextEdit* title = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((title = month::cardTitle(first->second.key())), 5'000);
-            QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+            QTest::mouseClick(title->viewport(), Qt::LeftButton, {}, title->viewport()->rect().center());
             QTRY_VERIFY(title->hasFocus());
             QTest::keyClick(title, Qt::Key_End);
             QTest::keyClicks(title, u" zq"_s);
             QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, second->first);
             QTRY_VERIFY_WITH_TIMEOUT((title = month::cardTitle(second->second.key())), 5'000);
-            s.seen.append(title->text());
-            QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+            s.seen.append(title->toPlainText());
+            QTest::mouseClick(title->viewport(), Qt::LeftButton, {}, title->viewport()->rect().center());
             QTest::keyClick(title, Qt::Key_Return);
         },
         [](Scene& s) {

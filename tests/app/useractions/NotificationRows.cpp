@@ -93,6 +93,17 @@ namespace notificationrows {
         s.settle();
     }
 
+    /// The notifier's link for a click on notification `id` posted for
+    /// `account` on the server the window shows.
+    QUrl notifierLink(Scene& s, const QString& id, const QDateTime& start, const QString& account)
+    {
+        const QString server = s.model().connection()->origin.toString();
+        return QUrl(u"tolva://notification/%1?start=%2&server=%3&account=%4"_s.arg(id)
+                        .arg(start.toSecsSinceEpoch())
+                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(server)),
+                            QString::fromLatin1(QUrl::toPercentEncoding(account))));
+    }
+
 } // namespace notificationrows
 
 void addNotificationRows(const Row& row)
@@ -248,6 +259,52 @@ void addNotificationRows(const Row& row)
             openLoaded(s, u"n-moved"_s);
             QVERIFY(!shownList(s)->row(u"n-moved"_s)->content().notification.unread());
             closeList(s);
+            s.demo->resetNotifications();
+            s.model().notifications().load(false);
+            QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (3 unread)"_s, 10'000);
+        });
+
+    // The notifier's link of a clicked notification, naming another account
+    // of the server the window shows, only brings the window up: the
+    // calendar stays and nothing is marked read. The same link naming the
+    // account signed in opens the notification.
+    row(
+        "a notifier's link opens its notification only for its account",
+        [](Scene& s) {
+            closeList(s);
+            s.model().go(QDateTime(s.tuesday, QTime(12, 0)));
+            QTRY_COMPARE_WITH_TIMEOUT(s.shownFirst(), s.monday(), 5'000);
+            s.demo->resetNotifications();
+            const QDateTime start(s.tuesday.addDays(14), QTime(10, 0));
+            QList<QJsonObject> list = s.demo->notificationServer().notifications();
+            list.prepend(QJsonObject { { u"id"_s, u"n-moved"_s }, { u"kind"_s, u"event.changed"_s },
+                { u"title"_s, u"Ana Lima moved the roadmap review"_s }, { u"body"_s, u"Two weeks on, 10:00"_s },
+                { u"start"_s, start.toUTC().toString(Qt::ISODate) },
+                { u"createdAt"_s, Clock::shared().now().addSecs(-90).toString(Qt::ISODate) } });
+            s.demo->notificationServer().setNotifications(list);
+            s.model().notifications().load(false);
+            QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (4 unread)"_s, 10'000);
+            s.seen = { QString::number(s.server->requestsTo(kListRequests).size()) };
+            s.app->open({ notifierLink(s, u"n-moved"_s, start, u"u:999999"_s) });
+        },
+        [](Scene& s) {
+            const QDateTime start(s.tuesday.addDays(14), QTime(10, 0));
+            const QString path = kListRequests + u"/n-moved/read"_s;
+            QTest::qWait(300);
+            QCOMPARE(s.shownFirst(), s.monday());
+            QVERIFY(s.server->requestsTo(path).isEmpty());
+            QVERIFY(!readOnServer(s, u"n-moved"_s));
+            QCOMPARE(s.server->requestsTo(kListRequests).size(), s.seen.first().toInt());
+            QCOMPARE(bellText(s), u"Notifications (4 unread)"_s);
+
+            const std::optional<Account> account = s.model().scope().account();
+            QVERIFY(account);
+            s.app->open({ notifierLink(s, u"n-moved"_s, start, account->id) });
+            QTRY_COMPARE_WITH_TIMEOUT(s.shownFirst(), s.monday().addDays(14), 5'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.server->requestsTo(path).size(), 1, 5'000);
+            QVERIFY(readOnServer(s, u"n-moved"_s));
+            s.model().go(QDateTime(s.tuesday, QTime(12, 0)));
+            QTRY_COMPARE_WITH_TIMEOUT(s.shownFirst(), s.monday(), 5'000);
             s.demo->resetNotifications();
             s.model().notifications().load(false);
             QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (3 unread)"_s, 10'000);

@@ -1,6 +1,11 @@
 #include "TestMain.h"
 #include "app/when/PhraseField.h"
 #include "app/when/PhraseTextView.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/RGBColor.h"
+#include "ui/style/TextInk.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -17,6 +22,8 @@ private Q_SLOTS:
     void keys();
     void marks_data();
     void marks();
+    void markColours_data();
+    void markColours();
     void sizes();
     void outsideTextHasNoUndo();
     void takesFocusWhenShown();
@@ -99,11 +106,53 @@ void TestPhraseField::marks()
     for (qsizetype i = 0; i < coloured.size(); ++i) {
         QCOMPARE(selections[i].cursor.selectionStart(), coloured[i].location);
         QCOMPARE(selections[i].cursor.selectionEnd(), coloured[i].end());
-        QCOMPARE(selections[i].format.foreground().color(), PhraseTextView::markColour());
+        QCOMPARE(selections[i].format.foreground().color(), PhraseTextView::markColour(field.view()->ground()));
     }
     // Marks change neither the text nor its history.
     QCOMPARE(field.text(), u"lunch tomorrow"_s);
     QVERIFY(!field.view()->document()->isUndoAvailable());
+}
+
+// The marks are the window's red on its wash wherever that reads at 3:1; on
+// the light field's chip (2.2:1) the red is deepened no further than it
+// takes: a hundredth less would not read. The prompt reads there at 2:1.
+void TestPhraseField::markColours_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("deepened");
+    QTest::newRow("light") << false << true;
+    QTest::newRow("dark") << true << false;
+}
+
+void TestPhraseField::markColours()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, deepened);
+    const TolvaPalette palette(dark);
+    const QColor ground(TextInk::over(palette.card(), QColor::fromRgba(palette.chipFocused().rgba())).rgb());
+    PhraseField field;
+    ColorScheme::setDark(&field, dark);
+    QCOMPARE(field.view()->ground(), ground);
+    const QColor red = toColor(Theme::red());
+    const QColor on = TextInk::over(ground, toColor(Theme::red(), 0.14));
+    const QColor ink = PhraseTextView::markColour(ground);
+    QVERIFY2(TextInk::contrast(ink, on) >= RGB::readableRatio, qPrintable(ink.name()));
+    QCOMPARE(TextInk::contrast(red, on) < RGB::readableRatio, deepened);
+    if (deepened) {
+        const QColor toward = TextInk::luminance(on) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+        int step = 1;
+        while (step <= 100 && mix(red, toward, step / 100.0).rgb() != ink.rgb())
+            ++step;
+        QVERIFY(step <= 100);
+        QVERIFY(TextInk::contrast(mix(red, toward, (step - 1) / 100.0), on) < RGB::readableRatio);
+    } else {
+        QCOMPARE(ink.rgb(), red.rgb());
+    }
+    field.setText(u"lunch"_s);
+    field.setMarks({ { 0, 5 } });
+    QCOMPARE(field.view()->extraSelections().first().format.foreground().color(), ink);
+    const QColor prompt = palette.placeholderOn(palette.chipFocused());
+    QVERIFY(TextInk::contrast(prompt, ground) >= RGB::dimmedRatio);
 }
 
 void TestPhraseField::sizes()

@@ -7,6 +7,8 @@
 #include "app/window/Toast.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowGeometry.h"
+#include "ui/style/RGBColor.h"
+#include "ui/style/TextInk.h"
 
 #include <QtTest>
 
@@ -292,30 +294,47 @@ private Q_SLOTS:
         QTEST(WindowChrome::buttonY(height), "y");
     }
 
-    // Pill text: black on colours brighter than 0.6, white at 0.6 and below,
-    // unless white reads under 3:1 there (a grey of 0.6: 2.8:1), then black;
-    // the edge only on near-white.
+    // Pill text: black on colours brighter than 0.6, white at 0.6 and below;
+    // the edge only on near-white. The fill is the colour wherever its text
+    // reads on it (3:1); a grey white would not read on (0.6: 2.8:1) is
+    // deepened until it does, and no further.
     void pillText_data()
     {
         QTest::addColumn<double>("grey");
         QTest::addColumn<QColor>("text");
         QTest::addColumn<bool>("edgedLight");
-        QTest::newRow("white") << 1.0 << QColor(Qt::black) << true;
-        QTest::newRow("0.6") << 0.6 << QColor(Qt::black) << false;
-        QTest::newRow("0.5") << 0.5 << QColor(Qt::white) << false;
-        QTest::newRow("0.58") << 0.58 << QColor(Qt::white) << false;
-        QTest::newRow("0.59") << 0.59 << QColor(Qt::black) << false;
-        QTest::newRow("0.4") << 0.4 << QColor(Qt::white) << false;
-        QTest::newRow("black") << 0.0 << QColor(Qt::white) << false;
+        QTest::addColumn<bool>("deepened");
+        QTest::newRow("white") << 1.0 << QColor(Qt::black) << true << false;
+        QTest::newRow("0.61") << 0.61 << QColor(Qt::black) << false << false;
+        QTest::newRow("0.6") << 0.6 << QColor(Qt::white) << false << true;
+        QTest::newRow("0.59") << 0.59 << QColor(Qt::white) << false << true;
+        QTest::newRow("0.5") << 0.5 << QColor(Qt::white) << false << false;
+        QTest::newRow("0.4") << 0.4 << QColor(Qt::white) << false << false;
+        QTest::newRow("black") << 0.0 << QColor(Qt::white) << false << false;
     }
     void pillText()
     {
         QFETCH(double, grey);
         QFETCH(bool, edgedLight);
+        QFETCH(bool, deepened);
         const RGB rgb { grey, grey, grey };
         QTEST(StatusPill::textColor(rgb), "text");
         QCOMPARE(StatusPill::edged(rgb, true), edgedLight);
         QVERIFY(!StatusPill::edged(rgb, false));
+        const RGB fill = StatusPill::fill(rgb);
+        const QColor text = StatusPill::textColor(rgb);
+        const double ratio = TextInk::contrast(text, toColor(fill));
+        QVERIFY2(ratio >= RGB::readableRatio, qPrintable(QString::number(ratio)));
+        QCOMPARE(fill != rgb, deepened);
+        // A hundredth less deep would not read.
+        if (deepened) {
+            int step = 1;
+            while (step <= 100 && !(rgb.mixed(1 - step / 100.0, RGB::black()) == fill))
+                ++step;
+            QVERIFY(step <= 100);
+            QVERIFY(TextInk::contrast(text, toColor(rgb.mixed(1 - (step - 1) / 100.0, RGB::black())))
+                < RGB::readableRatio + 0.005);
+        }
     }
 
     // People pills take the kind's one fixed colour in either chrome: white

@@ -16,9 +16,13 @@
 #include "ui/style/Animator.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
+#include "ui/style/RGBColor.h"
 #include "ui/style/Shake.h"
+#include "ui/style/TextInk.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -251,6 +255,47 @@ private Q_SLOTS:
         QCOMPARE(small.sizeHint().height(), 28);
     }
 
+    // Every label keeps room on both sides in its segment, and the segments
+    // stay inside the track: at its size while that fits (in equal shares
+    // where the widest fits one), a pixel smaller at a time where not.
+    void segmentedLabelsKeepTheirPadding_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("roomy") << 400 << true;
+        QTest::newRow("a docked editor") << 228 << false;
+        QTest::newRow("a floating editor") << 214 << false;
+    }
+    void segmentedLabelsKeepTheirPadding()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, full);
+        auto* control = new TolvaSegmented({ { u"none"_s, u"None"_s }, { u"voted"_s, u"Unanimous"_s },
+                                               { u"any"_s, u"Voted For"_s }, { u"all"_s, u"All"_s } },
+            u"voted"_s);
+        Stage stage(control, width);
+        control->setFixedWidth(width);
+        QCOMPARE(control->width(), width);
+        QCOMPARE(control->labelSize() == 13, full);
+        QVERIFY(control->labelSize() >= 10);
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setPixelSize(control->labelSize());
+        font.setWeight(QFont::DemiBold);
+        const QFontMetricsF metrics(font);
+        const double inset = control->segmentedLook().inset;
+        double x = inset;
+        for (int i = 0; i < control->options().size(); ++i) {
+            const QRectF segment = control->segmentRect(i);
+            QCOMPARE(segment.left(), x);
+            const double label = metrics.horizontalAdvance(control->options()[i].label);
+            QVERIFY2(segment.width() >= label + 8, qPrintable(control->options()[i].label));
+            x = segment.right();
+        }
+        QVERIFY(x <= width - inset + 0.01);
+        if (full)
+            QCOMPARE(control->segmentRect(0).width(), control->segmentRect(3).width());
+    }
+
     // Swatches: case-insensitive mark, a click on the marked one clears.
     void swatches()
     {
@@ -378,6 +423,40 @@ private Q_SLOTS:
         frames().advance(2);
         QCOMPARE(pill->hoverLayer(), 0.1);
         QCOMPARE(pill->pressLayer(), 0.0);
+    }
+
+    // Beside a full-screen page the pill lies under the chrome's veil (the
+    // window's ground at 60 %): its white title, dimmed with it, reads there
+    // at 2:1 (1.6:1 light, 2.0:1 dark as it is), the red deepened no further
+    // than it takes; without a veil it is the pill's own red.
+    void backPillUnderVeil_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("light") << u"#eaf0de"_s;
+        QTest::newRow("dark") << u"#212a28"_s;
+        QTest::newRow("black") << u"#000000"_s;
+    }
+    void backPillUnderVeil()
+    {
+        QFETCH(QString, window);
+        const QColor red(u"#fc5e56"_s);
+        QCOMPARE(TolvaBackPill::ground(Qt::transparent), red);
+        QColor veil(window);
+        veil.setAlphaF(0.6f);
+        // As drawn: whole 8-bit channels.
+        const auto seen = [&](const QColor& c) { return QColor(TextInk::over(c, veil).rgb()); };
+        const QColor title = seen(Qt::white);
+        QVERIFY(TextInk::contrast(title, seen(red)) < RGB::dimmedRatio);
+        const QColor ground = TolvaBackPill::ground(veil);
+        const double ratio = TextInk::contrast(title, seen(ground));
+        QVERIFY2(ratio >= RGB::dimmedRatio, qPrintable(QString::number(ratio)));
+        // The red deepened toward black, a hundredth less not reading.
+        int step = 1;
+        while (step <= 100 && QColor(mix(red, Qt::black, step / 100.0).rgb()) != ground)
+            ++step;
+        QVERIFY(step <= 100);
+        QVERIFY(
+            TextInk::contrast(title, seen(QColor(mix(red, Qt::black, (step - 1) / 100.0).rgb()))) < RGB::dimmedRatio);
     }
 
     // The list card is at least 24 high, else its content plus 10.

@@ -18,6 +18,12 @@
 #include "ui/fields/WeekdayPicker.h"
 #include "ui/settings/SEOptionList.h"
 #include "ui/settings/SETextField.h"
+#include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/RGBColor.h"
+#include "ui/style/TextInk.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -448,7 +454,8 @@ private Q_SLOTS:
         auto* row = new SwitchRow(u"Partly"_s, false, false, SwitchRow::Mark { u"7"_s, Qt::red });
         EditorFieldsStage stage(row);
         QSignalSpy spy(row, &SwitchRow::changed);
-        QCOMPARE(row->markOpacity(), 0.35);
+        // Red at 35 % reads under 2:1 on the card: the least opacity that reads.
+        QCOMPARE(row->markOpacity(), 0.4);
         QCOMPARE(row->labelOpacity(), 1.0);
         QTest::mouseClick(row->toggle(), Qt::LeftButton);
         QCOMPARE(spy.size(), 1);
@@ -464,6 +471,47 @@ private Q_SLOTS:
         QSignalSpy none(&locked, &SwitchRow::changed);
         QTest::mouseClick(locked.toggle(), Qt::LeftButton);
         QCOMPARE(none.size(), 0);
+    }
+
+    // The vote rows' marks carry meaning: on, each reads at 3:1 on the card;
+    // off, dimmed on purpose, at 2:1, at 35 % where that reads and else at
+    // the least opacity that does (a hundredth less would not).
+    void switchRowMarks_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : { false, true }) {
+            const char* scheme = dark ? "dark" : "light";
+            QTest::addRow("yes, %s", scheme) << QColor(u"#26ff00"_s) << dark;
+            QTest::addRow("maybe, %s", scheme) << QColor(u"#febc2e"_s) << dark;
+            QTest::addRow("no, %s", scheme) << toColor(Theme::danger()) << dark;
+        }
+    }
+    void switchRowMarks()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(bool, dark);
+        auto* on = new SwitchRow(u"Yes"_s, true, false, SwitchRow::Mark { u"x"_s, colour });
+        auto* off = new SwitchRow(u"No"_s, false, false, SwitchRow::Mark { u"x"_s, colour });
+        QWidget window;
+        ColorScheme::setDark(&window, dark);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(on);
+        layout->addWidget(off);
+        const QColor card = TolvaPalette(dark).card();
+        const QColor ink = readableOn(colour, card);
+        QVERIFY(TextInk::contrast(ink, card) >= RGB::readableRatio);
+        QCOMPARE(on->markOpacity(), 1.0);
+        const double alpha = off->markOpacity();
+        QVERIFY(alpha >= SwitchRow::offMarkOpacity);
+        const auto shown = [&](double opacity) {
+            QColor faded = ink;
+            faded.setAlphaF(float(opacity));
+            return TextInk::contrast(TextInk::over(card, faded), card);
+        };
+        QVERIFY2(shown(alpha) >= RGB::dimmedRatio, qPrintable(QString::number(alpha)));
+        if (alpha > SwitchRow::offMarkOpacity)
+            QVERIFY(shown(alpha - 0.01) < RGB::dimmedRatio);
     }
 
     // Groups: 15 between rows; a hairline and 20 above every group but the first.

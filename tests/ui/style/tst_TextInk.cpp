@@ -393,6 +393,26 @@ private Q_SLOTS:
         QCOMPARE(QColor(picture.pixel(inside)).name(), TolvaPalette(dark).field().name());
     }
 
+    // A tall box's prompt lies on its chip, where the dark prompt ink would
+    // read under 2:1: it takes the shade that reads there, and reads.
+    void tallFieldPrompt_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+    void tallFieldPrompt()
+    {
+        QFETCH(bool, dark);
+        InkWindow scene(dark);
+        auto* edit = new TolvaLineEdit(u"Name"_s);
+        scene.column->addWidget(new TolvaFieldBox(edit, 10, 10, true));
+        const QStringList found = scene.findings();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"\n"_s)));
+        const TolvaPalette palette(dark);
+        QCOMPARE(edit->palette().color(QPalette::PlaceholderText), palette.placeholderOn(palette.chip()));
+    }
+
     // A paint that dims a text on purpose needs 2:1 for it, no more; a sign
     // without letters (a tick) is a picture and is not read.
     void dimmedWhilePainting()

@@ -122,6 +122,7 @@ private Q_SLOTS:
         for (const bool dark : { false, true }) {
             for (const RGB& ground :
                 dark ? QList<RGB> { *RGB::fromHex(u"#242424"), RGB::black() } : QList<RGB> { RGB::white() }) {
+                Theme::setBlackDark(ground == RGB::black());
                 const QColor on = toColor(ground);
                 const auto ratio = [&](const QColor& ink) { return TextInk::contrast(TextInk::over(on, ink), on); };
                 QVERIFY2(ratio(Theme::gutterInk(dark)) >= 2.0, qPrintable(ground.hex()));
@@ -133,9 +134,36 @@ private Q_SLOTS:
                 QVERIFY(ratio(Theme::weekdayInk(dark, true)) < ratio(Theme::weekdayInk(dark, false)));
             }
         }
-        // A past weekday's ink is raised no further than to 2:1.
-        const QColor white = toColor(RGB::white());
-        QVERIFY(TextInk::contrast(TextInk::over(white, toColor(Theme::ink(), 0.34)), white) < RGB::dimmedRatio);
+    }
+
+    // A past weekday's ink (21 % of the scheme's ink, under 2:1 on each
+    // header) takes on each ground the least opacity that reads at 2:1: a
+    // hundredth less would not.
+    void pastWeekdayInk_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("black");
+        QTest::addColumn<double>("alpha");
+        QTest::newRow("white") << false << false << 0.35;
+        QTest::newRow("#242424") << true << false << 0.24;
+        QTest::newRow("black") << true << true << 0.27;
+    }
+    void pastWeekdayInk()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, black);
+        QFETCH(double, alpha);
+        Theme::setBlackDark(black);
+        const QColor on = toColor(Theme::header(dark));
+        const QColor ink = Theme::weekdayInk(dark, true);
+        QCOMPARE(ink.rgb(), toColor(dark ? Theme::inkDark() : Theme::ink()).rgb());
+        QVERIFY(std::abs(ink.alphaF() - alpha) < 0.002);
+        QVERIFY(TextInk::contrast(TextInk::over(on, ink), on) >= RGB::dimmedRatio);
+        QColor less = ink;
+        less.setAlphaF(float(alpha - 0.01));
+        QVERIFY(TextInk::contrast(TextInk::over(on, less), on) < RGB::dimmedRatio);
+        less.setAlphaF(0.21f);
+        QVERIFY(TextInk::contrast(TextInk::over(on, less), on) < RGB::dimmedRatio);
     }
 
     // Every token takes its dark value in the dark scheme and its light value in the light one.
@@ -155,7 +183,7 @@ private Q_SLOTS:
         QTest::newRow("header2") << d.header2() << l.header2() << u"#ffffff"_s << u"#000000"_s;
         QTest::newRow("glyph") << d.glyph() << l.glyph() << u"#595959"_s << u"#a6a6a6"_s;
         QTest::newRow("listSecondary") << d.listSecondary() << l.listSecondary() << u"#939393"_s << u"#8c8c8c"_s;
-        QTest::newRow("placeholder") << d.placeholder() << l.placeholder() << u"#6c6c6c"_s << u"#a6a6a6"_s;
+        QTest::newRow("placeholder") << d.placeholder() << l.placeholder() << u"#595959"_s << u"#a6a6a6"_s;
         QTest::newRow("segmentText") << d.segmentText() << l.segmentText() << u"#999999"_s << u"#a08c70"_s;
     }
 
@@ -168,6 +196,47 @@ private Q_SLOTS:
         QCOMPARE(hexOf(dark), darkHex);
         QCOMPARE(hexOf(light), lightHex);
         QCOMPARE(dark.alphaF(), 1.0f);
+    }
+
+    // The prompt ink keeps its grey wherever it reads at 2:1 (a field, a
+    // card, the light chips); on the dark chips (1.8:1 and 1.5:1) it is
+    // lightened there alone, a hundredth less not reading.
+    void placeholderOn_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("box");
+        QTest::addColumn<bool>("changed");
+        for (const bool dark : { false, true }) {
+            const TolvaPalette p(dark);
+            const char* scheme = dark ? "dark" : "light";
+            QTest::addRow("%s field", scheme) << dark << p.field() << false;
+            QTest::addRow("%s card", scheme) << dark << p.card() << false;
+            QTest::addRow("%s chip", scheme) << dark << p.chip() << dark;
+            QTest::addRow("%s focused chip", scheme) << dark << p.chipFocused() << dark;
+        }
+    }
+    void placeholderOn()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QColor, box);
+        QFETCH(bool, changed);
+        const TolvaPalette palette(dark);
+        // As drawn: the box's opacity and the channels in whole 8-bit steps.
+        const QColor ground(TextInk::over(palette.card(), QColor::fromRgba(box.rgba())).rgb());
+        const QColor own = palette.placeholder();
+        const QColor ink = palette.placeholderOn(box);
+        QVERIFY2(TextInk::contrast(ink, ground) >= RGB::dimmedRatio, qPrintable(ink.name()));
+        QCOMPARE(TextInk::contrast(own, ground) < RGB::dimmedRatio, changed);
+        if (!changed) {
+            QCOMPARE(ink.rgb(), own.rgb());
+            return;
+        }
+        const QColor toward = TextInk::luminance(ground) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+        int step = 1;
+        while (step <= 100 && mix(own, toward, step / 100.0).rgb() != ink.rgb())
+            ++step;
+        QVERIFY(step <= 100);
+        QVERIFY(TextInk::contrast(mix(own, toward, (step - 1) / 100.0), ground) < RGB::dimmedRatio);
     }
 
     void paletteOpacities()

@@ -1,0 +1,163 @@
+#include "app/panel/CardTitleField.h"
+
+#include "app/when/WhenLook.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+CardTitleField::CardTitleField(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_edit(new QPlainTextEdit(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->addWidget(m_edit, 0, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    QFont font = m_edit->font();
+    font.setPixelSize(17);
+    font.setBold(true);
+    m_edit->setFont(font);
+    m_edit->setObjectName(u"title"_s);
+    m_edit->setAccessibleName(u"Title"_s);
+    m_edit->setFrameShape(QFrame::NoFrame);
+    m_edit->setTabChangesFocus(true);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_edit->document()->setDocumentMargin(0);
+    m_edit->viewport()->setAutoFillBackground(false);
+    m_edit->installEventFilter(this);
+    m_edit->viewport()->installEventFilter(this);
+    setFocusProxy(m_edit);
+    applyInk();
+    setText(text);
+    connect(m_edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        [this] { fit(); });
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
+        fit();
+        if (!m_writing)
+            Q_EMIT textEdited(m_edit->toPlainText());
+    });
+    fit();
+}
+
+QString CardTitleField::text() const
+{
+    return m_edit->toPlainText();
+}
+
+void CardTitleField::setText(const QString& text)
+{
+    if (m_edit->toPlainText() == text)
+        return;
+    m_writing = true;
+    m_edit->setPlainText(text);
+    m_writing = false;
+    fit();
+}
+
+int CardTitleField::shownLines() const
+{
+    // The lines of every paragraph as laid out at the editor's width (asking
+    // for a paragraph's bounds lays it out if it is not yet).
+    QTextDocument* document = m_edit->document();
+    int lines = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && lines < maxLines; block = block.next()) {
+        document->documentLayout()->blockBoundingRect(block);
+        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    }
+    return std::clamp(lines, 1, maxLines);
+}
+
+void CardTitleField::fit()
+{
+    // The text wraps at the editor's width: its lines, one to four, set the
+    // editor's height and the box's around it.
+    const int line = QFontMetrics(m_edit->font()).lineSpacing();
+    const int high = shownLines() * line + 2;
+    if (m_edit->height() != high)
+        m_edit->setFixedHeight(high);
+    const int box = std::max(minHeight, high + 16);
+    if (height() != box || minimumHeight() != box)
+        setFixedHeight(box);
+}
+
+void CardTitleField::setFocused(bool focused)
+{
+    if (focused == m_focused)
+        return;
+    m_focused = focused;
+    update();
+    Q_EMIT focusChanged(focused);
+}
+
+bool CardTitleField::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new width lays the text out again once the editor has taken it
+    // (lazily, so its lines are counted after the editor's own handling).
+    if (event->type() == QEvent::Resize && (watched == m_edit || watched == m_edit->viewport()))
+        QMetaObject::invokeMethod(
+            this, [this] { fit(); }, Qt::QueuedConnection);
+    if (watched != m_edit)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Q_EMIT submitted();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        setFocused(true);
+        break;
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            setFocused(false);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CardTitleField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        applyInk();
+}
+
+void CardTitleField::applyInk()
+{
+    // Only the editor's own two roles: its ink is the card's.
+    QPalette colours;
+    colours.setResolveMask(0);
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::PlaceholderText, TolvaPalette::of(this).placeholder());
+    if (colours.color(QPalette::PlaceholderText) != m_edit->palette().color(QPalette::PlaceholderText)
+        || m_edit->palette().color(QPalette::Base) != QColor(Qt::transparent))
+        m_edit->setPalette(colours);
+}
+
+void CardTitleField::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    WhenLook::paintBox(painter, QRectF(rect()), this, m_focused, radius);
+}
