@@ -138,8 +138,9 @@ int tolvaMain(int argc, char* argv[])
     // Saved keys live in the desktop's keyring when one answers.
     SystemKeyring::installIfAvailable();
     // The feed's fresh items and the reminders go to the desktop's notifications.
+    // Its triggers are judged on the clock the reminders are planned on.
     FreedesktopNotificationCenter notificationCenter(
-        QDBusConnection::sessionBus(), FreedesktopNotificationCenter::defaultPendingFile());
+        QDBusConnection::sessionBus(), FreedesktopNotificationCenter::defaultPendingFile(), Clock::shared());
     NotificationCenter::setCurrent(&notificationCenter);
     const auto uninstallCenter = qScopeGuard([] { NotificationCenter::setCurrent(nullptr); });
     // A start-up entry of the notifier that an earlier version wrote gets

@@ -25,9 +25,10 @@ class FreedesktopNotificationCenter : public NotificationCenter {
     Q_OBJECT
 
 public:
-    /// `pendingFile` keeps the requests waiting for their trigger.
+    /// `pendingFile` keeps the requests waiting for their trigger; `clock`
+    /// says when a trigger has come (the application's clock unless given).
     FreedesktopNotificationCenter(const QDBusConnection& bus, const QString& pendingFile,
-        Clock& clock = Clock::system(), QObject* parent = nullptr);
+        Clock& clock = Clock::shared(), QObject* parent = nullptr);
     ~FreedesktopNotificationCenter() override;
 
     /// The file of this program's pending requests in the profile's support

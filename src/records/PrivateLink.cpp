@@ -91,6 +91,24 @@ QString dayOfMonthText(const QDateTime& instant)
     return skeletonText(instant, "d");
 }
 
+// Whether the locale's day label puts the day before the month ("12 May",
+// "12. Mai") rather than after it ("May 12", "5月12日"). Quoted literals in
+// the pattern are skipped.
+bool dayComesFirst()
+{
+    const QString pattern = skeletonPattern("dMMM");
+    bool quoted = false;
+    for (const QChar c : pattern) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'd')
+            return true;
+        else if (!quoted && (c == u'M' || c == u'L'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString PrivateLink::span(const QTimeZone& zone) const
@@ -102,8 +120,12 @@ QString PrivateLink::span(const QTimeZone& zone) const
     if (isStartOfDay(from, zone) && isStartOfDay(to, zone)) {
         if (first == last)
             return dayLabel(from);
+        // Days of one month name the month once, on the side the locale
+        // writes it: "12–14 May" where the day comes first, "May 12–14"
+        // where the month does.
         if (first.year() == last.year() && first.month() == last.month())
-            return dayOfMonthText(from) + u'–' + dayLabel(end);
+            return dayComesFirst() ? dayOfMonthText(from) + u'–' + dayLabel(end)
+                                   : dayLabel(from) + u'–' + dayOfMonthText(end);
         return dayLabel(from) + u" – "_s + dayLabel(end);
     }
     if (first == last)

@@ -145,7 +145,7 @@ bool postedFor(const QVariantMap& userInfo, const Account& account, const QStrin
 QString shownKey(const Account& account, Defaults& defaults);
 
 /// Marks everything up to now as already shown for `account`.
-void markShown(const Account& account, Defaults& defaults, Clock& clock = Clock::system());
+void markShown(const Account& account, Defaults& defaults, Clock& clock = Clock::shared());
 void markShown(const Account& account);
 
 /// Shows the items of a freshly read list of `account` that are new since
@@ -154,7 +154,7 @@ void markShown(const Account& account);
 /// notifications name the account and its server. Returns how many the centre
 /// accepted. Never fails.
 QCoro::Task<int> show(
-    QList<Item> items, Account account, Defaults& defaults, NotificationCenter& center, Clock& clock = Clock::system());
+    QList<Item> items, Account account, Defaults& defaults, NotificationCenter& center, Clock& clock = Clock::shared());
 QCoro::Task<int> show(QList<Item> items, Account account);
 
 // ---- Event reminders
@@ -200,7 +200,6 @@ QCoro::Task<int> scheduleReminders(
 QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center);
 QCoro::Task<int> scheduleReminders(
     QList<ReminderEvent> events, QDateTime now, NotificationCenter& center, QString prefix);
-QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events);
 
 /// The text of a reminder `minutes` before the event, in the user's locale
 /// and time zone, worded relative to when it fires.

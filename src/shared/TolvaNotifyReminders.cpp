@@ -234,11 +234,6 @@ QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, N
     co_return co_await scheduleReminders(std::move(events), std::move(now), center, reminderPrefix());
 }
 
-QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events)
-{
-    co_return co_await scheduleReminders(std::move(events), Clock::system().now(), NotificationCenter::current());
-}
-
 QCoro::Task<> clearReminders(NotificationCenter& center, QString prefix)
 {
     const QList<NotificationRequest> listed = co_await center.pendingRequests();

@@ -36,8 +36,10 @@
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSegmented.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 #include "ui/settings/SESegmented.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -102,6 +104,25 @@ QStringList texts(QWidget* view, const QString& name = {})
         if (label->isVisibleTo(view))
             found.append(label->text());
     return found;
+}
+
+/// Selects the whole of `label` with the pointer, from its first line's
+/// start to its last line's end, through the window, and copies it with
+/// Ctrl+C: what the clipboard then holds.
+QString dragAndCopy(Scene& s, TolvaSelectableLabel* label)
+{
+    if (!label)
+        return u"(no label)"_s;
+    QGuiApplication::clipboard()->clear();
+    QWindow* handle = s.window().windowHandle();
+    const QPoint from = label->mapTo(&s.window(), QPoint(0, 2));
+    const QPoint to = label->mapTo(&s.window(), QPoint(label->width() - 1, label->height() - 2));
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, (from + to) / 2);
+    QTest::mouseMove(handle, to);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QTest::keyClick(handle, Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
 }
 
 /// Pictures the window dark and light as "import-<name>-dark.png" and "-light.png".
@@ -1537,6 +1558,35 @@ void UserActionsTest::userActions_data()
             QTRY_COMPARE(view->subscriptions().size(), 0);
             imports::click(view->button(u"Done"_s));
             QTRY_VERIFY(!s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));
+        });
+
+    // The opened link's text and a subscription's address line are selected
+    // with the pointer and copied with Ctrl+C.
+    row(
+        "copy the opened link and a subscription's address",
+        [](Scene& s) { s.app->open({ QUrl(u"webcal://feeds.example.org/Copy%20Me.ics"_s) }); },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(imports::opened(s) && imports::opened(s)->loaded(), 10'000);
+            OpenedView* view = imports::opened(s);
+            QTest::qWait(350); // the sheet's entrance is over
+            QCOMPARE(imports::dragAndCopy(s, view->findChild<TolvaSelectableLabel*>(u"link"_s)),
+                u"webcal://feeds.example.org/Copy%20Me.ics"_s);
+            imports::click(view->button(u"Cancel"_s));
+            QTRY_VERIFY(!imports::opened(s));
+
+            s.demo->imports().setSubscriptions({ QJsonObject { { u"id"_s, u"copied"_s },
+                { u"url"_s, u"https://feeds.example.org/team.ics"_s }, { u"calendarId"_s, u"home"_s } } });
+            s.app->commands().action(u"Calendar Subscriptions"_s)->trigger();
+            QTRY_VERIFY(s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));
+            SubscriptionsView* manager = imports::host(s)->subscriptionsView();
+            QTRY_COMPARE_WITH_TIMEOUT(manager->subscriptions().size(), 1, 10'000);
+            QTRY_COMPARE(manager->running(), 0);
+            QTest::qWait(350);
+            QCOMPARE(imports::dragAndCopy(s, manager->findChild<TolvaSelectableLabel*>(u"address:copied"_s)),
+                u"https://feeds.example.org/team.ics"_s);
+            imports::click(manager->button(u"Done"_s));
+            QTRY_VERIFY(!s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));
+            s.demo->imports().setSubscriptions({});
         });
 
     // A subscription without a name whose address doesn't read as one: its

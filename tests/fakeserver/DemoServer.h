@@ -92,6 +92,8 @@ public:
     QList<QJsonObject> privateLinks() const { return m_privateLinks; }
     /// Takes the private links made since the start away again.
     void removeMadePrivateLinks();
+    /// Lists these private links from now on.
+    void setPrivateLinks(QList<QJsonObject> links) { m_privateLinks = std::move(links); }
     /// The display preferences as last stored.
     QJsonObject prefs() const { return m_prefs; }
     /// The calendar-import and subscription endpoints.

@@ -285,6 +285,29 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(center->pendingRequests()).isEmpty());
     }
 
+    // A centre made without a clock runs on the application's: a reminder
+    // due by it waits, though the system's time is long past its trigger.
+    void defaultClockIsTheApplications()
+    {
+        Clock::install(m_clock.get());
+        const auto uninstall = qScopeGuard([] { Clock::install(nullptr); });
+        FreedesktopNotificationCenter center(clientBus(), pendingFile());
+        TolvaNotify::registerCategories(center);
+        TolvaNotify::ReminderEvent event;
+        event.calendarId = u"cal1"_s;
+        event.eventId = u"e1"_s;
+        event.title = u"Standup"_s;
+        event.start = m_clock->now().addSecs(3600);
+        event.end = event.start.addSecs(900);
+        event.reminders = QList<qint64> { 30 };
+        const QString prefix = TolvaNotify::reminderPrefix(std::nullopt);
+        QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({ event }, m_clock->now(), center, prefix)), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(m_service->shown.isEmpty());
+        m_clock->advance(std::chrono::minutes(30));
+        QTRY_COMPARE(m_service->shown.size(), 1);
+    }
+
     // The pending reminders name the user's events: the file is 0600 in a
     // folder of 0700, whatever the umask; one an earlier version kept with
     // the default mode is tightened when it is read.

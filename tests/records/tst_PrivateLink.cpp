@@ -64,7 +64,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
 
         QTest::newRow("one whole day") << "en_US" << local(5, 12, 0) << local(5, 13, 0) << "May 12";
-        QTest::newRow("days of one month") << "en_US" << local(5, 12, 0) << local(5, 15, 0) << "12–May 14";
+        // Days of one month name the month once, where the locale writes it.
+        QTest::newRow("days of one month") << "en_US" << local(5, 12, 0) << local(5, 15, 0) << "May 12–14";
+        QTest::newRow("January days") << "en_US" << local(1, 6, 0) << local(1, 8, 0) << "Jan 6–7";
         QTest::newRow("days across months") << "en_US" << local(10, 30, 0) << local(11, 2, 0) << "Oct 30 – Nov 1";
         QTest::newRow("days across years")
             << "en_US" << local(12, 31, 0, 2024) << local(1, 2, 0, 2025) << "Dec 31 – Jan 1";
@@ -84,6 +86,9 @@ private Q_SLOTS:
         // The C locale writes the day as the links' "Created" day does.
         QTest::newRow("C locale day") << "C" << local(5, 12, 0) << local(5, 13, 0) << "May 12";
         QTest::newRow("British days") << "en_GB" << local(5, 12, 0) << local(5, 15, 0) << "12–14 May";
+        QTest::newRow("French days") << "fr_FR" << local(5, 12, 0) << local(5, 15, 0) << "12–14 mai";
+        QTest::newRow("Japanese days") << "ja_JP" << local(5, 12, 0) << local(5, 15, 0) << "5月12日–14日";
+        QTest::newRow("Canadian days") << "en_CA" << local(5, 12, 0) << local(5, 15, 0) << "May 12–14";
     }
 
     void span()

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -485,6 +486,20 @@ private Q_SLOTS:
         QCOMPARE(show({ item(u"a"_s, utc(3, 11, 59)) }), 0);
         QCOMPARE(mark(), std::optional<QDateTime>(m_clock->now()));
         QCOMPARE(show({ item(u"a"_s, utc(3, 11, 59)), item(u"b"_s, utc(3, 12, 0, 1)) }), 1);
+    }
+
+    // Without a clock of their own, the mark and the freshness of items go by
+    // the application's clock, not the system's.
+    void applicationClockByDefault()
+    {
+        Clock::install(m_clock.get());
+        const auto uninstall = qScopeGuard([] { Clock::install(nullptr); });
+        TolvaNotify::markShown(kAccount, *m_defaults);
+        QCOMPARE(mark(), std::optional<QDateTime>(m_clock->now()));
+        // Created a minute after the mark by the application's clock: fresh.
+        const QList<Item> items { item(u"a"_s, m_clock->now().addSecs(60)) };
+        m_clock->advance(std::chrono::minutes(2));
+        QCOMPARE(QCoro::waitFor(TolvaNotify::show(items, kAccount, *m_defaults, *m_center)), 1);
     }
 
     // A refused item is not counted, and the mark stays below it so that it

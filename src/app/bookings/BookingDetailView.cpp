@@ -903,10 +903,13 @@ QCoro::Task<void> BookingDetailView::runDelete(
     if (!questions)
         co_return;
     QList<ModalButton> buttons { ModalButton(u"Cancel"_s), ModalButton(u"Delete"_s, ModalButtonKind::destructive) };
-    // The tell switch decides whether the client hears of it: the question says which.
-    const QString message = notify ? u"The client will be told."_s : u"They won’t be told."_s;
-    const std::optional<int> answer
-        = co_await questions->ask(u"Delete Booking?"_s, u"“"_s + title + u"”"_s, message, true, buttons);
+    // The booking's title under the question, and nothing more. Named:
+    // GCC 12 destroys a temporary inside the await twice.
+    const QString heading = u"Delete Booking?"_s;
+    const std::optional<QString> subtitle = u"“"_s + title + u"”"_s;
+    const std::optional<QString> message;
+    auto asking = questions->ask(heading, subtitle, message, true, buttons);
+    const std::optional<int> answer = co_await asking;
     if (answer != 1 || !view)
         co_return;
     view->setBusy(true);

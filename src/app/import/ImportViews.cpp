@@ -14,6 +14,7 @@
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/TolvaFont.h"
@@ -455,7 +456,9 @@ QWidget* OpenedView::buildLink(const QString& url)
 {
     auto* holder = new QWidget;
     auto* column = bareColumn(holder, 14);
-    auto* link = label(CalendarSubscription::shownAddress(url), callout(), ink());
+    // It can be selected and copied.
+    auto* link = new TolvaSelectableLabel(
+        CalendarSubscription::shownAddress(url), callout(), ink(), TolvaLabel::Lines::Wrapped);
     link->setObjectName(u"link"_s);
     // At most three lines of a long link.
     link->setMaximumHeight(QFontMetrics(callout()).lineSpacing() * 3);
@@ -927,8 +930,11 @@ void SubscriptionsView::buildRows()
         connect(remove, &QAbstractButton::clicked, this, [this, id = subscription.id] { this->remove(id); });
         top->addWidget(remove);
         lines->addLayout(top);
-        lines->addWidget(
-            label(subscription.shownAddress(), TolvaFont::caption(), secondary(), TolvaLabel::Lines::OneCut));
+        // The address can be selected and copied.
+        auto* address = new TolvaSelectableLabel(
+            subscription.shownAddress(), TolvaFont::caption(), secondary(), TolvaLabel::Lines::OneCut);
+        address->setObjectName(u"address:"_s + subscription.id);
+        lines->addWidget(address);
         if (subscription.error)
             lines->addWidget(label(*subscription.error, TolvaFont::caption(), red()));
         m_rows->addWidget(row);

@@ -211,6 +211,8 @@ void RangeChoices::reappear()
     m_shown = true;
     forgetTyping();
     startSearch();
+    // It appears: its card's frames are the panel's again, as they stand now.
+    recordFrames();
 }
 
 void RangeChoices::leave()
@@ -277,6 +279,9 @@ void RangeChoices::rebuild(bool force)
     m_newEvent = newEvent;
     m_label = title;
     m_box = box;
+    // The frames follow the card, its title and its box wherever the layout moves them.
+    for (QWidget* framed : { m_newEvent, m_label, m_box })
+        framed->installEventFilter(this);
     m_column->addWidget(newEvent);
 
     // The small cards, each as wide as its whole title. Where the face's
@@ -362,6 +367,9 @@ void RangeChoices::rebuild(bool force)
 
 bool RangeChoices::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && (watched == m_newEvent || watched == m_label || watched == m_box))
+        recordFrames();
     if (watched == m_slotsSection && m_model) {
         if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter)
             m_model->rangePanel().previewRangeSlots(true);
@@ -389,6 +397,13 @@ void RangeChoices::resizeEvent(QResizeEvent* event)
     recordFrames();
 }
 
+void RangeChoices::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Laid out only now, after rows that came while it was off the screen.
+    recordFrames();
+}
+
 void RangeChoices::recordFrames()
 {
     if (!m_model || !m_newEvent)
@@ -403,7 +418,9 @@ void RangeChoices::recordFrames()
 
 void RangeChoices::putFrames()
 {
-    if (!m_model || m_frames.isEmpty())
+    // Only a list on screen speaks for the panel's frames: one covered by the
+    // draft's editor, left by its panel or without rows writes none.
+    if (!m_model || m_frames.isEmpty() || !m_shown)
         return;
     rangeChoicesFramesOwner = this;
     for (auto frame = m_frames.cbegin(); frame != m_frames.cend(); ++frame)

@@ -29,8 +29,12 @@ public:
     /// Keeps the new-event card's place but draws it fully transparent.
     void setHidesNewEvent(bool hides);
     /// Writes the last measured frames of the "New Event" card, its label
-    /// and its box into the panel's frames again (none before a measure).
+    /// and its box into the panel's frames again (none before a measure, nor
+    /// while the list does not show: covered, left or without rows).
     void putFrames();
+    /// The frames of the "New Event" card, its label and its box as last
+    /// measured (kept when the list goes, for the card's morph).
+    const QHash<QString, QRectF>& measuredFrames() const { return m_frames; }
     /// The draft's editor stands over the list: it is off the screen until
     /// `reappear`. A list that showed rows goes as when its rows become none
     /// (its slots preview and its frames go); rows that come back meanwhile
@@ -51,6 +55,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

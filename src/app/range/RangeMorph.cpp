@@ -299,16 +299,21 @@ void rangeMorphText(QWidget* text, RangePanelState& state)
 
 std::optional<MorphFrom> MorphFrom::now(const RangePanelState& state)
 {
+    return now(state.frames, state);
+}
+
+std::optional<MorphFrom> MorphFrom::now(const QHash<QString, QRectF>& frames, const RangePanelState& state)
+{
     if (Motion::reduced())
         return std::nullopt;
-    const auto card = state.frames.constFind(u"card"_s);
-    const auto box = state.frames.constFind(u"box"_s);
-    if (card == state.frames.constEnd() || box == state.frames.constEnd())
+    const auto card = frames.constFind(u"card"_s);
+    const auto box = frames.constFind(u"box"_s);
+    if (card == frames.constEnd() || box == frames.constEnd())
         return std::nullopt;
     MorphFrom from;
     from.card = *card;
     from.box = *box;
-    if (const auto label = state.frames.constFind(u"label"_s); label != state.frames.constEnd())
+    if (const auto label = frames.constFind(u"label"_s); label != frames.constEnd())
         from.label = *label;
     from.lit = state.newEventLit;
     return from;

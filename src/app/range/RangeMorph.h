@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QGraphicsEffect>
+#include <QHash>
 #include <QPainterPath>
 #include <QRectF>
 #include <QStaticText>
@@ -59,6 +60,8 @@ struct MorphFrom {
     /// The frames measured now, or none when no morph may run: reduced
     /// motion, or the card or its box not measured.
     static std::optional<MorphFrom> now(const RangePanelState& state);
+    /// The same from frames measured by the list itself, with the panel's lit flag.
+    static std::optional<MorphFrom> now(const QHash<QString, QRectF>& frames, const RangePanelState& state);
 
     friend bool operator==(const MorphFrom&, const MorphFrom&) = default;
 };

@@ -186,9 +186,9 @@ void RangePanel::follow()
     std::optional<MorphFrom> from;
     if (!first && !oldKey && !m_morph) {
         // The card this panel showed until the draft came is the one to grow,
-        // whatever another panel's list (one being replaced) wrote since.
-        m_choices->putFrames();
-        from = MorphFrom::now(m_model->rangePanel());
+        // as its list last measured it: whatever another panel's list (one
+        // being replaced) wrote since, and also when the list has gone.
+        from = MorphFrom::now(m_choices->measuredFrames(), m_model->rangePanel());
     }
     // A new editor reports its own frames once laid out; until then the
     // ghosts aim at the card's and the reveal hides the editor.

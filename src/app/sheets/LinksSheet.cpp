@@ -10,6 +10,7 @@
 #include "model/polls/PollsSection.h"
 #include "model/structures/SlotCountTask.h"
 #include "model/structures/StructuresSection.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/style/Animation.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -17,57 +18,12 @@
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
-#include <QAbstractButton>
-#include <QFontMetricsF>
-#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// A line of text that reads as a link and runs its action when clicked.
-class LinksSheetTextLink : public QAbstractButton {
-public:
-    explicit LinksSheetTextLink(const QString& text, QWidget* parent = nullptr)
-        : QAbstractButton(parent)
-    {
-        setText(text);
-        setFont(TolvaFont::label());
-        setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(font());
-        return { int(std::ceil(metrics.horizontalAdvance(text()))) + 2, int(std::ceil(metrics.height())) + 2 };
-    }
-
-protected:
-    void enterEvent(QEnterEvent* event) override
-    {
-        QAbstractButton::enterEvent(event);
-        update();
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        QAbstractButton::leaveEvent(event);
-        update();
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QFont face = font();
-        // Underlined while the pointer is over it, as a link is.
-        face.setUnderline(underMouse());
-        painter.setFont(face);
-        painter.setPen(TolvaPalette::of(this).label());
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-    }
-};
 
 /// Counts the slots of every structure in turn, until `task` is cancelled.
 QCoro::Task<void> linkssheetCount(QPointer<CalendarModel> model, ModelTask task)
@@ -137,10 +93,11 @@ LinksSheet::LinksSheet(CalendarModel& model, QWidget* parent)
     m_whole = new LinkGroup(u"Whole"_s);
     m_polls = new LinkGroup(u"Polls"_s, newPoll);
     m_private = new LinkGroup(u"Private links"_s);
-    // The empty polls group's text creates a poll, as the group's add button does.
-    auto* none = new LinksSheetTextLink(u"There are currently no open polls, click to create one."_s);
-    connect(none, &QAbstractButton::clicked, this, newPoll);
-    m_noPolls = none;
+    // The empty polls group's text only says so: polls are made with the
+    // group's add button.
+    m_noPolls = new TolvaLabel(
+        u"There are currently no open polls, click to create one."_s, TolvaFont::label(),
+        [](const TolvaPalette& palette) { return palette.label(); }, TolvaLabel::Lines::Wrapped);
     for (LinkGroup* group : { m_divided, m_whole, m_polls, m_private })
         stack->addWidget(group);
     setWidget(m_content);

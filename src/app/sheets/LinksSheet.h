@@ -14,7 +14,7 @@ class LinkGroup;
 class PageCard;
 class PollCard;
 class PrivateLinkCard;
-class QAbstractButton;
+class TolvaLabel;
 
 /// Everything a client can be sent to book or vote on: the booking pages of
 /// every availability ("Divided" for divided ones, "Whole" for whole ones),
@@ -34,8 +34,8 @@ public:
     LinkGroup* wholeGroup() const { return m_whole; }
     LinkGroup* pollsGroup() const { return m_polls; }
     LinkGroup* privateGroup() const { return m_private; }
-    /// The empty polls group's text, a link that creates a poll.
-    QAbstractButton* noPolls() const { return m_noPolls; }
+    /// The empty polls group's text.
+    TolvaLabel* noPolls() const { return m_noPolls; }
 
     /// The card with this identity (a page's stable id, a poll's id, a private
     /// link's token); null when none is listed.
@@ -63,7 +63,7 @@ private:
     LinkGroup* m_whole;
     LinkGroup* m_polls;
     LinkGroup* m_private;
-    QAbstractButton* m_noPolls;
+    TolvaLabel* m_noPolls;
     QHash<QString, QPointer<PageCard>> m_pageCards;
     QHash<QString, QPointer<PollCard>> m_pollCards;
     QHash<QString, QPointer<PrivateLinkCard>> m_linkCards;

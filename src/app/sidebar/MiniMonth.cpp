@@ -22,6 +22,7 @@
 #include <QPainterPath>
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +87,8 @@ MiniMonth::MiniMonth(
     setAccessibleName(QCoreApplication::translate("MiniMonth", "Month"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
+    // The back button's tip follows the pointer over the header.
+    setMouseTracking(header);
     // The calendar moving brings the mini month back to following it.
     model.observe(this, { Field::Anchor, Field::ViewingFirst }, [this] {
         if (m_model && m_model->monthView().miniMonth())
@@ -96,6 +99,9 @@ MiniMonth::MiniMonth(
             Field::TranslucentSidebar },
         [this] {
             recompute();
+            // The back button goes with the browsing: so does its tip.
+            if (m_model && !m_model->monthView().miniMonth())
+                clearBackTip();
             update();
         });
     recompute();
@@ -258,7 +264,49 @@ QString MiniMonth::accessibleItemName(int index) const
     case MiniMonthHeaderButton::Back:
         break;
     }
-    return QCoreApplication::translate("MiniMonth", "Back to the shown month");
+    return backTip();
+}
+
+QString MiniMonth::backTip()
+{
+    return QCoreApplication::translate("MiniMonth", "Back to the calendar's month");
+}
+
+void MiniMonth::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    const bool over = m_header && m_model && m_model->monthView().miniMonth()
+        && backButton().contains(event->position()) && !(event->buttons() & Qt::LeftButton);
+    if (!over) {
+        clearBackTip();
+        return;
+    }
+    if (m_backTipShown || m_model->calendarCovered())
+        return;
+    m_backTipShown = true;
+    const QRectF frame = backButton();
+    m_model->setTip(Tip { backTip(), QRectF(mapTo(window(), frame.topLeft()), frame.size()) });
+}
+
+void MiniMonth::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    clearBackTip();
+}
+
+void MiniMonth::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    clearBackTip();
+}
+
+void MiniMonth::clearBackTip()
+{
+    if (!std::exchange(m_backTipShown, false) || !m_model)
+        return;
+    // Another view's tip (the last writer wins) stays.
+    if (m_model->tip() && m_model->tip()->text == backTip())
+        m_model->setTip(std::nullopt);
 }
 
 QRect MiniMonth::accessibleItemRect(int index) const
@@ -316,6 +364,8 @@ void MiniMonth::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !m_model)
         return;
+    // A click takes the tip away, as a hover tip's click does.
+    clearBackTip();
     const QPointF at = event->position();
     if (m_header && at.y() < headerHeight) {
         if (downButton().contains(at))

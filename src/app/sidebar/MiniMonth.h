@@ -37,6 +37,8 @@ public:
     QRectF downButton() const;
     /// Clicks the day of cell `index`.
     void pick(int index);
+    /// The back button's hover tip (also its name for a screen reader).
+    static QString backTip();
 
     // A screen reader's table: the 42 days ("Monday 14 December", the shown
     // days selected, today marked), then the header's buttons while shown.
@@ -51,8 +53,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    /// Takes the back button's tip away while it is the model's tip.
+    void clearBackTip();
     void recompute();
     double top() const { return m_header ? headerHeight : 0; }
     double columnWidth() const;
@@ -64,4 +71,5 @@ private:
     bool m_header;
     QList<MiniMonthGrid::Cell> m_cells;
     QStringList m_labels;
+    bool m_backTipShown = false;
 };

@@ -14,8 +14,9 @@ DraftCommit::DraftCommit(TolvaLineEdit* editor, std::function<void()> commit, st
 {
     connect(editor, &QLineEdit::returnPressed, this, [this] { finish(); });
     connect(editor, &QLineEdit::textChanged, this, [this] { typed(); });
-    connect(editor, &TolvaLineEdit::focusGained, this, [this] { gained(); });
-    connect(editor, &TolvaLineEdit::focusLost, this, [this] { lost(); });
+    // The focus moments are read from the events, as for a multi-line
+    // editor: one rule decides what a focus loss is for both.
+    editor->installEventFilter(this);
 }
 
 DraftCommit::DraftCommit(QPlainTextEdit* editor, std::function<void()> commit, std::function<void()> restore)
@@ -32,6 +33,9 @@ bool DraftCommit::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         gained();
     } else if (event->type() == QEvent::FocusOut) {
+        // A context menu borrows the focus for a moment, and another window
+        // taking over leaves the focus where it was in this one: the edit
+        // goes on after either.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             lost();

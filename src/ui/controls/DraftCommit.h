@@ -15,8 +15,8 @@ class TolvaLineEdit;
 /// only then do Return and leaving commit the text; otherwise leaving shows
 /// the current value again (`restore`), so an untouched text never goes back
 /// over a newer value. A context menu taking the focus for a moment does not
-/// end the edit (nor, for a multi-line editor, another window taking over).
-/// Owned by the editor.
+/// end the edit, nor does another window taking over (the window losing
+/// activation keeps the focus where it is within it). Owned by the editor.
 class DraftCommit : public QObject {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -37,6 +38,7 @@ void TolvaLabel::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    textChanged();
     updateGeometry();
     update();
 }
@@ -148,6 +150,27 @@ void TolvaLabel::paintEvent(QPaintEvent*)
             TextFit::checkHeight(this, m_text, heightForWidth(width()), height());
         TextFit::checkUncovered(this, m_text, drawnBox());
     }
+    if (laidOutByHand()) {
+        // Laid out by hand, as the plain paint lays it, so that the selection
+        // can be drawn behind the very glyphs it covers.
+        QTextLayout layout;
+        const QPointF offset = layOut(layout);
+        QList<QTextLayout::FormatRange> selections;
+        const int from = selectionStart();
+        const int to = selectionEnd();
+        if (to > from) {
+            QTextLayout::FormatRange selected;
+            selected.start = from;
+            selected.length = to - from;
+            // The selection colours of the design's text fields.
+            const TolvaPalette tokens = TolvaPalette::of(this);
+            selected.format.setBackground(tokens.primary());
+            selected.format.setForeground(tokens.onAccent());
+            selections.append(selected);
+        }
+        layout.draw(&painter, offset, selections);
+        return;
+    }
     if (m_lines == Lines::Wrapped) {
         painter.drawText(rect(), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);
         return;
@@ -155,4 +178,59 @@ void TolvaLabel::paintEvent(QPaintEvent*)
     const QString shown
         = m_lines == Lines::OneCut ? painter.fontMetrics().elidedText(m_text, Qt::ElideRight, width()) : m_text;
     painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shown);
+}
+
+QString TolvaLabel::shownText() const
+{
+    if (m_lines != Lines::OneCut)
+        return m_text;
+    return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
+}
+
+QPointF TolvaLabel::layOut(QTextLayout& layout) const
+{
+    const QFontMetricsF metrics(font());
+    layout.setText(shownText());
+    layout.setFont(font());
+    QTextOption option(m_alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(m_lines == Lines::Wrapped ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    // Line by line as the painter's own text drawing places them: each line
+    // on a whole pixel, the font's leading between lines.
+    const double leading = metrics.leading();
+    double height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    double top = 0;
+    if (m_lines != Lines::Wrapped) {
+        if (m_alignment & Qt::AlignBottom)
+            top = this->height() - height;
+        else if (m_alignment & Qt::AlignVCenter)
+            top = (this->height() - height) / 2;
+    }
+    return { 0, top };
+}
+
+int TolvaLabel::positionAt(const QPointF& at) const
+{
+    QTextLayout layout;
+    const QPointF offset = layOut(layout);
+    if (layout.lineCount() == 0)
+        return 0;
+    const QPointF local = at - offset;
+    // Above the first line is its start, below the last its end.
+    if (local.y() < layout.lineAt(0).y())
+        return 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (local.y() < line.y() + line.height())
+            return line.xToCursor(local.x());
+    }
+    return int(layout.text().size());
 }

@@ -16,39 +16,16 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// "1,000" or "-12,345,678": commas that only group thousands.
-bool groupsThousands(const QString& text)
+SENumberField::Reading SENumberField::read(const QString& typed, bool decimal)
 {
-    if (!text.contains(u',') || text.contains(u'.'))
-        return false;
-    QStringView rest(text);
-    if (rest.startsWith(u'+') || rest.startsWith(u'-'))
-        rest = rest.mid(1);
-    const QList<QStringView> parts = rest.split(u',');
-    const auto digits = [](QStringView part) {
-        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
-    };
-    if (!digits(parts.first()))
-        return false;
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        if (parts[i].size() != 3 || !digits(parts[i]))
-            return false;
-    return true;
-}
-
-} // namespace
-
-SENumberField::Reading SENumberField::read(const QString& typed, bool decimal, const QLocale& locale)
-{
-    QString text = trimmedBlanks(typed);
+    // Any space separator (a no-break space after a pasted number) and tabs
+    // go; a line break stays and makes the text unreadable.
+    QString text = trimmedBlanks(typed, Blanks::Unicode);
     if (text.isEmpty())
         return { Reading::Kind::empty, 0 };
-    if (locale.groupSeparator() == u"," && groupsThousands(text))
-        text.remove(u',');
-    else
-        text.replace(u',', u'.');
+    // A comma is a decimal point in every locale, never a grouping: "1,000"
+    // reads 1, and a grouped number does not read at all.
+    text.replace(u',', u'.');
     // from_chars takes no "+" and reads "-" itself; the sign is ours, once.
     bool negative = false;
     if (text.startsWith(u'+') || text.startsWith(u'-')) {

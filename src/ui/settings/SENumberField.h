@@ -40,13 +40,12 @@ public:
     SENumberField(std::optional<double> value, const QString& suffix, const QString& placeholder = {},
         bool optional = true, bool decimal = false, Range range = {}, bool disabled = false, QWidget* parent = nullptr);
 
-    /// Reads typed text: spaces and tabs trimmed, "," as the decimal point
-    /// (or, in a locale that groups thousands with ",", as group separators
-    /// when every comma stands before exactly three digits and there is no
-    /// "."), an optional sign, digits, fraction and exponent; nothing else,
-    /// and never a non-finite value. Whole numbers unless `decimal`, halves
-    /// rounded away from zero.
-    static Reading read(const QString& text, bool decimal, const QLocale& locale = QLocale());
+    /// Reads typed text: tabs and every space separator trimmed (line breaks
+    /// kept), "," always as the decimal point, an optional sign, digits,
+    /// fraction and exponent; nothing else (a grouped "1,000,000" does not
+    /// read), and never a non-finite value. Whole numbers unless `decimal`,
+    /// halves rounded away from zero.
+    static Reading read(const QString& text, bool decimal);
     /// The text that shows `value`: empty for none; the shortest exact
     /// decimal when `decimal` and it has a fraction; else its whole part.
     static QString format(std::optional<double> value, bool decimal);

@@ -425,7 +425,7 @@ private Q_SLOTS:
         QVERIFY(detail->cancelSection()->isHidden());
     }
 
-    // Deleting asks with what the tell switch will do, and closes the detail.
+    // Deleting asks, sends what the tell switch says, and closes the detail.
     void deleting()
     {
         BookingsView* view = showManager();
@@ -442,24 +442,26 @@ private Q_SLOTS:
 
         detail->setTell(false);
         m_questions.answers = { u"Delete"_s };
+        const QString named = u"“"_s + detail->title() + u"”"_s;
         Q_EMIT detail->deleteButton()->clicked();
         QTRY_VERIFY(m_bookings->pages.booking(u"b1"_s).isEmpty());
-        QCOMPARE(m_questions.asked.last().message, u"They won’t be told."_s);
+        QCOMPARE(m_questions.asked.last().message, named);
         QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"bookings/b1"_s)).last().rawQuery, u"notify=0"_s);
         QTRY_VERIFY(!view->detail());
         QTRY_VERIFY(!ids(view->finder().found()).contains(u"page:b1"_s));
     }
 
-    // The question says whether the client will hear of the deletion.
-    void deleteQuestionSaysWhoIsTold()
+    // The delete question names the booking under its title and says nothing
+    // more, whichever way the tell switch stands.
+    void deleteQuestionTexts()
     {
         m_model->setQuestions(nullptr);
         struct Recording : Questions {
-            QStringList messages;
-            QCoro::Task<std::optional<int>> ask(
-                QString, std::optional<QString>, std::optional<QString> message, bool, QList<ModalButton>) override
+            QStringList texts;
+            QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle,
+                std::optional<QString> message, bool, QList<ModalButton>) override
             {
-                messages.append(message.value_or(QString()));
+                texts.append(title + u'|' + subtitle.value_or(u"-"_s) + u'|' + message.value_or(u"-"_s));
                 co_return std::nullopt;
             }
         } questions;
@@ -468,10 +470,11 @@ private Q_SLOTS:
         loadNow(*view);
         BookingDetailView* detail = openDetail(*view, u"page:b1"_s);
         QVERIFY(detail);
+        const QString asked = u"Delete Booking?|“"_s + detail->title() + u"”|-"_s;
         detail->deleteIt();
         detail->setTell(false);
         detail->deleteIt();
-        QTRY_COMPARE(questions.messages, (QStringList { u"The client will be told."_s, u"They won’t be told."_s }));
+        QTRY_COMPARE(questions.texts, (QStringList { asked, asked }));
         m_model->setQuestions(&m_questions);
     }
 

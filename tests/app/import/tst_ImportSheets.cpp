@@ -16,14 +16,18 @@
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/settings/SESelect.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
+#include <QTest>
 
 using namespace importtest;
 
@@ -182,6 +186,40 @@ private Q_SLOTS:
         QCOMPARE(remembered(), std::optional(u"work"_s));
         QCOMPARE(Imports::defaultCalendar(Account::of(m_server.origin(), u"k1"_s), writableCalendars(calendars())),
             std::optional(u"work"_s));
+    }
+
+    // The opened link and each subscription's address can be selected with
+    // the pointer and copied with Ctrl+C, as they are shown.
+    void linkAndAddressesCopy()
+    {
+        const QString link = u"webcal://feeds.x.org/team.ics?k=1"_s;
+        auto model = connectedModel();
+        OpenedView* view = show(*model, Opened(Opened::Link { link }));
+        QTRY_VERIFY(view->loaded());
+        const auto selectAndCopy = [](TolvaSelectableLabel* label) {
+            QGuiApplication::clipboard()->clear();
+            const QRect box = label->rect();
+            QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, box.center().y()));
+            QMouseEvent drag(QEvent::MouseMove, QPointF(box.right() + 20, box.bottom()),
+                label->mapToGlobal(QPointF(box.right() + 20, box.bottom())), Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(label, &drag);
+            QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(box.right() + 20, box.bottom()));
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            return QGuiApplication::clipboard()->text();
+        };
+        auto* shown = view->findChild<TolvaSelectableLabel*>(u"link"_s);
+        QVERIFY(shown);
+        QCOMPARE(selectAndCopy(shown), link);
+
+        m_imports->setSubscriptions({ QJsonObject {
+            { u"id"_s, u"s1"_s }, { u"url"_s, u"https://x.org/a.ics"_s }, { u"calendarId"_s, u"work"_s } } });
+        auto* manager = new SubscriptionsView(model.get(), [this] { ++m_dismissed; });
+        m_views.emplace_back(manager);
+        manager->show();
+        QTRY_COMPARE(manager->subscriptions().size(), 1);
+        auto* address = manager->findChild<TolvaSelectableLabel*>(u"address:s1"_s);
+        QVERIFY(address);
+        QCOMPARE(selectAndCopy(address), u"https://x.org/a.ics"_s);
     }
 
     // A refused subscription shows the server's words and keeps the sheet;

@@ -450,6 +450,63 @@ private Q_SLOTS:
         closePanel(panel);
     }
 
+    // The card's frames are the panel's exactly while the list shows: gone
+    // while the draft's editor covers it or after its panel left, however
+    // its rows change meanwhile; written again, as laid out then, when it
+    // shows again.
+    void framesOnlyWhileShown_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("covered") << true;
+        QTest::newRow("panel left") << false;
+    }
+    void framesOnlyWhileShown()
+    {
+        QFETCH(bool, covered);
+        CalendarModel model;
+        RangePanel* panel = showPanel(model);
+        RangeChoices* choices = panel->choices();
+        const QStringList keys { u"card"_s, u"label"_s, u"box"_s };
+        const auto written = [&model, &keys] {
+            QStringList found;
+            for (const QString& key : keys)
+                if (model.rangePanel().frames.contains(key))
+                    found.append(key);
+            return found;
+        };
+        QCOMPARE(written(), keys);
+        if (covered) {
+            choices->cover();
+            choices->hide();
+        } else {
+            panel->leave();
+        }
+        QCOMPARE(written(), QStringList());
+        // New rows (a "From slots" section) and other ranges lay it out anew.
+        offer(model);
+        model.pickedRanges().setEditRanges(
+            { { ModelEnvironment::local(2026, 12, 17, 9), ModelEnvironment::local(2026, 12, 17, 11) } });
+        ModelEnvironment::settle();
+        choices->resize(choices->width(), choices->height() + 40);
+        QVERIFY(choices->findChild<QWidget*>(u"fromSlots"_s));
+        QCOMPARE(written(), QStringList());
+
+        choices->reappear();
+        choices->show();
+        QCoreApplication::processEvents();
+        if (!covered) {
+            QCOMPARE(written(), QStringList());
+            closePanel(panel);
+            return;
+        }
+        QCOMPARE(written(), keys);
+        const auto* card = choices->findChild<RangeCard*>(u"rangeCard:new"_s);
+        QVERIFY(card);
+        QCOMPARE(model.rangePanel().frames.value(u"card"_s), QRectF(card->mapTo(panel, QPoint(0, 0)), card->size()));
+        closePanel(panel);
+        QCOMPARE(written(), QStringList());
+    }
+
     // What the panel learnt of free resources goes when it closes; a panel
     // made again in its place while the range is still picked keeps it.
     void closedPanelDropsFreeResources()

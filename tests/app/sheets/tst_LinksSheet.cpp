@@ -577,15 +577,17 @@ private Q_SLOTS:
         QVERIFY(sheet->dividedGroup()->isVisible());
         QVERIFY(sheet->wholeGroup()->isVisible());
         QCOMPARE(sheet->wholeGroup()->header()->titleLabel()->text(), u"Whole"_s);
-        // No polls: the group still shows, its text creates one as its add button does.
+        // No polls: the group still shows with its text, which has no action;
+        // its add button makes a poll.
         QVERIFY(sheet->pollsGroup()->isVisible());
         QVERIFY(sheet->noPolls()->isVisible());
+        QCOMPARE(sheet->noPolls()->text(), u"There are currently no open polls, click to create one."_s);
         QCOMPARE(sheet->pollsGroup()->addButton()->toolTip().isEmpty() ? QString() : u"tip"_s, u"tip"_s);
         QTest::mouseClick(sheet->noPolls(), Qt::LeftButton, {}, sheet->noPolls()->rect().center());
-        QCOMPARE(m_pollQuestion.asked, 1);
+        QCOMPARE(m_pollQuestion.asked, 0);
         QTest::mouseClick(
             sheet->pollsGroup()->addButton(), Qt::LeftButton, {}, sheet->pollsGroup()->addButton()->rect().center());
-        QCOMPARE(m_pollQuestion.asked, 2);
+        QCOMPARE(m_pollQuestion.asked, 1);
         // Only ended private links: no group.
         QVERIFY(!sheet->privateGroup()->isVisible());
         QVERIFY(!sheet->dividedGroup()->addButton());

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 
 class SidebarViewsTest : public ModelSuite {
     Q_OBJECT
@@ -424,6 +425,44 @@ private Q_SLOTS:
         QCOMPARE(plain.sizeHint().height(), 190);
         plain.pick(10);
         QCOMPARE(picked, 1);
+    }
+
+    // The back button, shown while the mini month is browsed, has its hover
+    // tip; leaving it or clicking it takes the tip away. The up and down
+    // buttons have none.
+    void miniMonthBackTip()
+    {
+        CalendarModel model;
+        model.setAnchor(ModelEnvironment::local(2026, 12, 14));
+        ModelEnvironment::settle();
+        QWidget window;
+        auto* month = new MiniMonth(model, 28, 13, {}, true, &window);
+        month->resize(240, month->sizeHint().height());
+        window.resize(240, month->height());
+        window.show();
+        const auto move = [month](const QPointF& at) {
+            QMouseEvent event(QEvent::MouseMove, at, month->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+            QCoreApplication::sendEvent(month, &event);
+        };
+        const QString text = u"Back to the calendar's month"_s;
+        // Not browsed: no back button, no tip where it would be.
+        move(month->backButton().center());
+        QCOMPARE(model.tip(), std::nullopt);
+        model.monthView().shiftMiniMonth(1);
+        ModelEnvironment::settle();
+        move(month->backButton().center());
+        QVERIFY(model.tip());
+        QCOMPARE(model.tip()->text, text);
+        QCOMPARE(model.tip()->rect, month->backButton());
+        QCOMPARE(month->accessibleItemName(int(month->cells().size())), u"Next month"_s);
+        QCOMPARE(month->accessibleItemName(int(month->cells().size()) + 2), text);
+        move(month->upButton().center());
+        QCOMPARE(model.tip(), std::nullopt);
+        move(month->backButton().center());
+        QVERIFY(model.tip());
+        QTest::mouseClick(month, Qt::LeftButton, {}, month->backButton().center().toPoint());
+        QVERIFY(!model.monthView().miniMonth());
+        QCOMPARE(model.tip(), std::nullopt);
     }
 };
 

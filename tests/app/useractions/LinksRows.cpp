@@ -4,6 +4,7 @@
 // link asked for is scrolled to and shaken; deleting one asks first. The
 // configure sheet's host is pictured too.
 #include "UserActionsScene.h"
+#include "base/Clock.h"
 
 #include "app/sheets/LinkCard.h"
 #include "app/sheets/LinkGroup.h"
@@ -17,8 +18,10 @@
 #include "model/range/RangePanelSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/style/Shake.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -290,6 +293,44 @@ void addLinksRows(const Row& row)
             s.waitForLoad();
         });
 
+    // A private link of whole days in one month names the month once, on the
+    // side the locale writes it (the month first here: "Mar 6–7").
+    row(
+        "a private link of days in one month names the month once",
+        [](Scene& s) {
+            const QDate later = Clock::shared().now().toLocalTime().date().addMonths(2);
+            const QDate first(later.year(), later.month(), 6);
+            QList<QJsonObject> links = s.demo->privateLinks();
+            QJsonObject days = links.first();
+            days.insert(u"token"_s, u"pl-days"_s);
+            days.insert(u"from"_s, QDateTime(first, QTime(0, 0)).toUTC().toString(Qt::ISODate));
+            days.insert(u"to"_s, QDateTime(first.addDays(2), QTime(0, 0)).toUTC().toString(Qt::ISODate));
+            days.insert(u"url"_s, QString(days.value(u"url"_s).toString() + u"-days"_s));
+            s.seen = { QLocale(u"en_US"_s).toString(first, u"MMM d"_s) + u"\u20137"_s };
+            links.append(days);
+            s.demo->setPrivateLinks(links);
+            s.model().refresh();
+            linkspage::open(s);
+        },
+        [](Scene& s) {
+            LinksSheet* sheet = linkspage::shown(s);
+            QVERIFY(sheet);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->privateLinkCard(u"pl-days"_s), 10'000);
+            QStringList texts;
+            for (const TolvaLabel* label : sheet->privateLinkCard(u"pl-days"_s)->findChildren<TolvaLabel*>())
+                texts.append(label->text());
+            QVERIFY2(texts.contains(s.seen.value(0)), qPrintable(texts.join(u" | "_s)));
+            linkspage::close(s);
+            QList<QJsonObject> links = s.demo->privateLinks();
+            links.removeIf([](const QJsonObject& each) { return each.value(u"token"_s) == u"pl-days"_s; });
+            s.demo->setPrivateLinks(links);
+            s.model().refresh();
+            QTRY_VERIFY_WITH_TIMEOUT(std::none_of(s.model().structures().privateLinks().cbegin(),
+                                         s.model().structures().privateLinks().cend(),
+                                         [](const PrivateLink& link) { return link.token == u"pl-days"_s; }),
+                10'000);
+        });
+
     // A private link asked for (as its span on the calendar asks) opens the
     // page, which scrolls its card to the middle and shakes it.
     row(
@@ -364,7 +405,8 @@ void addLinksRows(const Row& row)
             linkspage::close(s);
         });
 
-    // Without polls the group still shows, with a line that creates one.
+    // Without polls the group still shows, with a line that only says so: a
+    // click on it makes no poll; the group's add button does.
     row(
         "links page without polls",
         [](Scene& s) {
@@ -376,7 +418,11 @@ void addLinksRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(sheet->noPolls()->isVisible(), 10'000);
             sheet->verticalScrollBar()->setValue(sheet->verticalScrollBar()->maximum());
             s.pictureBothSchemes(u"links-page-no-polls"_s);
-            endtoend::click(sheet->noPolls());
+            s.clickThrough(sheet->noPolls());
+            QTest::qWait(300);
+            QCOMPARE(WindowModal::shared().state(), WindowModal::State::Closed);
+            sheet->ensureWidgetVisible(sheet->pollsGroup()->addButton());
+            endtoend::click(sheet->pollsGroup()->addButton());
         },
         [](Scene& s) {
             // The new-poll question: named and backed out of.

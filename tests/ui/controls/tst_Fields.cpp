@@ -1,9 +1,11 @@
 #include "TestMain.h"
 #include "ui/controls/SettingsEditor.h"
+#include "ui/controls/TextDraft.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 #include "ui/controls/TolvaStepper.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/controls/TolvaValueField.h"
@@ -11,13 +13,21 @@
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(TolvaLabel::Lines)
 
 namespace {
 
@@ -354,6 +364,135 @@ private Q_SLOTS:
         QVERIFY(saves.values.isEmpty());
         QCOMPARE(stepper->width(), 82);
         QCOMPARE(stepper->height(), 28);
+    }
+
+    // The selectable label draws as the plain one until something is
+    // selected, selects by dragging and copies with Ctrl+C; a cut line's
+    // selection reaching the ellipsis copies the whole text.
+    void selectableLabel_data()
+    {
+        QTest::addColumn<TolvaLabel::Lines>("lines");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        const QString link = u"webcal://feeds.example.org/calendars/team-a/events.ics?key=abcdef"_s;
+        QTest::newRow("one line") << TolvaLabel::Lines::OneWhole << 0 << u"https://x.org/a.ics"_s;
+        QTest::newRow("wrapped") << TolvaLabel::Lines::Wrapped << 120 << u"the link to team A's shared calendar"_s;
+        QTest::newRow("cut") << TolvaLabel::Lines::OneCut << 90 << link;
+    }
+    void selectableLabel()
+    {
+        QFETCH(TolvaLabel::Lines, lines);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        const TolvaLabel::Ink ink = [](const TolvaPalette& palette) { return palette.caption(); };
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* plain = new TolvaLabel(text, QApplication::font(), ink, lines);
+        auto* selectable = new TolvaSelectableLabel(text, QApplication::font(), ink, lines);
+        layout->addWidget(plain);
+        layout->addWidget(selectable);
+        // The window's own Ctrl+C (an Edit menu's) yields to a selectable label.
+        int windowCopies = 0;
+        auto* windowCopy = new QAction(&window);
+        windowCopy->setShortcut(QKeySequence::Copy);
+        connect(windowCopy, &QAction::triggered, &window, [&windowCopies] { ++windowCopies; });
+        window.addAction(windowCopy);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize size(width ? width : plain->sizeHint().width(), plain->heightForWidth(width ? width : 400));
+        for (TolvaLabel* label : { plain, static_cast<TolvaLabel*>(selectable) })
+            label->setFixedSize(lines == TolvaLabel::Lines::Wrapped ? size : QSize(size.width(), plain->height()));
+        QCoreApplication::processEvents();
+        QCOMPARE(selectable->grab().toImage(), plain->grab().toImage());
+        // A reader hears its text.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(selectable);
+        QVERIFY(read);
+        QCOMPARE(read->role(), QAccessible::StaticText);
+        QCOMPARE(read->text(QAccessible::Name), text);
+
+        const auto drag = [](TolvaLabel* label, QPoint from, QPoint to) {
+            QTest::mousePress(label, Qt::LeftButton, {}, from);
+            QMouseEvent move(
+                QEvent::MouseMove, QPointF(to), label->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(label, &move);
+            QTest::mouseRelease(label, Qt::LeftButton, {}, to);
+        };
+        const QPoint start(0, 2);
+        const QPoint past(selectable->width() + 10, selectable->height() + 10);
+        QGuiApplication::clipboard()->clear();
+        drag(plain, start, past);
+        QTest::keyClick(plain, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        QCOMPARE(windowCopies, 1);
+
+        drag(selectable, start, past);
+        QCOMPARE(selectable->selectedText(), text);
+        QVERIFY(selectable->grab().toImage() != plain->grab().toImage());
+        QTest::keyClick(selectable, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        QCOMPARE(windowCopies, 1);
+        // Part of it: from the start to the middle of the first line.
+        drag(selectable, start, QPoint(selectable->width() / 2, 2));
+        const QString part = selectable->selectedText();
+        QVERIFY(!part.isEmpty() && part.size() < text.size());
+        QVERIFY(text.startsWith(part));
+        // Ctrl+A takes it all again; a new text drops the selection.
+        QTest::keyClick(selectable, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(selectable->selectedText(), text);
+        selectable->setText(text + u"!"_s);
+        QCOMPARE(selectable->selectedText(), QString());
+    }
+
+    // One rule for a one-line field and a text area: the window losing
+    // activation is no focus loss (the typed text waits, the focus comes
+    // back to it); a context menu neither; the focus going elsewhere saves.
+    void draftFocusLoss_data()
+    {
+        QTest::addColumn<bool>("area");
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<QStringList>("saved");
+        const QStringList none;
+        const QStringList typed { u"Lunch"_s };
+        for (const bool area : { false, true }) {
+            const char* kind = area ? "text area" : "one line";
+            QTest::addRow("%s, window deactivated", kind) << area << Qt::ActiveWindowFocusReason << none;
+            QTest::addRow("%s, context menu", kind) << area << Qt::PopupFocusReason << none;
+            QTest::addRow("%s, focus moved", kind) << area << Qt::TabFocusReason << typed;
+            QTest::addRow("%s, clicked elsewhere", kind) << area << Qt::MouseFocusReason << typed;
+        }
+    }
+    void draftFocusLoss()
+    {
+        QFETCH(bool, area);
+        QFETCH(Qt::FocusReason, reason);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* line = new TolvaLineEdit(QString());
+        auto* text = new QPlainTextEdit;
+        layout->addWidget(area ? static_cast<QWidget*>(text) : line);
+        TextDraft* draft = area ? new TextDraft(text, u"Lunc"_s) : new TextDraft(line, u"Lunc"_s);
+        QStringList saved;
+        connect(draft, &TextDraft::saved, this, [&saved](const QString& value) { saved.append(value); });
+        QWidget* editor = area ? static_cast<QWidget*>(text) : line;
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(editor, &in);
+        if (area)
+            text->setPlainText(u"Lunch"_s);
+        else
+            line->setText(u"Lunch"_s);
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(editor, &out);
+        QTEST(saved, "saved");
+        QCOMPARE(draft->focused(), saved.isEmpty());
+        if (!saved.isEmpty())
+            return;
+        // Back in the window (or out of the menu), the edit goes on, and
+        // leaving the field then saves it.
+        QFocusEvent back(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(editor, &back);
+        QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(editor, &away);
+        QCOMPARE(saved, QStringList { u"Lunch"_s });
     }
 };
 

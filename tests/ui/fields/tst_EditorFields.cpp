@@ -148,9 +148,11 @@ private Q_SLOTS:
         QTest::newRow("empty optional, none") << u"  "_s << Value() << wide << Outcome {};
         QTest::newRow("empty required") << u""_s << Value(4) << rules(-100, 100, false, false) << shows(u"4"_s);
         QTest::newRow("over none") << u"7"_s << Value() << wide << shows(u"7"_s, Value(7));
-        // The suites run in en_US, which groups thousands with commas.
-        QTest::newRow("1,000 grouped") << u"1,000"_s << Value(4) << rules(0, 5000, true)
-                                       << shows(u"1000"_s, Value(1000));
+        // The suites run in en_US, which groups thousands with commas: the
+        // comma is still the decimal point, and a grouped number is refused.
+        QTest::newRow("1,000 is one") << u"1,000"_s << Value(4) << rules(0, 5000, true) << shows(u"1"_s, Value(1));
+        QTest::newRow("1,000,000 grouped") << u"1,000,000"_s << Value(4) << rules(0, 5000000, true) << shows(u"4"_s);
+        QTest::newRow("no-break space after") << u"5\u00A0"_s << Value(4) << wide << shows(u"5"_s, Value(5));
     }
     void stepperCommitted()
     {

@@ -202,7 +202,8 @@ private Q_SLOTS:
         QCOMPARE(SESelect::candidates(flat, groups).size(), 2);
     }
 
-    // Reading a typed number (whole numbers, en_US unless the row says otherwise).
+    // Reading a typed number, the same in every locale: the comma is always
+    // the decimal point, never a grouping.
     void readNumber_data()
     {
         QTest::addColumn<QString>("text");
@@ -211,6 +212,7 @@ private Q_SLOTS:
         QTest::addColumn<SENumberField::Reading>("reading");
         const QString us = u"en_US"_s;
         const QString de = u"de_DE"_s;
+        const SENumberField::Reading unreadable { Kind::unreadable, 0 };
         QTest::newRow("12") << u"12"_s << false << us << number(12);
         QTest::newRow("12.4") << u"12.4"_s << false << us << number(12);
         QTest::newRow("12,5 rounds up") << u"12,5"_s << false << us << number(13);
@@ -219,31 +221,40 @@ private Q_SLOTS:
         QTest::newRow("-3") << u"-3"_s << false << us << number(-3);
         QTest::newRow("+5") << u"+5"_s << false << us << number(5);
         QTest::newRow("spaces and tabs") << u" \t7 "_s << false << us << number(7);
+        QTest::newRow("no-break space after") << u"5\u00A0"_s << false << us << number(5);
+        QTest::newRow("narrow and ideographic spaces") << u"\u202F5\u3000"_s << false << us << number(5);
+        QTest::newRow("only a no-break space") << u"\u00A0"_s << false << us << SENumberField::Reading {};
         QTest::newRow("exponent") << u"1e3"_s << false << us << number(1000);
         QTest::newRow("empty") << u"  "_s << false << us << SENumberField::Reading {};
-        QTest::newRow("abc") << u"abc"_s << false << us << SENumberField::Reading { Kind::unreadable, 0 };
-        QTest::newRow("nan") << u"nan"_s << false << us << SENumberField::Reading { Kind::unreadable, 0 };
-        QTest::newRow("inf") << u"inf"_s << false << us << SENumberField::Reading { Kind::unreadable, 0 };
-        QTest::newRow("-inf") << u"-inf"_s << false << us << SENumberField::Reading { Kind::unreadable, 0 };
-        QTest::newRow("overflow") << u"1e400"_s << false << us << SENumberField::Reading { Kind::unreadable, 0 };
-        QTest::newRow("two signs") << u"+-5"_s << false << us << SENumberField::Reading { Kind::unreadable, 0 };
-        QTest::newRow("trailing text") << u"12kg"_s << false << us << SENumberField::Reading { Kind::unreadable, 0 };
-        QTest::newRow("line break kept") << u"12\n"_s << false << us << SENumberField::Reading { Kind::unreadable, 0 };
+        QTest::newRow("abc") << u"abc"_s << false << us << unreadable;
+        QTest::newRow("nan") << u"nan"_s << false << us << unreadable;
+        QTest::newRow("inf") << u"inf"_s << false << us << unreadable;
+        QTest::newRow("-inf") << u"-inf"_s << false << us << unreadable;
+        QTest::newRow("overflow") << u"1e400"_s << false << us << unreadable;
+        QTest::newRow("two signs") << u"+-5"_s << false << us << unreadable;
+        QTest::newRow("trailing text") << u"12kg"_s << false << us << unreadable;
+        QTest::newRow("line break kept") << u"12\n"_s << false << us << unreadable;
+        QTest::newRow("no-break space inside") << u"1\u00A0000"_s << false << de << unreadable;
         QTest::newRow("decimal 2,25") << u"2,25"_s << true << us << number(2.25);
-        // Thousands grouped with "," read as thousands where the locale groups so.
-        QTest::newRow("1,000 at en_US") << u"1,000"_s << false << us << number(1000);
-        QTest::newRow("12,345,678 at en_US") << u"12,345,678"_s << false << us << number(12345678);
+        // Where the locale groups thousands with "," as well.
+        QTest::newRow("1,000 at en_US") << u"1,000"_s << false << us << number(1);
         QTest::newRow("1,000 at de_DE") << u"1,000"_s << false << de << number(1);
+        QTest::newRow("1,5 decimal at en_US") << u"1,5"_s << true << us << number(1.5);
+        QTest::newRow("12,345,678 at en_US") << u"12,345,678"_s << false << us << unreadable;
+        QTest::newRow("1.000.000 at de_DE") << u"1.000.000"_s << false << de << unreadable;
         QTest::newRow("1,00 at en_US") << u"1,00"_s << false << us << number(1);
-        QTest::newRow("1,000.5 at en_US")
-            << u"1,000.5"_s << false << us << SENumberField::Reading { Kind::unreadable, 0 };
+        QTest::newRow("1,000.5 at en_US") << u"1,000.5"_s << false << us << unreadable;
     }
     void readNumber()
     {
         QFETCH(QString, text);
         QFETCH(bool, decimal);
         QFETCH(QString, locale);
-        QTEST(SENumberField::read(text, decimal, QLocale(locale)), "reading");
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const SENumberField::Reading reading = SENumberField::read(text, decimal);
+        QLocale::setDefault(before);
+        QTEST(reading, "reading");
     }
 
     void formatNumber_data()
