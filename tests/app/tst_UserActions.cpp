@@ -752,6 +752,51 @@ void UserActionsTest::userActions_data()
             QVERIFY2(s.other->requestsTo(kEventWrites).isEmpty(), qPrintable(describe(writes(*s.other))));
         });
 
+    // A new event saved while earlier edits are still on their way, the
+    // server changed before they are answered: the event is made on the
+    // server it was drawn on, under its title, and nothing of it reaches the
+    // other server or its view.
+    row(
+        "a new event cut off by a server switch is made on its own server",
+        [](Scene& s) {
+            s.before = startOf(s.demo->event(u"planning"_s));
+            s.clickEvent(u"planning"_s);
+            s.settle(); // the inspector's own read of the details
+            s.server->holdNext(kEventWrites);
+            s.typeStart(u"15:00"_s);
+            // The move is on its way; a second waits behind it, and the new
+            // event's save waits for both.
+            QTRY_COMPARE_WITH_TIMEOUT(s.server->held(kEventWrites), 1, 5'000);
+            s.typeStart(u"16:00"_s);
+            s.drawDraft(s.tuesday.addDays(2), 17 * 60);
+            s.typeTitle(u"Quarterly review"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.model().gridDrafts().draftPreview().value_or(DraftPreview {}).title, u"Quarterly review"_s, 3'000);
+            QTest::keyClick(s.titleField(), Qt::Key_Return);
+            s.settle(300);
+            QVERIFY(s.demo->eventTitled(u"Quarterly review"_s).isEmpty());
+            s.switchTo(*s.other);
+            s.server->release(kEventWrites);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.demo->eventTitled(u"Quarterly review"_s).isEmpty(), 10'000);
+            s.settle(EditQueueSection::editWait.count() + 1'000);
+            for (const FakeServer::Request& request : s.other->requests())
+                QVERIFY2(!request.body.contains("Quarterly review"), qPrintable(describe({ request })));
+            QVERIFY(s.otherDemo->eventTitled(u"Quarterly review"_s).isEmpty());
+            for (const CalendarEvent& event : s.model().events())
+                QVERIFY(event.title != u"Quarterly review"_s);
+            QVERIFY(!s.model().gridDrafts().drafting());
+            // Back on the first server, the waiting move goes too; the
+            // demo's planning goes back to its time for the rows after.
+            s.switchTo(*s.server);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                startOf(s.demo->event(u"planning"_s)), QDateTime(s.tuesday.addDays(1), QTime(16, 0)), 20'000);
+            s.clickEvent(u"planning"_s);
+            s.typeStart(s.before.toLocalTime().toString(u"HH:mm"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)), s.before, 10'000);
+        });
+
     // The deletion reads the event's details first; the user changes server while they are on the way.
     row(
         "server switch during a deletion",
