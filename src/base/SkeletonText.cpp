@@ -104,3 +104,8 @@ QString skeletonText(const QDateTime& instant, const char* skeleton, const QLoca
 {
     return skeletonText(instant, skeleton, locale, QTimeZone::systemTimeZone());
 }
+
+QString weekdayDayText(const QDate& day, bool withYear, const QLocale& locale)
+{
+    return skeletonText(day.startOfDay(), withYear ? "EEEEdMMMMy" : "EEEEdMMMM", locale);
+}

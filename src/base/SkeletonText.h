@@ -17,3 +17,7 @@ QString skeletonPattern(const char* skeleton, const QLocale& locale = QLocale())
 QString skeletonText(const QDateTime& instant, const char* skeleton, const QLocale& locale = QLocale());
 /// The same in the time zone `zone`.
 QString skeletonText(const QDateTime& instant, const char* skeleton, const QLocale& locale, const QTimeZone& zone);
+
+/// A calendar day named on its own, by weekday, day and month ("EEEEdMMMM":
+/// "Tuesday, December 15"), with its year when `withYear` ("EEEEdMMMMy").
+QString weekdayDayText(const QDate& day, bool withYear = false, const QLocale& locale = QLocale());

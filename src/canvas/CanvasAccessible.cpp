@@ -1,5 +1,6 @@
 #include "canvas/CanvasAccessible.h"
 
+#include "base/SkeletonText.h"
 #include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/GridActions.h"
@@ -18,7 +19,7 @@ namespace {
 
 QString spokenDay(const QDateTime& instant)
 {
-    return QLocale().toString(instant.toLocalTime().date(), u"dddd d MMMM"_s);
+    return weekdayDayText(instant.toLocalTime().date());
 }
 
 const GridItem* eventWithKey(const CalendarCanvas& canvas, const QString& key)

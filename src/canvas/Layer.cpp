@@ -3,6 +3,7 @@
 #include "ui/style/Animator.h"
 #include "ui/style/Motion.h"
 #include "ui/style/PaintCheck.h"
+#include "ui/style/RGBColor.h"
 
 #include <QPainter>
 
@@ -17,19 +18,6 @@ double mix(double a, double b, double t)
     return a + (b - a) * t;
 }
 
-QColor mix(const QColor& from, const QColor& to, double t)
-{
-    // An unset colour is the other one, fully transparent, so a fade in does not pass through black.
-    QColor a = from.isValid() ? from : QColor(to.red(), to.green(), to.blue(), 0);
-    QColor b = to.isValid() ? to : QColor(a.red(), a.green(), a.blue(), 0);
-    QColor out;
-    out.setRgbF(float(std::clamp(mix(a.redF(), b.redF(), t), 0.0, 1.0)),
-        float(std::clamp(mix(a.greenF(), b.greenF(), t), 0.0, 1.0)),
-        float(std::clamp(mix(a.blueF(), b.blueF(), t), 0.0, 1.0)),
-        float(std::clamp(mix(a.alphaF(), b.alphaF(), t), 0.0, 1.0)));
-    return out;
-}
-
 LayerValue interpolate(const LayerValue& from, const LayerValue& to, double t)
 {
     if (from.index() != to.index())
@@ -41,7 +29,12 @@ LayerValue interpolate(const LayerValue& from, const LayerValue& to, double t)
         return QRectF(mix(a->x(), b.x(), t), mix(a->y(), b.y(), t), mix(a->width(), b.width(), t),
             mix(a->height(), b.height(), t));
     }
-    return mix(std::get<QColor>(from), std::get<QColor>(to), t);
+    // An unset colour is the other one, fully transparent, so a fade in does not pass through black.
+    const QColor& a0 = std::get<QColor>(from);
+    const QColor& b0 = std::get<QColor>(to);
+    const QColor a = a0.isValid() ? a0 : QColor(b0.red(), b0.green(), b0.blue(), 0);
+    const QColor b = b0.isValid() ? b0 : QColor(a.red(), a.green(), a.blue(), 0);
+    return ::mix(a, b, t);
 }
 
 bool canAnimate()

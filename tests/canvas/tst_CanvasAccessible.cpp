@@ -124,13 +124,13 @@ private Q_SLOTS:
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&c);
         QVERIFY(table);
         QCOMPARE(table->role(), QAccessible::Table);
-        QCOMPARE(table->text(QAccessible::Name), u"Calendar, Monday 14 December to Sunday 20 December"_s);
+        QCOMPARE(table->text(QAccessible::Name), u"Calendar, Monday, 14 December to Sunday, 20 December"_s);
         // Seven headers, then an hour cell for each hour of each day.
         QCOMPARE(table->childCount(), 7 + 24 * 7);
         QAccessibleInterface* monday = dayHeader(table, 0);
         QCOMPARE(monday->role(), QAccessible::ColumnHeader);
-        QCOMPARE(monday->text(QAccessible::Name), u"Monday 14 December"_s);
-        QCOMPARE(dayHeader(table, 6)->text(QAccessible::Name), u"Sunday 20 December"_s);
+        QCOMPARE(monday->text(QAccessible::Name), u"Monday, 14 December"_s);
+        QCOMPARE(dayHeader(table, 6)->text(QAccessible::Name), u"Sunday, 20 December"_s);
         QCOMPARE(monday->parent(), table);
         QCOMPARE(table->indexOfChild(dayHeader(table, 3)), 3);
         QCOMPARE(dayHeader(table, 0), monday);
@@ -138,13 +138,13 @@ private Q_SLOTS:
         QCOMPARE(monday->childCount(), 1);
         QAccessibleInterface* standup = monday->child(0);
         QCOMPARE(standup->role(), QAccessible::Cell);
-        QCOMPARE(standup->text(QAccessible::Name), u"Team standup, Monday 14 December, 09:00 to 09:30, Work"_s);
+        QCOMPARE(standup->text(QAccessible::Name), u"Team standup, Monday, 14 December, 09:00 to 09:30, Work"_s);
         QCOMPARE(standup->parent(), monday);
         QCOMPARE(monday->indexOfChild(standup), 0);
         QCOMPARE(dayHeader(table, 1)->childCount(), 0);
         QAccessibleInterface* thursday = dayHeader(table, 3);
         QCOMPARE(thursday->childCount(), 1);
-        QCOMPARE(thursday->child(0)->text(QAccessible::Name), u"Dentist, Thursday 17 December, 16:00 to 17:00"_s);
+        QCOMPARE(thursday->child(0)->text(QAccessible::Name), u"Dentist, Thursday, 17 December, 16:00 to 17:00"_s);
         QCOMPARE(thursday->child(0)->parent(), thursday);
         QCOMPARE(monday->indexOfChild(thursday->child(0)), -1);
         // The item is where the box is drawn in the canvas, within its day's column.
@@ -176,11 +176,11 @@ private Q_SLOTS:
         QAccessibleInterface* nine = grid->cellAt(9, 0);
         QVERIFY(nine);
         QCOMPARE(nine->role(), QAccessible::Cell);
-        QCOMPARE(nine->text(QAccessible::Name), u"09:00, Monday 14 December"_s);
-        QCOMPARE(grid->cellAt(0, 6)->text(QAccessible::Name), u"00:00, Sunday 20 December"_s);
+        QCOMPARE(nine->text(QAccessible::Name), u"09:00, Monday, 14 December"_s);
+        QCOMPARE(grid->cellAt(0, 6)->text(QAccessible::Name), u"00:00, Sunday, 20 December"_s);
         QCOMPARE(grid->cellAt(9, 0), nine);
         QCOMPARE(grid->rowDescription(16), u"16:00"_s);
-        QCOMPARE(grid->columnDescription(3), u"Thursday 17 December"_s);
+        QCOMPARE(grid->columnDescription(3), u"Thursday, 17 December"_s);
         QAccessibleTableCellInterface* cell = nine->tableCellInterface();
         QVERIFY(cell);
         QCOMPARE(cell->rowIndex(), 9);
@@ -212,7 +212,7 @@ private Q_SLOTS:
             events += dayHeader(table, column)->childCount();
         QCOMPARE(events, 1);
         QCOMPARE(dayHeader(table, 0)->child(0)->text(QAccessible::Name),
-            u"Team standup, Monday 14 December, 09:00 to 09:30, Work"_s);
+            u"Team standup, Monday, 14 December, 09:00 to 09:30, Work"_s);
     }
 
     // The same event keeps its item; one no longer shown is no longer valid.
@@ -249,7 +249,7 @@ private Q_SLOTS:
             c.apply(week, 0);
             QAccessibleInterface* item = dayHeader(table, 3)->child(0);
             QVERIFY(item);
-            QCOMPARE(item->text(QAccessible::Name), u"Passing %1, Thursday 17 December, 16:00 to 17:00"_s.arg(i));
+            QCOMPARE(item->text(QAccessible::Name), u"Passing %1, Thursday, 17 December, 16:00 to 17:00"_s.arg(i));
             passing.push_back(QAccessible::uniqueId(item));
         }
         QCOMPARE(dayHeader(table, 0)->child(0), standup);
@@ -263,7 +263,7 @@ private Q_SLOTS:
         c.apply(spokenWeek(std::nullopt), 0);
         QAccessibleInterface* again = dayHeader(table, 3)->child(0);
         QVERIFY(again && again->isValid());
-        QCOMPARE(again->text(QAccessible::Name), u"Dentist, Thursday 17 December, 16:00 to 17:00"_s);
+        QCOMPARE(again->text(QAccessible::Name), u"Dentist, Thursday, 17 December, 16:00 to 17:00"_s);
     }
 
     // All-day bars come first under the day they start on (the first day
@@ -281,10 +281,10 @@ private Q_SLOTS:
         QAccessibleInterface* conference = tuesday->child(0);
         QCOMPARE(conference->role(), QAccessible::Cell);
         QCOMPARE(conference->text(QAccessible::Name),
-            u"Conference, Tuesday 15 December to Wednesday 16 December, all day, Work"_s);
+            u"Conference, Tuesday, 15 December to Wednesday, 16 December, all day, Work"_s);
         QCOMPARE(conference->parent(), tuesday);
         QCOMPARE(dayHeader(table, 2)->childCount(), 0);
-        QCOMPARE(dayHeader(table, 4)->child(0)->text(QAccessible::Name), u"Birthday, Friday 18 December, all day"_s);
+        QCOMPARE(dayHeader(table, 4)->child(0)->text(QAccessible::Name), u"Birthday, Friday, 18 December, all day"_s);
         QAccessibleInterface* monday = dayHeader(table, 0);
         QCOMPARE(monday->childCount(), 2);
         QVERIFY(monday->child(0)->text(QAccessible::Name).startsWith(u"Trip, "_s));
@@ -349,7 +349,7 @@ private Q_SLOTS:
         c.apply(spokenWeek(1), 0);
         QAccessibleInterface* focus = canvasaccessible::newFocus(c, QString());
         QVERIFY(focus);
-        QCOMPARE(focus->text(QAccessible::Name), u"Dentist, Thursday 17 December, 16:00 to 17:00"_s);
+        QCOMPARE(focus->text(QAccessible::Name), u"Dentist, Thursday, 17 December, 16:00 to 17:00"_s);
         QCOMPARE(focus, dayHeader(QAccessible::queryAccessibleInterface(&c), 3)->child(0));
         QCOMPARE(canvasaccessible::newFocus(c, u"e1"_s), nullptr);
         QCOMPARE(canvasaccessible::newFocus(c, u"e0"_s), focus);

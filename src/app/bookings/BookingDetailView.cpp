@@ -5,6 +5,7 @@
 #include "app/when/DayField.h"
 #include "app/when/TimeField.h"
 #include "app/window/ViewEnvironment.h"
+#include "base/BlankText.h"
 #include "base/SkeletonText.h"
 #include "base/TimeText.h"
 #include "model/bookings/BookingsSection.h"
@@ -847,12 +848,7 @@ void BookingDetailView::cancelIt()
     if (!canSend(begun))
         return;
     // White space other than line breaks is trimmed from both ends.
-    QString reason = m_reason;
-    const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
-    while (!reason.isEmpty() && blank(reason.front()))
-        reason.remove(0, 1);
-    while (!reason.isEmpty() && blank(reason.back()))
-        reason.chop(1);
+    const QString reason = trimmedBlanks(m_reason, Blanks::Unicode);
     runCancel(QPointer<BookingDetailView>(this), begun, m_booking, cancelTitle(), m_tell, reason);
 }
 

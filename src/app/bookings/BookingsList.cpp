@@ -28,7 +28,7 @@ BookingsList::BookingsList(QWidget* parent)
 
 QString BookingsList::dayText(const QDate& day, const QLocale& locale)
 {
-    return skeletonText(day.startOfDay(), "EEEEdMMMM", locale);
+    return weekdayDayText(day, false, locale);
 }
 
 void BookingsList::setBookings(const QList<ManagedBooking>& bookings, const BookingPlaces& places)

@@ -5,6 +5,7 @@
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/RGBColor.h"
 #include "ui/style/Theme.h"
 
 #include <QActionGroup>
@@ -127,12 +128,7 @@ void HoverGroup::paintHover()
     }
     const QColor rest = Theme::group(dark);
     const QColor lit = Theme::groupHover(dark);
-    QColor mixed;
-    mixed.setRgbF(float(rest.redF() + (lit.redF() - rest.redF()) * amount),
-        float(rest.greenF() + (lit.greenF() - rest.greenF()) * amount),
-        float(rest.blueF() + (lit.blueF() - rest.blueF()) * amount),
-        float(rest.alphaF() + (lit.alphaF() - rest.alphaF()) * amount));
-    setTint(mixed);
+    setTint(mix(rest, lit, amount));
 }
 
 namespace {

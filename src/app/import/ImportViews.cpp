@@ -438,6 +438,27 @@ TolvaButton* OpenedView::addButton(QBoxLayout* row, const QString& title, bool p
     return button;
 }
 
+void OpenedView::addPicker(QBoxLayout* column)
+{
+    m_picker = new CalendarPicker;
+    connect(m_picker, &CalendarPicker::chosen, this, [this](const QString& id) {
+        m_calendarId = id;
+        sync();
+    });
+    column->addWidget(m_picker);
+}
+
+TolvaButton* OpenedView::addCalendarChoice(QBoxLayout* column, const QString& action, std::function<void()> act)
+{
+    addPicker(column);
+    auto* row = bareRow();
+    row->addStretch(1);
+    addButton(row, u"Cancel"_s, false, [this] { m_dismiss(); });
+    TolvaButton* button = addButton(row, action, true, std::move(act));
+    column->addLayout(row);
+    return button;
+}
+
 TolvaButton* OpenedView::button(const QString& title) const
 {
     for (TolvaButton* button : findChildren<TolvaButton*>(title))
@@ -463,17 +484,7 @@ QWidget* OpenedView::buildLink(const QString& url)
     // At most three lines of a long link.
     link->setMaximumHeight(QFontMetrics(callout()).lineSpacing() * 3);
     column->addWidget(link);
-    m_picker = new CalendarPicker;
-    connect(m_picker, &CalendarPicker::chosen, this, [this](const QString& id) {
-        m_calendarId = id;
-        sync();
-    });
-    column->addWidget(m_picker);
-    auto* row = bareRow();
-    row->addStretch(1);
-    addButton(row, u"Cancel"_s, false, [this] { m_dismiss(); });
-    TolvaButton* subscribe = addButton(row, u"Subscribe"_s, true, [this] { this->subscribe(); });
-    column->addLayout(row);
+    TolvaButton* subscribe = addCalendarChoice(column, u"Subscribe"_s, [this] { this->subscribe(); });
     m_actions = { subscribe };
     m_canAct = [this] { return m_calendarId.has_value(); };
     m_default = [this, subscribe] {
@@ -513,17 +524,7 @@ QWidget* OpenedView::buildListing(const QString& name)
     // Before the import: the calendar and the buttons.
     m_choice = new QWidget;
     auto* choice = bareColumn(m_choice, 14);
-    m_picker = new CalendarPicker;
-    connect(m_picker, &CalendarPicker::chosen, this, [this](const QString& id) {
-        m_calendarId = id;
-        sync();
-    });
-    choice->addWidget(m_picker);
-    auto* buttons = bareRow();
-    buttons->addStretch(1);
-    addButton(buttons, u"Cancel"_s, false, [this] { m_dismiss(); });
-    TolvaButton* importButton = addButton(buttons, u"Import"_s, true, [this] { importFile(); });
-    choice->addLayout(buttons);
+    TolvaButton* importButton = addCalendarChoice(choice, u"Import"_s, [this] { importFile(); });
     column->addWidget(m_choice);
 
     // After it: what it did.
@@ -564,14 +565,8 @@ QWidget* OpenedView::buildInvite(const IcsPreview::Event& event, bool needsCalen
         column->addWidget(label(*event.location, callout(), secondary()));
     if (event.organizer)
         column->addWidget(label(event.organizer->name.value_or(event.organizer->email), callout(), secondary()));
-    if (needsCalendar) {
-        m_picker = new CalendarPicker;
-        connect(m_picker, &CalendarPicker::chosen, this, [this](const QString& id) {
-            m_calendarId = id;
-            sync();
-        });
-        column->addWidget(m_picker);
-    }
+    if (needsCalendar)
+        addPicker(column);
     auto* row = bareRow();
     addButton(row, u"Cancel"_s, false, [this] { m_dismiss(); });
     row->addStretch(1);

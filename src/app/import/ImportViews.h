@@ -166,6 +166,10 @@ private:
     QWidget* buildListing(const QString& name);
     QWidget* buildInvite(const IcsPreview::Event& event, bool needsCalendar);
     TolvaButton* addButton(QBoxLayout* row, const QString& title, bool primary, std::function<void()> press);
+    /// The calendar picker, below what `column` holds; its choice is the calendar the sheet acts on.
+    void addPicker(QBoxLayout* column);
+    /// The calendar picker, then "Cancel" and the primary `action` beside it, below what `column` holds.
+    TolvaButton* addCalendarChoice(QBoxLayout* column, const QString& action, std::function<void()> act);
     void subscribe();
     void importFile();
     void answer(const QString& response);

@@ -1,6 +1,7 @@
 // MonthCanvas: hit-testing, selecting entries, picking days and opening a day.
 #include "app/month/MonthCanvas.h"
 
+#include "base/SkeletonText.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
@@ -46,7 +47,7 @@ QString MonthCanvas::accessibleItemName(int index) const
     if (!at)
         return {};
     const QDateTime day = days(at->first)[std::size_t(at->second)];
-    const QString date = QLocale().toString(day.toLocalTime().date(), u"dddd d MMMM"_s);
+    const QString date = weekdayDayText(day.toLocalTime().date());
     QStringList titles;
     // The day lists are made on first use; reading them changes nothing shown.
     for (const monthview::Entry& entry : const_cast<MonthCanvas*>(this)->entries(at->first)[std::size_t(at->second)])

@@ -4,6 +4,7 @@
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthPainter.h"
 #include "base/Clock.h"
+#include "base/SkeletonText.h"
 #include "model/core/CalendarModel.h"
 #include "ui/style/Color.h"
 #include "ui/style/TextInk.h"
@@ -27,7 +28,7 @@ QStringList MonthGrid::weekdayNames() const
     QStringList names;
     for (int i = 0; i < 7; ++i) {
         const QDate date = calendar.dateOf(calendar.addDays(first, i).value_or(first));
-        names.append(QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat));
+        names.append(skeletonText(date.startOfDay(), "EEE"));
     }
     return names;
 }

@@ -9,6 +9,7 @@
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/FrameClock.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QFontMetricsF>
@@ -100,10 +101,20 @@ TitleSpinner::TitleSpinner(QWidget* parent)
     : QWidget(parent)
 {
     setFixedSize(16, 16);
-    m_timer.setInterval(80);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+}
+
+TitleSpinner::~TitleSpinner()
+{
+    FrameClock::shared().cancel(m_turn);
+}
+
+void TitleSpinner::turnLater()
+{
+    // One spoke on every 80 ms, on the frame clock, for as long as the spinner shows.
+    m_turn = FrameClock::shared().schedule(0.08, [this] {
         m_step = (m_step + 1) % 12;
         update();
+        turnLater();
     });
 }
 
@@ -125,12 +136,14 @@ void TitleSpinner::paintEvent(QPaintEvent*)
 
 void TitleSpinner::showEvent(QShowEvent*)
 {
-    m_timer.start();
+    FrameClock::shared().cancel(m_turn);
+    turnLater();
 }
 
 void TitleSpinner::hideEvent(QHideEvent*)
 {
-    m_timer.stop();
+    FrameClock::shared().cancel(m_turn);
+    m_turn = 0;
 }
 
 WarningButton::WarningButton(QWidget* parent)

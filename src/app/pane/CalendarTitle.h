@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QList>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 class CalendarModel;
@@ -48,6 +47,7 @@ class TitleSpinner : public QWidget {
 
 public:
     explicit TitleSpinner(QWidget* parent = nullptr);
+    ~TitleSpinner() override;
     QSize sizeHint() const override { return { 16, 16 }; }
 
 protected:
@@ -56,7 +56,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QTimer m_timer;
+    void turnLater();
+
+    quint64 m_turn = 0;
     int m_step = 0;
 };
 

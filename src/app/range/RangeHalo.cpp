@@ -6,7 +6,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -108,8 +107,7 @@ void RangeHalo::show(const QRectF& card, QWidget* parent, QWidget* below)
     const bool dark = ColorScheme::isDark(parent);
     m_view->tint = dark ? QColor(0, 0, 0, int(0.22 * 255)) : QColor(255, 255, 255, int(0.14 * 255));
     m_area = box.adjusted(-spread, -spread, spread, spread);
-    if (m_animation)
-        m_animation->stop();
+    m_fade.stop();
     m_view->opacity = m_faded ? 0 : 1;
     m_view->show();
     m_view->update();
@@ -117,8 +115,7 @@ void RangeHalo::show(const QRectF& card, QWidget* parent, QWidget* below)
 
 void RangeHalo::setOpacity(double to, double seconds, std::function<void()> done)
 {
-    if (m_animation)
-        m_animation->stop();
+    m_fade.stop();
     if (!m_view)
         return;
     if (seconds <= 0 || Motion::reduced()) {
@@ -128,23 +125,16 @@ void RangeHalo::setOpacity(double to, double seconds, std::function<void()> done
             done();
         return;
     }
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(m_view->opacity);
-    animation->setEndValue(to);
-    animation->setDuration(int(seconds * 1000));
+    // A straight fade on the frame clock; the work after it runs once it ends, never when it is stopped.
     QPointer<HaloView> view = m_view;
-    connect(animation, &QVariantAnimation::valueChanged, this, [view](const QVariant& value) {
+    m_fade.start(m_view->opacity, to, Animation::linear(seconds), [this, view, done] {
         if (view) {
-            view->opacity = value.toDouble();
+            view->opacity = m_fade.value();
             view->update();
         }
-    });
-    connect(animation, &QVariantAnimation::finished, this, [done] {
-        if (done)
+        if (!m_fade.isRunning() && done)
             done();
     });
-    m_animation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void RangeHalo::fade(bool out)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/style/Animator.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -7,8 +9,6 @@
 #include <QWidget>
 
 #include <optional>
-
-class QVariantAnimation;
 
 /// The soft glow around the floating range card: a tint whose edges fall off
 /// over a wide blur, drawn in the calendar window under the inspector's
@@ -62,5 +62,5 @@ private:
     std::optional<QRectF> m_area;
     bool m_faded = false;
     quint64 m_generation = 0;
-    QPointer<QVariantAnimation> m_animation;
+    Animator m_fade;
 };

@@ -1,6 +1,7 @@
 // MiniMonth: the sidebar's month grid, its band of viewed days and its header.
 #include "app/sidebar/MiniMonth.h"
 #include "base/Clock.h"
+#include "base/SkeletonText.h"
 
 #include "ui/controls/ControlAccessibility.h"
 
@@ -253,7 +254,7 @@ int MiniMonth::accessibleItemCount() const
 QString MiniMonth::accessibleItemName(int index) const
 {
     if (index < m_cells.size()) {
-        const QString day = QLocale().toString(m_cells[index].day, u"dddd d MMMM yyyy"_s);
+        const QString day = weekdayDayText(m_cells[index].day, true);
         return m_cells[index].today ? QCoreApplication::translate("MiniMonth", "%1, today").arg(day) : day;
     }
     switch (MiniMonthHeaderButton(index - m_cells.size())) {

@@ -53,6 +53,15 @@ QCoro::Task<void> saveElsewhere(ServerScope begun, QCoro::Task<bool> update, std
         failed();
 }
 
+/// A draft's changes to one workspace or resource as one change, applied in the order they were made.
+template <typename T> std::function<void(T&)> inTurn(const QList<std::function<void(T&)>>& changes)
+{
+    return [changes](T& value) {
+        for (const std::function<void(T&)>& each : changes)
+            each(value);
+    };
+}
+
 } // namespace
 
 void SettingsDraftsSection::saveSettingsDraft()
@@ -73,32 +82,18 @@ void SettingsDraftsSection::saveSettingsDraft()
     case Kind::Poll:
         savePollDraft(draft);
         return;
-    case Kind::Workspace: {
-        setSettingsDraft(std::nullopt);
-        const QList<SettingsDraft::WorkspaceChange> changes = draft.workspaceChanges;
-        const auto change = [changes](Workspace& workspace) {
-            for (const SettingsDraft::WorkspaceChange& each : changes)
-                each(workspace);
-        };
-        QPointer<CalendarModel> self(&core());
-        saveElsewhere(core().scope(), m_workspaces.updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
-            if (self)
-                self->settingsDrafts().restoreDraft(draft);
-        });
-        return;
-    }
+    case Kind::Workspace:
     case Kind::Resource: {
         setSettingsDraft(std::nullopt);
-        const QList<SettingsDraft::ResourceChange> changes = draft.resourceChanges;
-        const auto change = [changes](Resource& resource) {
-            for (const SettingsDraft::ResourceChange& each : changes)
-                each(resource);
-        };
         QPointer<CalendarModel> self(&core());
-        saveElsewhere(core().scope(), m_workspaces.updateResource(draft.target.id, draft.body, change), [self, draft] {
+        const auto restore = [self, draft] {
             if (self)
                 self->settingsDrafts().restoreDraft(draft);
-        });
+        };
+        QCoro::Task<bool> update = draft.target.kind == Kind::Workspace
+            ? m_workspaces.updateWorkspace(draft.target.id, draft.body, inTurn(draft.workspaceChanges))
+            : m_workspaces.updateResource(draft.target.id, draft.body, inTurn(draft.resourceChanges));
+        saveElsewhere(core().scope(), std::move(update), restore);
         return;
     }
     }

@@ -22,9 +22,13 @@ RGB builtInColour(QStringView hex)
     return colour.value_or(RGB::fallback());
 }
 
+RGB toRGB(const QColor& colour)
+{
+    return RGB { colour.redF(), colour.greenF(), colour.blueF() };
+}
+
 QColor mix(const QColor& from, const QColor& to, double t)
 {
-    const auto channel = [t](float a, float b) { return a + (b - a) * float(std::clamp(t, 0.0, 1.0)); };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-        channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+    const double way = std::clamp(t, 0.0, 1.0);
+    return toColor(toRGB(to).mixed(way, toRGB(from)), to.alphaF() * way + from.alphaF() * (1 - way));
 }

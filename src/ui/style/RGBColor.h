@@ -20,6 +20,11 @@ const QColor& ovNow();
 /// a programming error (asserted), with the fallback colour as the safe path.
 RGB builtInColour(QStringView hex);
 
+/// The sRGB channels of a platform colour, without its alpha.
+RGB toRGB(const QColor& colour);
+
 /// The colour `t` of the way from `from` to `to`, alpha included, each channel
-/// blended linearly in sRGB; `t` is clamped to 0...1.
+/// blended linearly in sRGB by `RGB::mixed`; `t` is clamped to 0...1. An
+/// unset colour counts as the colour it holds (opaque black): a caller that
+/// means something else by it says so before mixing.
 QColor mix(const QColor& from, const QColor& to, double t);

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void titleRuns_data();
     void titleRuns();
     void titleShowsSpinnerAndWarning();
+    void spinnerTurnsOnTheFrameClock();
     void titleInkFollowsTheScheme_data();
     void titleInkFollowsTheScheme();
     void actionBarItems_data();
@@ -107,6 +108,33 @@ void PaneViewsTest::titleShowsSpinnerAndWarning()
     QVERIFY(!model.error());
     QVERIFY(title.warning()->isHidden());
     QVERIFY(!model.tip());
+}
+
+// The spinner moves one spoke on every 80 ms of the frame clock while it shows, and holds while hidden.
+void PaneViewsTest::spinnerTurnsOnTheFrameClock()
+{
+    FrameClock::shared().setManual(true);
+    CalendarModel model;
+    CalendarTitle title(model);
+    title.show();
+    model.setLoading(true);
+    ModelEnvironment::settle();
+    QWidget* spinner = title.spinner();
+    QVERIFY(spinner->isVisible());
+    const QImage first = spinner->grab().toImage();
+    FrameClock::shared().advance(0.05);
+    QCOMPARE(spinner->grab().toImage(), first);
+    FrameClock::shared().advance(0.04);
+    const QImage second = spinner->grab().toImage();
+    QVERIFY(second != first);
+    // Twelve spokes: a full turn after twelve steps.
+    FrameClock::shared().advance(0.08 * 11);
+    QCOMPARE(spinner->grab().toImage(), first);
+    spinner->hide();
+    FrameClock::shared().advance(0.2);
+    spinner->show();
+    QCOMPARE(spinner->grab().toImage(), first);
+    FrameClock::shared().setManual(false);
 }
 
 void PaneViewsTest::titleInkFollowsTheScheme_data()

@@ -660,6 +660,34 @@ private Q_SLOTS:
         halo.hide();
     }
 
+    // A hide fades the glow out over its length of the frame clock, then takes it off screen.
+    void haloFadesOnTheFrameClock()
+    {
+        FrameClock::shared().setManual(true);
+        Motion::setReducedOverride(false);
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        RangeHalo& halo = RangeHalo::shared();
+        halo.show(QRectF(300, 200, 340, 180), &window);
+        QVERIFY(halo.onScreen());
+        halo.hide(0.3);
+        FrameClock::shared().advance(0.2);
+        QVERIFY(halo.onScreen());
+        FrameClock::shared().advance(0.15);
+        QVERIFY(!halo.onScreen());
+        // A show during the fade keeps the glow.
+        halo.show(QRectF(300, 200, 340, 180), &window);
+        halo.hide(0.3);
+        FrameClock::shared().advance(0.1);
+        halo.show(QRectF(300, 200, 340, 180), &window);
+        FrameClock::shared().advance(0.5);
+        QVERIFY(halo.onScreen());
+        halo.hide();
+        Motion::setReducedOverride(std::nullopt);
+        FrameClock::shared().setManual(false);
+    }
+
     // The card ground builds its dark shadows once per size.
     void groundShadowsAreKept()
     {
