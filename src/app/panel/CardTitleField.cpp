@@ -2,7 +2,7 @@
 
 #include "app/when/WhenLook.h"
 #include "ui/controls/TextLines.h"
-#include "ui/style/TolvaPalette.h"
+#include "ui/controls/TolvaFieldBox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
@@ -137,13 +137,7 @@ void CardTitleField::changeEvent(QEvent* event)
 void CardTitleField::applyInk()
 {
     // Only the editor's own two roles: its ink is the card's.
-    QPalette colours;
-    colours.setResolveMask(0);
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::PlaceholderText, TolvaPalette::of(this).placeholder());
-    if (colours.color(QPalette::PlaceholderText) != m_edit->palette().color(QPalette::PlaceholderText)
-        || m_edit->palette().color(QPalette::Base) != QColor(Qt::transparent))
-        m_edit->setPalette(colours);
+    TolvaFieldBox::inkEditor(m_edit, this);
 }
 
 void CardTitleField::paintEvent(QPaintEvent*)

@@ -79,16 +79,7 @@ PollTitleField::PollTitleField(const QString& value, const QString& placeholder,
 
 void PollTitleField::applyInk()
 {
-    // No style sheet and no copy of the editor's whole palette: either would
-    // cut it off from the box's ink (a widget with a sheet inherits no
-    // palette; a copy freezes every role at the scheme it was made in).
-    QPalette colours;
-    colours.setResolveMask(0);
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::PlaceholderText, TolvaPalette::of(this).placeholder());
-    if (colours.color(QPalette::PlaceholderText) != m_edit->palette().color(QPalette::PlaceholderText)
-        || m_edit->palette().color(QPalette::Base) != QColor(Qt::transparent))
-        m_edit->setPalette(colours);
+    TolvaFieldBox::inkEditor(m_edit, this);
 }
 
 void PollTitleField::changeEvent(QEvent* event)

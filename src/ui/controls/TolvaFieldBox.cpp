@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 TolvaFieldBox::TolvaFieldBox(
     QWidget* content, double leading, double trailing, bool tall, std::optional<PaletteColour> fill, QWidget* parent)
@@ -83,6 +84,17 @@ void TolvaFieldBox::applyInk()
     for (QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
         colours.setColor(role, colour);
     setPalette(colours);
+}
+
+void TolvaFieldBox::inkEditor(QPlainTextEdit* editor, const QWidget* host)
+{
+    QPalette colours;
+    colours.setResolveMask(0);
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::PlaceholderText, TolvaPalette::of(host).placeholder());
+    if (colours.color(QPalette::PlaceholderText) != editor->palette().color(QPalette::PlaceholderText)
+        || editor->palette().color(QPalette::Base) != QColor(Qt::transparent))
+        editor->setPalette(colours);
 }
 
 void TolvaFieldBox::paintEvent(QPaintEvent*)

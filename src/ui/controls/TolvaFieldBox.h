@@ -8,6 +8,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QPlainTextEdit;
 
 /// The chrome of every single-line input: a rounded box of fixed height (28,
 /// or 26 for the tall variant) as wide as it is offered, that sets the font
@@ -33,6 +34,13 @@ public:
     static int heightFor(bool tall) { return tall ? 26 : 28; }
     /// The font of the variant.
     static QFont fontFor(bool tall);
+    /// Gives a text editor that sits on a field's ground the two roles of its
+    /// own, a clear ground and the prompt ink of `host`'s scheme, leaving every
+    /// other role to what it sits in. No style sheet and no copy of the whole
+    /// palette: either would cut it off from the box's ink (a widget with a
+    /// sheet inherits no palette; a copy freezes every role at the scheme it
+    /// was made in). Called again when the scheme changes.
+    static void inkEditor(QPlainTextEdit* editor, const QWidget* host);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

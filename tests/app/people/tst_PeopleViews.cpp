@@ -74,6 +74,27 @@ void openGroupMenu(QWidget* view, const QString& group, QMenu*& menu)
     QVERIFY(menu);
 }
 
+/// Chooses `item` in the menu of the people panel's add button; false when
+/// the button, its menu or the item is missing.
+bool chooseAddItem(PeopleView& view, const QString& item)
+{
+    auto* add = view.findChild<QAbstractButton*>(u"peopleAdd"_s);
+    if (!add)
+        return false;
+    QTest::mouseClick(add, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+        return false;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == item)
+            chosen = action;
+    if (chosen)
+        chosen->trigger();
+    menu->close();
+    return chosen != nullptr;
+}
+
 } // namespace
 
 class PeopleViewsTest : public ModelSuite {
@@ -243,15 +264,7 @@ private Q_SLOTS:
         ShownPanel panel;
         PeopleView& view = *panel.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto* add = view.findChild<QAbstractButton*>(u"peopleAdd"_s);
-        QVERIFY(add);
-        QTest::mouseClick(add, Qt::LeftButton);
-        QMenu* menu = nullptr;
-        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
-        for (QAction* action : menu->actions())
-            if (action->text() == u"Add Person…"_s)
-                action->trigger();
-        menu->close();
+        QVERIFY(chooseAddItem(view, u"Add Person…"_s));
         QLineEdit* field = nullptr;
         QTRY_VERIFY([&] {
             for (QWidget* widget : QApplication::allWidgets())
@@ -285,15 +298,7 @@ private Q_SLOTS:
         ShownPanel panel;
         PeopleView& view = *panel.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto* add = view.findChild<QAbstractButton*>(u"peopleAdd"_s);
-        QVERIFY(add);
-        QTest::mouseClick(add, Qt::LeftButton);
-        QMenu* menu = nullptr;
-        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
-        for (QAction* action : menu->actions())
-            if (action->text() == u"New Group…"_s)
-                action->trigger();
-        menu->close();
+        QVERIFY(chooseAddItem(view, u"New Group…"_s));
         SESegmented* shares = nullptr;
         QTRY_VERIFY([&] {
             for (QWidget* widget : QApplication::allWidgets())
