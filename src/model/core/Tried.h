@@ -118,6 +118,15 @@ template <typename T> QCoro::Task<Tried<T>> tried(ServerScope begun, QCoro::Task
     co_return outcome;
 }
 
+/// Awaits a call whose failure the caller tolerates: its answer, none when it
+/// failed. `ScopeEnded` goes through, as with `tried`.
+template <typename T> QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> call)
+{
+    QCoro::Task<Tried<T>> attempt = tried(std::move(call));
+    Tried<T> outcome = co_await std::move(attempt);
+    co_return std::move(outcome).take();
+}
+
 /// As `tried`, and a failure is shown as the model's error (`setError`).
 /// The answer, none when the call failed; for a call with no answer, whether
 /// it succeeded.
