@@ -307,8 +307,6 @@ public:
     /// typing that named it; what is found replaces the typed place in the
     /// location while the location still reads as typed.
     void lookUpTypedPlace();
-    /// How many place lookups this card has started.
-    quint64 placeLookups() const { return m_placeLookup; }
 
     // ---- Participants (CardView+Guests.cpp) ----
 

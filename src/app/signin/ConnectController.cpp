@@ -3,52 +3,14 @@
 #include "base/Clock.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ModelHosts.h"
+#include "model/core/Tried.h"
 #include "model/notifications/InviteInbox.h"
 #include "net/AdminAPI.h"
 #include "net/Connection.h"
 
 #include <QStringList>
 
-#include <type_traits>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString messageOf(std::exception_ptr failure)
-{
-    return CalendarModel::failureText(std::move(failure));
-}
-
-/// What one server call of a step came to: its answer, or what it threw.
-template <typename T> struct StepOutcome {
-    std::optional<T> answer;
-    std::exception_ptr failure;
-};
-struct NoAnswer { };
-
-/// Awaits a step's call, keeping its failure rather than throwing it (the end
-/// of a server's scope goes on up). A call without an answer answers `NoAnswer`.
-template <typename T>
-QCoro::Task<StepOutcome<std::conditional_t<std::is_void_v<T>, NoAnswer, T>>> outcomeOf(QCoro::Task<T> call)
-{
-    StepOutcome<std::conditional_t<std::is_void_v<T>, NoAnswer, T>> outcome;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(call);
-            outcome.answer = NoAnswer {};
-        } else {
-            outcome.answer = co_await std::move(call);
-        }
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
-}
-
-} // namespace
 
 ConnectController::ConnectController(CalendarModel* model, bool inSheet, QObject* parent)
     : QObject(parent)
@@ -304,15 +266,14 @@ QCoro::Task<bool> ConnectController::trusted(QPointer<ConnectController> self, S
     co_return false;
 }
 
-bool ConnectController::carriesOn(
-    const QPointer<ConnectController>& self, Showing showing, const std::exception_ptr& failure)
+bool ConnectController::carriesOn(const QPointer<ConnectController>& self, Showing showing, const QString& failure)
 {
     if (!self || !self->live(showing))
         return false;
     self->setChecking(false);
-    if (!failure)
+    if (failure.isEmpty())
         return true;
-    self->setError(messageOf(failure));
+    self->setError(failure);
     return false;
 }
 
@@ -334,16 +295,16 @@ QCoro::Task<void> ConnectController::runLogIn(
     if (!co_await trusted(self, showing, origin))
         co_return;
     QCoro::Task<QString> call = AdminAPI::logIn(origin, login, password);
-    const StepOutcome<QString> key = co_await outcomeOf(std::move(call));
+    const Tried<QString> key = co_await tried(std::move(call));
     if (!self || !self->live(showing))
         co_return;
     // An account whose address is not yet confirmed goes to the code step,
     // the server's message shown there.
-    if (key.failure && messageOf(key.failure).startsWith(u"Verify your email"_s))
+    if (!key && key.failure().startsWith(u"Verify your email"_s))
         self->go(connectstep::Verify { login });
-    if (!carriesOn(self, showing, key.failure))
+    if (!carriesOn(self, showing, key.failure()))
         co_return;
-    self->use(Connection { origin, *key.answer, true });
+    self->use(Connection { origin, *key, true });
 }
 
 void ConnectController::connect()
@@ -382,8 +343,8 @@ QCoro::Task<void> ConnectController::runSignUp(QPointer<ConnectController> self,
     if (!co_await trusted(self, showing, origin))
         co_return;
     QCoro::Task<void> call = AdminAPI::signUp(origin, invite, username, email, password);
-    const StepOutcome<NoAnswer> made = co_await outcomeOf(std::move(call));
-    if (!carriesOn(self, showing, made.failure))
+    const Tried<void> made = co_await tried(std::move(call));
+    if (!carriesOn(self, showing, made.failure()))
         co_return;
     self->setLogin(email);
     self->setPassword(self->m_state.newPassword);
@@ -404,9 +365,9 @@ QCoro::Task<void> ConnectController::runResend(
     if (!co_await mayTrust(self, showing, origin))
         co_return;
     QCoro::Task<void> call = AdminAPI::resendVerification(origin, login);
-    const StepOutcome<NoAnswer> sent = co_await outcomeOf(std::move(call));
-    if (sent.failure && self && self->live(showing))
-        self->setError(messageOf(sent.failure));
+    const Tried<void> sent = co_await tried(std::move(call));
+    if (!sent && self && self->live(showing))
+        self->setError(sent.failure());
 }
 
 void ConnectController::verify()
@@ -428,10 +389,10 @@ QCoro::Task<void> ConnectController::runVerify(
     if (!co_await trusted(self, showing, origin))
         co_return;
     QCoro::Task<QString> call = AdminAPI::verify(origin, login, code);
-    const StepOutcome<QString> key = co_await outcomeOf(std::move(call));
-    if (!carriesOn(self, showing, key.failure))
+    const Tried<QString> key = co_await tried(std::move(call));
+    if (!carriesOn(self, showing, key.failure()))
         co_return;
-    self->welcome(Connection { origin, *key.answer, true });
+    self->welcome(Connection { origin, *key, true });
 }
 
 void ConnectController::finishGoogleSignup()
@@ -451,10 +412,10 @@ QCoro::Task<void> ConnectController::runFinishGoogleSignup(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString token, QString username)
 {
     QCoro::Task<QString> call = AdminAPI::finishGoogleSignup(origin, token, username);
-    const StepOutcome<QString> key = co_await outcomeOf(std::move(call));
-    if (!carriesOn(self, showing, key.failure))
+    const Tried<QString> key = co_await tried(std::move(call));
+    if (!carriesOn(self, showing, key.failure()))
         co_return;
-    self->welcome(Connection { origin, *key.answer, true });
+    self->welcome(Connection { origin, *key, true });
 }
 
 void ConnectController::signInWithGoogle(const std::optional<QString>& invite)
@@ -492,11 +453,11 @@ QCoro::Task<void> ConnectController::runGoogleSignup(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString token)
 {
     QCoro::Task<AdminAPI::GoogleSignup> call = AdminAPI::googleSignup(origin, token);
-    const StepOutcome<AdminAPI::GoogleSignup> account = co_await outcomeOf(std::move(call));
-    if (!carriesOn(self, showing, account.failure))
+    const Tried<AdminAPI::GoogleSignup> account = co_await tried(std::move(call));
+    if (!carriesOn(self, showing, account.failure()))
         co_return;
-    self->setUsername(account.answer->username);
-    self->go(connectstep::Username { token, account.answer->email });
+    self->setUsername(account->username);
+    self->go(connectstep::Username { token, account->email });
 }
 
 void ConnectController::welcome(const Connection& connection)
@@ -519,20 +480,19 @@ QCoro::Task<void> ConnectController::runConnectCalendar(
 {
     const AdminAPI api = connection.unscopedClient();
     QCoro::Task<QUrl> call = api.googleConnectURL();
-    const StepOutcome<QUrl> url = co_await outcomeOf(std::move(call));
-    if (!carriesOn(self, showing, url.failure))
+    const Tried<QUrl> url = co_await tried(std::move(call));
+    if (!carriesOn(self, showing, url.failure()))
         co_return;
-    self->m_startCalendar(
-        connection.origin, *url.answer, [self, showing, connection](const GoogleSignIn::Result& result) {
-            if (!self || !self->live(showing))
-                return;
-            if (const auto* failure = std::get_if<GoogleSignIn::Failure>(&result)) {
-                if (!failure->cancelled)
-                    self->setError(failure->message);
-                return;
-            }
-            self->use(connection);
-        });
+    self->m_startCalendar(connection.origin, *url, [self, showing, connection](const GoogleSignIn::Result& result) {
+        if (!self || !self->live(showing))
+            return;
+        if (const auto* failure = std::get_if<GoogleSignIn::Failure>(&result)) {
+            if (!failure->cancelled)
+                self->setError(failure->message);
+            return;
+        }
+        self->use(connection);
+    });
 }
 
 void ConnectController::use(const Connection& connection)
@@ -549,10 +509,10 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
     AdminAPI api = connection.unscopedClient();
     api.serverOnly = true;
     QCoro::Task<Overview> call = api.overview();
-    const StepOutcome<Overview> heard = co_await outcomeOf(std::move(call));
+    const Tried<Overview> heard = co_await tried(std::move(call));
     // Once the showing has ended (Cancel, or the screen went away) nothing is
     // saved or switched.
-    if (!carriesOn(self, showing, heard.failure))
+    if (!carriesOn(self, showing, heard.failure()))
         co_return;
     // The key first: a current server without its key would sign the user
     // out at the next launch. It is stored without running anything else

@@ -116,9 +116,9 @@ private:
     /// `mayTrust`, and the end of `checking` when the user said no.
     static QCoro::Task<bool> trusted(QPointer<ConnectController> self, Showing showing, QUrl origin);
     /// After a step's call: false once the showing ended, or when the call
-    /// failed (its message is then the error). `checking` ends either way
-    /// while the showing lives.
-    static bool carriesOn(const QPointer<ConnectController>& self, Showing showing, const std::exception_ptr& failure);
+    /// failed (`failure`, its message, is then the error; empty when it
+    /// answered). `checking` ends either way while the showing lives.
+    static bool carriesOn(const QPointer<ConnectController>& self, Showing showing, const QString& failure);
 
     static QCoro::Task<void> runLogIn(
         QPointer<ConnectController> self, Showing showing, QUrl origin, QString login, QString password);

@@ -171,13 +171,9 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             QCoro::Task<std::optional<QList<Poll>>> polls = orNone(api.polls());
             QCoro::Task<std::optional<QStringList>> links = orNone(api.linksOrder());
             QCoro::Task<std::optional<GoogleStatus>> google = orNone(api.googleStatus());
-            try {
-                co_await loadOverview(api);
-            } catch (const ScopeEnded&) {
-                throw;
-            } catch (...) {
-                run->fail(std::current_exception());
-            }
+            QCoro::Task<Tried<void>> overviewRead = tried(loadOverview(api));
+            if (const Tried<void> read = co_await std::move(overviewRead); !read)
+                run->fail(read.cause());
             if (run->failure(nullptr))
                 std::rethrow_exception(run->failure(nullptr));
             // The lists are written as they come, whatever newer run has

@@ -35,12 +35,9 @@ QCoro::Task<void> CalendarModel::refresh()
     const AdminAPI api = begun.api();
     setRefreshing(true);
     const QDateTime start = Clock::shared().now();
-    try {
-        co_await api.forgetCalendarReads();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
+    // A failure to forget the kept reads leaves them kept and refreshes on.
+    QCoro::Task<Tried<void>> forget = tried(api.forgetCalendarReads());
+    co_await std::move(forget);
     if (!self)
         co_return;
     // After a change of server the refresh only ends.

@@ -104,23 +104,33 @@ QCoro::Task<void> CalendarModel::reloadView()
         listings.push_back(LoadFanout::guarded(fetchViewLayer(api, structure, view->first, view->second, page), run));
     }
 
-    std::exception_ptr failure;
+    // The first failure ends the run's waiting: what is still out is not awaited.
+    std::exception_ptr caught;
     QList<StructureLayer> layers;
     std::optional<QList<Span>> slots;
     QList<CalendarEvent> fetched;
-    try {
-        for (QCoro::Task<StructureLayer>& listing : listings)
-            layers.append(co_await std::move(listing));
-        if (editedStructure && editedPage && self) {
-            const std::optional<Length> length = self->editState().editLength();
-            slots = co_await orNone(api.pageSlots(*editedStructure, *editedPage, view->first, view->second, length));
+    for (QCoro::Task<StructureLayer>& listing : listings) {
+        QCoro::Task<Tried<StructureLayer>> attempt = tried(std::move(listing));
+        Tried<StructureLayer> layer = co_await std::move(attempt);
+        if (!layer) {
+            caught = layer.cause();
+            break;
         }
-        fetched = co_await std::move(events);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = run->failure(std::current_exception());
+        layers.append(std::move(*layer));
     }
+    if (!caught && editedStructure && editedPage && self) {
+        const std::optional<Length> length = self->editState().editLength();
+        slots = co_await orNone(api.pageSlots(*editedStructure, *editedPage, view->first, view->second, length));
+    }
+    if (!caught) {
+        QCoro::Task<Tried<QList<CalendarEvent>>> attempt = tried(std::move(events));
+        Tried<QList<CalendarEvent>> answer = co_await std::move(attempt);
+        if (answer)
+            fetched = std::move(*answer);
+        else
+            caught = answer.cause();
+    }
+    const std::exception_ptr failure = caught ? run->failure(caught) : std::exception_ptr();
     // Only the last-started run of the model's own server applies or reports.
     if (!self || self->m_generation != token || begun.ended())
         co_return;

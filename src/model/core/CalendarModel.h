@@ -3,16 +3,75 @@
 // CalendarModel: the application's single state object, a core and the
 // sections it owns.
 //
-// The core keeps state and marks: each part below names its file
-// (CalendarModel.cpp, CalendarModel+<part>.cpp). The sections each hold one
-// family's state and commands, are built on `ModelSection` and have a header
-// of their own (`<Section>.h`, with `<Section>.cpp` and `<Section>+<part>.cpp`)
-// in their family's folder under src/model/. docs/architecture.md lists every
-// section with its accessor and subsystem, its floor, and how tracked
-// properties, derived values and the type-wide values (first weekday, event
-// text size, pure-black ground) work. The core builds the sections by floor,
-// lowest first (the member list at the end of this class), and hands each the
-// sections it calls; the commands that drive several sections are theirs.
+// The core keeps state and marks. Its parts, in the order of this header (each
+// names its file, CalendarModel.cpp or CalendarModel+<part>.cpp):
+//   Observation: Changes, observe, deliverChanges               CalendarModel.cpp
+//   Construction, the hosts, statics, timers                    CalendarModel.cpp
+//   The sections' accessors (the list below)
+//   Start-up in its fixed order, launch state, minute timer     CalendarModel+Launch.cpp
+//   Session and connection: the server, switching, signing out  CalendarModel+Session.cpp
+//   Navigation state and `go`, the title and the text keys      CalendarModel+Navigation.cpp
+//   Width classes, the sidebar and editor docking               CalendarModel+Width.cpp
+//   The sheet and full-screen pages shown, toasts, tips, the    CalendarModel+Sheets.cpp
+//   error line, the addresses handed to the browser
+//   Server data: the overview, events and layers                CalendarModel+Structures.cpp
+//   The lookups of loaded events, the events by event id, the   CalendarModel+EventLookups.cpp
+//   writes of the loaded lists in place
+//   Visible events and the layers drawn                         CalendarModel+VisibleEvents.cpp
+//   Loading and refresh:
+//     load state                                                CalendarModel.cpp
+//     the laid-out days and the load window                     CalendarModel+LoadWindow.cpp
+//     the full load and the overview read                       CalendarModel+Loading.cpp
+//     reloads: at once, debounced, forced, the user's refresh   CalendarModel+Reload.cpp
+//     the view reload, merged into the loaded range (ViewMerge) CalendarModel+ViewReload.cpp
+//     the reload after edits reached the server                 CalendarModel+EditReload.cpp
+//
+// The sections each hold one family's state and commands, are built on
+// `ModelSection` and have a header of their own (`<Section>.h`, with
+// `<Section>.cpp` and `<Section>+<part>.cpp`) in their family's folder under
+// src/model/. In the order of the accessors:
+//   accessor             family/         class                      holds
+//   workspaces()         workspaces/     WorkspacesSection          workspaces and resources
+//   rangePanel()         range/          RangePanelSection          the range panel and the range text
+//   people()             people/         PeopleSection              people and sharing
+//   workbench()          overlay/        WorkbenchSection           workbench previews
+//   notifications()      notifications/  NotificationsSection       in-app notifications
+//   preferences()        preferences/    PreferencesSection         display preferences
+//   structures()         structures/     StructuresSection          structures, booking pages, their server data
+//   structureCommands()  structures/     StructureCommandsSection   structure and page commands
+//   structureSends()     structures/     StructureSendsSection      sending a structure's raw record
+//   settingsDrafts()     settings/       SettingsDraftsSection      the settings editor's drafts, leaving an editor
+//   reminders()          notifications/  RemindersSection           desktop reminders
+//   links()              notifications/  LinksSection               links of the "tolva" scheme
+//   monthView()          calendars/      MonthViewSection           the sidebar's mini month
+//   editState()          grid/           EditStateSection           what the editor edits, the selection
+//   pickedRanges()       grid/           PickedRangesSection        the picked items and ranges
+//   editCursor()         grid/           EditCursorSection          the edit cursor, the event clipboard
+//   gridDrafts()         grid/           GridDraftsSection          the new-event draft, quick entry
+//   gridEdits()          grid/           GridEditsSection           events and grid edits
+//   bookings()           bookings/       BookingsSection            bookings behind events, the own booking
+//   polls()              polls/          PollsSection               polls and the poll draft
+//   accounts()           accounts/       AccountsSection            Google, iCloud, the video call, the account
+//   serverAdmin()        accounts/       ServerAdminSection         the server's administration
+//   reach()              reach/          ReachSection               the edits-off gate, the Google check
+//   eventDetails()       details/        EventDetailsSection        event details outside the full load
+//   offlineStart()       reach/          OfflineStartSection        working from the kept answers
+//   avoidOverlap()       preferences/    AvoidOverlapSection        the account-wide avoid-overlap setting
+//   overlay()            overlay/        OverlaySection             the availability overlay and picks
+//   peeks()              overlay/        PeeksSection               peeks and page previews
+//   calendars()          calendars/      CalendarsSection           the calendar list and choice
+//   undoHistory()        undo/           UndoSection                undo and redo, the undo steps
+//   editQueue()          queue/          EditQueueSection           sending, settling, the outbox
+//   liveUpdates()        live/           LiveSection                the live stream and change feed
+//   imports()            calendars/      ImportSection              calendar files, invitations, subscriptions
+//   navigation()         navigation/     NavigationSection          commands over screens, modes and days
+//
+// docs/architecture.md lists every section with its subsystem in full, its
+// floor, and how tracked properties, derived values and the type-wide values
+// (first weekday, event text size, pure-black ground) work. The core builds
+// the sections by floor, lowest first (the member list at the end of this
+// class), and hands each the sections it calls; the commands that drive
+// several sections are theirs.
 
 #include "base/Calendar.h"
 #include "base/Clock.h"

@@ -4,6 +4,7 @@
 // first failure aborts the others, and is the one the run reports (not the
 // cancellations it caused).
 
+#include "model/core/Tried.h"
 #include "net/AdminAPI.h"
 
 #include <QCoroTask>
@@ -30,16 +31,13 @@ public:
     /// counts) and aborts the rest.
     template <typename T> static QCoro::Task<T> guarded(QCoro::Task<T> request, std::shared_ptr<LoadFanout> run)
     {
-        std::exception_ptr failure;
-        try {
-            co_return co_await std::move(request);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
+        QCoro::Task<Tried<T>> attempt = tried(std::move(request));
+        Tried<T> outcome = co_await std::move(attempt);
+        if (!outcome) {
+            run->fail(outcome.cause());
+            std::rethrow_exception(outcome.cause());
         }
-        run->fail(failure);
-        std::rethrow_exception(failure);
+        co_return std::move(*outcome);
     }
 
     /// Records a failure of the run and aborts the rest.
@@ -57,15 +55,3 @@ private:
     std::shared_ptr<AdminAPI::Cancel> m_cancel;
     std::exception_ptr m_first;
 };
-
-/// Awaits a request whose failure a run tolerates: none then.
-template <typename T> QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> request)
-{
-    try {
-        co_return co_await std::move(request);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
-    co_return std::nullopt;
-}

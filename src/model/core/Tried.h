@@ -10,13 +10,17 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
-/// What came of a call awaited under a scope (`tried`): its answer, or the
-/// text the user is told of its failure. Holds exactly one of the two.
+/// What came of an awaited call (`tried`): its answer, or the text the user
+/// is told of its failure and what it threw. Holds exactly one of the two.
 template <typename T> class Tried {
 public:
-    static Tried answered(T value) { return Tried(std::move(value), {}); }
-    static Tried failed(QString text) { return Tried(std::nullopt, std::move(text)); }
+    static Tried answered(T value) { return Tried(std::move(value), {}, {}); }
+    static Tried failed(QString text, std::exception_ptr cause = {})
+    {
+        return Tried(std::nullopt, std::move(text), std::move(cause));
+    }
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -29,74 +33,98 @@ public:
     std::optional<T> take() && { return std::move(m_value); }
     /// What the user is told of the failure; empty when `ok()`.
     const QString& failure() const { return m_failure; }
+    /// What the failed call threw, for a caller that hands it on; none when
+    /// `ok()` or when made from a text alone.
+    const std::exception_ptr& cause() const { return m_cause; }
 
 private:
-    Tried(std::optional<T> value, QString failure)
+    Tried(std::optional<T> value, QString failure, std::exception_ptr cause)
         : m_value(std::move(value))
         , m_failure(std::move(failure))
+        , m_cause(std::move(cause))
     {
     }
     std::optional<T> m_value;
     QString m_failure;
+    std::exception_ptr m_cause;
 };
 
 template <> class Tried<void> {
 public:
-    static Tried answered() { return Tried({}); }
-    static Tried failed(QString text) { return Tried(std::move(text)); }
+    static Tried answered() { return Tried({}, {}); }
+    static Tried failed(QString text, std::exception_ptr cause = {})
+    {
+        return Tried(std::move(text), std::move(cause));
+    }
 
     bool ok() const { return m_failure.isEmpty(); }
     explicit operator bool() const { return ok(); }
     const QString& failure() const { return m_failure; }
+    const std::exception_ptr& cause() const { return m_cause; }
 
 private:
-    explicit Tried(QString failure)
+    Tried(QString failure, std::exception_ptr cause)
         : m_failure(std::move(failure))
+        , m_cause(std::move(cause))
     {
     }
     QString m_failure;
+    std::exception_ptr m_cause;
 };
 
-/// Awaits `call`, a request of `begun`'s server or work done for it, and
-/// says what came of it. A failure becomes the text the user is told of it
-/// (`CalendarModel::failureText`; one that says nothing still says "The
-/// request failed."). `ScopeEnded` goes through, and so does a scope that
-/// ended while the call was out, answer or failure alike: what follows the
-/// await runs only on the server the call began on. A caller that must tidy
-/// up when the scope ends (a form's busy state) catches `ScopeEnded` itself.
-template <typename T> QCoro::Task<Tried<T>> tried(ServerScope begun, QCoro::Task<T> call)
+/// Awaits `call` and says what came of it. A failure becomes the text the
+/// user is told of it (`CalendarModel::failureText`; one that says nothing
+/// still says "The request failed."). `ScopeEnded` goes through: this is the
+/// one place that lets it pass beside a catch-all, so no caller writes its
+/// own. Without a scope, for work done before a server has one (signing in);
+/// work of a server's goes through `tried(begun, call)`.
+template <typename T> QCoro::Task<Tried<T>> tried(QCoro::Task<T> call)
 {
     std::exception_ptr failure;
-    if constexpr (std::is_void_v<T>) {
-        try {
+    std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>> value;
+    try {
+        if constexpr (std::is_void_v<T>) {
             co_await std::move(call);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        begun.check();
-        if (failure) {
-            QString text = CalendarModel::failureText(failure);
-            co_return Tried<void>::failed(text.isEmpty() ? QStringLiteral("The request failed.") : std::move(text));
-        }
-        co_return Tried<void>::answered();
-    } else {
-        std::optional<T> value;
-        try {
+            value.emplace();
+        } else {
             value.emplace(co_await std::move(call));
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
         }
-        begun.check();
-        if (failure) {
-            QString text = CalendarModel::failureText(failure);
-            co_return Tried<T>::failed(text.isEmpty() ? QStringLiteral("The request failed.") : std::move(text));
-        }
-        co_return Tried<T>::answered(std::move(*value));
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (failure) {
+        QString text = CalendarModel::failureText(failure);
+        co_return Tried<T>::failed(text.isEmpty() ? QStringLiteral("The request failed.") : std::move(text), failure);
+    }
+    if constexpr (std::is_void_v<T>)
+        co_return Tried<void>::answered();
+    else
+        co_return Tried<T>::answered(std::move(*value));
+}
+
+/// Awaits `call`, a request of `begun`'s server or work done for it, and
+/// says what came of it, as `tried(call)`. `ScopeEnded` goes through, and so
+/// does a scope that ended while the call was out, answer or failure alike:
+/// what follows the await runs only on the server the call began on. A
+/// caller that must tidy up when the scope ends (a form's busy state)
+/// catches `ScopeEnded` itself.
+template <typename T> QCoro::Task<Tried<T>> tried(ServerScope begun, QCoro::Task<T> call)
+{
+    QCoro::Task<Tried<T>> attempt = tried(std::move(call));
+    Tried<T> outcome = co_await std::move(attempt);
+    begun.check();
+    co_return outcome;
+}
+
+/// Awaits a call whose failure the caller tolerates: its answer, none when it
+/// failed. `ScopeEnded` goes through, as with `tried`.
+template <typename T> QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> call)
+{
+    QCoro::Task<Tried<T>> attempt = tried(std::move(call));
+    Tried<T> outcome = co_await std::move(attempt);
+    co_return std::move(outcome).take();
 }
 
 /// As `tried`, and a failure is shown as the model's error (`setError`).

@@ -13,13 +13,9 @@ namespace {
 
 QCoro::Task<void> fetchDetailAhead(QPointer<CalendarModel> model, ServerScope begun, EventRef ref)
 {
-    std::optional<EventDetail> detail;
-    try {
-        detail = co_await begun.api().eventDetail(ref);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
+    const AdminAPI api = begun.api();
+    QCoro::Task<std::optional<EventDetail>> reading = orNone(api.eventDetail(ref));
+    const std::optional<EventDetail> detail = co_await std::move(reading);
     if (!model)
         co_return;
     model->eventDetails().detailAhead().remove(ref);

@@ -3,6 +3,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 #include "model/grid/DraftReading.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
@@ -109,15 +110,11 @@ void GridDraftsSection::followDraft(const QDateTime& start, const QDateTime& end
 
 QCoro::Task<std::optional<QString>> GridDraftsSection::lookUpPlace(QString query)
 {
-    std::optional<PlaceSearch::Place> place;
-    try {
-        place = co_await PlaceSearch::shared().search(query);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return std::nullopt; // a failed search answers nothing, and says nothing
-    }
-    if (!place)
+    // A failed search answers nothing, and says nothing.
+    QCoro::Task<std::optional<std::optional<PlaceSearch::Place>>> searching
+        = orNone(PlaceSearch::shared().search(query));
+    const std::optional<std::optional<PlaceSearch::Place>> place = co_await std::move(searching);
+    if (!place || !*place)
         co_return std::nullopt;
-    co_return PlaceSearch::describe(*place, query);
+    co_return PlaceSearch::describe(**place, query);
 }

@@ -1,5 +1,7 @@
 #include "model/grid/PlaceSuggestions.h"
 
+#include "model/core/Tried.h"
+
 #include <QTextBoundaryFinder>
 
 using namespace Qt::StringLiterals;
@@ -59,15 +61,13 @@ QCoro::Task<void> PlaceSuggestions::lookUp(QString query, quint64 generation)
 {
     const std::weak_ptr<int> alive = m_alive;
     std::optional<QList<Place>> found;
-    try {
-        const QList<PlaceSearch::Place> answered = co_await PlaceSearch::shared().suggest(query, limit);
+    QCoro::Task<std::optional<QList<PlaceSearch::Place>>> suggesting
+        = orNone(PlaceSearch::shared().suggest(query, limit));
+    if (const std::optional<QList<PlaceSearch::Place>> answered = co_await std::move(suggesting)) {
         QList<Place> places;
-        for (const PlaceSearch::Place& place : answered)
+        for (const PlaceSearch::Place& place : *answered)
             places.append(from(place));
         found = places.mid(0, limit);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
     }
     if (alive.expired())
         co_return;

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/LaterTypes.h"
+#include "model/core/Tried.h"
 #include "model/notifications/DeviceNotifications.h"
 
 #include <QCoreApplication>
@@ -173,30 +174,35 @@ QCoro::Task<void> NotificationFeed::load(bool refresh)
         co_return;
     const AdminAPI api = *m_api;
     const QPointer<NotificationFeed> self = this;
-    std::exception_ptr failure;
-    try {
-        const AdminAPI::NotificationList list = co_await api.notifications(std::nullopt, std::nullopt, false, refresh);
-        if (!self)
-            co_return;
-        take(list);
-        co_await DeviceNotifications::shared().feedRead(m_items, Account::of(api.origin, api.key));
-        // Posting to the desktop waits on the notification centre: a scope
-        // that ended meanwhile is told to the caller, which must not go on
-        // to act on the next server or account.
-        if (api.gate)
-            api.gate->check();
-        co_return;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // Only the server's own "not found" for the list means it has none; a
     // message that merely mentions 404 is any other failure.
-    if (self && isNotFound(failure) && m_available) {
-        m_available = false;
-        changed();
+    const auto failed = [&](const std::exception_ptr& failure) {
+        if (self && isNotFound(failure) && m_available) {
+            m_available = false;
+            changed();
+        }
+    };
+    QCoro::Task<Tried<AdminAPI::NotificationList>> reading
+        = tried(api.notifications(std::nullopt, std::nullopt, false, refresh));
+    const Tried<AdminAPI::NotificationList> list = co_await std::move(reading);
+    if (!list) {
+        failed(list.cause());
+        co_return;
     }
+    if (!self)
+        co_return;
+    take(*list);
+    QCoro::Task<Tried<void>> posting
+        = tried(DeviceNotifications::shared().feedRead(m_items, Account::of(api.origin, api.key)));
+    if (const Tried<void> posted = co_await std::move(posting); !posted) {
+        failed(posted.cause());
+        co_return;
+    }
+    // Posting to the desktop waits on the notification centre: a scope
+    // that ended meanwhile is told to the caller, which must not go on
+    // to act on the next server or account.
+    if (api.gate)
+        api.gate->check();
 }
 
 void NotificationFeed::take(const AdminAPI::NotificationList& list)
@@ -280,16 +286,10 @@ void NotificationFeed::send(std::function<QCoro::Task<void>(AdminAPI)> operation
     const QPointer<NotificationFeed> self = this;
     [](QPointer<NotificationFeed> self, AdminAPI api,
         std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
-        bool failed = false;
-        try {
-            co_await operation(api);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failed = true;
-        }
+        QCoro::Task<Tried<void>> attempt = tried(operation(api));
+        const Tried<void> done = co_await std::move(attempt);
         // The server's list replaces the local change it refused.
-        if (failed && self)
+        if (!done && self)
             co_await self->load(false);
     }(self, api, std::move(operation));
 }
@@ -309,18 +309,12 @@ QCoro::Task<bool> NotificationFeed::answer(AppNotification notification, Notific
     m_answering.insert(id);
     changed();
 
-    std::optional<QString> failure;
-    try {
-        co_await api.answer(notification, answer);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
-    }
+    QCoro::Task<Tried<bool>> answering = tried(api.answer(notification, answer));
+    const Tried<bool> answered = co_await std::move(answering);
     if (!self)
         co_return false;
-    if (failure) {
-        m_error = failure;
+    if (!answered) {
+        m_error = answered.failure();
         m_answering.remove(id);
         changed();
         co_return false;

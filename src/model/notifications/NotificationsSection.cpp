@@ -3,6 +3,7 @@
 #include "model/bookings/BookingsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
 #include "model/polls/PollsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 
@@ -77,21 +78,17 @@ QCoro::Task<void> NotificationsSection::loadNotifiedBookings()
             continue;
         if (storeBooking(m_workspaces.bookings(), *notification.resourceId, *notification.bookingId))
             continue;
-        try {
-            const AdminAPI::ResourceBookingDetail detail
-                = co_await api.resourceBookingDetail(*notification.bookingId, *notification.resourceId);
-            if (!self)
-                co_return;
-            // A late answer of another server's booking is dropped.
-            if (!core().connection() || core().scope().api().origin != api.origin)
-                break;
-            setBooking(detail.booking);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            if (!self)
-                co_return;
-        }
+        QCoro::Task<std::optional<AdminAPI::ResourceBookingDetail>> reading
+            = orNone(api.resourceBookingDetail(*notification.bookingId, *notification.resourceId));
+        const std::optional<AdminAPI::ResourceBookingDetail> detail = co_await std::move(reading);
+        if (!self)
+            co_return;
+        if (!detail)
+            continue;
+        // A late answer of another server's booking is dropped.
+        if (!core().connection() || core().scope().api().origin != api.origin)
+            break;
+        setBooking(detail->booking);
     }
     m_fetchingNotifiedBookings = false;
 }

@@ -6,6 +6,7 @@
 #include "model/core/CalendarModel.h"
 
 #include "model/core/ClockSleep.h"
+#include "model/core/Tried.h"
 #include "model/notifications/DeviceNotifications.h"
 
 #include <QPointer>
@@ -66,15 +67,12 @@ QCoro::Task<void> RemindersSection::rebuildReminders(ModelTask task, AdminAPI ap
     const QDateTime now = Clock::shared().now();
     const QString from = CalendarModel::dayKey(now);
     const QString to = CalendarModel::dayKey(now.toLocalTime().addDays(remindersDays));
-    QList<CalendarEvent> events;
-    try {
-        events = co_await api.events(from, to);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        // The reminders scheduled before stay as they were.
+    QCoro::Task<std::optional<QList<CalendarEvent>>> reading = orNone(api.events(from, to));
+    std::optional<QList<CalendarEvent>> read = co_await std::move(reading);
+    // Unread, the reminders scheduled before stay as they were.
+    if (!read)
         co_return;
-    }
+    QList<CalendarEvent> events = std::move(*read);
     if (!self || task.isCancelled())
         co_return;
     QList<TolvaNotify::ReminderEvent> wanted;

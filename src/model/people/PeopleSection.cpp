@@ -129,15 +129,10 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
         // switch too, by the account's own session only.
         const QPointer<CalendarModel> model(begun.model());
         const AdminAPI saver = api.outlivingScope();
-        std::optional<PeopleSharing> answer;
-        std::exception_ptr failure;
-        try {
-            answer = co_await saver.putPeopleSharing(sent);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        QCoro::Task<Tried<PeopleSharing>> saving = tried(saver.putPeopleSharing(sent));
+        Tried<PeopleSharing> saved = co_await std::move(saving);
+        const std::exception_ptr failure = saved.cause();
+        const std::optional<PeopleSharing> answer = std::move(saved).take();
         if (!model)
             co_return;
         if (begun.ended()) {

@@ -1,5 +1,6 @@
 #include "model/people/PeopleStore.h"
 
+#include "model/core/Tried.h"
 #include "model/workspaces/WorkspaceStore.h"
 
 #include <QCollator>
@@ -410,27 +411,20 @@ QCoro::Task<void> PeopleStore::load(AdminAPI api, bool sharing)
 {
     const std::weak_ptr<int> alive = m_alive;
     const quint64 token = ++m_generation;
-    PeopleList list;
-    try {
-        list = co_await api.people();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    QCoro::Task<std::optional<PeopleList>> listing = orNone(api.people());
+    const std::optional<PeopleList> listed = co_await std::move(listing);
+    if (!listed)
         co_return;
-    }
+    const PeopleList& list = *listed;
     if (alive.expired() || m_generation != token)
         co_return;
     apply(list);
     if (!sharing && m_sharing)
         co_return;
-    std::optional<PeopleSharing> answer;
-    try {
-        answer = co_await api.peopleSharing();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    QCoro::Task<std::optional<PeopleSharing>> reading = orNone(api.peopleSharing());
+    const std::optional<PeopleSharing> answer = co_await std::move(reading);
+    if (!answer)
         co_return;
-    }
     // An answer of an older load, or of the connection before a reset, is dropped.
     if (alive.expired() || m_generation != token)
         co_return;
@@ -451,14 +445,11 @@ QCoro::Task<void> PeopleStore::loadSpans(AdminAPI api, QDateTime from, QDateTime
     if (ids.isEmpty())
         co_return;
     const quint64 token = ++m_spanGeneration;
-    AdminAPI::PeopleSpans answer;
-    try {
-        answer = co_await api.peopleAvailability(ids, kind, from, to);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    QCoro::Task<std::optional<AdminAPI::PeopleSpans>> reading = orNone(api.peopleAvailability(ids, kind, from, to));
+    const std::optional<AdminAPI::PeopleSpans> answered = co_await std::move(reading);
+    if (!answered)
         co_return;
-    }
+    const AdminAPI::PeopleSpans& answer = *answered;
     if (alive.expired() || m_spanGeneration != token)
         co_return;
     QHash<QString, QList<Span>> spans = stale ? QHash<QString, QList<Span>>() : m_spans;

@@ -6,6 +6,7 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructureCommandsSection.h"
 #include "model/structures/StructuresSection.h"
@@ -71,14 +72,9 @@ QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(ServerScope begun)
     m_avoidSaving = true;
     while (alive && m_avoidWanted) {
         const StructureSettings::CalendarIds value = *std::exchange(m_avoidWanted, std::nullopt);
-        std::exception_ptr failure;
-        try {
-            co_await api.saveAvoidOverlap(value);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        QCoro::Task<Tried<void>> saving = tried(api.saveAvoidOverlap(value));
+        const Tried<void> saved = co_await std::move(saving);
+        const std::exception_ptr failure = saved.cause();
         if (!alive)
             co_return;
         if (begun.ended()) {
@@ -116,14 +112,11 @@ void AvoidOverlapSection::savedAfterLeaving(const ServerScope& again, const std:
 QCoro::Task<void> AvoidOverlapSection::read(AdminAPI api)
 {
     QPointer<CalendarModel> alive(&core());
-    StructureSettings::CalendarIds remote;
-    try {
-        remote = co_await api.avoidOverlap();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    QCoro::Task<std::optional<StructureSettings::CalendarIds>> reading = orNone(api.avoidOverlap());
+    const std::optional<StructureSettings::CalendarIds> read = co_await std::move(reading);
+    if (!read)
         co_return;
-    }
+    const StructureSettings::CalendarIds& remote = *read;
     // While a save is on its way the choice being saved stays shown; another
     // server's setting never shows in this session.
     if (!alive || m_avoidSaving || !core().connection() || core().connection()->origin != api.origin)

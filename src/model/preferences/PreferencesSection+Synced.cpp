@@ -4,6 +4,7 @@
 
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
 
 #include <QJsonDocument>
 
@@ -280,14 +281,11 @@ QCoro::Task<void> PreferencesSection::readDisplayPrefs(AdminAPI api)
         displayPrefsChanged();
         co_return;
     }
-    std::optional<DisplayPrefs> remote;
-    try {
-        remote = co_await api.displayPrefs();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    QCoro::Task<Tried<std::optional<DisplayPrefs>>> reading = tried(api.displayPrefs());
+    const Tried<std::optional<DisplayPrefs>> read = co_await std::move(reading);
+    if (!read)
         co_return;
-    }
+    const std::optional<DisplayPrefs>& remote = *read;
     // Another account's values never apply to this one's session.
     if (!alive || !core().connection() || core().connection()->origin != api.origin
         || core().connection()->key != api.key)

@@ -33,16 +33,14 @@ QCoro::Task<void> askFreeInTurn(AdminAPI api, std::shared_ptr<FreeResourceSearch
 {
     while (!search->queue.isEmpty() && !cancel->cancelled()) {
         const QString id = search->queue.takeFirst();
-        try {
-            const ResourceAvailability answer = co_await api.resourceAvailability(id, from, to);
-            search->answered.insert(id);
-            if (RangePanelSection::coversRange(answer.free, range))
-                search->free.insert(id);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // Not answered: the resource stays unknown and is asked again next time.
-        }
+        QCoro::Task<std::optional<ResourceAvailability>> reading = orNone(api.resourceAvailability(id, from, to));
+        const std::optional<ResourceAvailability> answer = co_await std::move(reading);
+        // Not answered: the resource stays unknown and is asked again next time.
+        if (!answer)
+            continue;
+        search->answered.insert(id);
+        if (RangePanelSection::coversRange(answer->free, range))
+            search->free.insert(id);
     }
 }
 

@@ -35,17 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace offlineRead {
 
-template <typename T> QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> task)
-{
-    try {
-        co_return co_await std::move(task);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return std::nullopt;
-    }
-}
-
 // Where the year read's mark of `account` is kept, and where it may lie too:
 // under the key's own identity, where a read that ended after the server
 // named the user wrote it before.
@@ -75,22 +64,15 @@ std::optional<QDateTime> yearReadAt(const Account& account, const QString& key)
 QCoro::Task<void> readYear(ServerScope begun, AdminAPI api, QList<YearAhead::Days> pieces, QStringList ids)
 {
     for (const auto& [from, to] : std::as_const(pieces)) {
-        try {
-            co_await api.events(from, to);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
+        QCoro::Task<std::optional<QList<CalendarEvent>>> reading = orNone(api.events(from, to));
+        if (const std::optional<QList<CalendarEvent>> read = co_await std::move(reading); !read)
             co_return;
-        }
     }
+    // A layer that fails to read leaves the others to read on.
     for (const QString& id : std::as_const(ids)) {
         for (const auto& [from, to] : std::as_const(pieces)) {
-            try {
-                co_await api.listings(id, from, to, std::nullopt);
-            } catch (const ScopeEnded&) {
-                throw;
-            } catch (...) {
-            }
+            auto reading = orNone(api.listings(id, from, to, std::nullopt));
+            co_await std::move(reading);
         }
     }
     const std::optional<Account> account = begun.account();
@@ -183,28 +165,24 @@ QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> rang
         co_return;
     QPointer<CalendarModel> self(&model);
     const auto on = [&] { return !begun.ended(); };
-    try {
-        co_await model.loadOverview(kept);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    QCoro::Task<Tried<void>> overview = tried(model.loadOverview(kept));
+    if (const Tried<void> read = co_await std::move(overview); !read)
         co_return;
-    }
     if (!on())
         co_return;
-    if (const std::optional<QList<CalendarInfo>> infos = co_await offlineRead::orNone(kept.calendars()); on() && infos)
+    if (const std::optional<QList<CalendarInfo>> infos = co_await orNone(kept.calendars()); on() && infos)
         m_calendars.setCalendarInfos(*infos);
     if (!on())
         co_return;
-    if (const std::optional<QStringList> order = co_await offlineRead::orNone(kept.structuresOrder()); on() && order)
+    if (const std::optional<QStringList> order = co_await orNone(kept.structuresOrder()); on() && order)
         m_structures.setOrder(*order);
     if (!on())
         co_return;
-    if (const std::optional<QList<Poll>> polls = co_await offlineRead::orNone(kept.polls()); on() && polls)
+    if (const std::optional<QList<Poll>> polls = co_await orNone(kept.polls()); on() && polls)
         m_polls.setPolls(*polls);
     if (!on())
         co_return;
-    if (const std::optional<QStringList> links = co_await offlineRead::orNone(kept.linksOrder()); on() && links)
+    if (const std::optional<QStringList> links = co_await orNone(kept.linksOrder()); on() && links)
         m_structures.setLinksOrder(*links);
     if (!on())
         co_return;
@@ -223,8 +201,7 @@ QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> rang
             events.clear();
         }
     } else {
-        events
-            = (co_await offlineRead::orNone(kept.events(range.first, range.second))).value_or(QList<CalendarEvent>());
+        events = (co_await orNone(kept.events(range.first, range.second))).value_or(QList<CalendarEvent>());
     }
     if (!on())
         co_return;
@@ -234,7 +211,7 @@ QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> rang
         if (structure.status != u"live"_s)
             continue;
         const std::optional<Listings> listings
-            = co_await offlineRead::orNone(kept.listings(structure.id, range.first, range.second, std::nullopt));
+            = co_await orNone(kept.listings(structure.id, range.first, range.second, std::nullopt));
         if (!on())
             co_return;
         if (listings)

@@ -1,6 +1,7 @@
 #include "model/workspaces/WorkspaceStore.h"
 
 #include "base/BlankText.h"
+#include "model/core/Tried.h"
 
 #include "net/APIError.h"
 
@@ -101,13 +102,9 @@ std::optional<int> score(const QString& word, const SearchText& text)
 QCoro::Task<std::optional<ResourceAvailability>> availabilityOrNone(
     AdminAPI api, QString id, WorkspaceStore::Range range)
 {
-    try {
-        co_return co_await api.resourceAvailability(id, range.first, range.second);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return std::nullopt;
-    }
+    QCoro::Task<std::optional<ResourceAvailability>> reading
+        = orNone(api.resourceAvailability(id, range.first, range.second));
+    co_return co_await std::move(reading);
 }
 
 } // namespace
@@ -644,14 +641,10 @@ QCoro::Task<void> WorkspaceStore::loadMembers(AdminAPI api, QString workspaceId,
 {
     const std::weak_ptr<int> alive = m_alive;
     const quint64 era = m_era;
-    std::optional<Membership> answer;
-    try {
-        answer = co_await api.membership(workspaceId, resourceId);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    QCoro::Task<std::optional<Membership>> reading = orNone(api.membership(workspaceId, resourceId));
+    const std::optional<Membership> answer = co_await std::move(reading);
+    if (!answer)
         co_return;
-    }
     // Another connection's members never reach this one's store.
     if (alive.expired() || m_era != era)
         co_return;

@@ -208,9 +208,9 @@ private Q_SLOTS:
         model.workspaces().setWorkspaces(
             { workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room 4"_s) }) });
         type(*card, { u"lunch at Cafe Luna"_s });
-        const quint64 started = card->placeLookups();
         type(*card, { u"lunch at Room 4"_s });
-        QCOMPARE(card->placeLookups(), started);
+        // Had the resource's place started a lookup of its own, that one would
+        // have ended the wait for "Cafe Luna" and searched "Room 4" instead.
         pass(600ms);
         QCOMPARE(m_places.queries, QStringList { u"Cafe Luna"_s });
     }

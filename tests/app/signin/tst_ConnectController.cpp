@@ -185,16 +185,26 @@ private Q_SLOTS:
         QVERIFY(!m_model->connection());
     }
 
+    // A refusal that says nothing still shows as a failure.
+    void otherRefusalsStayOnTheStep_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("told") << u"Wrong password."_s << u"Wrong password."_s;
+        QTest::addRow("blank") << QString() << u"The request failed."_s;
+    }
     void otherRefusalsStayOnTheStep()
     {
-        m_server.on(u"POST"_s, kLogin, FakeServer::Reply::error(401, u"Wrong password."_s));
+        QFETCH(QString, message);
+        QFETCH(QString, error);
+        m_server.on(u"POST"_s, kLogin, FakeServer::Reply::error(401, message));
         showAt(m_server);
         m_controller->setLogin(u"ann"_s);
         m_controller->setPassword(u"pw"_s);
         m_controller->logIn();
         QVERIFY(waitFor([&] { return !m_controller->state().checking; }));
         QCOMPARE(m_controller->state().step, ConnectStep(SignIn {}));
-        QCOMPARE(m_controller->state().error, std::optional<QString>(u"Wrong password."_s));
+        QCOMPARE(m_controller->state().error, std::optional<QString>(error));
         QVERIFY(m_server.requestsTo(kOverview).isEmpty());
     }
 
