@@ -51,6 +51,20 @@ private:
     QDBusConnection clientBus() const { return QDBusConnection(u"client"_s); }
     QString pendingFile() const { return m_dir.filePath(u"run%1/reminders.json"_s.arg(m_run)); }
 
+    /// "Standup" (cal1/e1), a quarter of an hour from an hour on, with
+    /// reminders the given minutes before.
+    TolvaNotify::ReminderEvent standupInAnHour(const QList<qint64>& reminders) const
+    {
+        TolvaNotify::ReminderEvent event;
+        event.calendarId = u"cal1"_s;
+        event.eventId = u"e1"_s;
+        event.title = u"Standup"_s;
+        event.start = m_clock->now().addSecs(3600);
+        event.end = event.start.addSecs(900);
+        event.reminders = reminders;
+        return event;
+    }
+
     std::unique_ptr<FreedesktopNotificationCenter> makeCenter()
     {
         auto center = std::make_unique<FreedesktopNotificationCenter>(clientBus(), pendingFile(), *m_clock);
@@ -242,13 +256,7 @@ private Q_SLOTS:
     void remindersWaitForTheirTime()
     {
         auto center = makeCenter();
-        TolvaNotify::ReminderEvent event;
-        event.calendarId = u"cal1"_s;
-        event.eventId = u"e1"_s;
-        event.title = u"Standup"_s;
-        event.start = m_clock->now().addSecs(3600);
-        event.end = event.start.addSecs(900);
-        event.reminders = QList<qint64> { 10, 30 };
+        const TolvaNotify::ReminderEvent event = standupInAnHour({ 10, 30 });
         const QString prefix = TolvaNotify::reminderPrefix(std::nullopt);
         QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({ event }, m_clock->now(), *center, prefix)), 2);
         QVERIFY(m_service->shown.isEmpty());
@@ -293,13 +301,7 @@ private Q_SLOTS:
         const auto uninstall = qScopeGuard([] { Clock::install(nullptr); });
         FreedesktopNotificationCenter center(clientBus(), pendingFile());
         TolvaNotify::registerCategories(center);
-        TolvaNotify::ReminderEvent event;
-        event.calendarId = u"cal1"_s;
-        event.eventId = u"e1"_s;
-        event.title = u"Standup"_s;
-        event.start = m_clock->now().addSecs(3600);
-        event.end = event.start.addSecs(900);
-        event.reminders = QList<qint64> { 30 };
+        const TolvaNotify::ReminderEvent event = standupInAnHour({ 30 });
         const QString prefix = TolvaNotify::reminderPrefix(std::nullopt);
         QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({ event }, m_clock->now(), center, prefix)), 1);
         QCoreApplication::processEvents();
@@ -328,13 +330,7 @@ private Q_SLOTS:
         auto center = makeCenter();
         QCOMPARE(modeOf(pendingFile()), 0600);
 
-        TolvaNotify::ReminderEvent event;
-        event.calendarId = u"cal1"_s;
-        event.eventId = u"e1"_s;
-        event.title = u"Standup"_s;
-        event.start = m_clock->now().addSecs(3600);
-        event.end = event.start.addSecs(900);
-        event.reminders = QList<qint64> { 10 };
+        const TolvaNotify::ReminderEvent event = standupInAnHour({ 10 });
         const QString prefix = TolvaNotify::reminderPrefix(std::nullopt);
         // Written new, in a folder made for it.
         QVERIFY(QFile::remove(pendingFile()));

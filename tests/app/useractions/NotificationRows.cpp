@@ -104,6 +104,20 @@ namespace notificationrows {
                             QString::fromLatin1(QUrl::toPercentEncoding(account))));
     }
 
+    /// The demo's notifications afresh, with an unread "n-moved" first: an
+    /// event of another's moved to `start`; the model reads the list again.
+    void addMovedNotification(Scene& s, const QDateTime& start)
+    {
+        s.demo->resetNotifications();
+        QList<QJsonObject> list = s.demo->notificationServer().notifications();
+        list.prepend(QJsonObject { { u"id"_s, u"n-moved"_s }, { u"kind"_s, u"event.changed"_s },
+            { u"title"_s, u"Ana Lima moved the roadmap review"_s }, { u"body"_s, u"Two weeks on, 10:00"_s },
+            { u"start"_s, start.toUTC().toString(Qt::ISODate) },
+            { u"createdAt"_s, Clock::shared().now().addSecs(-90).toString(Qt::ISODate) } });
+        s.demo->notificationServer().setNotifications(list);
+        s.model().notifications().load(false);
+    }
+
 } // namespace notificationrows
 
 void addNotificationRows(const Row& row)
@@ -229,15 +243,8 @@ void addNotificationRows(const Row& row)
         "open a notification from the list",
         [](Scene& s) {
             closeList(s);
-            s.demo->resetNotifications();
             const QDateTime start(s.tuesday.addDays(14), QTime(10, 0));
-            QList<QJsonObject> list = s.demo->notificationServer().notifications();
-            list.prepend(QJsonObject { { u"id"_s, u"n-moved"_s }, { u"kind"_s, u"event.changed"_s },
-                { u"title"_s, u"Ana Lima moved the roadmap review"_s }, { u"body"_s, u"Two weeks on, 10:00"_s },
-                { u"start"_s, start.toUTC().toString(Qt::ISODate) },
-                { u"createdAt"_s, Clock::shared().now().addSecs(-90).toString(Qt::ISODate) } });
-            s.demo->notificationServer().setNotifications(list);
-            s.model().notifications().load(false);
+            addMovedNotification(s, start);
             QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (4 unread)"_s, 10'000);
             openLoaded(s, u"n-moved"_s);
             NotificationRow* moved = shownList(s)->row(u"n-moved"_s);
@@ -274,15 +281,8 @@ void addNotificationRows(const Row& row)
             closeList(s);
             s.model().go(QDateTime(s.tuesday, QTime(12, 0)));
             QTRY_COMPARE_WITH_TIMEOUT(s.shownFirst(), s.monday(), 5'000);
-            s.demo->resetNotifications();
             const QDateTime start(s.tuesday.addDays(14), QTime(10, 0));
-            QList<QJsonObject> list = s.demo->notificationServer().notifications();
-            list.prepend(QJsonObject { { u"id"_s, u"n-moved"_s }, { u"kind"_s, u"event.changed"_s },
-                { u"title"_s, u"Ana Lima moved the roadmap review"_s }, { u"body"_s, u"Two weeks on, 10:00"_s },
-                { u"start"_s, start.toUTC().toString(Qt::ISODate) },
-                { u"createdAt"_s, Clock::shared().now().addSecs(-90).toString(Qt::ISODate) } });
-            s.demo->notificationServer().setNotifications(list);
-            s.model().notifications().load(false);
+            addMovedNotification(s, start);
             QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (4 unread)"_s, 10'000);
             s.seen = { QString::number(s.server->requestsTo(kListRequests).size()) };
             s.app->open({ notifierLink(s, u"n-moved"_s, start, u"u:999999"_s) });
