@@ -155,11 +155,10 @@ QColor StructureRow::nameInk(bool dark, const Face& face) const
 
 QColor StructureRow::currentNameInk(const QColor& ink, const RGB& colour, bool dark, double opacity)
 {
-    const auto rgb = [](const QColor& c) { return RGB { c.redF(), c.greenF(), c.blueF() }; };
     const RGB under = colour.mixed(0.65, Theme::window(dark));
     const double alpha = ink.alphaF() * opacity;
     const double needed = alpha < 1 ? RGB::dimmedRatio : RGB::readableRatio;
-    return toColor(rgb(ink).readableOn(under, needed, alpha), ink.alphaF());
+    return toColor(toRGB(ink).readableOn(under, needed, alpha), ink.alphaF());
 }
 
 void StructureRow::paintOutline(QPainter& painter, const QRectF& whole, bool) const
