@@ -363,7 +363,7 @@ void StructureRow::fillMenu(QMenu* menu)
     auto* looks = new QActionGroup(menu);
     looks->setExclusive(true);
     const StructureDisplay chosen = m_model->preferences().display(id, m_model->structures().structure(id));
-    for (StructureDisplay display : allStructureDisplays()) {
+    for (StructureDisplay display : allCases<StructureDisplay>()) {
         QAction* action = menu->addAction(title(display), menu, [model, display, id] {
             if (model)
                 model->preferences().setDisplay(display, id, model->workspaces().marquees(id));
