@@ -37,6 +37,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -770,26 +771,30 @@ void BookingDetailView::write(Write write)
 QCoro::Task<void> BookingDetailView::runWrite(
     QPointer<BookingDetailView> view, ServerScope begun, Write write, std::function<void()> changed)
 {
-    try {
+    {
+        // The view is free again once the change and its re-read are done,
+        // and also when the scope ended meanwhile: then `ScopeEnded` goes on
+        // up and nothing below runs.
+        const auto freed = qScopeGuard([view] {
+            if (view)
+                view->setBusy(false);
+        });
         begun.check();
-        const Tried<void> outcome = co_await write(begun->bookings(), begun);
+        QCoro::Task<Tried<void>> call = write(begun->bookings(), begun);
+        const Tried<void> outcome = co_await std::move(call);
         if (view) {
             view->m_error = outcome ? std::nullopt : std::optional<QString>(outcome.failure());
             view->refresh();
-            co_await view->read();
+            QCoro::Task<void> reading = view->read();
+            co_await std::move(reading);
         }
-    } catch (const ScopeEnded&) {
-        // The booking was the ended scope's: the view is free, and nothing follows.
-        if (view)
-            view->setBusy(false);
-        throw;
     }
-    if (view)
-        view->setBusy(false);
     if (changed)
         changed();
-    if (CalendarModel* model = begun.model())
-        co_await begun.run(model->reload());
+    if (CalendarModel* model = begun.model()) {
+        QCoro::Task<void> reloading = begun.run(model->reload());
+        co_await std::move(reloading);
+    }
 }
 
 void BookingDetailView::confirm()
@@ -898,7 +903,11 @@ QCoro::Task<void> BookingDetailView::runCancel(QPointer<BookingDetailView> view,
         co_return;
     QList<ModalButton> buttons { ModalButton(u"Cancel"_s), ModalButton(title, ModalButtonKind::primary, true) };
     const std::optional<QString> message = notify ? std::nullopt : std::optional<QString>(u"They won’t be told."_s);
-    const std::optional<int> answer = co_await questions->ask(title + u"?"_s, std::nullopt, message, true, buttons);
+    // Named: GCC 12 destroys a temporary inside the await twice.
+    const QString heading = title + u"?"_s;
+    const std::optional<QString> subtitle;
+    auto asking = questions->ask(heading, subtitle, message, true, buttons);
+    const std::optional<int> answer = co_await asking;
     if (answer != 1 || !view)
         co_return;
     Write cancel;
@@ -918,7 +927,8 @@ QCoro::Task<void> BookingDetailView::runCancel(QPointer<BookingDetailView> view,
         };
     }
     view->setBusy(true);
-    co_await runWrite(view, begun, std::move(cancel), view->m_changed);
+    QCoro::Task<void> writing = runWrite(view, begun, std::move(cancel), view->m_changed);
+    co_await std::move(writing);
 }
 
 void BookingDetailView::deleteIt()
@@ -949,28 +959,29 @@ QCoro::Task<void> BookingDetailView::runDelete(
     view->setBusy(true);
     const std::function<void()> changed = view->m_changed;
     std::optional<Tried<void>> outcome;
-    try {
+    {
+        // The view is free again once the answer is in, and also when the
+        // scope ended meanwhile: then `ScopeEnded` goes on up.
+        const auto freed = qScopeGuard([view] {
+            if (view)
+                view->setBusy(false);
+        });
         QCoro::Task<Tried<void>> call = begun->bookings().deletePageBooking(begun, id, notify);
         outcome.emplace(co_await std::move(call));
-    } catch (const ScopeEnded&) {
-        if (view)
-            view->setBusy(false);
-        throw;
     }
     if (!*outcome) {
         if (view) {
             view->m_error = outcome->failure();
-            view->setBusy(false);
             view->refresh();
         }
         co_return;
     }
-    if (view)
-        view->setBusy(false);
     if (changed)
         changed();
     if (view)
         Q_EMIT view->dismissed();
-    if (CalendarModel* model = begun.model())
-        co_await begun.run(model->reload());
+    if (CalendarModel* model = begun.model()) {
+        QCoro::Task<void> reloading = begun.run(model->reload());
+        co_await std::move(reloading);
+    }
 }
