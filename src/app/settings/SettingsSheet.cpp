@@ -182,14 +182,16 @@ QCoro::Task<void> SettingsSheet::loadInviteCodes()
     }
     const ServerScope begun = m_model->scope();
     // A failed question leaves the sheet as it is.
-    const Tried<bool> admin = co_await begun->serverAdmin().isInstanceAdmin(begun);
+    QCoro::Task<Tried<bool>> asking = begun->serverAdmin().isInstanceAdmin(begun);
+    const Tried<bool> admin = co_await std::move(asking);
     if (!admin || !current())
         co_return;
     m_instanceAdmin = *admin;
     if (!*admin) {
         m_inviteCodes.clear();
     } else {
-        const Tried<QList<InviteCode>> codes = co_await begun->serverAdmin().inviteCodes(begun);
+        QCoro::Task<Tried<QList<InviteCode>>> reading = begun->serverAdmin().inviteCodes(begun);
+        const Tried<QList<InviteCode>> codes = co_await std::move(reading);
         if (!current())
             co_return;
         if (codes) {
