@@ -283,7 +283,7 @@ void SettingsSheet::addAppearance()
     QPointer<CalendarModel> guarded = m_model;
     auto* section = new EditorSection(u"Appearance"_s, true);
     QList<TolvaSegmented::Option> options;
-    for (AppAppearance appearance : allAppAppearances())
+    for (AppAppearance appearance : allCases<AppAppearance>())
         options.append({ toString(appearance), title(appearance) });
     QVariantList unavailable;
     if (appAppearance::darkOnly)
@@ -291,7 +291,7 @@ void SettingsSheet::addAppearance()
     auto* control = new TolvaSegmented(
         options, toString(appAppearance::effective(model.preferences().appearance())), false, 26, unavailable);
     connect(control, &TolvaSegmented::chosen, this, [guarded](const QVariant& value) {
-        if (const std::optional<AppAppearance> appearance = appAppearanceFromString(value.toString());
+        if (const std::optional<AppAppearance> appearance = fromString<AppAppearance>(value.toString());
             guarded && appearance)
             guarded->preferences().setAppearance(*appearance);
     });
