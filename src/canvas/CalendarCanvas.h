@@ -821,6 +821,52 @@ private:
     void layoutLiveDays();
     void slideSettled();
 
+    // +Press: a press in the order of its steps (pointerDown reads them top to bottom).
+    void recordPress(const PointerInput& input);
+    /// The clamped day and minute of the body under a view point.
+    Drag::DayMinute bodyStart(QPointF point, double dw) const;
+    /// Starts a range pick over held ranges; true when the press ends there.
+    bool startHeldRange(QPointF point, double dw);
+    /// Starts an Alt range pick; true when the press ends there.
+    bool startOptionRange(QPointF point);
+    /// Where a Ctrl press would start a range once the pointer moves.
+    std::optional<Drag::DayMinute> pressCommandStart(QPointF point, double dw) const;
+    /// A press on a stripe or an outline in the body focuses its structure.
+    void focusOnPress(QPointF point, double dw);
+    /// The slot drag of a press in booking mode, on a bookable slot only.
+    std::optional<Drag> slotDrag(const CanvasHit& found, QPointF point) const;
+    /// The gesture a press on `found` starts; none for a press that starts nothing.
+    std::optional<Drag> dragFor(const CanvasHit& found, const PointerInput& input, double dw, bool inBand) const;
+    Drag itemDrag(Drag drag, const CanvasHit::Item& hit, const PointerInput& input) const;
+    /// A Ctrl start becomes the drag's range once it moves, or the drag itself.
+    void closePress(const std::optional<Drag::DayMinute>& commandStart, QPointF point);
+
+    // +Drag: an update of the drag in the order of its steps (pointerDragged).
+    struct DragPoint;
+    /// The first move past the threshold: a Ctrl range replaces the drag, a strip becomes a resize or a move.
+    void convertOnFirstMove();
+    DragPoint dragPoint(QPointF point, bool fine) const;
+    /// Updates the drag by its kind for the pointer at `point`.
+    void followPointer(Drag& drag, const DragPoint& point);
+    void dragMove(Drag& drag, const DragPoint& point) const;
+    void dragResize(Drag& drag, const DragPoint& point) const;
+    void dragDraw(Drag& drag, const DragPoint& point);
+    void dragStrip(Drag& drag, const DragPoint& point);
+    void dragAllDay(Drag& drag, const DragPoint& point) const;
+    /// A drag that changed ticks, reports its live place and is drawn again.
+    void showDragChange(const Drag& drag, const Drag& before);
+
+    // +Release: the end of a press in the order of its steps (pointerUp).
+    /// A range picked while the days page: the page settles first and the drag follows it.
+    void settleRangeSnap(QPointF point);
+    /// The one change a finished gesture makes, by its kind.
+    void release(const Drag& drag);
+    void releaseTimed(const Drag& drag, const GridItem& item);
+    void releaseMoved(const Drag& drag, const GridItem& item, const Drag::Place& live);
+    void releaseAllDay(const Drag& drag, const AllDayItem& item);
+    void releaseDraw(const Drag& drag);
+    void releaseAllDayDraw(const Drag& drag);
+
     // +Held
     void layoutDrag();
     void reportBody();
