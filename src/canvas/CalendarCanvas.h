@@ -922,6 +922,26 @@ private:
     static int corners(bool top, bool bottom);
     /// A bold white title over a small white time line.
     static RichText twoLineLabel(const QString& title, const QString& time);
+    // The steps of layoutStripes, in their order: the pass begins (lit
+    // stripes, live stripes, spares, wide tracks), the tracks and then the
+    // open spans are laid out, the vanished stripes pruned and the lane
+    // panels placed.
+    struct StripePass;
+    void beginStripePass(StripePass& pass, bool dark);
+    /// Out of scope, or out of the days laid out with a layer already.
+    bool skipStripe(const GridStripe& stripe) const;
+    /// The stripe's pooled layer, a spare of its group, or a new one.
+    std::shared_ptr<Layer> obtainStripe(StripePass& pass, const GridStripe& stripe);
+    /// Whether the layer already shows `look` under `parent`; stores the look when not.
+    bool stripeUnchanged(const StripePass& pass, const GridStripe& stripe, const Layer& layer, const Layer& parent,
+        const StripeLook& look);
+    static void placeStripe(const StripePass& pass, Layer& layer, const QString& key, const QRectF& frame);
+    void layoutTrack(StripePass& pass, const GridStripe& track);
+    void drawTrack(Layer& layer, const GridStripe& track, const StripeLook& look);
+    void layoutOpenSpan(StripePass& pass, const GridStripe& stripe);
+    void drawOpenSpan(Layer& layer, const GridStripe& stripe, const StripeLook& look);
+    void pruneStripes(const QSet<QString>& seen);
+    void layoutLanePanels(const QHash<int, std::pair<double, double>>& extent, bool dark);
 
     // +Outlines
     ColumnMetrics columnMetrics() const;
