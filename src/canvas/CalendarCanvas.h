@@ -313,8 +313,6 @@ public:
         double lastLength = 60;
     };
     const Press& press() const { return m_press; }
-    /// Tests start a press at a body point.
-    Press& press() { return m_press; }
     /// The scroll gesture in progress: the wheel's tracker, and whether a
     /// pinch or an animated zoom is under way (`pinchStart` is set by nothing
     /// yet).
@@ -409,8 +407,6 @@ public:
         std::optional<Drag::Place> slotPick;
     };
     const Gesture& gesture() const { return m_gesture; }
-    /// Tests set a drag, a hold or a slot pick up directly.
-    Gesture& gesture() { return m_gesture; }
 
     // Transitions, focus, booking and fitting.
     struct Flags {
@@ -492,8 +488,6 @@ public:
         std::optional<QString> reportedUnder;
     };
     const Hover& hovering() const { return m_hover; }
-    /// Tests put the pointer somewhere or light an event without moving it.
-    Hover& hovering() { return m_hover; }
 
     /// The fixed layer tree made once by the constructor: the header, the
     /// all-day area, the gutter and the body with the containers of the
