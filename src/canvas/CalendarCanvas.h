@@ -38,17 +38,9 @@
 #include <optional>
 #include <vector>
 
-#include <QDateTime>
-#include <QHash>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
-#include <QSet>
-#include <QString>
-
-#include <memory>
-#include <optional>
-#include <vector>
 
 class QDragEnterEvent;
 class QDragLeaveEvent;
@@ -64,15 +56,38 @@ class QMenu;
 /// leaves through `actions`; the canvas never calls the model.
 ///
 /// One class across feature files: construction (CalendarCanvas.cpp),
-/// +Geometry, +Relayout, +Chrome, +Items, +Apply, +Scroll, +Overlays, +Held,
-/// +Now, +Blur, +Drop. The canvas's state lives in its own parts, private,
-/// each a struct read through its accessor (a mutable one where tests set
-/// state up): the viewport, the live resize, the animations, the
+/// +Geometry, +Relayout, +Chrome, +Items, +Looks, +Apply, +Scroll,
+/// +Overlays, +Stripes, +Outlines, +Marks, +Held, +Now, +Blur, +Drop, and
+/// the pointer's +Hit, +Press, +Drag, +Release, +Edge, +Hover, +Wheel, +Keys
+/// and +Pointer. The canvas's state lives in its own parts, private, each a
+/// struct read through its accessor (the viewport, the animations and the
+/// pieces also through a writable one, where tests set state up; everything
+/// else they reach as production does, through the pointer, wheel and key
+/// calls below): the viewport, the live resize, the animations, the
 /// transitions, the gesture, the press, the edge scroll, the hover, the
 /// scrolling, the arrows, the reports, the time marks, the layer tree, the
 /// overlays, the blur, the pools, the pieces and the counters. Only
 /// `actions`, the callbacks the host replaces, is a public field. Main
 /// thread only.
+///
+/// This header, in order:
+/// - the picture: `actions`, apply(), the fixed measures and the geometry,
+///   motion, holds after a drag or drop, the current-time line, dropped
+///   text, the edit cursor, the marks and the overlays;
+/// - the pointer, wheel and keys (+Hit, +Press, +Drag, +Release, +Hover,
+///   +Edge, +Wheel, +Keys, +Pointer): the calls Qt's handlers translate
+///   events into, which tests make too;
+/// - the state parts, each a struct with its accessor: edge scroll, arrows,
+///   press, scrolling, viewport, live resize, animations, gesture,
+///   transitions, the piece index, reports, time marks, hover, the layer
+///   tree, overlays, blur, the pools with the looks of boxes and all-day
+///   bars, and the pieces with the looks of stripes, outlines and
+///   containers;
+/// - Qt's event handlers (protected);
+/// - private: each feature file's own steps (+Apply, +Relayout, +Chrome,
+///   +Items, +Looks, +Scroll, +Press, +Drag, +Release, +Held, +Blur, +Now,
+///   the structure layers' parts, +Stripes, +Outlines), then the parts
+///   themselves.
 class CalendarCanvas : public LayerView {
     Q_OBJECT
 
@@ -322,8 +337,6 @@ public:
         bool pinching = false;
     };
     const Scrolling& scrolling() const { return m_scrolling; }
-    /// Tests pinch without a gesture event.
-    Scrolling& scrolling() { return m_scrolling; }
 
     /// What the view shows: the host's scroll key, the days' offset, the
     /// scroll and the hour height, whether it still scrolls to the morning or
@@ -459,8 +472,6 @@ public:
         double placedExtent = -1;
     };
     const Reports& reports() const { return m_reports; }
-    /// Tests forget a report to see it made again.
-    Reports& reports() { return m_reports; }
 
     /// The current-time line and the edit cursor as shown, with their timers.
     struct TimeMarks {

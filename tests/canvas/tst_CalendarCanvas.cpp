@@ -538,7 +538,9 @@ private Q_SLOTS:
     void pinchKeepsZoom()
     {
         CalendarCanvas& c = make();
-        c.scrolling().pinching = true;
+        // Fingers on the pad, not yet lifted.
+        c.pinched(0, QPointF(300, 300), false);
+        QVERIFY(c.scrolling().pinching);
         GridSnapshot s = week();
         s.hourHeight = 90;
         c.apply(s, 0);
@@ -1952,10 +1954,16 @@ private Q_SLOTS:
 
     void bodyReport()
     {
-        CalendarCanvas& c = make();
+        // The host listens from the start: the first layout tells the body, the next ones do not again.
         QList<QRectF> reports;
+        canvas = std::make_unique<CalendarCanvas>();
+        CalendarCanvas& c = *canvas;
         c.actions.body = [&](const QRectF& r) { reports << r; };
-        c.reports().reportedBody.reset();
+        c.setAttribute(Qt::WA_DontShowOnScreen);
+        c.resize(756, 661);
+        c.show();
+        clock().advance(0.2);
+        c.apply(week(), 0);
         c.relayout();
         c.relayout();
         clock().advance(0.05);
