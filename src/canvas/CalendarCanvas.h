@@ -60,10 +60,10 @@ class QMenu;
 /// +Overlays, +Stripes, +Outlines, +Marks, +Held, +Now, +Blur, +Drop, and
 /// the pointer's +Hit, +Press, +Drag, +Release, +Edge, +Hover, +Wheel, +Keys
 /// and +Pointer. The canvas's state lives in its own parts, private, each a
-/// struct read through its accessor (the viewport, the animations and the
-/// pieces also through a writable one, where tests set state up; everything
-/// else they reach as production does, through the pointer, wheel and key
-/// calls below): the viewport, the live resize, the animations, the
+/// struct read through its accessor (the viewport and the pieces also
+/// through a writable one, where tests set state up; everything else they
+/// reach as production does, through the pointer, wheel and key calls
+/// below): the viewport, the live resize, the animations, the
 /// transitions, the gesture, the press, the edge scroll, the hover, the
 /// scrolling, the arrows, the reports, the time marks, the layer tree, the
 /// overlays, the blur, the pools, the pieces and the counters. Only
@@ -403,8 +403,6 @@ public:
         double zoomStart = 0;
     };
     const Animations& animations() const { return m_animations; }
-    /// Tests set an animation up halfway.
-    Animations& animations() { return m_animations; }
     static constexpr double daysDuration = 0.18;
     static constexpr double overlayWeekDuration = 0.5;
     static double zoomDuration();

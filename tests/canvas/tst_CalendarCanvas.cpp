@@ -473,9 +473,18 @@ private Q_SLOTS:
         QCOMPARE(c.dayWidth(), 100.0);
         QCOMPARE(c.x(2, 0.5, 3), 253.0);
         QCOMPARE(c.bodyHeight(), 600.0);
-        c.animations().daysShown = 5.5;
-        QCOMPARE(c.dayWidth(), 700 / 5.5);
-        c.animations().daysShown.reset();
+        // Halfway from seven columns to five, the days are as wide as the columns then shown.
+        GridSnapshot five = week();
+        five.dayCount = 5;
+        c.apply(five, 0);
+        clock().advance(CalendarCanvas::daysDuration / 2);
+        QVERIFY(c.animations().daysShown);
+        const double shown = *c.animations().daysShown;
+        QVERIFY(shown > 5 && shown < 7);
+        QCOMPARE(c.dayWidth(), 700 / shown);
+        clock().advance(1);
+        QVERIFY(!c.animations().daysShown);
+        QCOMPARE(c.dayWidth(), 140.0);
         c.resize(40, 661);
         QCOMPARE(c.bodyWidth(), 0.0);
         QCOMPARE(c.dayWidth(), 0.0);
@@ -591,7 +600,8 @@ private Q_SLOTS:
         QList<int> settled;
         c.actions.settle = [&](int d) { settled << d; };
         // The canvas settled 2 days itself; a running snap is under way.
-        c.animations().settledAhead = 2;
+        c.settleDays(2);
+        QCOMPARE(settled, QList<int> { 2 });
         c.viewport().offset = 1.5;
         c.animateOffset(2, 0.3);
         GridSnapshot moved = week();
