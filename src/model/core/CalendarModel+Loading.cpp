@@ -25,6 +25,7 @@
 #include "model/structures/StructuresSection.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -158,27 +159,15 @@ QCoro::Task<void> CalendarModel::fetchRun(
     store(m_generation, token, Field::Generation);
     m_fetchRun = token;
     setLoading(true);
-    // The clean-up of every fetch run, whatever became of it, an ended scope
-    // included: the run started last ends the loading.
-    struct RunEnd {
-        QPointer<CalendarModel> model;
-        int token;
-        bool done = false;
-        /// Whether the run was the last started.
-        bool finish()
-        {
-            done = true;
-            if (!model || model->m_fetchRun != token)
-                return false;
-            model->setLoading(false);
-            return true;
-        }
-        ~RunEnd()
-        {
-            if (!done)
-                finish();
-        }
-    } runEnd { self, token };
+    // The clean-up of every fetch run, whatever became of it (an ended scope
+    // too): the run started last ends the loading. True for that run.
+    const auto endLoading = [self, token] {
+        if (!self || self->m_fetchRun != token)
+            return false;
+        self->setLoading(false);
+        return true;
+    };
+    auto cleanUp = qScopeGuard([&] { endLoading(); });
     const auto run = std::make_shared<LoadFanout>();
     if (task)
         task->whenCancelled([cancel = run->cancel()] { cancel->cancel(); });
@@ -218,7 +207,8 @@ QCoro::Task<void> CalendarModel::fetchRun(
             offlineStart().watchForServer();
     }
     // Then its caller hears that the scope ended, so nothing after the await acts.
-    if (runEnd.finish()) {
+    cleanUp.dismiss();
+    if (endLoading()) {
         // A view reload that began while this run was on its way may have
         // read the view after its answers: they have just been laid over the
         // reload's, so the view is read once more.
