@@ -86,13 +86,17 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
             m_editQueue.keepTimes(*loaded);
     const EventChange change { title, start, end, props };
 
+    // A repeat change held for the event takes a change of its details;
+    // any other change sends it first and begins again.
     if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
         if (foldIntoHeld(ref, *held, change))
             co_return true;
         m_editQueue.sendPending();
-        co_return co_await changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, goingAhead);
+        QCoro::Task<bool> again = changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, goingAhead);
+        co_return co_await std::move(again);
     }
 
+    // Which occurrences a change of a repeating event covers.
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope();
@@ -104,7 +108,8 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
 
     const std::optional<CalendarEvent> old = core().event(ref);
     const std::optional<QString> target = calendarMovedTo(ref, props);
-    // A change of a repeating event records no step.
+    // The undo steps (none for a repeating event's change), then the local
+    // copies: the event and its listing, its series, its calendar.
     if (!scope && old)
         recordChange(ref, *old, change, target, undoProps);
     applyChange(ref, change);

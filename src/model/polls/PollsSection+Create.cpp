@@ -359,6 +359,7 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
     const ServerScope begun = core().scope();
     const TakenDraft draft = takeDraft(*this);
 
+    // The poll: the one an earlier run made and left half way, or a new one.
     std::optional<PollInLine> made = resumedPoll(*this, draft.mark);
     if (!made) {
         QCoro::Task<std::optional<PollInLine>> creating
@@ -368,6 +369,7 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
             co_return;
     }
 
+    // Its times removed, its settings saved, its times added, moved and turned off.
     QCoro::Task<void> lining = bringIntoLine(begun.api(), draft, *made);
     QCoro::Task<Tried<void>> attempt = tried(std::move(lining));
     const Tried<void> lined = co_await std::move(attempt);
@@ -382,6 +384,7 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
         co_return;
     }
 
+    // Filed, opened in place of the draft, and the structures and polls read again.
     if (self->polls().finishCreated(made->working, draft.mark, replaced))
         co_await self->refreshStructures(false);
 }
