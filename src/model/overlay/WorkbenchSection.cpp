@@ -41,8 +41,8 @@ bool benchScriptAllowed(const QUrl& origin)
 /// Whether the script's failure was that it overran its time.
 bool benchTimedOut(const std::exception_ptr& failure)
 {
-    return thrownAs<Workbench::Failure>(failure, [](const Workbench::Failure& failure) {
-        return failure.message == Workbench::tookTooLong;
+    return thrownAs<Workbench::Failure>(failure, [](const Workbench::Failure& error) {
+        return error.message == Workbench::tookTooLong;
     }).value_or(false);
 }
 
