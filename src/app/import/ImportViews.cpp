@@ -343,17 +343,14 @@ void OpenedView::run(Work work)
 
 QCoro::Task<void> OpenedView::runWork(QPointer<OpenedView> view, Work work)
 {
-    std::optional<QString> failure;
-    try {
-        failure = co_await work();
-    } catch (const ScopeEnded&) {
-        // The sheet's server is gone: nothing more is shown of the work.
+    // The sheet's server is gone: nothing more is shown of the work.
+    QCoro::Task<std::optional<QString>> working = tidiedOnEnd(work(), [view] {
         if (view) {
             view->m_working = false;
             view->sync();
         }
-        throw;
-    }
+    });
+    const std::optional<QString> failure = co_await std::move(working);
     if (!view)
         co_return;
     if (failure)
@@ -744,21 +741,17 @@ QCoro::Task<void> SubscriptionsView::load(QPointer<SubscriptionsView> view)
         co_return;
     const ServerScope begun = view->m_scope;
     ++view->m_running;
-    std::optional<Tried<QList<CalendarSubscription>>> list;
-    try {
-        QCoro::Task<Tried<QList<CalendarSubscription>>> call = begun->imports().subscriptions(begun);
-        list.emplace(co_await std::move(call));
-    } catch (const ScopeEnded&) {
+    QCoro::Task<Tried<QList<CalendarSubscription>>> call = tidiedOnEnd(begun->imports().subscriptions(begun), [view] {
         if (view)
             --view->m_running;
-        throw;
-    }
+    });
+    Tried<QList<CalendarSubscription>> list = co_await std::move(call);
     if (!view)
         co_return;
-    if (*list)
-        view->m_subscriptions = std::move(**list);
+    if (list)
+        view->m_subscriptions = std::move(*list);
     else
-        view->m_error = list->failure();
+        view->m_error = list.failure();
     --view->m_running;
     view->sync();
 }
@@ -780,7 +773,7 @@ void SubscriptionsView::start(Change change)
 QCoro::Task<void> SubscriptionsView::act(QPointer<SubscriptionsView> view, ServerScope begun, Change change)
 {
     ++view->m_running;
-    try {
+    const auto acting = [&]() -> QCoro::Task<void> {
         QCoro::Task<Tried<void>> call = change(begun->imports(), begun);
         const Tried<void> changed = co_await std::move(call);
         if (view) {
@@ -790,13 +783,14 @@ QCoro::Task<void> SubscriptionsView::act(QPointer<SubscriptionsView> view, Serve
             co_await load(view);
         }
         co_await begun.run(begun->refresh());
-    } catch (const ScopeEnded&) {
+    };
+    QCoro::Task<void> running = tidiedOnEnd(acting(), [view] {
         if (view) {
             --view->m_running;
             view->sync();
         }
-        throw;
-    }
+    });
+    co_await std::move(running);
     if (view) {
         --view->m_running;
         view->sync();
