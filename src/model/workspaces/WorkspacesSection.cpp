@@ -6,6 +6,7 @@
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 #include "model/overlay/OverlaySection.h"
+#include "model/structures/StructuresSection.h"
 
 WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings, PreferencesSection& preferences,
     CalendarsSection& calendars, StructuresSection& structures, AccountsSection& accounts, EditStateSection& editState,
@@ -20,6 +21,9 @@ WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings, Pre
     , m_overlay(overlay)
 {
     onChanged = [this] { mark(ModelField::Workspaces); };
+    // The structures find a resource layer's structure among these layers:
+    // handed down first, before any follower of the workspaces asks for one.
+    followMarks(ModelField::Workspaces, [this](ModelChanges) { m_structures.setResourceLayers(layers()); });
     // The resources picked through the overlay follow its shown structures.
     followMarks(ModelField::ShownStructures, [this](ModelChanges) { syncPickedResources(); });
     // The overlay keeps whether its pick holds a resource (such a pick stays
