@@ -177,8 +177,6 @@ CalendarModel::CalendarModel(QObject* parent)
     // derived values hear of it like any other field. The model owns them, so
     // they never outlive it.
     m_reach->watchReach();
-    // The overlay's letting go of its picks ends the modes, which the polls end.
-    m_overlay->setLeaveModes([polls = m_polls.get()] { return polls->leaveModes(); });
     startUp();
 }
 

@@ -119,10 +119,25 @@ void NavigationSection::escape()
     }
     if (!m_editState.selectedOptions().isEmpty())
         return m_editState.setSelectedOptions({});
-    if (m_overlay.letGoOfPicks())
+    if (letGoOfPicks())
         return;
     if (m_overlay.overlayHeld())
         m_overlay.setOverlayHeld(false);
+}
+
+// ---- Modes and picks ----
+
+bool NavigationSection::letGoOfPicks()
+{
+    const bool left = m_polls.leaveModes();
+    const bool released = m_overlay.releasePicks();
+    return left || released;
+}
+
+void NavigationSection::pressEye()
+{
+    if (!letGoOfPicks())
+        m_overlay.setOverlayHeld(!m_overlay.overlayHeld());
 }
 
 // ---- Days ----
@@ -166,7 +181,7 @@ void NavigationSection::zoom(std::optional<double> factor)
 
 void NavigationSection::goToToday()
 {
-    m_overlay.letGoOfPicks();
+    letGoOfPicks();
     core().go(Clock::shared().now());
     core().setScrollKey(core().scrollKey() + 1);
 }

@@ -36,6 +36,15 @@ public:
     /// the picked options, the overlay's picks.
     void escape();
 
+    // ---- Modes and picks ----
+
+    /// Ends the modes (the own booking, the poll draft, the edit target:
+    /// `PollsSection::leaveModes`), then lets go of the overlay's picks;
+    /// tells whether anything ended or was released.
+    bool letGoOfPicks();
+    /// The eye: lets go of the modes and picks, else turns the held overlay on or off.
+    void pressEye();
+
     // ---- Days ----
 
     /// Pages on by `pages` views (months in the month view).

@@ -115,7 +115,7 @@ public:
     /// Throws the poll draft away; its settings changes stay for the next start to clear.
     void cancelPollDraft();
     /// Ends the modes: the own booking, the poll draft and the edit target;
-    /// tells whether anything ended (the overlay's `letGoOfPicks` calls it).
+    /// tells whether anything ended (`NavigationSection::letGoOfPicks` calls it).
     bool leaveModes();
     /// Opens `poll` in the editor, once the settings drafts' prompt lets it.
     void openPollEditor(const Poll& poll);
