@@ -210,9 +210,6 @@ public:
     /// The poll with the settings applied, as the server would store them.
     static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
 
-    /// How this section leaves an editor: the settings drafts' prompt, handed down as they are made.
-    void setLeaveEditor(EditorLeave leave) { m_leaveEditor = std::move(leave); }
-
 private:
     /// What a refresh of the structures reads again for this section (`followRefresh`).
     QCoro::Task<void> readPolls(ServerScope begun, AdminAPI api);
@@ -249,7 +246,6 @@ private:
     StructuresSection& m_structures;
     EditStateSection& m_editState;
     GridDraftsSection& m_gridDrafts;
-    EditorLeave m_leaveEditor;
 };
 
 template <typename T> T PollsSection::store(T& member, const T& value, ModelField field)

@@ -195,9 +195,6 @@ public:
     /// server's saved account and sends the code.
     QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
 
-    /// How this section leaves an editor: the settings drafts' prompt, handed down as they are made.
-    void setLeaveEditor(EditorLeave leave) { m_leaveEditor = std::move(leave); }
-
 private:
     void openEditing(const WorkspaceStore::Editing& editing);
     /// A resource write: the answer replaces the stored resource; a failure
@@ -220,7 +217,6 @@ private:
     AccountsSection& m_accounts;
     EditStateSection& m_editState;
     OverlaySection& m_overlay;
-    EditorLeave m_leaveEditor;
 };
 
 // The inputs of the kept answers: constants, so a view's mask and the
