@@ -347,6 +347,14 @@ void TestSectionFloors::findsCycles()
     QCOMPARE(sectioncalls::cycles(graph), groups);
     const QString report = sectioncalls::cycleReport(graph);
     QCOMPARE(report.isEmpty(), groups.isEmpty());
+    // The graph's text names the handlers each call through one goes by.
+    const QString text = sectioncalls::text(graph);
+    for (auto it = graph.throughHandlers.cbegin(); it != graph.throughHandlers.cend(); ++it) {
+        QStringList members = it.value().values();
+        std::sort(members.begin(), members.end());
+        const QString line = u"  %1 -> %2: %3\n"_s.arg(it.key().first, it.key().second, members.join(u", "_s));
+        QVERIFY2(text.contains(line), qPrintable(text));
+    }
     if (groups.isEmpty())
         return;
     QCOMPARE(sectioncalls::shortestCycle(graph, groups.first()), cycle);
@@ -452,6 +460,8 @@ void TestSectionFloors::followsTheCoresMethods()
     const QString text = sectioncalls::text(graph);
     for (const QString& line : through)
         QVERIFY2(text.contains(u"  "_s + line + u'\n'), qPrintable(text));
+    for (const QString& load : leftOut)
+        QVERIFY2(text.contains(u"  "_s + load + u'\n'), qPrintable(text));
 }
 
 void TestSectionFloors::printsTheGraph()
