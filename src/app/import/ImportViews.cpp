@@ -15,6 +15,7 @@
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaSelectableLabel.h"
+#include "ui/controls/TolvaSpinner.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/TolvaFont.h"
@@ -247,48 +248,6 @@ void EventListing::paintEvent(QPaintEvent* event)
         const int room = std::max(0, width() - whenWidth - 8);
         painter.drawText(QPoint(0, baseline), titleMetrics.elidedText(row.title, Qt::ElideRight, room));
     }
-}
-
-// ---- ImportSpinner ----
-
-ImportSpinner::ImportSpinner(QWidget* parent)
-    : QWidget(parent)
-{
-    setFixedSize(20, 20);
-}
-
-void ImportSpinner::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(width() / 2.0, height() / 2.0);
-    const QColor colour = TolvaPalette::of(this).label();
-    for (int spoke = 0; spoke < 12; ++spoke) {
-        QColor shade = colour;
-        shade.setAlphaF(0.15 + 0.85 * (((spoke - m_step + 12) % 12) / 11.0));
-        painter.setPen(QPen(shade, 1.8, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(0, -4.5), QPointF(0, -9));
-        painter.rotate(30);
-    }
-}
-
-void ImportSpinner::showEvent(QShowEvent*)
-{
-    if (!m_timer)
-        m_timer = startTimer(80);
-}
-
-void ImportSpinner::hideEvent(QHideEvent*)
-{
-    if (m_timer)
-        killTimer(m_timer);
-    m_timer = 0;
-}
-
-void ImportSpinner::timerEvent(QTimerEvent*)
-{
-    m_step = (m_step + 1) % 12;
-    update();
 }
 
 // ---- OpenedView ----
@@ -606,7 +565,8 @@ void OpenedView::build()
         if (wanted == Shown::Reading) {
             m_variant = new QWidget;
             auto* row = bareRow(m_variant);
-            m_spinner = new ImportSpinner;
+            m_spinner
+                = new TolvaSpinner({ .side = 20, .pen = 1.8, .inner = 4.5, .outer = 9, .ink = &TolvaPalette::label });
             row->addStretch(1);
             row->addWidget(m_spinner);
             row->addStretch(1);

@@ -211,6 +211,13 @@ public:
     static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
 
 private:
+    /// Files a poll made for the draft whose follow-up calls did not all
+    /// succeed, so that the next run picks up where this one stopped.
+    void fileHalfMade(const PollDraftRuns::Made& made);
+    /// Files the created poll and, while the draft is still the one the run
+    /// took (`mark`), forgets the draft, opens the poll and hands the draft's
+    /// source events to `replaced`. False when the draft was not the run's.
+    bool finishCreated(const Poll& working, const QUuid& mark, const std::function<void(QList<EventRef>)>& replaced);
     /// What a refresh of the structures reads again for this section (`followRefresh`).
     QCoro::Task<void> readPolls(ServerScope begun, AdminAPI api);
     /// Clears what a new draft must not inherit.
