@@ -421,7 +421,7 @@ void CalendarCommands::buildCalendarMenu()
     add(menu, u"Bookings"_s, QKeySequence(Qt::CTRL | Qt::Key_3),
         [this] { m_model.navigation().toggle(Sheet::Bookings); });
     add(menu, u"Show Availability Layer"_s, QKeySequence(Qt::CTRL | Qt::Key_4), [this] {
-        m_model.overlay().pressEye();
+        m_model.navigation().pressEye();
     })->setObjectName(u"Availability Layer"_s);
     menu->addSeparator();
     add(menu, u"Create Poll"_s, {}, [this] { run(m_targets.askPoll); });

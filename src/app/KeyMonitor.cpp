@@ -435,7 +435,7 @@ void KeyMonitor::apply(const Decision& decision)
             call(m_targets.typeOverRange, QString());
         break;
     case Action::PressEye:
-        model->overlay().pressEye();
+        model->navigation().pressEye();
         break;
     case Action::Escape:
         model->navigation().escape();

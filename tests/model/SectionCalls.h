@@ -38,13 +38,44 @@
 //   well) are read the same way and listed apart: the core is no section and
 //   takes no part in the cycles.
 // - A section's call of one of the core's own methods on the model
-//   (`core().reloadView()`, `model->go(…)`) counts as a call of each section
-//   that method's body calls (a lambda in it too), by the method's name, every
-//   overload together: what the core does for a section is the section's
-//   call. The core's methods that method calls in turn are not followed: the
-//   core's setters mark what changed for the sections that follow it, and its
-//   loads write what they read into the sections, which is the core's work,
-//   not a call of the section that asked.
+//   (`core().reloadView()`, `model->go(…)`), or a bare call of a method of
+//   its base `ModelSection` that is not one of its own (`mark(…)`,
+//   `store(…)`), counts as a call of each section that method reaches, by the
+//   method's name, every overload together: what the core does for a section
+//   is the section's call. A method reaches the sections its body calls (a
+//   lambda in it too) and what each of the core's methods it calls (bare,
+//   through `this` or on the model; the base's call `m_core.f(…)`) reaches,
+//   to any depth: its setters and marks too (not the loads, below).
+// - Handlers. A section's handler is a member `m_f` of a `std::function`
+//   type (or of a type named for one with `using`), set by the section's
+//   method whose body begins `m_f = …` (`setMaker`). Where that setter is
+//   called on a name or accessor bound to the holder, by a section or by the
+//   core, the calls written in the set call's arguments (the handler's body)
+//   are the handler's. Each call the holder's files make of `m_f(…)` counts
+//   as the holder's call of the section that set the handler (none when the
+//   core set it) and of each section the handler's body reaches. The core's
+//   lists of handlers are those the base's methods add to
+//   (`m_core.m_refreshParts.push_back(…)` in `followRefresh`): a core method
+//   that uses the list reaches each section that called that method and what
+//   the handler's body given there reaches.
+// - Left out, and only these:
+//   - the followers of marks (`followMarks`): a mark names a field, not a
+//     section, and every follower runs on it in construction order, so
+//     marking calls no section above;
+//   - the core's full load and its view reload (`leftOutMethods`: `load`,
+//     `runLoad`, which does the load, `reload`, `reloadSoon`, `startLoad`
+//     and `reloadDebounced`, which start it at once or a little later, and
+//     `reloadView`): a call of one, by a section or by a method of the core
+//     the check follows, is not followed into what it writes. They read the
+//     window again from the server and hand each section its part: the
+//     core's own run, the one the launch and a change of connection start.
+//     A section asking for one asks the core to start over rather than
+//     calling a section, and what the run writes reaches the sections above
+//     through marks. What the caller does besides is followed as ever
+//     (`refreshStructures` up to its load: the overview, `loadOverview`, the
+//     refresh parts; `reloadAfterEdit`; a navigation setter such as `go`,
+//     which reaches a load only through `reloadSoon`). Each such call is
+//     listed in `leftOut`.
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -58,6 +89,10 @@ namespace sectioncalls {
 /// The name the core goes by in the graph's listing.
 inline constexpr QStringView core = u"CalendarModel";
 
+/// The core's full load and view reload, by name (overloads together): not
+/// followed, so what they write is in no section's reach.
+const QStringList& leftOutMethods();
+
 /// A caller and the section it calls.
 using Edge = std::pair<QString, QString>;
 
@@ -65,6 +100,39 @@ using Edge = std::pair<QString, QString>;
 struct MethodUse {
     QString from;
     QString method;
+    /// "File.cpp:line".
+    QString site;
+};
+
+/// A handler a section holds: a `std::function` member (or one of a type
+/// named for one) and the method whose body begins by setting it; or one of
+/// the core's lists of handlers (holder `core`), with the base's method that
+/// adds to it.
+struct Handler {
+    QString holder;
+    QString member;
+    QString setter;
+};
+
+/// Where a handler is set: its holder, its member, the section (or the core)
+/// that set it, and what the set call's arguments (the handler's body, where
+/// it is written there) call: sections, and the core's methods by name.
+struct Installation {
+    QString holder;
+    QString member;
+    QString installer;
+    QSet<QString> sections;
+    QSet<QString> methods;
+    /// Bare calls in a section's set call, the base's members among them.
+    QSet<QString> bases;
+    /// "File.cpp:line".
+    QString site;
+};
+
+/// A holder's call of a handler it holds.
+struct HandlerCall {
+    QString holder;
+    QString member;
     /// "File.cpp:line".
     QString site;
 };
@@ -93,11 +161,36 @@ struct Graph {
     /// none should be left. A model kept for later (a guarded pointer, a
     /// lambda's capture, a scope) or handed in as a parameter is not listed.
     QStringList throughCore;
-    /// The core's methods by name (overloads together) that call sections,
-    /// each with the sections its body calls (lambdas in it too).
+    /// The core's methods by name (overloads together) that reach sections,
+    /// each with the sections its body calls (lambdas in it too) and those
+    /// the core's methods it calls reach, to any depth; not the full load
+    /// and view reload (`leftOutMethods`), which are not followed.
     QMap<QString, QSet<QString>> methodReach;
+    /// Each of the core's methods (by name) with the names its body calls
+    /// bare, through `this` or on the model; those that are the core's
+    /// methods are followed.
+    QMap<QString, QSet<QString>> methodCalls;
     /// The sections' calls of the core's methods, reaching a section or not.
     QList<MethodUse> methodUses;
+    /// The methods of the sections' base (`ModelSection`), by name.
+    QSet<QString> baseMethods;
+    /// The sections' bare calls of methods not their own (the base's are kept).
+    QList<MethodUse> baseUses;
+    /// The handlers the sections and the core hold, where each is set and
+    /// where a holder calls one.
+    QList<Handler> handlers;
+    QList<Installation> installations;
+    QList<HandlerCall> handlerCalls;
+    /// The core's methods that run one of its lists of handlers, with the lists.
+    QMap<QString, QSet<QString>> listRuns;
+    /// The edges (also in `calls`) a holder's call of a handler makes, with
+    /// the handlers' members; such a call's site in `sites` is
+    /// "File.cpp:line member".
+    QMap<Edge, QSet<QString>> throughHandlers;
+    /// The calls of the core's full load and view reload (`leftOutMethods`),
+    /// not followed: a section's, and the core's from outside them, as
+    /// "File.cpp:line method".
+    QStringList leftOut;
     /// The edges (also in `calls`) that a section's call of a core method
     /// makes, with the methods they go through; such a call's site in
     /// `sites` is "File.cpp:line method".
@@ -125,9 +218,10 @@ QList<QStringList> floors(const Graph& graph);
 QString cycleReport(const Graph& graph);
 
 /// The whole graph as text: every edge with its count (the core's apart), the
-/// edges through the core's methods with their methods, the helpers that
-/// belong to sections, the calls through `core()`, and the floors or the
-/// cycles.
+/// edges through the core's methods with their methods, those through
+/// handlers with their members, the full load and view reload left out with
+/// their calls, the helpers that belong to sections, the calls through
+/// `core()`, and the floors or the cycles.
 QString text(const Graph& graph);
 
 /// The whole graph in Graphviz's dot language, edges labelled with counts.

@@ -515,7 +515,7 @@ private Q_SLOTS:
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         m_server.clearRequests();
         model.bookings().startBooking(chat);
-        QVERIFY(model.settingsDrafts().leaving());
+        QVERIFY(model.editState().leaving());
         QVERIFY(!model.editState().ownBooking());
         QVERIFY(m_server.requestsTo(m_detailPath).isEmpty());
         model.settingsDrafts().confirmLeave(false);

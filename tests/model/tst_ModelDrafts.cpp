@@ -7,6 +7,7 @@
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
+#include "model/grid/GridEditsSection.h"
 #include "model/grid/PickedRangesSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/overlay/WorkbenchSection.h"
@@ -129,7 +130,7 @@ private:
     /// Drops a marker title and waits for it: what was sent before it has arrived too.
     void dropMarker(CalendarModel& model, qsizetype before)
     {
-        model.gridDrafts().drop(u"Marker"_s, modelDraftsAt(20, 9), modelDraftsAt(20, 10));
+        model.gridEdits().drop(u"Marker"_s, modelDraftsAt(20, 9), modelDraftsAt(20, 10));
         QVERIFY(waitMade(before + 1));
     }
     /// Selects a new draft over `start`...`end` with `preview` as its fields.
@@ -383,7 +384,7 @@ private Q_SLOTS:
             model.pickedRanges().pickRange(Span { modelDraftsAt(18, 9), modelDraftsAt(18, 10) });
             QVERIFY(!model.editState().selection());
         } else {
-            model.gridDrafts().draw(modelDraftsAt(18, 9), modelDraftsAt(18, 10), QRectF());
+            model.gridEdits().draw(modelDraftsAt(18, 9), modelDraftsAt(18, 10), QRectF());
             QCOMPARE(
                 model.editState().selection()->key, Selection::draftKey(modelDraftsAt(18, 9), modelDraftsAt(18, 10)));
         }
@@ -425,7 +426,7 @@ private Q_SLOTS:
         model.editState().assignEdit(EditState { u"s1"_s });
 
         const QRectF frame(10, 20, 30, 40);
-        model.gridDrafts().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame);
+        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame);
         DraftPreview draft = draftOf(QString(), modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         draft.allDay = false;
         model.gridDrafts().setDraftPreview(draft);
@@ -442,7 +443,7 @@ private Q_SLOTS:
             model.editState().assignEdit(std::nullopt);
         const DraftPreview other = draftOf(u"Other"_s, modelDraftsAt(18, 9), modelDraftsAt(18, 10));
         if (drawOther) {
-            model.gridDrafts().draw(other.start, other.end, QRectF());
+            model.gridEdits().draw(other.start, other.end, QRectF());
             model.gridDrafts().setDraftPreview(other);
             model.gridDrafts().setDraftFallbackTitle(u"Other fallback"_s);
         }
@@ -484,7 +485,7 @@ private Q_SLOTS:
         model.setQuestions(&questions);
         model.setOverview(availabilityOverview());
         model.editState().assignEdit(EditState { u"s1"_s });
-        model.gridDrafts().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF());
+        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF());
         model.gridDrafts().setDraftPreview(draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         model.gridDrafts().closeSelection();
         QCOMPARE(questions.asked.size(), 1);
@@ -503,7 +504,7 @@ private Q_SLOTS:
         connectLoaded(model);
         model.setOverview(availabilityOverview());
         model.editState().setActiveStructure(u"s1"_s);
-        model.gridDrafts().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 11), QRectF());
+        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 11), QRectF());
         QVERIFY(!model.editState().selection());
         QVERIFY(!model.gridDrafts().draftPreview());
         QVERIFY(waitMade(1));
@@ -526,7 +527,7 @@ private Q_SLOTS:
         model.gridDrafts().setDraftStartsAllDay(true);
         model.gridDrafts().setDraftUnplaced(true);
         model.editState().setActiveStructure(u"s2"_s);
-        model.gridDrafts().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4));
+        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4));
         QCOMPARE(model.editState().selection(),
             std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4))));
         QVERIFY(!model.calendars().draftCalendar());
@@ -612,7 +613,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
-        model.gridDrafts().drop(u"Dropped"_s, allDay ? modelDraftsAt(17, 0) : modelDraftsAt(17, 9),
+        model.gridEdits().drop(u"Dropped"_s, allDay ? modelDraftsAt(17, 0) : modelDraftsAt(17, 9),
             allDay ? modelDraftsAt(18, 0) : modelDraftsAt(17, 10), allDay);
         // The draft selected before is made first.
         QVERIFY(!model.editState().selection());
@@ -630,7 +631,7 @@ private Q_SLOTS:
         connectLoaded(model);
         model.calendars().setCalendarInfos({});
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
-        model.gridDrafts().drop(u"Dropped"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
+        model.gridEdits().drop(u"Dropped"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         QVERIFY(model.editState().selection());
         QVERIFY(model.gridDrafts().draftPreview());
     }

@@ -98,7 +98,7 @@ private:
         } else if (command == u"card move"_s) {
             model.gridEdits().commitMoveReporting({ a, at(17, 14), at(17, 15) });
         } else if (command == u"drop"_s) {
-            model.gridDrafts().drop(u"Dropped"_s, at(17, 9), at(17, 10));
+            model.gridEdits().drop(u"Dropped"_s, at(17, 9), at(17, 10));
         } else if (command == u"new event"_s) {
             model.gridDrafts().newEvent(QRectF(1, 2, 3, 4));
         } else if (command == u"change"_s) {

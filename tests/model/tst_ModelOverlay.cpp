@@ -4,6 +4,7 @@
 #include "model/bookings/BookingsSection.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/grid/EditStateSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/reach/ReachSection.h"
@@ -218,10 +219,24 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.overlay().showStructures({ u"A"_s }, false);
-        model.overlay().pressEye();
+        model.navigation().pressEye();
         QVERIFY(!model.overlay().shownStructures());
         QVERIFY(!model.overlay().overlayHeld());
-        model.overlay().pressEye();
+        model.navigation().pressEye();
+        QVERIFY(model.overlay().overlayHeld());
+    }
+
+    // Letting go of the picks ends the modes first: a closed editor counts as
+    // something let go of, so the eye turns on only at the next press.
+    void letGoOfPicksEndsTheModes()
+    {
+        CalendarModel model;
+        QVERIFY(!model.navigation().letGoOfPicks());
+        model.editState().assignEdit(EditState { u"A"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.navigation().pressEye();
+        QVERIFY(!model.editState().edit());
+        QVERIFY(!model.overlay().overlayHeld());
+        model.navigation().pressEye();
         QVERIFY(model.overlay().overlayHeld());
     }
 

@@ -232,6 +232,26 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(), AdminAPI::structureBody(cleaned));
     }
 
+    // Reading Google again for the settings drops the calendars its status
+    // makes unavoidable; without a connection nothing is read or dropped.
+    void reloadGoogleDropsUndodgeable()
+    {
+        CalendarModel model;
+        model.avoidOverlap().assign(CalendarIds::some({ u"c1"_s, u"av"_s }));
+        nettest::runVoid(model.avoidOverlap().reloadGoogle());
+        QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c1"_s, u"av"_s }));
+
+        model.setConnection(connection());
+        model.avoidOverlap().assign(CalendarIds::some({ u"c1"_s, u"av"_s }));
+        m_server.onAdmin(
+            u"GET"_s, u"google"_s, FakeServer::Reply::json(R"({"connected":true,"availabilityCalendar":{"id":"av"}})"));
+        nettest::runVoid(model.avoidOverlap().reloadGoogle());
+        QCOMPARE(model.calendars().google()->availabilityCalendar->id, u"av"_s);
+        QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c1"_s }));
+        waitForSaves(model);
+        QCOMPARE(avoidBodies(m_server), QList<QJsonValue> { idsJson({ u"c1"_s }) });
+    }
+
     // A structure's body is stored at once and sent; a refusal becomes the
     // error text. Either way the structures are read again.
     void putStructure_data()

@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(model.calendars().seenCalendars().isEmpty());
         QVERIFY(!model.loadedRange());
         QVERIFY(!model.settingsDrafts().settingsDraft());
-        QVERIFY(!model.settingsDrafts().leaving());
+        QVERIFY(!model.editState().leaving());
         QVERIFY(!model.editState().edit());
         QVERIFY(!model.sheet());
         QVERIFY(!model.editState().selection());
@@ -332,11 +332,11 @@ private Q_SLOTS:
         model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         bool ran = false;
-        model.settingsDrafts().leaveEditor(std::nullopt, [&] { ran = true; });
-        QVERIFY(model.settingsDrafts().leaving());
+        model.editState().leaveEditor(std::nullopt, [&] { ran = true; });
+        QVERIFY(model.editState().leaving());
         model.setConnection(connectionOf(kB));
-        QVERIFY(!model.settingsDrafts().leaving());
-        QVERIFY(!model.settingsDrafts().hasLeavingAction());
+        QVERIFY(!model.editState().leaving());
+        QVERIFY(!model.editState().hasLeavingAction());
         QVERIFY(!ran);
     }
 

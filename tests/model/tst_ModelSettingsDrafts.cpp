@@ -285,16 +285,16 @@ private Q_SLOTS:
 
         model.editState().setEdit(pageEdit);
         QCOMPARE(model.editState().edit(), std::optional(pageEdit));
-        QVERIFY(!model.settingsDrafts().leaving());
+        QVERIFY(!model.editState().leaving());
 
         model.editState().setEdit(other);
         QCOMPARE(model.editState().edit(), std::optional(pageEdit));
-        QVERIFY(model.settingsDrafts().leaving());
+        QVERIFY(model.editState().leaving());
         QVERIFY(model.settingsDrafts().settingsDraft());
 
         model.settingsDrafts().confirmLeave(false);
         QCOMPARE(model.editState().edit(), std::optional(other));
-        QVERIFY(!model.settingsDrafts().leaving());
+        QVERIFY(!model.editState().leaving());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
@@ -334,7 +334,7 @@ private Q_SLOTS:
         model.settingsDrafts().draftStructure(opened, [](QJsonObject& record) { rename(record, u"Renamed"_s); });
         model.editState().toggleEdit();
         QVERIFY(model.editState().edit());
-        QVERIFY(model.settingsDrafts().leaving());
+        QVERIFY(model.editState().leaving());
         model.settingsDrafts().confirmLeave(false);
         QVERIFY(!model.editState().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
@@ -591,7 +591,7 @@ private Q_SLOTS:
         prepare(model, structureEdit);
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         model.editState().setEdit(std::nullopt);
-        QVERIFY(model.settingsDrafts().leaving());
+        QVERIFY(model.editState().leaving());
         model.settingsDrafts().confirmLeave(false);
         QVERIFY(!model.editState().edit());
         QCOMPARE(drawnName(model), u"Intro calls"_s);
@@ -599,7 +599,7 @@ private Q_SLOTS:
 
         // With no draft the prompt's answer only goes on.
         model.settingsDrafts().confirmLeave(true);
-        QVERIFY(!model.settingsDrafts().leaving());
+        QVERIFY(!model.editState().leaving());
         QVERIFY(writes().isEmpty());
     }
 

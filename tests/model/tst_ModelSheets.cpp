@@ -99,10 +99,10 @@ private Q_SLOTS:
         model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         model.setStructureListShown(true);
         bool ran = false;
-        model.settingsDrafts().leaveEditor(std::nullopt, [&] { ran = true; });
-        QVERIFY(model.settingsDrafts().leaving());
+        model.editState().leaveEditor(std::nullopt, [&] { ran = true; });
+        QVERIFY(model.editState().leaving());
         model.navigation().escape();
-        QVERIFY(!model.settingsDrafts().leaving());
+        QVERIFY(!model.editState().leaving());
         QVERIFY(model.structureListShown());
         model.navigation().escape();
         QVERIFY(!model.structureListShown());
@@ -117,13 +117,13 @@ private Q_SLOTS:
         model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         model.settingsDrafts().setSettingsDraft(draftFor(u"page:s1:p1"_s));
         model.navigation().escape();
-        QVERIFY(model.settingsDrafts().leaving());
+        QVERIFY(model.editState().leaving());
         QVERIFY(model.editState().edit());
         model.navigation().escape();
-        QVERIFY(!model.settingsDrafts().leaving());
+        QVERIFY(!model.editState().leaving());
         QVERIFY(model.editState().edit());
         model.navigation().escape();
-        QVERIFY(model.settingsDrafts().leaving());
+        QVERIFY(model.editState().leaving());
         model.settingsDrafts().confirmLeave(false);
         QVERIFY(!model.editState().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
@@ -162,20 +162,20 @@ private Q_SLOTS:
         if (!draftKey.isEmpty())
             model.settingsDrafts().setSettingsDraft(draftFor(draftKey));
         int runs = 0;
-        model.settingsDrafts().leaveEditor(
+        model.editState().leaveEditor(
             destination.isEmpty() ? std::nullopt : std::optional(destination), [&] { ++runs; });
         QCOMPARE(runs, runsAtOnce ? 1 : 0);
-        QCOMPARE(model.settingsDrafts().leaving(), !runsAtOnce);
+        QCOMPARE(model.editState().leaving(), !runsAtOnce);
         QCOMPARE(model.settingsDrafts().settingsDraft().has_value(), !draftKey.isEmpty());
         if (runsAtOnce)
             return;
         // A second request while the question is open replaces the held action.
         int replaced = 0;
-        model.settingsDrafts().leaveEditor(std::nullopt, [&] { ++replaced; });
+        model.editState().leaveEditor(std::nullopt, [&] { ++replaced; });
         model.settingsDrafts().confirmLeave(true);
         QCOMPARE(runs, 0);
         QCOMPARE(replaced, 1);
-        QVERIFY(!model.settingsDrafts().leaving());
+        QVERIFY(!model.editState().leaving());
         // Signed out, the save has nowhere to go: the draft waits, and the
         // record is not shown as saved.
         QVERIFY(model.settingsDrafts().settingsDraft());
@@ -187,10 +187,10 @@ private Q_SLOTS:
         CalendarModel model;
         model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         bool ran = false;
-        model.settingsDrafts().leaveEditor(std::nullopt, [&] { ran = true; });
+        model.editState().leaveEditor(std::nullopt, [&] { ran = true; });
         model.settingsDrafts().stayInEditor();
-        QVERIFY(!model.settingsDrafts().leaving());
-        QVERIFY(!model.settingsDrafts().hasLeavingAction());
+        QVERIFY(!model.editState().leaving());
+        QVERIFY(!model.editState().hasLeavingAction());
         QVERIFY(!ran);
         QVERIFY(model.settingsDrafts().settingsDraft());
     }
@@ -245,7 +245,7 @@ private Q_SLOTS:
         model.editState().assignEdit(EditState { u"s1"_s });
         model.settingsDrafts().setSettingsDraft(draftFor(draftKey));
         model.navigation().toggle(Sheet::Settings);
-        QVERIFY(model.settingsDrafts().leaving());
+        QVERIFY(model.editState().leaving());
         QVERIFY(!model.sheet());
         model.settingsDrafts().confirmLeave(false);
         QVERIFY(model.sheet() == Sheet::Settings);
@@ -308,7 +308,7 @@ private Q_SLOTS:
         model.editState().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         model.navigation().openStructure(u"s1"_s);
-        QVERIFY(!model.settingsDrafts().leaving());
+        QVERIFY(!model.editState().leaving());
         QVERIFY(model.settingsDrafts().settingsDraft());
         QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"structure:s1"_s));
     }

@@ -66,6 +66,30 @@ bool copyWith(const QTemporaryDir& dir, const Extra& extra)
     return true;
 }
 
+/// The fake model's Alpha holding a handler of `type`, set by `setFound`.
+QString alphaHolding(const QString& type)
+{
+    return u"#pragma once\n\n#include \"model/ModelSection.h\"\n\n#include <functional>\n\n"
+           u"class AlphaSection : public ModelSection {\npublic:\n    using Found = std::function<void()>;\n"
+           u"    static int draftId();\n    void find();\n    int count() const { return 1; }\n    void found();\n"
+           u"    void setFound(%1 found) { m_found = std::move(found); }\n    void forget() { m_found = nullptr; }\n\nprivate:\n    %1 m_found;\n};\n"_s
+               .arg(type);
+}
+
+/// The sections' base: marks, followers of marks and parts of the refresh,
+/// kept by the core.
+const QString base = u"#pragma once\n\nclass ModelSection {\nprotected:\n    void mark(ModelChanges changes) const;\n"
+                     u"    void followMarks(ModelChanges fields, std::function<void(ModelChanges)> action) const;\n"
+                     u"    void followRefresh(std::function<void()> forget, std::function<void()> read) const;\n\n"
+                     u"private:\n    CalendarModel& m_core;\n};\n"_s;
+const QString baseSource
+    = u"#include \"model/ModelSection.h\"\n\n#include \"model/CalendarModel.h\"\n\n"
+      u"void ModelSection::mark(ModelChanges changes) const\n{\n    m_core.markChanged(changes);\n}\n\n"
+      u"void ModelSection::followMarks(ModelChanges fields, std::function<void(ModelChanges)> action) const\n"
+      u"{\n    m_core.m_followers.push_back({ fields, std::move(action) });\n}\n\n"
+      u"void ModelSection::followRefresh(std::function<void()> forget, std::function<void()> read) const\n"
+      u"{\n    m_core.m_refreshParts.push_back({ std::move(forget), std::move(read) });\n}\n"_s;
+
 } // namespace
 
 // Each way of reaching another section counts, by the file it is in; what
@@ -213,6 +237,8 @@ void TestSectionFloors::findsCycles_data()
     QTest::addColumn<QStringList>("cycle");
     QTest::addColumn<QStringList>("edges");
 
+    const QString found = u"void AlphaSection::found()\n{\n    if (m_found)\n        m_found();\n}\n"_s;
+
     QTest::newRow("alpha calls gamma back") << Extra { { u"AlphaSection+Back.cpp"_s,
         u"#include \"model/CalendarModel.h\"\nvoid AlphaSection::back()\n{\n    core().gamma().draw();\n}\n"_s } }
                                             << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s,
@@ -242,6 +268,66 @@ void TestSectionFloors::findsCycles_data()
         << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
         << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
                u"GammaSection -> AlphaSection: 2"_s, u"GammaSection -> BetaSection: 9"_s };
+    // Two levels deep: the core's method has another of its own call gamma.
+    QTest::newRow("alpha calls gamma two levels deep through the core")
+        << Extra { { u"AlphaSection+Leave.cpp"_s,
+                       u"#include \"model/CalendarModel.h\"\nvoid AlphaSection::leave()\n{\n    core().leave();\n}\n"_s },
+               { u"CalendarModel+Leave.cpp"_s,
+                   u"void CalendarModel::leave()\n{\n    step();\n}\n"
+                   u"void CalendarModel::step()\n{\n    this->gamma().draw();\n}\n"_s } }
+        << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s, u"GammaSection"_s } }
+        << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
+        << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
+               u"GammaSection -> AlphaSection: 2"_s, u"GammaSection -> BetaSection: 9"_s };
+    // Gamma, above, hands alpha a handler: alpha's call of it is alpha's call
+    // of gamma.
+    QTest::newRow("gamma hands alpha a handler")
+        << Extra { { u"AlphaSection.h"_s, alphaHolding(u"std::function<void()>"_s) },
+               { u"AlphaSection+Found.cpp"_s, found },
+               { u"GammaSection+Hand.cpp"_s,
+                   u"#include \"model/CalendarModel.h\"\nvoid GammaSection::hand()\n{\n"
+                   u"    core().alpha().setFound([this] { draw(); });\n}\n"_s } }
+        << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s, u"GammaSection"_s } }
+        << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
+        << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
+               u"GammaSection -> AlphaSection: 3"_s, u"GammaSection -> BetaSection: 9"_s };
+    // The core hands alpha a handler (of a type named for it) that calls
+    // gamma, through a captured section: alpha's call of it calls gamma.
+    QTest::newRow("the core hands alpha a handler")
+        << Extra { { u"AlphaSection.h"_s, alphaHolding(u"Found"_s) }, { u"AlphaSection+Found.cpp"_s, found },
+               { u"CalendarModel+Hand.cpp"_s,
+                   u"#include \"model/CalendarModel.h\"\nCalendarModel::CalendarModel()\n"
+                   u"    : m_alpha(std::make_unique<AlphaSection>(*this))\n{\n"
+                   u"    m_alpha->setFound([gamma = m_gamma.get()] { gamma->draw(); });\n}\n"_s } }
+        << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s, u"GammaSection"_s } }
+        << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
+        << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
+               u"GammaSection -> AlphaSection: 2"_s, u"GammaSection -> BetaSection: 9"_s };
+    // Gamma takes part in the core's refresh: alpha's call of the refresh
+    // runs gamma's part.
+    QTest::newRow("alpha runs gamma's part of the refresh")
+        << Extra { { u"ModelSection.h"_s, base }, { u"ModelSection.cpp"_s, baseSource },
+               { u"GammaSection+Refresh.cpp"_s,
+                   u"GammaSection::GammaSection(CalendarModel& core)\n    : ModelSection(core)\n{\n"
+                   u"    followRefresh([this] { draw(); }, {});\n}\n"_s },
+               { u"CalendarModel+Refresh.cpp"_s,
+                   u"void CalendarModel::refreshStructures()\n{\n"
+                   u"    for (const RefreshPart& part : m_refreshParts)\n        part.forget();\n}\n"_s },
+               { u"AlphaSection+Go.cpp"_s,
+                   u"#include \"model/CalendarModel.h\"\nvoid AlphaSection::go()\n{\n"
+                   u"    core().refreshStructures();\n}\n"_s } }
+        << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s, u"GammaSection"_s } }
+        << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
+        << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
+               u"GammaSection -> AlphaSection: 2"_s, u"GammaSection -> BetaSection: 9"_s };
+    // A method that clears the member sets no handler: gamma's call of it
+    // is no handler of gamma's.
+    QTest::newRow("gamma clears alpha's handler") << Extra {
+        { u"AlphaSection.h"_s, alphaHolding(u"std::function<void()>"_s) }, { u"AlphaSection+Found.cpp"_s, found },
+        { u"GammaSection+Hand.cpp"_s,
+            u"#include \"model/CalendarModel.h\"\nvoid GammaSection::hand()\n{\n"
+            u"    core().alpha().forget();\n}\n"_s }
+    } << QList<QStringList> {} << QStringList {} << QStringList {};
     QTest::newRow("a section calls itself, the core calls alpha")
         << Extra { { u"BetaSection+Self.cpp"_s, u"void BetaSection::again()\n{\n    core().beta().show();\n}\n"_s },
                { u"CalendarModel+More.cpp"_s, u"void CalendarModel::more()\n{\n    alpha().find();\n}\n"_s } }
@@ -261,6 +347,14 @@ void TestSectionFloors::findsCycles()
     QCOMPARE(sectioncalls::cycles(graph), groups);
     const QString report = sectioncalls::cycleReport(graph);
     QCOMPARE(report.isEmpty(), groups.isEmpty());
+    // The graph's text names the handlers each call through one goes by.
+    const QString text = sectioncalls::text(graph);
+    for (auto it = graph.throughHandlers.cbegin(); it != graph.throughHandlers.cend(); ++it) {
+        QStringList members = it.value().values();
+        std::sort(members.begin(), members.end());
+        const QString line = u"  %1 -> %2: %3\n"_s.arg(it.key().first, it.key().second, members.join(u", "_s));
+        QVERIFY2(text.contains(line), qPrintable(text));
+    }
     if (groups.isEmpty())
         return;
     QCOMPARE(sectioncalls::shortestCycle(graph, groups.first()), cycle);
@@ -276,39 +370,84 @@ void TestSectionFloors::findsCycles()
 
 // A section's call of a method of the core, on any receiver that is the
 // model, counts as a call of each section the method's body calls, at the
-// section's call; a method defined in the core's class counts the same. The
-// core's own calls of its methods are not followed, nor a method's name on
-// another receiver.
+// section's call; a method defined in the core's class counts the same, and
+// so do the core's methods it calls in turn, to any depth, and a section's
+// bare call of its base's (`mark`). A method's name on another receiver is
+// not followed, nor the followers a mark runs, nor the core's full load and
+// view reload, called at once or queued for a later turn.
 void TestSectionFloors::followsTheCoresMethods_data()
 {
     QTest::addColumn<Extra>("extra");
     QTest::addColumn<QStringList>("sites");
     QTest::addColumn<QStringList>("through");
+    QTest::addColumn<QStringList>("leftOut");
 
     const QString header
         = u"#pragma once\n#include \"model/ModelSections.h\"\n#include <memory>\n"
           u"class CalendarModel {\npublic:\n    AlphaSection& alpha() { return *m_alpha; }\n"
           u"    BetaSection& beta() { return *m_beta; }\n    GammaSection& gamma() { return *m_gamma; }\n"
-          u"    DeltaSection& delta() { return *m_delta; }\n    void reload();\n"
+          u"    DeltaSection& delta() { return *m_delta; }\n    void refresh();\n"
           u"    void leave() { m_gamma->draw(); }\n    bool shown() const { return true; }\n"
           u"private:\n    std::unique_ptr<AlphaSection> m_alpha;\n"
           u"    std::unique_ptr<BetaSection> m_beta;\n    std::unique_ptr<GammaSection> m_gamma;\n"
           u"    std::unique_ptr<DeltaSection> m_delta;\n};\n"_s;
     QTest::newRow("a method of the core's file, two receivers")
         << Extra { { u"AlphaSection+Go.cpp"_s,
-               u"void AlphaSection::go(CalendarModel& model)\n{\n    core().reload();\n"
-               u"    model.reload();\n    other.reload();\n}\n"_s } }
-        << QStringList { u"AlphaSection+Go.cpp:3 reload"_s, u"AlphaSection+Go.cpp:4 reload"_s }
-        << QStringList { u"AlphaSection -> BetaSection: reload"_s, u"AlphaSection -> GammaSection: reload"_s };
+               u"void AlphaSection::go(CalendarModel& model)\n{\n    core().refresh();\n"
+               u"    model.refresh();\n    other.refresh();\n}\n"_s } }
+        << QStringList { u"AlphaSection+Go.cpp:3 refresh"_s, u"AlphaSection+Go.cpp:4 refresh"_s }
+        << QStringList { u"AlphaSection -> BetaSection: refresh"_s, u"AlphaSection -> GammaSection: refresh"_s }
+        << QStringList {};
     QTest::newRow("a method defined in the class") << Extra { { u"CalendarModel.h"_s, header },
         { u"AlphaSection+Go.cpp"_s,
             u"void AlphaSection::go()\n{\n    core().leave();\n    if (core().shown())\n"
             u"        return;\n}\n"_s } } << QStringList { u"AlphaSection+Go.cpp:3 leave"_s }
-                                                   << QStringList { u"AlphaSection -> GammaSection: leave"_s };
-    QTest::newRow("the core's method calls another of its own")
-        << Extra { { u"CalendarModel+Again.cpp"_s, u"void CalendarModel::again()\n{\n    reload();\n}\n"_s },
+                                                   << QStringList { u"AlphaSection -> GammaSection: leave"_s }
+                                                   << QStringList {};
+    // again() calls twice() through `this`, which calls refresh() bare.
+    QTest::newRow("the core's method calls others of its own")
+        << Extra { { u"CalendarModel+Again.cpp"_s,
+                       u"void CalendarModel::again()\n{\n    this->twice();\n}\n"
+                       u"void CalendarModel::twice()\n{\n    refresh();\n}\n"_s },
                { u"AlphaSection+Go.cpp"_s, u"void AlphaSection::go()\n{\n    core().again();\n}\n"_s } }
-        << QStringList {} << QStringList {};
+        << QStringList { u"AlphaSection+Go.cpp:3 again"_s }
+        << QStringList { u"AlphaSection -> BetaSection: again"_s, u"AlphaSection -> GammaSection: again"_s }
+        << QStringList {};
+    // Alpha's mark and the core's setter reach beta through markChanged; the
+    // follower gamma set up runs on the mark, and the load the setter queues
+    // is the core's own run: neither is alpha's call.
+    QTest::newRow("a followed mark and a queued load are left out")
+        << Extra { { u"ModelSection.h"_s, base }, { u"ModelSection.cpp"_s, baseSource },
+               { u"GammaSection+Follow.cpp"_s,
+                   u"GammaSection::GammaSection(CalendarModel& core)\n    : ModelSection(core)\n{\n"
+                   u"    followMarks(Found, [this](ModelChanges) { draw(); });\n}\n"_s },
+               { u"CalendarModel+Marks.cpp"_s,
+                   u"void CalendarModel::markChanged(ModelChanges changes)\n{\n    runFollowers(changes);\n"
+                   u"    m_beta->show();\n}\n"
+                   u"void CalendarModel::runFollowers(ModelChanges changes)\n{\n"
+                   u"    for (const Follower& follower : m_followers)\n        follower.action(changes);\n}\n"
+                   u"void CalendarModel::setFound()\n{\n    markChanged(Found);\n"
+                   u"    after(600ms, [this] { runLoad(); });\n}\n"
+                   u"void CalendarModel::runLoad()\n{\n    gamma().draw();\n}\n"_s },
+               { u"AlphaSection+Go.cpp"_s,
+                   u"void AlphaSection::go()\n{\n    core().setFound();\n    mark(Found);\n}\n"_s } }
+        << QStringList {} << QStringList { u"AlphaSection -> BetaSection: mark, setFound"_s }
+        << QStringList { u"CalendarModel+Marks.cpp:14 runLoad"_s };
+    // The core's go() calls beta and starts a load; the load writes gamma and
+    // reads the view, which writes delta. Alpha's go() calls beta, not what
+    // the load writes, whether alpha asks for the load through go() or for
+    // the view reload itself.
+    QTest::newRow("the full load and the view reload are left out")
+        << Extra { { u"CalendarModel+Load.cpp"_s,
+                       u"void CalendarModel::go()\n{\n    this->beta().show();\n    reloadSoon();\n}\n"
+                       u"void CalendarModel::reloadSoon()\n{\n    startLoad();\n}\n"
+                       u"void CalendarModel::startLoad()\n{\n    load();\n}\n"
+                       u"void CalendarModel::load()\n{\n    gamma().draw();\n    reloadView();\n}\n"
+                       u"void CalendarModel::reloadView()\n{\n    delta().rest();\n}\n"_s },
+               { u"AlphaSection+Go.cpp"_s,
+                   u"void AlphaSection::go()\n{\n    core().go();\n    core().reloadView();\n}\n"_s } }
+        << QStringList {} << QStringList { u"AlphaSection -> BetaSection: go"_s }
+        << QStringList { u"AlphaSection+Go.cpp:4 reloadView"_s, u"CalendarModel+Load.cpp:4 reloadSoon"_s };
 }
 
 void TestSectionFloors::followsTheCoresMethods()
@@ -316,6 +455,7 @@ void TestSectionFloors::followsTheCoresMethods()
     QFETCH(Extra, extra);
     QFETCH(QStringList, sites);
     QFETCH(QStringList, through);
+    QFETCH(QStringList, leftOut);
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(copyWith(dir, extra));
@@ -331,9 +471,12 @@ void TestSectionFloors::followsTheCoresMethods()
     }
     QCOMPARE(shown, through);
     QCOMPARE(atSites, sites);
+    QCOMPARE(graph.leftOut, leftOut);
     const QString text = sectioncalls::text(graph);
     for (const QString& line : through)
         QVERIFY2(text.contains(u"  "_s + line + u'\n'), qPrintable(text));
+    for (const QString& load : leftOut)
+        QVERIFY2(text.contains(u"  "_s + load + u'\n'), qPrintable(text));
 }
 
 void TestSectionFloors::printsTheGraph()

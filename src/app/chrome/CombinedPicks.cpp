@@ -1,6 +1,7 @@
 #include "app/chrome/CombinedPicks.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/icons/IconView.h"
@@ -180,7 +181,7 @@ CombinedPicks::CombinedPicks(CalendarModel& model, QWidget* parent)
     outer->addWidget(m_clear, 0, Qt::AlignVCenter);
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
         if (m_model)
-            m_model->overlay().letGoOfPicks();
+            m_model->navigation().letGoOfPicks();
     });
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
         if (changes.intersects({ CalendarModel::Field::ShownStructures, CalendarModel::Field::Workspaces,

@@ -2,6 +2,7 @@
 
 #include "app/chrome/ToolbarButton.h"
 #include "model/core/CalendarModel.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
@@ -30,7 +31,7 @@ EyeButton::EyeButton(CalendarModel& model, QWidget* parent)
     , m_model(&model)
     , m_button(new ToolbarButton(model, eyeLook(model), [this] {
         if (m_model)
-            m_model->overlay().pressEye();
+            m_model->navigation().pressEye();
     }))
 {
     addWidget(m_button);

@@ -46,7 +46,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && m_model)
-            m_model->overlay().letGoOfPicks();
+            m_model->navigation().letGoOfPicks();
         event->accept();
     }
 
@@ -157,7 +157,7 @@ void Sidebar::changeEvent(QEvent* event)
 void Sidebar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_model)
-        m_model->overlay().letGoOfPicks();
+        m_model->navigation().letGoOfPicks();
     event->accept();
 }
 

@@ -169,7 +169,7 @@ GridActions paneActions(CalendarModel& model)
         commitGroupTask(m, *pressed, list);
     };
     a.drew = [m](const QDateTime& start, const QDateTime& end, const QRectF& rect) {
-        drawFromRange(*m, [&] { m->gridDrafts().draw(start, end, rect); });
+        drawFromRange(*m, [&] { m->gridEdits().draw(start, end, rect); });
     };
     a.hoverStructure = [m](const std::optional<QString>& id) { m->structures().setHoveredStructureId(id); };
     a.viewing = [m](const QDateTime& date) { m->setViewingFirst(date); };
@@ -251,7 +251,7 @@ GridActions paneActions(CalendarModel& model)
     };
     a.body = [m](const QRectF& rect) { m->setCalendarFrame(rect); };
     a.dropped = [m](const QString& title, const QDateTime& start, const QDateTime& end, bool allDay) {
-        m->gridDrafts().drop(title, start, end, allDay);
+        m->gridEdits().drop(title, start, end, allDay);
     };
     return a;
 }

@@ -4,6 +4,7 @@
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/workspaces/WorkspacesSection.h"
@@ -156,7 +157,7 @@ void BookingsRow::perform(const QList<Call>& calls)
             model->gridDrafts().closeSelection();
             break;
         case Kind::letGoOfPicks:
-            model->overlay().letGoOfPicks();
+            model->navigation().letGoOfPicks();
             break;
         case Kind::showStructures:
             model->overlay().showStructures(QStringList { call.id }, call.adding);

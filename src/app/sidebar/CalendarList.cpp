@@ -1,6 +1,7 @@
 // CalendarList: the sidebar's sections, their rows kept by id, the drag and the rename.
 #include "app/sidebar/CalendarList.h"
 #include "model/calendars/CalendarsSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 
 #include "app/sidebar/CalendarMenu.h"
@@ -109,7 +110,7 @@ CalendarList::CalendarList(
     setAttribute(Qt::WA_NoSystemBackground);
     new ClickFilter(m_availabilityHeading, [this] {
         if (m_model)
-            m_model->overlay().pressEye();
+            m_model->navigation().pressEye();
     });
     connect(&m_drag, &ListDragState::changed, this, &CalendarList::dragChanged);
     // The workspace views read the model themselves; the list places them
@@ -428,7 +429,7 @@ void CalendarList::selectBlock(const QString& id, bool command)
     const QStringList ids = m_blocks.value(id).structures;
     const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
     if (!command && m_model->calendars().activeCalendar() == id && shown && *shown == idSet(ids)) {
-        m_model->overlay().letGoOfPicks();
+        m_model->navigation().letGoOfPicks();
         return;
     }
     if (command) {

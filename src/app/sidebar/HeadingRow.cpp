@@ -5,6 +5,7 @@
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/list/ListKit.h"
@@ -100,7 +101,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             model->gridDrafts().closeSelection();
             break;
         case Kind::letGoOfPicks:
-            model->overlay().letGoOfPicks();
+            model->navigation().letGoOfPicks();
             break;
         case Kind::setActiveCalendar:
             model->calendars().setActiveCalendar(call.id);

@@ -271,7 +271,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             pressedSetup();
             break;
         case Kind::letGoOfPicks:
-            model->overlay().letGoOfPicks();
+            model->navigation().letGoOfPicks();
             break;
         case Kind::keepPicks:
             model->overlay().keepPicks();

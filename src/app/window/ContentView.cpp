@@ -786,7 +786,7 @@ void ContentView::appeared()
         if (!model)
             return;
         if (!model->fullScreen())
-            model->overlay().letGoOfPicks();
+            model->navigation().letGoOfPicks();
         else if (fullScreenCloser())
             fullScreenCloser()(model);
         else

@@ -3,6 +3,7 @@
 #include "app/modal/WindowModal.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
+#include "model/grid/EditStateSection.h"
 #include "model/settings/SettingsDraftsSection.h"
 
 using namespace Qt::StringLiterals;
@@ -35,7 +36,7 @@ LeavePrompt::LeavePrompt(QWidget* host)
 void LeavePrompt::sync(CalendarModel& model)
 {
     WindowModal& modal = WindowModal::shared();
-    if (model.settingsDrafts().leaving()) {
+    if (model.editState().leaving()) {
         if (m_asking)
             return;
         m_asking = true;
@@ -66,7 +67,7 @@ QCoro::Task<void> LeavePrompt::run(QPointer<LeavePrompt> self, QPointer<Calendar
     }
     if (self)
         self->m_asking = false;
-    if (!model || !model->settingsDrafts().leaving())
+    if (!model || !model->editState().leaving())
         co_return;
     if (answer == 1)
         model->settingsDrafts().confirmLeave(false);

@@ -27,7 +27,7 @@ public:
 
     explicit LeavePrompt(QWidget* host);
 
-    /// Asks while `model.settingsDrafts().leaving()`; takes its question down when the
+    /// Asks while `model.editState().leaving()`; takes its question down when the
     /// leaving ended in another way.
     void sync(CalendarModel& model);
     /// Whether its question waits for an answer.

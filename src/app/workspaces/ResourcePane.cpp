@@ -8,6 +8,7 @@
 #include "app/workspaces/PaneParts.h"
 #include "app/workspaces/RoleMenu.h"
 #include "model/core/CalendarModel.h"
+#include "model/grid/EditStateSection.h"
 #include "model/navigation/NavigationSection.h"
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/structures/StructuresSection.h"
@@ -166,7 +167,7 @@ QWidget* ResourcePane::makeCard()
             return;
         // The page goes only once an unsaved draft is answered for.
         QPointer<CalendarModel> model = m_model;
-        m_model->settingsDrafts().leaveEditor(std::nullopt, [model, id = *structure] {
+        m_model->editState().leaveEditor(std::nullopt, [model, id = *structure] {
             if (!model)
                 return;
             model->workspaces().setEditing(std::nullopt);

@@ -58,8 +58,6 @@ QCoro::Task<void> AccountsSection::reloadGoogle()
     const std::optional<QList<CalendarInfo>> calendars = (co_await tried(begun, api.calendars())).take();
     if (calendars)
         self->calendars().setCalendarInfos(*calendars);
-    if (self->accounts().m_googleReloaded)
-        self->accounts().m_googleReloaded();
 }
 
 QCoro::Task<void> AccountsSection::reloadICloud()

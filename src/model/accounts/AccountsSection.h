@@ -10,7 +10,6 @@
 
 #include <QCoroTask>
 
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -42,13 +41,11 @@ public:
 
     /// Google is linked but lacks one of the server's own calendars.
     bool lacksOwnCalendars() const;
-    /// Reads the Google status and the account's calendars again, then runs
-    /// the action set with `setGoogleReloaded`.
+    /// Reads the Google status and the account's calendars again. The
+    /// settings' reload also drops the calendars that can no longer be avoided
+    /// (`AvoidOverlapSection::reloadGoogle`); the commands here reload the
+    /// calendar after it, which drops them.
     QCoro::Task<void> reloadGoogle();
-    /// What follows each reload of Google: the avoid-overlap setting drops
-    /// the calendars that cannot be avoided (`AvoidOverlapSection` sets it as
-    /// it is built, so the accounts call no section above them).
-    void setGoogleReloaded(std::function<void()> action) { m_googleReloaded = std::move(action); }
     QCoro::Task<void> reloadICloud();
     /// Reads the video-call (Zoom) link into `videoCallStatus`.
     QCoro::Task<void> readZoom();
@@ -76,7 +73,6 @@ public:
 
 private:
     std::optional<AdminAPI::ZoomStatus> m_videoCallStatus;
-    std::function<void()> m_googleReloaded;
 
     // The sections below this one that it calls.
     CalendarsSection& m_calendars;

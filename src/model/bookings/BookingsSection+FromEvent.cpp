@@ -113,7 +113,7 @@ void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString
         // The booking started once the draft is answered is still this
         // event's: its span, its guest and its replacement.
         QPointer<CalendarModel> self(&core());
-        m_settingsDrafts.leaveEditor(std::nullopt, [self, event, structureId, page] {
+        m_editState.leaveEditor(std::nullopt, [self, event, structureId, page] {
             if (self)
                 self->bookings().startBookingFrom(event, structureId, page);
         });

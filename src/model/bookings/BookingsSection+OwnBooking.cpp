@@ -32,7 +32,7 @@ void BookingsSection::startBooking(const AdminPage& page, const QString& structu
     if (m_settingsDrafts.settingsDraft()) {
         // The draft is asked about (or let go) first; the booking starts after.
         QPointer<CalendarModel> self(&core());
-        m_settingsDrafts.leaveEditor(std::nullopt, [self, page, structureId] {
+        m_editState.leaveEditor(std::nullopt, [self, page, structureId] {
             if (self)
                 self->bookings().startBooking(page, structureId);
         });

@@ -16,12 +16,6 @@ class AdminAPI;
 class CalendarModel;
 class ServerScope;
 
-/// How a section below the settings drafts leaves an editor: runs `action`
-/// now, or once the user has answered the question about an unsaved settings
-/// draft, and answers whether it ran now (`SettingsDraftsSection::leaveEditor`,
-/// which hands it down as the sections are made).
-using EditorLeave = std::function<bool(const std::optional<QString>& key, std::function<void()> action)>;
-
 /// The base of a model section: one feature's state and commands in a class
 /// of their own that the model owns and hands out through one accessor
 /// (`model.people()`). A section reaches the core only through this base: the

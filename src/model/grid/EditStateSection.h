@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 /// The edit state: what the editor column edits and what hangs off it, the
@@ -96,6 +97,26 @@ public:
     /// Closes the editor, or opens the last edited structure (else the first one) in it.
     void toggleEdit();
 
+    // ===== Leaving an editor: the unsaved-changes prompt (EditStateSection+EditTarget.cpp) =====
+    // Every way out of an editor (here, in the workspaces, the polls and the
+    // sections above) goes through `leaveEditor`; the settings drafts hand
+    // down their draft's key and answer the prompt (`confirmLeave`, `stayInEditor`).
+
+    /// The editor key of the unsaved settings draft; none without one. The
+    /// settings drafts hand it down with every draft they store.
+    void setUnsavedDraftKey(const std::optional<QString>& key) { m_unsavedDraftKey = key; }
+    /// Runs `action` now, or once the user has answered the question about an
+    /// unsaved settings draft. `key` is the editor key of the destination.
+    /// Answers whether `action` ran now.
+    bool leaveEditor(const std::optional<QString>& key, std::function<void()> action);
+    /// Whether the unsaved-changes prompt is up.
+    bool leaving() const { return m_leaving; }
+    /// Whether a way out waits for the prompt's answer.
+    bool hasLeavingAction() const { return bool(m_leavingAction); }
+    /// Takes the prompt down and answers the way out it was asked for (none
+    /// once taken): the settings drafts run it after saving or discarding.
+    std::function<void()> endLeaving();
+
     // ===== Multiple selection (EditStateSection+MultiSelect.cpp) =====
 
     /// Whether an item with this selection key is selected; a hashed lookup.
@@ -107,9 +128,6 @@ public:
     /// Adds a grid item to the selection, or takes it out. `item` is what the
     /// grid item shows; none for a mark, which is not selectable.
     void toggleSelect(const QString& itemKey, const std::optional<Selection::Item>& item, const QRectF& rect);
-
-    /// How this section leaves an editor: the settings drafts' prompt, handed down as they are made.
-    void setLeaveEditor(EditorLeave leave) { m_leaveEditor = std::move(leave); }
 
 private:
     /// Renews the keys `isSelected` reads from `selection` and the picked
@@ -133,10 +151,12 @@ private:
     std::optional<Selection> m_selection;
     // The keys of `selection` and the picked items, kept with them for `isSelected`.
     QSet<QString> m_selectedKeys;
+    std::optional<QString> m_unsavedDraftKey;
+    std::function<void()> m_leavingAction;
+    bool m_leaving = false;
 
     // The sections below this one that it calls.
     PickedRangesSection& m_pickedRanges;
     EditCursorSection& m_editCursor;
     StructuresSection& m_structures;
-    EditorLeave m_leaveEditor;
 };

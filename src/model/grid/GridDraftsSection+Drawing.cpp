@@ -1,4 +1,4 @@
-// GridDraftsSection: drawing, moving and dropping new-event drafts on the grid.
+// GridDraftsSection: drawing and moving new-event drafts on the grid.
 #include "model/grid/GridDraftsSection.h"
 
 #include "model/calendars/CalendarsSection.h"
@@ -6,25 +6,12 @@
 #include "model/grid/EditStateSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/overlay/WorkbenchSection.h"
-#include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
-
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
-void GridDraftsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
+void GridDraftsSection::drawDraft(const QDateTime& start, const QDateTime& end, const QRectF& rect)
 {
-    // Over a picked availability with a calendar, the span is a block at once.
-    if (const std::optional<Structure> picked = m_structures.structure(m_editState.activeStructure())) {
-        if (const std::optional<QString> calendar = m_calendars.availabilityCalendar(*picked)) {
-            m_overlay.holdStructure();
-            m_editState.setSelection(std::nullopt);
-            if (m_maker)
-                m_maker(GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} }, std::nullopt);
-            return;
-        }
-    }
     setDraftStartsAllDay(false);
     setDraftUnplaced(false);
     m_calendars.setDraftCalendar(std::nullopt);
@@ -59,21 +46,4 @@ void GridDraftsSection::moveDraft(const QDateTime& start, const QDateTime& end)
     // The count tells two moves to the same times apart.
     const std::optional<DraftMove> moving = draftMove();
     setDraftMove(DraftMove { start, end, (moving ? moving->count : 0) + 1 });
-}
-
-void GridDraftsSection::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
-{
-    if (m_reach.editsRefused())
-        return;
-    const std::optional<QString> calendar = m_calendars.defaultCalendar();
-    if (!calendar)
-        return;
-    m_editState.setSelection(std::nullopt);
-    QJsonObject props;
-    if (allDay)
-        props.insert(u"allDay"_s,
-            QJsonObject {
-                { u"startDate"_s, CalendarModel::dayKey(start) }, { u"endDate"_s, CalendarModel::dayKey(end) } });
-    if (m_maker)
-        m_maker(GridEdit::Create { start, end, title, calendar, std::nullopt, props }, std::nullopt);
 }

@@ -19,9 +19,9 @@ bool keyChanged(const std::optional<Selection>& a, const std::optional<Selection
 
 } // namespace
 
-// Follows every assignment of the selection, also of the same value, after
+// Runs on every assignment of the selection, also of the same value, after
 // the edit state's own effects.
-void GridDraftsSection::selectionChanged()
+std::optional<GridDraftsSection::SelectionMove> GridDraftsSection::followSelection()
 {
     EditStateSection& state = m_editState;
     const std::optional<Selection> old = std::exchange(m_selection, state.selection());
@@ -38,16 +38,16 @@ void GridDraftsSection::selectionChanged()
     }
 
     if (!keyChanged(old, state.selection()))
-        return;
-    if (wasDraft) {
-        if (const std::optional<QString> inEditor = draftInEditor())
-            leaveEditorDraft(*old, *inEditor);
-        else
-            makeDraft();
-    }
+        return std::nullopt;
+    return SelectionMove { wasDraft ? old : std::nullopt };
+}
+
+void GridDraftsSection::tieDraftToEditor()
+{
     // A draft selected while an availability's editor is open belongs to that
     // editor. Read from the selection as it is now: leaving the old draft may
     // already have selected it again.
+    EditStateSection& state = m_editState;
     const std::optional<Selection> selected = state.selection();
     const std::optional<EditState> edit = state.edit();
     if (selected && selected->isDraft() && edit && edit->view == EditView::Structure)

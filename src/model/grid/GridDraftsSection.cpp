@@ -18,8 +18,6 @@ GridDraftsSection::GridDraftsSection(CalendarModel& core, PickedRangesSection& p
     , m_workbench(workbench)
     , m_overlay(overlay)
 {
-    // What the selection does above the edit state, on every assignment.
-    followMarks(ModelField::Selection, [this](ModelChanges) { selectionChanged(); });
 }
 
 void GridDraftsSection::setDraftPreview(const std::optional<DraftPreview>& preview)

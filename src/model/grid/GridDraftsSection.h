@@ -21,13 +21,12 @@
 
 #include <QCoroTask>
 
-#include <functional>
 #include <optional>
 #include <utility>
 
 /// The new-event draft and drawing: what gestures on the grid may do, the
-/// draft and its flags, drawing, moving and dropping drafts, making a draft
-/// into an event, and quick entry.
+/// draft and its flags, drawing and moving drafts, taking a draft to be made
+/// into an event (the grid edits make it), and quick entry.
 ///
 /// The section holds the new-event draft and its flags and the grid's
 /// requests (`reveal`, `dropped`). Each is a tracked field of `ModelChanges`,
@@ -71,7 +70,20 @@ public:
     void setDropped(const QHash<QString, Span>& dropped);
 
     // ===== The selection's effects above the edit state (GridDraftsSection+Selection.cpp) =====
+    // The grid edits follow every assignment of the selection: they run these
+    // in turn around making or asking about the draft it left.
 
+    /// The selection moved to another item, leaving `leftDraft` when it was a draft.
+    struct SelectionMove {
+        std::optional<Selection> leftDraft;
+    };
+    /// The selection was assigned: the overlay's latch goes with the
+    /// selection, and a draft's selection previews it on the workbench.
+    /// Answers the move when the selection names another item now.
+    std::optional<SelectionMove> followSelection();
+    /// Ties a draft selected while an availability's editor is open to that
+    /// editor, read from the selection as it is now.
+    void tieDraftToEditor();
     /// Ends the selection: an ordinary draft is thrown away unmade, an
     /// editor's draft is asked about.
     void closeSelection();
@@ -89,32 +101,27 @@ public:
 
     // ===== The new-event draft (GridDraftsSection+Drafts.cpp) =====
 
-    /// Makes `draftPreview` into an event: a creation handed to the maker,
-    /// which asks about booking a resource named by its location.
-    void makeDraft();
-    /// Who makes a made draft, a drawn block or a dropped title into an event: the grid edits
-    /// set it as they are built (`GridEditsSection::makeDrafted`), so the
-    /// drafts call no section above them. `place`: the location whose
-    /// resource the event books (none for a block).
-    using Maker = std::function<void(GridEdit::Create create, std::optional<QString> place)>;
-    void setMaker(Maker maker) { m_maker = std::move(maker); }
-    /// Leaves a draft drawn while the editor of availability `structureId` was
-    /// open: asks "Save new event?" and makes, drops or reselects it.
-    void leaveEditorDraft(const Selection& left, const QString& structureId);
+    /// A draft taken to be made into an event: the creation, and the location
+    /// whose resource the event books.
+    struct MadeDraft {
+        GridEdit::Create create;
+        QString place;
+    };
+    /// Takes `draftPreview` to be made into an event (the grid edits'
+    /// `makeDraft` makes it): the draft and its flags are cleared; none when
+    /// there is no draft, or it has no title and is dropped.
+    std::optional<MadeDraft> takeDraft();
 
-    // ===== Drawing, moving and dropping drafts (GridDraftsSection+Drawing.cpp) =====
+    // ===== Drawing and moving drafts (GridDraftsSection+Drawing.cpp) =====
 
-    /// The user drew a span on empty timed grid: a draft, or an availability
-    /// block at once while an availability with a calendar is picked.
-    void draw(const QDateTime& start, const QDateTime& end, const QRectF& rect);
+    /// A span drawn on empty timed grid becomes a draft (the grid edits' `draw`
+    /// makes a block at once instead while an availability with a calendar is picked).
+    void drawDraft(const QDateTime& start, const QDateTime& end, const QRectF& rect);
     /// The user drew across the days of the all-day row, `through` the last one
     /// (none for a single day).
     void drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect);
     /// The user dragged the selected draft to other times.
     void moveDraft(const QDateTime& start, const QDateTime& end);
-    /// A title dragged in from outside was dropped on the grid: created at once
-    /// in the default calendar.
-    void drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay = false);
 
     // ===== Quick entry (GridDraftsSection+NewEvent.cpp) =====
 
@@ -135,12 +142,7 @@ public:
     void followDraft(const QDateTime& start, const QDateTime& end, bool allDay);
 
 private:
-    // Follows every assignment of the selection: the overlay's latch goes with
-    // the selection, a draft's selection previews it on the workbench, and a
-    // draft left behind is made or asked about.
-    void selectionChanged();
-
-    // The selection as last assigned: the old value `selectionChanged` sees.
+    // The selection as last assigned: the old value `followSelection` sees.
     std::optional<Selection> m_selection;
     std::optional<DraftPreview> m_draftPreview;
     bool m_draftStartsAllDay = false;
@@ -153,7 +155,6 @@ private:
     QHash<QString, QString> m_peopleByName;
     std::optional<GridReveal> m_reveal;
     QHash<QString, Span> m_dropped;
-    Maker m_maker;
 
     // The sections below this one that it calls.
     PickedRangesSection& m_pickedRanges;

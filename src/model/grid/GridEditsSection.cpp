@@ -24,9 +24,9 @@ GridEditsSection::GridEditsSection(CalendarModel& core, PickedRangesSection& pic
     , m_polls(polls)
     , m_bookings(bookings)
 {
-    // Drafts made into events come here: the drafts call no section above them.
-    m_gridDrafts.setMaker(
-        [this](GridEdit::Create create, std::optional<QString> place) { makeDrafted(std::move(create), place); });
+    // What the selection does with the draft it leaves, on every assignment
+    // (the drafts' own effects first).
+    followMarks(ModelField::Selection, [this](ModelChanges) { selectionChanged(); });
 }
 
 void GridEditsSection::reset()

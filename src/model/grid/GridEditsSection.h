@@ -49,7 +49,9 @@ struct PendingRepeat;
 /// edits and the selection are `EditStateSection`'s, the picked items and
 /// ranges `PickedRangesSection`'s, the edit cursor and the clipboard's copies
 /// `EditCursorSection`'s, the new-event draft, drawing, quick entry and the
-/// edit rights `GridDraftsSection`'s.
+/// edit rights `GridDraftsSection`'s; what becomes of the draft the selection
+/// leaves (made or asked about), blocks drawn and titles dropped, this
+/// section's, which makes them into events.
 ///
 /// The section holds a failed creation's draft waiting to come back.
 class GridEditsSection final : private ModelSection {
@@ -171,9 +173,25 @@ public:
 
     // ===== Made events and events replaced (GridEditsSection+Made.cpp) =====
 
-    /// Makes a made draft, a drawn block or a dropped title into an event (`GridDraftsSection::setMaker`):
+    /// Makes a made draft, a drawn block or a dropped title into an event:
     /// books the resource `place` names, after its question, then commits the creation.
     void makeDrafted(GridEdit::Create create, const std::optional<QString>& place);
+
+    // ===== The draft the selection leaves, blocks and dropped titles (GridEditsSection+Drafts.cpp) =====
+
+    /// Makes `draftPreview` into an event (`GridDraftsSection::takeDraft`),
+    /// asking about booking a resource named by its location.
+    void makeDraft();
+    /// Leaves a draft drawn while the editor of availability `structureId` was
+    /// open: asks "Save new event?" and makes, drops or reselects it.
+    void leaveEditorDraft(const Selection& left, const QString& structureId);
+    /// The user drew a span on empty timed grid: an availability block at once
+    /// while an availability with a calendar is picked, else a draft
+    /// (`GridDraftsSection::drawDraft`).
+    void draw(const QDateTime& start, const QDateTime& end, const QRectF& rect);
+    /// A title dragged in from outside was dropped on the grid: created at once
+    /// in the default calendar.
+    void drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay = false);
     /// Creates the drafted poll (`PollsSection::createPollDraft`); the events
     /// a quick poll was made from are deleted once it stands in for them.
     QCoro::Task<void> createPollDraft();
@@ -206,6 +224,9 @@ public:
     void accountShown(const std::optional<Account>& account);
 
 private:
+    // Follows every assignment of the selection: the drafts' effects, then
+    // the draft the selection left is made or asked about.
+    void selectionChanged();
     /// How the move part of a commit ended: queued, taken into a held change
     /// (of a repeating event, or a poll's held time), or dropped.
     enum class MoveOutcome { Queued, Held, Dropped };

@@ -50,7 +50,7 @@ void NavigationSection::toggle(Sheet sheet)
         return;
     }
     if (model.sheet() != sheet && m_settingsDrafts.settingsDraft()) {
-        m_settingsDrafts.leaveEditor(std::nullopt, [this, sheet] { toggle(sheet); });
+        m_editState.leaveEditor(std::nullopt, [this, sheet] { toggle(sheet); });
         return;
     }
     model.setStructureListShown(false);
@@ -70,14 +70,14 @@ void NavigationSection::closeFullScreen()
     };
     const auto page = core().fullScreen();
     if (page && page->kind == FullScreenEditor::Kind::Workspace)
-        m_settingsDrafts.leaveEditor(std::nullopt, close);
+        m_editState.leaveEditor(std::nullopt, close);
     else
         close();
 }
 
 void NavigationSection::openStructure(const QString& id)
 {
-    m_settingsDrafts.leaveEditor(u"structure:"_s + id, [this, id] {
+    m_editState.leaveEditor(u"structure:"_s + id, [this, id] {
         core().setSheet(std::nullopt);
         core().setStructureListShown(false);
         m_editState.assignEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
@@ -86,7 +86,7 @@ void NavigationSection::openStructure(const QString& id)
 
 void NavigationSection::openPage(const QString& page, const QString& structure)
 {
-    m_settingsDrafts.leaveEditor(u"page:"_s + structure + u':' + page, [this, page, structure] {
+    m_editState.leaveEditor(u"page:"_s + structure + u':' + page, [this, page, structure] {
         core().setSheet(std::nullopt);
         m_editState.assignEdit(EditState { structure, EditView::Page, page, std::nullopt });
     });
@@ -95,7 +95,7 @@ void NavigationSection::openPage(const QString& page, const QString& structure)
 void NavigationSection::escape()
 {
     CalendarModel& model = core();
-    if (m_settingsDrafts.leaving())
+    if (m_editState.leaving())
         return m_settingsDrafts.stayInEditor();
     if (model.structureListShown())
         return model.setStructureListShown(false);
@@ -114,15 +114,30 @@ void NavigationSection::escape()
     if (model.sheet())
         return model.setSheet(std::nullopt);
     if (m_workspaces.editing()) {
-        m_settingsDrafts.leaveEditor(std::nullopt, [this] { m_workspaces.setEditing(std::nullopt); });
+        m_editState.leaveEditor(std::nullopt, [this] { m_workspaces.setEditing(std::nullopt); });
         return;
     }
     if (!m_editState.selectedOptions().isEmpty())
         return m_editState.setSelectedOptions({});
-    if (m_overlay.letGoOfPicks())
+    if (letGoOfPicks())
         return;
     if (m_overlay.overlayHeld())
         m_overlay.setOverlayHeld(false);
+}
+
+// ---- Modes and picks ----
+
+bool NavigationSection::letGoOfPicks()
+{
+    const bool left = m_polls.leaveModes();
+    const bool released = m_overlay.releasePicks();
+    return left || released;
+}
+
+void NavigationSection::pressEye()
+{
+    if (!letGoOfPicks())
+        m_overlay.setOverlayHeld(!m_overlay.overlayHeld());
 }
 
 // ---- Days ----
@@ -166,7 +181,7 @@ void NavigationSection::zoom(std::optional<double> factor)
 
 void NavigationSection::goToToday()
 {
-    m_overlay.letGoOfPicks();
+    letGoOfPicks();
     core().go(Clock::shared().now());
     core().setScrollKey(core().scrollKey() + 1);
 }

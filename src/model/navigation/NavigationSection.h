@@ -10,9 +10,10 @@
 
 /// The commands that move the window between its screens, modes and days,
 /// above the sections they drive: opening and closing the sheets and the
-/// full-screen pages, opening a structure or page in the editor (after the settings
-/// drafts' unsaved-changes prompt; a poll opens in the polls' own
-/// `openPollEditor`), Escape, stepping and going to today,
+/// full-screen pages, opening a structure or page in the editor (after the
+/// unsaved-changes prompt, `EditStateSection::leaveEditor`; a poll opens in the
+/// polls' own `openPollEditor`), letting go of the modes and picks and the
+/// eye, Escape, stepping and going to today,
 /// the week, the day keys and the zoom. The core keeps what they change (the
 /// sheet, the day count, the anchor, the hour height) and goes to a day
 /// (`go`, which sections below ask for); this section orders the steps.
@@ -35,6 +36,15 @@ public:
     /// the own booking, the selection, the cursor, a range, a sheet, a page,
     /// the picked options, the overlay's picks.
     void escape();
+
+    // ---- Modes and picks ----
+
+    /// Ends the modes (the own booking, the poll draft, the edit target:
+    /// `PollsSection::leaveModes`), then lets go of the overlay's picks;
+    /// tells whether anything ended or was released.
+    bool letGoOfPicks();
+    /// The eye: lets go of the modes and picks, else turns the held overlay on or off.
+    void pressEye();
 
     // ---- Days ----
 

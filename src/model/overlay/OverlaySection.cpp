@@ -307,9 +307,9 @@ void OverlaySection::keepPicks()
         holdCalendar();
 }
 
-bool OverlaySection::letGoOfPicks()
+bool OverlaySection::releasePicks()
 {
-    bool released = m_leaveModes && m_leaveModes();
+    bool released = false;
     if (shownStructures() || (m_editState.activeStructure() && !overlayPick())) {
         setStructureRevert(std::nullopt);
         setShownStructures(std::nullopt);
@@ -324,12 +324,6 @@ bool OverlaySection::letGoOfPicks()
     }
     setHoverStructures(std::nullopt);
     return released;
-}
-
-void OverlaySection::pressEye()
-{
-    if (!letGoOfPicks())
-        setOverlayHeld(!overlayHeld());
 }
 
 // ---- Hover and calendars ----

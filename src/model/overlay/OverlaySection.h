@@ -47,13 +47,10 @@ public:
     /// The opacity of the events outside the overlay's focus.
     double othersOpacity() const;
 
-    void pressEye();
-    /// Ends the modes, the structure picks, a temporary calendar pick and any
-    /// hover preview; tells whether anything was released.
-    bool letGoOfPicks();
-    /// How `letGoOfPicks` ends the modes (the own booking, the poll draft, the
-    /// edit target; `PollsSection::leaveModes`), set once the sections are made.
-    void setLeaveModes(std::function<bool()> leave) { m_leaveModes = std::move(leave); }
+    /// Lets go of the structure picks, a temporary calendar pick and any hover
+    /// preview; tells whether anything was released. Letting go of the modes
+    /// too is the navigation's (`NavigationSection::letGoOfPicks`).
+    bool releasePicks();
     /// Picks `ids` to be shown, or with `adding` toggles them within the pick.
     void showStructures(const QStringList& ids, bool adding);
     /// Renews the timed holds, at most every 0.5 s.
@@ -88,5 +85,4 @@ private:
     CalendarsSection& m_calendars;
     StructuresSection& m_structures;
     EditStateSection& m_editState;
-    std::function<bool()> m_leaveModes;
 };

@@ -135,7 +135,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     // starts afresh, as if asked for again.
     QPointer<CalendarModel> self(&core());
     const auto asked = std::make_shared<bool>(false);
-    if (!m_leaveEditor(std::nullopt, [self, asked, title, times, from, page, of, length, minutes, within] {
+    if (!m_editState.leaveEditor(std::nullopt, [self, asked, title, times, from, page, of, length, minutes, within] {
             if (*asked && self)
                 self->polls().startPoll(title, times, from, page, of, length, minutes, within);
         })) {

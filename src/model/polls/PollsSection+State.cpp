@@ -85,7 +85,7 @@ QList<Poll> PollsSection::activeQuickPolls() const
 
 void PollsSection::openPollEditor(const Poll& poll)
 {
-    m_leaveEditor(u"poll:"_s + poll.id, [this, poll] { openPoll(poll); });
+    m_editState.leaveEditor(u"poll:"_s + poll.id, [this, poll] { openPoll(poll); });
 }
 
 bool PollsSection::leaveModes()

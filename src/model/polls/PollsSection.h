@@ -115,7 +115,7 @@ public:
     /// Throws the poll draft away; its settings changes stay for the next start to clear.
     void cancelPollDraft();
     /// Ends the modes: the own booking, the poll draft and the edit target;
-    /// tells whether anything ended (the overlay's `letGoOfPicks` calls it).
+    /// tells whether anything ended (`NavigationSection::letGoOfPicks` calls it).
     bool leaveModes();
     /// Opens `poll` in the editor, once the settings drafts' prompt lets it.
     void openPollEditor(const Poll& poll);
@@ -210,9 +210,6 @@ public:
     /// The poll with the settings applied, as the server would store them.
     static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
 
-    /// How this section leaves an editor: the settings drafts' prompt, handed down as they are made.
-    void setLeaveEditor(EditorLeave leave) { m_leaveEditor = std::move(leave); }
-
 private:
     /// Files a poll made for the draft whose follow-up calls did not all
     /// succeed, so that the next run picks up where this one stopped.
@@ -256,7 +253,6 @@ private:
     StructuresSection& m_structures;
     EditStateSection& m_editState;
     GridDraftsSection& m_gridDrafts;
-    EditorLeave m_leaveEditor;
 };
 
 template <typename T> T PollsSection::store(T& member, const T& value, ModelField field)

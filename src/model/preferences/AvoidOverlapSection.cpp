@@ -27,8 +27,18 @@ AvoidOverlapSection::AvoidOverlapSection(CalendarModel& core, ReachSection& reac
     , m_workspaces(workspaces)
     , m_structureCommands(structureCommands)
 {
+}
+
+QCoro::Task<void> AvoidOverlapSection::reloadGoogle()
+{
+    if (!core().connection())
+        co_return;
+    const ServerScope begun = core().scope();
+    QCoro::Task<void> reading = m_accounts.reloadGoogle();
+    co_await std::move(reading);
     // A reload of the Google status may make calendars unavoidable.
-    m_accounts.setGoogleReloaded([this] { dropUndodgeable(); });
+    if (!begun.ended())
+        begun->avoidOverlap().dropUndodgeable();
 }
 
 void AvoidOverlapSection::reset()

@@ -34,9 +34,11 @@ public:
     QCoro::Task<void> read(AdminAPI api);
     bool dodgeable(const CalendarInfo& calendar) const;
     /// Drops the calendars that cannot be avoided (availability and bookings
-    /// calendars) from the setting and from the structures' own lists; also
-    /// after each reload of the Google status (`AccountsSection::reloadGoogle`).
+    /// calendars) from the setting and from the structures' own lists.
     void dropUndodgeable();
+    /// Reads Google again (`AccountsSection::reloadGoogle`), then drops the
+    /// calendars that the Google status may have made unavoidable.
+    QCoro::Task<void> reloadGoogle();
     /// Whether a save of the setting is waiting or under way.
     bool saving() const { return m_avoidSaving; }
 

@@ -95,39 +95,16 @@ SettingsDraftsSection::SettingsDraftsSection(CalendarModel& core, ReachSection& 
     , m_workspaces(workspaces)
     , m_polls(polls)
 {
-    // The sections below leave their editors through the prompt.
-    const EditorLeave leave = [this](const std::optional<QString>& key, std::function<void()> action) {
-        return leaveEditor(key, std::move(action));
-    };
-    m_editState.setLeaveEditor(leave);
-    m_workspaces.setLeaveEditor(leave);
-    m_polls.setLeaveEditor(leave);
-}
-
-bool SettingsDraftsSection::leaveEditor(const std::optional<QString>& key, std::function<void()> action)
-{
-    // Going to the editor that owns the draft keeps it.
-    if (!m_settingsDraft || (key && *key == m_settingsDraft->key)) {
-        action();
-        return true;
-    }
-    // Otherwise the user decides, also for a draft of an editor that is no
-    // longer on screen: unsaved settings are never thrown away unasked.
-    m_leavingAction = std::move(action);
-    store(m_leaving, true, ModelField::Leaving);
-    return false;
 }
 
 void SettingsDraftsSection::stayInEditor()
 {
-    m_leavingAction = nullptr;
-    store(m_leaving, false, ModelField::Leaving);
+    m_editState.endLeaving();
 }
 
 void SettingsDraftsSection::confirmLeave(bool save)
 {
-    const std::function<void()> action = std::exchange(m_leavingAction, nullptr);
-    store(m_leaving, false, ModelField::Leaving);
+    const std::function<void()> action = m_editState.endLeaving();
     if (save)
         saveSettingsDraft();
     else
@@ -143,6 +120,8 @@ void SettingsDraftsSection::setSettingsDraft(const std::optional<SettingsDraft>&
     // A draft holds functions and has no equality: every store is a change,
     // and what was read back from the old one no longer holds.
     m_settingsDraft = draft;
+    // Every way out of an editor asks about this draft first (`EditStateSection::leaveEditor`).
+    m_editState.setUnsavedDraftKey(draft ? std::optional(draft->key) : std::nullopt);
     m_draftedStructures.renew();
     mark(ModelField::SettingsDraft);
 }

@@ -72,17 +72,13 @@ public:
 
     // ---- Leaving an editor (the unsaved-changes prompt) ----
 
-    /// Runs `action` now, or once the user has answered the question about an
-    /// unsaved settings draft. `key` is the editor key of the destination.
-    /// Answers whether `action` ran now. The sections below leave an editor
-    /// through this, handed to them as they are made (`EditorLeave`).
-    bool leaveEditor(const std::optional<QString>& key, std::function<void()> action);
+    // The prompt is asked for through the edit state (`EditStateSection::leaveEditor`,
+    // with the draft's key this section hands down) and answered here.
+
     /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
     void confirmLeave(bool save);
     /// Answers the prompt by staying: the draft and the editor stay, the way out is forgotten.
     void stayInEditor();
-    bool leaving() const { return m_leaving; }
-    bool hasLeavingAction() const { return bool(m_leavingAction); }
 
 private:
     /// The draft a structure change goes into: the open editor's, or a new
@@ -100,8 +96,6 @@ private:
 
     std::optional<SettingsDraft> m_settingsDraft;
     DraftedStructures m_draftedStructures;
-    std::function<void()> m_leavingAction;
-    bool m_leaving = false;
 
     // The sections below this one that it calls.
     ReachSection& m_reach;

@@ -145,7 +145,10 @@ std::optional<Structure> StructuresSection::structure(const std::optional<QStrin
         for (const Structure& structure : overview->sites)
             if (structure.id == *id && !structure.isDeleted())
                 return structure;
-    return m_layerStructure ? m_layerStructure(*id) : std::nullopt;
+    for (const StructureLayer& layer : m_resourceLayers)
+        if (layer.id() == *id)
+            return layer.structure;
+    return std::nullopt;
 }
 
 // ---- Private links ----

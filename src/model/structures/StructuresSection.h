@@ -2,6 +2,7 @@
 
 #include "model/core/ModelSection.h"
 #include "model/core/ModelSections.h"
+#include "model/core/StructureLayer.h"
 #include "model/structures/SlotCount.h"
 #include "model/structures/StructureSaves.h"
 #include "records/AdminPage.h"
@@ -22,7 +23,6 @@
 
 #include <QCoroTask>
 
-#include <functional>
 #include <optional>
 
 /// Structures (availabilities) and their booking pages as the server keeps
@@ -71,12 +71,11 @@ public:
     QList<Structure> structuresUnder(const QString& calendarId) const;
     /// The structure with this id that is not deleted, else the resource layer's structure; none for none.
     std::optional<Structure> structure(const std::optional<QString>& id) const;
-    /// Where `structure` finds the structure of a layer that is not the
-    /// account's own (a resource's: the workspaces keep those layers). The
-    /// core sets it once its sections are made, so the structures call no
-    /// section above them.
-    using LayerStructure = std::function<std::optional<Structure>(const QString& layerId)>;
-    void setLayerStructure(LayerStructure find) { m_layerStructure = std::move(find); }
+    /// The layers that are not the account's own (the resources'), where
+    /// `structure` finds their structures: the workspaces keep them and hand
+    /// them down on each mark of theirs, so the structures call no section
+    /// above them.
+    void setResourceLayers(const QList<StructureLayer>& layers) { m_resourceLayers = layers; }
 
     // ---- Drawings and slot counts (StructuresSection+Pages.cpp) ----
 
@@ -94,7 +93,7 @@ public:
 private:
     /// What a refresh of the structures reads again for this section (`followRefresh`).
     QCoro::Task<void> readOrders(ServerScope begun, AdminAPI api);
-    LayerStructure m_layerStructure;
+    QList<StructureLayer> m_resourceLayers;
     QHash<QString, QJsonObject> m_rawStructures;
     QHash<QString, SlotCount> m_slotCounts;
     std::optional<QString> m_newSlotsFor;

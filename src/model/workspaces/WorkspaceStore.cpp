@@ -220,14 +220,6 @@ void WorkspaceStore::setWorkspaces(const QList<Workspace>& workspaces)
     workspacesChanged();
 }
 
-std::optional<Structure> WorkspaceStore::layerStructure(const QString& layerId) const
-{
-    for (const StructureLayer& layer : m_layers)
-        if (layer.id() == layerId)
-            return layer.structure;
-    return std::nullopt;
-}
-
 void WorkspaceStore::setLayers(const QList<StructureLayer>& layers)
 {
     m_layers = layers;

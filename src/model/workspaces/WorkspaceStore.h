@@ -87,8 +87,6 @@ public:
     void setWorkspaces(const QList<Workspace>& workspaces);
     /// One availability layer per resource that has one, in resource order.
     const QList<StructureLayer>& layers() const { return m_layers; }
-    /// The structure of the resource layer with this id; none when no layer has it.
-    std::optional<Structure> layerStructure(const QString& layerId) const;
     void setLayers(const QList<StructureLayer>& layers);
     /// The bookings last received per resource id.
     const QHash<QString, QList<ResourceBooking>>& bookings() const { return m_bookings; }

@@ -61,12 +61,12 @@ QCoro::Task<Resource> commandsSharing(AdminAPI api, QString id, bool on, MemberR
 
 void WorkspacesSection::openWorkspace(const QString& id)
 {
-    m_leaveEditor(u"workspace:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::workspace(id)); });
+    m_editState.leaveEditor(u"workspace:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::workspace(id)); });
 }
 
 void WorkspacesSection::openResource(const QString& id)
 {
-    m_leaveEditor(u"resource:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::resource(id)); });
+    m_editState.leaveEditor(u"resource:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::resource(id)); });
 }
 
 void WorkspacesSection::openEditing(const WorkspaceStore::Editing& editing)

@@ -6,6 +6,7 @@
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 #include "model/overlay/OverlaySection.h"
+#include "model/structures/StructuresSection.h"
 
 WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings, PreferencesSection& preferences,
     CalendarsSection& calendars, StructuresSection& structures, AccountsSection& accounts, EditStateSection& editState,
@@ -20,6 +21,9 @@ WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings, Pre
     , m_overlay(overlay)
 {
     onChanged = [this] { mark(ModelField::Workspaces); };
+    // The structures find a resource layer's structure among these layers:
+    // handed down first, before any follower of the workspaces asks for one.
+    followMarks(ModelField::Workspaces, [this](ModelChanges) { m_structures.setResourceLayers(layers()); });
     // The resources picked through the overlay follow its shown structures.
     followMarks(ModelField::ShownStructures, [this](ModelChanges) { syncPickedResources(); });
     // The overlay keeps whether its pick holds a resource (such a pick stays
@@ -31,14 +35,24 @@ WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings, Pre
         [this](ModelChanges) { m_calendars.setWorkspaceCalendars(availabilityCalendarIds(), bookingsCalendarIds()); });
 }
 
-void WorkspacesSection::dropKept(ModelChanges changes) const
+ResourcePicksKept& WorkspacesSection::keptPicks() const
 {
-    if (changes.intersects(resourceIdsInputs))
-        m_resourcePicks.dropIds();
-    if (changes.intersects(resourcePicksInputs))
-        m_resourcePicks.dropPicks();
-    if (changes.intersects(resourceBookingsInputs))
-        m_resourcePicks.dropBookings();
+    // The stamps of the inputs as each group was made: a group whose inputs
+    // were marked since is made again on this read.
+    ResourcePicksKept& kept = m_resourcePicks;
+    if (const quint64 stamp = core().markStamp(resourceIdsInputs); stamp != kept.idsStamp) {
+        kept.dropIds();
+        kept.idsStamp = stamp;
+    }
+    if (const quint64 stamp = core().markStamp(resourcePicksInputs); stamp != kept.picksStamp) {
+        kept.dropPicks();
+        kept.picksStamp = stamp;
+    }
+    if (const quint64 stamp = core().markStamp(resourceBookingsInputs); stamp != kept.bookingsStamp) {
+        kept.dropBookings();
+        kept.bookingsStamp = stamp;
+    }
+    return kept;
 }
 
 void WorkspacesSection::performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation)

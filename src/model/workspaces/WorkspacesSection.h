@@ -123,9 +123,6 @@ public:
     static const ModelChanges resourceIdsInputs;
     static const ModelChanges resourcePicksInputs;
     static const ModelChanges resourceBookingsInputs;
-    /// Drops the kept answers that a field of `changes` is an input of; the
-    /// model calls it for every change it marks.
-    void dropKept(ModelChanges changes) const;
 
     // ---- Workspace and resource commands (WorkspacesSection+Commands.cpp) ----
 
@@ -195,9 +192,6 @@ public:
     /// server's saved account and sends the code.
     QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
 
-    /// How this section leaves an editor: the settings drafts' prompt, handed down as they are made.
-    void setLeaveEditor(EditorLeave leave) { m_leaveEditor = std::move(leave); }
-
 private:
     void openEditing(const WorkspaceStore::Editing& editing);
     /// A resource write: the answer replaces the stored resource; a failure
@@ -209,8 +203,11 @@ private:
     void membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
         std::function<QCoro::Task<void>(AdminAPI)> operation);
 
-    // What the resource pick members last answered, each dropped when a
-    // field of its inputs changes.
+    /// What the resource pick members last answered, each group dropped
+    /// first when a field of its inputs was marked since it was made.
+    ResourcePicksKept& keptPicks() const;
+
+    // Read through `keptPicks()`.
     mutable ResourcePicksKept m_resourcePicks;
 
     // The sections below this one that it calls.
@@ -220,7 +217,6 @@ private:
     AccountsSection& m_accounts;
     EditStateSection& m_editState;
     OverlaySection& m_overlay;
-    EditorLeave m_leaveEditor;
 };
 
 // The inputs of the kept answers: constants, so a view's mask and the

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/calendars/CalendarsSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 
 #include "app/sidebar/BookingsRow.h"
@@ -746,7 +747,7 @@ private Q_SLOTS:
         model.overlay().showStructures({ u"bookings:r2"_s }, false);
         ModelEnvironment::settle();
         QVERIFY(!sections.row(u"r1"_s)->picked() && sections.row(u"r2"_s)->picked());
-        model.overlay().letGoOfPicks();
+        model.navigation().letGoOfPicks();
         ModelEnvironment::settle();
         QVERIFY(!sections.row(u"r2"_s)->picked());
     }

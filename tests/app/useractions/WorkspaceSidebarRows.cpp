@@ -6,6 +6,7 @@
 // know them.
 #include "../UserActionsScene.h"
 #include "model/calendars/CalendarsSection.h"
+#include "model/navigation/NavigationSection.h"
 #include "model/overlay/OverlaySection.h"
 
 #include "app/chrome/Sidebar.h"
@@ -46,7 +47,7 @@ namespace workspacesidebarrows {
         QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().resource(u"booth"_s), 8'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
         QTRY_VERIFY_WITH_TIMEOUT(sidebar(s), 5'000);
-        s.model().overlay().letGoOfPicks();
+        s.model().navigation().letGoOfPicks();
         s.settle();
         s.server->clearRequests();
     }
@@ -188,7 +189,7 @@ void addWorkspaceSidebarRows(const Row& row)
                 std::optional(QSet<QString> { u"bookings:room4"_s, u"bookings:booth"_s }));
             QTRY_VERIFY(sections(s)->row(u"room4"_s)->picked() && sections(s)->row(u"room4"_s)->shown());
             QVERIFY(!sections(s)->row(u"booth"_s)->shown());
-            s.model().overlay().letGoOfPicks();
+            s.model().navigation().letGoOfPicks();
             s.model().workspaces().setShownBookings({});
         });
 
@@ -344,7 +345,7 @@ void addWorkspaceSidebarRows(const Row& row)
             Sidebar* bar = sidebar(s);
             QVERIFY(bar);
             s.pictureBothSchemes(u"end-to-end-workspace-sidebar-sections"_s);
-            s.model().overlay().letGoOfPicks();
+            s.model().navigation().letGoOfPicks();
             s.model().workspaces().setShownBookings({});
             bar->scrollArea()->verticalScrollBar()->setValue(0);
         });

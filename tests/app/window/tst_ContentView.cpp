@@ -3,6 +3,7 @@
 // questions, the sheets as overlays, the tip and the resize by hand.
 #include "TestMain.h"
 #include "model/ModelServerSupport.h"
+#include "model/grid/EditStateSection.h"
 #include "model/settings/SettingsDraftsSection.h"
 
 #include "app/modal/WindowModal.h"
@@ -285,35 +286,35 @@ private Q_SLOTS:
         m_model->settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"page:1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         int left = 0;
-        m_model->settingsDrafts().leaveEditor(std::nullopt, [&left] { ++left; });
+        m_model->editState().leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
-        QVERIFY(m_model->settingsDrafts().leaving());
+        QVERIFY(m_model->editState().leaving());
         QCOMPARE(modal.questionTitle(), u"Changes were made to \u201c\u201d"_s);
         QCOMPARE(titlesOf(modal.questionButtons()), QStringList({ u"Cancel"_s, u"Close without saving"_s, u"Save"_s }));
         // Dismissing stays in the editor.
         modal.goBack();
         ModelEnvironment::settle();
-        QVERIFY(!m_model->settingsDrafts().leaving());
+        QVERIFY(!m_model->editState().leaving());
         QCOMPARE(left, 0);
         QVERIFY(!modal.isUp());
 
-        m_model->settingsDrafts().leaveEditor(std::nullopt, [&left] { ++left; });
+        m_model->editState().leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
         const int version = modal.version();
-        m_model->settingsDrafts().leaveEditor(std::nullopt, [&left] { ++left; });
+        m_model->editState().leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
         // Asked once.
         QCOMPARE(modal.version(), version);
         modal.pressButton(1);
         ModelEnvironment::settle();
         QCOMPARE(left, 1);
-        QVERIFY(!m_model->settingsDrafts().leaving());
+        QVERIFY(!m_model->editState().leaving());
         QVERIFY(!m_model->settingsDrafts().settingsDraft());
 
         // The model answering by itself takes the question away.
         m_model->settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"page:1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
-        m_model->settingsDrafts().leaveEditor(std::nullopt, [&left] { ++left; });
+        m_model->editState().leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
         QVERIFY(modal.isUp());
         m_model->settingsDrafts().stayInEditor();
