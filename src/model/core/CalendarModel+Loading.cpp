@@ -100,8 +100,9 @@ QCoro::Task<void> CalendarModel::loadOverview(AdminAPI api)
     QHash<QString, QJsonObject> raw;
     for (auto it = answer.raw.cbegin(); it != answer.raw.cend(); ++it)
         raw.insert(it.key(), it.value());
-    self->structures().setRawStructures(raw);
-    self->avoidOverlap().dropUndodgeable();
+    // The avoid-overlap setting follows the read (it drops the calendars
+    // that cannot be avoided).
+    self->structures().readRawStructures(raw);
 }
 
 QCoro::Task<void> CalendarModel::load()

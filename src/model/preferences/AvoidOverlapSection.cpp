@@ -29,6 +29,8 @@ AvoidOverlapSection::AvoidOverlapSection(CalendarModel& core, ReachSection& reac
 {
     // A reload of the Google status may make calendars unavoidable.
     m_accounts.setGoogleReloaded([this] { dropUndodgeable(); });
+    // So may each read of the structures from the server (the overview's).
+    followMarks(ModelField::StructuresRead, [this](ModelChanges) { dropUndodgeable(); });
 }
 
 void AvoidOverlapSection::reset()

@@ -35,7 +35,8 @@ public:
     bool dodgeable(const CalendarInfo& calendar) const;
     /// Drops the calendars that cannot be avoided (availability and bookings
     /// calendars) from the setting and from the structures' own lists; also
-    /// after each reload of the Google status (`AccountsSection::reloadGoogle`).
+    /// after each read of the structures (it follows `StructuresRead`) and
+    /// each reload of the Google status (`AccountsSection::reloadGoogle`).
     void dropUndodgeable();
     /// Whether a save of the setting is waiting or under way.
     bool saving() const { return m_avoidSaving; }
