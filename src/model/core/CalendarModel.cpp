@@ -153,7 +153,6 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_structureCommands(std::make_unique<StructureCommandsSection>(
           *this, *m_reach, *m_undo, *m_calendars, *m_structures, *m_editState, *m_structureSends, *m_settingsDrafts))
     , m_reminders(std::make_unique<RemindersSection>(*this))
-    , m_links(std::make_unique<LinksSection>(*this, *m_workspaces, *m_people, *m_notifications))
     , m_bookings(std::make_unique<BookingsSection>(*this, *m_pickedRanges, *m_editCursor, *m_calendars, *m_structures,
           *m_editState, *m_workspaces, *m_gridDrafts, *m_polls, *m_settingsDrafts))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo,
@@ -169,6 +168,7 @@ CalendarModel::CalendarModel(QObject* parent)
           *m_structures, *m_editState, *m_peeks, *m_workspaces, *m_gridDrafts, *m_gridEdits, *m_navigation))
     , m_liveUpdates(std::make_unique<LiveSection>(*this, *m_preferences, *m_reach, *m_eventDetails, *m_workspaces,
           *m_people, *m_polls, *m_notifications, *m_reminders, *m_avoidOverlap, *m_rangePanel))
+    , m_links(std::make_unique<LinksSection>(*this, *m_workspaces, *m_people, *m_notifications))
 {
     m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();

@@ -722,7 +722,6 @@ private:
     // Floor 9
     std::unique_ptr<StructureCommandsSection> m_structureCommands;
     std::unique_ptr<RemindersSection> m_reminders;
-    std::unique_ptr<LinksSection> m_links;
     std::unique_ptr<BookingsSection> m_bookings;
     // Floor 10
     std::unique_ptr<GridEditsSection> m_gridEdits;
@@ -733,6 +732,8 @@ private:
     std::unique_ptr<RangePanelSection> m_rangePanel;
     // Floor 12
     std::unique_ptr<LiveSection> m_liveUpdates;
+    // Floor 13 (a join from a link moves to the link's server)
+    std::unique_ptr<LinksSection> m_links;
 };
 
 template <typename T> T CalendarModel::store(T& member, const T& value, Field field)
