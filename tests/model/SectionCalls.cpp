@@ -190,11 +190,12 @@ namespace {
     class FileReader {
     public:
         FileReader(Graph& graph, const QString& file, const QString& unit, const QList<Token>& tokens,
-            const QList<Binding>& members)
+            const QList<Binding>& members, const QSet<QString>& ownMethods)
             : m_graph(graph)
             , m_file(file)
             , m_t(tokens)
             , m_bindings(members)
+            , m_ownMethods(ownMethods)
         {
             const QSet<QString> owners = graph.owners.value(file);
             m_core = coreUnit(unit);
@@ -211,6 +212,10 @@ namespace {
         void read()
         {
             for (qsizetype i = 0; i < m_t.size(); ++i) {
+                while (!m_installing.isEmpty() && i > m_installing.last().first)
+                    m_installing.removeLast();
+                while (!m_deferred.isEmpty() && i > m_deferred.last())
+                    m_deferred.removeLast();
                 const QString& text = m_t[i].text;
                 if (text == u"{"_s) {
                     // Parentheses and brackets count within their block (a lambda's body in a call).
@@ -220,6 +225,7 @@ namespace {
                     if (!m_pendingMethod.isEmpty() && m_method.isEmpty()) {
                         m_method = std::exchange(m_pendingMethod, QString());
                         m_methodDepth = m_depth;
+                        m_graph.methodCalls[m_method];
                     }
                     for (Binding& binding : m_bindings)
                         if (binding.pending && binding.level == m_depth)
@@ -284,6 +290,8 @@ namespace {
         {
             if (m_core && !m_method.isEmpty())
                 m_graph.methodReach[m_method].insert(section);
+            for (const auto& [end, installed] : std::as_const(m_installing))
+                m_graph.installations[installed].sections.insert(section);
             for (const QString& from : std::as_const(m_from)) {
                 if (from == section)
                     continue;
@@ -389,8 +397,14 @@ namespace {
             qsizetype k = nameAt + 2;
             if (at(k) == u"&"_s)
                 ++k;
+            const Binding* held = identifier(k) && at(k - 1) != u"."_s ? find(at(k)) : nullptr;
             if (at(k) == u"QPointer"_s && at(k + 1) == u"<"_s && at(k + 2) == u"CalendarModel"_s) {
                 bind(nameAt, Kind::Model);
+            } else if (held && held->kind == Kind::Section && m_brackets > 0
+                && (at(k + 1) == u","_s || at(k + 1) == u"]"_s
+                    || (at(k + 1) == u"."_s && at(k + 2) == u"get"_s && at(k + 3) == u"("_s && at(k + 4) == u")"_s))) {
+                // A lambda's capture of a held section: `[y = m_y.get()]`, `[y = &m_y]`.
+                bind(nameAt, Kind::Section, held->section);
             } else if (at(k) == u"core"_s && at(k + 1) == u"("_s && at(k + 2) == u")"_s) {
                 const QString& next = at(k + 3);
                 if (next == u";"_s || next == u","_s || next == u"]"_s || next == u")"_s) {
@@ -473,11 +487,15 @@ namespace {
                     count(*section, m_t[i].line);
                 return;
             }
-            // A method of the core's own, on the model: followed to the sections it calls.
+            // A handler set, called or run; a method of the core's own, on the
+            // model: followed to the sections it calls.
             if (!m_graph.accessors.contains(text) && identifier(i) && at(i + 1) == u"("_s) {
+                handlerSet(i);
+                handlerCall(i);
                 coreMethodCall(i);
                 return;
             }
+            handlerRun(i);
             // An accessor.
             if (!m_graph.accessors.contains(text) || at(i + 1) != u"("_s || at(i + 2) != u")"_s)
                 return;
@@ -535,11 +553,99 @@ namespace {
         {
             if (!m_core || !m_method.isEmpty() || !identifier(i) || at(i + 1) != u"("_s)
                 return;
-            const bool outOfClass = at(i - 1) == u"::"_s && at(i - 2) == u"CalendarModel"_s;
-            const bool inClass = m_file == u"CalendarModel.h"_s && m_depth == 1 && at(i - 1) != u"::"_s
-                && at(i - 1) != u"."_s && at(i - 1) != u"->"_s;
-            if ((outOfClass || inClass) && !m_graph.accessors.contains(at(i)) && definition(i + 1))
+            const bool base = at(i - 2) == u"ModelSection"_s || m_file == u"ModelSection.h"_s;
+            const bool outOfClass
+                = at(i - 1) == u"::"_s && (at(i - 2) == u"CalendarModel"_s || at(i - 2) == u"ModelSection"_s);
+            const bool inClass = (m_file == u"CalendarModel.h"_s || m_file == u"ModelSection.h"_s) && m_depth == 1
+                && at(i - 1) != u"::"_s && at(i - 1) != u"."_s && at(i - 1) != u"->"_s;
+            if ((outOfClass || inClass) && !m_graph.accessors.contains(at(i)) && definition(i + 1)) {
                 m_pendingMethod = at(i);
+                if (base)
+                    m_graph.baseMethods.insert(at(i));
+            }
+        }
+
+        /// Where the parenthesis at `open` closes.
+        qsizetype closing(qsizetype open) const
+        {
+            int depth = 0;
+            for (qsizetype k = open; k < m_t.size(); ++k) {
+                if (at(k) == u"("_s)
+                    ++depth;
+                else if (at(k) == u")"_s && --depth == 0)
+                    return k;
+            }
+            return m_t.size();
+        }
+
+        /// The section a receiver ending just before `dot` is: a name bound to
+        /// it or its accessor on the model.
+        QString receiverSection(qsizetype dot)
+        {
+            if (identifier(dot - 1) && at(dot - 2) != u"."_s && at(dot - 2) != u"->"_s && at(dot - 2) != u"::"_s) {
+                const Binding* binding = find(at(dot - 1));
+                return binding && binding->kind == Kind::Section ? binding->section : QString();
+            }
+            if (at(dot - 1) == u")"_s && at(dot - 2) == u"("_s && m_graph.accessors.contains(at(dot - 3))) {
+                const QString& before = at(dot - 4);
+                if ((before == u"."_s || before == u"->"_s) ? modelBefore(dot - 4) : m_core)
+                    return m_graph.accessors.value(at(dot - 3));
+            }
+            return {};
+        }
+
+        /// A handler set at `i`: a holder's setter on a name or accessor bound
+        /// to it (`m_y.setF([…] { … })`), or, in a section's files, a bare call
+        /// of the base's setter of one of the core's lists (`followRefresh(…)`).
+        /// What the arguments call is the handler's body.
+        void handlerSet(qsizetype i)
+        {
+            const QString& name = at(i);
+            const QString& before = at(i - 1);
+            QString holder;
+            if (before == u"."_s || before == u"->"_s)
+                holder = receiverSection(i - 1);
+            else if (!m_core && !m_own.isEmpty() && before != u"::"_s)
+                holder = core.toString();
+            if (holder.isEmpty())
+                return;
+            for (const Handler& handler : std::as_const(m_graph.handlers)) {
+                if (handler.holder != holder || handler.setter != name)
+                    continue;
+                for (const QString& from : std::as_const(m_from)) {
+                    if (from == holder)
+                        continue;
+                    Installation installed;
+                    installed.holder = holder;
+                    installed.member = handler.member;
+                    installed.installer = from;
+                    installed.site = m_file + u':' + QString::number(m_t[i].line);
+                    m_graph.installations.append(installed);
+                    m_installing.append({ closing(i + 1), m_graph.installations.size() - 1 });
+                }
+            }
+        }
+
+        /// A call of a handler the file's section holds: `m_f(…)`.
+        void handlerCall(qsizetype i)
+        {
+            if (m_core || (m_parens == 0 && (at(i - 1) == u":"_s || at(i - 1) == u","_s)))
+                return;
+            for (const Handler& handler : std::as_const(m_graph.handlers))
+                if (handler.member == at(i) && m_from.contains(handler.holder))
+                    m_graph.handlerCalls.append(
+                        { handler.holder, handler.member, m_file + u':' + QString::number(m_t[i].line) });
+        }
+
+        /// In a method of the core, a use of one of the core's lists of
+        /// handlers (`m_refreshParts`): the method runs them.
+        void handlerRun(qsizetype i)
+        {
+            if (!m_core || m_method.isEmpty() || !at(i).startsWith(u"m_"_s))
+                return;
+            for (const Handler& handler : std::as_const(m_graph.handlers))
+                if (handler.holder == core && handler.member == at(i) && handler.setter != m_method)
+                    m_graph.listRuns[m_method].insert(handler.member);
         }
 
         /// A section's (or its helper's) call of a method `f` of the core at
@@ -548,10 +654,43 @@ namespace {
         void coreMethodCall(qsizetype i)
         {
             const QString& before = at(i - 1);
-            if (m_core || (before != u"."_s && before != u"->"_s) || !modelBefore(i - 1))
+            const bool bare = before != u"."_s && before != u"->"_s && before != u"::"_s;
+            if (m_core) {
+                // In a method of the core: its own methods it calls, bare,
+                // through `this` or on the model, followed once all are read.
+                const bool self = before == u"->"_s && at(i - 2) == u"this"_s;
+                if (m_method.isEmpty() || !(bare || self || (!bare && before != u"::"_s && modelBefore(i - 1))))
+                    return;
+                if ((bare || self) && (at(i) == u"after"_s || at(i) == u"nextTurn"_s)) {
+                    m_deferred.append(closing(i + 1));
+                } else if (!m_deferred.isEmpty() && (at(i) == u"load"_s || at(i) == u"runLoad"_s)) {
+                    // A load queued for a later turn runs after its caller's.
+                    m_graph.leftOut.append(m_file + u':' + QString::number(m_t[i].line) + u' ' + at(i));
+                    return;
+                }
+                m_graph.methodCalls[m_method].insert(at(i));
+                for (const auto& [end, installed] : std::as_const(m_installing))
+                    m_graph.installations[installed].methods.insert(at(i));
+                return;
+            }
+            if (bare) {
+                // A section's bare call of a member of its base (`mark(…)`),
+                // unless it is one of its own.
+                const bool typed = (before == u"&"_s || before == u"*"_s || before == u">"_s || identifier(i - 1))
+                    && !keywords().contains(before);
+                if (m_own.isEmpty() || typed || m_ownMethods.contains(at(i)))
+                    return;
+                m_graph.baseUses.append({ m_own, at(i), m_file + u':' + QString::number(m_t[i].line) });
+                for (const auto& [end, installed] : std::as_const(m_installing))
+                    m_graph.installations[installed].bases.insert(at(i));
+                return;
+            }
+            if (!modelBefore(i - 1))
                 return;
             for (const QString& from : std::as_const(m_from))
                 m_graph.methodUses.append({ from, at(i), m_file + u':' + QString::number(m_t[i].line) });
+            for (const auto& [end, installed] : std::as_const(m_installing))
+                m_graph.installations[installed].methods.insert(at(i));
         }
 
         /// Whether the parenthesis at `open` ends a definition's parameters (a
@@ -589,7 +728,81 @@ namespace {
         QString m_method;
         QString m_pendingMethod;
         int m_methodDepth = 0;
+        /// The methods a section's files declare or define (its own, not its base's).
+        QSet<QString> m_ownMethods;
+        /// The handlers whose set call's arguments are being read: where each
+        /// set call ends and its entry in `installations`.
+        QList<std::pair<qsizetype, qsizetype>> m_installing;
+        /// In the core: where the arguments of each `after(…)` or
+        /// `nextTurn(…)` being read end (what they run comes on a later turn).
+        QList<qsizetype> m_deferred;
     };
+
+    /// The methods a unit's files declare or define as its own.
+    QSet<QString> ownMethodsOf(const QList<QList<Token>>& files, const QString& unit)
+    {
+        QSet<QString> names;
+        for (const QList<Token>& t : files) {
+            const auto at = [&t](qsizetype i) -> QString { return i >= 0 && i < t.size() ? t[i].text : QString(); };
+            for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+                if (at(i + 1) != u"("_s || !(t[i].text[0].isLetter() || t[i].text[0] == u'_'))
+                    continue;
+                const QString before = at(i - 1);
+                const bool defined = before == u"::"_s && at(i - 2) == unit;
+                const bool declared = before == u"&"_s || before == u"*"_s || before == u">"_s
+                    || (!before.isEmpty() && (before[0].isLetter() || before[0] == u'_')
+                        && !keywords().contains(before));
+                if (defined || declared)
+                    names.insert(t[i].text);
+            }
+        }
+        return names;
+    }
+
+    /// The handlers sections hold (a `std::function` member, or one of a type
+    /// named for one, with the method whose body begins by setting it) and
+    /// the core's lists of handlers the base's methods fill, all but the
+    /// followers of marks.
+    QList<Handler> handlersOf(const Graph& graph, const QMap<QString, QString>& texts)
+    {
+        QStringList aliases;
+        static const QRegularExpression alias(u"\\busing\\s+([A-Za-z_]\\w*)\\s*=\\s*std::function\\s*<"_s);
+        for (const QString& text : texts)
+            for (auto match = alias.globalMatch(text); match.hasNext();)
+                aliases.append(QRegularExpression::escape(match.next().captured(1)));
+        const QString types = aliases.isEmpty() ? QString() : u"|\\b(?:"_s + aliases.join(u'|') + u')';
+        const QRegularExpression member(
+            u"(?:\\bstd::function\\s*<[^;{}]*>%1)\\s+(m_[A-Za-z0-9_]+)\\s*(?:;|=|\\{)"_s.arg(types));
+        QList<Handler> handlers;
+        for (const QString& section : graph.sections) {
+            QString own;
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+                if (unitOf(it.key()) == section)
+                    own += it.value() + u'\n';
+            for (auto match = member.globalMatch(own); match.hasNext();) {
+                const QString name = match.next().captured(1);
+                const QRegularExpression setter(u"\\b([A-Za-z_]\\w*)\\s*\\([^;{}()]*(?:\\([^()]*\\)[^;{}()]*)*\\)\\s*"
+                                                u"(?:const\\s*)?(?:noexcept\\s*)?\\{\\s*%1\\s*="_s.arg(name));
+                for (auto set = setter.globalMatch(own); set.hasNext();)
+                    handlers.append({ section, name, set.next().captured(1) });
+            }
+        }
+        static const QRegularExpression list(
+            u"\\bModelSection::([A-Za-z_]\\w*)\\s*\\([^{}]*\\)\\s*(?:const\\s*)?\\{"
+            u"[^{}]*\\bm_core\\.(m_[A-Za-z0-9_]+)\\.(?:push_back|emplace_back|append)\\s*\\("_s);
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            if (unitOf(it.key()) != u"ModelSection"_s)
+                continue;
+            for (auto match = list.globalMatch(it.value()); match.hasNext();) {
+                const QRegularExpressionMatch found = match.next();
+                // A mark names a field, not a section, and every follower
+                // runs on it in construction order: no call of the marker's.
+                if (found.captured(1) != u"followMarks"_s)
+                    handlers.append({ core.toString(), found.captured(2), found.captured(1) });
+            }
+        }
+        return handlers;
+    }
 
     /// The members (`m_…`) a unit's files declare bound to the model, a scope or
     /// a section: they hold in every file of the unit.
@@ -695,20 +908,88 @@ Graph read(const QString& folder)
         graph.owners.insert(file, unitOwners.value(unitOf(file)));
 
     // The calls, file by file; members hold across their unit's files.
+    QMap<QString, QString> clean;
     QMap<QString, QList<Token>> tokenised;
     QMap<QString, QList<QList<Token>>> byUnit;
     for (const QString& file : files) {
-        tokenised.insert(file, tokens(stripped(texts.value(file))));
+        clean.insert(file, stripped(texts.value(file)));
+        tokenised.insert(file, tokens(clean.value(file)));
         byUnit[unitOf(file)].append(tokenised[file]);
     }
+    graph.handlers = handlersOf(graph, clean);
     for (const QString& file : files) {
         const QString unit = unitOf(file);
         const QList<Binding> members = membersOf(graph, byUnit[unit], unit);
-        FileReader(graph, file, unit, tokenised[file], members).read();
+        const QSet<QString> own = graph.sections.contains(unit) ? ownMethodsOf(byUnit[unit], unit) : QSet<QString>();
+        FileReader(graph, file, unit, tokenised[file], members, own).read();
     }
 
-    // A section's call of one of the core's methods counts as a call of each
-    // section that method calls.
+    // A handler's body written in its set call may call the base's members
+    // (`mark(…)`); they are the core's methods.
+    for (Installation& installed : graph.installations)
+        for (const QString& name : std::as_const(installed.bases))
+            if (graph.baseMethods.contains(name))
+                installed.methods.insert(name);
+    // A method of the core that runs one of its lists of handlers reaches
+    // each section that put one in, and what the handler's body reaches.
+    for (auto it = graph.listRuns.cbegin(); it != graph.listRuns.cend(); ++it)
+        for (const Installation& installed : std::as_const(graph.installations))
+            if (installed.holder == core && it.value().contains(installed.member)) {
+                graph.methodReach[it.key()].insert(installed.installer);
+                graph.methodReach[it.key()].unite(installed.sections);
+                graph.methodCalls[it.key()].unite(installed.methods);
+            }
+
+    // What each of the core's methods reaches: the sections its body calls
+    // and those the core's methods it calls reach, to any depth.
+    QMap<QString, QSet<QString>> reach;
+    for (auto it = graph.methodCalls.cbegin(); it != graph.methodCalls.cend(); ++it) {
+        QSet<QString> seen { it.key() };
+        QStringList todo { it.key() };
+        QSet<QString> sections;
+        while (!todo.isEmpty()) {
+            const QString method = todo.takeLast();
+            sections.unite(graph.methodReach.value(method));
+            for (const QString& callee : graph.methodCalls.value(method))
+                if (graph.methodCalls.contains(callee) && !seen.contains(callee)) {
+                    seen.insert(callee);
+                    todo.append(callee);
+                }
+        }
+        if (!sections.isEmpty())
+            reach.insert(it.key(), sections);
+    }
+    graph.methodReach = reach;
+
+    // A holder's call of a handler counts as a call of the section that set
+    // it and of each section the handler's body reaches.
+    for (const HandlerCall& called : std::as_const(graph.handlerCalls))
+        for (const Installation& installed : std::as_const(graph.installations)) {
+            if (installed.holder != called.holder || installed.member != called.member)
+                continue;
+            QSet<QString> targets = installed.sections;
+            if (graph.sections.contains(installed.installer))
+                targets.insert(installed.installer);
+            for (const QString& method : installed.methods)
+                targets.unite(graph.methodReach.value(method));
+            QStringList reached(targets.cbegin(), targets.cend());
+            std::sort(reached.begin(), reached.end());
+            for (const QString& section : std::as_const(reached)) {
+                if (section == called.holder || !graph.sections.contains(section))
+                    continue;
+                const Edge edge { called.holder, section };
+                ++graph.calls[edge];
+                graph.sites[edge].append(called.site + u' ' + called.member);
+                graph.throughHandlers[edge].insert(called.member);
+            }
+        }
+
+    // A section's bare call of a member of its base is a call of the core's
+    // method; a section's call of one of the core's methods counts as a call
+    // of each section that method reaches.
+    for (const MethodUse& use : std::as_const(graph.baseUses))
+        if (graph.baseMethods.contains(use.method))
+            graph.methodUses.append(use);
     for (const MethodUse& use : std::as_const(graph.methodUses)) {
         QStringList reached(graph.methodReach.value(use.method).cbegin(), graph.methodReach.value(use.method).cend());
         std::sort(reached.begin(), reached.end());
@@ -868,6 +1149,16 @@ QString text(const Graph& graph)
             out += u"  %1 -> %2: %3\n"_s.arg(it.key().first, it.key().second, methods.join(u", "_s));
         }
     }
+    if (!graph.throughHandlers.isEmpty()) {
+        out += u"Calls through handlers (holder -> callee: handlers):\n"_s;
+        for (auto it = graph.throughHandlers.cbegin(); it != graph.throughHandlers.cend(); ++it) {
+            QStringList members(it.value().cbegin(), it.value().cend());
+            std::sort(members.begin(), members.end());
+            out += u"  %1 -> %2: %3\n"_s.arg(it.key().first, it.key().second, members.join(u", "_s));
+        }
+    }
+    if (!graph.leftOut.isEmpty())
+        out += u"Loads the core queues for a later turn (not followed):\n  %1\n"_s.arg(graph.leftOut.join(u"\n  "_s));
     out += u"Helpers and the sections they belong to (the core's shown as %1):\n"_s.arg(core);
     QMap<QString, QStringList> helpers;
     for (auto it = graph.owners.cbegin(); it != graph.owners.cend(); ++it) {

@@ -38,13 +38,33 @@
 //   well) are read the same way and listed apart: the core is no section and
 //   takes no part in the cycles.
 // - A section's call of one of the core's own methods on the model
-//   (`core().reloadView()`, `model->go(…)`) counts as a call of each section
-//   that method's body calls (a lambda in it too), by the method's name, every
-//   overload together: what the core does for a section is the section's
-//   call. The core's methods that method calls in turn are not followed: the
-//   core's setters mark what changed for the sections that follow it, and its
-//   loads write what they read into the sections, which is the core's work,
-//   not a call of the section that asked.
+//   (`core().reloadView()`, `model->go(…)`), or a bare call of a method of
+//   its base `ModelSection` that is not one of its own (`mark(…)`,
+//   `store(…)`), counts as a call of each section that method reaches, by the
+//   method's name, every overload together: what the core does for a section
+//   is the section's call. A method reaches the sections its body calls (a
+//   lambda in it too) and what each of the core's methods it calls (bare,
+//   through `this` or on the model; the base's call `m_core.f(…)`) reaches,
+//   to any depth: its setters, marks and loads too.
+// - Handlers. A section's handler is a member `m_f` of a `std::function`
+//   type (or of a type named for one with `using`), set by the section's
+//   method whose body begins `m_f = …` (`setMaker`). Where that setter is
+//   called on a name or accessor bound to the holder, by a section or by the
+//   core, the calls written in the set call's arguments (the handler's body)
+//   are the handler's. Each call the holder's files make of `m_f(…)` counts
+//   as the holder's call of the section that set the handler (none when the
+//   core set it) and of each section the handler's body reaches. The core's
+//   lists of handlers are those the base's methods add to
+//   (`m_core.m_refreshParts.push_back(…)` in `followRefresh`): a core method
+//   that uses the list reaches each section that called that method and what
+//   the handler's body given there reaches.
+// - Left out, and only these: the followers of marks (`followMarks`: a mark
+//   names a field, not a section, and every follower runs on it in
+//   construction order, so marking calls no section above), and a load the
+//   core queues for a later turn (`load` or `runLoad` inside the action given
+//   to the core's `after` or `nextTurn`: it runs after its caller's turn is
+//   over; a load called directly runs its first steps in the caller's turn
+//   and is followed). The loads left out are listed in `leftOut`.
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -65,6 +85,39 @@ using Edge = std::pair<QString, QString>;
 struct MethodUse {
     QString from;
     QString method;
+    /// "File.cpp:line".
+    QString site;
+};
+
+/// A handler a section holds: a `std::function` member (or one of a type
+/// named for one) and the method whose body begins by setting it; or one of
+/// the core's lists of handlers (holder `core`), with the base's method that
+/// adds to it.
+struct Handler {
+    QString holder;
+    QString member;
+    QString setter;
+};
+
+/// Where a handler is set: its holder, its member, the section (or the core)
+/// that set it, and what the set call's arguments (the handler's body, where
+/// it is written there) call: sections, and the core's methods by name.
+struct Installation {
+    QString holder;
+    QString member;
+    QString installer;
+    QSet<QString> sections;
+    QSet<QString> methods;
+    /// Bare calls in a section's set call, the base's members among them.
+    QSet<QString> bases;
+    /// "File.cpp:line".
+    QString site;
+};
+
+/// A holder's call of a handler it holds.
+struct HandlerCall {
+    QString holder;
+    QString member;
     /// "File.cpp:line".
     QString site;
 };
@@ -93,11 +146,34 @@ struct Graph {
     /// none should be left. A model kept for later (a guarded pointer, a
     /// lambda's capture, a scope) or handed in as a parameter is not listed.
     QStringList throughCore;
-    /// The core's methods by name (overloads together) that call sections,
-    /// each with the sections its body calls (lambdas in it too).
+    /// The core's methods by name (overloads together) that reach sections,
+    /// each with the sections its body calls (lambdas in it too) and those
+    /// the core's methods it calls reach, to any depth.
     QMap<QString, QSet<QString>> methodReach;
+    /// Each of the core's methods (by name) with the names its body calls
+    /// bare, through `this` or on the model; those that are the core's
+    /// methods are followed.
+    QMap<QString, QSet<QString>> methodCalls;
     /// The sections' calls of the core's methods, reaching a section or not.
     QList<MethodUse> methodUses;
+    /// The methods of the sections' base (`ModelSection`), by name.
+    QSet<QString> baseMethods;
+    /// The sections' bare calls of methods not their own (the base's are kept).
+    QList<MethodUse> baseUses;
+    /// The handlers the sections and the core hold, where each is set and
+    /// where a holder calls one.
+    QList<Handler> handlers;
+    QList<Installation> installations;
+    QList<HandlerCall> handlerCalls;
+    /// The core's methods that run one of its lists of handlers, with the lists.
+    QMap<QString, QSet<QString>> listRuns;
+    /// The edges (also in `calls`) a holder's call of a handler makes, with
+    /// the handlers' members; such a call's site in `sites` is
+    /// "File.cpp:line member".
+    QMap<Edge, QSet<QString>> throughHandlers;
+    /// The core's loads queued for a later turn, not followed, as
+    /// "File.cpp:line method".
+    QStringList leftOut;
     /// The edges (also in `calls`) that a section's call of a core method
     /// makes, with the methods they go through; such a call's site in
     /// `sites` is "File.cpp:line method".

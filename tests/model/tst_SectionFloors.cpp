@@ -66,6 +66,30 @@ bool copyWith(const QTemporaryDir& dir, const Extra& extra)
     return true;
 }
 
+/// The fake model's Alpha holding a handler of `type`, set by `setFound`.
+QString alphaHolding(const QString& type)
+{
+    return u"#pragma once\n\n#include \"model/ModelSection.h\"\n\n#include <functional>\n\n"
+           u"class AlphaSection : public ModelSection {\npublic:\n    using Found = std::function<void()>;\n"
+           u"    static int draftId();\n    void find();\n    int count() const { return 1; }\n    void found();\n"
+           u"    void setFound(%1 found) { m_found = std::move(found); }\n\nprivate:\n    %1 m_found;\n};\n"_s.arg(
+               type);
+}
+
+/// The sections' base: marks, followers of marks and parts of the refresh,
+/// kept by the core.
+const QString base = u"#pragma once\n\nclass ModelSection {\nprotected:\n    void mark(ModelChanges changes) const;\n"
+                     u"    void followMarks(ModelChanges fields, std::function<void(ModelChanges)> action) const;\n"
+                     u"    void followRefresh(std::function<void()> forget, std::function<void()> read) const;\n\n"
+                     u"private:\n    CalendarModel& m_core;\n};\n"_s;
+const QString baseSource
+    = u"#include \"model/ModelSection.h\"\n\n#include \"model/CalendarModel.h\"\n\n"
+      u"void ModelSection::mark(ModelChanges changes) const\n{\n    m_core.markChanged(changes);\n}\n\n"
+      u"void ModelSection::followMarks(ModelChanges fields, std::function<void(ModelChanges)> action) const\n"
+      u"{\n    m_core.m_followers.push_back({ fields, std::move(action) });\n}\n\n"
+      u"void ModelSection::followRefresh(std::function<void()> forget, std::function<void()> read) const\n"
+      u"{\n    m_core.m_refreshParts.push_back({ std::move(forget), std::move(read) });\n}\n"_s;
+
 } // namespace
 
 // Each way of reaching another section counts, by the file it is in; what
@@ -213,6 +237,8 @@ void TestSectionFloors::findsCycles_data()
     QTest::addColumn<QStringList>("cycle");
     QTest::addColumn<QStringList>("edges");
 
+    const QString found = u"void AlphaSection::found()\n{\n    if (m_found)\n        m_found();\n}\n"_s;
+
     QTest::newRow("alpha calls gamma back") << Extra { { u"AlphaSection+Back.cpp"_s,
         u"#include \"model/CalendarModel.h\"\nvoid AlphaSection::back()\n{\n    core().gamma().draw();\n}\n"_s } }
                                             << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s,
@@ -238,6 +264,58 @@ void TestSectionFloors::findsCycles_data()
                        u"#include \"model/CalendarModel.h\"\nvoid AlphaSection::leave()\n{\n    core().leave();\n}\n"_s },
                { u"CalendarModel+Leave.cpp"_s,
                    u"void CalendarModel::leave()\n{\n    after([this] { gamma().draw(); });\n}\n"_s } }
+        << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s, u"GammaSection"_s } }
+        << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
+        << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
+               u"GammaSection -> AlphaSection: 2"_s, u"GammaSection -> BetaSection: 9"_s };
+    // Two levels deep: the core's method has another of its own call gamma.
+    QTest::newRow("alpha calls gamma two levels deep through the core")
+        << Extra { { u"AlphaSection+Leave.cpp"_s,
+                       u"#include \"model/CalendarModel.h\"\nvoid AlphaSection::leave()\n{\n    core().leave();\n}\n"_s },
+               { u"CalendarModel+Leave.cpp"_s,
+                   u"void CalendarModel::leave()\n{\n    step();\n}\n"
+                   u"void CalendarModel::step()\n{\n    this->gamma().draw();\n}\n"_s } }
+        << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s, u"GammaSection"_s } }
+        << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
+        << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
+               u"GammaSection -> AlphaSection: 2"_s, u"GammaSection -> BetaSection: 9"_s };
+    // Gamma, above, hands alpha a handler: alpha's call of it is alpha's call
+    // of gamma.
+    QTest::newRow("gamma hands alpha a handler")
+        << Extra { { u"AlphaSection.h"_s, alphaHolding(u"std::function<void()>"_s) },
+               { u"AlphaSection+Found.cpp"_s, found },
+               { u"GammaSection+Hand.cpp"_s,
+                   u"#include \"model/CalendarModel.h\"\nvoid GammaSection::hand()\n{\n"
+                   u"    core().alpha().setFound([this] { draw(); });\n}\n"_s } }
+        << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s, u"GammaSection"_s } }
+        << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
+        << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
+               u"GammaSection -> AlphaSection: 3"_s, u"GammaSection -> BetaSection: 9"_s };
+    // The core hands alpha a handler (of a type named for it) that calls
+    // gamma, through a captured section: alpha's call of it calls gamma.
+    QTest::newRow("the core hands alpha a handler")
+        << Extra { { u"AlphaSection.h"_s, alphaHolding(u"Found"_s) }, { u"AlphaSection+Found.cpp"_s, found },
+               { u"CalendarModel+Hand.cpp"_s,
+                   u"#include \"model/CalendarModel.h\"\nCalendarModel::CalendarModel()\n"
+                   u"    : m_alpha(std::make_unique<AlphaSection>(*this))\n{\n"
+                   u"    m_alpha->setFound([gamma = m_gamma.get()] { gamma->draw(); });\n}\n"_s } }
+        << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s, u"GammaSection"_s } }
+        << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
+        << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
+               u"GammaSection -> AlphaSection: 2"_s, u"GammaSection -> BetaSection: 9"_s };
+    // Gamma takes part in the core's refresh: alpha's call of the refresh
+    // runs gamma's part.
+    QTest::newRow("alpha runs gamma's part of the refresh")
+        << Extra { { u"ModelSection.h"_s, base }, { u"ModelSection.cpp"_s, baseSource },
+               { u"GammaSection+Refresh.cpp"_s,
+                   u"GammaSection::GammaSection(CalendarModel& core)\n    : ModelSection(core)\n{\n"
+                   u"    followRefresh([this] { draw(); }, {});\n}\n"_s },
+               { u"CalendarModel+Refresh.cpp"_s,
+                   u"void CalendarModel::refreshStructures()\n{\n"
+                   u"    for (const RefreshPart& part : m_refreshParts)\n        part.forget();\n}\n"_s },
+               { u"AlphaSection+Go.cpp"_s,
+                   u"#include \"model/CalendarModel.h\"\nvoid AlphaSection::go()\n{\n"
+                   u"    core().refreshStructures();\n}\n"_s } }
         << QList<QStringList> { { u"AlphaSection"_s, u"BetaSection"_s, u"GammaSection"_s } }
         << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
         << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
@@ -276,14 +354,17 @@ void TestSectionFloors::findsCycles()
 
 // A section's call of a method of the core, on any receiver that is the
 // model, counts as a call of each section the method's body calls, at the
-// section's call; a method defined in the core's class counts the same. The
-// core's own calls of its methods are not followed, nor a method's name on
-// another receiver.
+// section's call; a method defined in the core's class counts the same, and
+// so do the core's methods it calls in turn, to any depth, and a section's
+// bare call of its base's (`mark`). A method's name on another receiver is
+// not followed, nor the followers a mark runs, nor a load queued for a later
+// turn.
 void TestSectionFloors::followsTheCoresMethods_data()
 {
     QTest::addColumn<Extra>("extra");
     QTest::addColumn<QStringList>("sites");
     QTest::addColumn<QStringList>("through");
+    QTest::addColumn<QStringList>("leftOut");
 
     const QString header
         = u"#pragma once\n#include \"model/ModelSections.h\"\n#include <memory>\n"
@@ -299,16 +380,43 @@ void TestSectionFloors::followsTheCoresMethods_data()
                u"void AlphaSection::go(CalendarModel& model)\n{\n    core().reload();\n"
                u"    model.reload();\n    other.reload();\n}\n"_s } }
         << QStringList { u"AlphaSection+Go.cpp:3 reload"_s, u"AlphaSection+Go.cpp:4 reload"_s }
-        << QStringList { u"AlphaSection -> BetaSection: reload"_s, u"AlphaSection -> GammaSection: reload"_s };
+        << QStringList { u"AlphaSection -> BetaSection: reload"_s, u"AlphaSection -> GammaSection: reload"_s }
+        << QStringList {};
     QTest::newRow("a method defined in the class") << Extra { { u"CalendarModel.h"_s, header },
         { u"AlphaSection+Go.cpp"_s,
             u"void AlphaSection::go()\n{\n    core().leave();\n    if (core().shown())\n"
             u"        return;\n}\n"_s } } << QStringList { u"AlphaSection+Go.cpp:3 leave"_s }
-                                                   << QStringList { u"AlphaSection -> GammaSection: leave"_s };
-    QTest::newRow("the core's method calls another of its own")
-        << Extra { { u"CalendarModel+Again.cpp"_s, u"void CalendarModel::again()\n{\n    reload();\n}\n"_s },
+                                                   << QStringList { u"AlphaSection -> GammaSection: leave"_s }
+                                                   << QStringList {};
+    // again() calls twice() through `this`, which calls reload() bare.
+    QTest::newRow("the core's method calls others of its own")
+        << Extra { { u"CalendarModel+Again.cpp"_s,
+                       u"void CalendarModel::again()\n{\n    this->twice();\n}\n"
+                       u"void CalendarModel::twice()\n{\n    reload();\n}\n"_s },
                { u"AlphaSection+Go.cpp"_s, u"void AlphaSection::go()\n{\n    core().again();\n}\n"_s } }
-        << QStringList {} << QStringList {};
+        << QStringList { u"AlphaSection+Go.cpp:3 again"_s }
+        << QStringList { u"AlphaSection -> BetaSection: again"_s, u"AlphaSection -> GammaSection: again"_s }
+        << QStringList {};
+    // Alpha's mark and the core's setter reach beta through markChanged; the
+    // follower gamma set up runs on the mark, and the load the setter queues
+    // calls gamma later: neither is alpha's call.
+    QTest::newRow("a followed mark and a queued load are left out")
+        << Extra { { u"ModelSection.h"_s, base }, { u"ModelSection.cpp"_s, baseSource },
+               { u"GammaSection+Follow.cpp"_s,
+                   u"GammaSection::GammaSection(CalendarModel& core)\n    : ModelSection(core)\n{\n"
+                   u"    followMarks(Found, [this](ModelChanges) { draw(); });\n}\n"_s },
+               { u"CalendarModel+Marks.cpp"_s,
+                   u"void CalendarModel::markChanged(ModelChanges changes)\n{\n    runFollowers(changes);\n"
+                   u"    m_beta->show();\n}\n"
+                   u"void CalendarModel::runFollowers(ModelChanges changes)\n{\n"
+                   u"    for (const Follower& follower : m_followers)\n        follower.action(changes);\n}\n"
+                   u"void CalendarModel::setFound()\n{\n    markChanged(Found);\n"
+                   u"    after(600ms, [this] { runLoad(); });\n}\n"
+                   u"void CalendarModel::runLoad()\n{\n    gamma().draw();\n}\n"_s },
+               { u"AlphaSection+Go.cpp"_s,
+                   u"void AlphaSection::go()\n{\n    core().setFound();\n    mark(Found);\n}\n"_s } }
+        << QStringList {} << QStringList { u"AlphaSection -> BetaSection: mark, setFound"_s }
+        << QStringList { u"CalendarModel+Marks.cpp:14 runLoad"_s };
 }
 
 void TestSectionFloors::followsTheCoresMethods()
@@ -316,6 +424,7 @@ void TestSectionFloors::followsTheCoresMethods()
     QFETCH(Extra, extra);
     QFETCH(QStringList, sites);
     QFETCH(QStringList, through);
+    QFETCH(QStringList, leftOut);
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(copyWith(dir, extra));
@@ -331,6 +440,7 @@ void TestSectionFloors::followsTheCoresMethods()
     }
     QCOMPARE(shown, through);
     QCOMPARE(atSites, sites);
+    QCOMPARE(graph.leftOut, leftOut);
     const QString text = sectioncalls::text(graph);
     for (const QString& line : through)
         QVERIFY2(text.contains(u"  "_s + line + u'\n'), qPrintable(text));
