@@ -5,6 +5,7 @@
 
 #include "model/core/CalendarModel.h"
 #include "model/core/LoadFanout.h"
+#include "model/core/ServerSteps.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/PickedRangesSection.h"
@@ -128,18 +129,18 @@ QCoro::Task<bool> PollsSection::settingPollOpen(QString id, bool open)
 {
     if (m_reach.editsRefused())
         co_return false;
-    const UndoSection::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
-    const UndoSection::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
+    const serverSteps::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
+    const serverSteps::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
     const QString name = open ? u"Reopen Poll"_s : u"Close Poll"_s;
-    const UndoSection::ServerCall action = open ? reopen : close;
-    const UndoSection::ServerCall back = open ? close : reopen;
+    const serverSteps::ServerCall action = open ? reopen : close;
+    const serverSteps::ServerCall back = open ? close : reopen;
     // The new status arrives with the refresh that follows a success.
-    co_return co_await m_undoHistory.performing(name, action, back);
+    co_return co_await serverSteps::performing(core(), name, action, back);
 }
 
 void PollsSection::deletePoll(const ServerScope& begun, const QString& id)
 {
-    m_undoHistory.performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
+    serverSteps::performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
 }
 
 void PollsSection::openPoll(const Poll& poll)
