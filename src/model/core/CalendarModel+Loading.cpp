@@ -12,7 +12,7 @@
 #include "model/notifications/RemindersSection.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/people/PeopleSection.h"
-#include "model/polls/PollsSection.h"
+#include "model/polls/PollListSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/queue/EditQueueSection.h"
@@ -193,7 +193,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             if (!live())
                 throw RunStopped {};
             if (pollsAnswer)
-                m_polls->setPolls(*pollsAnswer);
+                m_pollList->setPolls(*pollsAnswer);
             const std::optional<QStringList> linksAnswer = co_await std::move(links);
             if (!live())
                 throw RunStopped {};

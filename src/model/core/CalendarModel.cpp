@@ -21,6 +21,7 @@
 #include "model/overlay/PeeksSection.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/people/PeopleSection.h"
+#include "model/polls/PollListSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
 #include "model/preferences/PreferencesSection.h"
@@ -132,6 +133,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_structures(std::make_unique<StructuresSection>(*this, *m_calendars))
     , m_accounts(std::make_unique<AccountsSection>(*this, *m_calendars))
     , m_imports(std::make_unique<ImportSection>(*this))
+    , m_pollList(std::make_unique<PollListSection>(*this))
     , m_editState(std::make_unique<EditStateSection>(*this, *m_pickedRanges, *m_editCursor, *m_structures))
     , m_peeks(std::make_unique<PeeksSection>(*this, *m_structures))
     , m_bench(std::make_unique<WorkbenchSection>(*this, *m_calendars, *m_structures, *m_editState))
@@ -146,7 +148,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_people(std::make_unique<PeopleSection>(
           *this, m_defaults, *m_preferences, *m_reach, *m_calendars, *m_structures, *m_editState, *m_workspaces))
     , m_polls(std::make_unique<PollsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo, *m_calendars,
-          *m_structures, *m_editState, *m_gridDrafts))
+          *m_structures, *m_pollList, *m_editState, *m_gridDrafts))
     , m_notifications(std::make_unique<NotificationsSection>(*this, *m_workspaces, *m_polls))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(
           *this, *m_reach, *m_undo, *m_structures, *m_editState, *m_bench, *m_workspaces, *m_polls))

@@ -4,6 +4,7 @@
 
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
+#include "model/polls/PollListSection.h"
 #include "model/reach/ReachSection.h"
 
 #include "base/IsoDate.h"
@@ -131,7 +132,7 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
     if (const std::optional<PollDraftRuns::Made> made = m_pollDraftRuns.made(mark)) {
         // An earlier run made the poll and stopped half way: go on from there.
         working = made->poll;
-        for (const Poll& poll : std::as_const(m_polls))
+        for (const Poll& poll : m_pollList.list())
             if (poll.id == working.id)
                 working = poll;
         from = made->failed;

@@ -9,6 +9,7 @@
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/PickedRangesSection.h"
+#include "model/polls/PollListSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 PollsSection::PollsSection(CalendarModel& core, PickedRangesSection& pickedRanges, EditCursorSection& editCursor,
     ReachSection& reach, UndoSection& undoHistory, CalendarsSection& calendars, StructuresSection& structures,
-    EditStateSection& editState, GridDraftsSection& gridDrafts)
+    PollListSection& pollList, EditStateSection& editState, GridDraftsSection& gridDrafts)
     : ModelSection(core)
     , m_pickedRanges(pickedRanges)
     , m_editCursor(editCursor)
@@ -27,43 +28,30 @@ PollsSection::PollsSection(CalendarModel& core, PickedRangesSection& pickedRange
     , m_undoHistory(undoHistory)
     , m_calendars(calendars)
     , m_structures(structures)
+    , m_pollList(pollList)
     , m_editState(editState)
     , m_gridDrafts(gridDrafts)
 {
-    followRefresh({}, [this](ServerScope begun, AdminAPI api) { return readPolls(std::move(begun), std::move(api)); });
 }
 
-QCoro::Task<void> PollsSection::readPolls(ServerScope begun, AdminAPI api)
+QList<Poll> PollsSection::list() const
 {
-    // A failed read keeps the polls held.
-    const std::optional<QList<Poll>> polls = co_await begun.run(orNone(api.polls()));
-    if (polls)
-        setPolls(*polls);
+    return m_pollList.list();
 }
 
 void PollsSection::setPolls(const QList<Poll>& polls)
 {
-    store(m_polls, polls, ModelField::Polls);
+    m_pollList.setPolls(polls);
 }
 
 void PollsSection::replacePoll(const Poll& poll)
 {
-    QList<Poll> polls = m_polls;
-    const auto same = std::find_if(polls.begin(), polls.end(), [&](const Poll& p) { return p.id == poll.id; });
-    if (same != polls.end())
-        *same = poll;
-    else
-        polls.append(poll);
-    setPolls(polls);
+    m_pollList.replacePoll(poll);
 }
 
 QList<Poll> PollsSection::of(const Structure& structure) const
 {
-    QList<Poll> found;
-    for (const Poll& poll : m_polls)
-        if (poll.bookingType.id == structure.id && poll.status != u"booked"_s)
-            found.append(poll);
-    return found;
+    return m_pollList.of(structure);
 }
 
 void PollsSection::reset()
@@ -78,7 +66,7 @@ void PollsSection::reset()
 QList<Poll> PollsSection::activeQuickPolls() const
 {
     QList<Poll> result;
-    for (const Poll& poll : m_polls)
+    for (const Poll& poll : m_pollList.list())
         if (poll.isQuick() && poll.status != u"booked"_s)
             result.append(poll);
     return result;
