@@ -490,9 +490,9 @@ namespace {
             // A handler set, called or run; a method of the core's own, on the
             // model: followed to the sections it calls.
             if (!m_graph.accessors.contains(text) && identifier(i) && at(i + 1) == u"("_s) {
-                handlerSet(i);
                 handlerCall(i);
                 coreMethodCall(i);
+                handlerSet(i);
                 return;
             }
             handlerRun(i);
@@ -557,7 +557,8 @@ namespace {
             const bool outOfClass
                 = at(i - 1) == u"::"_s && (at(i - 2) == u"CalendarModel"_s || at(i - 2) == u"ModelSection"_s);
             const bool inClass = (m_file == u"CalendarModel.h"_s || m_file == u"ModelSection.h"_s) && m_depth == 1
-                && at(i - 1) != u"::"_s && at(i - 1) != u"."_s && at(i - 1) != u"->"_s;
+                && at(i - 1) != u"::"_s && at(i - 1) != u"."_s && at(i - 1) != u"->"_s && at(i - 1) != u":"_s
+                && at(i - 1) != u","_s;
             if ((outOfClass || inClass) && !m_graph.accessors.contains(at(i)) && definition(i + 1)) {
                 m_pendingMethod = at(i);
                 if (base)
@@ -626,15 +627,19 @@ namespace {
             }
         }
 
-        /// A call of a handler the file's section holds: `m_f(…)`.
+        /// A call of a handler the file's section holds: `m_f(…)`, once
+        /// whatever number of setters the member has.
         void handlerCall(qsizetype i)
         {
             if (m_core || (m_parens == 0 && (at(i - 1) == u":"_s || at(i - 1) == u","_s)))
                 return;
+            QSet<QString> holders;
             for (const Handler& handler : std::as_const(m_graph.handlers))
-                if (handler.member == at(i) && m_from.contains(handler.holder))
+                if (handler.member == at(i) && m_from.contains(handler.holder) && !holders.contains(handler.holder)) {
+                    holders.insert(handler.holder);
                     m_graph.handlerCalls.append(
                         { handler.holder, handler.member, m_file + u':' + QString::number(m_t[i].line) });
+                }
         }
 
         /// In a method of the core, a use of one of the core's lists of
@@ -657,9 +662,10 @@ namespace {
             const bool bare = before != u"."_s && before != u"->"_s && before != u"::"_s;
             if (m_core) {
                 // In a method of the core: its own methods it calls, bare,
-                // through `this` or on the model, followed once all are read.
+                // through `this` or on the model, followed once all are read
+                // (also in a handler the core sets outside its methods).
                 const bool self = before == u"->"_s && at(i - 2) == u"this"_s;
-                if (m_method.isEmpty() || !(bare || self || (!bare && before != u"::"_s && modelBefore(i - 1))))
+                if (!(bare || self || (!bare && before != u"::"_s && modelBefore(i - 1))))
                     return;
                 if ((bare || self) && (at(i) == u"after"_s || at(i) == u"nextTurn"_s)) {
                     m_deferred.append(closing(i + 1));
@@ -668,7 +674,8 @@ namespace {
                     m_graph.leftOut.append(m_file + u':' + QString::number(m_t[i].line) + u' ' + at(i));
                     return;
                 }
-                m_graph.methodCalls[m_method].insert(at(i));
+                if (!m_method.isEmpty())
+                    m_graph.methodCalls[m_method].insert(at(i));
                 for (const auto& [end, installed] : std::as_const(m_installing))
                     m_graph.installations[installed].methods.insert(at(i));
                 return;
@@ -781,8 +788,12 @@ namespace {
                     own += it.value() + u'\n';
             for (auto match = member.globalMatch(own); match.hasNext();) {
                 const QString name = match.next().captured(1);
-                const QRegularExpression setter(u"\\b([A-Za-z_]\\w*)\\s*\\([^;{}()]*(?:\\([^()]*\\)[^;{}()]*)*\\)\\s*"
-                                                u"(?:const\\s*)?(?:noexcept\\s*)?\\{\\s*%1\\s*="_s.arg(name));
+                // A method with a parameter whose body begins by setting the
+                // member to something (not clearing it).
+                const QRegularExpression setter(
+                    u"\\b([A-Za-z_]\\w*)\\s*\\(\\s*[^\\s;{}()][^;{}()]*(?:\\([^()]*\\)[^;{}()]*)*\\)\\s*"
+                    u"(?:const\\s*)?(?:noexcept\\s*)?\\{\\s*%1\\s*=\\s*(?!nullptr\\b|\\{\\s*\\}|std::function\\b)"_s
+                        .arg(name));
                 for (auto set = setter.globalMatch(own); set.hasNext();)
                     handlers.append({ section, name, set.next().captured(1) });
             }

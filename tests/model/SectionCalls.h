@@ -201,9 +201,9 @@ QList<QStringList> floors(const Graph& graph);
 QString cycleReport(const Graph& graph);
 
 /// The whole graph as text: every edge with its count (the core's apart), the
-/// edges through the core's methods with their methods, the helpers that
-/// belong to sections, the calls through `core()`, and the floors or the
-/// cycles.
+/// edges through the core's methods with their methods, those through
+/// handlers with their members, the loads left out, the helpers that belong
+/// to sections, the calls through `core()`, and the floors or the cycles.
 QString text(const Graph& graph);
 
 /// The whole graph in Graphviz's dot language, edges labelled with counts.

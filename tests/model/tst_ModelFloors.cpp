@@ -20,6 +20,7 @@ class TestModelFloors : public QObject {
 private Q_SLOTS:
     void noCallCycle();
     void callsOnlyWhatItIsGiven();
+    void marksCallNoSection();
 };
 
 void TestModelFloors::noCallCycle()
@@ -52,6 +53,19 @@ void TestModelFloors::callsOnlyWhatItIsGiven()
     const sectioncalls::Graph graph = sectioncalls::read(QStringLiteral(TOLVA_SOURCE_DIR "/src/model"));
     QVERIFY(!graph.sections.isEmpty());
     QVERIFY2(graph.throughCore.isEmpty(), qPrintable(u"\n"_s + graph.throughCore.join(u'\n')));
+}
+
+// Marking calls no section: every setter of the core and every section's
+// `mark` go through `markChanged`, so a section it called would be called by
+// the sections below it too. What a mark changes in the sections above is
+// theirs to follow (`followMarks`), or to check when they read it
+// (`markStamp`).
+void TestModelFloors::marksCallNoSection()
+{
+    const sectioncalls::Graph graph = sectioncalls::read(QStringLiteral(TOLVA_SOURCE_DIR "/src/model"));
+    QVERIFY(graph.methodCalls.contains(u"markChanged"_s));
+    const QSet<QString> reached = graph.methodReach.value(u"markChanged"_s);
+    QVERIFY2(reached.isEmpty(), qPrintable(QStringList(reached.cbegin(), reached.cend()).join(u", "_s)));
 }
 
 TOLVA_TEST_GUILESS_MAIN(TestModelFloors)

@@ -72,8 +72,8 @@ QString alphaHolding(const QString& type)
     return u"#pragma once\n\n#include \"model/ModelSection.h\"\n\n#include <functional>\n\n"
            u"class AlphaSection : public ModelSection {\npublic:\n    using Found = std::function<void()>;\n"
            u"    static int draftId();\n    void find();\n    int count() const { return 1; }\n    void found();\n"
-           u"    void setFound(%1 found) { m_found = std::move(found); }\n\nprivate:\n    %1 m_found;\n};\n"_s.arg(
-               type);
+           u"    void setFound(%1 found) { m_found = std::move(found); }\n    void forget() { m_found = nullptr; }\n\nprivate:\n    %1 m_found;\n};\n"_s
+               .arg(type);
 }
 
 /// The sections' base: marks, followers of marks and parts of the refresh,
@@ -320,6 +320,14 @@ void TestSectionFloors::findsCycles_data()
         << QStringList { u"AlphaSection"_s, u"GammaSection"_s, u"AlphaSection"_s }
         << QStringList { u"AlphaSection -> GammaSection: 1"_s, u"BetaSection -> AlphaSection: 6"_s,
                u"GammaSection -> AlphaSection: 2"_s, u"GammaSection -> BetaSection: 9"_s };
+    // A method that clears the member sets no handler: gamma's call of it
+    // is no handler of gamma's.
+    QTest::newRow("gamma clears alpha's handler") << Extra {
+        { u"AlphaSection.h"_s, alphaHolding(u"std::function<void()>"_s) }, { u"AlphaSection+Found.cpp"_s, found },
+        { u"GammaSection+Hand.cpp"_s,
+            u"#include \"model/CalendarModel.h\"\nvoid GammaSection::hand()\n{\n"
+            u"    core().alpha().forget();\n}\n"_s }
+    } << QList<QStringList> {} << QStringList {} << QStringList {};
     QTest::newRow("a section calls itself, the core calls alpha")
         << Extra { { u"BetaSection+Self.cpp"_s, u"void BetaSection::again()\n{\n    core().beta().show();\n}\n"_s },
                { u"CalendarModel+More.cpp"_s, u"void CalendarModel::more()\n{\n    alpha().find();\n}\n"_s } }
@@ -339,6 +347,14 @@ void TestSectionFloors::findsCycles()
     QCOMPARE(sectioncalls::cycles(graph), groups);
     const QString report = sectioncalls::cycleReport(graph);
     QCOMPARE(report.isEmpty(), groups.isEmpty());
+    // The graph's text names the handlers each call through one goes by.
+    const QString text = sectioncalls::text(graph);
+    for (auto it = graph.throughHandlers.cbegin(); it != graph.throughHandlers.cend(); ++it) {
+        QStringList members = it.value().values();
+        std::sort(members.begin(), members.end());
+        const QString line = u"  %1 -> %2: %3\n"_s.arg(it.key().first, it.key().second, members.join(u", "_s));
+        QVERIFY2(text.contains(line), qPrintable(text));
+    }
     if (groups.isEmpty())
         return;
     QCOMPARE(sectioncalls::shortestCycle(graph, groups.first()), cycle);
@@ -444,6 +460,8 @@ void TestSectionFloors::followsTheCoresMethods()
     const QString text = sectioncalls::text(graph);
     for (const QString& line : through)
         QVERIFY2(text.contains(u"  "_s + line + u'\n'), qPrintable(text));
+    for (const QString& load : leftOut)
+        QVERIFY2(text.contains(u"  "_s + load + u'\n'), qPrintable(text));
 }
 
 void TestSectionFloors::printsTheGraph()

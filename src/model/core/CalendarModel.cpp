@@ -59,14 +59,20 @@ void CalendarModel::markChanged(Changes changes)
         m_ownSpans.reset();
     if (changes.intersects(Field::Events))
         m_eventIdIndex.reset();
-    if (m_workspaces)
-        m_workspaces->dropKept(changes);
+    changes.forEach([this](Field field) { ++m_markCounts[std::size_t(field)]; });
     runFollowers(changes);
     m_pending |= changes;
     if (m_deliveryQueued)
         return;
     m_deliveryQueued = true;
     QMetaObject::invokeMethod(this, &CalendarModel::deliverChanges, Qt::QueuedConnection);
+}
+
+quint64 CalendarModel::markStamp(const Changes& fields) const
+{
+    quint64 stamp = 0;
+    fields.forEach([&](Field field) { stamp += m_markCounts[std::size_t(field)]; });
+    return stamp;
 }
 
 void CalendarModel::runFollowers(Changes changes)

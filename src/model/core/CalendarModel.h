@@ -107,6 +107,7 @@
 
 #include <QCoroTask>
 
+#include <array>
 #include <chrono>
 #include <concepts>
 #include <exception>
@@ -133,6 +134,10 @@ public:
     QMetaObject::Connection observe(QObject* receiver, Changes mask, std::function<void()> action);
     /// Delivers the changes gathered so far now rather than at the end of the turn.
     void deliverChanges();
+    /// How many times the fields of `fields` were marked, summed: it moves on
+    /// with every mark of one of them, so a section that keeps a value made
+    /// from them sees when it reads the value whether it is still current.
+    quint64 markStamp(const Changes& fields) const;
 
     // ===== Construction, the hosts, statics, timers (CalendarModel.cpp) =====
 
@@ -670,6 +675,8 @@ private:
     // ---- Bookkeeping of observation and timers ----
     Changes m_pending;
     bool m_deliveryQueued = false;
+    // How many times each field was marked (`markStamp`).
+    std::array<quint64, std::size_t(Field::FieldCount)> m_markCounts {};
     // What the sections follow of each other (`ModelSection::followMarks`).
     struct Follower {
         Changes fields;

@@ -170,6 +170,13 @@ public:
                 return false;
         return true;
     }
+    /// Calls `action` with each field of the set, in the fields' order.
+    template <typename Action> constexpr void forEach(Action action) const
+    {
+        for (std::size_t i = 0; i < m_words.size(); ++i)
+            for (quint64 w = m_words[i]; w != 0; w &= w - 1)
+                action(ModelField(i * 64 + std::size_t(std::countr_zero(w))));
+    }
     constexpr int size() const
     {
         int count = 0;

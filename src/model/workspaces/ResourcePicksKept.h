@@ -12,8 +12,13 @@
 #include <optional>
 
 /// The answers of the model's resource pick members, kept between reads.
-/// Each group is dropped as a whole when one of its inputs changes.
+/// Each group is dropped as a whole when one of its inputs was marked since
+/// it was made: its stamp is the model's `markStamp` of its inputs then.
 struct ResourcePicksKept {
+    quint64 idsStamp = 0;
+    quint64 picksStamp = 0;
+    quint64 bookingsStamp = 0;
+
     // Made from the workspaces and the own structures.
     std::optional<QSet<QString>> resourceStructureIds;
     std::optional<QList<StructureLayer>> resourceLayers;

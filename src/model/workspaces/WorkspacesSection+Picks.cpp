@@ -49,7 +49,7 @@ Structure WorkspacesSection::structure(const Resource& resource) const
 
 const QSet<QString>& WorkspacesSection::resourceStructureIds() const
 {
-    if (!m_resourcePicks.resourceStructureIds) {
+    if (!keptPicks().resourceStructureIds) {
         const QList<Structure> own = m_structures.list();
         QHash<QString, QString> layerIds;
         for (const StructureLayer& layer : layers())
@@ -72,7 +72,7 @@ const QSet<QString>& WorkspacesSection::resourceStructureIds() const
 
 const QList<StructureLayer>& WorkspacesSection::resourceLayers() const
 {
-    if (!m_resourcePicks.resourceLayers) {
+    if (!keptPicks().resourceLayers) {
         QSet<QString> drawnByOwn;
         for (const Structure& structure : m_structures.list())
             if (structure.resourceId)
@@ -148,7 +148,7 @@ void WorkspacesSection::toggleShownWorkspace(const QString& workspaceId)
 
 const QList<Resource>& WorkspacesSection::pickedResources() const
 {
-    if (!m_resourcePicks.pickedResources) {
+    if (!keptPicks().pickedResources) {
         QList<Resource> picked;
         if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
             const QList<Structure> own = m_structures.list();
@@ -166,7 +166,7 @@ const QList<Resource>& WorkspacesSection::pickedResources() const
 
 const std::optional<Structure>& WorkspacesSection::pickedAvailability() const
 {
-    if (!m_resourcePicks.pickedAvailability) {
+    if (!keptPicks().pickedAvailability) {
         std::optional<Structure> picked;
         if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
             const QSet<QString>& resources = resourceStructureIds();
@@ -257,7 +257,7 @@ bool WorkspacesSection::showsCombination() const
 
 const std::optional<StructureLayer>& WorkspacesSection::combinedLayer() const
 {
-    if (m_resourcePicks.combinedLayer)
+    if (keptPicks().combinedLayer)
         return *m_resourcePicks.combinedLayer;
     const QList<Resource>& picked = pickedResources();
     if (picked.isEmpty()) {
@@ -340,7 +340,7 @@ void WorkspacesSection::syncPickedResources()
 
 const QList<BookedEvent>& WorkspacesSection::overlayBookings() const
 {
-    if (m_resourcePicks.overlayBookings)
+    if (keptPicks().overlayBookings)
         return *m_resourcePicks.overlayBookings;
     QList<BookedEvent> found;
     const std::optional<QSet<QString>> overlay = m_overlay.overlayStructures();
@@ -361,7 +361,7 @@ const QList<BookedEvent>& WorkspacesSection::overlayBookings() const
 
 const QList<BookedEvent>& WorkspacesSection::marqueeBookings() const
 {
-    if (m_resourcePicks.marqueeBookings)
+    if (keptPicks().marqueeBookings)
         return *m_resourcePicks.marqueeBookings;
     QList<BookedEvent> found;
     const QSet<QString>& calendars = bookingsCalendarIds();

@@ -31,14 +31,24 @@ WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings, Pre
         [this](ModelChanges) { m_calendars.setWorkspaceCalendars(availabilityCalendarIds(), bookingsCalendarIds()); });
 }
 
-void WorkspacesSection::dropKept(ModelChanges changes) const
+ResourcePicksKept& WorkspacesSection::keptPicks() const
 {
-    if (changes.intersects(resourceIdsInputs))
-        m_resourcePicks.dropIds();
-    if (changes.intersects(resourcePicksInputs))
-        m_resourcePicks.dropPicks();
-    if (changes.intersects(resourceBookingsInputs))
-        m_resourcePicks.dropBookings();
+    // The stamps of the inputs as each group was made: a group whose inputs
+    // were marked since is made again on this read.
+    ResourcePicksKept& kept = m_resourcePicks;
+    if (const quint64 stamp = core().markStamp(resourceIdsInputs); stamp != kept.idsStamp) {
+        kept.dropIds();
+        kept.idsStamp = stamp;
+    }
+    if (const quint64 stamp = core().markStamp(resourcePicksInputs); stamp != kept.picksStamp) {
+        kept.dropPicks();
+        kept.picksStamp = stamp;
+    }
+    if (const quint64 stamp = core().markStamp(resourceBookingsInputs); stamp != kept.bookingsStamp) {
+        kept.dropBookings();
+        kept.bookingsStamp = stamp;
+    }
+    return kept;
 }
 
 void WorkspacesSection::performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation)

@@ -123,9 +123,6 @@ public:
     static const ModelChanges resourceIdsInputs;
     static const ModelChanges resourcePicksInputs;
     static const ModelChanges resourceBookingsInputs;
-    /// Drops the kept answers that a field of `changes` is an input of; the
-    /// model calls it for every change it marks.
-    void dropKept(ModelChanges changes) const;
 
     // ---- Workspace and resource commands (WorkspacesSection+Commands.cpp) ----
 
@@ -212,8 +209,11 @@ private:
     void membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
         std::function<QCoro::Task<void>(AdminAPI)> operation);
 
-    // What the resource pick members last answered, each dropped when a
-    // field of its inputs changes.
+    /// What the resource pick members last answered, each group dropped
+    /// first when a field of its inputs was marked since it was made.
+    ResourcePicksKept& keptPicks() const;
+
+    // Read through `keptPicks()`.
     mutable ResourcePicksKept m_resourcePicks;
 
     // The sections below this one that it calls.
