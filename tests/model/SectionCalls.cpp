@@ -214,8 +214,6 @@ namespace {
             for (qsizetype i = 0; i < m_t.size(); ++i) {
                 while (!m_installing.isEmpty() && i > m_installing.last().first)
                     m_installing.removeLast();
-                while (!m_deferred.isEmpty() && i > m_deferred.last())
-                    m_deferred.removeLast();
                 const QString& text = m_t[i].text;
                 if (text == u"{"_s) {
                     // Parentheses and brackets count within their block (a lambda's body in a call).
@@ -667,13 +665,12 @@ namespace {
                 const bool self = before == u"->"_s && at(i - 2) == u"this"_s;
                 if (!(bare || self || (!bare && before != u"::"_s && modelBefore(i - 1))))
                     return;
-                if ((bare || self) && (at(i) == u"after"_s || at(i) == u"nextTurn"_s)) {
-                    m_deferred.append(closing(i + 1));
-                } else if (!m_deferred.isEmpty() && (at(i) == u"load"_s || at(i) == u"runLoad"_s)) {
-                    // A load queued for a later turn runs after its caller's.
+                // A call of the full load or the view reload from outside
+                // them (not a declaration) is listed; it is not followed (read()).
+                const bool declared = (before == u"&"_s || before == u"*"_s || before == u">"_s || identifier(i - 1))
+                    && !keywords().contains(before);
+                if (leftOutMethods().contains(at(i)) && !leftOutMethods().contains(m_method) && !declared)
                     m_graph.leftOut.append(m_file + u':' + QString::number(m_t[i].line) + u' ' + at(i));
-                    return;
-                }
                 if (!m_method.isEmpty())
                     m_graph.methodCalls[m_method].insert(at(i));
                 for (const auto& [end, installed] : std::as_const(m_installing))
@@ -694,6 +691,8 @@ namespace {
             }
             if (!modelBefore(i - 1))
                 return;
+            if (leftOutMethods().contains(at(i)))
+                m_graph.leftOut.append(m_file + u':' + QString::number(m_t[i].line) + u' ' + at(i));
             for (const QString& from : std::as_const(m_from))
                 m_graph.methodUses.append({ from, at(i), m_file + u':' + QString::number(m_t[i].line) });
             for (const auto& [end, installed] : std::as_const(m_installing))
@@ -740,9 +739,6 @@ namespace {
         /// The handlers whose set call's arguments are being read: where each
         /// set call ends and its entry in `installations`.
         QList<std::pair<qsizetype, qsizetype>> m_installing;
-        /// In the core: where the arguments of each `after(…)` or
-        /// `nextTurn(…)` being read end (what they run comes on a later turn).
-        QList<qsizetype> m_deferred;
     };
 
     /// The methods a unit's files declare or define as its own.
@@ -849,6 +845,13 @@ namespace {
 
 } // namespace
 
+const QStringList& leftOutMethods()
+{
+    static const QStringList names { u"load"_s, u"reload"_s, u"reloadDebounced"_s, u"reloadSoon"_s, u"reloadView"_s,
+        u"runLoad"_s, u"startLoad"_s };
+    return names;
+}
+
 Graph read(const QString& folder)
 {
     Graph graph;
@@ -952,9 +955,13 @@ Graph read(const QString& folder)
             }
 
     // What each of the core's methods reaches: the sections its body calls
-    // and those the core's methods it calls reach, to any depth.
+    // and those the core's methods it calls reach, to any depth; the full
+    // load and the view reload reach none (the core's own run).
+    const QStringList& restarts = leftOutMethods();
     QMap<QString, QSet<QString>> reach;
     for (auto it = graph.methodCalls.cbegin(); it != graph.methodCalls.cend(); ++it) {
+        if (restarts.contains(it.key()))
+            continue;
         QSet<QString> seen { it.key() };
         QStringList todo { it.key() };
         QSet<QString> sections;
@@ -962,7 +969,7 @@ Graph read(const QString& folder)
             const QString method = todo.takeLast();
             sections.unite(graph.methodReach.value(method));
             for (const QString& callee : graph.methodCalls.value(method))
-                if (graph.methodCalls.contains(callee) && !seen.contains(callee)) {
+                if (graph.methodCalls.contains(callee) && !seen.contains(callee) && !restarts.contains(callee)) {
                     seen.insert(callee);
                     todo.append(callee);
                 }
@@ -1168,8 +1175,9 @@ QString text(const Graph& graph)
             out += u"  %1 -> %2: %3\n"_s.arg(it.key().first, it.key().second, members.join(u", "_s));
         }
     }
+    out += u"The core's full load and view reload, not followed: %1\n"_s.arg(leftOutMethods().join(u", "_s));
     if (!graph.leftOut.isEmpty())
-        out += u"Loads the core queues for a later turn (not followed):\n  %1\n"_s.arg(graph.leftOut.join(u"\n  "_s));
+        out += u"Their calls, in no edge:\n  %1\n"_s.arg(graph.leftOut.join(u"\n  "_s));
     out += u"Helpers and the sections they belong to (the core's shown as %1):\n"_s.arg(core);
     QMap<QString, QStringList> helpers;
     for (auto it = graph.owners.cbegin(); it != graph.owners.cend(); ++it) {

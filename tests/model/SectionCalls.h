@@ -45,7 +45,7 @@
 //   is the section's call. A method reaches the sections its body calls (a
 //   lambda in it too) and what each of the core's methods it calls (bare,
 //   through `this` or on the model; the base's call `m_core.f(…)`) reaches,
-//   to any depth: its setters, marks and loads too.
+//   to any depth: its setters and marks too (not the loads, below).
 // - Handlers. A section's handler is a member `m_f` of a `std::function`
 //   type (or of a type named for one with `using`), set by the section's
 //   method whose body begins `m_f = …` (`setMaker`). Where that setter is
@@ -58,13 +58,24 @@
 //   (`m_core.m_refreshParts.push_back(…)` in `followRefresh`): a core method
 //   that uses the list reaches each section that called that method and what
 //   the handler's body given there reaches.
-// - Left out, and only these: the followers of marks (`followMarks`: a mark
-//   names a field, not a section, and every follower runs on it in
-//   construction order, so marking calls no section above), and a load the
-//   core queues for a later turn (`load` or `runLoad` inside the action given
-//   to the core's `after` or `nextTurn`: it runs after its caller's turn is
-//   over; a load called directly runs its first steps in the caller's turn
-//   and is followed). The loads left out are listed in `leftOut`.
+// - Left out, and only these:
+//   - the followers of marks (`followMarks`): a mark names a field, not a
+//     section, and every follower runs on it in construction order, so
+//     marking calls no section above;
+//   - the core's full load and its view reload (`leftOutMethods`: `load`,
+//     `runLoad`, which does the load, `reload`, `reloadSoon`, `startLoad`
+//     and `reloadDebounced`, which start it at once or a little later, and
+//     `reloadView`): a call of one, by a section or by a method of the core
+//     the check follows, is not followed into what it writes. They read the
+//     window again from the server and hand each section its part: the
+//     core's own run, the one the launch and a change of connection start.
+//     A section asking for one asks the core to start over rather than
+//     calling a section, and what the run writes reaches the sections above
+//     through marks. What the caller does besides is followed as ever
+//     (`refreshStructures` up to its load: the overview, `loadOverview`, the
+//     refresh parts; `reloadAfterEdit`; a navigation setter such as `go`,
+//     which reaches a load only through `reloadSoon`). Each such call is
+//     listed in `leftOut`.
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -77,6 +88,10 @@ namespace sectioncalls {
 
 /// The name the core goes by in the graph's listing.
 inline constexpr QStringView core = u"CalendarModel";
+
+/// The core's full load and view reload, by name (overloads together): not
+/// followed, so what they write is in no section's reach.
+const QStringList& leftOutMethods();
 
 /// A caller and the section it calls.
 using Edge = std::pair<QString, QString>;
@@ -148,7 +163,8 @@ struct Graph {
     QStringList throughCore;
     /// The core's methods by name (overloads together) that reach sections,
     /// each with the sections its body calls (lambdas in it too) and those
-    /// the core's methods it calls reach, to any depth.
+    /// the core's methods it calls reach, to any depth; not the full load
+    /// and view reload (`leftOutMethods`), which are not followed.
     QMap<QString, QSet<QString>> methodReach;
     /// Each of the core's methods (by name) with the names its body calls
     /// bare, through `this` or on the model; those that are the core's
@@ -171,7 +187,8 @@ struct Graph {
     /// the handlers' members; such a call's site in `sites` is
     /// "File.cpp:line member".
     QMap<Edge, QSet<QString>> throughHandlers;
-    /// The core's loads queued for a later turn, not followed, as
+    /// The calls of the core's full load and view reload (`leftOutMethods`),
+    /// not followed: a section's, and the core's from outside them, as
     /// "File.cpp:line method".
     QStringList leftOut;
     /// The edges (also in `calls`) that a section's call of a core method
@@ -202,8 +219,9 @@ QString cycleReport(const Graph& graph);
 
 /// The whole graph as text: every edge with its count (the core's apart), the
 /// edges through the core's methods with their methods, those through
-/// handlers with their members, the loads left out, the helpers that belong
-/// to sections, the calls through `core()`, and the floors or the cycles.
+/// handlers with their members, the full load and view reload left out with
+/// their calls, the helpers that belong to sections, the calls through
+/// `core()`, and the floors or the cycles.
 QString text(const Graph& graph);
 
 /// The whole graph in Graphviz's dot language, edges labelled with counts.

@@ -373,8 +373,8 @@ void TestSectionFloors::findsCycles()
 // section's call; a method defined in the core's class counts the same, and
 // so do the core's methods it calls in turn, to any depth, and a section's
 // bare call of its base's (`mark`). A method's name on another receiver is
-// not followed, nor the followers a mark runs, nor a load queued for a later
-// turn.
+// not followed, nor the followers a mark runs, nor the core's full load and
+// view reload, called at once or queued for a later turn.
 void TestSectionFloors::followsTheCoresMethods_data()
 {
     QTest::addColumn<Extra>("extra");
@@ -386,17 +386,17 @@ void TestSectionFloors::followsTheCoresMethods_data()
         = u"#pragma once\n#include \"model/ModelSections.h\"\n#include <memory>\n"
           u"class CalendarModel {\npublic:\n    AlphaSection& alpha() { return *m_alpha; }\n"
           u"    BetaSection& beta() { return *m_beta; }\n    GammaSection& gamma() { return *m_gamma; }\n"
-          u"    DeltaSection& delta() { return *m_delta; }\n    void reload();\n"
+          u"    DeltaSection& delta() { return *m_delta; }\n    void refresh();\n"
           u"    void leave() { m_gamma->draw(); }\n    bool shown() const { return true; }\n"
           u"private:\n    std::unique_ptr<AlphaSection> m_alpha;\n"
           u"    std::unique_ptr<BetaSection> m_beta;\n    std::unique_ptr<GammaSection> m_gamma;\n"
           u"    std::unique_ptr<DeltaSection> m_delta;\n};\n"_s;
     QTest::newRow("a method of the core's file, two receivers")
         << Extra { { u"AlphaSection+Go.cpp"_s,
-               u"void AlphaSection::go(CalendarModel& model)\n{\n    core().reload();\n"
-               u"    model.reload();\n    other.reload();\n}\n"_s } }
-        << QStringList { u"AlphaSection+Go.cpp:3 reload"_s, u"AlphaSection+Go.cpp:4 reload"_s }
-        << QStringList { u"AlphaSection -> BetaSection: reload"_s, u"AlphaSection -> GammaSection: reload"_s }
+               u"void AlphaSection::go(CalendarModel& model)\n{\n    core().refresh();\n"
+               u"    model.refresh();\n    other.refresh();\n}\n"_s } }
+        << QStringList { u"AlphaSection+Go.cpp:3 refresh"_s, u"AlphaSection+Go.cpp:4 refresh"_s }
+        << QStringList { u"AlphaSection -> BetaSection: refresh"_s, u"AlphaSection -> GammaSection: refresh"_s }
         << QStringList {};
     QTest::newRow("a method defined in the class") << Extra { { u"CalendarModel.h"_s, header },
         { u"AlphaSection+Go.cpp"_s,
@@ -404,18 +404,18 @@ void TestSectionFloors::followsTheCoresMethods_data()
             u"        return;\n}\n"_s } } << QStringList { u"AlphaSection+Go.cpp:3 leave"_s }
                                                    << QStringList { u"AlphaSection -> GammaSection: leave"_s }
                                                    << QStringList {};
-    // again() calls twice() through `this`, which calls reload() bare.
+    // again() calls twice() through `this`, which calls refresh() bare.
     QTest::newRow("the core's method calls others of its own")
         << Extra { { u"CalendarModel+Again.cpp"_s,
                        u"void CalendarModel::again()\n{\n    this->twice();\n}\n"
-                       u"void CalendarModel::twice()\n{\n    reload();\n}\n"_s },
+                       u"void CalendarModel::twice()\n{\n    refresh();\n}\n"_s },
                { u"AlphaSection+Go.cpp"_s, u"void AlphaSection::go()\n{\n    core().again();\n}\n"_s } }
         << QStringList { u"AlphaSection+Go.cpp:3 again"_s }
         << QStringList { u"AlphaSection -> BetaSection: again"_s, u"AlphaSection -> GammaSection: again"_s }
         << QStringList {};
     // Alpha's mark and the core's setter reach beta through markChanged; the
     // follower gamma set up runs on the mark, and the load the setter queues
-    // calls gamma later: neither is alpha's call.
+    // is the core's own run: neither is alpha's call.
     QTest::newRow("a followed mark and a queued load are left out")
         << Extra { { u"ModelSection.h"_s, base }, { u"ModelSection.cpp"_s, baseSource },
                { u"GammaSection+Follow.cpp"_s,
@@ -433,6 +433,21 @@ void TestSectionFloors::followsTheCoresMethods_data()
                    u"void AlphaSection::go()\n{\n    core().setFound();\n    mark(Found);\n}\n"_s } }
         << QStringList {} << QStringList { u"AlphaSection -> BetaSection: mark, setFound"_s }
         << QStringList { u"CalendarModel+Marks.cpp:14 runLoad"_s };
+    // The core's go() calls beta and starts a load; the load writes gamma and
+    // reads the view, which writes delta. Alpha's go() calls beta, not what
+    // the load writes, whether alpha asks for the load through go() or for
+    // the view reload itself.
+    QTest::newRow("the full load and the view reload are left out")
+        << Extra { { u"CalendarModel+Load.cpp"_s,
+                       u"void CalendarModel::go()\n{\n    this->beta().show();\n    reloadSoon();\n}\n"
+                       u"void CalendarModel::reloadSoon()\n{\n    startLoad();\n}\n"
+                       u"void CalendarModel::startLoad()\n{\n    load();\n}\n"
+                       u"void CalendarModel::load()\n{\n    gamma().draw();\n    reloadView();\n}\n"
+                       u"void CalendarModel::reloadView()\n{\n    delta().rest();\n}\n"_s },
+               { u"AlphaSection+Go.cpp"_s,
+                   u"void AlphaSection::go()\n{\n    core().go();\n    core().reloadView();\n}\n"_s } }
+        << QStringList {} << QStringList { u"AlphaSection -> BetaSection: go"_s }
+        << QStringList { u"AlphaSection+Go.cpp:4 reloadView"_s, u"CalendarModel+Load.cpp:4 reloadSoon"_s };
 }
 
 void TestSectionFloors::followsTheCoresMethods()

@@ -1,7 +1,7 @@
 #include "model/CalendarModel.h"
 
 // The core's calls: listed apart, in no cycle.
-void CalendarModel::reload()
+void CalendarModel::refresh()
 {
     gamma().refresh();
     this->beta().show();

@@ -14,7 +14,7 @@ public:
     GammaSection& gamma() { return *m_gamma; }
     DeltaSection& delta() { return *m_delta; }
 
-    void reload();
+    void refresh();
 
 private:
     std::unique_ptr<AlphaSection> m_alpha;
