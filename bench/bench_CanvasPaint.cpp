@@ -155,7 +155,7 @@ Week week()
             dayWidth / 3 - 4, 40.0 / 60 * hourHeight + (i % 3) * 8);
         auto box = BoxLayer::make();
         content->addSublayer(box);
-        box->configure(it, frame, 1, false, true, false, std::nullopt);
+        box->configure(it, frame, {});
         w.boxes.push_back({ frame.translated(0, bodyTop - scroll), it.title, clock(it.start), toColor(it.fill),
             toColor(*it.bar), toColor(it.text) });
     }

@@ -177,15 +177,33 @@ void BoxLayer::apply(TextLayer& layer, const TextPart& part)
     layer.setFrame(part.frame);
 }
 
-void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale, bool dark, bool showText, bool lifted,
-    std::optional<double> textIndent, bool hovered, std::optional<double> textRoom, const std::optional<RGB>& seam)
+void BoxLayer::configure(const GridItem& item, const QRectF& frame, const Look& look)
 {
-    const bool hoverLook = hovered && !item.selected;
+    const bool hoverLook = look.hovered && !item.selected;
     const QRectF bounds(QPointF(0, 0), frame.size());
-    const double w = frame.width();
-    const double h = frame.height();
+    placeBox(item, frame, look.lifted);
+    Fill fill = boxFill(item, look.dark, hoverLook);
+    configureBorder(item);
+    configureOutline(item, bounds);
+    configureShadow(item, bounds, look);
+    SideBar bar = sideBar(item, frame.height(), look.dark, hoverLook, fill);
+    configureCard(item, frame.size(), look.dark, look.seam);
+    // The inner fill: the strip edit being changed is drawn filled although its box has none.
+    InnerFill inner { false, bounds, item.radius, QColor() };
+    if (item.stripEdit && item.selected) {
+        inner.shown = true;
+        inner.colour = toColor(item.fill, item.fillAlpha);
+    }
+    configureRadio(item, frame.width(), look.dark);
+    dashedCard(item, bounds, fill, inner, bar);
+    setBackground(fill.colour, fill.pattern);
+    showInnerFill(inner);
+    showSideBar(bar);
+    configureTexts(item, frame, look, hoverLook);
+}
 
-    // The box.
+void BoxLayer::placeBox(const GridItem& item, const QRectF& frame, bool lifted)
+{
     setFrame(frame);
     setZPosition(lifted ? liftedZ : item.z);
     // A box's own opacity is its look's dimming (a pencilled booking, the others behind an overlay).
@@ -195,13 +213,20 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
     setMaskedCorners(AllCorners);
     if (!mask().isEmpty())
         setMask(QPainterPath());
-    std::optional<QColor> background;
-    const QBrush* pattern = nullptr;
-    if (item.stripes)
-        pattern = &stripePattern(dark);
-    else
-        background = toColor(hoverLook ? hoverTone(item.fill, dark, 0.5) : item.fill, item.fillAlpha);
+}
 
+BoxLayer::Fill BoxLayer::boxFill(const GridItem& item, bool dark, bool hoverLook)
+{
+    Fill fill;
+    if (item.stripes)
+        fill.pattern = &stripePattern(dark);
+    else
+        fill.colour = toColor(hoverLook ? hoverTone(item.fill, dark, 0.5) : item.fill, item.fillAlpha);
+    return fill;
+}
+
+void BoxLayer::configureBorder(const GridItem& item)
+{
     if (item.border && !item.unconfirmed) {
         setBorderWidth(1);
         setBorderColor(toColor(*item.border));
@@ -209,8 +234,10 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
         setBorderWidth(0);
         setBorderColor(QColor());
     }
+}
 
-    // The dashed outline.
+void BoxLayer::configureOutline(const GridItem& item, const QRectF& bounds)
+{
     m_dash->setFrame(bounds);
     m_dash->setHidden(!(item.dashed || item.unconfirmed || item.cardStyle));
     if (item.cardStyle) {
@@ -234,12 +261,15 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
         m_dash->setPath(QPainterPath());
         m_dash->setStrokeColor(QColor());
     }
+}
 
-    // The shadow.
+void BoxLayer::configureShadow(const GridItem& item, const QRectF& bounds, const Look& look)
+{
     const bool mark = item.role == GridItem::Role::Mark;
+    const bool lifted = look.lifted;
     setShadowColor(QColor(0, 0, 0));
     if (item.shadow || lifted) {
-        setShadowOpacity(lifted ? 0.18 : mark ? 0.08 : dark ? 0.5 : 0.25);
+        setShadowOpacity(lifted ? 0.18 : mark ? 0.08 : look.dark ? 0.5 : 0.25);
         setShadowRadius(lifted ? 8 : mark ? 1 : 2);
         setShadowOffset(QPointF(0, lifted ? 4 : mark ? 1 : 4));
         setShadowPath(roundedRect(bounds, item.radius));
@@ -249,69 +279,63 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
         setShadowOffset(QPointF(0, 4));
         setShadowPath(std::nullopt);
     }
+}
 
-    // The side bar.
+BoxLayer::SideBar BoxLayer::sideBar(const GridItem& item, double h, bool dark, bool hoverLook, Fill& fill)
+{
     const bool eventLike = item.role == GridItem::Role::Event || item.eventLook;
-    bool barShown = false;
-    QRectF barFrame;
-    double barRadius = 0;
-    int barCorners = AllCorners;
-    QColor barColour;
+    const bool mark = item.role == GridItem::Role::Mark;
+    SideBar bar;
     bool clips = false;
     if (item.stripEdit) {
-        background.reset();
-        pattern = nullptr;
+        fill.colour.reset();
+        fill.pattern = nullptr;
     } else if (eventLike && item.bar) {
-        barShown = true;
-        barFrame = QRectF(0, 0, eventBar, h);
-        barCorners = 0;
-        barColour = toColor(hoverLook ? hoverTone(*item.bar, dark, 0.6) : *item.bar, item.selected ? 0 : 1);
+        bar.shown = true;
+        bar.frame = QRectF(0, 0, eventBar, h);
+        bar.corners = 0;
+        bar.colour = toColor(hoverLook ? hoverTone(*item.bar, dark, 0.6) : *item.bar, item.selected ? 0 : 1);
         clips = true;
     } else if (item.role == GridItem::Role::Structure && item.bar) {
-        barShown = true;
-        barFrame = QRectF(0, 0, eventBar, h);
-        barRadius = item.radius;
-        barCorners = TopLeft | BottomLeft;
-        barColour = toColor(hoverLook ? hoverTone(*item.bar, dark, 0.6) : *item.bar);
+        bar.shown = true;
+        bar.frame = QRectF(0, 0, eventBar, h);
+        bar.radius = item.radius;
+        bar.corners = TopLeft | BottomLeft;
+        bar.colour = toColor(hoverLook ? hoverTone(*item.bar, dark, 0.6) : *item.bar);
     } else if (item.card && item.cardStyle) {
-        barShown = true;
-        barFrame = QRectF(0, 0, 3, h);
-        barRadius = item.radius;
-        barCorners = TopLeft | BottomLeft;
-        barColour = toColor(item.cardStyle->strip, item.cardStyle->stripAlpha);
+        bar.shown = true;
+        bar.frame = QRectF(0, 0, 3, h);
+        bar.radius = item.radius;
+        bar.corners = TopLeft | BottomLeft;
+        bar.colour = toColor(item.cardStyle->strip, item.cardStyle->stripAlpha);
     } else if (mark && !item.card && item.bar) {
-        barShown = true;
-        barFrame = QRectF(4, 4, 3, std::max(2.0, h - 8));
-        barRadius = 1.5;
-        barCorners = AllCorners; // a mark's bar is rounded all round, whatever the box showed before
-        barColour = toColor(*item.bar);
+        bar.shown = true;
+        bar.frame = QRectF(4, 4, 3, std::max(2.0, h - 8));
+        bar.radius = 1.5;
+        bar.corners = AllCorners; // a mark's bar is rounded all round, whatever the box showed before
+        bar.colour = toColor(*item.bar);
     }
     setMasksToBounds(clips);
+    return bar;
+}
 
-    // The card look.
+void BoxLayer::configureCard(const GridItem& item, QSizeF size, bool dark, const std::optional<RGB>& seam)
+{
     m_cardLook.reset();
     if (item.card && item.bar)
         m_cardLook = CardLook { *item.bar, item.under > 0 ? SlotCard::shadeReach : 0 };
-    SlotCard::configure(*m_cardEdge, *m_cardShade, frame.size(), item.radius,
+    SlotCard::configure(*m_cardEdge, *m_cardShade, size, item.radius,
         m_cardLook ? std::optional<RGB>(m_cardLook->edge) : std::nullopt, m_cardLook ? m_cardLook->reach : 0);
     if (!m_cardShade->sublayers().empty())
         m_cardShade->sublayers().front()->setShadowOpacity(dark ? 0.8 : 0.45);
     if (item.cardStyle)
         m_cardEdge->setHidden(true);
     SlotCard::configureSeam(
-        *m_cardSeam, frame.size(), item.card && seam ? std::optional<QColor>(toColor(*seam)) : std::nullopt);
+        *m_cardSeam, size, item.card && seam ? std::optional<QColor>(toColor(*seam)) : std::nullopt);
+}
 
-    // The inner fill.
-    bool innerShown = false;
-    QRectF innerFrame = bounds;
-    double innerRadius = item.radius;
-    QColor innerColour;
-    if (item.stripEdit && item.selected) {
-        innerShown = true;
-        innerColour = toColor(item.fill, item.fillAlpha);
-    }
-
-    // The choice mark.
+void BoxLayer::configureRadio(const GridItem& item, double w, bool dark)
+{
     m_radio->setHidden(!item.radio);
     m_radio->setFrame(QRectF(w - 16, item.card ? 1 : 4, 12, 12));
     {
@@ -326,120 +350,142 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
         m_radio->setPathFillColor(toColor(Theme::surface(true)));
     else
         m_radio->setPathFillColor(QColor());
+}
 
+void BoxLayer::dashedCard(const GridItem& item, const QRectF& bounds, Fill& fill, InnerFill& inner, SideBar& bar)
+{
     // A dashed card: the outline runs on a clear ring around an inner fill.
-    if (item.cardStyle && item.cardStyle->dashed && !item.stripes) {
-        const QRectF inner = bounds.adjusted(1.5, 1.5, -1.5, -1.5);
-        innerShown = true;
-        innerFrame = inner;
-        innerRadius = std::max(0.0, item.radius - 1.5);
-        innerColour = background.value_or(QColor());
-        background.reset();
-        pattern = nullptr;
-        barFrame = QRectF(1.5, 1.5, 3, inner.height());
-        barRadius = innerRadius;
-    }
-    setBackground(background, pattern);
-    m_innerFill->setHidden(!innerShown);
-    m_innerFill->setFrame(innerFrame);
-    m_innerFill->setCornerRadius(innerRadius);
-    m_innerFill->setFillColor(innerShown ? innerColour : QColor());
+    if (!item.cardStyle || !item.cardStyle->dashed || item.stripes)
+        return;
+    const QRectF ring = bounds.adjusted(1.5, 1.5, -1.5, -1.5);
+    inner.shown = true;
+    inner.frame = ring;
+    inner.radius = std::max(0.0, item.radius - 1.5);
+    inner.colour = fill.colour.value_or(QColor());
+    fill.colour.reset();
+    fill.pattern = nullptr;
+    bar.frame = QRectF(1.5, 1.5, 3, ring.height());
+    bar.radius = inner.radius;
+}
 
-    m_bar->setHidden(!barShown);
-    m_bar->setFrame(barShown ? barFrame : QRectF());
-    m_bar->setCornerRadius(barRadius);
-    m_bar->setMaskedCorners(barCorners);
-    m_bar->setFillColor(barShown ? barColour : QColor());
+void BoxLayer::showInnerFill(const InnerFill& inner)
+{
+    m_innerFill->setHidden(!inner.shown);
+    m_innerFill->setFrame(inner.frame);
+    m_innerFill->setCornerRadius(inner.radius);
+    m_innerFill->setFillColor(inner.shown ? inner.colour : QColor());
+}
 
-    // The texts.
-    TextPart title = hiddenText(scale);
-    TextPart time = hiddenText(scale);
-    TextPart tail = hiddenText(scale);
-    TextPart votes = hiddenText(scale);
-    if (showText) {
-        title.shown = true;
-        const EventTextSize textSize = eventTextSize::current();
-        const QColor tc = toColor(item.text);
-        const double radio = item.radio ? 16 : 0;
+void BoxLayer::showSideBar(const SideBar& bar)
+{
+    m_bar->setHidden(!bar.shown);
+    m_bar->setFrame(bar.shown ? bar.frame : QRectF());
+    m_bar->setCornerRadius(bar.radius);
+    m_bar->setMaskedCorners(bar.corners);
+    m_bar->setFillColor(bar.shown ? bar.colour : QColor());
+}
+
+void BoxLayer::configureTexts(const GridItem& item, const QRectF& frame, const Look& look, bool hoverLook)
+{
+    EventText text { hiddenText(look.scale), hiddenText(look.scale), hiddenText(look.scale), hiddenText(look.scale) };
+    if (look.showText) {
+        text.title.shown = true;
         if (item.stripEdit) {
-            const double left = textLeft;
-            const double tw = std::max(0.0, w - left - 2);
-            title.clips = true;
-            title.string = RichText(item.title, TextLayer::systemFont(12, QFont::Medium), tc);
-            title.frame = QRectF(left, 1, tw, 16);
-            // Its lines are drawn over nothing else: an item under them keeps its own texts clear.
-            const double room = textRoom.value_or(h);
-            title.shown = title.frame.bottom() <= room;
-            time.shown = h >= 30 && 15 + 13 <= room;
-            QFont font = TextLayer::systemFont(10);
-            font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
-            QString range = item.time;
-            range.replace(u" – "_s, u" - "_s);
-            time.string = RichText(range, font, toColor(item.text, 0.85));
-            time.frame = QRectF(left, 15, tw, 13);
-        } else if (eventLike) {
-            const EventText text = layoutEventText(item, frame.size(), textIndent.value_or(textLeft), textSize, scale);
-            title = text.title;
-            tail = text.titleTail;
-            time = text.time;
-            votes = text.votes;
+            stripEditText(text, item, frame.size(), look.textRoom);
+        } else if (item.role == GridItem::Role::Event || item.eventLook) {
+            text = layoutEventText(
+                item, frame.size(), look.textIndent.value_or(textLeft), eventTextSize::current(), look.scale);
         } else {
-            const double tw = std::max(0.0, w - item.inset.width() - 4 - radio);
-            const double th = std::max(0.0, h - item.inset.height());
-            const QFont font = TextLayer::systemFont(12, mark ? QFont::Medium : QFont::DemiBold);
-            const QFont small = TextLayer::systemFont(11);
-            if (item.card && item.cardStyle) {
-                const QStringList parts = item.title.split(u" – "_s);
-                const QFont ten = TextLayer::systemFont(10);
-                RichText text(parts.value(0), ten, toColor(item.cardStyle->start, item.cardStyle->startAlpha));
-                // On the lighter fill of a hovered card its end time, dimmed on
-                // purpose, still reads at 2:1.
-                const double endAlpha = hoverLook && item.cardStyle->stripAlpha >= 1
-                    ? item.cardStyle->end.readableAlpha(
-                        hoverTone(item.fill, dark, 0.5).mixed(item.fillAlpha, item.cardStyle->strip),
-                        item.cardStyle->endAlpha, RGB::dimmedRatio)
-                    : item.cardStyle->endAlpha;
-                if (parts.size() >= 2)
-                    text.append(u"  "_s + parts[1], ten, toColor(item.cardStyle->end, endAlpha));
-                title.clips = true;
-                title.string = text;
-                title.frame = QRectF(8, SlotCard::textTop, std::max(0.0, w - 8 - radio - 4), 13);
-            } else if (item.card) {
-                title.alignment = TextLayer::Alignment::Center;
-                title.string = RichText(item.title, SlotCard::textFont(), tc);
-                title.frame = QRectF(0, SlotCard::textTop, std::max(0.0, w - radio), 13);
-            } else if (mark) {
-                title.string = RichText(item.title, font, tc);
-                title.frame = QRectF(item.inset.width(), item.inset.height(), tw, 16);
-            } else if (h >= 34) {
-                const RichText text(item.title, font, tc);
-                title.wrapped = true;
-                title.string = text;
-                const double oneLine = TextSetter(text, TextStyle(), 0).size().width();
-                const int lines = int(std::ceil(oneLine / std::max(tw, 1.0)));
-                const int fit = int(std::floor((th - 15) / 16));
-                const int n = std::max(1, std::min({ lines, 3, fit }));
-                title.frame = QRectF(item.inset.width(), item.inset.height(), tw, n * 16);
-                time.shown = true;
-                time.string = RichText(item.time, small, toColor(item.text, 0.8));
-                time.frame = QRectF(item.inset.width(), item.inset.height() + n * 16 - 1, tw, 15);
-            } else {
-                RichText text(item.title, font, tc);
-                text.append(u"  "_s + clock(item.start), small, toColor(item.text, 0.8));
-                title.string = text;
-                title.frame = QRectF(item.inset.width(), std::max(0.0, (h - 16) / 2), tw, 16);
-            }
+            otherBoxText(text, item, frame.size(), look.dark, hoverLook);
         }
     }
-    apply(*m_title, title);
-    apply(*m_titleTail, tail);
-    apply(*m_time, time);
-    apply(*m_votes, votes);
+    apply(*m_title, text.title);
+    apply(*m_titleTail, text.titleTail);
+    apply(*m_time, text.time);
+    apply(*m_votes, text.votes);
     // A past event's texts are dimmed with it, on purpose.
     // Receding behind an edit, they keep 2:1 on the fill.
-    for (TextLayer* text : { m_title.get(), m_titleTail.get(), m_time.get(), m_votes.get() }) {
-        text->setInkDimmed(item.past);
-        text->setFadeFloor(item.inkFloor);
+    for (TextLayer* layer : { m_title.get(), m_titleTail.get(), m_time.get(), m_votes.get() }) {
+        layer->setInkDimmed(item.past);
+        layer->setFadeFloor(item.inkFloor);
+    }
+}
+
+void BoxLayer::stripEditText(EventText& text, const GridItem& item, QSizeF size, std::optional<double> textRoom)
+{
+    const double w = size.width();
+    const double h = size.height();
+    TextPart& title = text.title;
+    TextPart& time = text.time;
+    const double left = textLeft;
+    const double tw = std::max(0.0, w - left - 2);
+    title.clips = true;
+    title.string = RichText(item.title, TextLayer::systemFont(12, QFont::Medium), toColor(item.text));
+    title.frame = QRectF(left, 1, tw, 16);
+    // Its lines are drawn over nothing else: an item under them keeps its own texts clear.
+    const double room = textRoom.value_or(h);
+    title.shown = title.frame.bottom() <= room;
+    time.shown = h >= 30 && 15 + 13 <= room;
+    QFont font = TextLayer::systemFont(10);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
+    QString range = item.time;
+    range.replace(u" – "_s, u" - "_s);
+    time.string = RichText(range, font, toColor(item.text, 0.85));
+    time.frame = QRectF(left, 15, tw, 13);
+}
+
+void BoxLayer::otherBoxText(EventText& text, const GridItem& item, QSizeF size, bool dark, bool hoverLook)
+{
+    const double w = size.width();
+    const double h = size.height();
+    TextPart& title = text.title;
+    TextPart& time = text.time;
+    const bool mark = item.role == GridItem::Role::Mark;
+    const QColor tc = toColor(item.text);
+    const double radio = item.radio ? 16 : 0;
+    const double tw = std::max(0.0, w - item.inset.width() - 4 - radio);
+    const double th = std::max(0.0, h - item.inset.height());
+    const QFont font = TextLayer::systemFont(12, mark ? QFont::Medium : QFont::DemiBold);
+    const QFont small = TextLayer::systemFont(11);
+    if (item.card && item.cardStyle) {
+        const QStringList parts = item.title.split(u" – "_s);
+        const QFont ten = TextLayer::systemFont(10);
+        RichText card(parts.value(0), ten, toColor(item.cardStyle->start, item.cardStyle->startAlpha));
+        // On the lighter fill of a hovered card its end time, dimmed on
+        // purpose, still reads at 2:1.
+        const double endAlpha = hoverLook && item.cardStyle->stripAlpha >= 1 ? item.cardStyle->end.readableAlpha(
+                                    hoverTone(item.fill, dark, 0.5).mixed(item.fillAlpha, item.cardStyle->strip),
+                                    item.cardStyle->endAlpha, RGB::dimmedRatio)
+                                                                             : item.cardStyle->endAlpha;
+        if (parts.size() >= 2)
+            card.append(u"  "_s + parts[1], ten, toColor(item.cardStyle->end, endAlpha));
+        title.clips = true;
+        title.string = card;
+        title.frame = QRectF(8, SlotCard::textTop, std::max(0.0, w - 8 - radio - 4), 13);
+    } else if (item.card) {
+        title.alignment = TextLayer::Alignment::Center;
+        title.string = RichText(item.title, SlotCard::textFont(), tc);
+        title.frame = QRectF(0, SlotCard::textTop, std::max(0.0, w - radio), 13);
+    } else if (mark) {
+        title.string = RichText(item.title, font, tc);
+        title.frame = QRectF(item.inset.width(), item.inset.height(), tw, 16);
+    } else if (h >= 34) {
+        const RichText string(item.title, font, tc);
+        title.wrapped = true;
+        title.string = string;
+        const double oneLine = TextSetter(string, TextStyle(), 0).size().width();
+        const int lines = int(std::ceil(oneLine / std::max(tw, 1.0)));
+        const int fit = int(std::floor((th - 15) / 16));
+        const int n = std::max(1, std::min({ lines, 3, fit }));
+        title.frame = QRectF(item.inset.width(), item.inset.height(), tw, n * 16);
+        time.shown = true;
+        time.string = RichText(item.time, small, toColor(item.text, 0.8));
+        time.frame = QRectF(item.inset.width(), item.inset.height() + n * 16 - 1, tw, 15);
+    } else {
+        RichText string(item.title, font, tc);
+        string.append(u"  "_s + clock(item.start), small, toColor(item.text, 0.8));
+        title.string = string;
+        title.frame = QRectF(item.inset.width(), std::max(0.0, (h - 16) / 2), tw, 16);
     }
 }
 

@@ -74,14 +74,29 @@ public:
     /// when it is shown.
     void setAside();
 
-    /// Draws a timed item completely at `frame`. `textIndent` unset: textLeft.
-    /// `textRoom`: how far down a strip edit's texts may reach before another
-    /// item's box lies under them; a line that would reach further is not shown.
-    /// `seam`: for a card the next card is tucked over, the colour of the ground
+    /// How a timed box is drawn, beside its item and frame: the texts'
+    /// contents scale, the scheme, whether its texts show (not for an item
+    /// whose label is laid above it), whether a drag lifts it, the text
+    /// indent of an event box (unset: textLeft), whether the pointer is over
+    /// it, how far down a strip edit's texts may reach before another item's
+    /// box lies under them (a line that would reach further is not shown),
+    /// and, for a card the next card is tucked over, the colour of the ground
     /// under the cards, which the seam between the two shows.
-    void configure(const GridItem& item, const QRectF& frame, double scale, bool dark, bool showText, bool lifted,
-        std::optional<double> textIndent, bool hovered = false, std::optional<double> textRoom = std::nullopt,
-        const std::optional<RGB>& seam = std::nullopt);
+    struct Look {
+        double scale = 1;
+        bool dark = false;
+        bool showText = true;
+        bool lifted = false;
+        std::optional<double> textIndent;
+        bool hovered = false;
+        std::optional<double> textRoom;
+        std::optional<RGB> seam;
+    };
+
+    /// Draws a timed item completely at `frame`, step by step: the box, its
+    /// fill, border, outline and shadow, the side bar, the card, the inner
+    /// fill, the choice mark, a dashed card's ring, then the texts.
+    void configure(const GridItem& item, const QRectF& frame, const Look& look);
     /// Draws an all-day item.
     /// An all-day bar; its title starts at `shownLeft` (the x of the first day
     /// in view, in the frame's coordinates) when the bar begins before it, so a
@@ -146,6 +161,43 @@ protected:
     BoxLayer();
 
 private:
+    /// The box's own background: a colour or the stripe pattern.
+    struct Fill {
+        std::optional<QColor> colour;
+        const QBrush* pattern = nullptr;
+    };
+    struct InnerFill {
+        bool shown = false;
+        QRectF frame;
+        double radius = 0;
+        QColor colour;
+    };
+    struct SideBar {
+        bool shown = false;
+        QRectF frame;
+        double radius = 0;
+        int corners = AllCorners;
+        QColor colour;
+    };
+    // The steps of configure, in their order.
+    void placeBox(const GridItem& item, const QRectF& frame, bool lifted);
+    Fill boxFill(const GridItem& item, bool dark, bool hoverLook);
+    void configureBorder(const GridItem& item);
+    void configureOutline(const GridItem& item, const QRectF& bounds);
+    void configureShadow(const GridItem& item, const QRectF& bounds, const Look& look);
+    /// The side bar by the item's kind; a strip edit clears the box's fill instead.
+    SideBar sideBar(const GridItem& item, double height, bool dark, bool hoverLook, Fill& fill);
+    void configureCard(const GridItem& item, QSizeF size, bool dark, const std::optional<RGB>& seam);
+    void configureRadio(const GridItem& item, double width, bool dark);
+    /// A dashed card's outline runs on a clear ring: the box's fill moves to the inner fill.
+    static void dashedCard(const GridItem& item, const QRectF& bounds, Fill& fill, InnerFill& inner, SideBar& bar);
+    void showInnerFill(const InnerFill& inner);
+    void showSideBar(const SideBar& bar);
+    void configureTexts(const GridItem& item, const QRectF& frame, const Look& look, bool hoverLook);
+    static void stripEditText(EventText& text, const GridItem& item, QSizeF size, std::optional<double> textRoom);
+    /// The texts of blocks, cards and marks.
+    static void otherBoxText(EventText& text, const GridItem& item, QSizeF size, bool dark, bool hoverLook);
+
     void setBackground(const std::optional<QColor>& colour, const QBrush* pattern = nullptr);
     static void apply(TextLayer& layer, const TextPart& part);
 

@@ -1,5 +1,6 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
+#include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/Transaction.h"
 #include "model/core/ViewOptions.h"
@@ -210,7 +211,7 @@ void CalendarCanvas::layoutHours(bool dark)
         }
     }
     const QLocale locale;
-    const bool twelveHour = locale.timeFormat(QLocale::ShortFormat).contains(u'a', Qt::CaseInsensitive);
+    const bool twelveHour = twelveHourClock(locale);
     for (int i = 0; i < 23; ++i) {
         const int h = i + 1;
         const QString text = twelveHour ? locale.toString(QTime(h, 0), u"h ap"_s) : QString::asprintf("%02d:00", h);

@@ -42,167 +42,220 @@ void CalendarCanvas::pointerMoved(const PointerInput& input)
     startEdgeScroll();
 }
 
+/// Where a drag point stands, worked out once per update: the snap step, the
+/// pointer's body point, its day (unbounded), the press's day, the day under
+/// the pointer held to the columns in view, the minutes it moved since the
+/// press, and its minute of the day.
+struct CalendarCanvas::DragPoint {
+    QPointF point;
+    bool fine = false;
+    double step = 15;
+    QPointF body;
+    int pointerDay = 0;
+    int pressDay = 0;
+    int viewDay = 0;
+    double shift = 0;
+    double pointerMinute = 0;
+};
+
 void CalendarCanvas::pointerDragged(QPointF point, bool fine)
 {
     if (!m_gesture.drag)
         return;
     if (!m_gesture.drag->moved && QLineF(m_gesture.drag->start, point).length() < threshold)
         return;
-    if (!m_gesture.drag->moved) {
-        if (m_gesture.drag->commandRange) {
-            m_gesture.drag = Drag::rangeDrag(*m_gesture.drag->commandRange, m_gesture.drag->start);
-        } else if (m_gesture.drag->kind == Drag::Kind::Strip) {
-            if (m_gesture.drag->holdToResize) {
-                m_gesture.drag->kind = *m_gesture.drag->holdToResize;
-            } else if (m_gesture.drag->holdToMove) {
-                m_gesture.drag->kind = Drag::Kind::Move;
-                tick();
-            }
-        }
-    }
+    if (!m_gesture.drag->moved)
+        convertOnFirstMove();
     const Drag before = *m_gesture.drag;
     Drag d = *m_gesture.drag;
     d.fine = fine;
+    followPointer(d, dragPoint(point, fine));
+    if (const CanvasHit::Item* hit = d.target.item(); hit && d.moved)
+        groupDrag(d, hit->item);
+    m_gesture.drag = d;
+    placeMarkToolbar();
+    if (d.differs(before))
+        showDragChange(d, before);
+}
 
+void CalendarCanvas::convertOnFirstMove()
+{
+    Drag& d = *m_gesture.drag;
+    if (d.commandRange) {
+        m_gesture.drag = Drag::rangeDrag(*d.commandRange, d.start);
+    } else if (d.kind == Drag::Kind::Strip) {
+        if (d.holdToResize) {
+            d.kind = *d.holdToResize;
+        } else if (d.holdToMove) {
+            d.kind = Drag::Kind::Move;
+            tick();
+        }
+    }
+}
+
+CalendarCanvas::DragPoint CalendarCanvas::dragPoint(QPointF point, bool fine) const
+{
     const double dw = std::max(dayWidth(), 1.0);
-    const double step = fine ? 5 : 15;
-    const QPointF body = bodyPoint(point);
-    const int pointerDay = canvasgeometry::floorInt(body.x() / dw);
-    const int pressDay = canvasgeometry::floorInt(m_press.pressBody.x() / dw);
+    DragPoint p;
+    p.point = point;
+    p.fine = fine;
+    p.step = fine ? 5 : 15;
+    p.body = bodyPoint(point);
+    p.pointerDay = canvasgeometry::floorInt(p.body.x() / dw);
+    p.pressDay = canvasgeometry::floorInt(m_press.pressBody.x() / dw);
     const double viewX = std::clamp(point.x(), gutter, std::max(gutter, double(width()) - 1));
-    const int viewDay = canvasgeometry::floorInt((viewX - gutter + m_viewport.offset * dayWidth()) / dw);
-    const double shift
-        = m_viewport.hourHeight > 0 ? (body.y() - m_press.pressBody.y()) / m_viewport.hourHeight * 60 : 0;
-    const double pointerMinute = m_viewport.hourHeight > 0 ? body.y() / m_viewport.hourHeight * 60 : 0;
+    p.viewDay = canvasgeometry::floorInt((viewX - gutter + m_viewport.offset * dayWidth()) / dw);
+    p.shift = m_viewport.hourHeight > 0 ? (p.body.y() - m_press.pressBody.y()) / m_viewport.hourHeight * 60 : 0;
+    p.pointerMinute = m_viewport.hourHeight > 0 ? p.body.y() / m_viewport.hourHeight * 60 : 0;
+    return p;
+}
 
+void CalendarCanvas::followPointer(Drag& d, const DragPoint& p)
+{
     switch (d.kind) {
-    case Drag::Kind::Move: {
-        const CanvasHit::Item* hit = d.target.item();
-        if (!hit || !(canChange(hit->item) || d.copying))
-            break;
-        const GridItem& item = hit->item;
-        d.moved = true;
-        // The event keeps its own length, even past midnight or over a day:
-        // only its start follows the pointer, and stays on a day.
-        const double length = std::max(0.0, minutesBetween(item.start, item.end));
-        const double start = std::clamp(snapMinutes(minutesOfDay(item.start) + shift, fine), 0.0, 1440.0 - step);
-        d.live = Drag::Place { dayIndex(item.start) + pointerDay - pressDay, start, start + length };
-        if (item.role == GridItem::Role::Event && item.ref && point.y() >= dateRow && point.y() < overlayBottom())
-            d.toAllDay = pointerDay;
-        else
-            d.toAllDay.reset();
+    case Drag::Kind::Move:
+        dragMove(d, p);
         break;
-    }
     case Drag::Kind::ResizeTop:
-    case Drag::Kind::ResizeBottom: {
-        const CanvasHit::Item* hit = d.target.item();
-        if (!hit)
-            break;
-        const GridItem& item = hit->item;
-        d.moved = true;
-        const double s = minutesOfDay(item.start);
-        const double e = s + minutesBetween(item.start, item.end);
-        const int day = dayIndex(item.start);
-        if (d.kind == Drag::Kind::ResizeBottom) {
-            // An end past midnight stays where it is until pulled back into the day.
-            const double end = std::min(std::max(s + step, snapMinutes(e + shift, fine)), std::max(1440.0, e));
-            d.live = Drag::Place { day, s, end };
-        } else {
-            const double start = std::max(0.0, std::min(e - step, snapMinutes(s + shift, fine)));
-            d.live = Drag::Place { day, start, e };
-        }
+    case Drag::Kind::ResizeBottom:
+        dragResize(d, p);
         break;
-    }
-    case Drag::Kind::Draw: {
-        if (!d.ranging) {
-            const bool drawable = m_press.pressWithShift ? m_snapshot.canDrawUnheld : m_snapshot.canDraw;
-            const bool marks = !m_snapshot.marks.isEmpty();
-            if (!drawable || (marks && !m_snapshot.marksClickable)
-                || !(m_snapshot.markFreeLength || !marks || !isPoll()))
-                break;
-        }
-        if (!d.target.empty())
-            break;
-        if (!d.moved && m_snapshot.cursor)
-            GridActions::call(actions.clearCursor);
-        d.moved = true;
-        if (d.ranging) {
-            const Drag::DayMinute press { d.day, std::floor(d.at / 30) * 30 };
-            const Drag::DayMinute here { viewDay, std::floor(std::clamp(pointerMinute, 0.0, 1410.0) / 30) * 30 };
-            const bool pressFirst = press.day < here.day || (press.day == here.day && press.minute <= here.minute);
-            const Drag::DayMinute& a = pressFirst ? press : here;
-            const Drag::DayMinute& b = pressFirst ? here : press;
-            d.range = GridRange { a.day, a.minute, b.day, b.minute + 30, false };
-        } else {
-            const double a = std::floor(d.at / step) * step;
-            const double b = std::floor(std::clamp(pointerMinute, 0.0, 1440.0 - step) / step) * step;
-            d.from = std::min(a, b);
-            d.to = std::min(std::max(a, b) + step, 1440.0);
-        }
+    case Drag::Kind::Draw:
+        dragDraw(d, p);
         break;
-    }
-    case Drag::Kind::Strip: {
-        d.moved = true;
-        const CanvasHit found = hit(point);
-        if (const CanvasHit::Item* item = found.item(); item && item->item.role == GridItem::Role::Mark) {
-            const QSet<QString> ids = strip(d.stripFrom, markId(item->item));
-            QSet<QString> selection = d.base;
-            if (d.deselect)
-                selection.subtract(ids);
-            else
-                selection.unite(ids);
-            GridActions::call(actions.markSelect, selection);
-        }
+    case Drag::Kind::Strip:
+        dragStrip(d, p);
         break;
-    }
     case Drag::Kind::Clear:
     case Drag::Kind::Header:
         d.moved = true;
         break;
     case Drag::Kind::AllDayMove:
     case Drag::Kind::AllDayStart:
-    case Drag::Kind::AllDayEnd: {
-        const CanvasHit::AllDay* hit = d.target.allDay();
-        if (!hit)
-            break;
-        const AllDayItem& item = hit->item;
-        d.moved = true;
-        const int dd = pointerDay - pressDay;
-        if (d.kind == Drag::Kind::AllDayStart) {
-            d.span = Drag::Span { std::min(item.first + dd, item.last), item.last };
-        } else if (d.kind == Drag::Kind::AllDayEnd) {
-            d.span = Drag::Span { item.first, std::max(item.last + dd, item.first) };
-        } else if (point.y() < overlayBottom()) {
-            d.timed.reset();
-            d.span = Drag::Span { item.first + dd, item.last + dd };
-        } else {
-            const double length = std::clamp(item.timedMinutes, 15.0, 1440.0);
-            const double m = std::clamp(pointerMinute, 0.0, 1440.0);
-            const double start = std::clamp(snapMinutes(m - std::min(length, 60.0) / 2, fine), 0.0, 1440.0 - length);
-            d.timed = Drag::Place { pointerDay, start, start + length };
-            d.span.reset();
-        }
+    case Drag::Kind::AllDayEnd:
+        dragAllDay(d, p);
         break;
-    }
     case Drag::Kind::AllDayDraw: {
         d.moved = true;
-        const int day = d.ranging ? viewDay : pointerDay;
+        const int day = d.ranging ? p.viewDay : p.pointerDay;
         d.span = Drag::Span { std::min(d.day, day), std::max(d.day, day) };
         break;
     }
     case Drag::Kind::Slot:
         d.moved = true;
-        if (const auto candidate = slotCandidate(body, true))
+        if (const auto candidate = slotCandidate(p.body, true))
             d.live = candidate;
         break;
     }
+}
 
-    if (const CanvasHit::Item* hit = d.target.item(); hit && d.moved)
-        groupDrag(d, hit->item);
-    m_gesture.drag = d;
-    placeMarkToolbar();
-    if (!d.differs(before))
+void CalendarCanvas::dragMove(Drag& d, const DragPoint& p) const
+{
+    const CanvasHit::Item* hit = d.target.item();
+    if (!hit || !(canChange(hit->item) || d.copying))
         return;
+    const GridItem& item = hit->item;
+    d.moved = true;
+    // The event keeps its own length, even past midnight or over a day:
+    // only its start follows the pointer, and stays on a day.
+    const double length = std::max(0.0, minutesBetween(item.start, item.end));
+    const double start = std::clamp(snapMinutes(minutesOfDay(item.start) + p.shift, p.fine), 0.0, 1440.0 - p.step);
+    d.live = Drag::Place { dayIndex(item.start) + p.pointerDay - p.pressDay, start, start + length };
+    if (item.role == GridItem::Role::Event && item.ref && p.point.y() >= dateRow && p.point.y() < overlayBottom())
+        d.toAllDay = p.pointerDay;
+    else
+        d.toAllDay.reset();
+}
+
+void CalendarCanvas::dragResize(Drag& d, const DragPoint& p) const
+{
+    const CanvasHit::Item* hit = d.target.item();
+    if (!hit)
+        return;
+    const GridItem& item = hit->item;
+    d.moved = true;
+    const double s = minutesOfDay(item.start);
+    const double e = s + minutesBetween(item.start, item.end);
+    const int day = dayIndex(item.start);
+    if (d.kind == Drag::Kind::ResizeBottom) {
+        // An end past midnight stays where it is until pulled back into the day.
+        const double end = std::min(std::max(s + p.step, snapMinutes(e + p.shift, p.fine)), std::max(1440.0, e));
+        d.live = Drag::Place { day, s, end };
+    } else {
+        const double start = std::max(0.0, std::min(e - p.step, snapMinutes(s + p.shift, p.fine)));
+        d.live = Drag::Place { day, start, e };
+    }
+}
+
+void CalendarCanvas::dragDraw(Drag& d, const DragPoint& p)
+{
+    if (!d.ranging) {
+        const bool drawable = m_press.pressWithShift ? m_snapshot.canDrawUnheld : m_snapshot.canDraw;
+        const bool marks = !m_snapshot.marks.isEmpty();
+        if (!drawable || (marks && !m_snapshot.marksClickable) || !(m_snapshot.markFreeLength || !marks || !isPoll()))
+            return;
+    }
+    if (!d.target.empty())
+        return;
+    if (!d.moved && m_snapshot.cursor)
+        GridActions::call(actions.clearCursor);
+    d.moved = true;
+    if (d.ranging) {
+        const Drag::DayMinute press { d.day, std::floor(d.at / 30) * 30 };
+        const Drag::DayMinute here { p.viewDay, std::floor(std::clamp(p.pointerMinute, 0.0, 1410.0) / 30) * 30 };
+        const bool pressFirst = press.day < here.day || (press.day == here.day && press.minute <= here.minute);
+        const Drag::DayMinute& a = pressFirst ? press : here;
+        const Drag::DayMinute& b = pressFirst ? here : press;
+        d.range = GridRange { a.day, a.minute, b.day, b.minute + 30, false };
+    } else {
+        const double a = std::floor(d.at / p.step) * p.step;
+        const double b = std::floor(std::clamp(p.pointerMinute, 0.0, 1440.0 - p.step) / p.step) * p.step;
+        d.from = std::min(a, b);
+        d.to = std::min(std::max(a, b) + p.step, 1440.0);
+    }
+}
+
+void CalendarCanvas::dragStrip(Drag& d, const DragPoint& p)
+{
+    d.moved = true;
+    const CanvasHit found = hit(p.point);
+    if (const CanvasHit::Item* item = found.item(); item && item->item.role == GridItem::Role::Mark) {
+        const QSet<QString> ids = strip(d.stripFrom, markId(item->item));
+        QSet<QString> selection = d.base;
+        if (d.deselect)
+            selection.subtract(ids);
+        else
+            selection.unite(ids);
+        GridActions::call(actions.markSelect, selection);
+    }
+}
+
+void CalendarCanvas::dragAllDay(Drag& d, const DragPoint& p) const
+{
+    const CanvasHit::AllDay* hit = d.target.allDay();
+    if (!hit)
+        return;
+    const AllDayItem& item = hit->item;
+    d.moved = true;
+    const int dd = p.pointerDay - p.pressDay;
+    if (d.kind == Drag::Kind::AllDayStart) {
+        d.span = Drag::Span { std::min(item.first + dd, item.last), item.last };
+    } else if (d.kind == Drag::Kind::AllDayEnd) {
+        d.span = Drag::Span { item.first, std::max(item.last + dd, item.first) };
+    } else if (p.point.y() < overlayBottom()) {
+        d.timed.reset();
+        d.span = Drag::Span { item.first + dd, item.last + dd };
+    } else {
+        const double length = std::clamp(item.timedMinutes, 15.0, 1440.0);
+        const double m = std::clamp(p.pointerMinute, 0.0, 1440.0);
+        const double start = std::clamp(snapMinutes(m - std::min(length, 60.0) / 2, p.fine), 0.0, 1440.0 - length);
+        d.timed = Drag::Place { p.pointerDay, start, start + length };
+        d.span.reset();
+    }
+}
+
+void CalendarCanvas::showDragChange(const Drag& d, const Drag& before)
+{
     switch (d.kind) {
     case Drag::Kind::Move:
     case Drag::Kind::ResizeTop:

@@ -168,7 +168,7 @@ void CalendarCanvas::configureBox(
     }
 
     box.setName(key);
-    box.configure(s, frame, ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered, room, seam);
+    box.configure(s, frame, { ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered, room, seam });
     if (hidden)
         box.setOpacity(0);
 }

@@ -13,186 +13,52 @@ using namespace Qt::StringLiterals;
 void CalendarCanvas::pointerUp(QPointF point)
 {
     stopEdgeScroll();
-    if (m_gesture.drag && m_gesture.drag->ranging && m_animations.snapTarget) {
-        const double target = *m_animations.snapTarget;
-        stopSnap();
-        m_viewport.offset = target;
-        layoutScroll();
-        settleDays(canvasgeometry::roundedDays(target));
-        pointerDragged(point, m_press.holdFine);
-    }
+    settleRangeSnap(point);
     if (!m_gesture.drag)
         return;
     const Drag d = *m_gesture.drag;
     m_gesture.drag.reset();
-    const auto finish = [this] {
-        showHeld();
-        relayout();
-        GridActions::call(actions.pressEnded);
-    };
-    const auto none = std::optional<LiveDrag>();
-    // The start of day column n.
-    const auto dayStart = [this](int n) { return date(n, 0); };
-
     if (d.clearsOnClick && !d.moved) {
         m_gesture.held.ranges.reset();
         GridActions::call(actions.clearRanges);
-        finish();
-        return;
+    } else {
+        release(d);
     }
+    showHeld();
+    relayout();
+    GridActions::call(actions.pressEnded);
+}
 
+void CalendarCanvas::settleRangeSnap(QPointF point)
+{
+    // A range picked while the days page: it is measured against the settled columns.
+    if (!m_gesture.drag || !m_gesture.drag->ranging || !m_animations.snapTarget)
+        return;
+    const double target = *m_animations.snapTarget;
+    stopSnap();
+    m_viewport.offset = target;
+    layoutScroll();
+    settleDays(canvasgeometry::roundedDays(target));
+    pointerDragged(point, m_press.holdFine);
+}
+
+void CalendarCanvas::release(const Drag& d)
+{
     switch (d.kind) {
     case Drag::Kind::Move:
     case Drag::Kind::ResizeTop:
-    case Drag::Kind::ResizeBottom: {
-        const CanvasHit::Item* hit = d.target.item();
-        if (!hit)
-            break;
-        const GridItem& item = hit->item;
-        if (d.moved && d.toAllDay && item.ref) {
-            const QDateTime s = dayStart(*d.toAllDay);
-            const QDateTime next = dayStart(*d.toAllDay + 1);
-            const QDateTime e = next.isValid() ? next : s;
-            GridActions::call(actions.live, none);
-            const CalendarEvent* event = item.source.event();
-            if (d.copying && event) {
-                GridActions::call(actions.copyEvent, *event, s, e, true);
-            } else {
-                hold([&](Held& h) {
-                    h.allDayGhost = true;
-                    h.leaving.insert(item.key);
-                });
-                GridActions::call(actions.allDaySpan, *item.ref, s, e);
-            }
-            break;
-        }
-        if (d.moved && d.live) {
-            const Drag::Place live = *d.live;
-            // The end may lie past this day: it runs on into the next.
-            const QDateTime s = date(live.day, live.from);
-            const QDateTime e = dateAt(live.day, live.to);
-            const bool changed = s != item.start || e != item.end;
-            if (!changed) {
-                if (isDraft(item))
-                    GridActions::call(actions.draftMoved, s, e);
-                else
-                    GridActions::call(actions.live, none);
-            } else if (d.copying) {
-                hold([&](Held& h) { h.ghost = live; });
-                GridActions::call(actions.live, none);
-                GridActions::call(actions.duplicate, item, s, e);
-            } else if (isDraft(item)) {
-                hold([&](Held& h) { h.spans.insert(item.key, live); });
-                GridActions::call(actions.live, none);
-                GridActions::call(actions.draftMoved, s, e);
-            } else if (item.ref && !d.groupLive.isEmpty()) {
-                QList<GroupMove> moves { GroupMove { *item.ref, s, e } };
-                hold([&](Held& h) {
-                    h.spans.insert(item.key, live);
-                    for (const GridItem& member : d.members) {
-                        const auto place = d.groupLive.constFind(member.key);
-                        if (place != d.groupLive.constEnd())
-                            h.spans.insert(member.key, *place);
-                    }
-                });
-                for (const GridItem& member : d.members) {
-                    const auto place = d.groupLive.constFind(member.key);
-                    if (member.ref && place != d.groupLive.constEnd())
-                        moves.append({ *member.ref, date(place->day, place->from), dateAt(place->day, place->to) });
-                }
-                GridActions::call(actions.commitGroup, moves);
-            } else if (item.role == GridItem::Role::Mark) {
-                hold([&](Held& h) { h.spans.insert(item.key, live); });
-                GridActions::call(actions.markMove, markId(item), s, e);
-            } else if (item.ref) {
-                hold([&](Held& h) { h.spans.insert(item.key, live); });
-                GridActions::call(actions.commit, GridEdit::move(*item.ref, s, e));
-            } else {
-                GridActions::call(actions.live, none);
-            }
-            break;
-        }
-        if (item.role == GridItem::Role::Mark) {
-            if (m_snapshot.marksEditable || !m_snapshot.marks.isEmpty()) {
-                m_press.lastLength = item.start.secsTo(item.end) / 60.0;
-                GridActions::call(actions.markSelect, QSet<QString> { markId(item) });
-            }
-        } else if (m_press.pressWithCommand) {
-            GridActions::call(actions.toggle, item, screenRect(frameOf(item)));
-        } else {
-            GridActions::call(actions.select, std::optional<GridItem>(item), screenRect(frameOf(item)));
-        }
+    case Drag::Kind::ResizeBottom:
+        if (const CanvasHit::Item* hit = d.target.item())
+            releaseTimed(d, hit->item);
         break;
-    }
     case Drag::Kind::AllDayMove:
     case Drag::Kind::AllDayStart:
-    case Drag::Kind::AllDayEnd: {
-        const CanvasHit::AllDay* hit = d.target.allDay();
-        if (!hit)
-            break;
-        const AllDayItem& item = hit->item;
-        const bool changed = d.span && (d.span->first != item.first || d.span->last != item.last);
-        if (item.key.startsWith(u"draft:")) {
-            if (d.moved && changed) {
-                hold([&](Held& h) { h.days.insert(item.key, *d.span); });
-                GridActions::call(actions.draftMoved, dayStart(d.span->first), dayStart(d.span->last + 1));
-            }
-            break;
-        }
-        const std::optional<EventRef> ref = item.event.ref();
-        if (!ref)
-            break;
-        if (m_press.pressWithOption && d.kind == Drag::Kind::AllDayMove && d.moved) {
-            if (d.span && d.span->first != item.first) {
-                GridActions::call(
-                    actions.copyEvent, item.event, dayStart(d.span->first), dayStart(d.span->last + 1), true);
-            } else if (d.timed) {
-                const Drag::Place timed = *d.timed;
-                hold([&](Held& h) { h.ghost = timed; });
-                GridActions::call(
-                    actions.copyEvent, item.event, date(timed.day, timed.from), dateAt(timed.day, timed.to), false);
-            }
-        } else if (d.moved && changed) {
-            hold([&](Held& h) { h.days.insert(item.key, *d.span); });
-            GridActions::call(actions.allDaySpan, *ref, dayStart(d.span->first), dayStart(d.span->last + 1));
-        } else if (d.moved && d.timed) {
-            const Drag::Place timed = *d.timed;
-            hold([&](Held& h) {
-                h.ghost = timed;
-                h.leaving.insert(item.key);
-            });
-            GridActions::call(actions.toTimed, *ref, date(timed.day, timed.from), dateAt(timed.day, timed.to));
-        } else if (!d.moved) {
-            GridActions::call(actions.selectAllDay, item,
-                toScreen(allDayFrame(item).translated(gutter - m_viewport.offset * dayWidth(), 0)));
-        }
+    case Drag::Kind::AllDayEnd:
+        if (const CanvasHit::AllDay* hit = d.target.allDay())
+            releaseAllDay(d, hit->item);
         break;
-    }
     case Drag::Kind::Draw:
-        if (d.ranging && d.moved) {
-            if (d.range)
-                pickRange(*d.range);
-        } else if (d.moved && d.from < d.to) {
-            const QDateTime s = date(d.day, d.from);
-            const QDateTime e = date(d.day, d.to);
-            m_press.lastLength = d.to - d.from;
-            if (!m_snapshot.drawAsAvailability)
-                hold([&](Held& h) { h.ghost = Drag::Place { d.day, d.from, d.to }; });
-            if (isPoll())
-                GridActions::call(actions.markAdd, s, std::optional<QDateTime>(e));
-            else
-                GridActions::call(actions.drew, s, e, screenRect(timedFrame({ d.day, d.from, d.to })));
-        } else if (d.moved) {
-            GridActions::call(actions.live, std::optional<LiveDrag>());
-        } else if (m_snapshot.marksClickable) {
-            const double length = m_snapshot.markFreeLength ? m_press.lastLength : m_snapshot.markMinutes;
-            const double start = std::min(std::max(snapMinutes(d.at - length / 2, d.fine), 0.0), 1440.0 - length);
-            GridActions::call(actions.markAdd, date(d.day, start),
-                m_snapshot.markFreeLength ? std::optional<QDateTime>(date(d.day, start + length)) : std::nullopt);
-        } else {
-            GridActions::call(actions.select, std::optional<GridItem>(), QRectF());
-            GridActions::call(actions.cursor, date(d.day, d.at));
-        }
+        releaseDraw(d);
         break;
     case Drag::Kind::Slot:
         if (d.live) {
@@ -201,18 +67,7 @@ void CalendarCanvas::pointerUp(QPointF point)
         }
         break;
     case Drag::Kind::AllDayDraw:
-        if (d.ranging) {
-            if (d.moved && d.span)
-                pickRange(GridRange { d.span->first, 0, d.span->last, 1440, true });
-        } else if (d.moved && d.span) {
-            int lane = 0;
-            for (int day = d.span->first; day <= d.span->last; ++day)
-                lane = std::max(lane, m_snapshot.allDayDayLanes.value(day, 0));
-            const QRectF frame
-                = allDayFrame(d.span->first, d.span->last, lane).translated(gutter - m_viewport.offset * dayWidth(), 0);
-            // The model is given the last day's start, not the day after it.
-            reportDrewAllDay(d.span->first, d.span->last, toScreen(frame));
-        }
+        releaseAllDayDraw(d);
         break;
     case Drag::Kind::Strip:
         if (const CanvasHit::Item* hit = d.target.item(); hit && !d.moved) {
@@ -232,13 +87,181 @@ void CalendarCanvas::pointerUp(QPointF point)
         break;
     case Drag::Kind::Header:
         if (const CanvasHit::Header* header = d.target.header(); header && !d.moved)
-            GridActions::call(actions.header, dayStart(header->day));
+            GridActions::call(actions.header, date(header->day, 0));
         else if (const CanvasHit::AllDay* allDay = d.target.allDay(); allDay && !d.moved)
             GridActions::call(actions.selectAllDay, allDay->item,
                 toScreen(allDayFrame(allDay->item).translated(gutter - m_viewport.offset * dayWidth(), 0)));
         break;
     }
-    finish();
+}
+
+void CalendarCanvas::releaseTimed(const Drag& d, const GridItem& item)
+{
+    if (d.moved && d.toAllDay && item.ref) {
+        const QDateTime s = date(*d.toAllDay, 0);
+        const QDateTime next = date(*d.toAllDay + 1, 0);
+        const QDateTime e = next.isValid() ? next : s;
+        GridActions::call(actions.live, std::optional<LiveDrag>());
+        const CalendarEvent* event = item.source.event();
+        if (d.copying && event) {
+            GridActions::call(actions.copyEvent, *event, s, e, true);
+        } else {
+            hold([&](Held& h) {
+                h.allDayGhost = true;
+                h.leaving.insert(item.key);
+            });
+            GridActions::call(actions.allDaySpan, *item.ref, s, e);
+        }
+        return;
+    }
+    if (d.moved && d.live) {
+        releaseMoved(d, item, *d.live);
+        return;
+    }
+    // A click.
+    if (item.role == GridItem::Role::Mark) {
+        if (m_snapshot.marksEditable || !m_snapshot.marks.isEmpty()) {
+            m_press.lastLength = item.start.secsTo(item.end) / 60.0;
+            GridActions::call(actions.markSelect, QSet<QString> { markId(item) });
+        }
+    } else if (m_press.pressWithCommand) {
+        GridActions::call(actions.toggle, item, screenRect(frameOf(item)));
+    } else {
+        GridActions::call(actions.select, std::optional<GridItem>(item), screenRect(frameOf(item)));
+    }
+}
+
+void CalendarCanvas::releaseMoved(const Drag& d, const GridItem& item, const Drag::Place& live)
+{
+    const auto none = std::optional<LiveDrag>();
+    // The end may lie past this day: it runs on into the next.
+    const QDateTime s = date(live.day, live.from);
+    const QDateTime e = dateAt(live.day, live.to);
+    const bool changed = s != item.start || e != item.end;
+    if (!changed) {
+        if (isDraft(item))
+            GridActions::call(actions.draftMoved, s, e);
+        else
+            GridActions::call(actions.live, none);
+    } else if (d.copying) {
+        hold([&](Held& h) { h.ghost = live; });
+        GridActions::call(actions.live, none);
+        GridActions::call(actions.duplicate, item, s, e);
+    } else if (isDraft(item)) {
+        hold([&](Held& h) { h.spans.insert(item.key, live); });
+        GridActions::call(actions.live, none);
+        GridActions::call(actions.draftMoved, s, e);
+    } else if (item.ref && !d.groupLive.isEmpty()) {
+        QList<GroupMove> moves { GroupMove { *item.ref, s, e } };
+        hold([&](Held& h) {
+            h.spans.insert(item.key, live);
+            for (const GridItem& member : d.members) {
+                const auto place = d.groupLive.constFind(member.key);
+                if (place != d.groupLive.constEnd())
+                    h.spans.insert(member.key, *place);
+            }
+        });
+        for (const GridItem& member : d.members) {
+            const auto place = d.groupLive.constFind(member.key);
+            if (member.ref && place != d.groupLive.constEnd())
+                moves.append({ *member.ref, date(place->day, place->from), dateAt(place->day, place->to) });
+        }
+        GridActions::call(actions.commitGroup, moves);
+    } else if (item.role == GridItem::Role::Mark) {
+        hold([&](Held& h) { h.spans.insert(item.key, live); });
+        GridActions::call(actions.markMove, markId(item), s, e);
+    } else if (item.ref) {
+        hold([&](Held& h) { h.spans.insert(item.key, live); });
+        GridActions::call(actions.commit, GridEdit::move(*item.ref, s, e));
+    } else {
+        GridActions::call(actions.live, none);
+    }
+}
+
+void CalendarCanvas::releaseAllDay(const Drag& d, const AllDayItem& item)
+{
+    // The start of day column n.
+    const auto dayStart = [this](int n) { return date(n, 0); };
+    const bool changed = d.span && (d.span->first != item.first || d.span->last != item.last);
+    if (item.key.startsWith(u"draft:")) {
+        if (d.moved && changed) {
+            hold([&](Held& h) { h.days.insert(item.key, *d.span); });
+            GridActions::call(actions.draftMoved, dayStart(d.span->first), dayStart(d.span->last + 1));
+        }
+        return;
+    }
+    const std::optional<EventRef> ref = item.event.ref();
+    if (!ref)
+        return;
+    if (m_press.pressWithOption && d.kind == Drag::Kind::AllDayMove && d.moved) {
+        if (d.span && d.span->first != item.first) {
+            GridActions::call(actions.copyEvent, item.event, dayStart(d.span->first), dayStart(d.span->last + 1), true);
+        } else if (d.timed) {
+            const Drag::Place timed = *d.timed;
+            hold([&](Held& h) { h.ghost = timed; });
+            GridActions::call(
+                actions.copyEvent, item.event, date(timed.day, timed.from), dateAt(timed.day, timed.to), false);
+        }
+    } else if (d.moved && changed) {
+        hold([&](Held& h) { h.days.insert(item.key, *d.span); });
+        GridActions::call(actions.allDaySpan, *ref, dayStart(d.span->first), dayStart(d.span->last + 1));
+    } else if (d.moved && d.timed) {
+        const Drag::Place timed = *d.timed;
+        hold([&](Held& h) {
+            h.ghost = timed;
+            h.leaving.insert(item.key);
+        });
+        GridActions::call(actions.toTimed, *ref, date(timed.day, timed.from), dateAt(timed.day, timed.to));
+    } else if (!d.moved) {
+        GridActions::call(actions.selectAllDay, item,
+            toScreen(allDayFrame(item).translated(gutter - m_viewport.offset * dayWidth(), 0)));
+    }
+}
+
+void CalendarCanvas::releaseDraw(const Drag& d)
+{
+    if (d.ranging && d.moved) {
+        if (d.range)
+            pickRange(*d.range);
+    } else if (d.moved && d.from < d.to) {
+        const QDateTime s = date(d.day, d.from);
+        const QDateTime e = date(d.day, d.to);
+        m_press.lastLength = d.to - d.from;
+        if (!m_snapshot.drawAsAvailability)
+            hold([&](Held& h) { h.ghost = Drag::Place { d.day, d.from, d.to }; });
+        if (isPoll())
+            GridActions::call(actions.markAdd, s, std::optional<QDateTime>(e));
+        else
+            GridActions::call(actions.drew, s, e, screenRect(timedFrame({ d.day, d.from, d.to })));
+    } else if (d.moved) {
+        GridActions::call(actions.live, std::optional<LiveDrag>());
+    } else if (m_snapshot.marksClickable) {
+        const double length = m_snapshot.markFreeLength ? m_press.lastLength : m_snapshot.markMinutes;
+        const double start = std::min(std::max(snapMinutes(d.at - length / 2, d.fine), 0.0), 1440.0 - length);
+        GridActions::call(actions.markAdd, date(d.day, start),
+            m_snapshot.markFreeLength ? std::optional<QDateTime>(date(d.day, start + length)) : std::nullopt);
+    } else {
+        GridActions::call(actions.select, std::optional<GridItem>(), QRectF());
+        GridActions::call(actions.cursor, date(d.day, d.at));
+    }
+}
+
+void CalendarCanvas::releaseAllDayDraw(const Drag& d)
+{
+    if (d.ranging) {
+        if (d.moved && d.span)
+            pickRange(GridRange { d.span->first, 0, d.span->last, 1440, true });
+        return;
+    }
+    if (!d.moved || !d.span)
+        return;
+    int lane = 0;
+    for (int day = d.span->first; day <= d.span->last; ++day)
+        lane = std::max(lane, m_snapshot.allDayDayLanes.value(day, 0));
+    const QRectF frame
+        = allDayFrame(d.span->first, d.span->last, lane).translated(gutter - m_viewport.offset * dayWidth(), 0);
+    // The model is given the last day's start, not the day after it.
+    reportDrewAllDay(d.span->first, d.span->last, toScreen(frame));
 }
 
 void CalendarCanvas::pickRange(const GridRange& range)

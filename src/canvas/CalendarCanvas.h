@@ -38,17 +38,9 @@
 #include <optional>
 #include <vector>
 
-#include <QDateTime>
-#include <QHash>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
-#include <QSet>
-#include <QString>
-
-#include <memory>
-#include <optional>
-#include <vector>
 
 class QDragEnterEvent;
 class QDragLeaveEvent;
@@ -64,15 +56,38 @@ class QMenu;
 /// leaves through `actions`; the canvas never calls the model.
 ///
 /// One class across feature files: construction (CalendarCanvas.cpp),
-/// +Geometry, +Relayout, +Chrome, +Items, +Apply, +Scroll, +Overlays, +Held,
-/// +Now, +Blur, +Drop. The canvas's state lives in its own parts, private,
-/// each a struct read through its accessor (a mutable one where tests set
-/// state up): the viewport, the live resize, the animations, the
+/// +Geometry, +Relayout, +Chrome, +Items, +Looks, +Apply, +Scroll,
+/// +Overlays, +Stripes, +Outlines, +Marks, +Held, +Now, +Blur, +Drop, and
+/// the pointer's +Hit, +Press, +Drag, +Release, +Edge, +Hover, +Wheel, +Keys
+/// and +Pointer. The canvas's state lives in its own parts, private, each a
+/// struct read through its accessor (the viewport and the pieces also
+/// through a writable one, where tests set state up; everything else they
+/// reach as production does, through the pointer, wheel and key calls
+/// below): the viewport, the live resize, the animations, the
 /// transitions, the gesture, the press, the edge scroll, the hover, the
 /// scrolling, the arrows, the reports, the time marks, the layer tree, the
 /// overlays, the blur, the pools, the pieces and the counters. Only
 /// `actions`, the callbacks the host replaces, is a public field. Main
 /// thread only.
+///
+/// This header, in order:
+/// - the picture: `actions`, apply(), the fixed measures and the geometry,
+///   motion, holds after a drag or drop, the current-time line, dropped
+///   text, the edit cursor, the marks and the overlays;
+/// - the pointer, wheel and keys (+Hit, +Press, +Drag, +Release, +Hover,
+///   +Edge, +Wheel, +Keys, +Pointer): the calls Qt's handlers translate
+///   events into, which tests make too;
+/// - the state parts, each a struct with its accessor: edge scroll, arrows,
+///   press, scrolling, viewport, live resize, animations, gesture,
+///   transitions, the piece index, reports, time marks, hover, the layer
+///   tree, overlays, blur, the pools with the looks of boxes and all-day
+///   bars, and the pieces with the looks of stripes, outlines and
+///   containers;
+/// - Qt's event handlers (protected);
+/// - private: each feature file's own steps (+Apply, +Relayout, +Chrome,
+///   +Items, +Looks, +Scroll, +Press, +Drag, +Release, +Held, +Blur, +Now,
+///   the structure layers' parts, +Stripes, +Outlines), then the parts
+///   themselves.
 class CalendarCanvas : public LayerView {
     Q_OBJECT
 
@@ -313,8 +328,6 @@ public:
         double lastLength = 60;
     };
     const Press& press() const { return m_press; }
-    /// Tests start a press at a body point.
-    Press& press() { return m_press; }
     /// The scroll gesture in progress: the wheel's tracker, and whether a
     /// pinch or an animated zoom is under way (`pinchStart` is set by nothing
     /// yet).
@@ -324,8 +337,6 @@ public:
         bool pinching = false;
     };
     const Scrolling& scrolling() const { return m_scrolling; }
-    /// Tests pinch without a gesture event.
-    Scrolling& scrolling() { return m_scrolling; }
 
     /// What the view shows: the host's scroll key, the days' offset, the
     /// scroll and the hour height, whether it still scrolls to the morning or
@@ -392,8 +403,6 @@ public:
         double zoomStart = 0;
     };
     const Animations& animations() const { return m_animations; }
-    /// Tests set an animation up halfway.
-    Animations& animations() { return m_animations; }
     static constexpr double daysDuration = 0.18;
     static constexpr double overlayWeekDuration = 0.5;
     static double zoomDuration();
@@ -409,8 +418,6 @@ public:
         std::optional<Drag::Place> slotPick;
     };
     const Gesture& gesture() const { return m_gesture; }
-    /// Tests set a drag, a hold or a slot pick up directly.
-    Gesture& gesture() { return m_gesture; }
 
     // Transitions, focus, booking and fitting.
     struct Flags {
@@ -463,8 +470,6 @@ public:
         double placedExtent = -1;
     };
     const Reports& reports() const { return m_reports; }
-    /// Tests forget a report to see it made again.
-    Reports& reports() { return m_reports; }
 
     /// The current-time line and the edit cursor as shown, with their timers.
     struct TimeMarks {
@@ -492,8 +497,6 @@ public:
         std::optional<QString> reportedUnder;
     };
     const Hover& hovering() const { return m_hover; }
-    /// Tests put the pointer somewhere or light an event without moving it.
-    Hover& hovering() { return m_hover; }
 
     /// The fixed layer tree made once by the constructor: the header, the
     /// all-day area, the gutter and the body with the containers of the
@@ -821,6 +824,52 @@ private:
     void layoutLiveDays();
     void slideSettled();
 
+    // +Press: a press in the order of its steps (pointerDown reads them top to bottom).
+    void recordPress(const PointerInput& input);
+    /// The clamped day and minute of the body under a view point.
+    Drag::DayMinute bodyStart(QPointF point, double dw) const;
+    /// Starts a range pick over held ranges; true when the press ends there.
+    bool startHeldRange(QPointF point, double dw);
+    /// Starts an Alt range pick; true when the press ends there.
+    bool startOptionRange(QPointF point);
+    /// Where a Ctrl press would start a range once the pointer moves.
+    std::optional<Drag::DayMinute> pressCommandStart(QPointF point, double dw) const;
+    /// A press on a stripe or an outline in the body focuses its structure.
+    void focusOnPress(QPointF point, double dw);
+    /// The slot drag of a press in booking mode, on a bookable slot only.
+    std::optional<Drag> slotDrag(const CanvasHit& found, QPointF point) const;
+    /// The gesture a press on `found` starts; none for a press that starts nothing.
+    std::optional<Drag> dragFor(const CanvasHit& found, const PointerInput& input, double dw, bool inBand) const;
+    Drag itemDrag(Drag drag, const CanvasHit::Item& hit, const PointerInput& input) const;
+    /// A Ctrl start becomes the drag's range once it moves, or the drag itself.
+    void closePress(const std::optional<Drag::DayMinute>& commandStart, QPointF point);
+
+    // +Drag: an update of the drag in the order of its steps (pointerDragged).
+    struct DragPoint;
+    /// The first move past the threshold: a Ctrl range replaces the drag, a strip becomes a resize or a move.
+    void convertOnFirstMove();
+    DragPoint dragPoint(QPointF point, bool fine) const;
+    /// Updates the drag by its kind for the pointer at `point`.
+    void followPointer(Drag& drag, const DragPoint& point);
+    void dragMove(Drag& drag, const DragPoint& point) const;
+    void dragResize(Drag& drag, const DragPoint& point) const;
+    void dragDraw(Drag& drag, const DragPoint& point);
+    void dragStrip(Drag& drag, const DragPoint& point);
+    void dragAllDay(Drag& drag, const DragPoint& point) const;
+    /// A drag that changed ticks, reports its live place and is drawn again.
+    void showDragChange(const Drag& drag, const Drag& before);
+
+    // +Release: the end of a press in the order of its steps (pointerUp).
+    /// A range picked while the days page: the page settles first and the drag follows it.
+    void settleRangeSnap(QPointF point);
+    /// The one change a finished gesture makes, by its kind.
+    void release(const Drag& drag);
+    void releaseTimed(const Drag& drag, const GridItem& item);
+    void releaseMoved(const Drag& drag, const GridItem& item, const Drag::Place& live);
+    void releaseAllDay(const Drag& drag, const AllDayItem& item);
+    void releaseDraw(const Drag& drag);
+    void releaseAllDayDraw(const Drag& drag);
+
     // +Held
     void layoutDrag();
     void reportBody();
@@ -876,6 +925,26 @@ private:
     static int corners(bool top, bool bottom);
     /// A bold white title over a small white time line.
     static RichText twoLineLabel(const QString& title, const QString& time);
+    // The steps of layoutStripes, in their order: the pass begins (lit
+    // stripes, live stripes, spares, wide tracks), the tracks and then the
+    // open spans are laid out, the vanished stripes pruned and the lane
+    // panels placed.
+    struct StripePass;
+    void beginStripePass(StripePass& pass, bool dark);
+    /// Out of scope, or out of the days laid out with a layer already.
+    bool skipStripe(const GridStripe& stripe) const;
+    /// The stripe's pooled layer, a spare of its group, or a new one.
+    std::shared_ptr<Layer> obtainStripe(StripePass& pass, const GridStripe& stripe);
+    /// Whether the layer already shows `look` under `parent`; stores the look when not.
+    bool stripeUnchanged(const StripePass& pass, const GridStripe& stripe, const Layer& layer, const Layer& parent,
+        const StripeLook& look);
+    static void placeStripe(const StripePass& pass, Layer& layer, const QString& key, const QRectF& frame);
+    void layoutTrack(StripePass& pass, const GridStripe& track);
+    void drawTrack(Layer& layer, const GridStripe& track, const StripeLook& look);
+    void layoutOpenSpan(StripePass& pass, const GridStripe& stripe);
+    void drawOpenSpan(Layer& layer, const GridStripe& stripe, const StripeLook& look);
+    void pruneStripes(const QSet<QString>& seen);
+    void layoutLanePanels(const QHash<int, std::pair<double, double>>& extent, bool dark);
 
     // +Outlines
     ColumnMetrics columnMetrics() const;

@@ -241,8 +241,15 @@ void SnapshotBuilder::stripesPhase()
 {
     if (!m_noBlocks && !m_editedId)
         return;
-    QList<const StructureLayer*> owners;
-    QList<const StructureLayer*> laneLayers;
+    const StripeLayers layers = stripeLayers();
+    const QHash<int, QStringList> dayOrder = stripeDayOrder(layers.lanes);
+    for (const StructureLayer* layer : layers.owners)
+        addOwnerStripes(*layer, dayOrder);
+}
+
+SnapshotBuilder::StripeLayers SnapshotBuilder::stripeLayers() const
+{
+    StripeLayers layers;
     auto allLayers = [this](auto&& visit) {
         for (const StructureLayer& layer : in.layers())
             visit(layer);
@@ -254,29 +261,33 @@ void SnapshotBuilder::stripesPhase()
         allLayers([&](const StructureLayer& layer) {
             const QString id = layer.id();
             if (id == *m_editedId)
-                owners.append(&layer);
+                layers.owners.append(&layer);
             if (id == *m_editedId
                 || (in.display(id) == StructureDisplay::Stripes && !in.hiddenStructures().contains(id)))
-                laneLayers.append(&layer);
+                layers.lanes.append(&layer);
+        });
+        return layers;
+    }
+    for (const StructureLayer& layer : in.shownLayers())
+        if (in.display(layer.id()) == StructureDisplay::Stripes)
+            layers.owners.append(&layer);
+    if (!edit && in.hoverStructures()) {
+        const QSet<QString>& hover = *in.hoverStructures();
+        allLayers([&](const StructureLayer& layer) {
+            const QString id = layer.id();
+            if (in.display(id) == StructureDisplay::Stripes
+                && (!in.hiddenStructures().contains(id) || hover.contains(id)))
+                layers.lanes.append(&layer);
         });
     } else {
-        for (const StructureLayer& layer : in.shownLayers())
-            if (in.display(layer.id()) == StructureDisplay::Stripes)
-                owners.append(&layer);
-        if (!edit && in.hoverStructures()) {
-            const QSet<QString>& hover = *in.hoverStructures();
-            allLayers([&](const StructureLayer& layer) {
-                const QString id = layer.id();
-                if (in.display(id) == StructureDisplay::Stripes
-                    && (!in.hiddenStructures().contains(id) || hover.contains(id)))
-                    laneLayers.append(&layer);
-            });
-        } else {
-            laneLayers = owners;
-        }
+        layers.lanes = layers.owners;
     }
+    return layers;
+}
 
-    // Day order: per day, the lane layers with a listing piece that day, in layer order.
+QHash<int, QStringList> SnapshotBuilder::stripeDayOrder(const QList<const StructureLayer*>& laneLayers)
+{
+    // Per day, the lane layers with a listing piece that day, in layer order.
     QHash<QString, int> layerOrder;
     for (qsizetype i = 0; i < laneLayers.size(); ++i)
         if (!layerOrder.contains(laneLayers[i]->id()))
@@ -296,101 +307,116 @@ void SnapshotBuilder::stripesPhase()
             [&](const QString& a, const QString& b) { return layerOrder.value(a) < layerOrder.value(b); });
         s.lanes.insert(it.key(), int(it->size()));
     }
+    return dayOrder;
+}
 
-    struct SubLane {
-        double from = 0;
-        double to = 0;
-        int lane = 0;
+void SnapshotBuilder::addOwnerStripes(const StructureLayer& layer, const QHash<int, QStringList>& dayOrder)
+{
+    StripeOwner owner { layer.id(), m_ink, dayOrder, {} };
+    if (const auto rgb = layer.rgb())
+        owner.colour = m_dark ? *rgb : rgb->vivid();
+    if (m_editedId)
+        owner.subLanes = editedSubLanes(layer);
+    for (const Listings::Listing& listing : layer.listings)
+        addStripes(owner, listing.start, listing.end, listing.title, false);
+    for (const Span& span : openSpans(layer))
+        addStripes(owner, span.start, span.end, QString(), true);
+}
+
+SnapshotBuilder::SubLanes SnapshotBuilder::editedSubLanes(const StructureLayer& layer)
+{
+    struct Cut {
+        QString key;
+        DayPiece piece;
+        int order = 0;
     };
-    for (const StructureLayer* layer : owners) {
-        const QString id = layer->id();
-        RGB colour = m_ink;
-        if (const auto rgb = layer->rgb())
-            colour = m_dark ? *rgb : rgb->vivid();
-        QHash<QString, int> subLaneOf;
-        QHash<int, QList<SubLane>> subLanesByDay;
-        if (m_editedId) {
-            struct Cut {
-                QString key;
-                DayPiece piece;
-                int order = 0;
-            };
-            std::map<int, QList<Cut>> byDay;
-            int order = 0;
-            for (const Listings::Listing& listing : layer->listings) {
-                const QString base = seconds(listing.start) + u':' + seconds(listing.end) + u':';
-                for (const DayPiece& piece : pieces(listing.start, listing.end))
-                    byDay[piece.day].append({ base + QString::number(piece.day), piece, order++ });
-            }
-            for (auto& [day, cuts] : byDay) {
-                std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
-                    if (a.piece.from != b.piece.from)
-                        return a.piece.from < b.piece.from;
-                    return a.piece.to > b.piece.to;
-                });
-                QList<GridLayout::Span> spans;
-                for (const Cut& cut : cuts)
-                    spans.append({ cut.piece.from, cut.piece.to });
-                const QList<int> lanes = GridLayout::packLanes(spans);
-                for (qsizetype i = 0; i < cuts.size(); ++i) {
-                    subLaneOf.insert(cuts[i].key, lanes[i]);
-                    subLanesByDay[day].append({ cuts[i].piece.from, cuts[i].piece.to, lanes[i] });
-                }
-            }
-        }
-        auto add = [&](const QDateTime& start, const QDateTime& end, const QString& title, bool solid) {
-            const QString startText = seconds(start);
-            const QString keyBase = u"t:"_s + id + (solid ? u":o:"_s : u":l:"_s) + startText + u':';
-            QString pieceBase;
-            if (!solid)
-                pieceBase = startText + u':' + seconds(end) + u':';
-            for (const DayPiece& piece : pieces(start, end)) {
-                const auto order = dayOrder.constFind(piece.day);
-                if (order == dayOrder.cend())
-                    continue;
-                const qsizetype base = order->indexOf(id);
-                if (base < 0)
-                    continue;
-                int sub = 0;
-                if (!solid) {
-                    sub = subLaneOf.value(pieceBase + QString::number(piece.day), 0);
-                } else if (const auto entries = subLanesByDay.constFind(piece.day); entries != subLanesByDay.cend()) {
-                    double best = 0;
-                    bool found = false;
-                    for (const SubLane& entry : *entries) {
-                        const double overlap = std::min(entry.to, piece.to) - std::max(entry.from, piece.from);
-                        if (!found || overlap > best) {
-                            best = overlap;
-                            sub = entry.lane;
-                            found = true;
-                        }
-                    }
-                }
-                const int lane = int(base) + sub;
-                if (!solid)
-                    m_stripeLaneOf.insert(id + u':' + pieceBase + QString::number(piece.day), lane);
-                s.lanes[piece.day] = std::max(s.lanes.value(piece.day, 0), lane + 1);
-                GridStripe stripe;
-                stripe.key = keyBase + QString::number(piece.day);
-                stripe.day = piece.day;
-                stripe.lane = lane;
-                stripe.from = piece.from;
-                stripe.to = piece.to;
-                stripe.color = colour;
-                stripe.solid = solid;
-                stripe.structureId = id;
-                if (!solid) {
-                    stripe.title = title;
-                    stripe.time = timeRange(start, end);
-                }
-                s.stripes.append(std::move(stripe));
-            }
-        };
-        for (const Listings::Listing& listing : layer->listings)
-            add(listing.start, listing.end, listing.title, false);
-        for (const Span& span : openSpans(*layer))
-            add(span.start, span.end, QString(), true);
+    SubLanes result;
+    std::map<int, QList<Cut>> byDay;
+    int order = 0;
+    for (const Listings::Listing& listing : layer.listings) {
+        const QString base = seconds(listing.start) + u':' + seconds(listing.end) + u':';
+        for (const DayPiece& piece : pieces(listing.start, listing.end))
+            byDay[piece.day].append({ base + QString::number(piece.day), piece, order++ });
     }
+    for (auto& [day, cuts] : byDay) {
+        std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+            if (a.piece.from != b.piece.from)
+                return a.piece.from < b.piece.from;
+            return a.piece.to > b.piece.to;
+        });
+        QList<GridLayout::Span> spans;
+        for (const Cut& cut : cuts)
+            spans.append({ cut.piece.from, cut.piece.to });
+        const QList<int> lanes = GridLayout::packLanes(spans);
+        for (qsizetype i = 0; i < cuts.size(); ++i) {
+            result.ofPiece.insert(cuts[i].key, lanes[i]);
+            result.byDay[day].append({ cuts[i].piece.from, cuts[i].piece.to, lanes[i] });
+        }
+    }
+    return result;
+}
+
+void SnapshotBuilder::addStripes(
+    const StripeOwner& owner, const QDateTime& start, const QDateTime& end, const QString& title, bool solid)
+{
+    const QString& id = owner.id;
+    const QString startText = seconds(start);
+    const QString keyBase = u"t:"_s + id + (solid ? u":o:"_s : u":l:"_s) + startText + u':';
+    QString pieceBase;
+    if (!solid)
+        pieceBase = startText + u':' + seconds(end) + u':';
+    for (const DayPiece& piece : pieces(start, end)) {
+        const auto order = owner.dayOrder.constFind(piece.day);
+        if (order == owner.dayOrder.cend())
+            continue;
+        const qsizetype base = order->indexOf(id);
+        if (base < 0)
+            continue;
+        const int lane
+            = int(base) + (solid ? owner.subLanes.spanLane(piece) : owner.subLanes.listingLane(pieceBase, piece));
+        if (!solid)
+            m_stripeLaneOf.insert(id + u':' + pieceBase + QString::number(piece.day), lane);
+        s.lanes[piece.day] = std::max(s.lanes.value(piece.day, 0), lane + 1);
+        GridStripe stripe;
+        stripe.key = keyBase + QString::number(piece.day);
+        stripe.day = piece.day;
+        stripe.lane = lane;
+        stripe.from = piece.from;
+        stripe.to = piece.to;
+        stripe.color = owner.colour;
+        stripe.solid = solid;
+        stripe.structureId = id;
+        if (!solid) {
+            stripe.title = title;
+            stripe.time = timeRange(start, end);
+        }
+        s.stripes.append(std::move(stripe));
+    }
+}
+
+int SnapshotBuilder::SubLanes::listingLane(const QString& pieceBase, const DayPiece& piece) const
+{
+    return ofPiece.value(pieceBase + QString::number(piece.day), 0);
+}
+
+int SnapshotBuilder::SubLanes::spanLane(const DayPiece& piece) const
+{
+    // The lane of the listing piece it overlaps most, the first among equals.
+    const auto entries = byDay.constFind(piece.day);
+    if (entries == byDay.cend())
+        return 0;
+    int sub = 0;
+    double best = 0;
+    bool found = false;
+    for (const SubLane& entry : *entries) {
+        const double overlap = std::min(entry.to, piece.to) - std::max(entry.from, piece.from);
+        if (!found || overlap > best) {
+            best = overlap;
+            sub = entry.lane;
+            found = true;
+        }
+    }
+    return sub;
 }
 
 namespace {

@@ -65,8 +65,39 @@ private:
     GridRange gridRange(const PickedRange& range) const;
     void addPhaseMark(const QString& label);
     void writePhaseLog() const;
-    // Stripes
+    // Stripes: which layers own stripes and take lanes, each day's lane
+    // order, then each owner's stripes of its listings and open spans.
     void stripesPhase();
+    struct StripeLayers {
+        QList<const StructureLayer*> owners;
+        QList<const StructureLayer*> lanes;
+    };
+    StripeLayers stripeLayers() const;
+    /// Per day, the ids of the lane layers with a listing piece that day, in
+    /// lane order; each day's lane count goes into the picture.
+    QHash<int, QStringList> stripeDayOrder(const QList<const StructureLayer*>& laneLayers);
+    struct SubLane {
+        double from = 0;
+        double to = 0;
+        int lane = 0;
+    };
+    /// The edited structure's listing pieces packed into lanes within its own.
+    struct SubLanes {
+        QHash<QString, int> ofPiece;
+        QHash<int, QList<SubLane>> byDay;
+        int listingLane(const QString& pieceBase, const DayPiece& piece) const;
+        int spanLane(const DayPiece& piece) const;
+    };
+    struct StripeOwner {
+        QString id;
+        RGB colour;
+        const QHash<int, QStringList>& dayOrder;
+        SubLanes subLanes;
+    };
+    void addOwnerStripes(const StructureLayer& layer, const QHash<int, QStringList>& dayOrder);
+    SubLanes editedSubLanes(const StructureLayer& layer);
+    void addStripes(
+        const StripeOwner& owner, const QDateTime& start, const QDateTime& end, const QString& title, bool solid);
     // Timed events
     void eventsPhase();
     void addDraftItems();

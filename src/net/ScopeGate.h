@@ -4,11 +4,11 @@
 
 /// Thrown where a command awaits its server through a scope that ended
 /// meanwhile: the model moved to another server, or signed out. It is not a
-/// failure: nothing shows it. A command's catch-all lets it through
-/// (`catch (const ScopeEnded&) { throw; }` before `catch (...)`), so the code
-/// after the await never runs against the next server; a task nobody awaits
-/// ends with it quietly. Deliberately not a `std::exception`, so no handler
-/// of errors takes it for one.
+/// failure: nothing shows it. It goes on through the command's handlers of
+/// failures (the model's awaits take their failures through helpers that let
+/// it pass), so the code after the await never runs against the next server;
+/// a task nobody awaits ends with it quietly. Deliberately not a
+/// `std::exception`, so no handler of errors takes it for one.
 struct ScopeEnded final { };
 
 /// The "ended" flag that one server scope shares with every client

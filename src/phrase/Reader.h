@@ -127,7 +127,49 @@ public:
     std::optional<Match> place(int i) const;
 
     // Dates.
+    /// The date read at word i, lead words *on* and *the* included: its forms tried in order, the first that
+    /// reads a date ending the reading.
     std::optional<DateReading> dateAt(int i) const;
+    /// Where `dateAt` stands once past the lead words: the position tried, the first word after them and
+    /// whether *the* was among them, with that word and the next (lower case).
+    struct DateLead {
+        int start = 0;
+        int p = 0;
+        bool the = false;
+        const QString& w;
+        const QString& x;
+        /// A reading of `count` words from `p` on, the lead words counted too.
+        DateReading finish(int count, const QDateTime& day) const { return { p - start + count, day }; }
+        /// A reading that ends before word `end`.
+        DateReading upTo(int end, const QDateTime& day) const { return { end - start, day }; }
+    };
+    /// A whole number of days, weeks, months or years ahead, its trailer (*from now*, *later*) read: the
+    /// reading ends before word `end`.
+    struct AmountAhead {
+        int end = 0;
+        Unit unit = Unit::day;
+        qint64 count = 0;
+    };
+    // The forms of `dateAt`, in the order it tries them.
+    DateLead dateLead(int i) const;
+    /// *today*, *tomorrow* and their short forms (not after *the*), and *day after tomorrow*.
+    std::optional<DateReading> namedDay(const DateLead& at) const;
+    /// *this* or *next* with a weekday, *week*, *weekend*, *month* or *year*.
+    std::optional<DateReading> thisOrNext(const DateLead& at) const;
+    /// A weekday name `weekday` (not a plural) alone or with what follows it: *friday next*, *friday in 2
+    /// weeks*, *friday week*, *friday 14 march*.
+    DateReading weekdayDate(const DateLead& at, int weekday) const;
+    /// *friday in 2 weeks*: that weekday in the week that holds the day so many weeks ahead.
+    std::optional<DateReading> weekdayInWeeks(const DateLead& at, int weekday) const;
+    std::optional<AmountAhead> amountAhead(const DateLead& at) const;
+    /// The day `ahead` names; none when its weeks do not fit in days.
+    std::optional<DateReading> dayAhead(const DateLead& at, const AmountAhead& ahead) const;
+    /// An ordinal with a month name and a year (*5th of march 2026*), or after *the* a day of this month.
+    std::optional<DateReading> ordinalDate(const DateLead& at) const;
+    /// A month name with an ordinal and a year: *march 5th 2026*.
+    std::optional<DateReading> monthDate(const DateLead& at) const;
+    /// day/month[/year] and year-month-day.
+    std::optional<DateReading> numericDate(const DateLead& at) const;
     QDateTime today() const;
     QDateTime days(qint64 count, const std::optional<QDateTime>& from = std::nullopt) const;
     QDateTime on(int weekday, bool nextWeek = false) const;

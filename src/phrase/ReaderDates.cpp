@@ -181,7 +181,28 @@ QDateTime Reader::calendarDate(qint64 day, qint64 month, std::optional<qint64> y
 
 std::optional<Reader::DateReading> Reader::dateAt(int i) const
 {
-    const int start = i;
+    const DateLead at = dateLead(i);
+    if (const std::optional<DateReading> named = namedDay(at))
+        return named;
+    if (const std::optional<DateReading> near = thisOrNext(at))
+        return near;
+    // *weekend* alone: the coming Saturday.
+    if (at.w == u"weekend"_s)
+        return at.finish(1, on(7, false));
+    if (const auto day = weekday(at.w); day && !day->second)
+        return weekdayDate(at, day->first);
+    // Amounts: *in 3 days*, *2 weeks from now*.
+    if (const std::optional<AmountAhead> ahead = amountAhead(at))
+        return dayAhead(at, *ahead);
+    if (const std::optional<DateReading> dated = ordinalDate(at))
+        return dated;
+    if (const std::optional<DateReading> dated = monthDate(at))
+        return dated;
+    return numericDate(at);
+}
+
+Reader::DateLead Reader::dateLead(int i) const
+{
     int p = i;
     if (lower(p) == u"on"_s)
         ++p;
@@ -190,131 +211,162 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
         ++p;
         the = true;
     }
-    const QString& w = lower(p);
-    const QString& x = lower(p + 1);
-    const auto finish = [&](int count, const QDateTime& day) { return DateReading { p - start + count, day }; };
+    return DateLead { i, p, the, lower(p), lower(p + 1) };
+}
 
-    if (!the) {
-        if (isToday(w))
-            return finish(1, m_today);
-        if (isTomorrow(w))
-            return finish(1, days(1));
+std::optional<Reader::DateReading> Reader::namedDay(const DateLead& at) const
+{
+    if (!at.the) {
+        if (isToday(at.w))
+            return at.finish(1, m_today);
+        if (isTomorrow(at.w))
+            return at.finish(1, days(1));
     }
-    if (w == u"day"_s && x == u"after"_s && lower(p + 2) == u"tomorrow"_s)
-        return finish(3, days(2));
+    if (at.w == u"day"_s && at.x == u"after"_s && lower(at.p + 2) == u"tomorrow"_s)
+        return at.finish(3, days(2));
+    return std::nullopt;
+}
 
-    if (w == u"next"_s || w == u"this"_s) {
-        const bool next = w == u"next"_s;
-        if (const auto day = weekday(x))
-            return finish(2, on(day->first, next));
-        if (next && x == u"week"_s)
-            return finish(2, on(2, true));
-        if (!next && x == u"weekend"_s)
-            return finish(2, on(7, false));
-        if (next && x == u"weekend"_s)
-            return finish(2, on(7, true));
-        if (next && x == u"month"_s) {
-            const QDate date = m_cal.dateOf(m_today);
-            const QDateTime first = m_cal.make(date.year(), date.month(), 1).value_or(m_today);
-            return finish(2, m_cal.addMonths(first, 1).value_or(m_today));
-        }
-        if (next && x == u"year"_s) {
-            const QDateTime first = m_cal.make(m_cal.dateOf(m_today).year(), 1, 1).value_or(m_today);
-            return finish(2, m_cal.addYears(first, 1).value_or(m_today));
-        }
+std::optional<Reader::DateReading> Reader::thisOrNext(const DateLead& at) const
+{
+    if (at.w != u"next"_s && at.w != u"this"_s)
+        return std::nullopt;
+    const QString& x = at.x;
+    const bool next = at.w == u"next"_s;
+    if (const auto day = weekday(x))
+        return at.finish(2, on(day->first, next));
+    if (next && x == u"week"_s)
+        return at.finish(2, on(2, true));
+    if (!next && x == u"weekend"_s)
+        return at.finish(2, on(7, false));
+    if (next && x == u"weekend"_s)
+        return at.finish(2, on(7, true));
+    if (next && x == u"month"_s) {
+        const QDate date = m_cal.dateOf(m_today);
+        const QDateTime first = m_cal.make(date.year(), date.month(), 1).value_or(m_today);
+        return at.finish(2, m_cal.addMonths(first, 1).value_or(m_today));
     }
-
-    if (w == u"weekend"_s)
-        return finish(1, on(7, false));
-
-    if (const auto day = weekday(w); day && !day->second) {
-        const int a = day->first;
-        if (x == u"next"_s)
-            return finish(2, on(a, true));
-        if (x == u"in"_s) {
-            const std::optional<Amount> q = quantity(p + 2, true);
-            const std::optional<qint64> weeks = q && q->unit == Unit::week ? whole(q->amount) : std::nullopt;
-            if (weeks && *weeks < std::numeric_limits<qint64>::max() / 7
-                && *weeks > std::numeric_limits<qint64>::min() / 7) {
-                int k = p + 2 + q->count;
-                if (lower(k) == u"time"_s || lower(k) == u"later"_s)
-                    ++k;
-                const QDateTime b = days(7 * *weeks);
-                const QDateTime monday = days(-(Calendar::qtDayOfWeek(m_cal.weekday(b)) - 1), b);
-                return DateReading { k - start, days(Calendar::qtDayOfWeek(a) - 1, monday) };
-            }
-        }
-        if (x == u"week"_s) {
-            const QDateTime d = on(a, false);
-            const QDateTime base = d == m_today ? days(7) : d;
-            return finish(2, days(7, base));
-        }
-        if (const std::optional<DateReading> r = dateAt(p + 1); r && (ordinal(x) || x.contains(u'/')))
-            return DateReading { p + 1 + r->count - start, r->day };
-        return finish(1, on(a, false));
+    if (next && x == u"year"_s) {
+        const QDateTime first = m_cal.make(m_cal.dateOf(m_today).year(), 1, 1).value_or(m_today);
+        return at.finish(2, m_cal.addYears(first, 1).value_or(m_today));
     }
+    return std::nullopt;
+}
 
-    // Amounts: *in 3 days*, *2 weeks from now*.
-    {
-        const bool in = w == u"in"_s && !the;
-        const int j = in ? p + 1 : p;
-        if (const std::optional<Amount> q = quantity(j, in); q && q->unit != Unit::minute && q->unit != Unit::hour) {
-            if (const std::optional<qint64> count = whole(q->amount)) {
-                int k = j + q->count;
-                if (lower(k) == u"from"_s && (lower(k + 1) == u"now"_s || lower(k + 1) == u"today"_s))
-                    k += 2;
-                else if (lower(k) == u"time"_s || lower(k) == u"later"_s)
-                    k += 1;
-                std::optional<QDateTime> day;
-                switch (q->unit) {
-                case Unit::day:
-                    day = m_cal.addDays(m_today, *count);
-                    break;
-                case Unit::week:
-                    if (*count < std::numeric_limits<qint64>::max() / 7
-                        && *count > std::numeric_limits<qint64>::min() / 7)
-                        day = m_cal.addDays(m_today, 7 * *count);
-                    else
-                        return std::nullopt;
-                    break;
-                case Unit::month:
-                    day = m_cal.addMonths(m_today, *count);
-                    break;
-                case Unit::year:
-                    day = m_cal.addYears(m_today, *count);
-                    break;
-                default:
-                    break;
-                }
-                return DateReading { k - start, day.value_or(m_today) };
-            }
-        }
+Reader::DateReading Reader::weekdayDate(const DateLead& at, int weekday) const
+{
+    const QString& x = at.x;
+    if (x == u"next"_s)
+        return at.finish(2, on(weekday, true));
+    if (x == u"in"_s)
+        if (const std::optional<DateReading> later = weekdayInWeeks(at, weekday))
+            return *later;
+    if (x == u"week"_s) {
+        const QDateTime d = on(weekday, false);
+        const QDateTime base = d == m_today ? days(7) : d;
+        return at.finish(2, days(7, base));
     }
+    // A weekday and a date: *friday 14 march*, *friday 3/5*.
+    if (const std::optional<DateReading> r = dateAt(at.p + 1); r && (ordinal(x) || x.contains(u'/')))
+        return at.upTo(at.p + 1 + r->count, r->day);
+    return at.finish(1, on(weekday, false));
+}
 
-    if (const std::optional<int> d = ordinal(w)) {
-        int k = p + 1;
-        if (lower(k) == u"of"_s)
-            ++k;
-        if (const auto month = months().constFind(lower(k)); month != months().cend()) {
-            const auto [yc, year] = yearAt(k + 1);
-            return DateReading { k + 1 + yc - start, calendarDate(*d, *month, year) };
-        }
-        if (the) {
-            const QDate date = m_cal.dateOf(m_today);
-            QDateTime day = m_cal.make(date.year(), date.month(), *d).value_or(m_today);
-            if (day < m_today)
-                day = m_cal.addMonths(day, 1).value_or(day);
-            return finish(1, day);
-        }
+std::optional<Reader::DateReading> Reader::weekdayInWeeks(const DateLead& at, int weekday) const
+{
+    const std::optional<Amount> q = quantity(at.p + 2, true);
+    const std::optional<qint64> weeks = q && q->unit == Unit::week ? whole(q->amount) : std::nullopt;
+    if (!weeks || *weeks >= std::numeric_limits<qint64>::max() / 7 || *weeks <= std::numeric_limits<qint64>::min() / 7)
+        return std::nullopt;
+    int k = at.p + 2 + q->count;
+    if (lower(k) == u"time"_s || lower(k) == u"later"_s)
+        ++k;
+    const QDateTime b = days(7 * *weeks);
+    const QDateTime monday = days(-(Calendar::qtDayOfWeek(m_cal.weekday(b)) - 1), b);
+    return at.upTo(k, days(Calendar::qtDayOfWeek(weekday) - 1, monday));
+}
+
+std::optional<Reader::AmountAhead> Reader::amountAhead(const DateLead& at) const
+{
+    const bool in = at.w == u"in"_s && !at.the;
+    const int j = in ? at.p + 1 : at.p;
+    const std::optional<Amount> q = quantity(j, in);
+    if (!q || q->unit == Unit::minute || q->unit == Unit::hour)
+        return std::nullopt;
+    const std::optional<qint64> count = whole(q->amount);
+    if (!count)
+        return std::nullopt;
+    int k = j + q->count;
+    if (lower(k) == u"from"_s && (lower(k + 1) == u"now"_s || lower(k + 1) == u"today"_s))
+        k += 2;
+    else if (lower(k) == u"time"_s || lower(k) == u"later"_s)
+        k += 1;
+    return AmountAhead { k, q->unit, *count };
+}
+
+std::optional<Reader::DateReading> Reader::dayAhead(const DateLead& at, const AmountAhead& ahead) const
+{
+    const qint64 count = ahead.count;
+    std::optional<QDateTime> day;
+    switch (ahead.unit) {
+    case Unit::day:
+        day = m_cal.addDays(m_today, count);
+        break;
+    case Unit::week:
+        if (count >= std::numeric_limits<qint64>::max() / 7 || count <= std::numeric_limits<qint64>::min() / 7)
+            return std::nullopt;
+        day = m_cal.addDays(m_today, 7 * count);
+        break;
+    case Unit::month:
+        day = m_cal.addMonths(m_today, count);
+        break;
+    case Unit::year:
+        day = m_cal.addYears(m_today, count);
+        break;
+    default:
+        break;
     }
+    return at.upTo(ahead.end, day.value_or(m_today));
+}
 
-    if (const auto month = months().constFind(w); month != months().cend()) {
-        if (const std::optional<int> d = ordinal(x)) {
-            const auto [yc, year] = yearAt(p + 2);
-            return finish(2 + yc, calendarDate(*d, *month, year));
-        }
+std::optional<Reader::DateReading> Reader::ordinalDate(const DateLead& at) const
+{
+    const std::optional<int> d = ordinal(at.w);
+    if (!d)
+        return std::nullopt;
+    int k = at.p + 1;
+    if (lower(k) == u"of"_s)
+        ++k;
+    if (const auto month = months().constFind(lower(k)); month != months().cend()) {
+        const auto [yc, year] = yearAt(k + 1);
+        return at.upTo(k + 1 + yc, calendarDate(*d, *month, year));
     }
+    // *the 10th*: the 10th of this month, or of the next once it has passed.
+    if (at.the) {
+        const QDate date = m_cal.dateOf(m_today);
+        QDateTime day = m_cal.make(date.year(), date.month(), *d).value_or(m_today);
+        if (day < m_today)
+            day = m_cal.addMonths(day, 1).value_or(day);
+        return at.finish(1, day);
+    }
+    return std::nullopt;
+}
 
+std::optional<Reader::DateReading> Reader::monthDate(const DateLead& at) const
+{
+    const auto month = months().constFind(at.w);
+    if (month == months().cend())
+        return std::nullopt;
+    const std::optional<int> d = ordinal(at.x);
+    if (!d)
+        return std::nullopt;
+    const auto [yc, year] = yearAt(at.p + 2);
+    return at.finish(2 + yc, calendarDate(*d, *month, year));
+}
+
+std::optional<Reader::DateReading> Reader::numericDate(const DateLead& at) const
+{
+    const QString& w = at.w;
     if (!startsWithDigit(w))
         return std::nullopt;
     if (const auto g = w.contains(u'/') ? groups(dayMonthPattern(), w) : std::nullopt) {
@@ -322,18 +374,18 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
         const std::optional<int> b = integer(g->at(1));
         if (a && b && *b >= 1 && *b <= 12) {
             std::optional<qint64> year = integer(g->at(2));
+            // Two-digit years are this century's.
             if (year && *year < 100)
                 *year += 2000;
-            return finish(1, calendarDate(*a, *b, year));
+            return at.finish(1, calendarDate(*a, *b, year));
         }
     }
-
     if (const auto g = w.contains(u'-') ? groups(isoDatePattern(), w) : std::nullopt) {
         const std::optional<int> y = integer(g->at(0));
         const std::optional<int> m = integer(g->at(1));
         const std::optional<int> d = integer(g->at(2));
         if (y && m && d)
-            return finish(1, calendarDate(*d, *m, *y));
+            return at.finish(1, calendarDate(*d, *m, *y));
     }
     return std::nullopt;
 }

@@ -3,9 +3,11 @@
 
 #include "shared/AppProfile.h"
 
+#include "base/SkeletonText.h"
+#include "base/TimeText.h"
+
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -81,19 +83,11 @@ namespace {
         return request;
     }
 
-    // The locale's long date without its year, with the month abbreviated:
-    // "Friday, May 3" in English, "Freitag, 3. Mai" in German.
+    // The full weekday, the day and the abbreviated month, ordered and
+    // punctuated as the locale does: "Friday, May 3", "Freitag, 3. Mai".
     QString weekdayDayMonth(const QDate& date, const QLocale& locale)
     {
-        static const QRegularExpression year(u"(\\s*'[^']*')?[\\s,.]*y+[.年년]?"_s);
-        static const QRegularExpression fullMonth(u"MMMM"_s);
-        QString format = locale.dateFormat(QLocale::LongFormat);
-        format.remove(year);
-        format.replace(fullMonth, u"MMM"_s);
-        format = format.trimmed();
-        while (format.endsWith(u','))
-            format = format.chopped(1).trimmed();
-        return locale.toString(date, format);
+        return skeletonText(date.startOfDay(), "EEEEdMMM", locale);
     }
 
     QString plural(qint64 count, const QString& unit)
@@ -163,9 +157,7 @@ QString reminderBody(const ReminderEvent& event, qint64 minutes)
             return u"Tomorrow"_s;
         return weekdayDayMonth(day, locale);
     }
-    const QString start = locale.toString(event.start.toLocalTime().time(), QLocale::ShortFormat);
-    const QString end = locale.toString(event.end.toLocalTime().time(), QLocale::ShortFormat);
-    return timedLead(event, minutes, locale) + u" \u00B7 "_s + start + u"\u2013"_s + end;
+    return timedLead(event, minutes, locale) + u" \u00B7 "_s + timeSpanText(event.start, event.end);
 }
 
 QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center,

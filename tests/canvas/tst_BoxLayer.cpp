@@ -165,7 +165,7 @@ using Configure = std::function<void(BoxLayer&)>;
 
 Configure timed(const GridItem& item, QRectF frame = QRectF(10, 10, 140, 60), bool dark = false)
 {
-    return [=](BoxLayer& box) { box.configure(item, frame, 2, dark, true, false, std::nullopt); };
+    return [=](BoxLayer& box) { box.configure(item, frame, { .scale = 2, .dark = dark }); };
 }
 
 BoxLayer::EventText layout(const GridItem& item, double w, double h, EventTextSize size = EventTextSize::Standard)
@@ -275,7 +275,8 @@ private Q_SLOTS:
         edit.selected = true;
         const Configure anEdit = timed(edit);
         const Configure lifted = [](BoxLayer& box) {
-            box.configure(boxLayerEventItem(), QRectF(0, 0, 100, 50), 2, true, true, true, 12, true);
+            box.configure(boxLayerEventItem(), QRectF(0, 0, 100, 50),
+                { .scale = 2, .dark = true, .lifted = true, .textIndent = 12, .hovered = true });
         };
         const Configure allDay = [](BoxLayer& box) {
             AllDayItem item;
@@ -402,12 +403,12 @@ private Q_SLOTS:
         GridItem item = boxLayerEventItem();
         item.selected = true;
         auto hovered = BoxLayer::make();
-        hovered->configure(item, QRectF(0, 0, 100, 50), 1, false, true, false, std::nullopt, true);
+        hovered->configure(item, QRectF(0, 0, 100, 50), { .hovered = true });
         auto plain = BoxLayer::make();
-        plain->configure(item, QRectF(0, 0, 100, 50), 1, false, true, false, std::nullopt, false);
+        plain->configure(item, QRectF(0, 0, 100, 50), {});
         QCOMPARE(boxLayerDescribe(*hovered), boxLayerDescribe(*plain));
         item.selected = false;
-        hovered->configure(item, QRectF(0, 0, 100, 50), 1, false, true, false, std::nullopt, true);
+        hovered->configure(item, QRectF(0, 0, 100, 50), { .hovered = true });
         QCOMPARE(hovered->fillColor(), toColor(BoxLayer::hoverTone(item.fill, false)));
     }
 

@@ -20,6 +20,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -143,6 +144,30 @@ class TestCalendarCanvas : public QObject {
         canvas->apply(first, scrollKey);
         return *canvas;
     }
+
+    /// The view point of minute `minute` of day `day`, `x` points into the column.
+    QPointF pointAt(int day, double minute, double x = 30) const
+    {
+        return canvas->viewRect(QRectF(day * canvas->dayWidth() + x, canvas->y(minute), 0, 0)).topLeft();
+    }
+
+    /// A press at `from` and a move to `to` with the button down, as the pointer makes them.
+    void dragTo(QPointF from, QPointF to, bool alt = false)
+    {
+        canvas->pointerPressed({ from, false, false, alt, 1 });
+        canvas->pointerMoved({ to, false, false, alt, 0 });
+    }
+
+    /// The pointer moves to `point` with no button down, as the window system tells it.
+    void hoverAt(QPointF point)
+    {
+        QMouseEvent event(
+            QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas.get(), &event);
+    }
+
+    /// The moment of minute `minute` of the week's day `day`.
+    static QDateTime weekMoment(int day, double minute) { return monday.addDays(day).addSecs(qint64(minute * 60)); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -448,9 +473,18 @@ private Q_SLOTS:
         QCOMPARE(c.dayWidth(), 100.0);
         QCOMPARE(c.x(2, 0.5, 3), 253.0);
         QCOMPARE(c.bodyHeight(), 600.0);
-        c.animations().daysShown = 5.5;
-        QCOMPARE(c.dayWidth(), 700 / 5.5);
-        c.animations().daysShown.reset();
+        // Halfway from seven columns to five, the days are as wide as the columns then shown.
+        GridSnapshot five = week();
+        five.dayCount = 5;
+        c.apply(five, 0);
+        clock().advance(CalendarCanvas::daysDuration / 2);
+        QVERIFY(c.animations().daysShown);
+        const double shown = *c.animations().daysShown;
+        QVERIFY(shown > 5 && shown < 7);
+        QCOMPARE(c.dayWidth(), 700 / shown);
+        clock().advance(1);
+        QVERIFY(!c.animations().daysShown);
+        QCOMPARE(c.dayWidth(), 140.0);
         c.resize(40, 661);
         QCOMPARE(c.bodyWidth(), 0.0);
         QCOMPARE(c.dayWidth(), 0.0);
@@ -460,15 +494,15 @@ private Q_SLOTS:
     {
         GridSnapshot s = week();
         s.allDayDayLanes = { { 3, 3 }, { 9, 5 } };
+        s.events[0].editable = true;
         CalendarCanvas& c = make(s);
         QCOMPARE(c.allDayExtent(), 8 + 3 * 19.0);
         // A timed item pulled into day 3 adds a lane while the drag lasts.
-        Drag drag;
-        drag.target.value = CanvasHit::Item { s.events[0], std::nullopt };
-        drag.toAllDay = 3;
-        c.gesture().drag = drag;
+        dragTo(pointAt(0, 510), QPointF(CalendarCanvas::gutter + 350, CalendarCanvas::dateRow + 10));
+        QCOMPARE(c.gesture().drag->toAllDay, std::optional<int>(3));
         QCOMPARE(c.allDayExtent(), 8 + 4 * 19.0);
-        c.gesture().drag.reset();
+        c.cancelDrag();
+        QCOMPARE(c.allDayExtent(), 8 + 3 * 19.0);
         // A day partly scrolled into view counts: offset 2.3 shows days 2 to 9.
         c.viewport().offset = 2.3;
         QCOMPARE(c.allDayExtent(), 8 + 5 * 19.0);
@@ -513,7 +547,9 @@ private Q_SLOTS:
     void pinchKeepsZoom()
     {
         CalendarCanvas& c = make();
-        c.scrolling().pinching = true;
+        // Fingers on the pad, not yet lifted.
+        c.pinched(0, QPointF(300, 300), false);
+        QVERIFY(c.scrolling().pinching);
         GridSnapshot s = week();
         s.hourHeight = 90;
         c.apply(s, 0);
@@ -564,7 +600,8 @@ private Q_SLOTS:
         QList<int> settled;
         c.actions.settle = [&](int d) { settled << d; };
         // The canvas settled 2 days itself; a running snap is under way.
-        c.animations().settledAhead = 2;
+        c.settleDays(2);
+        QCOMPARE(settled, QList<int> { 2 });
         c.viewport().offset = 1.5;
         c.animateOffset(2, 0.3);
         GridSnapshot moved = week();
@@ -587,26 +624,41 @@ private Q_SLOTS:
 
     void dragShiftsWithTheDays()
     {
-        CalendarCanvas& c = make();
+        // Every day a drag carries moves with the days.
         Drag drag;
-        drag.kind = Drag::Kind::AllDayDraw;
         drag.day = 4;
         drag.target.value = CanvasHit::Empty { 4, 600 };
+        drag.range = GridRange { 4, 600, 5, 630, false };
+        drag.commandRange = Drag::DayMinute { 4, 600, false };
         drag.live = Drag::Place { 4, 600, 660 };
+        drag.timed = Drag::Place { 5, 600, 660 };
+        drag.toAllDay = 4;
         drag.span = Drag::Span { 4, 5 };
         drag.groupLive.insert(u"x"_s, Drag::Place { 5, 0, 30 });
-        c.gesture().drag = drag;
-        c.press().pressBody = QPointF(450, 300);
+        drag.shiftDays(-3);
+        QCOMPARE(drag.day, 1);
+        QCOMPARE(drag.target.empty()->day, 1);
+        QCOMPARE(drag.range->fromDay, 1);
+        QCOMPARE(drag.range->toDay, 2);
+        QCOMPARE(drag.commandRange->day, 1);
+        QCOMPARE(drag.live->day, 1);
+        QCOMPARE(drag.timed->day, 2);
+        QCOMPARE(drag.toAllDay, std::optional<int>(1));
+        QCOMPARE(drag.span->first, 1);
+        QCOMPARE(drag.span->last, 2);
+        QCOMPARE(drag.groupLive.value(u"x"_s).day, 2);
+        // A new first day shifts the drag under way and its press.
+        CalendarCanvas& c = make();
+        canvas->pointerPressed({ pointAt(4, 600), false, false, false, 1 });
+        QCOMPARE(c.gesture().drag->kind, Drag::Kind::Draw);
+        QCOMPARE(c.gesture().drag->day, 4);
+        const double pressX = c.press().pressBody.x();
         GridSnapshot moved = week();
         moved.first = monday.addDays(3);
         c.apply(moved, 0);
         QCOMPARE(c.gesture().drag->day, 1);
         QCOMPARE(c.gesture().drag->target.empty()->day, 1);
-        QCOMPARE(c.gesture().drag->live->day, 1);
-        QCOMPARE(c.gesture().drag->span->first, 1);
-        QCOMPARE(c.gesture().drag->span->last, 2);
-        QCOMPARE(c.gesture().drag->groupLive.value(u"x"_s).day, 2);
-        QCOMPARE(c.press().pressBody.x(), 150.0);
+        QCOMPARE(c.press().pressBody.x(), pressX - 300);
     }
 
     void bookingRestoresTheView()
@@ -671,8 +723,14 @@ private Q_SLOTS:
         QFETCH(bool, kept);
         GridSnapshot booking = week();
         booking.booking = true;
+        GridItem slot = timedItem(u"book:1"_s, 2, 600, 630);
+        slot.role = GridItem::Role::Mark;
+        booking.marks.append(slot);
         CalendarCanvas& c = make(booking);
-        c.gesture().slotPick = Drag::Place { 2, 600, 630 };
+        // The slot clicked on the grid is the one picked until the picture shows it.
+        canvas->pointerPressed({ pointAt(2, 615), false, false, false, 1 });
+        c.pointerUp(pointAt(2, 615));
+        QCOMPARE(c.gesture().slotPick, std::optional<Drag::Place>(Drag::Place { 2, 600, 630 }));
         booking.bookingPick = GridSnapshot::Pick { 2, from };
         c.apply(booking, 0);
         QCOMPARE(bool(c.gesture().slotPick), kept);
@@ -755,7 +813,9 @@ private Q_SLOTS:
             c.apply(s, 0);
             break;
         case 2:
-            c.gesture().held.until = clock().now() - 1;
+            // Past the hold's deadline, before its release has run.
+            clock().advance(4.02);
+            QVERIFY(!c.gesture().held.isEmpty());
             c.apply(s, 0);
             break;
         default:
@@ -1554,11 +1614,9 @@ private Q_SLOTS:
         s.bookingPick = GridSnapshot::Pick { 2, 600 };
         c.apply(s, 0);
         QCOMPARE(c.shownMarks()[0].fillAlpha, lit ? 1.0 : 0.3);
-        // A slot drag without a live span lights nothing.
-        Drag drag;
-        drag.kind = Drag::Kind::Slot;
-        c.gesture().drag = drag;
-        QCOMPARE(c.shownMarks()[0].fillAlpha, 0.3);
+        // While a slot is pressed, the slot under the press is lit, not the one picked.
+        canvas->pointerPressed({ pointAt(2, from + 15), false, false, false, 1 });
+        QCOMPARE(c.shownMarks()[0].fillAlpha, key.startsWith(u"book:"_s) ? 1.0 : 0.3);
     }
 
     void markToolbar()
@@ -1592,9 +1650,8 @@ private Q_SLOTS:
         clock().advance(0.05);
         QCOMPARE(reports.size(), count);
         // Moving a mark withdraws it.
-        Drag drag;
-        drag.moved = true;
-        c.gesture().drag = drag;
+        dragTo(pointAt(3, 630), pointAt(3, 690));
+        QVERIFY(c.gesture().drag->moved);
         c.relayout();
         clock().advance(0.05);
         QCOMPARE(reports.size(), count + 1);
@@ -1738,8 +1795,7 @@ private Q_SLOTS:
         CalendarCanvas& c = make(s);
         c.viewport().scrollY = c.y(600); // 10:00 at the top: 10:00 to 22:30 in view
         if (pointer)
-            c.hovering().pointer
-                = QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.viewport().scrollY);
+            hoverAt(QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.viewport().scrollY));
         QTEST(c.zoomAnchor(), "anchor");
     }
 
@@ -1796,37 +1852,40 @@ private Q_SLOTS:
         block.role = GridItem::Role::Structure;
         block.labelAbove = true;
         block.time = timeRange(monday.addDays(2).addSecs(600 * 60), monday.addDays(2).addSecs(660 * 60));
+        block.start = weekMoment(2, 600);
+        block.end = weekMoment(2, 660);
+        block.editable = true;
         s.blocks = { block };
+        s.blocksShown = true;
         CalendarCanvas& c = make(s);
         const auto labelTime = [&] { return c.pools().labelPool.value(u"b1"_s)->text().dumpText().section(u'\n', -1); };
         QCOMPARE(labelTime(), block.time);
-        Drag drag;
-        drag.kind = Drag::Kind::Move;
-        drag.target.value = CanvasHit::Item { block, std::nullopt };
-        drag.moved = true;
-        drag.live = Drag::Place { 3, 720, 780 };
-        c.gesture().drag = drag;
+        dragTo(pointAt(2, 630), pointAt(3, 750));
+        QCOMPARE(c.gesture().drag->live, std::optional<Drag::Place>(Drag::Place { 3, 720, 780 }));
         c.relayout();
         QCOMPARE(labelTime(), timeRange(c.date(3, 720), c.date(3, 780)));
-        c.gesture().drag.reset();
-        c.hold([](Held& held) { held.spans.insert(u"b1"_s, Drag::Place { 4, 540, 600 }); });
+        // Released: the place is held until the picture shows the block there.
+        c.pointerUp(pointAt(3, 750));
+        QVERIFY(!c.gesture().drag);
+        QCOMPARE(c.gesture().held.spans.value(u"b1"_s), (Drag::Place { 3, 720, 780 }));
         c.relayout();
-        QCOMPARE(labelTime(), timeRange(c.date(4, 540), c.date(4, 600)));
+        QCOMPARE(labelTime(), timeRange(c.date(3, 720), c.date(3, 780)));
     }
 
     void dragPreview()
     {
         GridSnapshot s = week(1);
         s.allDayDayLanes = { { 4, 2 } };
+        // A five-minute event, copied with Alt to 10:00 on day 3.
+        s.events[0].to = s.events[0].from + 5;
+        s.events[0].start = weekMoment(0, s.events[0].from);
+        s.events[0].end = weekMoment(0, s.events[0].to);
+        s.events[0].editable = true;
         CalendarCanvas& c = make(s);
         const GridItem item = s.events[0];
-        Drag drag;
-        drag.kind = Drag::Kind::Move;
-        drag.target.value = CanvasHit::Item { item, std::nullopt };
-        drag.moved = true;
-        drag.copying = true;
-        drag.live = Drag::Place { 3, 600, 605 };
-        c.gesture().drag = drag;
+        dragTo(pointAt(0, 482), pointAt(3, 602), true);
+        QVERIFY(c.gesture().drag->copying);
+        QCOMPARE(c.gesture().drag->live, std::optional<Drag::Place>(Drag::Place { 3, 600, 605 }));
         c.relayout();
         // A copy shows the ghost at the live place, never less than 14 points high.
         QVERIFY(!c.overlays().ghost->isHidden());
@@ -1836,19 +1895,20 @@ private Q_SLOTS:
         // The source box stays where it is while copying.
         QCOMPARE(c.pools().pool.value(u"e|e0"_s)->frame(), c.frameOf(item));
         // Over the all-day area of a day with two lanes: the third lane, the box hidden, the header grown.
-        c.gesture().drag->copying = false;
-        c.gesture().drag->toAllDay = 4;
+        canvas->pointerMoved(
+            { QPointF(CalendarCanvas::gutter + 450, CalendarCanvas::dateRow + 10), false, false, false, 0 });
+        QVERIFY(!c.gesture().drag->copying);
+        QCOMPARE(c.gesture().drag->toAllDay, std::optional<int>(4));
         c.relayout();
         QVERIFY(c.overlays().ghost->isHidden());
         QVERIFY(!c.overlays().allDayGhost->isHidden());
         QCOMPARE(c.overlays().allDayGhost->frame(), c.allDayFrame(4, 4, 2));
         QCOMPARE(c.pools().pool.value(u"e|e0"_s)->opacity(), 0.0);
         QCOMPARE(c.allDayExtent(), 8 + 3 * 19.0);
-        // Released and held: the box shows its held place until the model moves it.
-        // (as the pointer's release does: hold, clear the drag, show what is held, relayout)
-        c.hold([](Held& h) { h.spans.insert(u"e0"_s, Drag::Place { 5, 900, 960 }); });
-        c.gesture().drag.reset();
-        c.showHeld();
+        // Released in the body: the box shows its held place until the model moves it.
+        canvas->pointerMoved({ pointAt(5, 902), false, false, false, 0 });
+        c.pointerUp(pointAt(5, 902));
+        QCOMPARE(c.gesture().held.spans.value(u"e0"_s), (Drag::Place { 5, 900, 905 }));
         c.relayout();
         QCOMPARE(c.pools().pool.value(u"e|e0"_s)->frame().topLeft(), QPointF(c.x(5, 0, 0), c.y(900)));
         QCOMPARE(c.pools().pool.value(u"e|e0"_s)->opacity(), 1.0);
@@ -1876,18 +1936,17 @@ private Q_SLOTS:
             s.events[0].text = look.text;
             s.events[0].bar = look.bar;
             s.events[0].time = u"08:00 – 09:00"_s;
+            s.events[0].start = weekMoment(0, 480);
+            s.events[0].end = weekMoment(0, 540);
+            s.events[0].editable = true;
             return s;
         };
         const GridSnapshot first = pictured(dark);
         const GridSnapshot second = pictured(!dark);
         QVERIFY(first.events[0].fill != second.events[0].fill);
         CalendarCanvas& c = make(first);
-        Drag drag;
-        drag.kind = Drag::Kind::Move;
-        drag.target.value = CanvasHit::Item { first.events[0], std::nullopt };
-        drag.moved = true;
-        drag.live = Drag::Place { 2, 600, 660 };
-        c.gesture().drag = drag;
+        dragTo(pointAt(0, 510), pointAt(2, 630));
+        QCOMPARE(c.gesture().drag->live, std::optional<Drag::Place>(Drag::Place { 2, 600, 660 }));
         c.relayout();
         const auto box = c.pools().pool.value(u"e|e0"_s);
         QVERIFY(box);
@@ -1905,10 +1964,16 @@ private Q_SLOTS:
 
     void bodyReport()
     {
-        CalendarCanvas& c = make();
+        // The host listens from the start: the first layout tells the body, the next ones do not again.
         QList<QRectF> reports;
+        canvas = std::make_unique<CalendarCanvas>();
+        CalendarCanvas& c = *canvas;
         c.actions.body = [&](const QRectF& r) { reports << r; };
-        c.reports().reportedBody.reset();
+        c.setAttribute(Qt::WA_DontShowOnScreen);
+        c.resize(756, 661);
+        c.show();
+        clock().advance(0.2);
+        c.apply(week(), 0);
         c.relayout();
         c.relayout();
         clock().advance(0.05);

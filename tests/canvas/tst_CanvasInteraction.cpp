@@ -11,6 +11,7 @@
 #include "ui/style/Motion.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTest>
@@ -200,6 +201,13 @@ class TestCanvasInteraction : public QObject {
     void move(QPointF point, bool shift = false, bool alt = false)
     {
         canvas->pointerMoved({ point, shift, false, alt, 0 });
+    }
+    /// The pointer moves to `point` with no button down, as the window system tells it.
+    void hoverAt(QPointF point)
+    {
+        QMouseEvent event(
+            QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas.get(), &event);
     }
 
 private Q_SLOTS:
@@ -983,17 +991,17 @@ private Q_SLOTS:
         GridSnapshot s = picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) });
         s.canRange = true;
         CalendarCanvas& c = make(s);
-        c.hovering().pointer = at(2, 1430); // 23:50
-        c.optionPreview(true, false);
+        hoverAt(at(2, 1430)); // 23:50
+        c.modifiersChanged(true, false);
         QVERIFY(!c.overlays().rangePreview->isHidden());
         QCOMPARE(c.overlays().rangePreview->frame().top(), c.y(1410)); // the cell of 23:30-24:00
-        c.hovering().pointer = at(1, 630); // over a copyable event: Alt means copy
-        c.optionPreview(true, false);
+        hoverAt(at(1, 630)); // over a copyable event: Alt means copy
+        c.modifiersChanged(true, false);
         QVERIFY(c.overlays().rangePreview->isHidden());
-        c.optionPreview(false, true); // Ctrl starts a range over events too
+        c.modifiersChanged(false, true); // Ctrl starts a range over events too
         QVERIFY(!c.overlays().rangePreview->isHidden());
-        c.hovering().pointer = QPointF(30, 300); // the gutter
-        c.optionPreview(true, true);
+        hoverAt(QPointF(30, 300)); // the gutter
+        c.modifiersChanged(true, true);
         QVERIFY(c.overlays().rangePreview->isHidden());
     }
 

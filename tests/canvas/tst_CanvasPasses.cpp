@@ -342,8 +342,9 @@ private Q_SLOTS:
         QCOMPARE(c.pools().boxLooks.value(u"e|e1"_s).look.title, u"Moved on"_s);
         QCOMPARE(c.pools().boxLooks.value(u"e|e1"_s).look.frame, c.frameOf(c.snapshot().events[1]));
         QVERIFY(c.followedKeys().contains(u"e|e3"_s));
-        c.hovering().hoveredEvent = s.events[2].key;
         c.resize(890, 661);
+        c.hover(c.viewRect(c.frameOf(c.snapshot().events[2])).center());
+        QCOMPARE(c.hovering().hoveredEvent, std::optional<QString>(s.events[2].key));
         QVERIFY(c.pools().boxLooks.value(u"e|e2"_s).look.hovered);
         QVERIFY(!c.followedKeys().contains(u"e|e2"_s));
         // Every other box follows the window.

@@ -47,7 +47,7 @@ struct Scene {
         root->setFrame(QRectF(0, 0, 200, 120));
         root->setFillColor(Qt::white);
         root->addSublayer(box);
-        box->configure(eventItem(), QRectF(QPointF(10, 10) + offset, QSizeF(96, 44)), 1, false, true, false, {});
+        box->configure(eventItem(), QRectF(QPointF(10, 10) + offset, QSizeF(96, 44)), {});
         root->addSublayer(stripe);
         stripe->setFrame(QRectF(QPointF(120, 8) + offset, QSizeF(7, 90)));
         stripe->setCornerRadius(3);
@@ -168,7 +168,7 @@ struct BandedWeek {
             auto box = BoxLayer::make();
             content->addSublayer(box);
             const QRectF frame(8 + (i % 7) * 101.3, 20 + (i * 37) % 640 + (i % 3) * 0.35, 88, 26 + (i % 4) * 9);
-            box->configure(eventItem(u"Review %1 of the quarter"_s.arg(i)), frame, 1, false, true, false, {});
+            box->configure(eventItem(u"Review %1 of the quarter"_s.arg(i)), frame, {});
             boxes.push_back(box);
         }
         for (int s = 0; s < 6; ++s) {
@@ -488,7 +488,7 @@ private Q_SLOTS:
             scene.box->setFillColor(QColor(250, 200, 0));
             break;
         case 1:
-            scene.box->configure(eventItem(u"Budget"_s), scene.box->frame(), 1, false, true, false, {});
+            scene.box->configure(eventItem(u"Budget"_s), scene.box->frame(), {});
             break;
         case 2:
             scene.box->bar().setFillColor(QColor(0, 200, 0));

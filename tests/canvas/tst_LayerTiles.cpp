@@ -438,8 +438,7 @@ private Q_SLOTS:
             auto box = BoxLayer::make();
             root->addSublayer(box);
             const double width = i < 3 ? 4.6 + i * 0.7 : 70.3 + i * 9.1;
-            box->configure(
-                item, QRectF(8.3 + i * 58.7, 10.6 + i * 7.2, width, 44.5 + i * 13), 1, false, true, false, {});
+            box->configure(item, QRectF(8.3 + i * 58.7, 10.6 + i * 7.2, width, 44.5 + i * 13), {});
         }
         LayerRenderer::setKeepsPictures(false);
         LayerTiles::setEnabled(false);

@@ -84,7 +84,7 @@ GalleryCanvas::Scene GalleryCanvas::scene(bool dark, EventTextSize size, double 
     auto addBox = [&](const GridItem& item, QSizeF boxSize) {
         auto layer = BoxLayer::make();
         scene.root->addSublayer(layer);
-        layer->configure(item, place.next(boxSize), 2, dark, !item.labelAbove, false, std::nullopt);
+        layer->configure(item, place.next(boxSize), { .scale = 2, .dark = dark, .showText = !item.labelAbove });
         return layer;
     };
 

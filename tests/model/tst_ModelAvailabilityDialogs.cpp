@@ -624,12 +624,14 @@ private Q_SLOTS:
         QCOMPARE(siteOf(u"s1"_s).value(u"pages"_s).toArray().size(), 1);
     }
 
-    // A blank name, edits off, or a structure the model lacks: nothing.
+    // A blank name (spaces, tabs or any space separator), edits off, or a
+    // structure the model lacks: nothing.
     void createPageRefused()
     {
         CalendarModel model;
         connectLoaded(model);
         model.structureCommands().createPage(u"s1"_s, u" \t "_s);
+        model.structureCommands().createPage(u"s1"_s, u"\u00a0\u3000"_s);
         model.structureCommands().createPage(u"gone"_s, u"Calls"_s);
         ServerReach::shared().unreachable();
         model.structureCommands().createPage(u"s1"_s, u"Calls"_s);

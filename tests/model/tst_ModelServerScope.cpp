@@ -822,6 +822,80 @@ private Q_SLOTS:
         QCOMPARE(model.error(), std::nullopt);
     }
 
+    // A caller to whom the end of a scope is an outcome hears none
+    // (`unlessEnded`), one that tidies up does so and ends with the scope
+    // (`tidiedOnEnd`); both hear answers and failures as they came, and a
+    // kept failure is read only as the kind it is (`thrownAs`).
+    void endOfScopeTakenByTheHelpers()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        settleRequests(30);
+        const ServerScope first = model.scope();
+        int tidied = 0;
+        const auto tidy = [&tidied] { ++tidied; };
+
+        auto answered = nettest::start(unlessEnded(first.api().icloudStatus()));
+        auto answeredTidied = nettest::start(tidiedOnEnd(first.api().icloudStatus(), tidy));
+        QVERIFY(nettest::pumpUntil([&] { return answered->outcome->done && answeredTidied->outcome->done; }));
+        QVERIFY(answered->outcome->value && answered->outcome->value->has_value());
+        QCOMPARE(answeredTidied->outcome->failure(), u"value"_s);
+
+        m_server.failAll(FakeServer::Reply::error(422, u"Not now"_s));
+        auto failed = nettest::start(unlessEnded(first.api().icloudStatus()));
+        auto failedTidied = nettest::start(tidiedOnEnd(first.api().icloudStatus(), tidy));
+        QVERIFY(nettest::pumpUntil([&] { return failed->outcome->done && failedTidied->outcome->done; }));
+        QCOMPARE(failed->outcome->failure(), u"api:server:Not now"_s);
+        QCOMPARE(failedTidied->outcome->failure(), u"api:server:Not now"_s);
+        const std::exception_ptr refusal = failed->outcome->error;
+        QCOMPARE(thrownAs<APIError>(refusal, [](const APIError& error) { return error.message(); }),
+            std::optional(u"Not now"_s));
+        QCOMPARE(thrownAs<NetworkError>(refusal, [](const NetworkError&) { return true; }), std::nullopt);
+        QCOMPARE(thrownAs<APIError>(std::exception_ptr(), [](const APIError&) { return true; }), std::nullopt);
+        QCOMPARE(CalendarModel::failureText(refusal), u"Not now"_s);
+        QCOMPARE(CalendarModel::failureText(std::make_exception_ptr(std::runtime_error("disk full"))), u"disk full"_s);
+        QCOMPARE(CalendarModel::failureText(std::make_exception_ptr(42)), u"The request failed."_s);
+        m_server.failAll(std::nullopt);
+        QCOMPARE(tidied, 0);
+
+        m_server.holdNext(admin(u"icloud"_s), 3);
+        m_server.holdNext(admin(u"cache/invalidate"_s));
+        auto ended = nettest::start(unlessEnded(first.api().icloudStatus()));
+        auto endedVoid = nettest::start(unlessEnded(first.api().forgetCalendarReads()));
+        auto endedTidied = nettest::start(tidiedOnEnd(first.api().icloudStatus(), tidy));
+        auto endedTried = nettest::start(unlessEnded(tried(first.api().icloudStatus())));
+        QVERIFY(nettest::pumpUntil([&] {
+            return m_server.held(admin(u"icloud"_s)) == 3 && m_server.held(admin(u"cache/invalidate"_s)) == 1;
+        }));
+        model.setConnection(connectionTo(m_other));
+        m_server.release();
+        QVERIFY(nettest::pumpUntil([&] {
+            return ended->outcome->done && endedVoid->outcome->done && endedTidied->outcome->done
+                && endedTried->outcome->done;
+        }));
+        QCOMPARE(ended->outcome->failure(), u"value"_s);
+        QVERIFY(!*ended->outcome->value);
+        QCOMPARE(endedVoid->outcome->value, std::optional(false));
+        QVERIFY(!*endedTried->outcome->value);
+        QCOMPARE(tidied, 1);
+        bool wentOn = false;
+        try {
+            std::rethrow_exception(endedTidied->outcome->error);
+        } catch (const ScopeEnded&) {
+            wentOn = true;
+        } catch (...) {
+        }
+        QVERIFY(wentOn);
+        // Handed the end of a scope, a reader of failures lets it go on too.
+        bool readerWentOn = false;
+        try {
+            thrownAs<APIError>(std::make_exception_ptr(ScopeEnded {}), [](const APIError&) { return true; });
+        } catch (const ScopeEnded&) {
+            readerWentOn = true;
+        }
+        QVERIFY(readerWentOn);
+    }
+
     // A question asked under a scope is taken down when the scope ends, and
     // what follows its answer never runs; one asked under the next scope is
     // asked as usual.

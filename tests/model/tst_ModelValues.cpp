@@ -79,17 +79,17 @@ private Q_SLOTS:
         QFETCH(bool, known);
         std::optional<QString> back;
         if (kind == u"style"_s)
-            back = rawBack(eventStyleFromString(raw));
+            back = rawBack(fromString<EventStyle>(raw));
         else if (kind == u"context"_s)
-            back = rawBack(styleContextFromString(raw));
+            back = rawBack(fromString<StyleContext>(raw));
         else if (kind == u"display"_s)
-            back = rawBack(structureDisplayFromString(raw));
+            back = rawBack(fromString<StructureDisplay>(raw));
         else if (kind == u"appearance"_s)
-            back = rawBack(appAppearanceFromString(raw));
+            back = rawBack(fromString<AppAppearance>(raw));
         else if (kind == u"sheet"_s)
-            back = rawBack(sheetFromString(raw));
+            back = rawBack(fromString<Sheet>(raw));
         else
-            back = rawBack(editViewFromString(raw));
+            back = rawBack(fromString<EditView>(raw));
         QCOMPARE(back.has_value(), known);
         if (known)
             QCOMPARE(*back, raw);
@@ -109,9 +109,9 @@ private Q_SLOTS:
         QCOMPARE(title(EditView::Poll), u"Poll"_s);
         QCOMPARE(title(EventTextSize::Standard), u"Default"_s);
         QCOMPARE(title(EventTextSize::Larger), u"Larger"_s);
-        QVERIFY(allEventStyles()
+        QVERIFY(allCases<EventStyle>()
             == (QList<EventStyle> { EventStyle::Classic, EventStyle::Soft, EventStyle::White, EventStyle::Filled }));
-        QVERIFY(allEditViews() == (QList<EditView> { EditView::Structure, EditView::Page, EditView::Poll }));
+        QVERIFY(allCases<EditView>() == (QList<EditView> { EditView::Structure, EditView::Page, EditView::Poll }));
         QVERIFY(defaultStyle(StyleContext::Calendar) == EventStyle::Soft);
         QVERIFY(defaultStyle(StyleContext::Overlay) == EventStyle::Filled);
         QVERIFY(defaultStyle(StyleContext::Pinned) == EventStyle::Filled);

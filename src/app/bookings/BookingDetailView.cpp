@@ -37,6 +37,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -291,33 +292,60 @@ QWidget* BookingDetailView::row(const QString& label, QWidget* field)
 
 void BookingDetailView::build()
 {
+    QVBoxLayout* stack = buildColumn();
+    stack->addLayout(buildBackRow());
+    stack->addWidget(buildHeader());
+    auto* card = new EditorCard(true);
+    card->addWidget(buildFactRows());
+    card->addWidget(buildNotes());
+    card->addWidget(buildReschedule());
+    card->addWidget(buildCancel());
+    card->addWidget(buildHistory());
+    stack->addWidget(card);
+    stack->addWidget(buildErrorLine());
+    stack->addStretch(1);
+    setWidget(m_content);
+    m_content->setAutoFillBackground(false);
+}
+
+QVBoxLayout* BookingDetailView::buildColumn()
+{
     m_content = new QWidget;
     auto* centring = new QHBoxLayout(m_content);
     centring->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget;
-    column->setMaximumWidth(628);
-    centring->addWidget(column, 1, Qt::AlignTop);
-    auto* stack = new QVBoxLayout(column);
+    auto* centred = new QWidget;
+    centred->setMaximumWidth(628);
+    centring->addWidget(centred, 1, Qt::AlignTop);
+    auto* stack = new QVBoxLayout(centred);
     stack->setContentsMargins(16, 0, 16, 24);
     stack->setSpacing(8);
+    return stack;
+}
 
+QLayout* BookingDetailView::buildBackRow()
+{
     auto* back = new TolvaIconButton(u"arrow.left"_s, u"Bookings"_s);
     m_back = back;
     connect(back, &QAbstractButton::clicked, this, &BookingDetailView::dismissed);
-    auto* backRow = new QHBoxLayout;
-    backRow->setContentsMargins(0, 0, 0, 0);
-    backRow->addWidget(back);
-    backRow->addStretch(1);
-    stack->addLayout(backRow);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(back);
+    line->addStretch(1);
+    return line;
+}
 
+QWidget* BookingDetailView::buildHeader()
+{
     if (m_booking.isPage()) {
         m_delete = new TolvaIconButton(u"trash"_s, u"Delete"_s);
         connect(m_delete, &QAbstractButton::clicked, this, &BookingDetailView::deleteIt);
     }
     m_header = new EditorHeader(title(), m_delete);
-    stack->addWidget(m_header);
+    return m_header;
+}
 
-    auto* card = new EditorCard(true);
+QWidget* BookingDetailView::buildFactRows()
+{
     QVBoxLayout* rowsLayout = nullptr;
     QWidget* rows = detailColumn(rowsLayout, 15);
     m_rows = rowsLayout;
@@ -330,8 +358,15 @@ void BookingDetailView::build()
     m_rows->addWidget(m_referenceRow);
     m_when = new BookingValue({});
     m_rows->addWidget(row(u"When"_s, m_when));
+    m_rows->addWidget(row(u"State"_s, buildStateField()));
+    QVBoxLayout* factsLayout = nullptr;
+    m_facts = detailColumn(factsLayout, 15);
+    m_rows->addWidget(m_facts);
+    return rows;
+}
 
-    // The state row.
+QWidget* BookingDetailView::buildStateField()
+{
     auto* state = new QWidget;
     auto* stateRow = new QHBoxLayout(state);
     stateRow->setContentsMargins(0, 0, 0, 0);
@@ -354,20 +389,21 @@ void BookingDetailView::build()
         stateRow->addWidget(m_stateMenu);
         stateRow->addStretch(1);
     }
-    m_rows->addWidget(row(u"State"_s, state));
-    QVBoxLayout* factsLayout = nullptr;
-    m_facts = detailColumn(factsLayout, 15);
-    m_rows->addWidget(m_facts);
-    card->addWidget(rows);
+    return state;
+}
 
-    // Notes: saved when the user leaves the area.
-    auto* notesSection = new EditorSection(u"Notes"_s);
+QWidget* BookingDetailView::buildNotes()
+{
+    // Saved when the user leaves the area.
+    auto* section = new EditorSection(u"Notes"_s);
     m_notes = new TolvaArea({}, notesSave());
     controlaccessibility::labelWithin(m_notes, u"Notes"_s);
-    notesSection->addWidget(m_notes);
-    card->addWidget(notesSection);
+    section->addWidget(m_notes);
+    return section;
+}
 
-    // Reschedule.
+QWidget* BookingDetailView::buildReschedule()
+{
     m_moveSection = new EditorSection(u"Reschedule"_s);
     const Calendar calendar;
     const auto timeField = [this, calendar](const QDateTime& time, bool end) {
@@ -424,9 +460,11 @@ void BookingDetailView::build()
     moveBox->setLayout(moveLine);
     moveLine->setContentsMargins(0, 0, 0, 0);
     m_moveSection->addWidget(moveBox);
-    card->addWidget(m_moveSection);
+    return m_moveSection;
+}
 
-    // Cancel.
+QWidget* BookingDetailView::buildCancel()
+{
     m_cancelSection = new EditorSection(u"Cancel"_s);
     auto* tellBox = new QWidget;
     auto* tellLine = new QHBoxLayout(tellBox);
@@ -453,24 +491,25 @@ void BookingDetailView::build()
     auto* cancelBox = new QWidget;
     cancelBox->setLayout(cancelLine);
     m_cancelSection->addWidget(cancelBox);
-    card->addWidget(m_cancelSection);
+    return m_cancelSection;
+}
 
-    // History.
-    auto* historySection = new EditorSection(u"History"_s);
+QWidget* BookingDetailView::buildHistory()
+{
+    auto* section = new EditorSection(u"History"_s);
     QVBoxLayout* historyLayout = nullptr;
     m_historyBox = detailColumn(historyLayout, 8);
-    historySection->addWidget(m_historyBox);
-    card->addWidget(historySection);
+    section->addWidget(m_historyBox);
+    return section;
+}
 
-    stack->addWidget(card);
+QWidget* BookingDetailView::buildErrorLine()
+{
     m_errorLine = new TolvaLabel(
         {}, TolvaFont::label(), [](const TolvaPalette& palette) { return dangerText(palette.dark()); },
         TolvaLabel::Lines::Wrapped);
     m_errorLine->hide();
-    stack->addWidget(m_errorLine);
-    stack->addStretch(1);
-    setWidget(m_content);
-    m_content->setAutoFillBackground(false);
+    return m_errorLine;
 }
 
 void BookingDetailView::refresh()
@@ -732,26 +771,30 @@ void BookingDetailView::write(Write write)
 QCoro::Task<void> BookingDetailView::runWrite(
     QPointer<BookingDetailView> view, ServerScope begun, Write write, std::function<void()> changed)
 {
-    try {
+    {
+        // The view is free again once the change and its re-read are done,
+        // and also when the scope ended meanwhile: then `ScopeEnded` goes on
+        // up and nothing below runs.
+        const auto freed = qScopeGuard([view] {
+            if (view)
+                view->setBusy(false);
+        });
         begun.check();
-        const Tried<void> outcome = co_await write(begun->bookings(), begun);
+        QCoro::Task<Tried<void>> call = write(begun->bookings(), begun);
+        const Tried<void> outcome = co_await std::move(call);
         if (view) {
             view->m_error = outcome ? std::nullopt : std::optional<QString>(outcome.failure());
             view->refresh();
-            co_await view->read();
+            QCoro::Task<void> reading = view->read();
+            co_await std::move(reading);
         }
-    } catch (const ScopeEnded&) {
-        // The booking was the ended scope's: the view is free, and nothing follows.
-        if (view)
-            view->setBusy(false);
-        throw;
     }
-    if (view)
-        view->setBusy(false);
     if (changed)
         changed();
-    if (CalendarModel* model = begun.model())
-        co_await begun.run(model->reload());
+    if (CalendarModel* model = begun.model()) {
+        QCoro::Task<void> reloading = begun.run(model->reload());
+        co_await std::move(reloading);
+    }
 }
 
 void BookingDetailView::confirm()
@@ -860,7 +903,11 @@ QCoro::Task<void> BookingDetailView::runCancel(QPointer<BookingDetailView> view,
         co_return;
     QList<ModalButton> buttons { ModalButton(u"Cancel"_s), ModalButton(title, ModalButtonKind::primary, true) };
     const std::optional<QString> message = notify ? std::nullopt : std::optional<QString>(u"They won’t be told."_s);
-    const std::optional<int> answer = co_await questions->ask(title + u"?"_s, std::nullopt, message, true, buttons);
+    // Named: GCC 12 destroys a temporary inside the await twice.
+    const QString heading = title + u"?"_s;
+    const std::optional<QString> subtitle;
+    auto asking = questions->ask(heading, subtitle, message, true, buttons);
+    const std::optional<int> answer = co_await asking;
     if (answer != 1 || !view)
         co_return;
     Write cancel;
@@ -880,7 +927,8 @@ QCoro::Task<void> BookingDetailView::runCancel(QPointer<BookingDetailView> view,
         };
     }
     view->setBusy(true);
-    co_await runWrite(view, begun, std::move(cancel), view->m_changed);
+    QCoro::Task<void> writing = runWrite(view, begun, std::move(cancel), view->m_changed);
+    co_await std::move(writing);
 }
 
 void BookingDetailView::deleteIt()
@@ -911,28 +959,29 @@ QCoro::Task<void> BookingDetailView::runDelete(
     view->setBusy(true);
     const std::function<void()> changed = view->m_changed;
     std::optional<Tried<void>> outcome;
-    try {
+    {
+        // The view is free again once the answer is in, and also when the
+        // scope ended meanwhile: then `ScopeEnded` goes on up.
+        const auto freed = qScopeGuard([view] {
+            if (view)
+                view->setBusy(false);
+        });
         QCoro::Task<Tried<void>> call = begun->bookings().deletePageBooking(begun, id, notify);
         outcome.emplace(co_await std::move(call));
-    } catch (const ScopeEnded&) {
-        if (view)
-            view->setBusy(false);
-        throw;
     }
     if (!*outcome) {
         if (view) {
             view->m_error = outcome->failure();
-            view->setBusy(false);
             view->refresh();
         }
         co_return;
     }
-    if (view)
-        view->setBusy(false);
     if (changed)
         changed();
     if (view)
         Q_EMIT view->dismissed();
-    if (CalendarModel* model = begun.model())
-        co_await begun.run(model->reload());
+    if (CalendarModel* model = begun.model()) {
+        QCoro::Task<void> reloading = begun.run(model->reload());
+        co_await std::move(reloading);
+    }
 }

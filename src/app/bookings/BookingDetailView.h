@@ -22,6 +22,7 @@ class DayField;
 class EditorHeader;
 class EditorSection;
 class QAbstractButton;
+class QLayout;
 class QVBoxLayout;
 class TimeField;
 class TolvaArea;
@@ -155,6 +156,24 @@ private:
     static bool canSend(const ServerScope& scope);
     void setBusy(bool busy);
     void build();
+    // The view's parts, built in their order from the top.
+    /// The centred column the parts stand in; `m_content` holds it.
+    QVBoxLayout* buildColumn();
+    /// The way back to the list.
+    QLayout* buildBackRow();
+    /// The title, with the delete button of a page booking.
+    QWidget* buildHeader();
+    /// The card's column of rows: reference, time, state, then the booking's facts.
+    QWidget* buildFactRows();
+    /// The state row's field: a page booking's status and confirm button, or
+    /// a resource booking's state menu.
+    QWidget* buildStateField();
+    QWidget* buildNotes();
+    QWidget* buildReschedule();
+    QWidget* buildCancel();
+    QWidget* buildHistory();
+    /// The failure shown below the card.
+    QWidget* buildErrorLine();
     void refresh();
     void refreshFacts();
     void refreshHistory();

@@ -15,6 +15,7 @@
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaSelectableLabel.h"
+#include "ui/controls/TolvaSpinner.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/TolvaFont.h"
@@ -249,48 +250,6 @@ void EventListing::paintEvent(QPaintEvent* event)
     }
 }
 
-// ---- ImportSpinner ----
-
-ImportSpinner::ImportSpinner(QWidget* parent)
-    : QWidget(parent)
-{
-    setFixedSize(20, 20);
-}
-
-void ImportSpinner::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(width() / 2.0, height() / 2.0);
-    const QColor colour = TolvaPalette::of(this).label();
-    for (int spoke = 0; spoke < 12; ++spoke) {
-        QColor shade = colour;
-        shade.setAlphaF(0.15 + 0.85 * (((spoke - m_step + 12) % 12) / 11.0));
-        painter.setPen(QPen(shade, 1.8, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(0, -4.5), QPointF(0, -9));
-        painter.rotate(30);
-    }
-}
-
-void ImportSpinner::showEvent(QShowEvent*)
-{
-    if (!m_timer)
-        m_timer = startTimer(80);
-}
-
-void ImportSpinner::hideEvent(QHideEvent*)
-{
-    if (m_timer)
-        killTimer(m_timer);
-    m_timer = 0;
-}
-
-void ImportSpinner::timerEvent(QTimerEvent*)
-{
-    m_step = (m_step + 1) % 12;
-    update();
-}
-
 // ---- OpenedView ----
 
 OpenedView::OpenedView(CalendarModel* model, Opened opened, std::function<void()> dismiss, QWidget* parent)
@@ -384,17 +343,14 @@ void OpenedView::run(Work work)
 
 QCoro::Task<void> OpenedView::runWork(QPointer<OpenedView> view, Work work)
 {
-    std::optional<QString> failure;
-    try {
-        failure = co_await work();
-    } catch (const ScopeEnded&) {
-        // The sheet's server is gone: nothing more is shown of the work.
+    // The sheet's server is gone: nothing more is shown of the work.
+    QCoro::Task<std::optional<QString>> working = tidiedOnEnd(work(), [view] {
         if (view) {
             view->m_working = false;
             view->sync();
         }
-        throw;
-    }
+    });
+    const std::optional<QString> failure = co_await std::move(working);
     if (!view)
         co_return;
     if (failure)
@@ -606,7 +562,8 @@ void OpenedView::build()
         if (wanted == Shown::Reading) {
             m_variant = new QWidget;
             auto* row = bareRow(m_variant);
-            m_spinner = new ImportSpinner;
+            m_spinner
+                = new TolvaSpinner({ .side = 20, .pen = 1.8, .inner = 4.5, .outer = 9, .ink = &TolvaPalette::label });
             row->addStretch(1);
             row->addWidget(m_spinner);
             row->addStretch(1);
@@ -784,21 +741,17 @@ QCoro::Task<void> SubscriptionsView::load(QPointer<SubscriptionsView> view)
         co_return;
     const ServerScope begun = view->m_scope;
     ++view->m_running;
-    std::optional<Tried<QList<CalendarSubscription>>> list;
-    try {
-        QCoro::Task<Tried<QList<CalendarSubscription>>> call = begun->imports().subscriptions(begun);
-        list.emplace(co_await std::move(call));
-    } catch (const ScopeEnded&) {
+    QCoro::Task<Tried<QList<CalendarSubscription>>> call = tidiedOnEnd(begun->imports().subscriptions(begun), [view] {
         if (view)
             --view->m_running;
-        throw;
-    }
+    });
+    Tried<QList<CalendarSubscription>> list = co_await std::move(call);
     if (!view)
         co_return;
-    if (*list)
-        view->m_subscriptions = std::move(**list);
+    if (list)
+        view->m_subscriptions = std::move(*list);
     else
-        view->m_error = list->failure();
+        view->m_error = list.failure();
     --view->m_running;
     view->sync();
 }
@@ -820,7 +773,7 @@ void SubscriptionsView::start(Change change)
 QCoro::Task<void> SubscriptionsView::act(QPointer<SubscriptionsView> view, ServerScope begun, Change change)
 {
     ++view->m_running;
-    try {
+    const auto acting = [&]() -> QCoro::Task<void> {
         QCoro::Task<Tried<void>> call = change(begun->imports(), begun);
         const Tried<void> changed = co_await std::move(call);
         if (view) {
@@ -830,13 +783,14 @@ QCoro::Task<void> SubscriptionsView::act(QPointer<SubscriptionsView> view, Serve
             co_await load(view);
         }
         co_await begun.run(begun->refresh());
-    } catch (const ScopeEnded&) {
+    };
+    QCoro::Task<void> running = tidiedOnEnd(acting(), [view] {
         if (view) {
             --view->m_running;
             view->sync();
         }
-        throw;
-    }
+    });
+    co_await std::move(running);
     if (view) {
         --view->m_running;
         view->sync();

@@ -26,6 +26,7 @@ class QVBoxLayout;
 class SESelect;
 class TolvaButton;
 class TolvaLabel;
+class TolvaSpinner;
 class TolvaTextField;
 
 /// The calendars an import may write to, in the order given: writable ones
@@ -78,24 +79,6 @@ protected:
 private:
     QList<Row> m_rows;
     int m_rowHeight;
-};
-
-/// A small spinning indicator, turning while shown.
-class ImportSpinner : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit ImportSpinner(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    int m_step = 0;
-    int m_timer = 0;
-    void timerEvent(QTimerEvent* event) override;
 };
 
 /// The sheet of one opened item: a subscription link (its link, a calendar
@@ -190,7 +173,7 @@ private:
     QWidget* m_variant = nullptr;
     enum class Shown { None, Link, Reading, Listing, Invite };
     Shown m_shown = Shown::None;
-    ImportSpinner* m_spinner = nullptr;
+    TolvaSpinner* m_spinner = nullptr;
     CalendarPicker* m_picker = nullptr;
     QWidget* m_choice = nullptr; ///< picker and buttons of a file before its import
     QWidget* m_outcome = nullptr; ///< the import's summary, failures and "Done"

@@ -6,10 +6,10 @@
 #include "model/calendars/MonthViewSection.h"
 #include "model/core/CalendarModel.h"
 #include "ui/controls/ControlAccessibility.h"
+#include "ui/controls/TolvaSpinner.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
-#include "ui/style/FrameClock.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QFontMetricsF>
@@ -97,55 +97,6 @@ void TitleText::paintEvent(QPaintEvent*)
     }
 }
 
-TitleSpinner::TitleSpinner(QWidget* parent)
-    : QWidget(parent)
-{
-    setFixedSize(16, 16);
-}
-
-TitleSpinner::~TitleSpinner()
-{
-    FrameClock::shared().cancel(m_turn);
-}
-
-void TitleSpinner::turnLater()
-{
-    // One spoke on every 80 ms, on the frame clock, for as long as the spinner shows.
-    m_turn = FrameClock::shared().schedule(0.08, [this] {
-        m_step = (m_step + 1) % 12;
-        update();
-        turnLater();
-    });
-}
-
-void TitleSpinner::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(width() / 2.0, height() / 2.0);
-    const QColor ink = TolvaPalette::of(this).header1();
-    for (int spoke = 0; spoke < 12; ++spoke) {
-        QColor color = ink;
-        // The spoke at the current step is darkest; the others fade behind it.
-        color.setAlphaF(0.15 + 0.85 * (((spoke - m_step + 12) % 12) / 11.0));
-        painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(0, -3.5), QPointF(0, -7));
-        painter.rotate(30);
-    }
-}
-
-void TitleSpinner::showEvent(QShowEvent*)
-{
-    FrameClock::shared().cancel(m_turn);
-    turnLater();
-}
-
-void TitleSpinner::hideEvent(QHideEvent*)
-{
-    FrameClock::shared().cancel(m_turn);
-    m_turn = 0;
-}
-
 WarningButton::WarningButton(QWidget* parent)
     : QAbstractButton(parent)
 {
@@ -165,7 +116,8 @@ CalendarTitle::CalendarTitle(CalendarModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_text(new TitleText(this))
-    , m_spinner(new TitleSpinner(this))
+    , m_spinner(
+          new TolvaSpinner({ .side = 16, .pen = 1.6, .inner = 3.5, .outer = 7, .ink = &TolvaPalette::header1 }, this))
     , m_warning(new WarningButton(this))
 {
     auto* row = new QHBoxLayout(this);

@@ -8,6 +8,7 @@
 class CalendarModel;
 class HoverTip;
 class QHBoxLayout;
+class TolvaSpinner;
 
 /// One run of the calendar title: a word with the space before it.
 struct TitleRun {
@@ -41,27 +42,6 @@ private:
     QList<TitleRun> m_runs;
 };
 
-/// A small indeterminate spinner: twelve spokes turning while shown.
-class TitleSpinner : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit TitleSpinner(QWidget* parent = nullptr);
-    ~TitleSpinner() override;
-    QSize sizeHint() const override { return { 16, 16 }; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    void turnLater();
-
-    quint64 m_turn = 0;
-    int m_step = 0;
-};
-
 /// The warning button: the filled warning icon in orange, without chrome.
 class WarningButton : public QAbstractButton {
     Q_OBJECT
@@ -84,7 +64,7 @@ public:
     explicit CalendarTitle(CalendarModel& model, QWidget* parent = nullptr);
 
     TitleText* text() const { return m_text; }
-    TitleSpinner* spinner() const { return m_spinner; }
+    TolvaSpinner* spinner() const { return m_spinner; }
     WarningButton* warning() const { return m_warning; }
     HoverTip* warningTip() const { return m_warningTip; }
 
@@ -93,7 +73,7 @@ private:
 
     CalendarModel& m_model;
     TitleText* m_text;
-    TitleSpinner* m_spinner;
+    TolvaSpinner* m_spinner;
     WarningButton* m_warning;
     HoverTip* m_warningTip = nullptr;
 };

@@ -68,18 +68,40 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-
     // The header row is the panel's handle; its close button is not.
-    auto* headerRow = new QWidget;
-    auto* header = new QHBoxLayout(headerRow);
+    QWidget* header = headerRow();
+    outer->addWidget(new PanelGrabStrip(header, this));
+
+    auto* body = new QWidget(this);
+    outer->addWidget(body);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(14, 12, 14, 14);
+    layout->setSpacing(12);
+    addTitleLine(layout);
+    layout->addWidget(new BookingFormRule(this));
+    addRows(layout);
+    addButtons(layout);
+
+    connectControls();
+    connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
+        if (changes.has(CalendarModel::Field::OwnBooking) || changes.has(CalendarModel::Field::Overview))
+            sync();
+    });
+    sync();
+}
+
+QWidget* BookingView::headerRow()
+{
+    auto* row = new QWidget;
+    auto* header = new QHBoxLayout(row);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(6);
     // The dot of the booking's availability, then its name.
-    m_structureDot = new QLabel(headerRow);
+    m_structureDot = new QLabel(row);
     m_structureDot->setObjectName(u"structureDot"_s);
     m_structureDot->setFixedSize(8, 8);
     m_structureDot->setTextFormat(Qt::PlainText);
-    m_structure = new QLabel(headerRow);
+    m_structure = new QLabel(row);
     m_structure->setObjectName(u"structure"_s);
     m_structure->setTextFormat(Qt::PlainText);
     QFont structureFont = m_structure->font();
@@ -93,20 +115,17 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
             if (closing)
                 closing->editState().setOwnBooking(std::nullopt);
         },
-        headerRow);
+        row);
     close->setObjectName(u"close"_s);
     PanelGrab::exempt(close);
     header->addWidget(m_structureDot, 0, Qt::AlignVCenter);
     header->addWidget(m_structure, 1);
     header->addWidget(close);
-    outer->addWidget(new PanelGrabStrip(headerRow, this));
+    return row;
+}
 
-    auto* body = new QWidget(this);
-    outer->addWidget(body);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(14, 12, 14, 14);
-    layout->setSpacing(12);
-
+void BookingView::addTitleLine(QVBoxLayout* layout)
+{
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
@@ -121,9 +140,10 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     auto* pageLayout = new QVBoxLayout(m_pageRow);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pageRow);
+}
 
-    layout->addWidget(new BookingFormRule(this));
-
+void BookingView::addRows(QVBoxLayout* layout)
+{
     // Time, place, client and notes, each beside its icon.
     auto* rows = new QWidget(this);
     auto* rowsLayout = new QVBoxLayout(rows);
@@ -137,9 +157,23 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
         rowsLayout->addWidget(row);
         m_rows.append(row);
     };
+    addRow(Icon::clock(), timeRow(rows), u"timeRow"_s);
+    addRow(Icon::mapPin(), placeRow(rows), u"placeRow"_s);
+    addRow(Icon::users(), clientRow(rows), u"clientRow"_s);
+    addRow(Icon::textAlignLeft(), notesRow(), u"notesRow"_s);
+    // The notes grow from one line to four, then scroll.
+    const auto fitNotes = [this] {
+        const int lines = std::clamp(int(m_notes->document()->size().height()), 1, 4);
+        m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * lines + 12);
+    };
+    connect(m_notes->document(), &QTextDocument::contentsChanged, this, fitNotes);
+    fitNotes();
+}
 
-    // The time: a page booking's length (a choice when the page offers
-    // several) above the slot.
+QWidget* BookingView::timeRow(QWidget* rows)
+{
+    // A page booking's length (a choice when the page offers several) above
+    // the slot.
     auto* time = new QWidget(rows);
     auto* timeLayout = new QVBoxLayout(time);
     timeLayout->setContentsMargins(0, 0, 0, 0);
@@ -160,8 +194,11 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_whenRange->setTextFormat(Qt::PlainText);
     m_whenRange->setObjectName(u"whenRange"_s);
     timeLayout->addWidget(m_whenRange);
-    addRow(Icon::clock(), time, u"timeRow"_s);
+    return time;
+}
 
+QWidget* BookingView::placeRow(QWidget* rows)
+{
     // The page's own place (a resource shows its colour's dot before its
     // name), or the field of a booking made from an event.
     auto* place = new QWidget(rows);
@@ -192,8 +229,11 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_location->setObjectName(u"location"_s);
     m_locationBox = tolvaField(m_location);
     placeColumn->addWidget(m_locationBox);
-    addRow(Icon::mapPin(), place, u"placeRow"_s);
+    return place;
+}
 
+QWidget* BookingView::clientRow(QWidget* rows)
+{
     auto* client = new QWidget(rows);
     auto* clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
@@ -207,8 +247,11 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     clientLayout->addWidget(tolvaField(m_email));
     clientLayout->addWidget(tolvaField(m_phone));
     clientLayout->addWidget(m_myself, 0, Qt::AlignLeft);
-    addRow(Icon::users(), client, u"clientRow"_s);
+    return client;
+}
 
+QWidget* BookingView::notesRow()
+{
     m_notes = new QPlainTextEdit;
     m_notes->setPlaceholderText(u"Notes"_s);
     m_notes->setFrameShape(QFrame::NoFrame);
@@ -222,15 +265,11 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     TolvaFieldBox* notesBox = tolvaField(m_notes, 6, 6);
     notesBox->setMinimumHeight(0);
     notesBox->setMaximumHeight(QWIDGETSIZE_MAX);
-    addRow(Icon::textAlignLeft(), notesBox, u"notesRow"_s);
-    // The notes grow from one line to four, then scroll.
-    const auto fitNotes = [this] {
-        const int lines = std::clamp(int(m_notes->document()->size().height()), 1, 4);
-        m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * lines + 12);
-    };
-    connect(m_notes->document(), &QTextDocument::contentsChanged, this, fitNotes);
-    fitNotes();
+    return notesBox;
+}
 
+void BookingView::addButtons(QVBoxLayout* layout)
+{
     // The buttons and the rule above them come with a chosen slot.
     m_buttonsRule = new BookingFormRule(this);
     layout->addWidget(m_buttonsRule);
@@ -244,7 +283,10 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     buttons->addWidget(m_left, 1);
     buttons->addWidget(m_confirm, 1);
     layout->addWidget(m_buttons);
+}
 
+void BookingView::connectControls()
+{
     connect(m_left, &TolvaButton::clicked, this, [this] {
         if (!m_model)
             return;
@@ -268,11 +310,6 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
         if (brand.contactPhone)
             m_phone->setText(*brand.contactPhone);
     });
-    connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
-        if (changes.has(CalendarModel::Field::OwnBooking) || changes.has(CalendarModel::Field::Overview))
-            sync();
-    });
-    sync();
 }
 
 bool BookingView::emailOK(const QString& email)

@@ -64,6 +64,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The form's parts, built in their order from the top.
+    /// The header row: the availability's dot and name, and the close button.
+    QWidget* headerRow();
+    /// The title line and, under it, the page choice of a booking made from an event.
+    void addTitleLine(QVBoxLayout* layout);
+    /// The time, place, client and notes rows.
+    void addRows(QVBoxLayout* layout);
+    QWidget* timeRow(QWidget* rows);
+    QWidget* placeRow(QWidget* rows);
+    QWidget* clientRow(QWidget* rows);
+    QWidget* notesRow();
+    /// The rule and the button row that come with a chosen slot.
+    void addButtons(QVBoxLayout* layout);
+    /// What the buttons and the client's fields do.
+    void connectControls();
+
     void sync();
     void syncButtons();
     void send();

@@ -13,6 +13,7 @@
 #include "model/core/CalendarModel.h"
 #include "model/core/ModelHosts.h"
 #include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
@@ -195,16 +196,14 @@ namespace {
                     const ServerScope begun = ServerScope::of(weak);
                     if (begun.ended())
                         co_return;
-                    std::optional<ResourceBooking> made;
-                    try {
-                        made = co_await begun->bookings().book(
-                            id, picked.start, picked.end, std::nullopt, std::nullopt, std::nullopt);
-                    } catch (const ScopeEnded&) {
-                        // Another server now: nothing to tell.
+                    QCoro::Task<std::optional<std::optional<ResourceBooking>>> booking = unlessEnded(
+                        begun->bookings().book(id, picked.start, picked.end, std::nullopt, std::nullopt, std::nullopt));
+                    const std::optional<std::optional<ResourceBooking>> answer = co_await std::move(booking);
+                    // Another server now: nothing to tell.
+                    if (!answer)
                         co_return;
-                    }
                     // A refusal is the model's error already.
-                    if (made && !begun.ended())
+                    if (*answer && !begun.ended())
                         begun->showToast(name + u" Booked"_s);
                 }(&m, id, name, picked);
             });

@@ -5,6 +5,7 @@
 #include "app/when/WhenLook.h"
 #include "base/Clock.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaPopover.h"
@@ -663,22 +664,20 @@ QCoro::Task<void> LocationField::readStates(std::shared_ptr<Reading> reading)
         if (!id)
             co_return;
         asked.insert(*id);
+        // A failed read leaves the place without a tag; the next reading asks again.
         std::optional<ResourceAvailability> answer;
-        try {
-            if (m_reader) {
-                const Reader reader = m_reader;
-                answer = co_await reader(*id, keys.first, keys.second);
-            } else {
-                // A scope that ended drops the reading, and an answer on its way.
-                const ServerScope begun = reading->begun;
-                if (begun.ended())
-                    co_return;
-                answer = co_await begun->workspaces().readAvailability(begun, *id, keys.first, keys.second);
-            }
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            // Left without a tag; the next reading asks again.
+        if (m_reader) {
+            const Reader reader = m_reader;
+            QCoro::Task<std::optional<ResourceAvailability>> asking = orNone(reader(*id, keys.first, keys.second));
+            answer = co_await std::move(asking);
+        } else {
+            // A scope that ended drops the reading, and an answer on its way.
+            const ServerScope begun = reading->begun;
+            if (begun.ended())
+                co_return;
+            QCoro::Task<std::optional<std::optional<ResourceAvailability>>> asking
+                = orNone(begun->workspaces().readAvailability(begun, *id, keys.first, keys.second));
+            answer = (co_await std::move(asking)).value_or(std::nullopt);
         }
         if (alive.expired() || reading->cancelled)
             co_return;

@@ -591,23 +591,19 @@ private:
     {
         const Send send = self->m_send;
         const std::function<void()> done = self->m_done;
-        std::optional<Tried<void>> sent;
-        try {
-            QCoro::Task<Tried<void>> call = send(begun->people(), begun, text);
-            sent.emplace(co_await std::move(call));
-        } catch (const ScopeEnded&) {
-            // Sent to the last server: the form is free for the next one.
+        // Sent to the last server: the form is free for the next one.
+        QCoro::Task<Tried<void>> call = tidiedOnEnd(send(begun->people(), begun, text), [self] {
             if (self) {
                 self->m_sending = false;
                 self->syncButton();
             }
-            throw;
-        }
-        if (!*sent) {
+        });
+        const Tried<void> sent = co_await std::move(call);
+        if (!sent) {
             if (!self)
                 co_return;
             self->m_sending = false;
-            self->m_failure->setText(sent->failure());
+            self->m_failure->setText(sent.failure());
             self->m_failure->show();
             self->syncButton();
             self->adjustSize();

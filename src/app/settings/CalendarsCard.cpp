@@ -154,18 +154,14 @@ void CalendarsCard::save()
     m_error.reset();
     refresh();
     [](QPointer<CalendarsCard> self, ServerScope begun, QJsonObject body) -> QCoro::Task<void> {
-        std::optional<Tried<void>> answer;
-        try {
-            answer = co_await begun->accounts().saveGoogleSettings(begun, body);
-        } catch (const ScopeEnded&) {
-            // The server was left while the save was out: the next one's settings may be saved.
+        // The server was left while the save was out: the next one's settings may be saved.
+        QCoro::Task<Tried<void>> saving = tidiedOnEnd(begun->accounts().saveGoogleSettings(begun, body), [self] {
             if (self) {
                 self->m_busy = false;
                 self->refresh();
             }
-            throw;
-        }
-        const Tried<void>& saved = *answer;
+        });
+        const Tried<void> saved = co_await std::move(saving);
         if (!self)
             co_return;
         self->m_error = saved ? std::nullopt : std::optional(saved.failure());

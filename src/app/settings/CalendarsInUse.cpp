@@ -82,16 +82,12 @@ void CalendarsInUse::sendNext()
     [](QPointer<CalendarsInUse> self, Wish wish) -> QCoro::Task<void> {
         const ServerScope begun = wish.begun;
         const QStringList ids(wish.off.begin(), wish.off.end());
-        std::optional<Tried<void>> answer;
-        try {
-            answer = co_await begun->accounts().setDisabledCalendars(begun, ids);
-        } catch (const ScopeEnded&) {
-            // The server was left while the set was out: the next one's sets may go.
+        // The server was left while the set was out: the next one's sets may go.
+        QCoro::Task<Tried<void>> sending = tidiedOnEnd(begun->accounts().setDisabledCalendars(begun, ids), [self] {
             if (self)
                 self->m_sending = false;
-            throw;
-        }
-        const Tried<void>& sent = *answer;
+        });
+        const Tried<void> sent = co_await std::move(sending);
         if (!self)
             co_return;
         self->m_sending = false;

@@ -5,6 +5,7 @@
 #include "app/settings/SettingsChoices.h"
 #include "model/accounts/AccountsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLabel.h"
@@ -59,22 +60,22 @@ private:
 QCoro::Task<void> connectICloudRun(QPointer<ConnectICloudModal> modal, QPointer<CalendarModel> model, QString username,
     QString password, std::function<void(std::optional<QString>)> done)
 {
-    std::optional<QString> failure;
-    try {
-        if (!model)
-            throw std::runtime_error("gone");
-        co_await model->accounts().connectICloud(username, password);
-    } catch (const ScopeEnded&) {
-        // The modal went with its server; the password goes too.
+    const auto forget = [&password] {
         password.fill(u'\0');
         password.clear();
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
+    };
+    std::optional<QString> failure;
+    if (!model) {
+        failure = u"gone"_s;
+    } else {
+        // The modal went with its server; the password goes too.
+        QCoro::Task<Tried<void>> connecting
+            = tidiedOnEnd(tried(model->accounts().connectICloud(username, password)), forget);
+        if (const Tried<void> connected = co_await std::move(connecting); !connected)
+            failure = CalendarModel::failureText(connected.cause());
     }
     // The typed password is not kept by the task beyond this point.
-    password.fill(u'\0');
-    password.clear();
+    forget();
     if (modal)
         done(failure);
 }

@@ -3,6 +3,7 @@
 #include "app/settings/ErrorLine.h"
 #include "model/accounts/AccountsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 #include "ui/controls/TolvaButton.h"
 
 #include <QVBoxLayout>
@@ -14,15 +15,12 @@ namespace {
 QCoro::Task<void> createCalendarsRun(QPointer<CalendarModel> model, std::function<void(std::optional<QString>)> done)
 {
     std::optional<QString> failure;
-    try {
-        if (model)
-            co_await model->accounts().createOwnCalendars();
-    } catch (const ScopeEnded&) {
+    if (model) {
         // The server was left meanwhile: the button is free for the next one.
-        done(std::nullopt);
-        throw;
-    } catch (...) {
-        failure = CalendarModel::failureText(std::current_exception());
+        QCoro::Task<Tried<void>> creating
+            = tidiedOnEnd(tried(model->accounts().createOwnCalendars()), [done] { done(std::nullopt); });
+        if (const Tried<void> created = co_await std::move(creating); !created)
+            failure = CalendarModel::failureText(created.cause());
     }
     done(failure);
 }

@@ -149,14 +149,9 @@ void InviteCodes::create()
     refresh();
     [](QPointer<InviteCodes> self, ServerScope begun) -> QCoro::Task<void> {
         // The new code's link is copied on its server only.
-        std::optional<Tried<InviteCode>> answer;
-        try {
-            answer = co_await begun->serverAdmin().createInviteCode(begun);
-        } catch (const ScopeEnded&) {
-            InviteCodes::freeAfterScope(self);
-            throw;
-        }
-        const Tried<InviteCode>& made = *answer;
+        QCoro::Task<Tried<InviteCode>> making
+            = tidiedOnEnd(begun->serverAdmin().createInviteCode(begun), [self] { InviteCodes::freeAfterScope(self); });
+        const Tried<InviteCode> made = co_await std::move(making);
         if (self)
             self->settle(made ? std::nullopt : std::optional(made.failure()));
     }(this, m_model->scope());
@@ -170,14 +165,9 @@ void InviteCodes::revoke(const QString& code)
     m_error.reset();
     refresh();
     [](QPointer<InviteCodes> self, ServerScope begun, QString code) -> QCoro::Task<void> {
-        std::optional<Tried<void>> answer;
-        try {
-            answer = co_await begun->serverAdmin().revokeInviteCode(begun, code);
-        } catch (const ScopeEnded&) {
-            InviteCodes::freeAfterScope(self);
-            throw;
-        }
-        const Tried<void>& revoked = *answer;
+        QCoro::Task<Tried<void>> revoking = tidiedOnEnd(
+            begun->serverAdmin().revokeInviteCode(begun, code), [self] { InviteCodes::freeAfterScope(self); });
+        const Tried<void> revoked = co_await std::move(revoking);
         if (self)
             self->settle(revoked ? std::nullopt : std::optional(revoked.failure()));
     }(this, m_model->scope(), code);

@@ -182,14 +182,16 @@ QCoro::Task<void> SettingsSheet::loadInviteCodes()
     }
     const ServerScope begun = m_model->scope();
     // A failed question leaves the sheet as it is.
-    const Tried<bool> admin = co_await begun->serverAdmin().isInstanceAdmin(begun);
+    QCoro::Task<Tried<bool>> asking = begun->serverAdmin().isInstanceAdmin(begun);
+    const Tried<bool> admin = co_await std::move(asking);
     if (!admin || !current())
         co_return;
     m_instanceAdmin = *admin;
     if (!*admin) {
         m_inviteCodes.clear();
     } else {
-        const Tried<QList<InviteCode>> codes = co_await begun->serverAdmin().inviteCodes(begun);
+        QCoro::Task<Tried<QList<InviteCode>>> reading = begun->serverAdmin().inviteCodes(begun);
+        const Tried<QList<InviteCode>> codes = co_await std::move(reading);
         if (!current())
             co_return;
         if (codes) {
@@ -217,7 +219,49 @@ void SettingsSheet::rebuild()
     const std::optional<ICloudStatus> icloud = model.calendars().icloud();
     m_contents
         = settingschoices::tabContents(m_tab, google, icloud, model.accounts().lacksOwnCalendars(), m_instanceAdmin);
+    clearContent();
 
+    // The card with the tab's content.
+    m_card = new EditorCard(false);
+    switch (m_tab) {
+    case SettingsTab::application:
+        addAppearance();
+        break;
+    case SettingsTab::notifications:
+        addNotifications();
+        break;
+    case SettingsTab::calendars:
+        addCalendars(google, icloud);
+        break;
+    case SettingsTab::avoidOverlap:
+        addAvoidClashes();
+        break;
+    case SettingsTab::calendarSharing:
+        m_card->addWidget(new SharingSettings(model));
+        break;
+    case SettingsTab::archive:
+        m_card->addWidget(new ArchivedSection(model));
+        break;
+    case SettingsTab::account:
+        addAccount();
+        break;
+    case SettingsTab::updates:
+        addUpdates();
+        break;
+    case SettingsTab::experimental:
+        addExperimental();
+        break;
+    }
+    // A short card sits in the middle of the page; a long one scrolls.
+    m_stack->addStretch(1);
+    m_stack->addWidget(m_card);
+    if (m_tab == SettingsTab::account)
+        addSignOut();
+    m_stack->addStretch(1);
+}
+
+void SettingsSheet::clearContent()
+{
     // Out with the old content (later: a click inside it may still be running).
     while (QLayoutItem* item = m_stack->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -231,136 +275,140 @@ void SettingsSheet::rebuild()
     m_codes.clear();
     m_updates.clear();
     m_signOut = nullptr;
+}
 
-    m_card = new EditorCard(false);
+void SettingsSheet::addAppearance()
+{
+    CalendarModel& model = *m_model;
     QPointer<CalendarModel> guarded = m_model;
+    auto* section = new EditorSection(u"Appearance"_s, true);
+    QList<TolvaSegmented::Option> options;
+    for (AppAppearance appearance : allCases<AppAppearance>())
+        options.append({ toString(appearance), title(appearance) });
+    QVariantList unavailable;
+    if (appAppearance::darkOnly)
+        unavailable = { toString(AppAppearance::Automatic), toString(AppAppearance::Light) };
+    auto* control = new TolvaSegmented(
+        options, toString(appAppearance::effective(model.preferences().appearance())), false, 26, unavailable);
+    connect(control, &TolvaSegmented::chosen, this, [guarded](const QVariant& value) {
+        if (const std::optional<AppAppearance> appearance = fromString<AppAppearance>(value.toString());
+            guarded && appearance)
+            guarded->preferences().setAppearance(*appearance);
+    });
+    section->addWidget(control);
+    m_card->addWidget(section);
+}
+
+void SettingsSheet::addNotifications()
+{
+    auto* section = new EditorSection(u"Notifications"_s, true);
+    section->addWidget(new NotifierSetting(*m_model));
+    m_card->addWidget(section);
+}
+
+void SettingsSheet::addCalendars(const std::optional<GoogleStatus>& google, const std::optional<ICloudStatus>& icloud)
+{
+    CalendarModel& model = *m_model;
+    QPointer<CalendarModel> guarded = m_model;
+    auto* weekStart = new TolvaOptionsDropdown(
+        settingsSheetOptions(settingschoices::weekdayOptions(QLocale())), QString::number(model.firstWeekday()));
+    weekStart->setObjectName(u"startWeekOn"_s);
+    connect(weekStart, &TolvaOptionsDropdown::chosen, this, [guarded](const QString& id) {
+        if (guarded)
+            guarded->setFirstWeekday(settingschoices::weekdayFromId(id));
+    });
+    m_card->addWidget(new EditorRow(u"Start week on"_s, weekStart));
+    if (!m_contents.contains(u"Calendar Integration"_s))
+        return;
+    auto* section = new EditorSection(u"Calendar Integration"_s);
+    if (google)
+        section->addWidget(new IntegrationRow(model, *google));
+    if (icloud)
+        section->addWidget(new ICloudRow(model, *icloud));
+    if (m_contents.contains(u"Create calendars"_s))
+        section->addWidget(new CreateCalendarsButton(model));
+    if (m_contents.contains(u"Calendars card"_s)) {
+        m_calendarsCard = new CalendarsCard(model, *google);
+        section->addWidget(m_calendarsCard);
+    }
+    if (m_contents.contains(u"Calendars in use"_s)) {
+        m_inUse = new CalendarsInUse(model, *google);
+        section->addWidget(m_inUse);
+    }
+    m_card->addWidget(section);
+}
+
+void SettingsSheet::addAvoidClashes()
+{
+    CalendarModel& model = *m_model;
+    QPointer<CalendarModel> guarded = m_model;
+    auto* section = new EditorSection(u"Avoid Clashes"_s, true);
+    auto* select = new AvoidCalendarsSelect(model, model.avoidOverlap().ids(), { u"Calendar"_s, u"Calendars"_s });
+    connect(select, &AvoidCalendarsSelect::changed, this, [guarded](const StructureSettings::CalendarIds& ids) {
+        if (guarded)
+            guarded->avoidOverlap().set(ids);
+    });
+    section->addWidget(select);
+    m_card->addWidget(section);
+}
+
+void SettingsSheet::addAccount()
+{
+    CalendarModel& model = *m_model;
     QPointer<SettingsSheet> self(this);
-    switch (m_tab) {
-    case SettingsTab::application: {
-        auto* section = new EditorSection(u"Appearance"_s, true);
-        QList<TolvaSegmented::Option> options;
-        for (AppAppearance appearance : allAppAppearances())
-            options.append({ toString(appearance), title(appearance) });
-        QVariantList unavailable;
-        if (appAppearance::darkOnly)
-            unavailable = { toString(AppAppearance::Automatic), toString(AppAppearance::Light) };
-        auto* control = new TolvaSegmented(
-            options, toString(appAppearance::effective(model.preferences().appearance())), false, 26, unavailable);
-        connect(control, &TolvaSegmented::chosen, this, [guarded](const QVariant& value) {
-            if (const std::optional<AppAppearance> appearance = appAppearanceFromString(value.toString());
-                guarded && appearance)
-                guarded->preferences().setAppearance(*appearance);
+    auto* personal = new EditorSection(u"Personal Information"_s, true);
+    personal->addWidget(new PersonalInformation(model));
+    m_card->addWidget(personal);
+    auto* account = new EditorSection(u"My Account"_s);
+    account->addWidget(new MyAccount(model));
+    m_card->addWidget(account);
+    if (m_instanceAdmin) {
+        auto* invites = new EditorSection(u"Invite codes"_s);
+        m_codes = new InviteCodes(model, m_inviteCodes, m_inviteError, [self]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->loadInviteCodes();
         });
-        section->addWidget(control);
-        m_card->addWidget(section);
-        break;
+        invites->addWidget(m_codes);
+        m_card->addWidget(invites);
     }
-    case SettingsTab::notifications: {
-        auto* section = new EditorSection(u"Notifications"_s, true);
-        section->addWidget(new NotifierSetting(model));
-        m_card->addWidget(section);
-        break;
-    }
-    case SettingsTab::calendars: {
-        auto* weekStart = new TolvaOptionsDropdown(
-            settingsSheetOptions(settingschoices::weekdayOptions(QLocale())), QString::number(model.firstWeekday()));
-        weekStart->setObjectName(u"startWeekOn"_s);
-        connect(weekStart, &TolvaOptionsDropdown::chosen, this, [guarded](const QString& id) {
-            if (guarded)
-                guarded->setFirstWeekday(settingschoices::weekdayFromId(id));
-        });
-        m_card->addWidget(new EditorRow(u"Start week on"_s, weekStart));
-        if (!m_contents.contains(u"Calendar Integration"_s))
-            break;
-        auto* section = new EditorSection(u"Calendar Integration"_s);
-        if (google)
-            section->addWidget(new IntegrationRow(model, *google));
-        if (icloud)
-            section->addWidget(new ICloudRow(model, *icloud));
-        if (m_contents.contains(u"Create calendars"_s))
-            section->addWidget(new CreateCalendarsButton(model));
-        if (m_contents.contains(u"Calendars card"_s)) {
-            m_calendarsCard = new CalendarsCard(model, *google);
-            section->addWidget(m_calendarsCard);
-        }
-        if (m_contents.contains(u"Calendars in use"_s)) {
-            m_inUse = new CalendarsInUse(model, *google);
-            section->addWidget(m_inUse);
-        }
-        m_card->addWidget(section);
-        break;
-    }
-    case SettingsTab::avoidOverlap: {
-        auto* section = new EditorSection(u"Avoid Clashes"_s, true);
-        auto* select = new AvoidCalendarsSelect(model, model.avoidOverlap().ids(), { u"Calendar"_s, u"Calendars"_s });
-        connect(select, &AvoidCalendarsSelect::changed, this, [guarded](const StructureSettings::CalendarIds& ids) {
-            if (guarded)
-                guarded->avoidOverlap().set(ids);
-        });
-        section->addWidget(select);
-        m_card->addWidget(section);
-        break;
-    }
-    case SettingsTab::calendarSharing:
-        m_card->addWidget(new SharingSettings(model));
-        break;
-    case SettingsTab::archive:
-        m_card->addWidget(new ArchivedSection(model));
-        break;
-    case SettingsTab::account: {
-        auto* personal = new EditorSection(u"Personal Information"_s, true);
-        personal->addWidget(new PersonalInformation(model));
-        m_card->addWidget(personal);
-        auto* account = new EditorSection(u"My Account"_s);
-        account->addWidget(new MyAccount(model));
-        m_card->addWidget(account);
-        if (m_instanceAdmin) {
-            auto* invites = new EditorSection(u"Invite codes"_s);
-            m_codes = new InviteCodes(model, m_inviteCodes, m_inviteError, [self]() -> QCoro::Task<void> {
-                if (self)
-                    co_await self->loadInviteCodes();
-            });
-            invites->addWidget(m_codes);
-            m_card->addWidget(invites);
-        }
-        break;
-    }
-    case SettingsTab::updates: {
-        auto* section = new EditorSection(u"Updates"_s, true);
-        m_updates = new Updates(model, m_instanceAdmin, AppUpdater::shared());
-        section->addWidget(m_updates);
-        m_card->addWidget(section);
-        break;
-    }
-    case SettingsTab::experimental: {
-        auto* translucent = new EditorSection(u"Translucent sidebar"_s, true, model.preferences().translucentSidebar());
-        connect(translucent, &EditorSection::toggled, this, [guarded](bool on) {
-            if (guarded)
-                guarded->preferences().setTranslucentSidebar(on);
-        });
-        auto* rounded = new EditorSection(u"Extra rounded corners"_s, false, model.preferences().extraRoundedCorners());
-        connect(rounded, &EditorSection::toggled, this, [guarded](bool on) {
-            if (guarded)
-                guarded->preferences().setExtraRoundedCorners(on);
-        });
-        m_card->addWidget(translucent);
-        m_card->addWidget(rounded);
-        break;
-    }
-    }
-    // A short card sits in the middle of the page; a long one scrolls.
-    m_stack->addStretch(1);
-    m_stack->addWidget(m_card);
-    if (m_tab == SettingsTab::account) {
-        m_signOut = new TolvaButton(u"Sign out"_s, TolvaButtonKind::secondary, false, true);
-        m_signOut->setObjectName(u"signOut"_s);
-        connect(m_signOut, &TolvaButton::clicked, this, [guarded] {
-            if (!guarded)
-                return;
-            guarded->setSheet(std::nullopt);
-            guarded->signOut();
-        });
-        m_stack->addWidget(m_signOut);
-    }
-    m_stack->addStretch(1);
+}
+
+void SettingsSheet::addUpdates()
+{
+    auto* section = new EditorSection(u"Updates"_s, true);
+    m_updates = new Updates(*m_model, m_instanceAdmin, AppUpdater::shared());
+    section->addWidget(m_updates);
+    m_card->addWidget(section);
+}
+
+void SettingsSheet::addExperimental()
+{
+    CalendarModel& model = *m_model;
+    QPointer<CalendarModel> guarded = m_model;
+    auto* translucent = new EditorSection(u"Translucent sidebar"_s, true, model.preferences().translucentSidebar());
+    connect(translucent, &EditorSection::toggled, this, [guarded](bool on) {
+        if (guarded)
+            guarded->preferences().setTranslucentSidebar(on);
+    });
+    auto* rounded = new EditorSection(u"Extra rounded corners"_s, false, model.preferences().extraRoundedCorners());
+    connect(rounded, &EditorSection::toggled, this, [guarded](bool on) {
+        if (guarded)
+            guarded->preferences().setExtraRoundedCorners(on);
+    });
+    m_card->addWidget(translucent);
+    m_card->addWidget(rounded);
+}
+
+void SettingsSheet::addSignOut()
+{
+    QPointer<CalendarModel> guarded = m_model;
+    m_signOut = new TolvaButton(u"Sign out"_s, TolvaButtonKind::secondary, false, true);
+    m_signOut->setObjectName(u"signOut"_s);
+    connect(m_signOut, &TolvaButton::clicked, this, [guarded] {
+        if (!guarded)
+            return;
+        guarded->setSheet(std::nullopt);
+        guarded->signOut();
+    });
+    m_stack->addWidget(m_signOut);
 }

@@ -6,6 +6,8 @@
 #include "app/settings/InviteCodes.h"
 #include "app/settings/Updates.h"
 #include "net/Connection.h"
+#include "records/GoogleStatus.h"
+#include "records/ICloudStatus.h"
 #include "records/InviteCode.h"
 
 #include <QCoroTask>
@@ -57,6 +59,21 @@ protected:
 
 private:
     void rebuild();
+    // The sheet's parts, built in their order.
+    /// Takes the previous tab's content down.
+    void clearContent();
+    void addAppearance();
+    void addNotifications();
+    /// The week's first day and, with a Google or iCloud status, the calendar integration.
+    void addCalendars(const std::optional<GoogleStatus>& google, const std::optional<ICloudStatus>& icloud);
+    void addAvoidClashes();
+    /// Personal information, the account and, for an instance administrator, the invite codes.
+    void addAccount();
+    void addUpdates();
+    /// The two switches of the experimental tab.
+    void addExperimental();
+    /// The button under the account tab's card.
+    void addSignOut();
     void followModel();
     void connectionChanged();
     /// What decides the tab's parts and their identity.

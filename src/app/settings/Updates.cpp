@@ -147,18 +147,14 @@ void Updates::run(const QString& label, Operation operation)
     m_busy = label;
     refresh();
     [](QPointer<Updates> self, ServerScope begun, Operation operation) -> QCoro::Task<void> {
-        std::optional<Tried<void>> answer;
-        try {
-            answer = co_await operation(begun);
-        } catch (const ScopeEnded&) {
-            // The server was left while the operation was out: the next one's may run.
+        // The server was left while the operation was out: the next one's may run.
+        QCoro::Task<Tried<void>> running = tidiedOnEnd(operation(begun), [self] {
             if (self) {
                 self->m_busy.reset();
                 self->refresh();
             }
-            throw;
-        }
-        const Tried<void>& done = *answer;
+        });
+        const Tried<void> done = co_await std::move(running);
         // What the server says now, read on the server the operation ran on.
         if (done && self)
             co_await self->load(begun);

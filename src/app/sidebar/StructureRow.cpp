@@ -155,11 +155,10 @@ QColor StructureRow::nameInk(bool dark, const Face& face) const
 
 QColor StructureRow::currentNameInk(const QColor& ink, const RGB& colour, bool dark, double opacity)
 {
-    const auto rgb = [](const QColor& c) { return RGB { c.redF(), c.greenF(), c.blueF() }; };
     const RGB under = colour.mixed(0.65, Theme::window(dark));
     const double alpha = ink.alphaF() * opacity;
     const double needed = alpha < 1 ? RGB::dimmedRatio : RGB::readableRatio;
-    return toColor(rgb(ink).readableOn(under, needed, alpha), ink.alphaF());
+    return toColor(toRGB(ink).readableOn(under, needed, alpha), ink.alphaF());
 }
 
 void StructureRow::paintOutline(QPainter& painter, const QRectF& whole, bool) const
@@ -364,7 +363,7 @@ void StructureRow::fillMenu(QMenu* menu)
     auto* looks = new QActionGroup(menu);
     looks->setExclusive(true);
     const StructureDisplay chosen = m_model->preferences().display(id, m_model->structures().structure(id));
-    for (StructureDisplay display : allStructureDisplays()) {
+    for (StructureDisplay display : allCases<StructureDisplay>()) {
         QAction* action = menu->addAction(title(display), menu, [model, display, id] {
             if (model)
                 model->preferences().setDisplay(display, id, model->workspaces().marquees(id));

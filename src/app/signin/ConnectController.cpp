@@ -57,74 +57,25 @@ QString ConnectController::keyNotStoredMessage()
 
 // ---- State ----
 
-template <typename T> void ConnectController::assign(T& field, const T& value)
+template <typename T> void ConnectController::set(T ConnectState::*field, const std::type_identity_t<T>& value)
 {
-    if (field == value)
+    if (m_state.*field == value)
         return;
-    field = value;
+    m_state.*field = value;
     Q_EMIT changed();
 }
 
-void ConnectController::setAddress(const QString& address)
+void ConnectController::setText(Text field, const QString& value)
 {
-    assign(m_state.address, address);
-    if (m_showing && origin() != m_checkedOrigin)
+    set(field, value);
+    if (field == &ConnectState::address && m_showing && origin() != m_checkedOrigin)
         restartGoogleCheck();
 }
 
-void ConnectController::setKey(const QString& key)
+void ConnectController::beginCall()
 {
-    assign(m_state.key, key);
-}
-
-void ConnectController::setLogin(const QString& login)
-{
-    assign(m_state.login, login);
-}
-
-void ConnectController::setPassword(const QString& password)
-{
-    assign(m_state.password, password);
-}
-
-void ConnectController::setInvite(const QString& invite)
-{
-    assign(m_state.invite, invite);
-}
-
-void ConnectController::setUsername(const QString& username)
-{
-    assign(m_state.username, username);
-}
-
-void ConnectController::setEmail(const QString& email)
-{
-    assign(m_state.email, email);
-}
-
-void ConnectController::setNewPassword(const QString& password)
-{
-    assign(m_state.newPassword, password);
-}
-
-void ConnectController::setEmailCode(const QString& code)
-{
-    assign(m_state.emailCode, code);
-}
-
-void ConnectController::setChecking(bool checking)
-{
-    assign(m_state.checking, checking);
-}
-
-void ConnectController::setError(const std::optional<QString>& error)
-{
-    assign(m_state.error, error);
-}
-
-void ConnectController::setGoogle(const std::optional<bool>& google)
-{
-    assign(m_state.google, google);
+    set(&ConnectState::checking, true);
+    set(&ConnectState::error, std::nullopt);
 }
 
 void ConnectController::setSelfHosted(bool selfHosted)
@@ -178,7 +129,7 @@ void ConnectController::restartGoogleCheck()
     m_checkedOrigin = current;
     const quint64 run = ++m_googleRun;
     m_googleWait.reset();
-    setGoogle(std::nullopt);
+    set(&ConnectState::google, std::nullopt);
     if (!current)
         return;
     QPointer<ConnectController> self(this);
@@ -194,22 +145,22 @@ QCoro::Task<void> ConnectController::runGoogleCheck(QPointer<ConnectController> 
     const std::optional<bool> answer = co_await AdminAPI::googleSignIn(origin);
     // A run that a newer origin or the end of the showing replaced writes nothing.
     if (self && self->m_showing && self->m_googleRun == run)
-        self->setGoogle(answer);
+        self->set(&ConnectState::google, answer);
 }
 
 // ---- Operations ----
 
 void ConnectController::go(const ConnectStep& step)
 {
-    assign(m_state.step, step);
-    setError(std::nullopt);
-    setEmailCode(QString());
+    set(&ConnectState::step, step);
+    set(&ConnectState::error, std::nullopt);
+    setText(&ConnectState::emailCode, QString());
 }
 
 void ConnectController::toggleSelfHosted()
 {
     if (m_state.selfHosted)
-        setAddress(text(Connection::startingServer()));
+        setText(&ConnectState::address, text(Connection::startingServer()));
     setSelfHosted(!m_state.selfHosted);
 }
 
@@ -223,11 +174,11 @@ void ConnectController::takeInvite()
             // A server that only the link vouches for hears no password until the user agrees.
             const bool vouched = *server == Connection::defaultServer() || Connection::known().contains(*server);
             m_unconfirmed = vouched ? std::nullopt : server;
-            setAddress(text(*server));
+            setText(&ConnectState::address, text(*server));
             setSelfHosted(*server != Connection::defaultServer());
         }
     }
-    setInvite(invite->code);
+    setText(&ConnectState::invite, invite->code);
     go(connectstep::SignUp {});
 }
 
@@ -262,7 +213,7 @@ QCoro::Task<bool> ConnectController::trusted(QPointer<ConnectController> self, S
     if (co_await mayTrust(self, showing, origin))
         co_return true;
     if (self && self->live(showing))
-        self->setChecking(false);
+        self->set(&ConnectState::checking, false);
     co_return false;
 }
 
@@ -270,10 +221,10 @@ bool ConnectController::carriesOn(const QPointer<ConnectController>& self, Showi
 {
     if (!self || !self->live(showing))
         return false;
-    self->setChecking(false);
+    self->set(&ConnectState::checking, false);
     if (failure.isEmpty())
         return true;
-    self->setError(failure);
+    self->set(&ConnectState::error, failure);
     return false;
 }
 
@@ -284,8 +235,7 @@ void ConnectController::logIn()
         return;
     if (m_state.login.isEmpty() || m_state.password.isEmpty())
         return;
-    setChecking(true);
-    setError(std::nullopt);
+    beginCall();
     runLogIn(this, m_showingId, *at, m_state.login.trimmed(), m_state.password);
 }
 
@@ -332,8 +282,7 @@ void ConnectController::signUp()
     if (!at)
         return;
     const QString email = m_state.email.trimmed();
-    setChecking(true);
-    setError(std::nullopt);
+    beginCall();
     runSignUp(this, m_showingId, *at, m_state.invite.trimmed(), m_state.username.trimmed(), email, m_state.newPassword);
 }
 
@@ -346,8 +295,8 @@ QCoro::Task<void> ConnectController::runSignUp(QPointer<ConnectController> self,
     const Tried<void> made = co_await tried(std::move(call));
     if (!carriesOn(self, showing, made.failure()))
         co_return;
-    self->setLogin(email);
-    self->setPassword(self->m_state.newPassword);
+    self->setText(&ConnectState::login, email);
+    self->setText(&ConnectState::password, self->m_state.newPassword);
     self->go(connectstep::Verify { email });
 }
 
@@ -367,7 +316,7 @@ QCoro::Task<void> ConnectController::runResend(
     QCoro::Task<void> call = AdminAPI::resendVerification(origin, login);
     const Tried<void> sent = co_await tried(std::move(call));
     if (!sent && self && self->live(showing))
-        self->setError(sent.failure());
+        self->set(&ConnectState::error, sent.failure());
 }
 
 void ConnectController::verify()
@@ -378,8 +327,7 @@ void ConnectController::verify()
     const auto* step = std::get_if<connectstep::Verify>(&m_state.step);
     if (!step)
         return;
-    setChecking(true);
-    setError(std::nullopt);
+    beginCall();
     runVerify(this, m_showingId, *at, step->address, m_state.emailCode.trimmed());
 }
 
@@ -403,8 +351,7 @@ void ConnectController::finishGoogleSignup()
     const auto* step = std::get_if<connectstep::Username>(&m_state.step);
     if (!step)
         return;
-    setChecking(true);
-    setError(std::nullopt);
+    beginCall();
     runFinishGoogleSignup(this, m_showingId, *at, step->token, m_state.username.trimmed());
 }
 
@@ -423,7 +370,7 @@ void ConnectController::signInWithGoogle(const std::optional<QString>& invite)
     const std::optional<QUrl> at = origin();
     if (!at)
         return;
-    setError(std::nullopt);
+    set(&ConnectState::error, std::nullopt);
     runGoogle(this, m_showingId, *at, invite);
 }
 
@@ -443,7 +390,7 @@ QCoro::Task<void> ConnectController::runGoogle(
             runGoogleSignup(self, showing, origin, signUp->token);
         } else if (const auto* failure = std::get_if<GoogleSignIn::Failure>(&result)) {
             if (!failure->cancelled)
-                self->setError(failure->message);
+                self->set(&ConnectState::error, failure->message);
         }
         // A connected calendar is no answer to a sign-in: ignored.
     });
@@ -456,7 +403,7 @@ QCoro::Task<void> ConnectController::runGoogleSignup(
     const Tried<AdminAPI::GoogleSignup> account = co_await tried(std::move(call));
     if (!carriesOn(self, showing, account.failure()))
         co_return;
-    self->setUsername(account->username);
+    self->setText(&ConnectState::username, account->username);
     self->go(connectstep::Username { token, account->email });
 }
 
@@ -470,8 +417,7 @@ void ConnectController::welcome(const Connection& connection)
 
 void ConnectController::connectCalendar(const Connection& connection)
 {
-    setChecking(true);
-    setError(std::nullopt);
+    beginCall();
     runConnectCalendar(this, m_showingId, connection);
 }
 
@@ -488,7 +434,7 @@ QCoro::Task<void> ConnectController::runConnectCalendar(
             return;
         if (const auto* failure = std::get_if<GoogleSignIn::Failure>(&result)) {
             if (!failure->cancelled)
-                self->setError(failure->message);
+                self->set(&ConnectState::error, failure->message);
             return;
         }
         self->use(connection);
@@ -497,8 +443,7 @@ QCoro::Task<void> ConnectController::runConnectCalendar(
 
 void ConnectController::use(const Connection& connection)
 {
-    setChecking(true);
-    setError(std::nullopt);
+    beginCall();
     runUse(this, m_showingId, connection);
 }
 
@@ -520,7 +465,7 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
     // stored key then waits among the known servers.
     QPointer<CalendarModel> model = self->m_model;
     const quint64 asked = model ? model->askServerChange() : 0;
-    self->setChecking(true);
+    self->set(&ConnectState::checking, true);
     // What the store held for the server comes back if the sign-in is given
     // up while its key is stored.
     const QUrl origin = connection.origin;
@@ -531,10 +476,10 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
     const bool givenUp = !self || !self->live(showing);
     // A showing that ended keeps its state as it was left.
     if (!givenUp)
-        self->setChecking(false);
+        self->set(&ConnectState::checking, false);
     if (!stored) {
         if (!givenUp)
-            self->setError(keyNotStoredMessage());
+            self->set(&ConnectState::error, keyNotStoredMessage());
         co_return;
     }
     if (givenUp) {

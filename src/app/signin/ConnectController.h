@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class CalendarModel;
 class ClockTimer;
@@ -52,15 +53,10 @@ public:
     void setGoogleWindows(GoogleStarter signIn, CalendarStarter calendar);
 
     // --- Fields (the screen's own state) ---
-    void setAddress(const QString& address);
-    void setKey(const QString& key);
-    void setLogin(const QString& login);
-    void setPassword(const QString& password);
-    void setInvite(const QString& invite);
-    void setUsername(const QString& username);
-    void setEmail(const QString& email);
-    void setNewPassword(const QString& password);
-    void setEmailCode(const QString& code);
+    /// One of the texts the screen's fields edit.
+    using Text = QString ConnectState::*;
+    /// Sets a field's text, as typing does; a new address checks Google anew.
+    void setText(Text field, const QString& value);
 
     /// The address text of an origin: its label for "https", else the whole URL.
     static QString text(const QUrl& origin);
@@ -103,11 +99,11 @@ private:
     using Showing = quint64;
 
     bool live(Showing showing) const { return m_showing && m_showingId == showing; }
-    void setChecking(bool checking);
-    void setError(const std::optional<QString>& error);
-    void setGoogle(const std::optional<bool>& google);
+    /// Sets one part of the state; a change is told once (`changed`).
+    template <typename T> void set(T ConnectState::*field, const std::type_identity_t<T>& value);
+    /// A step's server call begins: `checking`, and no error left.
+    void beginCall();
     void setSelfHosted(bool selfHosted);
-    template <typename T> void assign(T& field, const T& value);
     void restartGoogleCheck();
     void reset();
     /// Whether a password, code or key may go to `origin`: asks once about a

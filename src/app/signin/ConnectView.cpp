@@ -179,8 +179,7 @@ void ConnectView::paintEvent(QPaintEvent*)
 // ---- Building the step ----
 
 ConnectField* ConnectView::addField(const QString& label, const std::optional<QString>& caption,
-    const QString& placeholder, bool secure, const QString& text, void (ConnectController::*setter)(const QString&),
-    std::function<void()> submit)
+    const QString& placeholder, bool secure, ConnectController::Text text, std::function<void()> submit)
 {
     QPointer<ConnectView> self(this);
     auto* field = new ConnectField(
@@ -188,10 +187,10 @@ ConnectField* ConnectView::addField(const QString& label, const std::optional<QS
             if (self)
                 self->pressDefault();
         });
-    field->setText(text);
     ConnectController* controller = m_controller;
+    field->setText(controller->state().*text);
     QObject::connect(field, &QLineEdit::textEdited, controller,
-        [controller, setter](const QString& value) { (controller->*setter)(value); });
+        [controller, text](const QString& value) { controller->setText(text, value); });
     auto* row = new SignInRow(label, caption, field);
     m_rows->addWidget(row);
     m_fields.append(field);
@@ -220,8 +219,8 @@ void ConnectView::rebuildStep()
     ConnectController* c = m_controller;
 
     if (showsServerRow(state.step) && state.selfHosted) {
-        ConnectField* server = addField(u"Server"_s, std::nullopt, u"calendar.example.com"_s, false, state.address,
-            &ConnectController::setAddress, {});
+        ConnectField* server
+            = addField(u"Server"_s, std::nullopt, u"calendar.example.com"_s, false, &ConnectState::address, {});
         m_serverRow = server->parentWidget();
     }
 
@@ -229,9 +228,8 @@ void ConnectView::rebuildStep()
         [&](const auto& step) {
             using S = std::decay_t<decltype(step)>;
             if constexpr (std::is_same_v<S, connectstep::SignIn>) {
-                addField(u"Username/Email"_s, std::nullopt, {}, false, state.login, &ConnectController::setLogin, {});
-                addField(u"Password"_s, std::nullopt, {}, true, state.password, &ConnectController::setPassword,
-                    [c] { c->logIn(); });
+                addField(u"Username/Email"_s, std::nullopt, {}, false, &ConnectState::login, {});
+                addField(u"Password"_s, std::nullopt, {}, true, &ConnectState::password, [c] { c->logIn(); });
                 addLink(u"Sign Up"_s, [c] { c->go(connectstep::SignUp {}); });
                 addLink(u"Self-Hosted"_s, [c] { c->toggleSelfHosted(); });
                 if (state.selfHosted) {
@@ -239,26 +237,25 @@ void ConnectView::rebuildStep()
                     m_adminKeyLink = m_links.last();
                 }
             } else if constexpr (std::is_same_v<S, connectstep::Key>) {
-                addField(u"Admin Key"_s, std::nullopt, {}, true, state.key, &ConnectController::setKey,
-                    [c] { c->connect(); });
+                addField(u"Admin Key"_s, std::nullopt, {}, true, &ConnectState::key, [c] { c->connect(); });
                 addLink(u"Back"_s, [c] { c->go(connectstep::SignIn {}); });
             } else if constexpr (std::is_same_v<S, connectstep::SignUp>) {
-                addField(u"Invite Code"_s, std::nullopt, {}, false, state.invite, &ConnectController::setInvite, {});
-                addField(u"Username"_s, std::nullopt, {}, false, state.username, &ConnectController::setUsername, {});
-                addField(u"Email"_s, std::nullopt, {}, false, state.email, &ConnectController::setEmail, {});
-                addField(u"Password"_s, u"At least 10 characters"_s, {}, true, state.newPassword,
-                    &ConnectController::setNewPassword, [c] { c->signUp(); });
+                addField(u"Invite Code"_s, std::nullopt, {}, false, &ConnectState::invite, {});
+                addField(u"Username"_s, std::nullopt, {}, false, &ConnectState::username, {});
+                addField(u"Email"_s, std::nullopt, {}, false, &ConnectState::email, {});
+                addField(u"Password"_s, u"At least 10 characters"_s, {}, true, &ConnectState::newPassword,
+                    [c] { c->signUp(); });
                 addLink(u"Sign In"_s, [c] { c->go(connectstep::SignIn {}); });
                 addLink(u"Self-Hosted"_s, [c] { c->toggleSelfHosted(); });
             } else if constexpr (std::is_same_v<S, connectstep::Verify>) {
-                addField(u"Code"_s, u"Sent to "_s + step.address, {}, false, state.emailCode,
-                    &ConnectController::setEmailCode, [c] { c->verify(); });
+                addField(
+                    u"Code"_s, u"Sent to "_s + step.address, {}, false, &ConnectState::emailCode, [c] { c->verify(); });
                 const QString address = step.address;
                 addLink(u"Send Again"_s, [c, address] { c->resend(address); });
                 addLink(u"Back"_s, [c] { c->go(connectstep::SignIn {}); });
             } else if constexpr (std::is_same_v<S, connectstep::Username>) {
-                addField(u"Username"_s, u"Signing in with "_s + step.email, {}, false, state.username,
-                    &ConnectController::setUsername, [c] { c->finishGoogleSignup(); });
+                addField(u"Username"_s, u"Signing in with "_s + step.email, {}, false, &ConnectState::username,
+                    [c] { c->finishGoogleSignup(); });
                 addLink(u"Back"_s, [c] { c->go(connectstep::SignUp {}); });
             } else {
                 auto* sentence = new TolvaLabel(

@@ -54,9 +54,9 @@ private:
     void refreshButtons();
     void run(ConnectButtons::Action action);
     void fadeServerRow(bool animated);
+    /// A row whose field shows and edits the controller's `text`.
     ConnectField* addField(const QString& label, const std::optional<QString>& caption, const QString& placeholder,
-        bool secure, const QString& text, void (ConnectController::*setter)(const QString&),
-        std::function<void()> submit);
+        bool secure, ConnectController::Text text, std::function<void()> submit);
     void addLink(const QString& title, std::function<void()> action);
 
     ConnectController* m_controller;

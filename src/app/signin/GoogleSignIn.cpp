@@ -183,9 +183,7 @@ void GoogleSignIn::openOver(QWidget* over)
     try {
         AdminAPI::requireSafeTarget(m_origin);
         AdminAPI::requireSafeTarget(m_start);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    } catch (const std::exception&) {
         const QString message = CalendarModel::failureText(std::current_exception());
         QTimer::singleShot(0, this, [this, message] { finish(Failure { false, message }); });
         return;

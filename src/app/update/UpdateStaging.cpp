@@ -792,9 +792,8 @@ QString stage(const AppUpdater::Release& release, const QString& archive, const 
     try {
         unpackMemory(data, size, staging, options.maxBytes, options.maxEntries);
         return newInstallFolder(staging, options, release.build);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // What failed to unpack or install leaves nothing behind.
         removeStaged(staging);
         throw;
     }

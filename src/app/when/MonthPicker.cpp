@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 
 #include "app/when/WhenLook.h"
+#include "model/calendars/MiniMonthGrid.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QMouseEvent>
@@ -78,12 +79,8 @@ QList<QDateTime> MonthPicker::grid(const QDateTime& month, const Calendar& calen
 
 QStringList MonthPicker::labels(int firstWeekday, const QLocale& locale)
 {
-    QStringList labels;
-    for (int c = 0; c < 7; ++c) {
-        const int weekday = (firstWeekday + c - 1) % 7 + 1; // 1 = Sunday
-        labels.append(locale.standaloneDayName(Calendar::qtDayOfWeek(weekday), QLocale::ShortFormat).left(2));
-    }
-    return labels;
+    // The sidebar's mini month heads its columns alike.
+    return MiniMonthGrid::labels(locale, firstWeekday);
 }
 
 QDateTime MonthPicker::monthStart() const

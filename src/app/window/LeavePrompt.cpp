@@ -2,6 +2,7 @@
 
 #include "app/modal/WindowModal.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 #include "model/settings/SettingsDraftsSection.h"
 
 using namespace Qt::StringLiterals;
@@ -56,12 +57,12 @@ QCoro::Task<void> LeavePrompt::run(QPointer<LeavePrompt> self, QPointer<Calendar
     buttons.append(ModalButton(saveTitle(), ModalButtonKind::primary, true));
     // The unsaved changes are the current server's: its question goes with it.
     Questions* questions = ServerScope::of(model).questionsOn(&WindowModal::shared());
+    // Taken down with its server, the question answers none.
     std::optional<int> answer;
     if (questions) {
-        try {
-            answer = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
-        } catch (const ScopeEnded&) {
-        }
+        QCoro::Task<std::optional<std::optional<int>>> asking
+            = unlessEnded(questions->ask(title, std::nullopt, std::nullopt, false, buttons));
+        answer = (co_await std::move(asking)).value_or(std::nullopt);
     }
     if (self)
         self->m_asking = false;

@@ -7,6 +7,7 @@
 #include "model/bookings/BookingsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorHeader.h"
@@ -50,14 +51,12 @@ QCoro::Task<void> bookingsListDeleting(
     Questions* questions = begun.questionsOn(&WindowModal::shared());
     if (!questions)
         co_return;
-    bool yes = false;
-    try {
-        yes = co_await questions->askDelete(title, subtitle);
-    } catch (const ScopeEnded&) {
-        // Another server now: its question came down, nothing is deleted.
+    QCoro::Task<std::optional<bool>> asking = unlessEnded(questions->askDelete(title, subtitle));
+    const std::optional<bool> yes = co_await std::move(asking);
+    // Another server now: its question came down, nothing is deleted.
+    if (!yes)
         co_return;
-    }
-    if (yes && !begun.ended())
+    if (*yes && !begun.ended())
         begun->bookings().cancelBooking(booking, resourceId);
 }
 

@@ -7,6 +7,7 @@
 #include "app/workspaces/RoleMenu.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ModelHosts.h"
+#include "model/core/Tried.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaButton.h"
@@ -45,13 +46,10 @@ QCoro::Task<void> membersListAsking(
         QList<ModalButton> buttons { ModalButton(u"Cancel"_s),
             ModalButton(question.action, question.destructive ? ModalButtonKind::destructive : ModalButtonKind::primary,
                 true) };
-        try {
-            const std::optional<int> answer
-                = co_await questions->ask(question.title, std::nullopt, question.message, false, buttons);
-            yes = answer == 1;
-        } catch (const ScopeEnded&) {
-            yes = false;
-        }
+        QCoro::Task<std::optional<std::optional<int>>> asking
+            = unlessEnded(questions->ask(question.title, std::nullopt, question.message, false, buttons));
+        const std::optional<std::optional<int>> answer = co_await std::move(asking);
+        yes = answer && *answer == 1;
     }
     if (guard)
         then(yes);

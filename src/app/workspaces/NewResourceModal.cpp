@@ -39,12 +39,9 @@ QCoro::Task<void> newResourceCreating(QPointer<CalendarModel> model, QPointer<Ne
 
 NewResourceModal::NewResourceModal(
     CalendarModel& model, const std::optional<QString>& workspaceId, std::function<void()> done, QWidget* parent)
-    : CreateModal(u"Create Resource"_s, std::move(done), parent)
-    , m_model(&model)
+    : CreateModal(model, u"Create Resource"_s, std::move(done), parent)
     , m_workspaces(new TolvaOptionsDropdown({}, std::nullopt))
-    , m_nameField(new TolvaTextField(u"Name"_s))
     , m_eventNameField(new TolvaTextField(u"As its name"_s))
-    , m_swatches(new TolvaSwatches)
 {
     setObjectName(u"newResourceModal"_s);
     const QList<TolvaOptionsDropdown::Option> offered = options(model);
@@ -62,10 +59,8 @@ NewResourceModal::NewResourceModal(
     column->addWidget(new EditorRow(u"Event name"_s, m_eventNameField));
     column->addWidget(new EditorRow(u"Colour"_s, m_swatches));
     connect(m_workspaces, &TolvaOptionsDropdown::chosen, this, [this](const QString& id) { setWorkspace(id); });
-    connect(m_nameField, &TolvaTextField::textEdited, this, [this](const QString& text) { setName(text); });
     connect(m_eventNameField, &TolvaTextField::textEdited, this, [this](const QString& text) { setEventName(text); });
-    connect(m_swatches, &TolvaSwatches::picked, this, [this](const std::optional<QString>& hex) { setColor(hex); });
-    setContent(content, m_nameField);
+    setContent(content);
     // The offered workspaces, and whether the chosen one is still loaded, follow the store.
     model.observe(this, CalendarModel::Field::Workspaces, [this] { refresh(); });
     refresh();
@@ -86,54 +81,33 @@ void NewResourceModal::setWorkspace(const QString& id)
     refresh();
 }
 
-void NewResourceModal::setName(const QString& name)
-{
-    m_name = name;
-    m_nameField->setText(name);
-    refresh();
-}
-
 void NewResourceModal::setEventName(const QString& eventName)
 {
-    m_eventName = eventName;
-    m_eventNameField->setText(eventName);
-    refresh();
-}
-
-void NewResourceModal::setColor(const std::optional<QString>& color)
-{
-    m_color = color;
-    refresh();
+    setTyped(m_eventName, m_eventNameField, eventName);
 }
 
 bool NewResourceModal::canCreate() const
 {
     // Any loaded workspace counts, offered or not: one given by the caller may not be.
-    return !m_creating && m_model && m_model->workspaces().workspace(m_workspace).has_value()
-        && !trimmedBlanks(m_name, Blanks::Unicode).isEmpty();
+    return !creating() && m_model && m_model->workspaces().workspace(m_workspace).has_value()
+        && !trimmedBlanks(name(), Blanks::Unicode).isEmpty();
 }
 
 void NewResourceModal::create()
 {
-    const QString name = trimmedBlanks(m_name, Blanks::Unicode);
-    if (name.isEmpty() || m_workspace.isEmpty() || m_creating || !canCreate())
+    const QString trimmed = trimmedBlanks(name(), Blanks::Unicode);
+    if (trimmed.isEmpty() || m_workspace.isEmpty() || creating() || !canCreate())
         return;
-    m_creating = true;
-    refresh();
+    const std::function<void()> failed = startCreating();
     const QString eventName = trimmedBlanks(m_eventName, Blanks::Unicode);
-    QPointer<NewResourceModal> self(this);
-    newResourceCreating(m_model, self, m_workspace, name, workspaces::formGiven(eventName), m_color, m_done, [self] {
-        self->m_creating = false;
-        self->refresh();
-    });
+    newResourceCreating(m_model, QPointer<NewResourceModal>(this), m_workspace, trimmed,
+        workspaces::formGiven(eventName), color(), m_done, failed);
 }
 
-void NewResourceModal::refresh()
+void NewResourceModal::refreshRows()
 {
     if (m_model)
         m_workspaces->setOptions(options(*m_model));
     m_workspaces->setSelected(m_workspace.isEmpty() ? std::nullopt : std::optional<QString>(m_workspace));
-    m_eventNameField->editor()->setPlaceholderText(m_name.isEmpty() ? u"As its name"_s : m_name);
-    m_swatches->setSelected(m_color);
-    m_create->setEnabled(canCreate());
+    m_eventNameField->editor()->setPlaceholderText(name().isEmpty() ? u"As its name"_s : name());
 }

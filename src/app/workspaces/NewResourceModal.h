@@ -4,14 +4,10 @@
 
 #include "app/workspaces/CreateModal.h"
 
-#include <QPointer>
-
 #include <functional>
 #include <optional>
 
 class CalendarModel;
-class TolvaButton;
-class TolvaSwatches;
 class TolvaTextField;
 
 /// "Create Resource": the workspace it goes into (those the user may edit
@@ -37,32 +33,19 @@ public:
     QString workspace() const { return m_workspace; }
     /// Chooses a workspace, as a pick in the drop-down would.
     void setWorkspace(const QString& id);
-    void setName(const QString& name);
     void setEventName(const QString& eventName);
-    void setColor(const std::optional<QString>& color);
-    QString name() const { return m_name; }
     QString eventName() const { return m_eventName; }
-    std::optional<QString> color() const { return m_color; }
-    bool creating() const { return m_creating; }
-    bool canCreate() const;
+    bool canCreate() const override;
     void create() override;
 
     TolvaOptionsDropdown* workspaces() const { return m_workspaces; }
-    TolvaTextField* nameField() const { return m_nameField; }
     TolvaTextField* eventNameField() const { return m_eventNameField; }
-    TolvaSwatches* swatches() const { return m_swatches; }
 
 private:
-    void refresh();
+    void refreshRows() override;
 
-    QPointer<CalendarModel> m_model;
     QString m_workspace;
-    QString m_name;
     QString m_eventName;
-    std::optional<QString> m_color;
-    bool m_creating = false;
     TolvaOptionsDropdown* m_workspaces;
-    TolvaTextField* m_nameField;
     TolvaTextField* m_eventNameField;
-    TolvaSwatches* m_swatches;
 };

@@ -44,11 +44,8 @@ QCoro::Task<void> newWorkspaceCreating(QPointer<CalendarModel> model, QPointer<N
 } // namespace
 
 NewWorkspaceModal::NewWorkspaceModal(CalendarModel& model, std::function<void()> done, QWidget* parent)
-    : CreateModal(u"Create Workspace"_s, std::move(done), parent)
-    , m_model(&model)
-    , m_nameField(new TolvaTextField(u"Name"_s))
+    : CreateModal(model, u"Create Workspace"_s, std::move(done), parent)
     , m_addressField(new TolvaTextField(u"Address"_s))
-    , m_swatches(new TolvaSwatches)
     , m_switch(new TolvaSwitch(true))
     , m_availabilityMenu(new TolvaOptionsDropdown({}, std::nullopt))
     , m_bookingsMenu(new TolvaOptionsDropdown({}, std::nullopt))
@@ -73,36 +70,19 @@ NewWorkspaceModal::NewWorkspaceModal(CalendarModel& model, std::function<void()>
     column->addLayout(calendars);
     column->addWidget(m_availabilityRow);
     column->addWidget(m_bookingsRow);
-    connect(m_nameField, &TolvaTextField::textEdited, this, [this](const QString& text) { setName(text); });
     connect(m_addressField, &TolvaTextField::textEdited, this, [this](const QString& text) { setAddress(text); });
-    connect(m_swatches, &TolvaSwatches::picked, this, [this](const std::optional<QString>& hex) { setColor(hex); });
     connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) { setMakeCalendars(on); });
     connect(
         m_availabilityMenu, &TolvaOptionsDropdown::chosen, this, [this](const QString& id) { setAvailability(id); });
     connect(m_bookingsMenu, &TolvaOptionsDropdown::chosen, this, [this](const QString& id) { setBookings(id); });
-    setContent(content, m_nameField);
+    setContent(content);
     model.observe(this, CalendarModel::Field::CalendarInfos, [this] { refresh(); });
-    refresh();
-}
-
-void NewWorkspaceModal::setName(const QString& name)
-{
-    m_name = name;
-    m_nameField->setText(name);
     refresh();
 }
 
 void NewWorkspaceModal::setAddress(const QString& address)
 {
-    m_address = address;
-    m_addressField->setText(address);
-    refresh();
-}
-
-void NewWorkspaceModal::setColor(const std::optional<QString>& color)
-{
-    m_color = color;
-    refresh();
+    setTyped(m_address, m_addressField, address);
 }
 
 void NewWorkspaceModal::setMakeCalendars(bool on)
@@ -125,7 +105,7 @@ void NewWorkspaceModal::setBookings(const QString& id)
 
 bool NewWorkspaceModal::canCreate() const
 {
-    return !m_creating && !trimmedBlanks(m_name, Blanks::Unicode).isEmpty()
+    return !creating() && !trimmedBlanks(name(), Blanks::Unicode).isEmpty()
         && (m_makeCalendars || (!m_availability.isEmpty() && !m_bookings.isEmpty()));
 }
 
@@ -133,20 +113,15 @@ void NewWorkspaceModal::create()
 {
     if (!canCreate())
         return;
-    m_creating = true;
-    refresh();
-    QPointer<NewWorkspaceModal> self(this);
+    const std::function<void()> failed = startCreating();
     // The chosen calendars go along whatever the switch says: the model
     // leaves them out of the request while the server makes the calendars.
-    newWorkspaceCreating(m_model, self, trimmedBlanks(m_name, Blanks::Unicode),
-        workspaces::formGiven(trimmedBlanks(m_address, Blanks::Unicode)), m_color, m_makeCalendars,
-        workspaces::formGiven(m_availability), workspaces::formGiven(m_bookings), m_done, [self] {
-            self->m_creating = false;
-            self->refresh();
-        });
+    newWorkspaceCreating(m_model, QPointer<NewWorkspaceModal>(this), trimmedBlanks(name(), Blanks::Unicode),
+        workspaces::formGiven(trimmedBlanks(m_address, Blanks::Unicode)), color(), m_makeCalendars,
+        workspaces::formGiven(m_availability), workspaces::formGiven(m_bookings), m_done, failed);
 }
 
-void NewWorkspaceModal::refresh()
+void NewWorkspaceModal::refreshRows()
 {
     const QList<TolvaOptionsDropdown::Option> options = m_model
         ? workspaces::calendarChoices(m_model->calendars().calendarInfos())
@@ -158,6 +133,4 @@ void NewWorkspaceModal::refresh()
     m_availabilityRow->setVisible(!m_makeCalendars);
     m_bookingsRow->setVisible(!m_makeCalendars);
     m_switch->setOn(m_makeCalendars);
-    m_swatches->setSelected(m_color);
-    m_create->setEnabled(canCreate());
 }

@@ -4,15 +4,11 @@
 
 #include "app/workspaces/CreateModal.h"
 
-#include <QPointer>
-
 #include <functional>
 #include <optional>
 
 class CalendarModel;
 class EditorRow;
-class TolvaButton;
-class TolvaSwatches;
 class TolvaSwitch;
 class TolvaTextField;
 
@@ -32,25 +28,18 @@ class NewWorkspaceModal : public CreateModal {
 public:
     NewWorkspaceModal(CalendarModel& model, std::function<void()> done, QWidget* parent = nullptr);
 
-    void setName(const QString& name);
     void setAddress(const QString& address);
-    void setColor(const std::optional<QString>& color);
     void setMakeCalendars(bool on);
     void setAvailability(const QString& id);
     void setBookings(const QString& id);
-    QString name() const { return m_name; }
     QString address() const { return m_address; }
-    std::optional<QString> color() const { return m_color; }
     bool makeCalendars() const { return m_makeCalendars; }
     QString availability() const { return m_availability; }
     QString bookings() const { return m_bookings; }
-    bool creating() const { return m_creating; }
-    bool canCreate() const;
+    bool canCreate() const override;
     void create() override;
 
-    TolvaTextField* nameField() const { return m_nameField; }
     TolvaTextField* addressField() const { return m_addressField; }
-    TolvaSwatches* swatches() const { return m_swatches; }
     TolvaSwitch* calendarsSwitch() const { return m_switch; }
     EditorRow* availabilityRow() const { return m_availabilityRow; }
     EditorRow* bookingsRow() const { return m_bookingsRow; }
@@ -58,19 +47,13 @@ public:
     TolvaOptionsDropdown* bookingsMenu() const { return m_bookingsMenu; }
 
 private:
-    void refresh();
+    void refreshRows() override;
 
-    QPointer<CalendarModel> m_model;
-    QString m_name;
     QString m_address;
-    std::optional<QString> m_color;
     bool m_makeCalendars = true;
     QString m_availability;
     QString m_bookings;
-    bool m_creating = false;
-    TolvaTextField* m_nameField;
     TolvaTextField* m_addressField;
-    TolvaSwatches* m_swatches;
     TolvaSwitch* m_switch;
     TolvaOptionsDropdown* m_availabilityMenu;
     TolvaOptionsDropdown* m_bookingsMenu;

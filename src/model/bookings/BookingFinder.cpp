@@ -64,7 +64,7 @@ QCoro::Task<void> BookingFinder::load(ServerScope begun)
     const AdminAPI api = begun.api();
     QList<ManagedBooking> merged;
     std::optional<QString> failure;
-    try {
+    const auto fetch = [&]() -> QCoro::Task<void> {
         if (fetchesPages(filter)) {
             QCoro::Task<QList<Booking>> call = api.findBookings(filter);
             const Tried<QList<Booking>> pages = co_await tried(begun, std::move(call));
@@ -83,12 +83,13 @@ QCoro::Task<void> BookingFinder::load(ServerScope begun)
                 for (const ResourceBooking& booking : *resources)
                     merged.append(ManagedBooking(booking));
         }
-    } catch (const ScopeEnded&) {
-        // Another server's answers are not this list: the latest load only stops loading.
+    };
+    // Another server's answers are not this list: the latest load only stops loading.
+    QCoro::Task<void> fetching = tidiedOnEnd(fetch(), [&] {
         if (self && token == m_loadToken)
             setLoading(false);
-        throw;
-    }
+    });
+    co_await std::move(fetching);
     // A newer load owns the list, the error and the loading mark.
     if (!self || token != m_loadToken)
         co_return;

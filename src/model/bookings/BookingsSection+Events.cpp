@@ -51,36 +51,39 @@ QCoro::Task<void> showEventBooking(
 {
     const ServerScope begun = ServerScope::of(model);
     const QString eventId = event.eventId.value_or(QString());
-    std::optional<ManagedBooking> found;
-    try {
+    // The booking of the event, none when the server holds none or the
+    // scope ended before the search.
+    const auto find = [&]() -> QCoro::Task<std::optional<ManagedBooking>> {
         if (resourceId) {
             const AdminAPI::ResourceBookingDetail detail = co_await api.resourceBookingDetail(eventId, *resourceId);
-            found = ManagedBooking(detail.booking);
-        } else {
-            if (begun.ended())
-                co_return;
-            // The day the event starts on, also for an event that ends after midnight.
-            const Calendar calendar = begun->calendar();
-            BookingFilter filter;
-            filter.from = calendar.startOfDay(event.start);
-            const std::optional<QDateTime> dayAfter = calendar.addDays(filter.from, 1);
-            filter.to = dayAfter ? *dayAfter : event.end;
-            filter.state = QString();
-            QList<Booking> all = co_await api.findBookings(filter);
-            filter.state = u"cancelled"_s;
-            all += co_await api.findBookings(filter);
-            if (const std::optional<Booking> booking = bookingOfEvent(all, event))
-                found = ManagedBooking(*booking);
+            co_return ManagedBooking(detail.booking);
         }
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+        if (begun.ended())
+            co_return std::nullopt;
+        // The day the event starts on, also for an event that ends after midnight.
+        const Calendar calendar = begun->calendar();
+        BookingFilter filter;
+        filter.from = calendar.startOfDay(event.start);
+        const std::optional<QDateTime> dayAfter = calendar.addDays(filter.from, 1);
+        filter.to = dayAfter ? *dayAfter : event.end;
+        filter.state = QString();
+        QList<Booking> all = co_await api.findBookings(filter);
+        filter.state = u"cancelled"_s;
+        all += co_await api.findBookings(filter);
+        if (const std::optional<Booking> booking = bookingOfEvent(all, event))
+            co_return ManagedBooking(*booking);
+        co_return std::nullopt;
+    };
+    QCoro::Task<Tried<std::optional<ManagedBooking>>> finding = tried(find());
+    const Tried<std::optional<ManagedBooking>> searched = co_await std::move(finding);
+    if (!searched) {
         if (!begun.ended())
-            begun->showToast(CalendarModel::failureText(std::current_exception()));
+            begun->showToast(CalendarModel::failureText(searched.cause()));
         co_return;
     }
     if (begun.ended())
         co_return;
+    const std::optional<ManagedBooking>& found = *searched;
     if (!found) {
         begun->showToast(u"Booking not found"_s);
         co_return;

@@ -7,24 +7,16 @@
 #include "model/workspaces/WorkspacesSection.h"
 
 #include "base/SkeletonText.h"
+#include "base/TimeText.h"
 
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString bookingQuestionTime(const QDateTime& instant)
-{
-    return QLocale().toString(instant.toLocalTime().time(), QLocale::ShortFormat);
-}
-
-} // namespace
-
 QString BookingsSection::askWhen(const QDateTime& start, const QDateTime& end) const
 {
     // The end's day is never named, also when it falls on a later day.
-    return skeletonText(start, "EEEdMMM") + u", "_s + bookingQuestionTime(start) + u"–"_s + bookingQuestionTime(end);
+    return skeletonText(start, "EEEdMMM") + u", "_s + timeSpanText(start, end);
 }
 
 std::optional<QString> BookingsSection::bookerName(const EventBooking& booking) const

@@ -123,7 +123,7 @@ void CalendarModel::applyLaunchItem(const QStringList& parts)
         overlay().setOverlayHeld(true);
     } else if (name == u"sidebar"_s) {
         setSidebarShown(true);
-    } else if (const auto sheet = sheetFromString(name); sheet && *sheet != Sheet::Configure) {
+    } else if (const auto sheet = fromString<Sheet>(name); sheet && *sheet != Sheet::Configure) {
         setSheet(sheet);
     } else if (name == u"day"_s) {
         setDayCount(1);

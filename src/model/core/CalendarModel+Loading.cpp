@@ -25,6 +25,7 @@
 #include "model/structures/StructuresSection.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -32,10 +33,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Thrown inside a run when it may write no more: called off, or the model's
-// server changed.
-struct RunStopped { };
 
 QCoro::Task<StructureLayer> fetchLayer(
     AdminAPI api, Structure structure, QString from, QString to, std::optional<QString> page)
@@ -116,6 +113,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     m_editQueue->restoreOutbox();
     if (editState().ownBooking())
         bookings().loadBookingSlots();
+    // Nothing to load without a server, a load window and a view.
     if (!m_connection)
         co_return;
     const std::optional<std::pair<QString, QString>> window = range();
@@ -124,18 +122,17 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         co_return;
     const ServerScope begun = scope();
     const QString key = loadKey(*begun.connection(), *window);
-    // Whether the run may still write at all: the model is there, the run
-    // was not called off and the model's server is still the run's.
-    const auto live = [&] { return self && !(task && task->isCancelled()) && !begun.ended(); };
 
+    // What was kept of the server, while nothing of it is shown yet.
     if (!m_overview && m_events.isEmpty()) {
         co_await offlineStart().showKept(*window);
         begun.check();
-        if (!live())
+        if (!self || (task && task->isCancelled()))
             co_return;
     }
     offlineStart().dropKeptAhead();
 
+    // The key unchanged: only the workbench and the edited page's slots.
     if (m_loadedRange == key) {
         workbench().refreshWorkbench(view->first, view->second);
         if (const std::optional<EditState> edit = editState().edit(); edit && edit->pageId)
@@ -144,106 +141,51 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         co_return;
     }
 
-    // ---- A fetch run ----
+    QCoro::Task<void> fetching = fetchRun(begun, std::move(task), key, *window, *view);
+    co_await std::move(fetching);
+}
+
+/// What a fetch run reads of the load window.
+struct CalendarModel::WindowRead {
+    QList<CalendarEvent> events;
+    QList<StructureLayer> layers;
+    QList<Span> slots;
+};
+
+QCoro::Task<void> CalendarModel::fetchRun(
+    ServerScope begun, std::optional<ModelTask> task, QString key, LoadRange window, LoadRange view)
+{
+    QPointer<CalendarModel> self(this);
     const int token = m_generation + 1;
     store(m_generation, token, Field::Generation);
     m_fetchRun = token;
     setLoading(true);
+    // The clean-up of every fetch run, whatever became of it (an ended scope
+    // too): the run started last ends the loading. True for that run.
+    const auto endLoading = [self, token] {
+        if (!self || self->m_fetchRun != token)
+            return false;
+        self->setLoading(false);
+        return true;
+    };
+    auto cleanUp = qScopeGuard([&] { endLoading(); });
     const auto run = std::make_shared<LoadFanout>();
     if (task)
         task->whenCancelled([cancel = run->cancel()] { cancel->cancel(); });
     const AdminAPI api = run->client(begun.api());
+    // Whether the run may still write at all: the model is there, the run
+    // was not called off and the model's server is still the run's.
+    const std::function<bool()> live
+        = [self, task, begun] { return self && !(task && task->isCancelled()) && !begun.ended(); };
     // A view reload begun meanwhile reads only the laid-out days: the run
     // still lands its window (and reads the view again after it, below).
     const auto current = [&] { return live() && self->m_fetchRun == token; };
 
-    std::exception_ptr failure;
-    bool stopped = false;
-    QList<CalendarEvent> fetched;
-    QList<StructureLayer> layers;
-    QList<Span> slots;
     const bool fullRun = !m_overview || m_overviewStale;
-    try {
-        if (fullRun) {
-            // A full run: the server's lists with the overview.
-            m_overviewStale = false;
-            QCoro::Task<std::optional<QList<CalendarInfo>>> calendars = orNone(api.calendars());
-            QCoro::Task<std::optional<QStringList>> order = orNone(api.structuresOrder());
-            QCoro::Task<std::optional<QList<Poll>>> polls = orNone(api.polls());
-            QCoro::Task<std::optional<QStringList>> links = orNone(api.linksOrder());
-            QCoro::Task<std::optional<GoogleStatus>> google = orNone(api.googleStatus());
-            QCoro::Task<Tried<void>> overviewRead = tried(loadOverview(api));
-            if (const Tried<void> read = co_await std::move(overviewRead); !read)
-                run->fail(read.cause());
-            if (run->failure(nullptr))
-                std::rethrow_exception(run->failure(nullptr));
-            // The lists are written as they come, whatever newer run has
-            // started, but only into the session of their own server.
-            const std::optional<QList<CalendarInfo>> calendarsAnswer = co_await std::move(calendars);
-            if (!live())
-                throw RunStopped {};
-            if (calendarsAnswer)
-                this->calendars().setCalendarInfos(*calendarsAnswer);
-            const std::optional<QStringList> orderAnswer = co_await std::move(order);
-            if (!live())
-                throw RunStopped {};
-            if (orderAnswer)
-                structures().setOrder(*orderAnswer);
-            const std::optional<QList<Poll>> pollsAnswer = co_await std::move(polls);
-            if (!live())
-                throw RunStopped {};
-            if (pollsAnswer)
-                m_pollList->setPolls(*pollsAnswer);
-            const std::optional<QStringList> linksAnswer = co_await std::move(links);
-            if (!live())
-                throw RunStopped {};
-            if (linksAnswer)
-                structures().setLinksOrder(*linksAnswer);
-            const std::optional<GoogleStatus> googleAnswer = co_await std::move(google);
-            if (!live())
-                throw RunStopped {};
-            this->calendars().setGoogle(googleAnswer);
-            co_await m_avoidOverlap->read(api);
-            if (!live())
-                throw RunStopped {};
-            m_avoidOverlap->dropUndodgeable();
-            co_await m_preferences->readDisplayPrefs(api);
-            if (!live())
-                throw RunStopped {};
-        }
-
-        // Events and listings together; the first failure stops the rest.
-        const QList<Structure> chosen = chosenStructures();
-        const std::optional<EditState> edit = editState().edit();
-        const std::optional<QString> editedStructure = edit ? std::optional<QString>(edit->structureId) : std::nullopt;
-        const std::optional<QString> editedPage = edit ? edit->pageId : std::nullopt;
-        const std::optional<Length> length = editState().editLength();
-        QCoro::Task<QList<CalendarEvent>> events = LoadFanout::guarded(api.events(window->first, window->second), run);
-        std::vector<QCoro::Task<StructureLayer>> listings;
-        listings.reserve(std::size_t(chosen.size()));
-        for (const Structure& structure : chosen) {
-            const std::optional<QString> page = structure.id == editedStructure ? editedPage : std::nullopt;
-            listings.push_back(
-                LoadFanout::guarded(fetchLayer(api, structure, window->first, window->second, page), run));
-        }
-        for (QCoro::Task<StructureLayer>& listing : listings)
-            layers.append(co_await std::move(listing));
-        if (!live())
-            throw RunStopped {};
-        if (editedStructure && editedPage) {
-            const std::optional<QList<Span>> answer
-                = co_await orNone(api.pageSlots(*editedStructure, *editedPage, view->first, view->second, length));
-            slots = answer.value_or(QList<Span>());
-        }
-        fetched = co_await std::move(events);
-    } catch (const RunStopped&) {
-        stopped = true;
-    } catch (const ScopeEnded&) {
-        // The server's scope ended: the run stops and only cleans up.
-        stopped = true;
-    } catch (...) {
-        failure = run->failure(std::current_exception());
-    }
+    QCoro::Task<std::optional<WindowRead>> reads = fetchReads(api, run, fullRun, window, view, live);
+    QCoro::Task<Tried<std::optional<WindowRead>>> attempt = tried(std::move(reads));
+    const Tried<std::optional<WindowRead>> outcome = co_await std::move(attempt);
+    const std::exception_ptr failure = outcome ? nullptr : run->failure(outcome.cause());
     // The model went, and its scope with it.
     if (!self) {
         begun.check();
@@ -256,48 +198,18 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     if (fullRun && !begun.ended())
         askWhoseKey(begun);
 
-    const bool applied = !stopped && !failure && current();
+    // Only the run started last applies its answers or its failure.
+    const bool applied = outcome && *outcome && current();
     if (applied) {
-        setEvents(m_editQueue->layered(fetched));
-        setLoadVersion(m_loadVersion + 1);
-        setLayers(m_editQueue->keepingQueued(inStructureOrder(layers)));
-        structures().setPageSlots(slots);
-        QHash<QString, CalendarEntry> seen = calendars().seenCalendars();
-        bool added = false;
-        for (const CalendarEvent& event : std::as_const(fetched)) {
-            if (seen.contains(event.calendarId))
-                continue;
-            seen.insert(event.calendarId,
-                CalendarEntry {
-                    event.calendarId, event.calendar, calendars().color(event), event.availability.value_or(false) });
-            added = true;
-        }
-        if (added)
-            calendars().setSeenCalendars(seen);
-        setLoadedRange(key);
-        setError(std::nullopt);
-        if (!reach().offline())
-            offlineStart().readYearAhead(*window);
-        else
-            offlineStart().watchForServer();
-        liveUpdates().followChanges();
-        reach().checkGoogle();
-        liveUpdates().startLive();
-        reminders().scheduleReminders();
-        m_workspaces->load(begun.api(), *window);
-        structures().loadPrivateLinks();
-        m_people->loadPeopleSpans(true);
-        ++workbench().version;
-        workbench().refreshWorkbench(view->first, view->second);
+        applyFetched(begun, **outcome, key, window, view);
     } else if (failure && current()) {
         setError(failureText(failure));
         if (reach().offline())
             offlineStart().watchForServer();
     }
-    // The clean-up of every fetch run, whatever became of it; then its
-    // caller hears that the scope ended, so nothing after the await acts.
-    if (m_fetchRun == token) {
-        setLoading(false);
+    // Then its caller hears that the scope ended, so nothing after the await acts.
+    cleanUp.dismiss();
+    if (endLoading()) {
         // A view reload that began while this run was on its way may have
         // read the view after its answers: they have just been laid over the
         // reload's, so the view is read once more.
@@ -305,4 +217,133 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             co_await reloadView();
     }
     begun.check();
+}
+
+QCoro::Task<std::optional<CalendarModel::WindowRead>> CalendarModel::fetchReads(AdminAPI api,
+    std::shared_ptr<LoadFanout> run, bool fullRun, LoadRange window, LoadRange view, std::function<bool()> live)
+{
+    if (fullRun) {
+        QCoro::Task<bool> lists = readServerLists(api, run, live);
+        if (!co_await std::move(lists))
+            co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<WindowRead>> reads = readWindow(api, run, window, view, live);
+    co_return co_await std::move(reads);
+}
+
+QCoro::Task<bool> CalendarModel::readServerLists(
+    AdminAPI api, std::shared_ptr<LoadFanout> run, std::function<bool()> live)
+{
+    m_overviewStale = false;
+    QCoro::Task<std::optional<QList<CalendarInfo>>> calendars = orNone(api.calendars());
+    QCoro::Task<std::optional<QStringList>> order = orNone(api.structuresOrder());
+    QCoro::Task<std::optional<QList<Poll>>> polls = orNone(api.polls());
+    QCoro::Task<std::optional<QStringList>> links = orNone(api.linksOrder());
+    QCoro::Task<std::optional<GoogleStatus>> google = orNone(api.googleStatus());
+    QCoro::Task<Tried<void>> overviewRead = tried(loadOverview(api));
+    if (const Tried<void> read = co_await std::move(overviewRead); !read)
+        run->fail(read.cause());
+    if (run->failure(nullptr))
+        std::rethrow_exception(run->failure(nullptr));
+    // The lists are written as they come, whatever newer run has started,
+    // but only into the session of their own server.
+    const std::optional<QList<CalendarInfo>> calendarsAnswer = co_await std::move(calendars);
+    if (!live())
+        co_return false;
+    if (calendarsAnswer)
+        this->calendars().setCalendarInfos(*calendarsAnswer);
+    const std::optional<QStringList> orderAnswer = co_await std::move(order);
+    if (!live())
+        co_return false;
+    if (orderAnswer)
+        structures().setOrder(*orderAnswer);
+    const std::optional<QList<Poll>> pollsAnswer = co_await std::move(polls);
+    if (!live())
+        co_return false;
+    if (pollsAnswer)
+        m_pollList->setPolls(*pollsAnswer);
+    const std::optional<QStringList> linksAnswer = co_await std::move(links);
+    if (!live())
+        co_return false;
+    if (linksAnswer)
+        structures().setLinksOrder(*linksAnswer);
+    const std::optional<GoogleStatus> googleAnswer = co_await std::move(google);
+    if (!live())
+        co_return false;
+    this->calendars().setGoogle(googleAnswer);
+    co_await m_avoidOverlap->read(api);
+    if (!live())
+        co_return false;
+    m_avoidOverlap->dropUndodgeable();
+    co_await m_preferences->readDisplayPrefs(api);
+    co_return live();
+}
+
+QCoro::Task<std::optional<CalendarModel::WindowRead>> CalendarModel::readWindow(
+    AdminAPI api, std::shared_ptr<LoadFanout> run, LoadRange window, LoadRange view, std::function<bool()> live)
+{
+    // Events and listings together; the first failure stops the rest.
+    const QList<Structure> chosen = chosenStructures();
+    const std::optional<EditState> edit = editState().edit();
+    const std::optional<QString> editedStructure = edit ? std::optional<QString>(edit->structureId) : std::nullopt;
+    const std::optional<QString> editedPage = edit ? edit->pageId : std::nullopt;
+    const std::optional<Length> length = editState().editLength();
+    QCoro::Task<QList<CalendarEvent>> events = LoadFanout::guarded(api.events(window.first, window.second), run);
+    std::vector<QCoro::Task<StructureLayer>> listings;
+    listings.reserve(std::size_t(chosen.size()));
+    for (const Structure& structure : chosen) {
+        const std::optional<QString> page = structure.id == editedStructure ? editedPage : std::nullopt;
+        listings.push_back(LoadFanout::guarded(fetchLayer(api, structure, window.first, window.second, page), run));
+    }
+    WindowRead read;
+    for (QCoro::Task<StructureLayer>& listing : listings)
+        read.layers.append(co_await std::move(listing));
+    if (!live())
+        co_return std::nullopt;
+    // The edited page's slots over the view; a failure gives none.
+    if (editedStructure && editedPage) {
+        QCoro::Task<std::optional<QList<Span>>> slots
+            = orNone(api.pageSlots(*editedStructure, *editedPage, view.first, view.second, length));
+        const std::optional<QList<Span>> answer = co_await std::move(slots);
+        read.slots = answer.value_or(QList<Span>());
+    }
+    read.events = co_await std::move(events);
+    co_return read;
+}
+
+void CalendarModel::applyFetched(const ServerScope& begun, const WindowRead& read, const QString& key,
+    const LoadRange& window, const LoadRange& view)
+{
+    setEvents(m_editQueue->layered(read.events));
+    setLoadVersion(m_loadVersion + 1);
+    setLayers(m_editQueue->keepingQueued(inStructureOrder(read.layers)));
+    structures().setPageSlots(read.slots);
+    // The calendars met for the first time in the server's events.
+    QHash<QString, CalendarEntry> seen = calendars().seenCalendars();
+    bool added = false;
+    for (const CalendarEvent& event : read.events) {
+        if (seen.contains(event.calendarId))
+            continue;
+        seen.insert(event.calendarId,
+            CalendarEntry {
+                event.calendarId, event.calendar, calendars().color(event), event.availability.value_or(false) });
+        added = true;
+    }
+    if (added)
+        calendars().setSeenCalendars(seen);
+    setLoadedRange(key);
+    setError(std::nullopt);
+    if (!reach().offline())
+        offlineStart().readYearAhead(window);
+    else
+        offlineStart().watchForServer();
+    liveUpdates().followChanges();
+    reach().checkGoogle();
+    liveUpdates().startLive();
+    reminders().scheduleReminders();
+    m_workspaces->load(begun.api(), window);
+    structures().loadPrivateLinks();
+    m_people->loadPeopleSpans(true);
+    ++workbench().version;
+    workbench().refreshWorkbench(view.first, view.second);
 }

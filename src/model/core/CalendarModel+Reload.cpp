@@ -47,11 +47,9 @@ QCoro::Task<void> CalendarModel::refresh()
         if (!self)
             co_return;
         if (!begun.ended()) {
-            try {
-                co_await self->reload();
-            } catch (const ScopeEnded&) {
-                // The indicator still ends below.
-            }
+            // Cut off by the end of the scope, the indicator still ends below.
+            QCoro::Task<bool> reloading = unlessEnded(self->reload());
+            co_await std::move(reloading);
         }
         if (!self)
             co_return;

@@ -6,6 +6,7 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/calendars/ImportSection.h"
 #include "model/calendars/MonthViewSection.h"
+#include "model/core/Tried.h"
 #include "model/details/EventDetailsSection.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
@@ -225,19 +226,17 @@ bool CalendarModel::isCancellation(const QString& text)
 
 QString CalendarModel::failureText(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const APIError& error) {
-        return error.errorDescription();
-    } catch (const NetworkError& error) {
-        return error.errorDescription();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        return u"The request failed."_s;
-    }
+    // The most telling type first: each of these is a `std::exception` too.
+    if (std::optional<QString> text
+        = thrownAs<APIError>(failure, [](const APIError& error) { return error.errorDescription(); }))
+        return *text;
+    if (std::optional<QString> text
+        = thrownAs<NetworkError>(failure, [](const NetworkError& error) { return error.errorDescription(); }))
+        return *text;
+    if (std::optional<QString> text = thrownAs<std::exception>(
+            failure, [](const std::exception& error) { return QString::fromUtf8(error.what()); }))
+        return *text;
+    return u"The request failed."_s;
 }
 
 void CalendarModel::setLoading(bool loading)

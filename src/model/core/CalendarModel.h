@@ -117,6 +117,8 @@
 #include <utility>
 #include <vector>
 
+class LoadFanout;
+
 class CalendarModel final : public QObject {
     Q_OBJECT
     friend class ModelSection;
@@ -557,6 +559,27 @@ private:
 
     void startLoad();
     QCoro::Task<void> runLoad(std::optional<ModelTask> task);
+    /// A load window or a view, as its first day and the day after its last.
+    using LoadRange = std::pair<QString, QString>;
+    /// What a fetch run reads of the load window: events, layers, the edited page's slots.
+    struct WindowRead;
+    /// The load's fetch run (the key changed): reads, applies its answers or
+    /// its failure while it is the run started last, and cleans up.
+    QCoro::Task<void> fetchRun(
+        ServerScope begun, std::optional<ModelTask> task, QString key, LoadRange window, LoadRange view);
+    /// A full run's server lists, then the window; none when the run was
+    /// stopped (`live` turned false). Throws the run's failure.
+    QCoro::Task<std::optional<WindowRead>> fetchReads(AdminAPI api, std::shared_ptr<LoadFanout> run, bool fullRun,
+        LoadRange window, LoadRange view, std::function<bool()> live);
+    /// The overview with the server's lists, each written as it comes;
+    /// false once the run may write no more.
+    QCoro::Task<bool> readServerLists(AdminAPI api, std::shared_ptr<LoadFanout> run, std::function<bool()> live);
+    /// The window's events and listings together, then the edited page's slots.
+    QCoro::Task<std::optional<WindowRead>> readWindow(
+        AdminAPI api, std::shared_ptr<LoadFanout> run, LoadRange window, LoadRange view, std::function<bool()> live);
+    /// Shows what the run read and starts what follows a load.
+    void applyFetched(const ServerScope& begun, const WindowRead& read, const QString& key, const LoadRange& window,
+        const LoadRange& view);
     /// The load key of the current connection, window and edit.
     QString loadKey(const Connection& connection, const std::pair<QString, QString>& window) const;
     /// The structures a load lists: the live ones and the edited one.

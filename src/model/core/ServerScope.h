@@ -28,8 +28,9 @@ class CalendarModel;
 /// Once ended, nothing of the command reaches the next server: requests made
 /// through `api()` are not sent, answers on their way and questions still up
 /// (taken down) resume their awaits by throwing `ScopeEnded`, and `record`
-/// keeps nothing. A command's catch-all lets `ScopeEnded` through, so the code
-/// after such an await does not run. What a command awaits that is not the
+/// keeps nothing. A command takes failures through the helpers of
+/// `model/core/Tried.h`, which let `ScopeEnded` through, so the code after
+/// such an await does not run. What a command awaits that is not the
 /// server's (a reload of the model, a timer) goes through `run`, which throws
 /// the same once the scope has ended meanwhile.
 ///

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -108,14 +109,80 @@ template <typename T> QCoro::Task<Tried<T>> tried(QCoro::Task<T> call)
 /// says what came of it, as `tried(call)`. `ScopeEnded` goes through, and so
 /// does a scope that ended while the call was out, answer or failure alike:
 /// what follows the await runs only on the server the call began on. A
-/// caller that must tidy up when the scope ends (a form's busy state)
-/// catches `ScopeEnded` itself.
+/// caller that must tidy up when the scope ends (a form's busy state) awaits
+/// through `tidiedOnEnd`; one that goes on, through `unlessEnded`.
 template <typename T> QCoro::Task<Tried<T>> tried(ServerScope begun, QCoro::Task<T> call)
 {
     QCoro::Task<Tried<T>> attempt = tried(std::move(call));
     Tried<T> outcome = co_await std::move(attempt);
     begun.check();
     co_return outcome;
+}
+
+/// Awaits `call` for a caller to whom the end of the call's scope is an
+/// outcome rather than a way out (a question taken down, a send cut off): the
+/// answer, none when `ScopeEnded` came; for a call with no answer, whether it
+/// ran to its end. Any other failure goes through as thrown. Like `tried`,
+/// this is the one place that takes `ScopeEnded`, so no caller writes its own.
+template <typename T>
+QCoro::Task<std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>> unlessEnded(QCoro::Task<T> call)
+{
+    bool ended = false;
+    std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>> value;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(call);
+            value.emplace();
+        } else {
+            value.emplace(co_await std::move(call));
+        }
+    } catch (const ScopeEnded&) {
+        ended = true;
+    }
+    if constexpr (std::is_void_v<T>)
+        co_return !ended;
+    else
+        co_return ended ? std::nullopt : std::move(value);
+}
+
+/// Awaits `call`; when the call's scope ended meanwhile, runs `tidy` (a form
+/// frees its busy state) before `ScopeEnded` goes on to the caller.
+template <typename T> QCoro::Task<T> tidiedOnEnd(QCoro::Task<T> call, std::function<void()> tidy)
+{
+    if constexpr (std::is_void_v<T>) {
+        QCoro::Task<bool> attempt = unlessEnded(std::move(call));
+        if (const bool ran = co_await std::move(attempt); !ran) {
+            tidy();
+            throw ScopeEnded {};
+        }
+    } else {
+        QCoro::Task<std::optional<T>> attempt = unlessEnded(std::move(call));
+        std::optional<T> answer = co_await std::move(attempt);
+        if (!answer) {
+            tidy();
+            throw ScopeEnded {};
+        }
+        co_return std::move(*answer);
+    }
+}
+
+/// What `read` makes of the `E` that `failure` holds; none when it holds
+/// another failure, or none at all. For a failure `tried` kept, which never
+/// is `ScopeEnded`; handed one, it throws it on.
+template <typename E, typename Read>
+std::optional<std::invoke_result_t<Read, const E&>> thrownAs(const std::exception_ptr& failure, Read read)
+{
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const E& error) {
+        return read(error);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 /// Awaits a call whose failure the caller tolerates: its answer, none when it
@@ -134,7 +201,8 @@ template <typename T>
 QCoro::Task<std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>> reported(
     ServerScope begun, QCoro::Task<T> call)
 {
-    Tried<T> outcome = co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<T>> attempt = tried(begun, std::move(call));
+    Tried<T> outcome = co_await std::move(attempt);
     if (!outcome)
         begun.model()->setError(outcome.failure());
     if constexpr (std::is_void_v<T>)

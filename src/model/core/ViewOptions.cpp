@@ -1,7 +1,6 @@
 // View-option enumerations: raw values, titles and metrics.
 #include "model/core/ViewOptions.h"
 
-#include "base/EnumText.h"
 #include "shared/AppProfile.h"
 
 #include <array>
@@ -15,73 +14,11 @@ QString capitalised(const QString& text)
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
 }
 
-constexpr enumText::Table<EventStyle, 4> kEventStyles { {
-    { EventStyle::Classic, u"classic" },
-    { EventStyle::Soft, u"soft" },
-    { EventStyle::White, u"white" },
-    { EventStyle::Filled, u"filled" },
-} };
-
-constexpr enumText::Table<StyleContext, 3> kStyleContexts { {
-    { StyleContext::Calendar, u"calendar" },
-    { StyleContext::Overlay, u"overlay" },
-    { StyleContext::Pinned, u"pinned" },
-} };
-
-constexpr enumText::Table<StructureDisplay, 2> kStructureDisplays { {
-    { StructureDisplay::Stripes, u"stripes" },
-    { StructureDisplay::Marquee, u"marquee" },
-} };
-
-constexpr enumText::Table<AppAppearance, 3> kAppearances { {
-    { AppAppearance::Automatic, u"automatic" },
-    { AppAppearance::Light, u"light" },
-    { AppAppearance::Dark, u"dark" },
-} };
-
-constexpr enumText::Table<Sheet, 4> kSheets { {
-    { Sheet::Links, u"links" },
-    { Sheet::Bookings, u"bookings" },
-    { Sheet::Settings, u"settings" },
-    { Sheet::Configure, u"configure" },
-} };
-
-constexpr enumText::Table<EditView, 3> kEditViews { {
-    { EditView::Structure, u"structure" },
-    { EditView::Page, u"page" },
-    { EditView::Poll, u"poll" },
-} };
-
 } // namespace
 
-QString toString(EventStyle style)
-{
-    return enumText::text(style, kEventStyles);
-}
-std::optional<EventStyle> eventStyleFromString(const QString& raw)
-{
-    return enumText::value(raw, kEventStyles);
-}
 QString title(EventStyle style)
 {
     return capitalised(toString(style));
-}
-QList<EventStyle> allEventStyles()
-{
-    return enumText::cases(kEventStyles);
-}
-
-QString toString(StyleContext context)
-{
-    return enumText::text(context, kStyleContexts);
-}
-std::optional<StyleContext> styleContextFromString(const QString& raw)
-{
-    return enumText::value(raw, kStyleContexts);
-}
-QList<StyleContext> allStyleContexts()
-{
-    return enumText::cases(kStyleContexts);
 }
 
 QString title(StyleContext context)
@@ -172,38 +109,14 @@ void resetForTesting()
 
 } // namespace eventTextSize
 
-QString toString(StructureDisplay display)
-{
-    return enumText::text(display, kStructureDisplays);
-}
-std::optional<StructureDisplay> structureDisplayFromString(const QString& raw)
-{
-    return enumText::value(raw, kStructureDisplays);
-}
 QString title(StructureDisplay display)
 {
     return capitalised(toString(display));
 }
-QList<StructureDisplay> allStructureDisplays()
-{
-    return enumText::cases(kStructureDisplays);
-}
 
-QString toString(AppAppearance appearance)
-{
-    return enumText::text(appearance, kAppearances);
-}
-std::optional<AppAppearance> appAppearanceFromString(const QString& raw)
-{
-    return enumText::value(raw, kAppearances);
-}
 QString title(AppAppearance appearance)
 {
     return capitalised(toString(appearance));
-}
-QList<AppAppearance> allAppAppearances()
-{
-    return enumText::cases(kAppearances);
 }
 
 namespace appAppearance {
@@ -211,7 +124,7 @@ namespace appAppearance {
 AppAppearance saved()
 {
     const QString stored = AppProfile::defaults().string(u"appearance"_s).value_or(QString());
-    return appAppearanceFromString(stored).value_or(AppAppearance::Automatic);
+    return fromString<AppAppearance>(stored).value_or(AppAppearance::Automatic);
 }
 
 AppAppearance effective(AppAppearance)
@@ -220,28 +133,6 @@ AppAppearance effective(AppAppearance)
 }
 
 } // namespace appAppearance
-
-QString toString(Sheet sheet)
-{
-    return enumText::text(sheet, kSheets);
-}
-std::optional<Sheet> sheetFromString(const QString& raw)
-{
-    return enumText::value(raw, kSheets);
-}
-
-QString toString(EditView view)
-{
-    return enumText::text(view, kEditViews);
-}
-std::optional<EditView> editViewFromString(const QString& raw)
-{
-    return enumText::value(raw, kEditViews);
-}
-QList<EditView> allEditViews()
-{
-    return enumText::cases(kEditViews);
-}
 
 QString title(EditView view)
 {

@@ -1,29 +1,45 @@
 #pragma once
 
+#include "base/EnumText.h"
 #include "model/workspaces/WorkspaceStore.h"
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
+#include <type_traits>
 
 // The closed option types through which the model and the views name a choice
-// of presentation. Raw values are what settings and keys store; reading one
-// back matches exactly (case-sensitive) and gives no value otherwise.
+// of presentation. Raw values are what settings and keys store, one table per
+// type next to it, read both ways by `toString`, `fromString<E>` and
+// `allCases<E>` below; reading one back matches exactly (case-sensitive) and
+// gives no value otherwise.
 
 /// How an event's box is painted.
 enum class EventStyle { Classic, Soft, White, Filled };
-QString toString(EventStyle style);
-std::optional<EventStyle> eventStyleFromString(const QString& raw);
+constexpr enumText::Table<EventStyle, 4> rawTexts(EventStyle)
+{
+    return { {
+        { EventStyle::Classic, u"classic" },
+        { EventStyle::Soft, u"soft" },
+        { EventStyle::White, u"white" },
+        { EventStyle::Filled, u"filled" },
+    } };
+}
 QString title(EventStyle style);
-QList<EventStyle> allEventStyles();
 
 /// Where events are drawn; each context has a style of its own.
 enum class StyleContext { Calendar, Overlay, Pinned };
-QString toString(StyleContext context);
-std::optional<StyleContext> styleContextFromString(const QString& raw);
+constexpr enumText::Table<StyleContext, 3> rawTexts(StyleContext)
+{
+    return { {
+        { StyleContext::Calendar, u"calendar" },
+        { StyleContext::Overlay, u"overlay" },
+        { StyleContext::Pinned, u"pinned" },
+    } };
+}
 QString title(StyleContext context);
-QList<StyleContext> allStyleContexts();
 /// The style used while the user has chosen none for the context.
 EventStyle defaultStyle(StyleContext context);
 
@@ -49,17 +65,26 @@ void resetForTesting();
 
 /// How a structure's open times are drawn.
 enum class StructureDisplay { Stripes, Marquee };
-QString toString(StructureDisplay display);
-std::optional<StructureDisplay> structureDisplayFromString(const QString& raw);
+constexpr enumText::Table<StructureDisplay, 2> rawTexts(StructureDisplay)
+{
+    return { {
+        { StructureDisplay::Stripes, u"stripes" },
+        { StructureDisplay::Marquee, u"marquee" },
+    } };
+}
 QString title(StructureDisplay display);
-QList<StructureDisplay> allStructureDisplays();
 
 /// The application's appearance choice. Only the dark one is ever applied.
 enum class AppAppearance { Automatic, Light, Dark };
-QString toString(AppAppearance appearance);
-std::optional<AppAppearance> appAppearanceFromString(const QString& raw);
+constexpr enumText::Table<AppAppearance, 3> rawTexts(AppAppearance)
+{
+    return { {
+        { AppAppearance::Automatic, u"automatic" },
+        { AppAppearance::Light, u"light" },
+        { AppAppearance::Dark, u"dark" },
+    } };
+}
 QString title(AppAppearance appearance);
-QList<AppAppearance> allAppAppearances();
 namespace appAppearance {
 /// The choice kept under the profile's "appearance"; `Automatic` when unset or unknown.
 AppAppearance saved();
@@ -70,8 +95,15 @@ AppAppearance effective(AppAppearance appearance);
 
 /// The open sheet of the main window.
 enum class Sheet { Links, Bookings, Settings, Configure };
-QString toString(Sheet sheet);
-std::optional<Sheet> sheetFromString(const QString& raw);
+constexpr enumText::Table<Sheet, 4> rawTexts(Sheet)
+{
+    return { {
+        { Sheet::Links, u"links" },
+        { Sheet::Bookings, u"bookings" },
+        { Sheet::Settings, u"settings" },
+        { Sheet::Configure, u"configure" },
+    } };
+}
 
 /// The editor that fills the window as a full-screen page.
 struct FullScreenEditor {
@@ -90,10 +122,38 @@ struct FullScreenEditor {
 
 /// The part of a structure the edit column shows.
 enum class EditView { Structure, Page, Poll };
-QString toString(EditView view);
-std::optional<EditView> editViewFromString(const QString& raw);
+constexpr enumText::Table<EditView, 3> rawTexts(EditView)
+{
+    return { {
+        { EditView::Structure, u"structure" },
+        { EditView::Page, u"page" },
+        { EditView::Poll, u"poll" },
+    } };
+}
 QString title(EditView view);
-QList<EditView> allEditViews();
+
+/// An option type with a table of raw texts above.
+template <typename E>
+concept RawOption = std::is_enum_v<E> && requires(E option)
+{
+    rawTexts(option);
+};
+
+/// The raw text of `option`, as settings and keys store it.
+template <RawOption E> QString toString(E option)
+{
+    return enumText::text(option, rawTexts(option));
+}
+/// The option whose raw text is exactly `raw`; none for any other text.
+template <RawOption E> std::optional<E> fromString(QStringView raw)
+{
+    return enumText::value(raw, rawTexts(E {}));
+}
+/// Every option of `E`, in declaration order.
+template <RawOption E> QList<E> allCases()
+{
+    return enumText::cases(rawTexts(E {}));
+}
 
 /// The view the day view replaced, to go back to (`CalendarModel::toggleDay`).
 struct ViewBeforeDay {

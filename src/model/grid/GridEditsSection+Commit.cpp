@@ -17,6 +17,7 @@
 #include "base/Perf.h"
 #include "model/bookings/BookingsSection.h"
 #include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
 #include "net/APIError.h"
 #include "shared/AppProfile.h"
 
@@ -198,7 +199,8 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
 
     std::optional<QUuid> placeholder;
     std::optional<std::pair<QString, QString>> listed; // calendar, title of the placeholder listing
-    try {
+    // The steps up to the made event; a failure of any of them is handled below.
+    const auto make = [&]() -> QCoro::Task<CreateResult> {
         QString calendarId;
         QString title = create.title;
         std::optional<QString> colorId;
@@ -246,44 +248,45 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
                 EventSnapshot(calendarId, title, create.start, create.end, create.recurrence, create.props),
                 u"New Event"_s));
         co_return CreateResult { CreateOutcome::Made, std::nullopt };
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        const QString text = CalendarModel::failureText(std::current_exception());
-        if (begun.ended()) {
-            // Nothing of it may show on the server now connected: what the
-            // user filled in comes back when its own account is shown again.
-            Perf::note(u"a new event for a server since left wasn't made: "_s + text);
-            if (self)
-                if (const std::optional<Account> account = begun.account())
-                    m_draftsLeftBehind.insert(SavedState::accountText(*account), draft);
-            co_return CreateResult {};
-        }
-        AppProfile::standardDefaults().set(u"OVLastEditError"_s, text);
-        // The event was not made: its placeholder and the drawn span go at
-        // once, and what the user filled in comes back as a draft.
-        if (placeholder) {
-            m_editQueue.dropMade(*placeholder);
-            QList<CalendarEvent> events = core().events();
-            if (events.removeIf([&](const CalendarEvent& event) { return event.id == *placeholder; }) > 0)
-                core().setEvents(events);
-        }
-        if (listed) {
-            QList<StructureLayer> layers = core().layers();
-            bool removed = false;
-            for (StructureLayer& layer : layers)
-                removed = layer.listings.removeIf([&](const Listings::Listing& item) {
-                    return !item.eventId && item.calendarId == listed->first && item.title == listed->second
-                        && item.start == create.start && item.end == create.end;
-                }) > 0
-                    || removed;
-            if (removed)
-                core().setLayers(layers);
-        }
-        m_workbench.preview(std::nullopt);
-        giveDraftBack(draft);
-        co_return CreateResult { CreateOutcome::Failed, text };
+    };
+    QCoro::Task<Tried<CreateResult>> making = tried(make());
+    Tried<CreateResult> outcome = co_await std::move(making);
+    if (outcome)
+        co_return std::move(*outcome);
+    const QString text = CalendarModel::failureText(outcome.cause());
+    if (begun.ended()) {
+        // Nothing of it may show on the server now connected: what the
+        // user filled in comes back when its own account is shown again.
+        Perf::note(u"a new event for a server since left wasn't made: "_s + text);
+        if (self)
+            if (const std::optional<Account> account = begun.account())
+                m_draftsLeftBehind.insert(SavedState::accountText(*account), draft);
+        co_return CreateResult {};
     }
+    AppProfile::standardDefaults().set(u"OVLastEditError"_s, text);
+    // The event was not made: its placeholder and the drawn span go at
+    // once, and what the user filled in comes back as a draft.
+    if (placeholder) {
+        m_editQueue.dropMade(*placeholder);
+        QList<CalendarEvent> events = core().events();
+        if (events.removeIf([&](const CalendarEvent& event) { return event.id == *placeholder; }) > 0)
+            core().setEvents(events);
+    }
+    if (listed) {
+        QList<StructureLayer> layers = core().layers();
+        bool removed = false;
+        for (StructureLayer& layer : layers)
+            removed = layer.listings.removeIf([&](const Listings::Listing& item) {
+                return !item.eventId && item.calendarId == listed->first && item.title == listed->second
+                    && item.start == create.start && item.end == create.end;
+            }) > 0
+                || removed;
+        if (removed)
+            core().setLayers(layers);
+    }
+    m_workbench.preview(std::nullopt);
+    giveDraftBack(draft);
+    co_return CreateResult { CreateOutcome::Failed, text };
 }
 
 // ---- The draft of a failed creation ----

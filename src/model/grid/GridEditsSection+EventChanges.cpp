@@ -38,6 +38,16 @@ void mergeInto(QJsonObject& into, const QJsonObject& props)
         into.insert(it.key(), it.value());
 }
 
+/// The calendar a change moves the event to ("calendarTo"); none when it
+/// names none or the event's own.
+std::optional<QString> calendarMovedTo(const EventRef& ref, const QJsonObject& props)
+{
+    const QJsonValue calendarTo = props.value(u"calendarTo"_s);
+    if (!calendarTo.isString() || calendarTo.toString() == ref.calendarId)
+        return std::nullopt;
+    return calendarTo.toString();
+}
+
 } // namespace
 
 std::optional<QString> GridEditsSection::colorFor(const QJsonValue& colorId, const QString& calendarId) const
@@ -74,31 +84,19 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     if (props.contains(u"allDay"_s))
         if (const std::optional<CalendarEvent> loaded = core().event(ref))
             m_editQueue.keepTimes(*loaded);
+    const EventChange change { title, start, end, props };
 
+    // A repeat change held for the event takes a change of its details;
+    // any other change sends it first and begins again.
     if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
-        const std::optional<CalendarEvent> loaded = core().event(ref);
-        if (!foldable(props) || !loaded) {
-            m_editQueue.sendPending();
-            co_return co_await changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, goingAhead);
-        }
-        PendingRepeat folded = *held;
-        if (title)
-            folded.base.title = *title;
-        if (start)
-            folded.base.start = folded.base.start.addMSecs(loaded->start.msecsTo(*start));
-        if (end)
-            folded.base.end = folded.base.end.addMSecs(loaded->end.msecsTo(*end));
-        if (props.contains(u"colorId"_s))
-            folded.base.color = colorFor(props.value(u"colorId"_s), ref.calendarId);
-        if (props.value(u"free"_s).isBool())
-            folded.base.free = props.value(u"free"_s).toBool();
-        mergeInto(folded.props, props);
-        m_editQueue.setPendingRepeat(folded);
-        m_editQueue.layOutPending();
-        m_editQueue.holdPending();
-        co_return true;
+        if (foldIntoHeld(ref, *held, change))
+            co_return true;
+        m_editQueue.sendPending();
+        QCoro::Task<bool> again = changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, goingAhead);
+        co_return co_await std::move(again);
     }
 
+    // Which occurrences a change of a repeating event covers.
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope();
@@ -109,35 +107,79 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
         goingAhead(scope.has_value());
 
     const std::optional<CalendarEvent> old = core().event(ref);
-    const QJsonValue calendarTo = props.value(u"calendarTo"_s);
-    const bool movesCalendar = calendarTo.isString() && calendarTo.toString() != ref.calendarId;
-    if (!scope && old) {
-        if (props.size() == 1 && movesCalendar)
-            m_undoHistory.record(calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
-        if (props.isEmpty() || undoProps) {
-            EventChange back;
-            back.props = undoProps.value_or(QJsonObject {});
-            EventChange forward { title, start, end, props };
-            if (title)
-                back.title = old->title;
-            if (start)
-                back.start = old->start;
-            if (end)
-                back.end = old->end;
-            const QString name = title && props.isEmpty() ? u"Rename"_s : u"Change"_s;
-            m_undoHistory.record(changeStep(ref, name, back, forward));
-        }
-    }
+    const std::optional<QString> target = calendarMovedTo(ref, props);
+    // The undo steps (none for a repeating event's change), then the local
+    // copies: the event and its listing, its series, its calendar.
+    if (!scope && old)
+        recordChange(ref, *old, change, target, undoProps);
+    applyChange(ref, change);
+    if (old)
+        applyToSeries(ref, *old, change, scope);
+    if (target && old)
+        applyCalendarMove(ref, *old, *target);
 
+    m_editQueue.queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
+    // The server makes the video call and sends the invitations without the queue's wait.
+    // Nothing is written after this wait, so it needs no check of its own.
+    if (props.contains(u"meet"_s) || props.contains(u"attendees"_s))
+        co_await m_editQueue.sendQueued();
+    co_return true;
+}
+
+bool GridEditsSection::foldIntoHeld(const EventRef& ref, const PendingRepeat& held, const EventChange& change)
+{
+    const std::optional<CalendarEvent> loaded = core().event(ref);
+    if (!foldable(change.props) || !loaded)
+        return false;
+    PendingRepeat folded = held;
+    if (change.title)
+        folded.base.title = *change.title;
+    if (change.start)
+        folded.base.start = folded.base.start.addMSecs(loaded->start.msecsTo(*change.start));
+    if (change.end)
+        folded.base.end = folded.base.end.addMSecs(loaded->end.msecsTo(*change.end));
+    if (change.props.contains(u"colorId"_s))
+        folded.base.color = colorFor(change.props.value(u"colorId"_s), ref.calendarId);
+    if (change.props.value(u"free"_s).isBool())
+        folded.base.free = change.props.value(u"free"_s).toBool();
+    mergeInto(folded.props, change.props);
+    m_editQueue.setPendingRepeat(folded);
+    m_editQueue.layOutPending();
+    m_editQueue.holdPending();
+    return true;
+}
+
+void GridEditsSection::recordChange(const EventRef& ref, const CalendarEvent& old, const EventChange& change,
+    const std::optional<QString>& target, const std::optional<QJsonObject>& undoProps)
+{
+    if (change.props.size() == 1 && target)
+        m_undoHistory.record(calendarStep(EventRef { *target, ref.eventId }, ref.calendarId));
+    if (!change.props.isEmpty() && !undoProps)
+        return;
+    EventChange back;
+    back.props = undoProps.value_or(QJsonObject {});
+    if (change.title)
+        back.title = old.title;
+    if (change.start)
+        back.start = old.start;
+    if (change.end)
+        back.end = old.end;
+    const QString name = change.title && change.props.isEmpty() ? u"Rename"_s : u"Change"_s;
+    m_undoHistory.record(changeStep(ref, name, back, change));
+}
+
+void GridEditsSection::applyChange(const EventRef& ref, const EventChange& change)
+{
+    const QJsonObject& props = change.props;
     m_editQueue.applyLocally(
         ref, false,
         [&](CalendarEvent& event) {
-            if (title)
-                event.title = *title;
-            if (start)
-                event.start = *start;
-            if (end)
-                event.end = *end;
+            if (change.title)
+                event.title = *change.title;
+            if (change.start)
+                event.start = *change.start;
+            if (change.end)
+                event.end = *change.end;
             if (props.contains(u"colorId"_s))
                 event.color = colorFor(props.value(u"colorId"_s), ref.calendarId);
             if (props.value(u"free"_s).isBool())
@@ -157,65 +199,61 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
             }
         },
         [&](Listings::Listing& listing) {
-            if (title)
-                listing.title = *title;
-            if (start)
-                listing.start = *start;
-            if (end)
-                listing.end = *end;
+            if (change.title)
+                listing.title = *change.title;
+            if (change.start)
+                listing.start = *change.start;
+            if (change.end)
+                listing.end = *change.end;
         });
+}
 
-    if (old) {
-        const qint64 startShift = start ? old->start.msecsTo(*start) : 0;
-        const qint64 endShift = end ? old->end.msecsTo(*end) : 0;
-        m_editQueue.applyToSeries(ref, scope, [&](CalendarEvent& other) {
-            if (title)
-                other.title = *title;
-            other.start = other.start.addMSecs(startShift);
-            other.end = other.end.addMSecs(endShift);
-            if (props.contains(u"colorId"_s))
-                other.color = colorFor(props.value(u"colorId"_s), ref.calendarId);
-            if (props.value(u"free"_s).isBool())
-                other.free = props.value(u"free"_s).toBool();
-        });
-    }
+void GridEditsSection::applyToSeries(
+    const EventRef& ref, const CalendarEvent& old, const EventChange& change, const std::optional<RepeatScope>& scope)
+{
+    const QJsonObject& props = change.props;
+    const qint64 startShift = change.start ? old.start.msecsTo(*change.start) : 0;
+    const qint64 endShift = change.end ? old.end.msecsTo(*change.end) : 0;
+    m_editQueue.applyToSeries(ref, scope, [&](CalendarEvent& other) {
+        if (change.title)
+            other.title = *change.title;
+        other.start = other.start.addMSecs(startShift);
+        other.end = other.end.addMSecs(endShift);
+        if (props.contains(u"colorId"_s))
+            other.color = colorFor(props.value(u"colorId"_s), ref.calendarId);
+        if (props.value(u"free"_s).isBool())
+            other.free = props.value(u"free"_s).toBool();
+    });
+}
 
-    if (movesCalendar && old) {
-        const QString target = calendarTo.toString();
-        const QList<CalendarInfo> infos = m_calendars.calendarInfos();
-        const auto infoOf = [&infos](const QString& id) -> const CalendarInfo* {
-            for (const CalendarInfo& info : infos)
-                if (info.id == id)
-                    return &info;
-            return nullptr;
-        };
-        const CalendarInfo* from = infoOf(ref.calendarId);
-        const CalendarInfo* to = infoOf(target);
-        const bool ownColor = old->color && old->color != (from ? from->backgroundColor : std::nullopt);
-        m_editQueue.applyLocally(ref, false, [&](CalendarEvent& event) {
-            event.calendarId = target;
-            if (to)
-                event.calendar = to->summary;
-            if (!ownColor)
-                event.color = to ? to->backgroundColor : std::nullopt;
-        });
-        if (const std::optional<Selection> selected = m_editState.selection()) {
-            const auto* item = std::get_if<Selection::Event>(&selected->item);
-            const std::optional<CalendarEvent> moved = core().event(EventRef { target, ref.eventId });
-            if (item && item->event.ref() == ref && moved) {
-                const QString key
-                    = moved->allDay ? u"d:"_s + target + u':' + ref.eventId : CalendarModel::eventKey(*moved);
-                m_editState.setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
-            }
+void GridEditsSection::applyCalendarMove(const EventRef& ref, const CalendarEvent& old, const QString& target)
+{
+    const QList<CalendarInfo> infos = m_calendars.calendarInfos();
+    const auto infoOf = [&infos](const QString& id) -> const CalendarInfo* {
+        for (const CalendarInfo& info : infos)
+            if (info.id == id)
+                return &info;
+        return nullptr;
+    };
+    const CalendarInfo* from = infoOf(ref.calendarId);
+    const CalendarInfo* to = infoOf(target);
+    const bool ownColor = old.color && old.color != (from ? from->backgroundColor : std::nullopt);
+    m_editQueue.applyLocally(ref, false, [&](CalendarEvent& event) {
+        event.calendarId = target;
+        if (to)
+            event.calendar = to->summary;
+        if (!ownColor)
+            event.color = to ? to->backgroundColor : std::nullopt;
+    });
+    // The selection that shows the event follows it into its new calendar.
+    if (const std::optional<Selection> selected = m_editState.selection()) {
+        const auto* item = std::get_if<Selection::Event>(&selected->item);
+        const std::optional<CalendarEvent> moved = core().event(EventRef { target, ref.eventId });
+        if (item && item->event.ref() == ref && moved) {
+            const QString key = moved->allDay ? u"d:"_s + target + u':' + ref.eventId : CalendarModel::eventKey(*moved);
+            m_editState.setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
         }
     }
-
-    m_editQueue.queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
-    // The server makes the video call and sends the invitations without the queue's wait.
-    // Nothing is written after this wait, so it needs no check of its own.
-    if (props.contains(u"meet"_s) || props.contains(u"attendees"_s))
-        co_await m_editQueue.sendQueued();
-    co_return true;
 }
 
 std::pair<QDateTime, QDateTime> GridEditsSection::allDayDays(const CalendarEvent& event) const

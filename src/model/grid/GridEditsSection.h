@@ -41,6 +41,8 @@
 #include <optional>
 #include <utility>
 
+struct PendingRepeat;
+
 /// Grid edits and event changes: the changes of existing events and the
 /// commit of grid edits, the repeat scope, the event card's reported moves,
 /// deleting the selection and the event clipboard's commands. What the editor
@@ -226,6 +228,22 @@ private:
     QCoro::Task<bool> changeEventGoingAhead(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,
         std::optional<QDateTime> end, QJsonObject props, bool notify, std::optional<QJsonObject> undoProps,
         std::function<void(bool scoped)> goingAhead);
+    // The steps of a change that goes ahead (GridEditsSection+EventChanges.cpp).
+    /// Folds a change of the event's details into the repeat change held for
+    /// it; false when it takes other keys or the event is not loaded.
+    bool foldIntoHeld(const EventRef& ref, const PendingRepeat& held, const EventChange& change);
+    /// Records the change's undo steps: a calendar change when the change
+    /// only moves the event to `target`, and the change itself when it holds
+    /// no props or is told how to undo them.
+    void recordChange(const EventRef& ref, const CalendarEvent& old, const EventChange& change,
+        const std::optional<QString>& target, const std::optional<QJsonObject>& undoProps);
+    /// Shows the change on the event and its listing.
+    void applyChange(const EventRef& ref, const EventChange& change);
+    /// Shows the change on the scope's other loaded occurrences of the series.
+    void applyToSeries(const EventRef& ref, const CalendarEvent& old, const EventChange& change,
+        const std::optional<RepeatScope>& scope);
+    /// Shows the event in the calendar `target`, with its colour unless it has one of its own.
+    void applyCalendarMove(const EventRef& ref, const CalendarEvent& old, const QString& target);
     /// Gives a failed creation's draft back: selected at its times now, or,
     /// while another draft is selected, once that one is left.
     void giveDraftBack(const DraftPreview& draft);

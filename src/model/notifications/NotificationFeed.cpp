@@ -71,15 +71,9 @@ constexpr std::chrono::milliseconds kFeedPauseStep { 10'000 };
 
 bool isNotFound(const std::exception_ptr& failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const APIError& error) {
+    return thrownAs<APIError>(failure, [](const APIError& error) {
         return error.kind() == APIError::Kind::Server && error.status() == 404;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        return false;
-    }
+    }).value_or(false);
 }
 
 } // namespace

@@ -38,9 +38,12 @@ bool benchScriptAllowed(const QUrl& origin)
     return scheme == u"https"_s || (scheme == u"http"_s && AdminAPI::isLoopback(origin.host()));
 }
 
-bool benchTimedOut(const Workbench::Failure& failure)
+/// Whether the script's failure was that it overran its time.
+bool benchTimedOut(const std::exception_ptr& failure)
 {
-    return failure.message == Workbench::tookTooLong;
+    return thrownAs<Workbench::Failure>(failure, [](const Workbench::Failure& error) {
+        return error.message == Workbench::tookTooLong;
+    }).value_or(false);
 }
 
 } // namespace
@@ -106,14 +109,11 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
             this->building = built.future();
             this->buildingFor = begun;
             std::shared_ptr<Workbench> made;
-            try {
-                const QString script = co_await api.workbenchScript();
-                if (still())
-                    made = co_await Workbench::make(script);
-            } catch (const ScopeEnded&) {
-                throw;
-            } catch (...) {
-                made = nullptr;
+            QCoro::Task<std::optional<QString>> fetching = orNone(api.workbenchScript());
+            const std::optional<QString> script = co_await std::move(fetching);
+            if (script && still()) {
+                QCoro::Task<std::optional<std::shared_ptr<Workbench>>> making = orNone(Workbench::make(*script));
+                made = (co_await std::move(making)).value_or(nullptr);
             }
             if (self && this->buildingFor == begun)
                 this->building.reset();
@@ -148,21 +148,14 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
     }
     if (!still() || this->bench != bench)
         co_return;
-    try {
-        co_await bench->open(*snapshot);
-    } catch (const Workbench::Failure& failure) {
-        if (!self)
-            co_return;
-        if (benchTimedOut(failure))
-            dropTimedOutBench(bench);
-        else if (this->bench == bench && this->snapshotKey == key)
-            this->setSnapshotKey(std::nullopt);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        if (self && this->bench == bench && this->snapshotKey == key)
-            this->setSnapshotKey(std::nullopt);
-    }
+    QCoro::Task<Tried<void>> opening = tried(bench->open(*snapshot));
+    const Tried<void> opened = co_await std::move(opening);
+    if (opened || !self)
+        co_return;
+    if (benchTimedOut(opened.cause()))
+        dropTimedOutBench(bench);
+    else if (this->bench == bench && this->snapshotKey == key)
+        this->setSnapshotKey(std::nullopt);
 }
 
 void WorkbenchSection::drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to)
@@ -185,18 +178,14 @@ QCoro::Task<void> WorkbenchSection::drawLocalView(std::shared_ptr<Workbench> ben
     QString from, QString to, std::optional<QString> pageId, int version)
 {
     QPointer<CalendarModel> self(&core());
-    Workbench::View view;
-    try {
-        view = co_await bench->view(id, body, from, to, pageId);
-    } catch (const Workbench::Failure& failure) {
-        if (self && benchTimedOut(failure))
+    QCoro::Task<Tried<Workbench::View>> drawing = tried(bench->view(id, body, from, to, pageId));
+    const Tried<Workbench::View> drawn = co_await std::move(drawing);
+    if (!drawn) {
+        if (self && benchTimedOut(drawn.cause()))
             dropTimedOutBench(bench);
         co_return;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
     }
+    const Workbench::View& view = *drawn;
     if (!self || view.problem || this->version != version || this->bench != bench)
         co_return;
     self->structures().showDrawing(
@@ -301,16 +290,11 @@ QCoro::Task<void> WorkbenchSection::drawLiveViews(std::shared_ptr<Workbench> ben
     QString from, QString to, QList<QJsonObject> changes, int version)
 {
     QPointer<CalendarModel> self(&core());
-    std::optional<QList<Workbench::View>> views;
-    try {
-        views = co_await bench->views(entries, from, to, changes);
-    } catch (const Workbench::Failure& failure) {
-        if (self && benchTimedOut(failure))
-            dropTimedOutBench(bench);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-    }
+    QCoro::Task<Tried<QList<Workbench::View>>> drawing = tried(bench->views(entries, from, to, changes));
+    Tried<QList<Workbench::View>> drawn = co_await std::move(drawing);
+    if (!drawn && self && benchTimedOut(drawn.cause()))
+        dropTimedOutBench(bench);
+    const std::optional<QList<Workbench::View>> views = std::move(drawn).take();
     if (!self)
         co_return;
     if (views && this->version == version && this->bench == bench) {

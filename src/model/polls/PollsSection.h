@@ -214,6 +214,13 @@ public:
     void setLeaveEditor(EditorLeave leave) { m_leaveEditor = std::move(leave); }
 
 private:
+    /// Files a poll made for the draft whose follow-up calls did not all
+    /// succeed, so that the next run picks up where this one stopped.
+    void fileHalfMade(const PollDraftRuns::Made& made);
+    /// Files the created poll and, while the draft is still the one the run
+    /// took (`mark`), forgets the draft, opens the poll and hands the draft's
+    /// source events to `replaced`. False when the draft was not the run's.
+    bool finishCreated(const Poll& working, const QUuid& mark, const std::function<void(QList<EventRef>)>& replaced);
     /// Clears what a new draft must not inherit.
     void clearForPollDraft();
     /// The draft's change effect: a time that has begun can no longer be offered.

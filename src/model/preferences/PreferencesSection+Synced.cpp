@@ -246,13 +246,11 @@ QCoro::Task<void> PreferencesSection::sendDisplayPrefs(ModelTask task, AdminAPI 
         // The values of the moment of sending, not those of the first change.
         const DisplayPrefs record = displayPrefs();
         const AdminAPI client = api.outlivingScope();
-        try {
-            co_await client.saveDisplayPrefs(record);
-            sent = true;
-        } catch (const ScopeEnded&) {
-            // Not sent: the values are still this machine's alone.
-        } catch (...) {
-        }
+        // Not sent, also when cut off by the end of the scope: the values
+        // are still this machine's alone.
+        QCoro::Task<std::optional<Tried<void>>> sending = unlessEnded(tried(client.saveDisplayPrefs(record)));
+        const std::optional<Tried<void>> saved = co_await std::move(sending);
+        sent = saved && saved->ok();
     }
     if (!alive || task.isCancelled())
         co_return;

@@ -127,7 +127,7 @@ void PreferencesSection::setGridOverEvents(bool on)
 EventStyle PreferencesSection::style(StyleContext context) const
 {
     const QString raw = m_defaults.string(kStylePrefix + toString(context)).value_or(QString());
-    return eventStyleFromString(raw).value_or(defaultStyle(context));
+    return fromString<EventStyle>(raw).value_or(defaultStyle(context));
 }
 
 void PreferencesSection::setStyle(EventStyle style, StyleContext context)
@@ -141,7 +141,7 @@ StructureDisplay PreferencesSection::display(const QString& id, const std::optio
     if (id.startsWith(CalendarModel::peopleLayerPrefix()))
         return StructureDisplay::Marquee;
     const QString raw = m_defaults.string(kDisplayPrefix + id).value_or(QString());
-    if (const auto stored = structureDisplayFromString(raw))
+    if (const auto stored = fromString<StructureDisplay>(raw))
         return *stored;
     return defaultDisplay(structure);
 }

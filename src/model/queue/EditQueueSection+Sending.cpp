@@ -6,6 +6,7 @@
 
 #include "base/Perf.h"
 #include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
 #include "net/APIError.h"
 #include "net/NetworkError.h"
 #include "net/ServerReach.h"
@@ -31,6 +32,36 @@ QString locationText(const QJsonValue& value)
 bool sameSent(const QueuedEdit& a, const QueuedEdit& b)
 {
     return a.ref == b.ref && a.remove == b.remove && a.start == b.start && a.title == b.title;
+}
+
+/// Sends one queued edit to the server of `api`: its deletion or its change.
+QCoro::Task<void> sendEdit(AdminAPI api, QueuedEdit edit)
+{
+    if (edit.remove) {
+        co_await api.deleteEvent(edit.ref, edit.scope);
+        co_return;
+    }
+    // Places are the user's own: debug output only.
+    if (edit.props.contains(u"location"_s))
+        qCDebug(lcPerf).noquote() << u"location sent: "_s + edit.ref.eventId.left(8) + u" “"_s
+                + locationText(edit.props.value(u"location"_s)) + u"”"_s;
+    co_await api.changeEvent(
+        edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, edit.notify);
+}
+
+/// Whether a refusal of the server's is one that passes.
+bool passingRefusal(const APIError& error)
+{
+    switch (error.kind()) {
+    case APIError::Kind::Unreachable:
+    case APIError::Kind::Unauthorized:
+    case APIError::Kind::GoogleLapsed:
+        return true;
+    case APIError::Kind::Server:
+    case APIError::Kind::NotOrvanta:
+        return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -82,25 +113,13 @@ QCoro::Task<bool> EditQueueSection::sendQueued()
     int accepted = 0;
     for (qsizetype i = 0; i < batch.size(); ++i) {
         const QueuedEdit edit = batch.at(i);
-        std::exception_ptr failure;
-        try {
-            if (edit.remove) {
-                co_await api.deleteEvent(edit.ref, edit.scope);
-            } else {
-                // Places are the user's own: debug output only.
-                if (edit.props.contains(u"location"_s))
-                    qCDebug(lcPerf).noquote() << u"location sent: "_s + edit.ref.eventId.left(8) + u" “"_s
-                            + locationText(edit.props.value(u"location"_s)) + u"”"_s;
-                co_await api.changeEvent(
-                    edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, edit.notify);
-            }
-        } catch (const ScopeEnded&) {
-            // Another server's edits never reach this one's lists, settling
-            // or error; the old server's outbox still holds the batch.
+        QCoro::Task<std::optional<Tried<void>>> out = unlessEnded(tried(sendEdit(api, edit)));
+        const std::optional<Tried<void>> sent = co_await std::move(out);
+        // Another server's edits never reach this one's lists, settling or
+        // error; the old server's outbox still holds the batch.
+        if (!sent)
             co_return false;
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        const std::exception_ptr failure = sent->cause();
         if (begun.ended())
             co_return false;
         EditQueue& lists = self->editQueue();
@@ -164,26 +183,11 @@ bool EditQueueSection::worthRetrying(const std::exception_ptr& failure)
 {
     if (!failure)
         return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const NetworkError&) {
+    if (thrownAs<NetworkError>(failure, [](const NetworkError&) { return true; }))
         return true;
-    } catch (const APIError& error) {
-        switch (error.kind()) {
-        case APIError::Kind::Unreachable:
-        case APIError::Kind::Unauthorized:
-        case APIError::Kind::GoogleLapsed:
-            return true;
-        case APIError::Kind::Server:
-        case APIError::Kind::NotOrvanta:
-            return false;
-        }
-        return false;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        return AdminAPI::unreachable(failure);
-    }
+    if (const std::optional<bool> passing = thrownAs<APIError>(failure, passingRefusal))
+        return *passing;
+    return AdminAPI::unreachable(failure);
 }
 
 // ---- Refused edits ----

@@ -8,17 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-/// Whether the user's locale writes the hour on a 12-hour dial.
-bool twelveHour(const QLocale& locale)
-{
-    const QString format = locale.timeFormat(QLocale::ShortFormat);
-    return format.contains(u'a') || format.contains(u'A');
-}
-
-} // namespace
-
 QString RangePanelSection::rangeText(const QDateTime& start, const QDateTime& end, bool days) const
 {
     const Calendar cal = core().calendar();
@@ -40,7 +29,7 @@ QString RangePanelSection::rangeText(const QDateTime& start, const QDateTime& en
 
     // Two-digit clocks alone do not tell morning from evening on a 12-hour
     // dial: there each clock takes the locale's marker.
-    const bool marked = twelveHour(locale);
+    const bool marked = twelveHourClock(locale);
     const auto time = [&](const QDateTime& instant) {
         QString text = clock(instant);
         if (marked)

@@ -26,9 +26,8 @@ std::optional<RangeSlotsPick> RangeSlotsPick::fromJson(const QByteArray& data)
         pick.pageId = object.required<QString>("pageId"_L1);
         pick.length = object.required<Length>("length"_L1);
         return pick;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // A pick saved by another version, or damaged, is no pick.
         return std::nullopt;
     }
 }

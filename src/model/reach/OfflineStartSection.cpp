@@ -193,11 +193,10 @@ QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> rang
         co_await wait;
         if (!on())
             co_return;
+        // A read ahead that failed leaves the days without events.
         try {
             events = ahead->events.result();
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
+        } catch (const std::exception&) {
             events.clear();
         }
     } else {

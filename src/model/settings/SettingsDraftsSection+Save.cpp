@@ -113,9 +113,7 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
     QJsonObject body;
     try {
         body = AdminAPI::structureBody(draft.raw);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    } catch (const std::exception&) {
         // A record the server would not take stays a draft, with the reason shown.
         core().setError(CalendarModel::failureText(std::current_exception()));
         return;
@@ -139,15 +137,8 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
     // the draft, and only what the server took is undoable.
     serverSteps::perform(core(), [self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
         const auto current = [&] { return !begun.ended(); };
-        std::exception_ptr failure;
-        try {
-            co_await api.patchStructure(id, body);
-        } catch (const ScopeEnded&) {
-            throw;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
+        QCoro::Task<Tried<void>> sending = tried(api.patchStructure(id, body));
+        if (const Tried<void> sent = co_await std::move(sending); !sent) {
             if (current()) {
                 // Nothing was sent: the record is as it was, the draft comes back.
                 if (jsonequal::equal(self->structures().rawStructures().value(id), draft.raw)) {
@@ -156,7 +147,7 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
                 }
                 self->settingsDrafts().restoreDraft(draft);
             }
-            std::rethrow_exception(failure);
+            std::rethrow_exception(sent.cause());
         }
         QList<UndoStep> steps;
         if (current() && !jsonequal::equal(before, draft.raw))
@@ -164,14 +155,8 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
         for (auto it = patches.cbegin(); it != patches.cend(); ++it) {
             const QString pageId = it.key();
             const QJsonObject patch = it.value();
-            try {
-                co_await api.patchPage(id, pageId, patch);
-            } catch (const ScopeEnded&) {
-                throw;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            if (failure) {
+            QCoro::Task<Tried<void>> patching = tried(api.patchPage(id, pageId, patch));
+            if (const Tried<void> patched = co_await std::move(patching); !patched) {
                 if (current()) {
                     SettingsDraft unsent = draft;
                     unsent.base = draft.raw;
@@ -181,7 +166,7 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
                     self->settingsDrafts().restoreDraft(unsent);
                     recordSaved(*self, steps);
                 }
-                std::rethrow_exception(failure);
+                std::rethrow_exception(patched.cause());
             }
             const QJsonValue linkOff = patch.value(u"linkOff"_s);
             if (current() && linkOff.isBool())

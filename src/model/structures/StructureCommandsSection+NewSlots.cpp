@@ -52,7 +52,7 @@ QJsonObject StructureCommandsSection::newPageRecord(
 
 void StructureCommandsSection::createPage(const QString& structureId, const QString& name)
 {
-    const QString title = trimmedBlanks(name);
+    const QString title = trimmedBlanks(name, Blanks::Unicode);
     if (title.isEmpty())
         return;
     saveStructure(structureId, [title](QJsonObject& raw) {

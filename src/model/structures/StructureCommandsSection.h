@@ -116,7 +116,8 @@ public:
     void askDeleteStructure(const Structure& structure);
     /// Opens "Create Bookable Slots" for the structure.
     void askNewSlots(const QString& structureId);
-    /// Appends a booking page with default settings, named `name`, to the structure and saves it.
+    /// Appends a booking page with default settings, named `name` trimmed of
+    /// tabs and space separators (line breaks stay), to the structure and saves it.
     void createPage(const QString& structureId, const QString& name);
     /// The record of a new booking page titled `title` (trimmed), its lengths
     /// those of `firstAuto` (the first page's "auto"), its address free among `taken`.

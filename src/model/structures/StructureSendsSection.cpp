@@ -58,9 +58,7 @@ QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject b
     QJsonObject request;
     try {
         request = AdminAPI::structureBody(body);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    } catch (const std::exception&) {
         core().setError(CalendarModel::failureText(std::current_exception()));
         co_return false;
     }

@@ -3,6 +3,7 @@
 #include "model/undo/UndoSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/Tried.h"
 #include "model/grid/GridEditsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 
@@ -126,14 +127,12 @@ QCoro::Task<void> UndoSection::asOneStep(QString name, std::function<QCoro::Task
     const int epoch = this->epoch();
     const std::optional<QList<UndoStep>> outer = gathering();
     setGathering(QList<UndoStep> {});
-    try {
-        co_await body();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
+    // A failure puts the outer gathering back and goes on to the caller.
+    QCoro::Task<Tried<void>> running = tried(body());
+    if (const Tried<void> ran = co_await std::move(running); !ran) {
         if (self && self->undoHistory().epoch() == epoch)
             self->undoHistory().setGathering(outer);
-        throw;
+        std::rethrow_exception(ran.cause());
     }
     // Begun on another connection: what it gathered belongs to that server,
     // and the gathering now open (if any) is not ours to close.

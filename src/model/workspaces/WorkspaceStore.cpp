@@ -296,11 +296,13 @@ QCoro::Task<void> WorkspaceStore::load(AdminAPI api, std::optional<Range> range)
 {
     const std::weak_ptr<int> alive = m_alive;
     const quint64 token = ++m_generation;
-    QList<Workspace> answered;
-    try {
-        answered = co_await api.workspaces();
-    } catch (const APIError& error) {
-        if (alive.expired() || m_generation != token || error.kind() != APIError::Kind::Server)
+    QCoro::Task<Tried<QList<Workspace>>> asking = tried(api.workspaces());
+    Tried<QList<Workspace>> answer = co_await std::move(asking);
+    if (!answer) {
+        const bool refused = thrownAs<APIError>(answer.cause(), [](const APIError& error) {
+            return error.kind() == APIError::Kind::Server;
+        }).value_or(false);
+        if (!refused || alive.expired() || m_generation != token)
             co_return;
         // The server answered, and has no workspaces to offer.
         m_supported = false;
@@ -308,11 +310,8 @@ QCoro::Task<void> WorkspaceStore::load(AdminAPI api, std::optional<Range> range)
         m_layers.clear();
         workspacesChanged();
         co_return;
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
     }
+    QList<Workspace> answered = std::move(*answer);
     if (alive.expired() || m_generation != token)
         co_return;
     QCollator collator;

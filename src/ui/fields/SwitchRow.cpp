@@ -80,8 +80,7 @@ double SwitchRow::markOpacity(const TolvaPalette& palette) const
         return 1.0;
     if (!m_mark)
         return offMarkOpacity;
-    const auto rgb = [](const QColor& c) { return RGB { c.redF(), c.greenF(), c.blueF() }; };
-    return rgb(markInk(palette)).readableAlpha(rgb(palette.card()), offMarkOpacity, RGB::dimmedRatio);
+    return toRGB(markInk(palette)).readableAlpha(toRGB(palette.card()), offMarkOpacity, RGB::dimmedRatio);
 }
 
 void SwitchRow::setOn(bool on)

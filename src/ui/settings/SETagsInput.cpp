@@ -84,7 +84,7 @@ QStringList SETagsInput::added(const QStringList& tags, const QString& text)
 {
     QStringList kept;
     for (const QString& piece : text.split(u',', Qt::SkipEmptyParts)) {
-        const QString tag = trimmedBlanks(piece);
+        const QString tag = trimmedBlanks(piece, Blanks::Unicode);
         if (!tag.isEmpty() && !tags.contains(tag))
             kept.append(tag);
     }
@@ -93,7 +93,7 @@ QStringList SETagsInput::added(const QStringList& tags, const QString& text)
 
 QStringList SETagsInput::matching(const QStringList& tags, const QStringList& suggestions, const QString& text)
 {
-    const QString query = trimmedBlanks(text).toCaseFolded();
+    const QString query = trimmedBlanks(text, Blanks::Unicode).toCaseFolded();
     QSet<QString> folded;
     for (const QString& tag : tags)
         folded.insert(tag.toCaseFolded());

@@ -19,11 +19,12 @@ public:
     SETagsInput(QStringList tags, const QString& placeholder = {}, bool disabled = false, QStringList suggestions = {},
         QWidget* parent = nullptr);
 
-    /// The pieces of `text` that become tags: split at ",", trimmed of spaces
-    /// and tabs, empty ones and exact repeats of `tags` dropped, typed order kept.
+    /// The pieces of `text` that become tags: split at ",", trimmed of tabs and
+    /// space separators (line breaks stay), empty ones and exact repeats of
+    /// `tags` dropped, typed order kept.
     static QStringList added(const QStringList& tags, const QString& text);
     /// The suggestions offered for `text`: not yet a tag (case ignored), and
-    /// containing the trimmed text (case ignored), in their order. Case is
+    /// containing the text trimmed as `added` trims (case ignored), in their order. Case is
     /// compared by folding (QString::toCaseFolded); Qt has no locale-aware
     /// "contains", so no further locale rules apply.
     static QStringList matching(const QStringList& tags, const QStringList& suggestions, const QString& text);

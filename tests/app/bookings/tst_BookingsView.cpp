@@ -632,6 +632,47 @@ private Q_SLOTS:
         QVERIFY(m_server.requestsTo(read).isEmpty());
     }
 
+    // A change or a deletion whose scope ends while its answer is on its way
+    // leaves the detail free again, though nothing after the request runs.
+    void detailFreedWhenItsScopeEnds_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("change") << false << u"bookings/b1/confirm"_s;
+        QTest::newRow("deletion") << true << u"bookings/b1"_s;
+    }
+
+    void detailFreedWhenItsScopeEnds()
+    {
+        QFETCH(bool, deleting);
+        QFETCH(QString, path);
+        Booking booking;
+        booking.id = u"b1"_s;
+        booking.status = u"pending"_s;
+        BookingDetailView detail(ManagedBooking(booking), {});
+        m_host->layout()->addWidget(&detail);
+        m_host->show();
+        QTRY_VERIFY(!detail.history().isEmpty());
+        const QString held = FakeServer::adminPath(path);
+        m_server.holdNext(held);
+        m_questions.answers = { u"Delete"_s };
+        if (deleting)
+            detail.deleteIt();
+        else
+            detail.confirm();
+        QTRY_COMPARE(m_server.held(held), 1);
+        QVERIFY(detail.busy());
+
+        QCOMPARE(m_server.release(held), 1);
+        Connection other = connectionTo(m_server);
+        other.key = u"another-key"_s;
+        m_model->setConnection(other);
+        QTRY_VERIFY(!detail.busy());
+        m_env.settle();
+        QVERIFY(!detail.error());
+        detail.setParent(nullptr);
+    }
+
     // Notes typed when the detail goes away with the area focused still reach the server.
     void notesKeptWhenTheDetailCloses()
     {

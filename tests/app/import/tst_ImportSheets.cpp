@@ -17,6 +17,7 @@
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaSelectableLabel.h"
+#include "ui/controls/TolvaSpinner.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/settings/SESelect.h"
@@ -344,7 +345,7 @@ private Q_SLOTS:
         auto model = connectedModel();
         OpenedView* view = show(*model, Opened(Opened::File { u"big"_s, {}, true }));
         QTRY_COMPARE(view->error(), std::optional(u"This file is too large to import."_s));
-        QVERIFY(!view->findChild<ImportSpinner*>()->isVisibleTo(view));
+        QVERIFY(!view->findChild<TolvaSpinner*>()->isVisibleTo(view));
         QVERIFY(requestsTo(u"calendar-import/read"_s).isEmpty());
         click(view->button(u"Cancel"_s));
         QCOMPARE(m_dismissed, 1);
@@ -356,7 +357,7 @@ private Q_SLOTS:
         OpenedView* view = showFile(*model, u"hello"_s);
         QVERIFY(!view->preview());
         QCOMPARE(view->error(), std::optional(u"That file isn’t a calendar."_s));
-        QVERIFY(!view->findChild<ImportSpinner*>()->isVisibleTo(view));
+        QVERIFY(!view->findChild<TolvaSpinner*>()->isVisibleTo(view));
         click(view->button(u"Cancel"_s));
         QCOMPARE(m_dismissed, 1);
     }

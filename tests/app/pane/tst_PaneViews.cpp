@@ -14,6 +14,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "model/polls/PollsSection.h"
 #include "ui/controls/TolvaSegmented.h"
+#include "ui/controls/TolvaSpinner.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"

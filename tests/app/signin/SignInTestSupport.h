@@ -78,7 +78,7 @@ protected:
     void showAt(const FakeServer& server)
     {
         m_controller->show();
-        m_controller->setAddress(server.origin().toString());
+        m_controller->setText(&ConnectState::address, server.origin().toString());
     }
 
     /// Drives the event loop until `ready` holds; false after a few seconds.

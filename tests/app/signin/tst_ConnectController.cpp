@@ -83,12 +83,12 @@ private Q_SLOTS:
         FakeGoogle google;
         google.install(*m_controller);
         m_controller->show();
-        m_controller->setAddress(address);
+        m_controller->setText(&ConnectState::address, address);
         QCOMPARE(m_controller->origin(), std::nullopt);
-        m_controller->setLogin(u"ann"_s);
-        m_controller->setPassword(u"pw"_s);
-        m_controller->setKey(u"key"_s);
-        m_controller->setEmailCode(u"123"_s);
+        m_controller->setText(&ConnectState::login, u"ann"_s);
+        m_controller->setText(&ConnectState::password, u"pw"_s);
+        m_controller->setText(&ConnectState::key, u"key"_s);
+        m_controller->setText(&ConnectState::emailCode, u"123"_s);
         if (flow == u"verify"_s)
             m_controller->go(Verify { u"ann@example.org"_s });
         if (flow == u"finishGoogleSignup"_s)
@@ -121,8 +121,8 @@ private Q_SLOTS:
     void signInTrimsTheLoginButSendsThePasswordAsTyped()
     {
         showAt(m_server);
-        m_controller->setLogin(u" ann@example.org \n"_s);
-        m_controller->setPassword(u" pass word\t"_s);
+        m_controller->setText(&ConnectState::login, u" ann@example.org \n"_s);
+        m_controller->setText(&ConnectState::password, u" pass word\t"_s);
         m_controller->logIn();
         QVERIFY(m_controller->state().checking);
         QVERIFY(waitFor([&] { return m_model->connection().has_value(); }));
@@ -157,8 +157,8 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(bool, sends);
         showAt(m_server);
-        m_controller->setLogin(login);
-        m_controller->setPassword(password);
+        m_controller->setText(&ConnectState::login, login);
+        m_controller->setText(&ConnectState::password, password);
         m_controller->logIn();
         QCOMPARE(m_controller->state().checking, sends);
         settle();
@@ -169,8 +169,8 @@ private Q_SLOTS:
     {
         m_server.on(u"POST"_s, kLogin, FakeServer::Reply::error(403, u"Verify your email before signing in."_s));
         showAt(m_server);
-        m_controller->setLogin(u"  ann@example.org"_s);
-        m_controller->setPassword(u"pw"_s);
+        m_controller->setText(&ConnectState::login, u"  ann@example.org"_s);
+        m_controller->setText(&ConnectState::password, u"pw"_s);
         m_controller->logIn();
         QVERIFY(waitFor([&] { return !m_controller->state().checking; }));
         QCOMPARE(m_controller->state().step, ConnectStep(Verify { u"ann@example.org"_s }));
@@ -199,8 +199,8 @@ private Q_SLOTS:
         QFETCH(QString, error);
         m_server.on(u"POST"_s, kLogin, FakeServer::Reply::error(401, message));
         showAt(m_server);
-        m_controller->setLogin(u"ann"_s);
-        m_controller->setPassword(u"pw"_s);
+        m_controller->setText(&ConnectState::login, u"ann"_s);
+        m_controller->setText(&ConnectState::password, u"pw"_s);
         m_controller->logIn();
         QVERIFY(waitFor([&] { return !m_controller->state().checking; }));
         QCOMPARE(m_controller->state().step, ConnectStep(SignIn {}));
@@ -214,10 +214,10 @@ private Q_SLOTS:
     {
         showAt(m_server);
         m_controller->go(SignUp {});
-        m_controller->setInvite(u" CODE-1 "_s);
-        m_controller->setUsername(u" ann "_s);
-        m_controller->setEmail(u" ann@example.org\n"_s);
-        m_controller->setNewPassword(u" long enough password "_s);
+        m_controller->setText(&ConnectState::invite, u" CODE-1 "_s);
+        m_controller->setText(&ConnectState::username, u" ann "_s);
+        m_controller->setText(&ConnectState::email, u" ann@example.org\n"_s);
+        m_controller->setText(&ConnectState::newPassword, u" long enough password "_s);
         m_controller->signUp();
         QVERIFY(waitFor([&] { return !m_controller->state().checking; }));
 
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(m_controller->state().login, u"ann@example.org"_s);
         QCOMPARE(m_controller->state().password, u" long enough password "_s);
 
-        m_controller->setEmailCode(u" 123456 "_s);
+        m_controller->setText(&ConnectState::emailCode, u" 123456 "_s);
         m_controller->verify();
         QVERIFY(waitFor([&] { return m_model->connection().has_value(); }));
         const QJsonObject verify = bodyOf(m_server, kVerify);
@@ -263,7 +263,7 @@ private Q_SLOTS:
         settle();
 
         m_controller->go(Verify { u"ann@example.org"_s });
-        m_controller->setEmailCode(u"1"_s);
+        m_controller->setText(&ConnectState::emailCode, u"1"_s);
         m_controller->verify();
         // The check of `use` keeps the screen busy until it has answered.
         QVERIFY(waitFor([&] { return !m_server.requestsTo(kVerify).isEmpty(); }));
@@ -289,7 +289,7 @@ private Q_SLOTS:
         m_keys->onWrite = [&] { switchedBeforeSaving = m_model->connection().has_value() || !m_model->connectShown(); };
         showAt(m_server);
         m_controller->go(Key {});
-        m_controller->setKey(u"  k1 \n"_s);
+        m_controller->setText(&ConnectState::key, u"  k1 \n"_s);
         m_controller->connect();
         QVERIFY(waitFor([&] { return m_model->connection().has_value(); }));
         const Connection expected { m_server.origin(), u"k1"_s, false };
@@ -316,7 +316,7 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"overview"_s, FakeServer::Reply::error(status, u"no"_s));
         showAt(m_server);
         m_controller->go(Key {});
-        m_controller->setKey(u"bad"_s);
+        m_controller->setText(&ConnectState::key, u"bad"_s);
         m_controller->connect();
         QVERIFY(waitFor([&] { return !m_server.requestsTo(kOverview).isEmpty() && !m_controller->state().checking; }));
         QCOMPARE(m_controller->state().error, std::optional<QString>(message));
@@ -337,7 +337,7 @@ private Q_SLOTS:
         m_server.failAll(FakeServer::Reply::drop());
         showAt(m_server);
         m_controller->go(Key {});
-        m_controller->setKey(u"mistyped"_s);
+        m_controller->setText(&ConnectState::key, u"mistyped"_s);
         m_controller->connect();
         QVERIFY(waitFor([&] { return m_controller->state().error.has_value(); }));
         QVERIFY(!m_controller->state().checking);
@@ -350,7 +350,7 @@ private Q_SLOTS:
         m_keys->refuse = true;
         showAt(m_server);
         m_controller->go(Key {});
-        m_controller->setKey(u"k1"_s);
+        m_controller->setText(&ConnectState::key, u"k1"_s);
         m_controller->connect();
         QVERIFY(waitFor([&] { return m_controller->state().error.has_value(); }));
         QCOMPARE(m_controller->state().error, std::optional<QString>(ConnectController::keyNotStoredMessage()));
@@ -374,7 +374,7 @@ private Q_SLOTS:
         };
         showAt(m_server);
         m_controller->go(Key {});
-        m_controller->setKey(u"k1"_s);
+        m_controller->setText(&ConnectState::key, u"k1"_s);
         m_controller->connect();
         QVERIFY(waitFor([&] { return switched && !m_controller->state().checking; }));
         QVERIFY(connectedTo(other));
@@ -421,7 +421,7 @@ private Q_SLOTS:
         };
         showAt(m_server);
         m_controller->go(Key {});
-        m_controller->setKey(u"k1"_s);
+        m_controller->setText(&ConnectState::key, u"k1"_s);
         m_controller->connect();
         QVERIFY(waitFor([&] { return gaveUp; }));
         QVERIFY(waitFor([&] { return m_keys->keys.value(account) != u"k1"_s; }));
@@ -446,7 +446,7 @@ private Q_SLOTS:
         auto sheet = std::make_unique<ConnectController>(m_model.get(), true);
         m_model->setConnectShown(true);
         sheet->show();
-        sheet->setAddress(m_server.origin().toString());
+        sheet->setText(&ConnectState::address, m_server.origin().toString());
         sheet->use(Connection { m_server.origin(), u"k1"_s, false });
         QVERIFY(waitFor([&] { return m_server.requestsTo(kOverview).size() == 1; }));
         sheet->cancel();
@@ -462,8 +462,8 @@ private Q_SLOTS:
         m_server.on(u"POST"_s, kLogin,
             FakeServer::Reply::error(403, u"Verify your email first."_s).after(std::chrono::milliseconds(300)));
         showAt(m_server);
-        m_controller->setLogin(u"ann"_s);
-        m_controller->setPassword(u"pw"_s);
+        m_controller->setText(&ConnectState::login, u"ann"_s);
+        m_controller->setText(&ConnectState::password, u"pw"_s);
         m_controller->logIn();
         QVERIFY(waitFor([&] { return m_server.requestsTo(kLogin).size() == 1; }));
         m_controller->close();
@@ -477,8 +477,8 @@ private Q_SLOTS:
     void aStepChangeWithinAShowingCancelsNothing()
     {
         showAt(m_server);
-        m_controller->setLogin(u"ann"_s);
-        m_controller->setPassword(u"pw"_s);
+        m_controller->setText(&ConnectState::login, u"ann"_s);
+        m_controller->setText(&ConnectState::password, u"pw"_s);
         m_controller->logIn();
         m_controller->go(SignUp {});
         QVERIFY(waitFor([&] { return m_model->connection().has_value(); }));
@@ -487,7 +487,7 @@ private Q_SLOTS:
     void eachShowingStartsAfresh()
     {
         showAt(m_server);
-        m_controller->setLogin(u"ann"_s);
+        m_controller->setText(&ConnectState::login, u"ann"_s);
         m_controller->go(Key {});
         m_controller->close();
         m_controller->show();
@@ -534,9 +534,9 @@ private Q_SLOTS:
         // Sending a password there asks first when only the link vouches for the server.
         m_questions.answer = u"Cancel"_s;
         m_controller->go(SignIn {});
-        m_controller->setLogin(u"ann"_s);
-        m_controller->setPassword(u"pw"_s);
-        m_controller->setAddress(address);
+        m_controller->setText(&ConnectState::login, u"ann"_s);
+        m_controller->setText(&ConnectState::password, u"pw"_s);
+        m_controller->setText(&ConnectState::address, address);
         m_controller->logIn();
         settle(20);
         QCOMPARE(m_questions.asked.size(), asks ? 1 : 0);
@@ -567,9 +567,9 @@ private Q_SLOTS:
         QUrl link(u"tolva://invite/CODE"_s);
         link.setQuery(u"server="_s + m_server.origin().toString());
         InviteInbox::open(*m_model, link);
-        m_controller->setUsername(u"ann"_s);
-        m_controller->setEmail(u"ann@example.org"_s);
-        m_controller->setNewPassword(u"secret-password"_s);
+        m_controller->setText(&ConnectState::username, u"ann"_s);
+        m_controller->setText(&ConnectState::email, u"ann@example.org"_s);
+        m_controller->setText(&ConnectState::newPassword, u"secret-password"_s);
 
         m_questions.answer = u"Cancel"_s;
         m_controller->signUp();
@@ -583,7 +583,7 @@ private Q_SLOTS:
         QVERIFY(waitFor([&] { return m_server.requestsTo(kSignUp).size() == 1; }));
         QCOMPARE(m_questions.asked.size(), 2);
         QVERIFY(waitFor([&] { return !m_controller->state().checking; }));
-        m_controller->setEmailCode(u"1"_s);
+        m_controller->setText(&ConnectState::emailCode, u"1"_s);
         m_controller->verify();
         QVERIFY(waitFor([&] { return m_model->connection().has_value(); }));
         QCOMPARE(m_questions.asked.size(), 2);
@@ -594,7 +594,7 @@ private Q_SLOTS:
         m_controller->show();
         m_controller->toggleSelfHosted();
         QVERIFY(m_controller->state().selfHosted);
-        m_controller->setAddress(u"my.server"_s);
+        m_controller->setText(&ConnectState::address, u"my.server"_s);
         m_controller->toggleSelfHosted();
         QVERIFY(!m_controller->state().selfHosted);
         QCOMPARE(m_controller->state().address, u"orvanta.example"_s);
@@ -607,9 +607,9 @@ private Q_SLOTS:
     void noSecretGoesOverPlainHttpToAnotherComputer()
     {
         m_controller->show();
-        m_controller->setAddress(u"http://calendar.example.org"_s);
-        m_controller->setLogin(u"ann"_s);
-        m_controller->setPassword(u"pw"_s);
+        m_controller->setText(&ConnectState::address, u"http://calendar.example.org"_s);
+        m_controller->setText(&ConnectState::login, u"ann"_s);
+        m_controller->setText(&ConnectState::password, u"pw"_s);
         m_controller->logIn();
         QVERIFY(waitFor([&] { return !m_controller->state().checking; }));
         QVERIFY(m_controller->state().error.has_value());
@@ -628,8 +628,8 @@ private Q_SLOTS:
 
         m_server.on(u"POST"_s, kLogin, FakeServer::Reply::error(403, u"Verify your email first."_s));
         showAt(m_server);
-        m_controller->setLogin(u"ann"_s);
-        m_controller->setPassword(password);
+        m_controller->setText(&ConnectState::login, u"ann"_s);
+        m_controller->setText(&ConnectState::password, password);
         m_controller->logIn();
         QVERIFY(waitFor([&] { return !m_controller->state().checking; }));
         m_server.on(u"POST"_s, kLogin, FakeServer::Reply::json(QByteArray(R"({"token":"tok-55e0"})")));
@@ -700,7 +700,7 @@ private Q_SLOTS:
         QCOMPARE(m_controller->state().step, ConnectStep(Username { u"tok-1"_s, u"new@example.org"_s }));
         QCOMPARE(m_controller->state().username, u"newperson"_s);
 
-        m_controller->setUsername(u" chosen "_s);
+        m_controller->setText(&ConnectState::username, u" chosen "_s);
         m_controller->finishGoogleSignup();
         QVERIFY(waitFor([&] { return m_model->connection().has_value(); }));
         const QList<FakeServer::Request> posts = m_server.requestsTo(kGoogleSignup);
@@ -746,7 +746,7 @@ private Q_SLOTS:
         showAt(m_server);
         QCOMPARE(m_controller->state().google, std::nullopt);
         m_env.clock->advance(std::chrono::milliseconds(200));
-        m_controller->setAddress(m_other.origin().toString());
+        m_controller->setText(&ConnectState::address, m_other.origin().toString());
         m_env.clock->advance(std::chrono::milliseconds(299));
         settle(50);
         QVERIFY(m_server.requestsTo(kStatus).isEmpty());
@@ -757,7 +757,7 @@ private Q_SLOTS:
         QVERIFY(m_server.requestsTo(kStatus).isEmpty());
 
         // A change of the origin forgets the answer at once; no origin asks nothing.
-        m_controller->setAddress(QString());
+        m_controller->setText(&ConnectState::address, QString());
         QCOMPARE(m_controller->state().google, std::nullopt);
         m_env.clock->advance(std::chrono::seconds(1));
         settle(50);
@@ -772,7 +772,7 @@ private Q_SLOTS:
         showAt(m_server);
         m_env.clock->advance(ConnectController::googleCheckDelay);
         QVERIFY(waitFor([&] { return m_server.requestsTo(kStatus).size() == 1; }));
-        m_controller->setAddress(m_other.origin().toString());
+        m_controller->setText(&ConnectState::address, m_other.origin().toString());
         m_env.clock->advance(ConnectController::googleCheckDelay);
         settle(600);
         QCOMPARE(m_controller->state().google, std::nullopt);

@@ -132,7 +132,7 @@ private Q_SLOTS:
     void typingFollowsTheStateAndReturnPressesTheButton()
     {
         auto view = makeView(false);
-        view->controller().setAddress(m_server.origin().toString());
+        view->controller().setText(&ConnectState::address, m_server.origin().toString());
         const QList<ConnectField*> fields = view->fields();
         QTest::keyClicks(fields[0], u"ann"_s);
         QCOMPARE(view->controller().state().login, u"ann"_s);
@@ -170,9 +170,9 @@ private Q_SLOTS:
         const int before = card->cardRect().height();
         m_server.on(u"POST"_s, u"/auth/login"_s,
             FakeServer::Reply::error(400, QString(u"A long message from the server. "_s).repeated(12)));
-        view->controller().setAddress(m_server.origin().toString());
-        view->controller().setLogin(u"ann"_s);
-        view->controller().setPassword(u"pw"_s);
+        view->controller().setText(&ConnectState::address, m_server.origin().toString());
+        view->controller().setText(&ConnectState::login, u"ann"_s);
+        view->controller().setText(&ConnectState::password, u"pw"_s);
         view->controller().logIn();
         QVERIFY(waitFor([&] { return view->controller().state().error.has_value(); }));
         settle(50);

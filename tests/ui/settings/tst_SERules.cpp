@@ -288,6 +288,9 @@ private Q_SLOTS:
         QTest::newRow("exact repeat") << QStringList { u"red"_s } << u"red"_s << QStringList {};
         QTest::newRow("case differs") << QStringList { u"red"_s } << u"Red"_s << QStringList { u"Red"_s };
         QTest::newRow("only spaces") << QStringList {} << u"   "_s << QStringList {};
+        QTest::newRow("space separators")
+            << QStringList {} << u"\u00a0red\u3000,\u2009\u00a0"_s << QStringList { u"red"_s };
+        QTest::newRow("line break kept") << QStringList {} << u" red\n"_s << QStringList { u"red\n"_s };
     }
     void addedTags()
     {
@@ -304,6 +307,7 @@ private Q_SLOTS:
         QCOMPARE(SETagsInput::matching({ u"dev"_s }, offered, {}),
             (QStringList { u"Design"_s, u"Sales"_s, u"design ops"_s }));
         QCOMPARE(SETagsInput::matching({}, offered, u" DES "_s), (QStringList { u"Design"_s, u"design ops"_s }));
+        QCOMPARE(SETagsInput::matching({}, offered, u"\u00a0des\t"_s), (QStringList { u"Design"_s, u"design ops"_s }));
         QCOMPARE(SETagsInput::matching({}, offered, u"zz"_s), QStringList {});
     }
 
