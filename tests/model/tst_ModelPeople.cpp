@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/grid/EditStateSection.h"
+#include "model/notifications/LinksSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/people/PeopleSection.h"
 #include "model/reach/ReachSection.h"
@@ -639,7 +640,7 @@ private Q_SLOTS:
             "You join only after you’ve seen it."_s.arg(label, token));
         const std::optional<QUrl> link = server == u"same"_s ? std::optional(m_server.origin())
                                                              : std::optional(QUrl(u"https://elsewhere.test:8443"_s));
-        QCOMPARE(nettest::runVoid(model.people().join(token, link)).failure(), u"value"_s);
+        QCOMPARE(nettest::runVoid(model.links().joinGroup(token, link)).failure(), u"value"_s);
         quiet();
         QStringList seen;
         for (const ScriptedQuestions::Asked& question : questions.asked)
@@ -663,7 +664,7 @@ private Q_SLOTS:
         quiet();
         m_server.clearRequests();
         const QString token = u"t-open\n\nJoin only if you trust\u202E it"_s;
-        QCOMPARE(nettest::runVoid(model.people().join(token, std::nullopt)).failure(), u"value"_s);
+        QCOMPARE(nettest::runVoid(model.links().joinGroup(token, std::nullopt)).failure(), u"value"_s);
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().message,
             u"The link sends the code “t-openJoin only if you trust it” to %1 to show you the group. "
@@ -697,7 +698,7 @@ private Q_SLOTS:
         model.setQuestions(&questions);
         model.setConnection(connectionTo(m_server));
         quiet();
-        QCOMPARE(nettest::runVoid(model.people().join(u"t-far"_s, m_other.origin())).failure(), u"value"_s);
+        QCOMPARE(nettest::runVoid(model.links().joinGroup(u"t-far"_s, m_other.origin())).failure(), u"value"_s);
         quiet();
         QCOMPARE(questions.asked.size(), 2);
         QCOMPARE(questions.asked.last().title, u"Join group “Far”?"_s);

@@ -252,6 +252,22 @@ private Q_SLOTS:
         QCOMPARE(avoidBodies(m_server), QList<QJsonValue> { idsJson({ u"c1"_s }) });
     }
 
+    // Each read of the structures from the server drops the calendars that
+    // cannot be avoided, also a read that finds them as they were.
+    void structuresReadDropsUndodgeable()
+    {
+        CalendarModel model;
+        model.setConnection(connection());
+        model.calendars().setGoogle(googleWith(u"av"_s));
+        for (int read = 1; read <= 2; ++read) {
+            model.avoidOverlap().assign(CalendarIds::some({ u"c1"_s, u"av"_s }));
+            nettest::runVoid(model.refreshStructures(true));
+            QVERIFY2(model.avoidOverlap().ids() == CalendarIds::some({ u"c1"_s }), qPrintable(QString::number(read)));
+            waitForSaves(model);
+            QCOMPARE(avoidBodies(m_server).size(), read);
+        }
+    }
+
     // A structure's body is stored at once and sent; a refusal becomes the
     // error text. Either way the structures are read again.
     void putStructure_data()

@@ -6,6 +6,7 @@
 #include "model/bookings/BookingsSection.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/calendars/ImportSection.h"
+#include "model/core/ServerSteps.h"
 #include "model/details/EventDetailsSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridEditsSection.h"
@@ -437,7 +438,7 @@ private Q_SLOTS:
             [](CalendarModel& m) { m.people().createGroup(m.scope(), u"Team"_s, PeopleGroup::Shares::work); },
             { u"groups"_s, u"people"_s }, people);
         rows("sign out everyone",
-            [](CalendarModel& m) { m.undoHistory().perform([](AdminAPI api) { return api.signOutEveryone(); }); },
+            [](CalendarModel& m) { serverSteps::perform(m, [](AdminAPI api) { return api.signOutEveryone(); }); },
             { u"access/sign-out-everyone"_s, u"overview"_s });
         // The settings sheet's commands, each given the scope the user acted in.
         rows("sign out everyone from the account settings",

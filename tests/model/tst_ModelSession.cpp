@@ -8,6 +8,7 @@
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/live/LiveSection.h"
+#include "model/notifications/LinksSection.h"
 #include "model/people/PeopleSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/queue/EditQueueSection.h"
@@ -524,7 +525,7 @@ private Q_SLOTS:
         keys->holding = true;
 
         QCoro::Task<void> join
-            = group ? model.people().join(u"TOKEN1"_s, linked) : model.workspaces().joinWorkspace(u"CODE1"_s, linked);
+            = group ? model.links().joinGroup(u"TOKEN1"_s, linked) : model.links().joinWorkspace(u"CODE1"_s, linked);
         // The link's key is read before anything is asked; once the user
         // agreed, the switch reads it again.
         QTRY_COMPARE(keys->held(), QStringList { linked.toString() });

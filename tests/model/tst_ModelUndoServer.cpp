@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/core/ServerSteps.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridEditsSection.h"
@@ -190,9 +191,9 @@ private Q_SLOTS:
                 EventSnapshot(u"work"_s, u"R"_s, berlin(12, 16, 9), berlin(12, 16, 10)), ref, u"Delete"_s)));
         QVERIFY(!runStep(model, model.gridEdits().deleteStep(ref, EventSnapshot(), u"Delete"_s)));
         QVERIFY(!runStep(model, model.polls().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10))));
-        const UndoSection::ServerCall call
+        const serverSteps::ServerCall call
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
-        QVERIFY(!runStep(model, model.undoHistory().serverStep(u"Archive"_s, call, call)));
+        QVERIFY(!runStep(model, serverSteps::step(u"Archive"_s, call, call)));
         QVERIFY(model.events().isEmpty());
     }
 
@@ -425,18 +426,18 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        const UndoSection::ServerCall archive
+        const serverSteps::ServerCall archive
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(u"s1"_s); };
-        const UndoSection::ServerCall restore
+        const serverSteps::ServerCall restore
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
         m_server.failNextTo(
             u"DELETE"_s, FakeServer::adminPath(u"structures/s1"_s), FakeServer::Reply::error(500, u"Down"_s));
-        model.undoHistory().perform(u"Archive"_s, archive, restore);
+        serverSteps::perform(model, u"Archive"_s, archive, restore);
         QVERIFY(finish([&] { return model.error().has_value(); }));
         QVERIFY(!model.undoHistory().canUndo());
 
         model.setError(std::nullopt);
-        model.undoHistory().perform(u"Archive"_s, archive, restore);
+        serverSteps::perform(model, u"Archive"_s, archive, restore);
         QVERIFY(finish([&] { return model.undoHistory().canUndo(); }));
         model.undoHistory().undo();
         QVERIFY(replayed(model));

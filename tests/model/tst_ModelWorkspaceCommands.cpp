@@ -4,6 +4,7 @@
 
 #include "fakeserver/WorkspaceServer.h"
 #include "model/bookings/BookingsSection.h"
+#include "model/notifications/LinksSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "net/ServerReach.h"
 
@@ -336,8 +337,7 @@ private Q_SLOTS:
         model.setQuestions(&asked);
         connect(model, m_server);
         if (code == u"twice"_s)
-            QCOMPARE(
-                nettest::runVoid(model.workspaces().joinWorkspace(u"twice"_s, std::nullopt)).failure(), u"value"_s);
+            QCOMPARE(nettest::runVoid(model.links().joinWorkspace(u"twice"_s, std::nullopt)).failure(), u"value"_s);
         asked.asked.clear();
         asked.answers = { answer, u"OK"_s };
         model.setError(std::nullopt);
@@ -351,7 +351,7 @@ private Q_SLOTS:
             server = m_other.origin();
         else if (link == u"unsaved"_s)
             server = QUrl(u"https://elsewhere.example:8443"_s);
-        QCOMPARE(nettest::runVoid(model.workspaces().joinWorkspace(code, server)).failure(), u"value"_s);
+        QCOMPARE(nettest::runVoid(model.links().joinWorkspace(code, server)).failure(), u"value"_s);
 
         QCOMPARE(asked.asked.size(), questions);
         if (questions > 0)

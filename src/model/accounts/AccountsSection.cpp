@@ -4,8 +4,8 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"
+#include "model/core/ServerSteps.h"
 #include "model/core/Tried.h"
-#include "model/undo/UndoSection.h"
 
 #include "net/APIError.h"
 
@@ -154,14 +154,14 @@ QCoro::Task<bool> AccountsSection::saveBrand(ServerScope begun, QString name, QS
 {
     // Through the model's steps: its refresh on success, its error text on failure.
     // Named, not built inside the await: the compiler would destroy such a temporary twice.
-    const UndoSection::ServerCall save
+    const serverSteps::ServerCall save
         = [name, email, phone](AdminAPI api) { return api.saveBrand(name, email, phone); };
-    co_return co_await begun->undoHistory().performed(begun, save);
+    co_return co_await serverSteps::performed(begun, save);
 }
 
 void AccountsSection::signOutEveryone(const ServerScope& begun)
 {
     if (begun.ended())
         return;
-    begun->undoHistory().performed(begun, [](AdminAPI api) { return api.signOutEveryone(); });
+    serverSteps::performed(begun, [](AdminAPI api) { return api.signOutEveryone(); });
 }

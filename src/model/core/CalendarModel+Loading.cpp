@@ -12,7 +12,7 @@
 #include "model/notifications/RemindersSection.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/people/PeopleSection.h"
-#include "model/polls/PollsSection.h"
+#include "model/polls/PollListSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/queue/EditQueueSection.h"
@@ -97,8 +97,9 @@ QCoro::Task<void> CalendarModel::loadOverview(AdminAPI api)
     QHash<QString, QJsonObject> raw;
     for (auto it = answer.raw.cbegin(); it != answer.raw.cend(); ++it)
         raw.insert(it.key(), it.value());
-    self->structures().setRawStructures(raw);
-    self->avoidOverlap().dropUndodgeable();
+    // The avoid-overlap setting follows the read (it drops the calendars
+    // that cannot be avoided).
+    self->structures().readRawStructures(raw);
 }
 
 QCoro::Task<void> CalendarModel::load()
@@ -260,7 +261,7 @@ QCoro::Task<bool> CalendarModel::readServerLists(
     if (!live())
         co_return false;
     if (pollsAnswer)
-        m_polls->setPolls(*pollsAnswer);
+        m_pollList->setPolls(*pollsAnswer);
     const std::optional<QStringList> linksAnswer = co_await std::move(links);
     if (!live())
         co_return false;

@@ -14,6 +14,7 @@
 #include "model/overlay/PeeksSection.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/people/PeopleSection.h"
+#include "model/polls/PollListSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
 #include "model/preferences/PreferencesSection.h"
@@ -144,7 +145,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     calendars().setCalendarInfos({});
     setEvents({});
     setLayers({});
-    m_polls->setPolls({});
+    m_pollList->setPolls({});
     calendars().setSeenCalendars({});
     setLoadedRange(std::nullopt);
     settingsDrafts().setSettingsDraft(std::nullopt);

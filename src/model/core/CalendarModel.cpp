@@ -22,6 +22,7 @@
 #include "model/overlay/PeeksSection.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/people/PeopleSection.h"
+#include "model/polls/PollListSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
 #include "model/preferences/PreferencesSection.h"
@@ -139,6 +140,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_structures(std::make_unique<StructuresSection>(*this, *m_calendars))
     , m_accounts(std::make_unique<AccountsSection>(*this, *m_calendars))
     , m_imports(std::make_unique<ImportSection>(*this))
+    , m_pollList(std::make_unique<PollListSection>(*this))
     , m_editState(std::make_unique<EditStateSection>(*this, *m_pickedRanges, *m_editCursor, *m_structures))
     , m_peeks(std::make_unique<PeeksSection>(*this, *m_structures))
     , m_bench(std::make_unique<WorkbenchSection>(*this, *m_calendars, *m_structures, *m_editState))
@@ -153,14 +155,13 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_people(std::make_unique<PeopleSection>(
           *this, m_defaults, *m_preferences, *m_reach, *m_calendars, *m_structures, *m_editState, *m_workspaces))
     , m_polls(std::make_unique<PollsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo, *m_calendars,
-          *m_structures, *m_editState, *m_gridDrafts))
+          *m_structures, *m_pollList, *m_editState, *m_gridDrafts))
     , m_notifications(std::make_unique<NotificationsSection>(*this, *m_workspaces, *m_polls))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(
           *this, *m_reach, *m_undo, *m_structures, *m_editState, *m_bench, *m_workspaces, *m_polls))
     , m_structureCommands(std::make_unique<StructureCommandsSection>(
           *this, *m_reach, *m_undo, *m_calendars, *m_structures, *m_editState, *m_structureSends, *m_settingsDrafts))
     , m_reminders(std::make_unique<RemindersSection>(*this))
-    , m_links(std::make_unique<LinksSection>(*this, *m_workspaces, *m_people, *m_notifications))
     , m_bookings(std::make_unique<BookingsSection>(*this, *m_pickedRanges, *m_editCursor, *m_calendars, *m_structures,
           *m_editState, *m_workspaces, *m_gridDrafts, *m_polls, *m_settingsDrafts))
     , m_gridEdits(std::make_unique<GridEditsSection>(*this, *m_pickedRanges, *m_editCursor, *m_reach, *m_undo,
@@ -176,6 +177,7 @@ CalendarModel::CalendarModel(QObject* parent)
           *m_structures, *m_editState, *m_peeks, *m_workspaces, *m_gridDrafts, *m_gridEdits, *m_navigation))
     , m_liveUpdates(std::make_unique<LiveSection>(*this, *m_preferences, *m_reach, *m_eventDetails, *m_workspaces,
           *m_people, *m_polls, *m_notifications, *m_reminders, *m_avoidOverlap, *m_rangePanel))
+    , m_links(std::make_unique<LinksSection>(*this, *m_workspaces, *m_people, *m_notifications))
 {
     m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();

@@ -51,6 +51,7 @@
 //   gridEdits()          grid/           GridEditsSection           events and grid edits
 //   bookings()           bookings/       BookingsSection            bookings behind events, the own booking
 //   polls()              polls/          PollsSection               polls and the poll draft
+//   pollList()           polls/          PollListSection            the account's polls as the server lists them
 //   accounts()           accounts/       AccountsSection            Google, iCloud, the video call, the account
 //   serverAdmin()        accounts/       ServerAdminSection         the server's administration
 //   reach()              reach/          ReachSection               the edits-off gate, the Google check
@@ -213,6 +214,8 @@ public:
     const BookingsSection& bookings() const { return *m_bookings; }
     PollsSection& polls() { return *m_polls; }
     const PollsSection& polls() const { return *m_polls; }
+    PollListSection& pollList() { return *m_pollList; }
+    const PollListSection& pollList() const { return *m_pollList; }
     AccountsSection& accounts() { return *m_accounts; }
     const AccountsSection& accounts() const { return *m_accounts; }
     ServerAdminSection& serverAdmin() { return *m_serverAdmin; }
@@ -731,6 +734,9 @@ private:
     std::unique_ptr<StructuresSection> m_structures;
     std::unique_ptr<AccountsSection> m_accounts;
     std::unique_ptr<ImportSection> m_imports;
+    // Built after the structures (it calls no section): a refresh reads their
+    // orders first, then the polls.
+    std::unique_ptr<PollListSection> m_pollList;
     // Floor 4
     std::unique_ptr<EditStateSection> m_editState;
     std::unique_ptr<PeeksSection> m_peeks;
@@ -752,7 +758,6 @@ private:
     // Floor 9
     std::unique_ptr<StructureCommandsSection> m_structureCommands;
     std::unique_ptr<RemindersSection> m_reminders;
-    std::unique_ptr<LinksSection> m_links;
     std::unique_ptr<BookingsSection> m_bookings;
     // Floor 10
     std::unique_ptr<GridEditsSection> m_gridEdits;
@@ -763,6 +768,8 @@ private:
     std::unique_ptr<RangePanelSection> m_rangePanel;
     // Floor 12
     std::unique_ptr<LiveSection> m_liveUpdates;
+    // Floor 13 (a join from a link moves to the link's server)
+    std::unique_ptr<LinksSection> m_links;
 };
 
 template <typename T> T CalendarModel::store(T& member, const T& value, Field field)

@@ -99,6 +99,8 @@ enum class ModelField : quint8 {
     SlotCounts,
     Overview,
     RawStructures,
+    // each read of the structures from the server, changed or not
+    StructuresRead,
     Order,
     LinksOrder,
     Events,

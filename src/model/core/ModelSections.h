@@ -23,6 +23,7 @@ class OverlaySection;
 class PeeksSection;
 class PeopleSection;
 class PickedRangesSection;
+class PollListSection;
 class PollsSection;
 class PreferencesSection;
 class NavigationSection;

@@ -3,8 +3,9 @@
 // posted for: they act only while the window shows that account, and
 // otherwise only bring the window up. Invitations and joins come from pages
 // and mail, so a join asks, naming the server and the code, before it moves
-// to another server or sends its code (the workspace and group joins ask
-// themselves).
+// to another server or sends its code (the workspaces and the people ask;
+// the move to the link's server, which every section follows, is ordered
+// here, above them).
 #include "model/notifications/LinksSection.h"
 
 #include "model/core/CalendarModel.h"
@@ -81,10 +82,12 @@ QCoro::Task<void> LinksSection::open(QUrl url)
                     s_joining.reset();
             }
         } joining { link->argument };
+        const QString argument = link->argument;
+        const std::optional<QUrl> server = link->server;
         if (link->form == AppLink::Form::Join)
-            co_await m_workspaces.joinWorkspace(link->argument, link->server);
+            co_await joinWorkspace(argument, server);
         else
-            co_await m_people.join(link->argument, link->server);
+            co_await joinGroup(argument, server);
         co_return;
     }
     case AppLink::Form::Invite:
@@ -93,4 +96,36 @@ QCoro::Task<void> LinksSection::open(QUrl url)
             core().setConnectShown(true);
         co_return;
     }
+}
+
+QCoro::Task<void> LinksSection::joinWorkspace(QString invite, std::optional<QUrl> server)
+{
+    const std::optional<QUrl> target = co_await m_workspaces.askToJoin(invite, server);
+    if (!target)
+        co_return;
+    // A change of server or account asked for while the key is read wins:
+    // the join then goes nowhere, not to whoever is signed in by then.
+    if (!core().connection() || core().connection()->origin != *target) {
+        const QUrl origin = *target;
+        const bool switched = co_await core().switchServer(origin);
+        if (!switched)
+            co_return;
+    }
+    co_await m_workspaces.joinAsked(invite, *target);
+}
+
+QCoro::Task<void> LinksSection::joinGroup(QString token, std::optional<QUrl> server)
+{
+    const std::optional<Connection> target = co_await m_people.askToJoin(token, server);
+    if (!target)
+        co_return;
+    // The model moves to the group's server only once the user has said
+    // "Join" to the group itself.
+    if (core().connection() != *target) {
+        const QUrl origin = target->origin;
+        const bool switched = co_await core().switchServer(origin);
+        if (!switched)
+            co_return;
+    }
+    co_await m_people.joinAsked(token, *target);
 }

@@ -24,6 +24,15 @@ public:
     /// names (a notification naming none opens nothing). Returns when the
     /// link's work is done.
     QCoro::Task<void> open(QUrl link);
+    /// Joins a workspace with the code of an invite link, on `server` when
+    /// the link names one. The workspaces ask first, naming the server and
+    /// the code; only "Join" switches to that server's saved account and
+    /// sends the code.
+    QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
+    /// Joins a group from an invitation link: the people ask and read the
+    /// invitation (a link of another saved server through that server's
+    /// account); the model moves there only on "Join".
+    QCoro::Task<void> joinGroup(QString token, std::optional<QUrl> server);
 
 private:
     /// Whether a notification's or day's link names the server and account

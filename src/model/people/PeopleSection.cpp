@@ -403,7 +403,7 @@ void PeopleSection::copyGroupInvite(const QString& groupId)
 
 // ---- Joining a group ----
 
-QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
+QCoro::Task<std::optional<Connection>> PeopleSection::askToJoin(QString token, std::optional<QUrl> server)
 {
     // A link comes from any page or mail: nothing reaches the link's server,
     // not even the code for the preview, before the user agreed. The link's
@@ -419,11 +419,11 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
             target = std::nullopt;
         if (!target) {
             core().setError(u"Not signed in to %1"_s.arg(Connection::label(*server)));
-            co_return;
+            co_return std::nullopt;
         }
     }
     if (!target || !core().questions())
-        co_return;
+        co_return std::nullopt;
     const ServerScope begun = core().scope();
     const QString label = Connection::label(target->origin);
     const Ask opening { u"Join a group on %1?"_s.arg(label),
@@ -432,7 +432,7 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
         u"Continue"_s };
     const bool opened = co_await confirm(core().scope(), opening);
     if (!opened || begun.ended())
-        co_return;
+        co_return std::nullopt;
 
     // The group's server is not the current one: the preview and the join go
     // through a scope of their own, which ends with the current one.
@@ -443,15 +443,15 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
     if (!preview) {
         if (!elsewhere)
             co_await reloadPeople();
-        co_return;
+        co_return std::nullopt;
     }
     const QString name = preview->group.name;
     if (preview->alreadyMember) {
         co_await alreadyInGroup(name);
-        co_return;
+        co_return std::nullopt;
     }
     if (!core().questions())
-        co_return;
+        co_return std::nullopt;
     const QString shared = preview->group.shares == PeopleGroup::Shares::both
         ? u"work and non-work time"_s
         : groupShares::title(preview->group.shares).toLower() + u" time"_s;
@@ -463,15 +463,16 @@ QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
     const QString message = u"You and everyone in it will share %1 with each other."_s.arg(shared);
     const std::optional<int> answer = co_await core().questions()->ask(title, subtitle, message, false, buttons);
     if (begun.ended() || answer != 1)
+        co_return std::nullopt;
+    co_return target;
+}
+
+QCoro::Task<void> PeopleSection::joinAsked(QString token, Connection target)
+{
+    // A change of server or account asked for while the key was read wins:
+    // the join then goes to no one else's account.
+    if (core().connection() != target)
         co_return;
-    if (elsewhere) {
-        // A change of server or account asked for while the key is read
-        // wins: the join then goes to no one else's account.
-        const QUrl origin = target->origin;
-        const bool switched = co_await core().switchServer(origin);
-        if (!switched || core().connection() != target)
-            co_return;
-    }
     // The join goes through the scope of the server the model is on now.
     const ServerScope joining = core().scope();
     const AdminAPI joiningApi = joining.api();

@@ -72,11 +72,16 @@ public:
     QCoro::Task<Tried<void>> createGroup(ServerScope begun, QString name, PeopleGroup::Shares shares);
     /// Puts a new invitation link of the group on the clipboard.
     void copyGroupInvite(const QString& groupId);
-    /// Joins a group from an invitation link. Asks first, naming the server
-    /// and the code, before the code goes anywhere; then reads the invitation
-    /// (a link of another saved server through that server's account) and
-    /// asks about the group itself; the model moves there only on "Join".
-    QCoro::Task<void> join(QString token, std::optional<QUrl> server);
+    /// The questions before a group's invitation link is joined: asks first,
+    /// naming the server and the code, before the code goes anywhere; then
+    /// reads the invitation (a link of another saved server through that
+    /// server's account) and asks about the group itself. Answers the
+    /// connection the join goes through on "Join", none otherwise; the move
+    /// to its server is the caller's (`LinksSection::joinGroup`).
+    QCoro::Task<std::optional<Connection>> askToJoin(QString token, std::optional<QUrl> server);
+    /// Joins the group once `askToJoin` answered `target`, if the model is
+    /// on that connection now (a change asked for meanwhile wins).
+    QCoro::Task<void> joinAsked(QString token, Connection target);
     /// Tells the user they already belong to the group.
     QCoro::Task<void> alreadyInGroup(QString name);
     /// The picked period's times: the loaded window's days from midnight to midnight.

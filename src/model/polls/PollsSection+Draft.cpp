@@ -9,6 +9,7 @@
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/PickedRangesSection.h"
+#include "model/polls/PollListSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
@@ -104,7 +105,7 @@ void PollsSection::storePollDraftWithin(const std::optional<Span>& within)
 QString PollsSection::nextPollName() const
 {
     QSet<qint64> used;
-    for (const Poll& poll : m_polls)
+    for (const Poll& poll : m_pollList.list())
         if (poll.status == u"open"_s)
             if (const std::optional<qint64> number = pollNumber(poll.title))
                 used.insert(*number);

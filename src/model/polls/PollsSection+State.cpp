@@ -5,9 +5,11 @@
 
 #include "model/core/CalendarModel.h"
 #include "model/core/LoadFanout.h"
+#include "model/core/ServerSteps.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/PickedRangesSection.h"
+#include "model/polls/PollListSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
@@ -18,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 PollsSection::PollsSection(CalendarModel& core, PickedRangesSection& pickedRanges, EditCursorSection& editCursor,
     ReachSection& reach, UndoSection& undoHistory, CalendarsSection& calendars, StructuresSection& structures,
-    EditStateSection& editState, GridDraftsSection& gridDrafts)
+    PollListSection& pollList, EditStateSection& editState, GridDraftsSection& gridDrafts)
     : ModelSection(core)
     , m_pickedRanges(pickedRanges)
     , m_editCursor(editCursor)
@@ -26,43 +28,30 @@ PollsSection::PollsSection(CalendarModel& core, PickedRangesSection& pickedRange
     , m_undoHistory(undoHistory)
     , m_calendars(calendars)
     , m_structures(structures)
+    , m_pollList(pollList)
     , m_editState(editState)
     , m_gridDrafts(gridDrafts)
 {
-    followRefresh({}, [this](ServerScope begun, AdminAPI api) { return readPolls(std::move(begun), std::move(api)); });
 }
 
-QCoro::Task<void> PollsSection::readPolls(ServerScope begun, AdminAPI api)
+QList<Poll> PollsSection::list() const
 {
-    // A failed read keeps the polls held.
-    const std::optional<QList<Poll>> polls = co_await begun.run(orNone(api.polls()));
-    if (polls)
-        setPolls(*polls);
+    return m_pollList.list();
 }
 
 void PollsSection::setPolls(const QList<Poll>& polls)
 {
-    store(m_polls, polls, ModelField::Polls);
+    m_pollList.setPolls(polls);
 }
 
 void PollsSection::replacePoll(const Poll& poll)
 {
-    QList<Poll> polls = m_polls;
-    const auto same = std::find_if(polls.begin(), polls.end(), [&](const Poll& p) { return p.id == poll.id; });
-    if (same != polls.end())
-        *same = poll;
-    else
-        polls.append(poll);
-    setPolls(polls);
+    m_pollList.replacePoll(poll);
 }
 
 QList<Poll> PollsSection::of(const Structure& structure) const
 {
-    QList<Poll> found;
-    for (const Poll& poll : m_polls)
-        if (poll.bookingType.id == structure.id && poll.status != u"booked"_s)
-            found.append(poll);
-    return found;
+    return m_pollList.of(structure);
 }
 
 void PollsSection::reset()
@@ -77,7 +66,7 @@ void PollsSection::reset()
 QList<Poll> PollsSection::activeQuickPolls() const
 {
     QList<Poll> result;
-    for (const Poll& poll : m_polls)
+    for (const Poll& poll : m_pollList.list())
         if (poll.isQuick() && poll.status != u"booked"_s)
             result.append(poll);
     return result;
@@ -128,18 +117,18 @@ QCoro::Task<bool> PollsSection::settingPollOpen(QString id, bool open)
 {
     if (m_reach.editsRefused())
         co_return false;
-    const UndoSection::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
-    const UndoSection::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
+    const serverSteps::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
+    const serverSteps::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
     const QString name = open ? u"Reopen Poll"_s : u"Close Poll"_s;
-    const UndoSection::ServerCall action = open ? reopen : close;
-    const UndoSection::ServerCall back = open ? close : reopen;
+    const serverSteps::ServerCall action = open ? reopen : close;
+    const serverSteps::ServerCall back = open ? close : reopen;
     // The new status arrives with the refresh that follows a success.
-    co_return co_await m_undoHistory.performing(name, action, back);
+    co_return co_await serverSteps::performing(core(), name, action, back);
 }
 
 void PollsSection::deletePoll(const ServerScope& begun, const QString& id)
 {
-    m_undoHistory.performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
+    serverSteps::performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
 }
 
 void PollsSection::openPoll(const Poll& poll)

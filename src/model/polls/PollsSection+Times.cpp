@@ -6,6 +6,7 @@
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
+#include "model/polls/PollListSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/undo/UndoSection.h"
 
@@ -137,7 +138,7 @@ std::optional<Poll> PollsSection::editPoll() const
         return std::nullopt;
     if (*edit->pollId == EditState::draftPoll())
         return m_pollDraft;
-    for (const Poll& poll : m_polls)
+    for (const Poll& poll : m_pollList.list())
         if (poll.id == *edit->pollId)
             return poll;
     return std::nullopt;
@@ -314,7 +315,7 @@ void PollsSection::moveHeldTime(const EventRef& ref, const QDateTime& start, con
     if (!core().connection())
         return;
     std::optional<CalendarModel::Times> from;
-    for (const Poll& poll : std::as_const(m_polls)) {
+    for (const Poll& poll : m_pollList.list()) {
         if (poll.id != pollId)
             continue;
         for (const Poll::Option& option : poll.options)

@@ -44,14 +44,14 @@ class PollsSection final : private ModelSection {
 public:
     explicit PollsSection(CalendarModel& core, PickedRangesSection& pickedRanges, EditCursorSection& editCursor,
         ReachSection& reach, UndoSection& undoHistory, CalendarsSection& calendars, StructuresSection& structures,
-        EditStateSection& editState, GridDraftsSection& gridDrafts);
+        PollListSection& pollList, EditStateSection& editState, GridDraftsSection& gridDrafts);
 
     using Times = std::pair<QDateTime, QDateTime>;
 
-    // ===== The polls (tracked as `Polls`) =====
+    // ===== The polls (tracked as `Polls`), kept by `PollListSection` =====
 
     /// The account's polls, as the server last listed them.
-    QList<Poll> list() const { return m_polls; }
+    QList<Poll> list() const;
     void setPolls(const QList<Poll>& polls);
     /// Puts a poll into the list: replaces the one with its id, or appends it.
     void replacePoll(const Poll& poll);
@@ -218,8 +218,6 @@ private:
     /// took (`mark`), forgets the draft, opens the poll and hands the draft's
     /// source events to `replaced`. False when the draft was not the run's.
     bool finishCreated(const Poll& working, const QUuid& mark, const std::function<void(QList<EventRef>)>& replaced);
-    /// What a refresh of the structures reads again for this section (`followRefresh`).
-    QCoro::Task<void> readPolls(ServerScope begun, AdminAPI api);
     /// Clears what a new draft must not inherit.
     void clearForPollDraft();
     /// The draft's change effect: a time that has begun can no longer be offered.
@@ -228,7 +226,6 @@ private:
     /// without equality) and returns the old value.
     template <typename T> T store(T& member, const T& value, ModelField field);
 
-    QList<Poll> m_polls;
     PollDraftRuns m_pollDraftRuns;
     NewPollQuestion* m_newPollQuestion = nullptr;
     std::optional<Poll> m_pollDraft;
@@ -251,6 +248,7 @@ private:
     UndoSection& m_undoHistory;
     CalendarsSection& m_calendars;
     StructuresSection& m_structures;
+    PollListSection& m_pollList;
     EditStateSection& m_editState;
     GridDraftsSection& m_gridDrafts;
 };

@@ -27,6 +27,9 @@ AvoidOverlapSection::AvoidOverlapSection(CalendarModel& core, ReachSection& reac
     , m_workspaces(workspaces)
     , m_structureCommands(structureCommands)
 {
+    // Each read of the structures from the server (the overview's) may make
+    // calendars unavoidable.
+    followMarks(ModelField::StructuresRead, [this](ModelChanges) { dropUndodgeable(); });
 }
 
 QCoro::Task<void> AvoidOverlapSection::reloadGoogle()

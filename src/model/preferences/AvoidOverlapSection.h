@@ -34,7 +34,9 @@ public:
     QCoro::Task<void> read(AdminAPI api);
     bool dodgeable(const CalendarInfo& calendar) const;
     /// Drops the calendars that cannot be avoided (availability and bookings
-    /// calendars) from the setting and from the structures' own lists.
+    /// calendars) from the setting and from the structures' own lists; also
+    /// after each read of the structures (it follows `StructuresRead`) and
+    /// after its own reload of the Google status (`reloadGoogle`).
     void dropUndodgeable();
     /// Reads Google again (`AccountsSection::reloadGoogle`), then drops the
     /// calendars that the Google status may have made unavoidable.

@@ -4,6 +4,7 @@
 #include "model/settings/SettingsDraftsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/ServerSteps.h"
 #include "model/core/Tried.h"
 #include "model/polls/PollsSection.h"
 #include "model/reach/ReachSection.h"
@@ -18,11 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using ServerCall = UndoSection::ServerCall;
+using ServerCall = serverSteps::ServerCall;
 
 /// The step that puts a page's booking link back: "Booking Link Off" for a
 /// link that was switched off (`off`), "Booking Link On" for one switched on.
-UndoStep linkStep(CalendarModel& model, const QString& structureId, const QString& pageId, bool off)
+UndoStep linkStep(const QString& structureId, const QString& pageId, bool off)
 {
     const ServerCall undo = [structureId, pageId, off](AdminAPI api) -> QCoro::Task<void> {
         const QJsonObject patch { { u"linkOff"_s, !off } };
@@ -32,7 +33,7 @@ UndoStep linkStep(CalendarModel& model, const QString& structureId, const QStrin
         const QJsonObject patch { { u"linkOff"_s, off } };
         co_await api.patchPage(structureId, pageId, patch);
     };
-    return model.undoHistory().serverStep(off ? u"Booking Link Off"_s : u"Booking Link On"_s, undo, redo);
+    return serverSteps::step(off ? u"Booking Link Off"_s : u"Booking Link On"_s, undo, redo);
 }
 
 /// One step for what a save changed: none, the one step, or all together.
@@ -134,7 +135,7 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
     // The body goes first; the page patches follow one by one, in page id
     // order. The first refusal ends the save: what was not sent comes back as
     // the draft, and only what the server took is undoable.
-    m_undoHistory.perform([self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
+    serverSteps::perform(core(), [self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
         const auto current = [&] { return !begun.ended(); };
         QCoro::Task<Tried<void>> sending = tried(api.patchStructure(id, body));
         if (const Tried<void> sent = co_await std::move(sending); !sent) {
@@ -169,7 +170,7 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
             }
             const QJsonValue linkOff = patch.value(u"linkOff"_s);
             if (current() && linkOff.isBool())
-                steps.append(linkStep(*self, id, pageId, linkOff.toBool()));
+                steps.append(linkStep(id, pageId, linkOff.toBool()));
         }
         if (current())
             recordSaved(*self, steps);

@@ -2,6 +2,7 @@
 #include "model/structures/StructureCommandsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/ServerSteps.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
@@ -13,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using ServerCall = UndoSection::ServerCall;
+using ServerCall = serverSteps::ServerCall;
 
 /// A page entry's id in its structure's record: its "id", else its "slug".
 QString entryId(const QJsonObject& entry)
@@ -84,7 +85,7 @@ QCoro::Task<bool> StructureCommandsSection::settingPage(
         const QJsonObject body { { key, !value } };
         co_await api.patchPage(structureId, pageId, body);
     };
-    co_return co_await m_undoHistory.performing(name, send, back);
+    co_return co_await serverSteps::performing(core(), name, send, back);
 }
 
 void StructureCommandsSection::duplicatePage(const QString& structureId, const QString& pageId)

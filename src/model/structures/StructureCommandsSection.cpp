@@ -5,6 +5,7 @@
 #include "base/BlankText.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/ServerSteps.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
 #include "model/overlay/WorkbenchSection.h"
@@ -23,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using ServerCall = UndoSection::ServerCall;
+using ServerCall = serverSteps::ServerCall;
 
 QCoro::Task<void> switchSteps(QPointer<CalendarModel> model, QString id, bool manual, QStringList order,
     StructureCommandsSection::RawEdit setMode)
@@ -129,7 +130,7 @@ QCoro::Task<bool> StructureCommandsSection::settingOrder(QStringList order)
     m_structures.setOrder(order);
     const ServerCall save = [order](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(order); };
     const ServerCall back = [before](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(before); };
-    co_return co_await m_undoHistory.performing(u"Reorder"_s, save, back);
+    co_return co_await serverSteps::performing(core(), u"Reorder"_s, save, back);
 }
 
 void StructureCommandsSection::switchMode(const QString& id, bool manual, const QStringList& order)
@@ -158,7 +159,7 @@ void StructureCommandsSection::recordMade(const QString& id)
 {
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
-    m_undoHistory.record(m_undoHistory.serverStep(u"New Availability"_s, archive, restore));
+    m_undoHistory.record(serverSteps::step(u"New Availability"_s, archive, restore));
 }
 
 void StructureCommandsSection::renameStructure(const QString& id, const QString& name)
@@ -179,12 +180,13 @@ void StructureCommandsSection::removeStructure(const QString& id, bool permanent
     if (m_editState.edit() && m_editState.edit()->structureId == id)
         m_editState.assignEdit(std::nullopt);
     if (permanently) {
-        m_undoHistory.perform([id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+        serverSteps::perform(
+            core(), [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
         return;
     }
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
-    m_undoHistory.perform(u"Archive"_s, archive, restore);
+    serverSteps::perform(core(), u"Archive"_s, archive, restore);
 }
 
 void StructureCommandsSection::restoreStructure(const QString& id)
@@ -193,16 +195,16 @@ void StructureCommandsSection::restoreStructure(const QString& id)
         return;
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
-    m_undoHistory.perform(u"Restore"_s, restore, archive);
+    serverSteps::perform(core(), u"Restore"_s, restore, archive);
 }
 
 void StructureCommandsSection::deleteArchived(const ServerScope& begun, const QString& id)
 {
-    m_undoHistory.performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+    serverSteps::performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
 }
 
 void StructureCommandsSection::deletePage(const ServerScope& begun, const QString& structureId, const QString& pageId)
 {
-    m_undoHistory.performed(begun,
+    serverSteps::performed(begun,
         [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
 }

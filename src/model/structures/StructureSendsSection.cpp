@@ -3,6 +3,7 @@
 #include "model/structures/StructureSendsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/ServerSteps.h"
 #include "model/core/Tried.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/reach/ReachSection.h"
@@ -89,7 +90,7 @@ QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject b
     QCoro::Task<void> patch
         = renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
     if (const Tried<void> outcome = co_await tried(begun, std::move(patch)); !outcome) {
-        begun->undoHistory().stepFailed(outcome.failure());
+        serverSteps::failed(*begun.model(), outcome.failure());
         co_return false;
     }
     if (renameEvents) {

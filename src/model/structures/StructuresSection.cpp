@@ -43,6 +43,12 @@ void StructuresSection::setRawStructures(const QHash<QString, QJsonObject>& raw)
     mark(ModelField::RawStructures);
 }
 
+void StructuresSection::readRawStructures(const QHash<QString, QJsonObject>& raw)
+{
+    setRawStructures(raw);
+    store(m_reads, m_reads + 1, ModelField::StructuresRead);
+}
+
 void StructuresSection::storeRaw(const QString& id, const QJsonObject& raw)
 {
     m_rawStructures.insert(id, raw);

@@ -40,6 +40,12 @@ public:
 
     QHash<QString, QJsonObject> rawStructures() const { return m_rawStructures; }
     void setRawStructures(const QHash<QString, QJsonObject>& raw);
+    /// Stores the raw records the server's overview has just given, and
+    /// counts the read (`StructuresRead`) whether they changed or not: what
+    /// depends on the server's structures follows each read.
+    void readRawStructures(const QHash<QString, QJsonObject>& raw);
+    /// How many times the structures were read from the server.
+    int reads() const { return m_reads; }
     /// Stores one structure's raw record, changed or not, as a save does before it sends.
     void storeRaw(const QString& id, const QJsonObject& raw);
     QHash<QString, SlotCount> slotCounts() const { return m_slotCounts; }
@@ -95,6 +101,7 @@ private:
     QCoro::Task<void> readOrders(ServerScope begun, AdminAPI api);
     QList<StructureLayer> m_resourceLayers;
     QHash<QString, QJsonObject> m_rawStructures;
+    int m_reads = 0;
     QHash<QString, SlotCount> m_slotCounts;
     std::optional<QString> m_newSlotsFor;
     QStringList m_order;

@@ -24,8 +24,9 @@
 
 /// Undo and redo: the stacks and their bookkeeping (`UndoHistory`) and the
 /// commands that need the rest of the model: recording, replaying a step,
-/// combining steps, the steps of events and server calls, and the commands that record a step once the server has taken
-/// the change.
+/// combining steps and the steps of events. The commands that record a step
+/// once the server has taken a change, and read the structures again, are
+/// the sections' own, through the helper `serverSteps` (`ServerSteps.h`).
 ///
 /// A command records the step that reverses the change it has just made;
 /// undo and redo replay one step at a time in a task and stack what it gives
@@ -37,9 +38,6 @@ public:
     explicit UndoSection(CalendarModel& core);
 
     using Times = std::pair<QDateTime, QDateTime>;
-    /// One server call made with the current connection's client.
-    using ServerCall = std::function<QCoro::Task<void>(AdminAPI)>;
-
     // ---- The engine ----
 
     using UndoHistory::record;
@@ -65,26 +63,4 @@ public:
     /// The earlier values of `props` read from the event's detail, in the form
     /// the change takes; none without a detail or for a key it cannot read.
     static std::optional<QJsonObject> undoProps(const QJsonObject& props, const std::optional<EventDetail>& detail);
-
-    // ---- Server steps (UndoSection+Server.cpp) ----
-    // A command's step is recorded once its server call has succeeded; a
-    // failed one shows its text and reads the structures again.
-
-    /// A step that makes `undo` and gives back the step making `redo`.
-    UndoStep serverStep(const QString& name, const ServerCall& undo, const ServerCall& redo);
-    /// Runs `action`, and once it has succeeded records the step that runs `back`.
-    void perform(const QString& name, const ServerCall& action, const ServerCall& back);
-    /// `perform(name, action, back)`, answering whether the action succeeded.
-    QCoro::Task<bool> performing(QString name, ServerCall action, ServerCall back);
-    /// Runs `operation` in a task with the current connection; a success
-    /// refreshes the structures, a failure becomes the error text and then
-    /// refreshes them too, so the views show the server's state again.
-    void perform(const ServerCall& operation);
-    /// `perform(operation)` under `begun`, the scope the caller took when
-    /// the user acted, answering whether the call succeeded. The structures
-    /// are read again without waiting for them.
-    QCoro::Task<bool> performed(ServerScope begun, ServerCall operation);
-    /// Shows a failed server step: its text as the error, the structures
-    /// read again, and the text again once they are.
-    QCoro::Task<void> stepFailed(QString text);
 };

@@ -147,7 +147,7 @@ void WorkspacesSection::membersWrite(const QString& workspaceId, const std::opti
 
 // ---- Joining from a link ----
 
-QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional<QUrl> server)
+QCoro::Task<std::optional<QUrl>> WorkspacesSection::askToJoin(QString invite, std::optional<QUrl> server)
 {
     // Where the code would go: the server the link names, else the current one.
     QUrl target;
@@ -158,13 +158,13 @@ QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional
             saved = co_await Connection::loadLater(linked);
         if (!saved) {
             core().setError(u"Not signed in to "_s + Connection::label(*server));
-            co_return;
+            co_return std::nullopt;
         }
         target = *server;
     } else if (core().connection()) {
         target = core().connection()->origin;
     } else {
-        co_return;
+        co_return std::nullopt;
     }
 
     // A link from anywhere must not switch accounts or join without a word.
@@ -176,17 +176,14 @@ QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional
         u"Join"_s };
     const bool join = co_await confirm(core().scope(), question);
     if (!join || asking.ended())
-        co_return;
+        co_return std::nullopt;
+    co_return target;
+}
 
-    // A change of server or account asked for while the key is read wins:
-    // the join then goes nowhere, not to whoever is signed in by then.
-    bool switched = true;
-    if (!core().connection() || core().connection()->origin != target)
-        switched = co_await core().switchServer(target);
-    if (!switched)
-        co_return;
+QCoro::Task<void> WorkspacesSection::joinAsked(QString invite, QUrl target)
+{
     if (!core().connection() || core().connection()->origin != target) {
-        core().setError(u"Not signed in to "_s + label);
+        core().setError(u"Not signed in to "_s + Connection::label(target));
         co_return;
     }
 

@@ -186,11 +186,14 @@ public:
         const std::optional<QString>& resourceId);
     void removeMember(const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId);
     void cancelInvite(const Invite& invite, const QString& workspaceId, const std::optional<QString>& resourceId);
-    /// Joins a workspace with the code of an invite link, on `server` when
-    /// the link names one (the group's invitations go through `join`). Asks
-    /// first, naming the server and the code; only "Join" switches to that
-    /// server's saved account and sends the code.
-    QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
+    /// The question before a workspace is joined with the code of an invite
+    /// link, on `server` when the link names one: names the server and the
+    /// code. Answers that server on "Join", none otherwise; the move to its
+    /// saved account is the caller's (`LinksSection::joinWorkspace`).
+    QCoro::Task<std::optional<QUrl>> askToJoin(QString invite, std::optional<QUrl> server);
+    /// Sends the code once `askToJoin` answered `target`, if the model is on
+    /// that server now; otherwise says it is not signed in there.
+    QCoro::Task<void> joinAsked(QString invite, QUrl target);
 
 private:
     void openEditing(const WorkspaceStore::Editing& editing);

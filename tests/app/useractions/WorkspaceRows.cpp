@@ -6,6 +6,7 @@
 #include "../UserActionsScene.h"
 
 #include "app/modal/WindowModal.h"
+#include "model/notifications/LinksSection.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 
@@ -131,7 +132,7 @@ void addWorkspaceRows(const Row& row)
             if (QTest::currentTestFailed())
                 return;
             s.other->clearRequests();
-            s.model().workspaces().joinWorkspace(u"code-1"_s, s.server->origin());
+            s.model().links().joinWorkspace(u"code-1"_s, s.server->origin());
             answer(s, u"end-to-end-workspace-join-question"_s, u"Cancel"_s);
         },
         [](Scene& s) {
