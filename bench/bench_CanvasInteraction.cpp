@@ -102,9 +102,10 @@ void CanvasDragMove(benchmark::State& state)
     QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
     LayerRenderer::render(*canvas.rootLayer(), image);
     const GridItem& item = canvas.snapshot().events.first();
-    canvas.viewport().scrollY = canvas.y(item.from) - 200;
-    canvas.clampScroll();
-    canvas.layoutScroll();
+    // Two fingers scroll the item 200 points below the top edge (or as near as the day allows).
+    const double scrollBy = canvas.viewport().scrollY - (canvas.y(item.from) - 200);
+    canvas.scrolled({ 0, scrollBy, true, WheelInput::Phase::Began, false, false, false, 0 });
+    canvas.scrolled({ 0, 0, true, WheelInput::Phase::Ended, false, false, false, 0 });
     const QPointF grab = canvas.viewRect(canvas.frameOf(item)).center();
     canvas.pointerPressed({ grab, false, false, false, 1 });
     canvas.pointerMoved({ grab + QPointF(0, 20), false, false, false, 0 });

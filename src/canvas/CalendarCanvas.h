@@ -60,13 +60,12 @@ class QMenu;
 /// +Overlays, +Stripes, +Outlines, +Marks, +Held, +Now, +Blur, +Drop, and
 /// the pointer's +Hit, +Press, +Drag, +Release, +Edge, +Hover, +Wheel, +Keys
 /// and +Pointer. The canvas's state lives in its own parts, private, each a
-/// struct read through its accessor (the viewport and the pieces also
-/// through a writable one, where tests set state up; everything else they
-/// reach as production does, through the pointer, wheel and key calls
-/// below): the viewport, the live resize, the animations, the
-/// transitions, the gesture, the press, the edge scroll, the hover, the
-/// scrolling, the arrows, the reports, the time marks, the layer tree, the
-/// overlays, the blur, the pools, the pieces and the counters. Only
+/// struct read through its accessor (tests reach every state as production
+/// does, through pictures and the pointer, wheel and key calls below): the
+/// viewport, the live resize, the animations, the transitions, the gesture,
+/// the press, the edge scroll, the hover, the scrolling, the arrows, the
+/// reports, the time marks, the layer tree, the overlays, the blur, the
+/// pools, the pieces and the counters. Only
 /// `actions`, the callbacks the host replaces, is a public field. Main
 /// thread only.
 ///
@@ -357,8 +356,6 @@ public:
         int allDayFirst = 0;
     };
     const Viewport& viewport() const { return m_viewport; }
-    /// Tests scroll, zoom and shift the days directly.
-    Viewport& viewport() { return m_viewport; }
 
     /// A live resize (or panel slide) under way: the body height and text
     /// size last laid out for, whether the settling layout runs, a zoom report
@@ -717,8 +714,6 @@ public:
         QHash<QString, ContainerLook> containerLooks;
     };
     const Pieces& pieces() const { return m_pieces; }
-    /// Tests narrow a pass to a few scope keys.
-    Pieces& pieces() { return m_pieces; }
 
 protected:
     /// At rest (no shift, zoom, column change, gesture or live resize under

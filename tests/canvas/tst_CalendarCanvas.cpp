@@ -1,4 +1,5 @@
 #include "CanvasMarkSupport.h"
+#include "CanvasMotionSupport.h"
 #include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "base/Clock.h"
@@ -415,8 +416,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The hours from 22:00 `above` points over the body's bottom edge.
-        canvasInWindow->viewport().scrollY = canvasInWindow->y(22 * 60) + above - canvasInWindow->bodyHeight();
-        canvasInWindow->layoutScroll();
+        canvasmotion::scrollTo(*canvasInWindow, canvasInWindow->y(22 * 60) + above - canvasInWindow->bodyHeight());
         clock().advance(1);
         QCOMPARE(PaintCheck::checkWindows(), 0);
         // 21:43 has come; the line's tick has not.
@@ -503,8 +503,9 @@ private Q_SLOTS:
         QCOMPARE(c.allDayExtent(), 8 + 4 * 19.0);
         c.cancelDrag();
         QCOMPARE(c.allDayExtent(), 8 + 3 * 19.0);
-        // A day partly scrolled into view counts: offset 2.3 shows days 2 to 9.
-        c.viewport().offset = 2.3;
+        // A day partly scrolled into view counts: a swipe 2.3 days on shows days 2 to 9.
+        canvasmotion::swipeBy(c, 2.3);
+        QCOMPARE(c.viewport().offset, 2.3);
         QCOMPARE(c.allDayExtent(), 8 + 5 * 19.0);
         // Inside the grown overlay nothing empty is hit.
         QVERIFY(c.emptyHit(QPointF(300, c.headerHeight() + 10)).isNone());
@@ -533,11 +534,13 @@ private Q_SLOTS:
         QCOMPARE(c.viewport().scrollKey, 0);
         QCOMPARE(c.viewport().hourHeight, 60.0);
         // The user zoomed; the same key keeps that zoom.
-        c.viewport().hourHeight = 100;
+        c.zoomTo(100);
+        c.relayout();
         c.apply(s, 0);
         QCOMPARE(c.viewport().hourHeight, 100.0);
         // Going to today (a new key) adopts it again and chooses the scroll afresh.
-        c.viewport().scrollY = 0;
+        canvasmotion::scrollTo(c, 0);
+        QCOMPARE(c.viewport().scrollY, 0.0);
         c.apply(s, 1);
         QCOMPARE(c.viewport().hourHeight, 60.0);
         QVERIFY(!c.viewport().needsMorning);
@@ -596,23 +599,30 @@ private Q_SLOTS:
 
     void settledAheadConsumedOrReset()
     {
-        CalendarCanvas& c = make();
+        // Weeks loaded on both sides: a fling lands where it is thrown.
+        GridSnapshot s = week();
+        s.loaded = { -28, 35 };
+        CalendarCanvas& c = make(s);
         QList<int> settled;
         c.actions.settle = [&](int d) { settled << d; };
-        // The canvas settled 2 days itself; a running snap is under way.
-        c.settleDays(2);
-        QCOMPARE(settled, QList<int> { 2 });
-        c.viewport().offset = 1.5;
-        c.animateOffset(2, 0.3);
-        GridSnapshot moved = week();
+        // A swipe 3.5 days on settles its 3 whole days itself; the fingers
+        // lift and the fling to day 4 is under way.
+        canvasmotion::swipeBy(c, 3.5);
+        QCOMPARE(settled, QList<int> { 3 });
+        QCOMPARE(c.animations().settledAhead, 3);
+        canvasmotion::liftFingers(c);
+        QCOMPARE(*c.animations().snapTarget, 4.0);
+        QCOMPARE(c.animations().snapFrom, 3.5);
+        // A picture one day on uses one of them up and carries the fling with it.
+        GridSnapshot moved = s;
         moved.first = monday.addDays(1);
         c.apply(moved, 0);
-        QCOMPARE(c.animations().settledAhead, 1);
-        QCOMPARE(*c.animations().snapTarget, 1.0);
-        QCOMPARE(c.animations().snapFrom, 0.5);
-        QCOMPARE(c.viewport().offset, 0.5);
+        QCOMPARE(c.animations().settledAhead, 2);
+        QCOMPARE(*c.animations().snapTarget, 3.0);
+        QCOMPARE(c.animations().snapFrom, 2.5);
+        QCOMPARE(c.viewport().offset, 2.5);
         // A move the other way is not the canvas's own: reset, and slide back.
-        GridSnapshot back = week();
+        GridSnapshot back = s;
         back.first = monday;
         c.apply(back, 0);
         QCOMPARE(c.animations().settledAhead, 0);
@@ -671,8 +681,11 @@ private Q_SLOTS:
         c.apply(booking, 0);
         QCOMPARE(c.transitions().beforeBooking, std::pair(hour, scroll));
         QVERIFY(c.layers().ground->fillColor().isValid());
-        c.viewport().hourHeight = 30;
-        c.viewport().scrollY = 10;
+        c.zoomTo(30);
+        c.relayout();
+        canvasmotion::scrollTo(c, 10);
+        QCOMPARE(c.viewport().hourHeight, 30.0);
+        QCOMPARE(c.viewport().scrollY, 10.0);
         double reported = 0;
         c.actions.zoom = [&](double h) { reported = h; };
         c.apply(week(), 0);
@@ -742,7 +755,7 @@ private Q_SLOTS:
     void revealCounts()
     {
         CalendarCanvas& c = make();
-        c.viewport().scrollY = 0;
+        canvasmotion::scrollTo(c, 0);
         GridSnapshot s = week();
         s.reveal = GridReveal { 1200, 1260, 1 };
         c.apply(s, 0);
@@ -750,7 +763,7 @@ private Q_SLOTS:
         const double bottom = 1260 / 60.0 * 48 + 24;
         QCOMPARE(c.viewport().scrollY, bottom - 600);
         // The same request again scrolls nothing.
-        c.viewport().scrollY = 0;
+        canvasmotion::scrollTo(c, 0);
         c.apply(s, 0);
         clock().advance(0.5);
         QCOMPARE(c.viewport().scrollY, 0.0);
@@ -932,8 +945,7 @@ private Q_SLOTS:
             return found;
         };
         CalendarCanvas& c = make(receding(false));
-        c.viewport().scrollY = 8 * c.viewport().hourHeight;
-        c.layoutScroll();
+        canvasmotion::scrollTo(c, 8 * c.viewport().hourHeight);
         clock().advance(0.5);
         QCOMPARE(c.layers().events->opacity(), others);
         // Both fades at once: the past look faded with the others is under 2:1.
@@ -1001,8 +1013,7 @@ private Q_SLOTS:
         QCOMPARE(s.blocks.first().selected, selected);
         QVERIFY(!s.outlines.isEmpty() && s.outlines.first().filled);
         CalendarCanvas& c = make(s);
-        c.viewport().scrollY = 8 * c.viewport().hourHeight;
-        c.layoutScroll();
+        canvasmotion::scrollTo(c, 8 * c.viewport().hourHeight);
         clock().advance(0.5);
         QVERIFY(c.pools().labelPool.contains(s.blocks.first().key));
         const QStringList found = picturedFindings(c);
@@ -1066,8 +1077,7 @@ private Q_SLOTS:
         QCOMPARE(booking->title, u"Ana Lima · Room 4"_s);
         QCOMPARE(s.othersAlpha < 1, receding);
         CalendarCanvas& c = make(s);
-        c.viewport().scrollY = 8 * c.viewport().hourHeight;
-        c.layoutScroll();
+        canvasmotion::scrollTo(c, 8 * c.viewport().hourHeight);
         clock().advance(0.5);
         const QStringList found = picturedFindings(c);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"\n"_s)));
@@ -1133,8 +1143,7 @@ private Q_SLOTS:
         upper.under = upper.from - lower.from;
         s.marks = { lower, upper };
         CalendarCanvas& c = make(s);
-        c.viewport().scrollY = 13 * c.viewport().hourHeight;
-        c.layoutScroll();
+        canvasmotion::scrollTo(c, 13 * c.viewport().hourHeight);
         clock().advance(0.5);
         QCOMPARE(c.viewport().hourHeight, hour);
 
@@ -1170,8 +1179,8 @@ private Q_SLOTS:
     void blurBackdrop()
     {
         CalendarCanvas& c = make();
-        c.viewport().scrollY = 200;
-        c.viewport().offset = 0;
+        canvasmotion::scrollTo(c, 200);
+        QCOMPARE(c.viewport().offset, 0.0);
         GridSnapshot s = week();
         s.blurOthers = true;
         c.apply(s, 0);
@@ -1185,8 +1194,7 @@ private Q_SLOTS:
         clock().advance(0.3);
         QCOMPARE(c.blur().backdrop->presentation().opacity, 1.0);
         // Scrolling moves it with the visible area.
-        c.viewport().scrollY = 300;
-        c.layoutScroll();
+        canvasmotion::scrollTo(c, 300);
         QCOMPARE(c.blur().backdrop->frame().y(), 300.0);
         // Off: it fades out and the day lines drop back at once.
         c.apply(week(), 0);
@@ -1330,9 +1338,9 @@ private Q_SLOTS:
         QFETCH(double, minute);
         QFETCH(double, from);
         CalendarCanvas& c = make();
-        c.viewport().scrollY = 0;
-        c.viewport().hourHeight = 30; // the whole day in 720 points
+        c.zoomTo(30); // the whole day in 720 points
         c.relayout();
+        canvasmotion::scrollTo(c, 0);
         QMimeData data;
         data.setText(u"Dentist\nbring card"_s);
         const QPointF p(CalendarCanvas::gutter + 250, c.headerHeight() + c.y(minute) - c.viewport().scrollY);
@@ -1638,7 +1646,7 @@ private Q_SLOTS:
         c.resize(756, 661);
         c.show();
         c.apply(s, 0);
-        c.viewport().scrollY = 300;
+        canvasmotion::scrollTo(c, 300);
         c.relayout();
         clock().advance(0.05);
         // The higher of the two selected marks; m3 is not selected.
@@ -1793,7 +1801,7 @@ private Q_SLOTS:
         if (cursor >= 0)
             s.cursor = GridSnapshot::Cursor { 1, cursor };
         CalendarCanvas& c = make(s);
-        c.viewport().scrollY = c.y(600); // 10:00 at the top: 10:00 to 22:30 in view
+        canvasmotion::scrollTo(c, c.y(600)); // 10:00 at the top: 10:00 to 22:30 in view
         if (pointer)
             hoverAt(QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.viewport().scrollY));
         QTEST(c.zoomAnchor(), "anchor");
@@ -1813,7 +1821,7 @@ private Q_SLOTS:
         s.linkSpans = { GridLinkSpan { 2, 600, 660, u"desk"_s, u"t1"_s },
             GridLinkSpan { 2, 630, 700, u"desk"_s, u"t2"_s }, GridLinkSpan { 2, 600, 660, u"other"_s, u"t3"_s } };
         CalendarCanvas& c = make(s);
-        c.viewport().scrollY = 0;
+        canvasmotion::scrollTo(c, 0);
         c.relayout();
         const QPointF at(CalendarCanvas::gutter + 200 + 2, c.headerHeight() + c.y(640));
         QCOMPARE(c.linksAt(at), QStringList({ u"t1"_s, u"t2"_s }));

@@ -1,4 +1,5 @@
 #include "CanvasMarkSupport.h"
+#include "CanvasMotionSupport.h"
 #include "PaintCheckSupport.h"
 #include "TestMain.h"
 #include "base/Clock.h"
@@ -259,8 +260,9 @@ private Q_SLOTS:
         QVERIFY(c.hit(QPointF(100, 33.9)).header());
         QVERIFY(!c.hit(QPointF(100, 34)).header());
         QVERIFY(c.hit(QPointF(100, 34)).isNone()); // an empty spot of the all-day band
-        // Days are not clamped to the shown columns.
-        c.viewport().offset = -1;
+        // Days are not clamped to the shown columns: a swipe a day back shows day -1.
+        canvasmotion::swipeBy(c, -1);
+        QCOMPARE(c.viewport().offset, -1.0);
         QCOMPARE(c.hit(QPointF(60, 300)).empty()->day, -1);
         QCOMPARE(c.hit(QPointF(60, 10)).header()->day, -1);
     }
@@ -876,9 +878,8 @@ private Q_SLOTS:
         GridSnapshot s = picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) });
         s.hourHeight = 48;
         CalendarCanvas& c = make(s);
-        c.viewport().scrollY = 400;
-        c.clampScroll();
-        c.layoutScroll();
+        canvasmotion::scrollTo(c, 400);
+        QCOMPARE(c.viewport().scrollY, 400.0);
         const QPointF grab = c.viewRect(c.frameOf(c.snapshot().events.first())).center();
         press(grab);
         const QPointF top(grab.x(), c.overlayBottom() + 2);

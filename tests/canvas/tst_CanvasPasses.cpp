@@ -510,7 +510,10 @@ private Q_SLOTS:
         QVERIFY(c.pieces().lanePool.isEmpty());
     }
 
-    // A pass limited to some structures touches nothing else, lane panels included.
+    // The pointer over a structure's stripe in the focus view lays out that
+    // structure's pieces again and touches nothing else, lane panels
+    // included; the pass's scope ends with it, and the next picture lays out
+    // every structure again.
     void scopedPassTouchesNothingElse()
     {
         GridSnapshot s = canvasPassesWeek(0);
@@ -518,21 +521,43 @@ private Q_SLOTS:
         other.structureId = u"hall"_s;
         s.stripes = { stripe(u"r"_s, 1, 480, 600, false, 0), other };
         s.lanes = { { 1, 2 } };
+        s.focus = true;
+        // Without blur backdrops, which paint the whole body again for any change under them.
+        CalendarCanvas::backdropsAvailable() = false;
+        const auto backdropsAgain = qScopeGuard([] { CalendarCanvas::backdropsAvailable() = true; });
         CalendarCanvas& c = make(s);
-        const QRectF lane = c.pieces().lanePool.value(1)->frame();
-        c.pieces().layoutScope = QSet<QString> { u"room|1"_s };
-        const QRect otherArea = canvasmarks::layerArea(*c.pieces().stripePool.value(u"o"_s)).boundingRect();
+        clock().advance(1);
+        QVERIFY(c.transitions().focusShown);
+        const auto lanePanel = c.pieces().lanePool.value(1);
+        const QRectF lane = lanePanel->frame();
+        const auto otherLayer = c.pieces().stripePool.value(u"o"_s);
+        const CalendarCanvas::StripeLook otherLook = c.pieces().stripeLooks.value(u"o"_s);
+        QVERIFY(!c.pieces().stripeLooks.value(u"r"_s).hovered);
         canvasmarks::markedThenPainted(c);
+        c.hover(c.viewRect(c.pieces().stripePool.value(u"r"_s)->frame()).center());
+        QCOMPARE(c.hovering().hoveredStripe, std::optional<QString>(u"room|1"_s));
+        QVERIFY(c.pieces().stripeLooks.value(u"r"_s).hovered);
+        QCOMPARE(c.pieces().stripePool.value(u"o"_s), otherLayer);
+        QVERIFY(c.pieces().stripeLooks.value(u"o"_s) == otherLook);
+        QCOMPARE(c.pieces().lanePool.value(1), lanePanel);
+        QCOMPARE(lanePanel->frame(), lane);
+        const QRegion marked = canvasmarks::markedThenPainted(c);
+        QVERIFY(!marked.isEmpty());
+        QVERIFY(canvasmarks::within(marked, canvasmarks::layerArea(*c.pieces().stripePool.value(u"r"_s))));
+        QVERIFY(!c.pieces().layoutScope);
+        // On to the other structure: the one left and the one reached are laid out again.
+        c.hover(c.viewRect(otherLayer->frame()).center());
+        QCOMPARE(c.hovering().hoveredStripe, std::optional<QString>(u"hall|1"_s));
+        QVERIFY(!c.pieces().stripeLooks.value(u"r"_s).hovered);
+        QVERIFY(c.pieces().stripeLooks.value(u"o"_s).hovered);
+        QCOMPARE(c.pieces().lanePool.value(1), lanePanel);
+        QCOMPARE(lanePanel->frame(), lane);
+        // A new picture lays out both structures and the lane panel they share.
         s.stripes[0].color = RGB { 0.9, 0.1, 0.1 };
         s.stripes[1].color = RGB { 0.1, 0.1, 0.9 };
         s.stripes[1].to = 900;
         c.apply(s, 0);
         QCOMPARE(c.pieces().stripeLooks.value(u"r"_s).color, s.stripes[0].color);
-        QCOMPARE(c.pieces().stripeLooks.value(u"o"_s).color, (RGB { 0.3, 0.6, 0.3 }));
-        QCOMPARE(c.pieces().lanePool.value(1)->frame(), lane);
-        QVERIFY(!canvasmarks::markedThenPainted(c).intersects(otherArea));
-        c.pieces().layoutScope.reset();
-        c.relayout();
         QCOMPARE(c.pieces().stripeLooks.value(u"o"_s).color, s.stripes[1].color);
         QVERIFY(c.pieces().lanePool.value(1)->frame().height() > lane.height());
     }
