@@ -48,7 +48,7 @@
 //   to any depth: its setters and marks too (not the loads, below).
 // - Handlers. A section's handler is a member `m_f` of a `std::function`
 //   type (or of a type named for one with `using`), set by the section's
-//   method whose body begins `m_f = …` (`setMaker`). Where that setter is
+//   method whose body begins `m_f = …` (`setSharingShower`). Where that setter is
 //   called on a name or accessor bound to the holder, by a section or by the
 //   core, the calls written in the set call's arguments (the handler's body)
 //   are the handler's. Each call the holder's files make of `m_f(…)` counts
