@@ -65,7 +65,7 @@ class QMenu;
 /// viewport, the live resize, the animations, the transitions, the gesture,
 /// the press, the edge scroll, the hover, the scrolling, the arrows, the
 /// reports, the time marks, the layer tree, the overlays, the blur, the
-/// pools, the pieces and the counters. Only
+/// pools and the pieces. Only
 /// `actions`, the callbacks the host replaces, is a public field. Main
 /// thread only.
 ///
