@@ -97,8 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
                 fuzz::broken("a control or format character in a skipped line");
         }
+        // As shown, a lone surrogate is the replacement character.
+        QString whole;
+        for (const char32_t c : argument.toUcs4())
+            whole += QString::fromUcs4(&c, 1);
         const std::optional<QString> back = unescaped(LaunchOptions::shown(argument));
-        if (!back || *back != QString::fromUcs4(argument.toUcs4().constData(), argument.toUcs4().size()))
+        if (!back || *back != whole)
             fuzz::broken("a skipped argument shown as another");
     }
     return 0;

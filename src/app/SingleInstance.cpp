@@ -38,10 +38,9 @@ constexpr int kWriteWaitMs = 3000;
 // A peer gets this long to send its whole message.
 constexpr int kPeerWaitMs = 5000;
 constexpr qsizetype kLengthSize = 4;
-// The longest path a local socket may be named by (less the closing zero).
-// A listener of the user alone is first bound in a folder beside the path,
-// named after it and six characters longer, as "s" in it.
-constexpr qsizetype kMaxAddress = qsizetype(sizeof(sockaddr_un::sun_path)) - 1 - 8;
+// The longest path Qt names a local socket by: the address's room less its
+// closing zero and one more.
+constexpr qsizetype kMaxAddress = qsizetype(sizeof(sockaddr_un::sun_path)) - 2;
 
 bool fitsAddress(const QString& path)
 {

@@ -73,7 +73,7 @@ private Q_SLOTS:
         QTest::newRow("state after --") << QStringList { u"--"_s, u"-OVState"_s, u"eye"_s } << none << none
                                         << QStringList { u"file:///work/here/-OVState"_s, u"file:///work/here/eye"_s }
                                         << QStringList {};
-        QTest::newRow("-- as a value") << QStringList { u"-profile"_s, u"--"_s, u"-OVState"_s, u"eye"_s } << none
+        QTest::newRow("-- as a value") << QStringList { u"-profile"_s, u"--"_s, u"-OVState"_s, u"eye"_s } << u"--"_s
                                        << u"eye"_s << QStringList {} << QStringList {};
         // A link of a scheme the program does not open is reported, not taken for a file.
         QTest::newRow("other scheme") << QStringList { u"https://x.example/a.ics"_s, u"a.ics"_s } << none << none

@@ -597,7 +597,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("length");
         QTest::newRow("a short path") << 60;
-        QTest::newRow("the address fits, the listener's folder beside it not") << 102;
+        QTest::newRow("the longest path a socket is named by") << 106;
+        QTest::newRow("one longer") << 107;
         QTest::newRow("longer than an address") << 140;
         QTest::newRow("far longer") << 900;
     }
