@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::broken("a skipped line that is not one line of its own");
         for (const char32_t c : line.chopped(1).toUcs4()) {
             const QChar::Category category = QChar::category(c);
-            if (category == QChar::Other_Control || category == QChar::Other_Format
-                || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
+                || category == QChar::Separator_Paragraph)
                 fuzz::broken("a control or format character in a skipped line");
         }
         // As shown, a lone surrogate is the replacement character.

@@ -144,8 +144,8 @@ QString SingleInstance::address()
     // the folder itself, checked again as it is open, whatever was done to
     // the path since.
     if (m_folderHandle < 0) {
-        const int handle = ::open(QFile::encodeName(QDir::cleanPath(m_folder)).constData(),
-            O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int handle = ::open(
+            QFile::encodeName(QDir::cleanPath(m_folder)).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct stat info { };
         if (handle >= 0
             && (::fstat(handle, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
@@ -224,7 +224,8 @@ SingleInstance::Sent SingleInstance::send(const QList<QUrl>& items, const Launch
     // it is, so the instance takes them as the one list they are.
     QList<QList<QUrl>> all = batches(items);
     if (all.size() > maxBatches) {
-        qCWarning(lcInstance) << "left out" << all.size() - maxBatches << "messages of items, more than are handed over";
+        qCWarning(lcInstance) << "left out" << all.size() - maxBatches
+                              << "messages of items, more than are handed over";
         all.resize(maxBatches);
     }
     const int count = int(all.size());

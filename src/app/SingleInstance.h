@@ -26,12 +26,12 @@ class QTimer;
 /// (`privateFolder`): the user's runtime folder, or one made for it in the
 /// user's cache folder where the system gives none, never a folder others
 /// share. Where the folder's path is too long for a local socket's address,
-/// the socket is still there, reached through a handle of the folder. Only the same user may connect (the server's access option, checked
-/// again against the peer's credentials where the system tells them), and a
-/// later launch hands nothing over before it has checked that the listener
-/// runs as this user too: otherwise it runs alone. A lock file around
-/// connecting or listening keeps two launches at the same moment from both
-/// becoming first.
+/// the socket is still there, reached through a handle of the folder. Only
+/// the same user may connect (the server's access option, checked again
+/// against the peer's credentials where the system tells them), and a later
+/// launch hands nothing over before it has checked that the listener runs as
+/// this user too: otherwise it runs alone. A lock file around connecting or
+/// listening keeps two launches at the same moment from both becoming first.
 ///
 /// A message is a 4-byte big-endian length and then that many bytes: the
 /// absolute URLs, one per line, in the order given; at most `maxMessage` bytes.
@@ -44,11 +44,11 @@ class QTimer;
 /// launch's items take several messages, each one's part says which of them
 /// it is ("batch=<index>/<count>"): the instance gathers them and takes the
 /// launch's items as one list, as a first launch takes its own, and goes on
-/// with what came when the rest doesn't come within `kPeerWaitMs`. An
-/// instance of a version before it reads only the URLs and closes; one that
-/// gets the URLs alone (from such a version) waits `tokenWaitMs` for the
-/// second part and goes on without it. Unknown keys are skipped; a token that
-/// is not one (`LaunchToken::checked`) is left out.
+/// with what came when the rest doesn't come within the time a peer gets for
+/// its message. An instance of a version before it reads only the URLs and
+/// closes; one that gets the URLs alone (from such a version) waits
+/// `tokenWaitMs` for the second part and goes on without it. Unknown keys are
+/// skipped; a token that is not one (`LaunchToken::checked`) is left out.
 class SingleInstance : public QObject {
     Q_OBJECT
 

@@ -7,12 +7,12 @@
 #include <optional>
 
 /// The launch's command line, read by the one rule both programs and every
-/// part of them follow: arguments[0] is the program; an argument of more than
-/// a dash that begins with one is an option until a lone "--", after which
-/// every argument is something to open; "-profile" and "-OVState" take the
-/// argument after them as their value, whatever it is, and the first of each
-/// counts. A value is never an option or a file, and an option's name never
-/// turns up as a value of another reading.
+/// part of them follow (the profile, the launch's options and items, the
+/// model's launch state): arguments[0] is the program; an argument of more
+/// than a dash that begins with one is an option until a lone "--", after
+/// which every argument is something to open; "-profile" and "-OVState" take
+/// the argument after them as their value, whatever it is, and the first of
+/// each counts. A value is never an option or something to open.
 struct LaunchArguments {
     /// One argument that is neither "--" nor an option's value, as given.
     struct Argument {

@@ -3,8 +3,8 @@
 #include "app/MainWindow.h"
 #include "app/TolvaApplication.h"
 #include "base/Version.h"
-#include "platform/WindowActivation.h"
 #include "model/core/CalendarModel.h"
+#include "platform/WindowActivation.h"
 #include "shared/AppProfile.h"
 
 #include <QDir>
@@ -119,14 +119,15 @@ private Q_SLOTS:
             << u"https://x.example/\x1b]0;title\x07\x1b[2J\r\t"_s
             << u"tolva: 'https://x.example/\\x1b]0;title\\x07\\x1b[2J\\r\\t' is not a link or file tolva opens; skipped\n"_s;
         QTest::newRow("delete and C1") << u"-a\x7f\u009b1m"_s << u"tolva: unknown option '-a\\x7f\\x9b1m' skipped\n"_s;
-        QTest::newRow("turned text") << u"https://x.example/\u202egpj.ics"_s
-                                     << u"tolva: 'https://x.example/\\u202egpj.ics' is not a link or file tolva opens; skipped\n"_s;
+        QTest::newRow("turned text")
+            << u"https://x.example/\u202egpj.ics"_s
+            << u"tolva: 'https://x.example/\\u202egpj.ics' is not a link or file tolva opens; skipped\n"_s;
         QTest::newRow("separators") << u"-a\u2028b\u2029"_s << u"tolva: unknown option '-a\\u2028b\\u2029' skipped\n"_s;
-        QTest::newRow("beyond the first plane") << u"-a"_s + QString::fromUcs4(U"\U000e0041", 1)
-                                                << u"tolva: unknown option '-a\\U000e0041' skipped\n"_s;
+        QTest::newRow("beyond the first plane")
+            << u"-a"_s + QString::fromUcs4(U"\U000e0041", 1) << u"tolva: unknown option '-a\\U000e0041' skipped\n"_s;
         QTest::newRow("a backslash") << u"-a\\n"_s << u"tolva: unknown option '-a\\\\n' skipped\n"_s;
-        QTest::newRow("letters of any script") << u"--B\u00fcro-\u65e5"_s
-                                               << u"tolva: unknown option '--B\u00fcro-\u65e5' skipped\n"_s;
+        QTest::newRow("letters of any script")
+            << u"--B\u00fcro-\u65e5"_s << u"tolva: unknown option '--B\u00fcro-\u65e5' skipped\n"_s;
     }
     void skippedLine()
     {

@@ -384,15 +384,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("runtimeSet");
         QTest::addColumn<int>("fallbackMode");
         QTest::addColumn<bool>("cached");
-        QTest::newRow("the session's runtime folder") << true << 0700 << false;
-        QTest::newRow("Qt's folder under the temporary folder") << false << 0700 << false;
-        QTest::newRow("Qt's folder others can write to") << false << 0777 << true;
+        QTest::addColumn<QString>("cacheName");
+        QTest::newRow("the session's runtime folder") << true << 0700 << false << u"cache"_s;
+        QTest::newRow("Qt's folder under the temporary folder") << false << 0700 << false << u"cache"_s;
+        QTest::newRow("Qt's folder others can write to") << false << 0777 << true << u"cache"_s;
+        // Still one listener, which a later launch hands its items to.
+        QTest::newRow("a cache folder longer than a socket's address") << false << 0777 << true << QString(120, u'c');
     }
     void runtimeFolderIsTheUsersAlone()
     {
         QFETCH(bool, runtimeSet);
         QFETCH(int, fallbackMode);
         QFETCH(bool, cached);
+        QFETCH(QString, cacheName);
         const QByteArray names[] = { "XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME" };
         QList<std::optional<QByteArray>> before;
         for (const QByteArray& name : names)
@@ -408,7 +412,7 @@ private Q_SLOTS:
 
         const QString temporary = m_folder.filePath(u"tmp"_s);
         const QString session = m_folder.filePath(u"session"_s);
-        const QString cache = m_folder.filePath(u"cache"_s);
+        const QString cache = m_folder.filePath(cacheName);
         QVERIFY(QDir().mkpath(session));
         QCOMPARE(::chmod(QFile::encodeName(session).constData(), 0700), 0);
         const passwd* account = ::getpwuid(::getuid());
@@ -434,6 +438,10 @@ private Q_SLOTS:
             SingleInstance instance(folder, u"tolva-cached"_s);
             QCOMPARE(instance.claim({}), SingleInstance::Role::First);
             QVERIFY(instance.socketPath().startsWith(cache + u'/'));
+            QSignalSpy received(&instance, &SingleInstance::received);
+            QCOMPARE(
+                launchBeside(folder, u"tolva-cached"_s, { QUrl(u"tolva://open/e2"_s) }), SingleInstance::Role::Handed);
+            QTRY_COMPARE(received.size(), 1);
         }
     }
 
@@ -672,14 +680,25 @@ private Q_SLOTS:
     }
 
     // The program itself: a second launch of the same profile hands its file
-    // to the first and ends with 0; the first ends with 0 on SIGTERM.
+    // to the first and ends with 0; the first ends with 0 on SIGTERM. Also
+    // where the runtime folder's path is too long for a socket's address.
+    void programRunsOncePerProfile_data()
+    {
+        QTest::addColumn<QString>("runtimeName");
+        QTest::newRow("a runtime folder") << QString();
+        QTest::newRow("a runtime folder of a long path") << QString(120, u'r');
+    }
     void programRunsOncePerProfile()
     {
+        QFETCH(QString, runtimeName);
+        const QString runtime = runtimeName.isEmpty() ? m_folder.path() : m_folder.filePath(runtimeName);
+        QVERIFY(QDir().mkpath(runtime));
+        QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
         QTemporaryDir home;
         QVERIFY(home.isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"HOME"_s, home.path());
-        environment.insert(u"XDG_RUNTIME_DIR"_s, m_folder.path());
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
         environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
         environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
         environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
@@ -696,7 +715,7 @@ private Q_SLOTS:
         QVERIFY(first.waitForStarted(5000));
         // The first instance listens once its socket appears.
         QTRY_VERIFY_WITH_TIMEOUT(
-            QDir(m_folder.path()).entryList({ u"tolva-socket-test-*"_s }, QDir::System).size() >= 1, 10000);
+            QDir(runtime).entryList({ u"tolva-socket-test-*"_s }, QDir::System).size() >= 1, 10000);
 
         // The launcher's tokens go along and bring the first one's window
         // forward (here on a platform without a window manager).

@@ -65,10 +65,9 @@ private Q_SLOTS:
         QTest::newRow("after --") << QStringList { u"--"_s, u"-profile"_s, u"work"_s } << QString();
         QTest::newRow("the launch state's value")
             << QStringList { u"-OVState"_s, u"-profile"_s, u"work"_s } << QString();
-        QTest::newRow("the value of the first") << QStringList { u"-profile"_s, u"-profile"_s, u"work"_s }
-                                                << u"-profile"_s;
-        QTest::newRow("-- as its value") << QStringList { u"-profile"_s, u"--"_s, u"-profile"_s, u"work"_s }
-                                         << u"--"_s;
+        QTest::newRow("the value of the first")
+            << QStringList { u"-profile"_s, u"-profile"_s, u"work"_s } << u"-profile"_s;
+        QTest::newRow("-- as its value") << QStringList { u"-profile"_s, u"--"_s, u"-profile"_s, u"work"_s } << u"--"_s;
     }
 
     void profileName()
