@@ -2,7 +2,8 @@
 // Beyond not crashing: what reads is a list of links and files the program
 // accepts, none of them an option; written, it reads back as written, and
 // split for sending, every message keeps within the bound. Read as a token
-// part, what reads is only tokens, and written they read back as they were.
+// part, what reads is only tokens and a batch one hand-over can have, and
+// written they read back as they were.
 
 #include "app/LaunchOptions.h"
 #include "app/SingleInstance.h"
@@ -30,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::broken("a token part read as something that is no token");
     if (SingleInstance::decodeToken(SingleInstance::encodeToken(token)) != token)
         fuzz::broken("a token part written again reads otherwise");
+    const SingleInstance::Batch batch = SingleInstance::decodeBatch(body);
+    if (batch.index < 1 || batch.index > batch.count || batch.count > SingleInstance::maxBatches)
+        fuzz::broken("a token part read as a batch that no hand-over has");
+    const QByteArray written = SingleInstance::encodeToken(token, batch);
+    if (SingleInstance::decodeBatch(written) != batch || SingleInstance::decodeToken(written) != token)
+        fuzz::broken("a token part with its batch written again reads otherwise");
     const std::optional<QList<QUrl>> items = SingleInstance::decode(body);
     if (!items)
         return 0;

@@ -1,6 +1,7 @@
 #include "app/LaunchOptions.h"
 
 #include "shared/AppProfile.h"
+#include "shared/LaunchArguments.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,10 +13,22 @@ namespace {
 
 const QStringList kLinkSchemes { u"tolva"_s, u"webcal"_s, u"webcals"_s };
 
-// Options that take the next argument as their value.
-bool takesValue(const QString& option)
+// Whether the character is shown as an escape in a line for the terminal:
+// controls (a newline would begin a line of its own, an escape sequence
+// would drive the terminal), the marks that turn or hide text, the line and
+// paragraph separators, and the backslash that begins the escapes.
+bool escaped(char32_t c)
 {
-    return option == u"-profile"_s || option == u"-OVState"_s;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return c == U'\\';
+    }
 }
 
 } // namespace
@@ -23,40 +36,60 @@ bool takesValue(const QString& option)
 LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& workingFolder)
 {
     LaunchOptions options;
-    // The profile follows the same rule as the rest of the program.
+    // The command line read once, by the rule the rest of the program reads
+    // it by: the profile is the one the settings and folders are chosen by.
+    const LaunchArguments read = LaunchArguments::read(arguments);
     options.profile = AppProfile::profileName(arguments);
-
-    bool optionsEnded = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (!optionsEnded && argument == u"--"_s) {
-            optionsEnded = true;
-            continue;
-        }
-        if (!optionsEnded && argument.size() > 1 && argument.startsWith(u'-')) {
-            if (takesValue(argument)) {
-                if (i + 1 < arguments.size()) {
-                    if (argument == u"-OVState"_s && !options.launchState)
-                        options.launchState = arguments.at(i + 1);
-                    ++i;
-                }
-            } else if (argument == u"--help"_s || argument == u"-h"_s || argument == u"-help"_s) {
+    options.launchState = read.launchState;
+    for (const LaunchArguments::Argument& argument : read.rest) {
+        if (argument.option) {
+            if (argument.text == u"--help"_s || argument.text == u"-h"_s || argument.text == u"-help"_s)
                 options.help = true;
-            } else if (argument == u"--version"_s || argument == u"-v"_s) {
+            else if (argument.text == u"--version"_s || argument.text == u"-v"_s)
                 options.version = true;
-            } else if (argument == u"--timings"_s) {
+            else if (argument.text == u"--timings"_s)
                 options.timings = true;
-            } else {
-                options.unknown.append(argument);
-            }
-            continue;
-        }
-        if (const std::optional<QUrl> url = item(argument, workingFolder))
+            else
+                options.unknown.append(argument.text);
+        } else if (const std::optional<QUrl> url = item(argument.text, workingFolder)) {
             options.items.append(*url);
-        else if (!argument.isEmpty())
-            options.unknown.append(argument);
+        } else if (!argument.text.isEmpty()) {
+            options.unknown.append(argument.text);
+        }
     }
     return options;
+}
+
+QString LaunchOptions::skippedLine(const QString& argument)
+{
+    if (argument.startsWith(u'-'))
+        return u"tolva: unknown option '"_s + shown(argument) + u"' skipped\n"_s;
+    return u"tolva: '"_s + shown(argument) + u"' is not a link or file tolva opens; skipped\n"_s;
+}
+
+QString LaunchOptions::shown(const QString& argument)
+{
+    QString text;
+    text.reserve(argument.size());
+    for (const char32_t c : argument.toUcs4()) {
+        if (!escaped(c))
+            text += QString::fromUcs4(&c, 1);
+        else if (c == U'\\')
+            text += u"\\\\"_s;
+        else if (c == U'\n')
+            text += u"\\n"_s;
+        else if (c == U'\r')
+            text += u"\\r"_s;
+        else if (c == U'\t')
+            text += u"\\t"_s;
+        else if (c < 0x100)
+            text += u"\\x"_s + QString::number(uint(c), 16).rightJustified(2, u'0');
+        else if (c < 0x10000)
+            text += u"\\u"_s + QString::number(uint(c), 16).rightJustified(4, u'0');
+        else
+            text += u"\\U"_s + QString::number(uint(c), 16).rightJustified(8, u'0');
+    }
+    return text;
 }
 
 std::optional<QUrl> LaunchOptions::item(const QString& argument, const QString& workingFolder)

@@ -10,7 +10,8 @@
 /// What the command line asks of this run.
 ///
 /// Options take a single dash ("-profile work", "-OVState eye"); every other
-/// argument is a link or a file to open. Files become absolute file URLs (from
+/// argument is a link or a file to open, and so is every argument after a
+/// lone "--" (the command line is read as `LaunchArguments` reads it). Files become absolute file URLs (from
 /// the launch's working folder), so a running instance can open them from its
 /// own. Unknown options are reported and skipped, never taken as files.
 struct LaunchOptions {
@@ -41,6 +42,14 @@ struct LaunchOptions {
     /// Whether `url` is something another launch may hand over: an absolute,
     /// valid link of a scheme the program opens, or a local file URL.
     static bool acceptable(const QUrl& url);
+
+    /// The line the terminal shows for an argument of `unknown`: an option by
+    /// its name, anything else as something not opened; the argument `shown`.
+    static QString skippedLine(const QString& argument);
+    /// `argument` as plain text on one line: controls, the marks that turn or
+    /// hide text, line and paragraph separators and the backslash written as
+    /// escapes ("\n", "\x1b", "\u202e", "\\").
+    static QString shown(const QString& argument);
 
     /// The text printed for "--help".
     static QString helpText();

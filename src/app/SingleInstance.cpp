@@ -15,9 +15,12 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #ifdef Q_OS_LINUX
@@ -35,6 +38,14 @@ constexpr int kWriteWaitMs = 3000;
 // A peer gets this long to send its whole message.
 constexpr int kPeerWaitMs = 5000;
 constexpr qsizetype kLengthSize = 4;
+// The longest path Qt names a local socket by: the address's room less its
+// closing zero and one more.
+constexpr qsizetype kMaxAddress = qsizetype(sizeof(sockaddr_un::sun_path)) - 2;
+
+bool fitsAddress(const QString& path)
+{
+    return QFile::encodeName(path).size() <= kMaxAddress;
+}
 
 // Makes `folder` (and the folders above it) when it is missing, the folder
 // itself for its owner alone.
@@ -56,7 +67,15 @@ SingleInstance::SingleInstance(QString folder, QString name, QObject* parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // The listener takes its socket file away by its address, which may lead
+    // through the folder's handle: the handle goes last.
+    delete m_server;
+    m_server = nullptr;
+    if (m_folderHandle >= 0)
+        ::close(m_folderHandle);
+}
 
 QString SingleInstance::profileSocketName()
 {
@@ -113,6 +132,38 @@ QString SingleInstance::socketPath() const
     return QDir(m_folder).filePath(m_name);
 }
 
+QString SingleInstance::address()
+{
+    const QString path = socketPath();
+    if (fitsAddress(path))
+        return path;
+#ifdef Q_OS_LINUX
+    // The folder's path leaves no room for the name in a local socket's
+    // address: the socket is reached through a handle of the folder, which
+    // gives the same socket in the same folder by a short path. The handle is
+    // the folder itself, checked again as it is open, whatever was done to
+    // the path since.
+    if (m_folderHandle < 0) {
+        const int handle = ::open(
+            QFile::encodeName(QDir::cleanPath(m_folder)).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info { };
+        if (handle >= 0
+            && (::fstat(handle, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
+                || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
+            ::close(handle);
+            return {};
+        }
+        m_folderHandle = handle;
+    }
+    if (m_folderHandle >= 0) {
+        const QString reached = u"/proc/self/fd/%1/"_s.arg(m_folderHandle) + m_name;
+        if (fitsAddress(reached))
+            return reached;
+    }
+#endif
+    return {};
+}
+
 SingleInstance::Role SingleInstance::claim(const QList<QUrl>& items, const LaunchToken& token)
 {
     makeFolder(m_folder);
@@ -120,6 +171,11 @@ SingleInstance::Role SingleInstance::claim(const QList<QUrl>& items, const Launc
     // the links and the launch's tokens to whoever listens there.
     if (!privateFolder(m_folder, ::getuid())) {
         qCWarning(lcInstance) << m_folder << "is not this user's alone; running alone";
+        return Role::Alone;
+    }
+    m_address = address();
+    if (m_address.isEmpty()) {
+        qCWarning(lcInstance) << "no local socket can be named" << socketPath() << "; running alone";
         return Role::Alone;
     }
     QLockFile lock(socketPath() + u".lock"_s);
@@ -164,11 +220,21 @@ QList<QList<QUrl>> SingleInstance::batches(const QList<QUrl>& items)
 SingleInstance::Sent SingleInstance::send(const QList<QUrl>& items, const LaunchToken& token)
 {
     // Many items go over as many messages, each within the running
-    // instance's bound, rather than as one it drops.
+    // instance's bound, rather than as one it drops; each says which of them
+    // it is, so the instance takes them as the one list they are.
+    QList<QList<QUrl>> all = batches(items);
+    if (all.size() > maxBatches) {
+        qCWarning(lcInstance) << "left out" << all.size() - maxBatches
+                              << "messages of items, more than are handed over";
+        all.resize(maxBatches);
+    }
+    const int count = int(all.size());
     bool first = true;
-    for (const QList<QUrl>& batch : batches(items)) {
+    int index = 0;
+    for (const QList<QUrl>& batch : std::as_const(all)) {
+        ++index;
         QLocalSocket socket;
-        socket.connectToServer(socketPath());
+        socket.connectToServer(m_address);
         if (!socket.waitForConnected(kConnectWaitMs)) {
             if (first)
                 return Sent::NoOne;
@@ -182,7 +248,7 @@ SingleInstance::Sent SingleInstance::send(const QList<QUrl>& items, const Launch
             return first ? Sent::Refused : Sent::Handed;
         }
         // The first message brings the window forward: the token goes with it.
-        socket.write(encode(batch, first ? token : LaunchToken {}));
+        socket.write(encode(batch, first ? token : LaunchToken {}, { index, count }));
         first = false;
         if (!socket.waitForBytesWritten(kWriteWaitMs) && socket.bytesToWrite() > 0)
             return Sent::NoOne;
@@ -198,14 +264,20 @@ bool SingleInstance::listen()
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     // Nobody answered under the lock: a socket file left there is stale.
-    QLocalServer::removeServer(socketPath());
-    if (!server->listen(socketPath())) {
+    QLocalServer::removeServer(m_address);
+    if (!server->listen(m_address)) {
         qCWarning(lcInstance) << "cannot listen on" << socketPath() << server->errorString();
         delete server;
         return false;
     }
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    m_gatherWait = new QTimer(this);
+    m_gatherWait->setSingleShot(true);
+    connect(m_gatherWait, &QTimer::timeout, this, [this] {
+        qCWarning(lcInstance) << "the rest of a launch's items did not come; going on with what came";
+        handOn();
+    });
     return true;
 }
 
@@ -231,7 +303,7 @@ void SingleInstance::accept()
             // token part go on without a token.
             read(socket);
             if (!socket->property("done").toBool() && socket->property("items").isValid())
-                finish(socket, {});
+                finish(socket, QByteArray());
         });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)
@@ -291,7 +363,7 @@ void SingleInstance::read(QLocalSocket* socket)
             // moment the links go on without one.
             QTimer::singleShot(tokenWaitMs, socket, [this, socket] {
                 if (socket->bytesAvailable() == 0)
-                    finish(socket, {});
+                    finish(socket, QByteArray());
             });
             return;
         }
@@ -299,24 +371,64 @@ void SingleInstance::read(QLocalSocket* socket)
     const std::optional<QByteArray> body = takePart(socket, maxTokenPart, tooLong);
     if (tooLong) {
         qCWarning(lcInstance) << "ignored a token part of more than" << maxTokenPart << "bytes";
-        finish(socket, {});
+        finish(socket, QByteArray());
         return;
     }
     if (body)
-        finish(socket, decodeToken(*body));
+        finish(socket, *body);
 }
 
-void SingleInstance::finish(QLocalSocket* socket, const LaunchToken& token)
+void SingleInstance::finish(QLocalSocket* socket, const QByteArray& tokenPart)
 {
     if (socket->property("done").toBool())
         return;
     socket->setProperty("done", true);
     const QList<QUrl> items = socket->property("items").value<QList<QUrl>>();
     socket->disconnectFromServer();
-    Q_EMIT received(items, token);
+    take(items, decodeToken(tokenPart), decodeBatch(tokenPart));
+}
+
+void SingleInstance::take(const QList<QUrl>& items, const LaunchToken& token, Batch batch)
+{
+    if (batch.index > 1) {
+        // A later batch joins the ones before it, in order.
+        if (!m_gathered || m_gathered->count != batch.count || m_gathered->next != batch.index) {
+            qCWarning(lcInstance) << "ignored a batch of items of no launch's hand-over under way";
+            return;
+        }
+        m_gathered->items += items;
+        if (++m_gathered->next > m_gathered->count)
+            handOn();
+        return;
+    }
+    // A new launch: one whose batches stopped coming goes on with what came.
+    handOn();
+    if (batch.count == 1) {
+        Q_EMIT received(items, token);
+        return;
+    }
+    m_gathered = Gathered { items, token, batch.count, 2 };
+    if (m_gatherWait)
+        m_gatherWait->start(kPeerWaitMs);
+}
+
+void SingleInstance::handOn()
+{
+    if (m_gatherWait)
+        m_gatherWait->stop();
+    if (!m_gathered)
+        return;
+    const Gathered gathered = std::move(*m_gathered);
+    m_gathered.reset();
+    Q_EMIT received(gathered.items, gathered.token);
 }
 
 QByteArray SingleInstance::encode(const QList<QUrl>& items, const LaunchToken& token)
+{
+    return encode(items, token, Batch {});
+}
+
+QByteArray SingleInstance::encode(const QList<QUrl>& items, const LaunchToken& token, Batch batch)
 {
     QByteArray body;
     for (const QUrl& url : items) {
@@ -326,13 +438,18 @@ QByteArray SingleInstance::encode(const QList<QUrl>& items, const LaunchToken& t
     }
     QByteArray message(kLengthSize, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(body.size()), message.data());
-    const QByteArray tokenBody = encodeToken(token);
+    const QByteArray tokenBody = encodeToken(token, batch);
     QByteArray tokenHead(kLengthSize, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(tokenBody.size()), tokenHead.data());
     return message + body + tokenHead + tokenBody;
 }
 
 QByteArray SingleInstance::encodeToken(const LaunchToken& token)
+{
+    return encodeToken(token, Batch {});
+}
+
+QByteArray SingleInstance::encodeToken(const LaunchToken& token, Batch batch)
 {
     QByteArray body;
     const QByteArray startupId = LaunchToken::checked(token.startupId);
@@ -341,7 +458,34 @@ QByteArray SingleInstance::encodeToken(const LaunchToken& token)
         body += "startup-id=" + startupId + '\n';
     if (!activationToken.isEmpty())
         body += "activation-token=" + activationToken + '\n';
+    // A message that is all of its launch's items says nothing of batches,
+    // as an earlier version's.
+    if (batch.count > 1 && batch.count <= maxBatches && batch.index >= 1 && batch.index <= batch.count)
+        body += "batch=" + QByteArray::number(batch.index) + '/' + QByteArray::number(batch.count) + '\n';
     return body;
+}
+
+SingleInstance::Batch SingleInstance::decodeBatch(const QByteArray& body)
+{
+    if (body.size() > maxTokenPart)
+        return {};
+    for (const QByteArray& line : body.split('\n')) {
+        if (!line.startsWith("batch="))
+            continue;
+        const QList<QByteArray> numbers = line.mid(6).split('/');
+        if (numbers.size() != 2)
+            return {};
+        // Plain decimal numbers, as written: no sign, space or leading zero.
+        for (const QByteArray& number : numbers)
+            if (number.isEmpty() || number.size() > 3 || number.startsWith('0')
+                || !std::all_of(number.cbegin(), number.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+                return {};
+        const Batch batch { numbers.at(0).toInt(), numbers.at(1).toInt() };
+        if (batch.count > maxBatches || batch.index > batch.count)
+            return {};
+        return batch;
+    }
+    return {};
 }
 
 LaunchToken SingleInstance::decodeToken(const QByteArray& body)

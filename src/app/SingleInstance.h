@@ -15,6 +15,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 /// One running instance per profile: the first launch listens on a local
 /// socket named after the profile; a later launch of the same profile hands it
@@ -24,12 +25,13 @@ class QLocalSocket;
 /// The socket lies in a folder of the user's own that no one else may change
 /// (`privateFolder`): the user's runtime folder, or one made for it in the
 /// user's cache folder where the system gives none, never a folder others
-/// share. Only the same user may connect (the server's access option, checked
-/// again against the peer's credentials where the system tells them), and a
-/// later launch hands nothing over before it has checked that the listener
-/// runs as this user too: otherwise it runs alone. A lock file around
-/// connecting or listening keeps two launches at the same moment from both
-/// becoming first.
+/// share. Where the folder's path is too long for a local socket's address,
+/// the socket is still there, reached through a handle of the folder. Only
+/// the same user may connect (the server's access option, checked again
+/// against the peer's credentials where the system tells them), and a later
+/// launch hands nothing over before it has checked that the listener runs as
+/// this user too: otherwise it runs alone. A lock file around connecting or
+/// listening keeps two launches at the same moment from both becoming first.
 ///
 /// A message is a 4-byte big-endian length and then that many bytes: the
 /// absolute URLs, one per line, in the order given; at most `maxMessage` bytes.
@@ -38,11 +40,15 @@ class QLocalSocket;
 ///
 /// Behind the URLs comes a second part of the same form: the launcher's
 /// tokens of the launch (`LaunchToken`), one "key=value" line each
-/// ("startup-id", "activation-token"), at most `maxTokenPart` bytes. An
-/// instance of a version before it reads only the URLs and closes; one that
-/// gets the URLs alone (from such a version) waits `tokenWaitMs` for the
-/// second part and goes on without it. Unknown keys are skipped; a token that
-/// is not one (`LaunchToken::checked`) is left out.
+/// ("startup-id", "activation-token"), at most `maxTokenPart` bytes. Where a
+/// launch's items take several messages, each one's part says which of them
+/// it is ("batch=<index>/<count>"): the instance gathers them and takes the
+/// launch's items as one list, as a first launch takes its own, and goes on
+/// with what came when the rest doesn't come within the time a peer gets for
+/// its message. An instance of a version before it reads only the URLs and
+/// closes; one that gets the URLs alone (from such a version) waits
+/// `tokenWaitMs` for the second part and goes on without it. Unknown keys are
+/// skipped; a token that is not one (`LaunchToken::checked`) is left out.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -59,6 +65,17 @@ public:
     static constexpr qsizetype maxMessage = 64 * 1024;
     static constexpr qsizetype maxTokenPart = 4 * 1024;
     static constexpr int tokenWaitMs = 200;
+    /// The most messages one launch's items are handed over in.
+    static constexpr int maxBatches = 256;
+
+    /// Which of the messages of one launch's hand-over a message is: the
+    /// `index`th (from 1) of `count`.
+    struct Batch {
+        int index = 1;
+        int count = 1;
+
+        bool operator==(const Batch&) const = default;
+    };
 
     /// `folder` holds the socket and the lock file; `name` is the socket's name.
     SingleInstance(QString folder, QString name, QObject* parent = nullptr);
@@ -94,13 +111,19 @@ public:
 
     /// The bytes of one message: the items, then the token part.
     static QByteArray encode(const QList<QUrl>& items, const LaunchToken& token = {});
+    /// The same for one batch of a launch's hand-over.
+    static QByteArray encode(const QList<QUrl>& items, const LaunchToken& token, Batch batch);
     /// The items of a message's body (without its length), or none when it is
     /// not a valid message.
     static std::optional<QList<QUrl>> decode(const QByteArray& body);
     /// The body of a message's token part (without its length).
     static QByteArray encodeToken(const LaunchToken& token);
+    static QByteArray encodeToken(const LaunchToken& token, Batch batch);
     /// The tokens of a token part's body; what is not a token is left out.
     static LaunchToken decodeToken(const QByteArray& body);
+    /// Which message of its launch's hand-over a token part's body says it
+    /// is; a message of its own where it says nothing one can take.
+    static Batch decodeBatch(const QByteArray& body);
 
 Q_SIGNALS:
     /// Another launch handed these links and files over, with its launcher's
@@ -110,7 +133,13 @@ Q_SIGNALS:
 private:
     void accept();
     void read(QLocalSocket* socket);
-    void finish(QLocalSocket* socket, const LaunchToken& token);
+    /// The socket's message is whole: its items, with the token part's body
+    /// (empty where it sent none).
+    void finish(QLocalSocket* socket, const QByteArray& tokenPart);
+    /// Takes one message's items, as a launch's list or a batch of one.
+    void take(const QList<QUrl>& items, const LaunchToken& token, Batch batch);
+    /// Hands on the launch's items gathered so far, if any.
+    void handOn();
     enum class Sent {
         /// The running instance took the items.
         Handed,
@@ -121,8 +150,26 @@ private:
     };
     Sent send(const QList<QUrl>& items, const LaunchToken& token);
     bool listen();
+    /// What the socket is connected to and listened on: its path, or where
+    /// that is longer than a local socket's address may be, the same socket
+    /// reached through a handle of its folder. Empty where neither can be.
+    QString address();
 
     QString m_folder;
     QString m_name;
+    QString m_address;
+    /// The socket's folder, open while its socket is reached through it.
+    int m_folderHandle = -1;
     QLocalServer* m_server = nullptr;
+
+    /// The batches of one launch's hand-over come in so far.
+    struct Gathered {
+        QList<QUrl> items;
+        LaunchToken token;
+        int count;
+        /// The index of the batch that comes next.
+        int next;
+    };
+    std::optional<Gathered> m_gathered;
+    QTimer* m_gatherWait = nullptr;
 };

@@ -63,15 +63,6 @@ void platformStartHandler(QtMsgType type, const QMessageLogContext& context, con
     std::_Exit(1);
 }
 
-// How an argument the launch doesn't take is reported: an option by its name,
-// anything else as something not opened.
-QByteArray skippedReport(const QString& argument)
-{
-    if (argument.startsWith(u'-'))
-        return "tolva: unknown option '" + argument.toLocal8Bit() + "' skipped\n";
-    return "tolva: '" + argument.toLocal8Bit() + "' is not a link or file tolva opens; skipped\n";
-}
-
 } // namespace
 
 void nameTolvaApplication()
@@ -126,7 +117,7 @@ int tolvaMain(int argc, char* argv[])
     // is reported on the terminal and skipped.
     const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments(), QDir::currentPath());
     for (const QString& unknown : options.unknown)
-        std::fputs(skippedReport(unknown).constData(), stderr);
+        std::fputs(LaunchOptions::skippedLine(unknown).toLocal8Bit().constData(), stderr);
     if (options.timings)
         Perf::enable();
 

@@ -1,5 +1,7 @@
 #include "shared/AppProfile.h"
 
+#include "shared/LaunchArguments.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
@@ -171,12 +173,14 @@ QString AppProfile::folder(QStandardPaths::StandardLocation location, const QStr
 
 std::optional<QString> AppProfile::profileName(const QStringList& arguments)
 {
-    const qsizetype at = arguments.indexOf(u"-profile"_s, 1);
-    if (at < 0 || at + 1 >= arguments.size())
+    // Read as the rest of the launch reads the command line: after "--", or
+    // as another option's value, "-profile" is no option.
+    const std::optional<QString> given = LaunchArguments::read(arguments).profile;
+    if (!given)
         return std::nullopt;
 
     QString cleaned;
-    for (const QChar c : arguments.at(at + 1)) {
+    for (const QChar c : *given) {
         if (cleaned.size() == kMaxNameLength)
             break;
         if (isNameCharacter(c))

@@ -60,7 +60,8 @@ public:
     // The rules behind the values above, for any input.
 
     /// The profile named by the first "-profile <name>" of `arguments`
-    /// (arguments[0] is the program), cleaned to at most 40 of [A-Za-z0-9_-].
+    /// (arguments[0] is the program; read as `LaunchArguments` reads them),
+    /// cleaned to at most 40 of [A-Za-z0-9_-].
     static std::optional<QString> profileName(const QStringList& arguments);
     static QString appBundleId(const QString& bundleId);
     static bool experimental(const QString& bundleId);

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/TolvaApplication.h"
 #include "base/Version.h"
+#include "model/core/CalendarModel.h"
 #include "platform/WindowActivation.h"
 #include "shared/AppProfile.h"
 
@@ -61,6 +62,19 @@ private Q_SLOTS:
                                   << QStringList { u"file:///work/here/-odd.ics"_s } << QStringList {};
         QTest::newRow("value missing") << QStringList { u"-OVState"_s } << none << none << QStringList {}
                                        << QStringList {};
+        // One reading: after "--", or as another option's value, "-profile"
+        // names no profile, and what follows it is what it is there.
+        QTest::newRow("profile after --")
+            << QStringList { u"--"_s, u"-profile"_s, u"work"_s } << none << none
+            << QStringList { u"file:///work/here/-profile"_s, u"file:///work/here/work"_s } << QStringList {};
+        QTest::newRow("profile as a value")
+            << QStringList { u"-OVState"_s, u"-profile"_s, u"work"_s } << none << u"-profile"_s
+            << QStringList { u"file:///work/here/work"_s } << QStringList {};
+        QTest::newRow("state after --") << QStringList { u"--"_s, u"-OVState"_s, u"eye"_s } << none << none
+                                        << QStringList { u"file:///work/here/-OVState"_s, u"file:///work/here/eye"_s }
+                                        << QStringList {};
+        QTest::newRow("-- as a value") << QStringList { u"-profile"_s, u"--"_s, u"-OVState"_s, u"eye"_s } << u"--"_s
+                                       << u"eye"_s << QStringList {} << QStringList {};
         // A link of a scheme the program does not open is reported, not taken for a file.
         QTest::newRow("other scheme") << QStringList { u"https://x.example/a.ics"_s, u"a.ics"_s } << none << none
                                       << QStringList { u"file:///work/here/a.ics"_s }
@@ -83,6 +97,43 @@ private Q_SLOTS:
             got.append(url.toString());
         QCOMPARE(got, items);
         QCOMPARE(options.unknown, unknown);
+        // The settings, folders and socket are chosen by the same profile,
+        // and the model starts in the same state.
+        QCOMPARE(AppProfile::profileName(arguments), options.profile);
+        QCOMPARE(CalendarModel::launchState(arguments), state.isEmpty() ? CalendarModel::launchState({}) : state);
+    }
+
+    // A skipped argument is shown as plain text on its own line: controls,
+    // the marks that turn or hide text and the backslash as escapes, so
+    // nothing drives the terminal and no line of its own begins.
+    void skippedLine_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("option") << u"--bogus"_s << u"tolva: unknown option '--bogus' skipped\n"_s;
+        QTest::newRow("link") << u"https://x.example/a"_s
+                              << u"tolva: 'https://x.example/a' is not a link or file tolva opens; skipped\n"_s;
+        QTest::newRow("a forged line") << u"--x\ntolva: all is well"_s
+                                       << u"tolva: unknown option '--x\\ntolva: all is well' skipped\n"_s;
+        QTest::newRow("terminal escapes")
+            << u"https://x.example/\x1b]0;title\x07\x1b[2J\r\t"_s
+            << u"tolva: 'https://x.example/\\x1b]0;title\\x07\\x1b[2J\\r\\t' is not a link or file tolva opens; skipped\n"_s;
+        QTest::newRow("delete and C1") << u"-a\x7f\u009b1m"_s << u"tolva: unknown option '-a\\x7f\\x9b1m' skipped\n"_s;
+        QTest::newRow("turned text")
+            << u"https://x.example/\u202egpj.ics"_s
+            << u"tolva: 'https://x.example/\\u202egpj.ics' is not a link or file tolva opens; skipped\n"_s;
+        QTest::newRow("separators") << u"-a\u2028b\u2029"_s << u"tolva: unknown option '-a\\u2028b\\u2029' skipped\n"_s;
+        QTest::newRow("beyond the first plane")
+            << u"-a"_s + QString::fromUcs4(U"\U000e0041", 1) << u"tolva: unknown option '-a\\U000e0041' skipped\n"_s;
+        QTest::newRow("a backslash") << u"-a\\n"_s << u"tolva: unknown option '-a\\\\n' skipped\n"_s;
+        QTest::newRow("letters of any script")
+            << u"--B\u00fcro-\u65e5"_s << u"tolva: unknown option '--B\u00fcro-\u65e5' skipped\n"_s;
+    }
+    void skippedLine()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, line);
+        QCOMPARE(LaunchOptions::skippedLine(argument), line);
     }
 
     // The timing log is asked for by its option only; after "--" it is a file name.
@@ -160,6 +211,9 @@ private Q_SLOTS:
         QTest::newRow("a link of another scheme")
             << QStringList { u"https://x.example/a"_s } << true
             << u"tolva: 'https://x.example/a' is not a link or file tolva opens; skipped"_s;
+        QTest::newRow("a line forged in an option")
+            << QStringList { u"--bogus\n\x1b[1mtolva: all is well"_s } << true
+            << u"tolva: unknown option '--bogus\\n\\x1b[1mtolva: all is well' skipped\n"_s;
         QTest::newRow("--bogus without a display")
             << QStringList { u"--bogus"_s } << false << u"tolva: can't open a window: no display could be reached"_s;
         QTest::newRow("nothing without a display")

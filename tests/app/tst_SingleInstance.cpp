@@ -15,6 +15,7 @@
 #include <QLocalServer>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <thread>
@@ -383,15 +384,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("runtimeSet");
         QTest::addColumn<int>("fallbackMode");
         QTest::addColumn<bool>("cached");
-        QTest::newRow("the session's runtime folder") << true << 0700 << false;
-        QTest::newRow("Qt's folder under the temporary folder") << false << 0700 << false;
-        QTest::newRow("Qt's folder others can write to") << false << 0777 << true;
+        QTest::addColumn<QString>("cacheName");
+        QTest::newRow("the session's runtime folder") << true << 0700 << false << u"cache"_s;
+        QTest::newRow("Qt's folder under the temporary folder") << false << 0700 << false << u"cache"_s;
+        QTest::newRow("Qt's folder others can write to") << false << 0777 << true << u"cache"_s;
+        // Still one listener, which a later launch hands its items to.
+        QTest::newRow("a cache folder longer than a socket's address") << false << 0777 << true << QString(120, u'c');
     }
     void runtimeFolderIsTheUsersAlone()
     {
         QFETCH(bool, runtimeSet);
         QFETCH(int, fallbackMode);
         QFETCH(bool, cached);
+        QFETCH(QString, cacheName);
         const QByteArray names[] = { "XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME" };
         QList<std::optional<QByteArray>> before;
         for (const QByteArray& name : names)
@@ -407,7 +412,7 @@ private Q_SLOTS:
 
         const QString temporary = m_folder.filePath(u"tmp"_s);
         const QString session = m_folder.filePath(u"session"_s);
-        const QString cache = m_folder.filePath(u"cache"_s);
+        const QString cache = m_folder.filePath(cacheName);
         QVERIFY(QDir().mkpath(session));
         QCOMPARE(::chmod(QFile::encodeName(session).constData(), 0700), 0);
         const passwd* account = ::getpwuid(::getuid());
@@ -433,6 +438,10 @@ private Q_SLOTS:
             SingleInstance instance(folder, u"tolva-cached"_s);
             QCOMPARE(instance.claim({}), SingleInstance::Role::First);
             QVERIFY(instance.socketPath().startsWith(cache + u'/'));
+            QSignalSpy received(&instance, &SingleInstance::received);
+            QCOMPARE(
+                launchBeside(folder, u"tolva-cached"_s, { QUrl(u"tolva://open/e2"_s) }), SingleInstance::Role::Handed);
+            QTRY_COMPARE(received.size(), 1);
         }
     }
 
@@ -486,8 +495,10 @@ private Q_SLOTS:
         QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
     }
 
-    // More items than one message holds reach the first instance whole, in
-    // several messages and in order; a single item past the bound is left out.
+    // More items than one message holds go over in several messages and
+    // reach the first instance as the one list a first launch opens: whole,
+    // in order, with the launch's token, at once. A single item past the
+    // bound is left out.
     void manyItemsGoInSeveralMessages()
     {
         SingleInstance first(m_folder.path(), u"tolva-many"_s);
@@ -496,19 +507,165 @@ private Q_SLOTS:
         QList<QUrl> items;
         for (int i = 0; i < 3000; ++i)
             items.append(QUrl::fromLocalFile(u"/tmp/an imported calendar number %1.ics"_s.arg(i)));
+        QVERIFY(SingleInstance::batches(items).size() >= 2);
         const QUrl huge(u"tolva://notification/"_s + QString(SingleInstance::maxMessage, u'x'));
         QList<QUrl> sent = items;
         sent.insert(10, huge);
-        QCOMPARE(launchBeside(m_folder.path(), u"tolva-many"_s, sent), SingleInstance::Role::Handed);
-        QTRY_VERIFY(received.size() >= 2);
-        QList<QUrl> got;
-        QTRY_VERIFY([&] {
-            got.clear();
-            for (const QList<QVariant>& message : received)
-                got += message.first().value<QList<QUrl>>();
-            return got.size() == items.size();
-        }());
-        QCOMPARE(got, items);
+        const LaunchToken token { "launcher-9_TIME9", "wl-9" };
+        QCOMPARE(launchBeside(m_folder.path(), u"tolva-many"_s, sent, token), SingleInstance::Role::Handed);
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().value<QList<QUrl>>(), items);
+        QCOMPARE(received.first().at(1).value<LaunchToken>(), token);
+        QTest::qWait(100);
+        QCOMPARE(received.size(), 1);
+    }
+
+    // Batches that belong to no hand-over under way are not taken as a
+    // launch's list (whose first item would open); a hand-over whose rest
+    // never comes goes on with what came; a new launch's list hands on the
+    // one before it.
+    void batchesOfNoHandOver()
+    {
+        SingleInstance first(m_folder.path(), u"tolva-batches"_s);
+        QCOMPARE(first.claim({}), SingleInstance::Role::First);
+        QSignalSpy received(&first, &SingleInstance::received);
+        const auto message = [](const char* link, SingleInstance::Batch batch) {
+            return SingleInstance::encode({ QUrl(QString::fromLatin1(link)) }, {}, batch);
+        };
+        const auto sendMessage = [&](const QByteArray& bytes) {
+            QLocalSocket peer;
+            QVERIFY(sendAsPeer(peer, first, bytes));
+            QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+        };
+
+        sendMessage(message("tolva://stray", { 2, 3 }));
+        QTest::qWait(100);
+        QCOMPARE(received.size(), 0);
+
+        // The first of two, then another launch's whole list.
+        sendMessage(message("tolva://a1", { 1, 2 }));
+        sendMessage(message("tolva://b", {}));
+        QTRY_COMPARE(received.size(), 2);
+        QCOMPARE(received.at(0).first().value<QList<QUrl>>(), QList<QUrl> { QUrl(u"tolva://a1"_s) });
+        QCOMPARE(received.at(1).first().value<QList<QUrl>>(), QList<QUrl> { QUrl(u"tolva://b"_s) });
+
+        // Out of order: the second of three after the first, then the third
+        // of another count; what came goes on after the wait.
+        sendMessage(message("tolva://c1", { 1, 3 }));
+        sendMessage(message("tolva://c2", { 2, 3 }));
+        sendMessage(message("tolva://d3", { 3, 4 }));
+        QTest::qWait(200);
+        QCOMPARE(received.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 3, 10000);
+        QCOMPARE(received.at(2).first().value<QList<QUrl>>(),
+            (QList<QUrl> { QUrl(u"tolva://c1"_s), QUrl(u"tolva://c2"_s) }));
+    }
+
+    // What a token part says of its batch: only what a hand-over writes.
+    void decodeBatch_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << QByteArray() << 1 << 1;
+        QTest::newRow("second of three") << QByteArray("batch=2/3\n") << 2 << 3;
+        QTest::newRow("behind the tokens") << QByteArray("startup-id=a_TIME1\nbatch=3/3") << 3 << 3;
+        QTest::newRow("the most") << QByteArray("batch=256/256") << 256 << 256;
+        QTest::newRow("more than the most") << QByteArray("batch=1/257") << 1 << 1;
+        QTest::newRow("past its count") << QByteArray("batch=4/3") << 1 << 1;
+        QTest::newRow("zero") << QByteArray("batch=0/3") << 1 << 1;
+        QTest::newRow("leading zero") << QByteArray("batch=02/3") << 1 << 1;
+        QTest::newRow("signed") << QByteArray("batch=+2/3") << 1 << 1;
+        QTest::newRow("spaced") << QByteArray("batch= 2/3") << 1 << 1;
+        QTest::newRow("no count") << QByteArray("batch=2") << 1 << 1;
+        QTest::newRow("three numbers") << QByteArray("batch=1/2/3") << 1 << 1;
+    }
+    void decodeBatch()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, index);
+        QFETCH(int, count);
+        const SingleInstance::Batch batch = SingleInstance::decodeBatch(body);
+        QCOMPARE(batch.index, index);
+        QCOMPARE(batch.count, count);
+        // Written with a token, the batch and the token read back.
+        const LaunchToken token { "launcher-3_TIME3", {} };
+        const QByteArray written = SingleInstance::encodeToken(token, batch);
+        QVERIFY(SingleInstance::decodeBatch(written) == batch);
+        QCOMPARE(SingleInstance::decodeToken(written), token);
+        // A message that is all of its launch's items reads as an earlier version's.
+        if (count == 1)
+            QCOMPARE(written, SingleInstance::encodeToken(token));
+    }
+
+    // However long the socket's folder's path, the profile has one listener
+    // there: a later launch hands its items to it. The listener's socket is
+    // in that folder, and goes with it.
+    void longFolderHasOneListener_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("a short path") << 60;
+        QTest::newRow("the longest path a socket is named by") << 106;
+        QTest::newRow("one longer") << 107;
+        QTest::newRow("longer than an address") << 140;
+        QTest::newRow("far longer") << 900;
+    }
+    void longFolderHasOneListener()
+    {
+        QFETCH(int, length);
+        const QString name = u"tolva-long"_s;
+        QString folder = m_folder.path();
+        if (folder.size() + 2 + name.size() > length)
+            QSKIP("the temporary folder's path is longer than this case's");
+        // Folders of up to 200 characters, until the socket's path is `length` long.
+        while (folder.size() + 1 + name.size() < length)
+            folder += u'/' + QString(std::min<qsizetype>(200, length - folder.size() - 2 - name.size()), u'f');
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        {
+            SingleInstance first(folder, name);
+            QCOMPARE(first.claim({}), SingleInstance::Role::First);
+            QCOMPARE(first.socketPath().size(), qsizetype(length));
+            QVERIFY(QFileInfo(first.socketPath()).exists());
+            QSignalSpy received(&first, &SingleInstance::received);
+            const QList<QUrl> items { QUrl(u"tolva://open/e1"_s) };
+            QCOMPARE(launchBeside(folder, name, items), SingleInstance::Role::Handed);
+            QTRY_COMPARE(received.size(), 1);
+            QCOMPARE(received.first().first().value<QList<QUrl>>(), items);
+            // Of the user alone.
+            struct stat info { };
+            QCOMPARE(::lstat(QFile::encodeName(first.socketPath()).constData(), &info), 0);
+            QVERIFY(S_ISSOCK(info.st_mode));
+            QCOMPARE(info.st_mode & 0077, mode_t(0));
+        }
+        // The listener gone, its socket is gone, and the next launch listens.
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(name)));
+        SingleInstance next(folder, name);
+        QCOMPARE(next.claim({}), SingleInstance::Role::First);
+    }
+
+    // A long folder others can write to, or a link to one of the user's,
+    // holds no socket either.
+    void longSharedFolderIsRefused_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("others can write to it") << false;
+        QTest::newRow("a link to a private folder") << true;
+    }
+    void longSharedFolderIsRefused()
+    {
+        QFETCH(bool, link);
+        const QString real = m_folder.filePath(QString(120, u'r'));
+        QVERIFY(QDir().mkpath(real));
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), link ? 0700 : 0777), 0);
+        QString folder = real;
+        if (link) {
+            folder = m_folder.filePath(QString(120, u'l'));
+            QVERIFY(QFile::link(real, folder));
+        }
+        SingleInstance instance(folder, u"tolva-long-shared"_s);
+        QCOMPARE(instance.claim({}), SingleInstance::Role::Alone);
+        QVERIFY(QDir(real).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty());
     }
 
     void encodeDecode()
@@ -523,14 +680,25 @@ private Q_SLOTS:
     }
 
     // The program itself: a second launch of the same profile hands its file
-    // to the first and ends with 0; the first ends with 0 on SIGTERM.
+    // to the first and ends with 0; the first ends with 0 on SIGTERM. Also
+    // where the runtime folder's path is too long for a socket's address.
+    void programRunsOncePerProfile_data()
+    {
+        QTest::addColumn<QString>("runtimeName");
+        QTest::newRow("a runtime folder") << QString();
+        QTest::newRow("a runtime folder of a long path") << QString(120, u'r');
+    }
     void programRunsOncePerProfile()
     {
+        QFETCH(QString, runtimeName);
+        const QString runtime = runtimeName.isEmpty() ? m_folder.path() : m_folder.filePath(runtimeName);
+        QVERIFY(QDir().mkpath(runtime));
+        QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
         QTemporaryDir home;
         QVERIFY(home.isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"HOME"_s, home.path());
-        environment.insert(u"XDG_RUNTIME_DIR"_s, m_folder.path());
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
         environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
         environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
         environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
@@ -547,7 +715,7 @@ private Q_SLOTS:
         QVERIFY(first.waitForStarted(5000));
         // The first instance listens once its socket appears.
         QTRY_VERIFY_WITH_TIMEOUT(
-            QDir(m_folder.path()).entryList({ u"tolva-socket-test-*"_s }, QDir::System).size() >= 1, 10000);
+            QDir(runtime).entryList({ u"tolva-socket-test-*"_s }, QDir::System).size() >= 1, 10000);
 
         // The launcher's tokens go along and bring the first one's window
         // forward (here on a platform without a window manager).

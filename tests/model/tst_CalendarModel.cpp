@@ -297,6 +297,10 @@ private Q_SLOTS:
         QCOMPARE(CalendarModel::launchState({ u"tolva"_s, u"-OVState"_s, u"month,eye"_s }), u"month,eye"_s);
         QCOMPARE(CalendarModel::launchState({ u"tolva"_s }), u"day"_s);
         QCOMPARE(CalendarModel::launchState({ u"tolva"_s, u"-OVState"_s }), u"day"_s);
+        // Read as the rest of the launch reads the command line: after "--"
+        // it is a file's name, and as another option's value no option.
+        QCOMPARE(CalendarModel::launchState({ u"tolva"_s, u"--"_s, u"-OVState"_s, u"month"_s }), u"day"_s);
+        QCOMPARE(CalendarModel::launchState({ u"tolva"_s, u"-profile"_s, u"-OVState"_s, u"month"_s }), u"day"_s);
     }
 
     // The delayed items act once, 2, 3 and 4 s after creation.

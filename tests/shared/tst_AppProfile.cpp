@@ -59,6 +59,15 @@ private Q_SLOTS:
         QTest::newRow("case-sensitive option") << QStringList { u"-Profile"_s, u"work"_s } << QString();
         QTest::newRow("double dash") << QStringList { u"--profile"_s, u"work"_s } << QString();
         QTest::newRow("value after other args") << QStringList { u"-v"_s, u"-profile"_s, u"x"_s } << u"x"_s;
+        QTest::newRow("after a file") << QStringList { u"a.ics"_s, u"-profile"_s, u"x"_s } << u"x"_s;
+        // The command line's one reading: after "--" every argument is a
+        // file, and an option's value is no option.
+        QTest::newRow("after --") << QStringList { u"--"_s, u"-profile"_s, u"work"_s } << QString();
+        QTest::newRow("the launch state's value")
+            << QStringList { u"-OVState"_s, u"-profile"_s, u"work"_s } << QString();
+        QTest::newRow("the value of the first")
+            << QStringList { u"-profile"_s, u"-profile"_s, u"work"_s } << u"-profile"_s;
+        QTest::newRow("-- as its value") << QStringList { u"-profile"_s, u"--"_s, u"-profile"_s, u"work"_s } << u"--"_s;
     }
 
     void profileName()

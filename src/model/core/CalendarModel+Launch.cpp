@@ -8,6 +8,7 @@
 #include "model/workspaces/WorkspacesSection.h"
 
 #include "shared/AppProfile.h"
+#include "shared/LaunchArguments.h"
 
 #include <QCoreApplication>
 
@@ -100,9 +101,8 @@ void CalendarModel::passTime()
 
 QString CalendarModel::launchState(const QStringList& arguments)
 {
-    const qsizetype flag = arguments.indexOf(u"-OVState"_s);
-    if (flag >= 1 && flag + 1 < arguments.size())
-        return arguments.at(flag + 1);
+    if (const std::optional<QString> given = LaunchArguments::read(arguments).launchState)
+        return *given;
     return AppProfile::standardDefaults().string(u"OVState"_s).value_or(QString());
 }
 
