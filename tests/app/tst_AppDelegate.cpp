@@ -252,8 +252,9 @@ private Q_SLOTS:
                 QSKIP("closing the window doesn't quit where a tray icon shows");
         }
         quitting.delegate.requestQuit(AppDelegate::QuitCause(cause));
-        QVERIFY(nettest::pumpUntil([&] { return model.error() == failure || quitting.exits > 0; }));
+        QVERIFY(nettest::pumpUntil([&] { return !questions.asked.isEmpty() || quitting.exits > 0; }));
         QCOMPARE(quitting.exits, 0);
+        QCOMPARE(model.error(), failure);
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().title, failure);
         QCOMPARE(questions.asked.first().buttons, QStringList { u"OK"_s });
@@ -318,6 +319,7 @@ private Q_SLOTS:
             EventRef { u"work"_s, u"e1"_s }, u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         const QString failure = *model.error();
+        QVERIFY2(failure.endsWith(u"Trying again; quitting now would lose them."_s), qPrintable(failure));
         model.setConnection(sameServer ? Connection { m_server.origin(), u"k2"_s } : connectionTo(m_other));
         QVERIFY(model.editQueue().outboxOnDisk());
 

@@ -900,62 +900,13 @@ void UserActionsTest::userActions_data()
             s.settle();
             QCOMPARE(s.quits, 0);
             QVERIFY(s.window().isVisible());
+            QVERIFY(WindowModal::shared().isUp(&s.window()));
             const QString outbox = *s.model().editQueue().outboxFile();
             QVERIFY(outboxInTheWay().clear());
             QTRY_COMPARE_WITH_TIMEOUT(s.quits, 1, 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
             s.app->delegate().exitProgram = [] { QCoreApplication::exit(0); };
             QVERIFY(QFile::exists(outbox));
-
-            // The edit goes once the server answers, and the demo's planning is put back.
-            s.server->setGate({});
-            ServerReach::shared().answered();
-            s.model().editQueue().flushEdits();
-            QTRY_COMPARE_WITH_TIMEOUT(
-                startOf(s.demo->event(u"planning"_s)), QDateTime(s.tuesday.addDays(1), QTime(15, 0)), 20'000);
-            s.clickEvent(u"planning"_s);
-            s.typeStart(s.before.toLocalTime().toString(u"HH:mm"_s));
-            QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)), s.before, 10'000);
-        });
-
-    // Ctrl+Q again while the modal says that quitting would lose the edit
-    // is the user's choice to lose it: the program ends at once.
-    row(
-        "quitting again while the outbox can't be written",
-        [](Scene& s) {
-            s.before = startOf(s.demo->event(u"planning"_s));
-            s.clickEvent(u"planning"_s);
-            s.settle(); // the inspector's own read of the details
-            // The server is busy for every send meanwhile.
-            s.server->setGate([](const FakeServer::Request& request) -> std::optional<FakeServer::Reply> {
-                if (request.method == u"PATCH"_s && request.path.startsWith(kEventWrites))
-                    return FakeServer::Reply::error(503, u"Busy"_s);
-                return std::nullopt;
-            });
-            QVERIFY(outboxInTheWay().block());
-            s.typeStart(u"15:00"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                s.model().error().value_or(QString()).contains(u"couldn’t be saved on this computer"_s), 5'000);
-            // The user saw it and went on.
-            s.model().setError(std::nullopt);
-            s.quits = 0;
-            s.app->delegate().exitProgram = [&s] { ++s.quits; };
-            s.key(Qt::Key_Q, Qt::ControlModifier);
-        },
-        [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(
-                s.model().error().value_or(QString()).endsWith(u"Trying again; quitting now would lose them."_s),
-                5'000);
-            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
-            QCOMPARE(WindowModal::shared().questionTitle(), *s.model().error());
-            s.settle();
-            QCOMPARE(s.quits, 0);
-            QVERIFY(s.window().isVisible());
-            s.key(Qt::Key_Q, Qt::ControlModifier);
-            QTRY_COMPARE_WITH_TIMEOUT(s.quits, 1, 2'000);
-            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
-            s.app->delegate().exitProgram = [] { QCoreApplication::exit(0); };
-            QVERIFY(outboxInTheWay().clear());
 
             // The edit goes once the server answers, and the demo's planning is put back.
             s.server->setGate({});

@@ -279,7 +279,9 @@ private Q_SLOTS:
             // The window comes up for every link (the delegate's part).
             m_model->links().open(notifierLink(reminder));
         } else {
-            if (posted == u"feed"_s)
+            // A feed notification of the account left is withdrawn: clicked
+            // as it goes, or where the desktop keeps it.
+            if (posted == u"feed"_s && since == u"nothing"_s)
                 m_center->answer(u"ov.c1"_s, NotificationCenter::defaultAction);
             else
                 Q_EMIT m_center->answered(NotificationCenter::defaultAction, reminder);
