@@ -56,6 +56,26 @@ private:
         };
     }
 
+    // An edit on the suite's server, which takes no send, whose outbox
+    // can't be written: the model's error tells `failure`; the model's
+    // questions answer "OK".
+    void unwritableEdit(CalendarModel& model, ScriptedQuestions& questions, const FolderInTheWay& inTheWay,
+        QString& path, QString& failure)
+    {
+        m_server.failAll(FakeServer::Reply::drop());
+        questions.fallback = u"OK"_s;
+        model.setQuestions(&questions);
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().restoreOutbox();
+        path = *model.editQueue().outboxFile();
+        QVERIFY(inTheWay.block());
+        model.editQueue().queueChange(
+            EventRef { u"work"_s, u"e1"_s }, u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        failure = *model.error();
+        QVERIFY2(failure.endsWith(u"Trying again; quitting now would lose them."_s), qPrintable(failure));
+    }
+
 private Q_SLOTS:
     // Nothing waiting: the program ends at once.
     void quitsAtOnce()
@@ -225,21 +245,14 @@ private Q_SLOTS:
     {
         QFETCH(int, cause);
         QFETCH(QString, end);
-        m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
         ScriptedQuestions questions;
-        questions.fallback = u"OK"_s;
-        model.setQuestions(&questions);
-        model.setConnection(connectionTo(m_server));
-        model.editQueue().restoreOutbox();
-        const QString path = *model.editQueue().outboxFile();
         const FolderInTheWay inTheWay;
-        QVERIFY(inTheWay.block());
-        model.editQueue().queueChange(
-            EventRef { u"work"_s, u"e1"_s }, u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
-        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
-        const QString failure = *model.error();
-        QVERIFY2(failure.endsWith(u"Trying again; quitting now would lose them."_s), qPrintable(failure));
+        QString path;
+        QString failure;
+        unwritableEdit(model, questions, inTheWay, path, failure);
+        if (QTest::currentTestFailed())
+            return;
         // Something else came since: the quit tells it again.
         model.setError(u"Something else"_s);
 
@@ -305,21 +318,14 @@ private Q_SLOTS:
     void leftAccountsOutboxHoldsTheQuit()
     {
         QFETCH(bool, sameServer);
-        m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
         ScriptedQuestions questions;
-        questions.fallback = u"OK"_s;
-        model.setQuestions(&questions);
-        model.setConnection(connectionTo(m_server));
-        model.editQueue().restoreOutbox();
-        const QString path = *model.editQueue().outboxFile();
         const FolderInTheWay inTheWay;
-        QVERIFY(inTheWay.block());
-        model.editQueue().queueChange(
-            EventRef { u"work"_s, u"e1"_s }, u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
-        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
-        const QString failure = *model.error();
-        QVERIFY2(failure.endsWith(u"Trying again; quitting now would lose them."_s), qPrintable(failure));
+        QString path;
+        QString failure;
+        unwritableEdit(model, questions, inTheWay, path, failure);
+        if (QTest::currentTestFailed())
+            return;
         model.setConnection(sameServer ? Connection { m_server.origin(), u"k2"_s } : connectionTo(m_other));
         QVERIFY(model.editQueue().outboxOnDisk());
 
