@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/Version.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/ModelHosts.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/queue/EditQueueSection.h"
 #include "model/queue/OutboxWriter.h"
@@ -80,7 +81,9 @@ void AppDelegate::launchFinished()
 
 void AppDelegate::windowClosed()
 {
-    if (!m_quitsOnClose || m_quitting)
+    // The window a quit held for the outbox brought back, closed again where
+    // closing quits, is the user quitting again.
+    if (!m_quitsOnClose || (m_quitting && !m_outboxWritten))
         return;
     requestQuit(QuitCause::User);
 }
@@ -132,19 +135,29 @@ void AppDelegate::requestQuit(QuitCause cause)
 {
     if (m_quitting) {
         // Asked again while waiting: the user means it.
+        if (m_outboxWritten && !m_finished)
+            qCWarning(lcDelegate) << "quitting again with the outbox not written; its edits are lost";
         finishQuit();
         return;
     }
     m_quitting = true;
+    m_cause = cause;
     const std::chrono::milliseconds bound = cause == QuitCause::User ? userQuitBound : signalQuitBound;
-    m_quitBound = Clock::shared().schedule(bound, [this] {
-        if (m_outboxWritten)
-            qCWarning(lcDelegate) << "quitting with the outbox not written; its edits are lost";
-        else
-            qCWarning(lcDelegate) << "quitting before the server answered; unsent edits stay in the outbox";
-        finishQuit();
-    });
+    m_quitBound = Clock::shared().schedule(bound, [this] { boundReached(); });
     quitAfterSettling(this, m_model);
+}
+
+void AppDelegate::boundReached()
+{
+    // The user's own quit loses no edit to its bound: while one is not on
+    // disk, the window stays and says so.
+    if (m_cause == QuitCause::User && holdForOutbox())
+        return;
+    if (m_outboxWritten || !OutboxWriter::shared().unwritten().empty())
+        qCWarning(lcDelegate) << "quitting with the outbox not written; its edits are lost";
+    else
+        qCWarning(lcDelegate) << "quitting before the server answered; unsent edits stay in the outbox";
+    finishQuit();
 }
 
 QCoro::Task<void> AppDelegate::settle(QPointer<CalendarModel> model)
@@ -162,26 +175,52 @@ QCoro::Task<void> AppDelegate::settle(QPointer<CalendarModel> model)
 QCoro::Task<void> AppDelegate::quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model)
 {
     co_await settle(model);
-    if (self && !(model && self->holdForOutbox(*model)))
+    if (self && !self->holdForOutbox())
         self->finishQuit();
 }
 
-bool AppDelegate::holdForOutbox(CalendarModel& model)
+bool AppDelegate::holdForOutbox()
 {
-    if (m_finished || model.editQueue().outboxOnDisk())
+    if (m_finished)
         return false;
-    qCWarning(lcDelegate) << "the outbox can't be written; the quit waits for it";
-    model.editQueue().retellOutboxFailure();
-    showWindow();
-    // The writer tries again meanwhile; the write that goes through ends the
-    // quit, as the bound or a second request do before it.
-    QPointer<CalendarModel> held(&model);
+    if (m_outboxWritten)
+        return true;
+    // The writer tries again meanwhile; the write that brings the last
+    // outbox to disk ends the quit, as a second request (or the bound of a
+    // signal or the session) does before it. Listened to before the writer
+    // is asked, so that no such write goes by unheard.
     m_outboxWritten = connect(&OutboxWriter::shared().reports(), &OutboxReports::reported, this,
-        [this, held](const QString&, const QString& failure) {
-            if (failure.isEmpty() && (!held || held->editQueue().outboxOnDisk()))
+        [this](const QString&, const QString& failure) {
+            if (failure.isEmpty() && OutboxWriter::shared().unwritten().empty())
                 finishQuit();
         });
+    // Every account's: the lists of one left before the quit wait with the
+    // writer as the current one's do.
+    const std::map<QString, QString> unwritten = OutboxWriter::shared().unwritten();
+    if (unwritten.empty()) {
+        disconnect(std::exchange(m_outboxWritten, {}));
+        return false;
+    }
+    qCWarning(lcDelegate) << "the outbox can't be written; the quit waits for it";
+    // The current account's in its top bar too, where it was already.
+    QString text = EditQueueSection::outboxFailureText(unwritten.begin()->second);
+    if (m_model && !m_model->editQueue().outboxOnDisk())
+        text = m_model->editQueue().retellOutboxFailure();
+    showWindow();
+    // Read without a pointer, over whatever the window shows, as the app
+    // tells other failures that want an answer.
+    if (m_model && m_model->installedQuestions())
+        tellHeld(this, m_model->installedQuestions(), text);
     return true;
+}
+
+QCoro::Task<void> AppDelegate::tellHeld(QPointer<AppDelegate> self, Questions* questions, QString text)
+{
+    self->m_telling = questions;
+    const std::optional<QString> message;
+    co_await questions->tell(text, message);
+    if (self && self->m_telling == questions)
+        self->m_telling = nullptr;
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
@@ -199,6 +238,9 @@ void AppDelegate::finishQuit()
     m_finished = true;
     m_quitBound.reset();
     disconnect(m_outboxWritten);
+    // The held quit's message goes with it.
+    if (Questions* telling = std::exchange(m_telling, nullptr))
+        telling->takeDown();
     if (exitProgram)
         exitProgram();
 }

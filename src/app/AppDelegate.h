@@ -15,6 +15,7 @@
 #include <memory>
 
 class ClockTimer;
+class Questions;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -74,10 +75,14 @@ public:
 
     /// The one way to quit: lets waiting edits and display preferences reach
     /// the server (at most the cause's bound, on the shared clock), then ends
-    /// the program. Edits that are not on disk (their outbox can't be
-    /// written) hold the end back within the same bound: the window tells
-    /// the user so again, and the program ends once they are on disk. A
-    /// second request while one waits ends it at once.
+    /// the program. Edits that are not on disk, of any account (their outbox
+    /// can't be written; an account left keeps its lists with the writer),
+    /// hold the end back: the window comes up and its modal tells the user
+    /// so, in the failure's words, and the program ends once they are on
+    /// disk. The user's own quit waits for that as long as it takes; a
+    /// signal's or the session's ends at its bound all the same. A second
+    /// request while one waits ends it at once: the user's choice to lose
+    /// them.
     void requestQuit(QuitCause cause = QuitCause::User);
     bool quitting() const { return m_quitting; }
 
@@ -96,9 +101,13 @@ protected:
 private:
     static QCoro::Task<void> settle(QPointer<CalendarModel> model);
     static QCoro::Task<void> quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model);
-    /// After the sends: whether the edits not on disk hold the end back
-    /// (told again, the window shown) until the writer has them there.
-    bool holdForOutbox(CalendarModel& model);
+    /// Whether edits not on disk hold the end back (told again, the window
+    /// shown) until the writer has every outbox there; true while it does.
+    bool holdForOutbox();
+    /// Shows `text` in the window's modal while the quit is held.
+    static QCoro::Task<void> tellHeld(QPointer<AppDelegate> self, Questions* questions, QString text);
+    /// The quit's bound has passed.
+    void boundReached();
     void finishQuit();
     void route(const QUrl& url);
 
@@ -110,7 +119,10 @@ private:
     bool m_finished = false;
     bool m_takesQuitEvents = false;
     bool m_quitsOnClose = false;
+    QuitCause m_cause = QuitCause::User;
     std::unique_ptr<ClockTimer> m_quitBound;
+    /// The modal that tells of a held quit, while it is up.
+    Questions* m_telling = nullptr;
     /// Ends a quit held for the outbox once its lists are on disk.
     QMetaObject::Connection m_outboxWritten;
 };

@@ -339,6 +339,14 @@ QCoro::Task<void> NotifierDelegate::answered(QString action, QVariantMap userInf
     const std::optional<TolvaNotify::ServerCall> call = TolvaNotify::answerCall(action, userInfo);
     if (!call)
         co_return;
+    // One that names no account could be any account's of its server: its
+    // buttons answer nothing and only open the application, whose link
+    // (naming no account) brings the window up and shows nothing.
+    if (!TolvaNotify::namesAccount(userInfo)) {
+        if (const std::optional<QUrl> link = notifierlinks::openLink(userInfo))
+            m_seams.openLink(*link);
+        co_return;
+    }
     const std::optional<NotifierServer> server = m_seams.server();
     if (!server)
         co_return;

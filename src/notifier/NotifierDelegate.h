@@ -86,7 +86,8 @@ public:
     /// its day or item (with a link naming the server and account it was
     /// posted for, which the application checks), a button is sent to the
     /// server that sent it while the saved key there is still the account's
-    /// it was posted for.
+    /// it was posted for. A button of one that names no account only opens
+    /// the application, as its click does.
     QCoro::Task<void> answered(QString action, QVariantMap userInfo);
 
     /// Follows the saved connection: starts the stream again when it ended

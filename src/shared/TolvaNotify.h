@@ -135,9 +135,12 @@ NotificationRequest request(const Item& item, const Account& account);
 /// `key`), so that an answer to it may be sent with that key: the same
 /// server, and the same account or the key's own identity (what the account
 /// was called before the server named its user). A payload that names no
-/// account, posted before notifications named theirs, is taken as the
-/// account's of its server.
+/// account, posted before notifications named theirs, is no account's: it
+/// can't be told apart from another account's of its server.
 bool postedFor(const QVariantMap& userInfo, const Account& account, const QString& key);
+/// Whether a shown notification's payload names its account (as a text):
+/// one that names none is only a way to the window.
+bool namesAccount(const QVariantMap& userInfo);
 
 /// The setting that holds how far the items of `account` were shown
 /// (`SavedState::key`), once a mark of its server from before accounts is

@@ -70,14 +70,19 @@ NotificationRequest request(const Item& item, const Account& account)
     return request;
 }
 
+bool namesAccount(const QVariantMap& userInfo)
+{
+    return userInfo.value(u"account"_s).typeId() == QMetaType::QString;
+}
+
 bool postedFor(const QVariantMap& userInfo, const Account& account, const QString& key)
 {
     const QVariant server = userInfo.value(u"server"_s);
     if (server.typeId() != QMetaType::QString || server.toString() != account.origin.toString())
         return false;
+    // One that names no account (posted before notifications named theirs)
+    // can't be told apart from another account's of its server.
     const QVariant posted = userInfo.value(u"account"_s);
-    if (!posted.isValid())
-        return true;
     if (posted.typeId() != QMetaType::QString)
         return false;
     const QString id = posted.toString();

@@ -56,6 +56,26 @@ private:
         };
     }
 
+    // An edit on the suite's server, which takes no send, whose outbox
+    // can't be written: the model's error tells `failure`; the model's
+    // questions answer "OK".
+    void unwritableEdit(CalendarModel& model, ScriptedQuestions& questions, const FolderInTheWay& inTheWay,
+        QString& path, QString& failure)
+    {
+        m_server.failAll(FakeServer::Reply::drop());
+        questions.fallback = u"OK"_s;
+        model.setQuestions(&questions);
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().restoreOutbox();
+        path = *model.editQueue().outboxFile();
+        QVERIFY(inTheWay.block());
+        model.editQueue().queueChange(
+            EventRef { u"work"_s, u"e1"_s }, u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        failure = *model.error();
+        QVERIFY2(failure.endsWith(u"Trying again; quitting now would lose them."_s), qPrintable(failure));
+    }
+
 private Q_SLOTS:
     // Nothing waiting: the program ends at once.
     void quitsAtOnce()
@@ -205,52 +225,75 @@ private Q_SLOTS:
     }
 
     // Edits whose outbox can't be written would be lost with the program:
-    // the quit tells the user so again, in the failure's own words, and
-    // waits for them; it ends once the writer has them on disk, when the user
-    // asks again, or at its bound.
+    // the quit tells the user so again, in the failure's own words, in the
+    // window's modal as well as its top bar, and waits for them. It ends
+    // once the writer has them on disk, or when the user quits again (the
+    // quit command, or closing the window where that quits): the user's own
+    // quit outlasts its bound. A signal's ends at its bound all the same.
     void unwritableOutboxHoldsTheQuit_data()
     {
+        QTest::addColumn<int>("cause");
         QTest::addColumn<QString>("end");
-        QTest::newRow("written meanwhile") << u"written"_s;
-        QTest::newRow("asked again") << u"again"_s;
-        QTest::newRow("bound") << u"bound"_s;
+        const int user = int(AppDelegate::QuitCause::User);
+        QTest::newRow("written meanwhile") << user << u"written"_s;
+        QTest::newRow("asked again") << user << u"again"_s;
+        QTest::newRow("window closed again") << user << u"closed"_s;
+        QTest::newRow("the user's bound passes") << user << u"bound"_s;
+        QTest::newRow("a signal's bound") << int(AppDelegate::QuitCause::Signal) << u"bound"_s;
     }
     void unwritableOutboxHoldsTheQuit()
     {
+        QFETCH(int, cause);
         QFETCH(QString, end);
-        m_server.failAll(FakeServer::Reply::drop());
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
-        model.editQueue().restoreOutbox();
-        const QString path = *model.editQueue().outboxFile();
+        ScriptedQuestions questions;
         const FolderInTheWay inTheWay;
-        QVERIFY(inTheWay.block());
-        model.editQueue().queueChange(
-            EventRef { u"work"_s, u"e1"_s }, u"Unsaved"_s, std::nullopt, std::nullopt, std::nullopt);
-        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
-        const QString failure = *model.error();
-        QVERIFY2(failure.endsWith(u"Trying again; quitting now would lose them."_s), qPrintable(failure));
+        QString path;
+        QString failure;
+        unwritableEdit(model, questions, inTheWay, path, failure);
+        if (QTest::currentTestFailed())
+            return;
         // Something else came since: the quit tells it again.
         model.setError(u"Something else"_s);
 
         Quitting quitting;
         watch(quitting, m_server);
         quitting.delegate.setModel(&model);
-        quitting.delegate.requestQuit();
-        QVERIFY(nettest::pumpUntil([&] { return model.error() == failure || quitting.exits > 0; }));
+        if (end == u"closed"_s) {
+            quitting.delegate.launchFinished();
+            if (!quitting.delegate.quitsOnClose())
+                QSKIP("closing the window doesn't quit where a tray icon shows");
+        }
+        quitting.delegate.requestQuit(AppDelegate::QuitCause(cause));
+        QVERIFY(nettest::pumpUntil([&] { return !questions.asked.isEmpty() || quitting.exits > 0; }));
         QCOMPARE(quitting.exits, 0);
+        QCOMPARE(model.error(), failure);
+        QCOMPARE(questions.asked.size(), 1);
+        QCOMPARE(questions.asked.first().title, failure);
+        QCOMPARE(questions.asked.first().buttons, QStringList { u"OK"_s });
         if (end == u"written"_s) {
             QVERIFY(inTheWay.clear());
             QVERIFY(nettest::pumpUntil([&] { return quitting.exits > 0; }, 5000));
             QVERIFY(QFile::exists(path));
         } else if (end == u"again"_s) {
             quitting.delegate.requestQuit();
+        } else if (end == u"closed"_s) {
+            quitting.delegate.windowClosed();
+        } else if (cause == int(AppDelegate::QuitCause::User)) {
+            m_env.clock->advance(AppDelegate::userQuitBound * 3);
+            nettest::pumpUntil([] { return false; }, 100);
+            QCOMPARE(quitting.exits, 0);
+            QVERIFY(inTheWay.clear());
+            QVERIFY(nettest::pumpUntil([&] { return quitting.exits > 0; }, 5000));
+            QVERIFY(QFile::exists(path));
         } else {
-            m_env.clock->advance(AppDelegate::userQuitBound);
+            m_env.clock->advance(AppDelegate::signalQuitBound);
         }
         QCOMPARE(quitting.exits, 1);
+        // Told once.
+        QCOMPARE(questions.asked.size(), 1);
 
-        if (end != u"written"_s)
+        if (!QFile::exists(path))
             QVERIFY(inTheWay.clear());
         QVERIFY(nettest::pumpUntil([&] { return model.editQueue().sendingEdits().isEmpty(); }));
         model.editQueue().changeLists([&] {
@@ -259,6 +302,52 @@ private Q_SLOTS:
         });
         OutboxWriter::shared().waitForDone();
         QVERIFY(nettest::pumpUntil([&] { return !QFile::exists(path); }, 5000));
+        m_server.failAll(std::nullopt);
+    }
+
+    // The edits of an account left before the quit (another account on the
+    // same server, or another server) wait with the writer while their
+    // outbox can't be written: the quit waits for them as for the current
+    // account's, and tells why.
+    void leftAccountsOutboxHoldsTheQuit_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::newRow("another account") << true;
+        QTest::newRow("another server") << false;
+    }
+    void leftAccountsOutboxHoldsTheQuit()
+    {
+        QFETCH(bool, sameServer);
+        CalendarModel model;
+        ScriptedQuestions questions;
+        const FolderInTheWay inTheWay;
+        QString path;
+        QString failure;
+        unwritableEdit(model, questions, inTheWay, path, failure);
+        if (QTest::currentTestFailed())
+            return;
+        model.setConnection(sameServer ? Connection { m_server.origin(), u"k2"_s } : connectionTo(m_other));
+        QVERIFY(model.editQueue().outboxOnDisk());
+
+        Quitting quitting;
+        watch(quitting, m_server);
+        quitting.delegate.setModel(&model);
+        quitting.delegate.requestQuit();
+        QVERIFY(nettest::pumpUntil([&] { return !questions.asked.isEmpty() || quitting.exits > 0; }));
+        QCOMPARE(quitting.exits, 0);
+        QCOMPARE(questions.asked.first().title, failure);
+        QVERIFY(inTheWay.clear());
+        QVERIFY(nettest::pumpUntil([&] { return quitting.exits > 0; }, 5000));
+        QCOMPARE(quitting.exits, 1);
+        // The left account's edit is in its own outbox, for when it is shown again.
+        QVERIFY(QFile::exists(path));
+        QFile in(path);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QVERIFY(in.readAll().contains("Unsaved"));
+        in.close();
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(OutboxWriter::shared().unwritten().empty());
+        QVERIFY(QFile::remove(path));
         m_server.failAll(std::nullopt);
     }
 

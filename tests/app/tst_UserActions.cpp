@@ -867,8 +867,8 @@ void UserActionsTest::userActions_data()
 
     // Ctrl+Q with an edit the server has not taken while its outbox can't be
     // written (a file stands where the folder should be): ending then would
-    // lose the edit, so the window stays and says so again; the program ends
-    // once the edit is on disk.
+    // lose the edit, so the window stays and says so again, in its modal;
+    // the program ends once the edit is on disk, and the modal goes with it.
     row(
         "quitting while the outbox can't be written",
         [](Scene& s) {
@@ -895,12 +895,16 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY_WITH_TIMEOUT(
                 s.model().error().value_or(QString()).endsWith(u"Trying again; quitting now would lose them."_s),
                 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
+            QCOMPARE(WindowModal::shared().questionTitle(), *s.model().error());
             s.settle();
             QCOMPARE(s.quits, 0);
             QVERIFY(s.window().isVisible());
+            QVERIFY(WindowModal::shared().isUp(&s.window()));
             const QString outbox = *s.model().editQueue().outboxFile();
             QVERIFY(outboxInTheWay().clear());
             QTRY_COMPARE_WITH_TIMEOUT(s.quits, 1, 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
             s.app->delegate().exitProgram = [] { QCoreApplication::exit(0); };
             QVERIFY(QFile::exists(outbox));
 

@@ -213,7 +213,7 @@ private Q_SLOTS:
     void clickOnlyForItsAccount_data()
     {
         QTest::addColumn<QString>("via"); // "click" or "link"
-        QTest::addColumn<QString>("posted"); // "feed", "reminder" or "old ..." (no server or account)
+        QTest::addColumn<QString>("posted"); // "feed", "reminder", "old ..." (no server or account), "unnamed feed" (no account)
         QTest::addColumn<QString>("since"); // "nothing", "same server", "other server"
         QTest::addColumn<bool>("shown");
         for (const QString& via : { u"click"_s, u"link"_s }) {
@@ -228,6 +228,8 @@ private Q_SLOTS:
             row("reminder, other server", u"reminder"_s, u"other server"_s, false);
         }
         QTest::newRow("reminder from before") << u"click"_s << u"old reminder"_s << u"nothing"_s << false;
+        QTest::newRow("feed naming its server only") << u"click"_s << u"unnamed feed"_s << u"nothing"_s << false;
+        QTest::newRow("link: feed naming its server only") << u"link"_s << u"unnamed feed"_s << u"nothing"_s << false;
         QTest::newRow("link: feed from an older notifier") << u"link"_s << u"old feed"_s << u"nothing"_s << false;
         QTest::newRow("link: reminder from an older notifier")
             << u"link"_s << u"old reminder"_s << u"nothing"_s << true;
@@ -245,10 +247,10 @@ private Q_SLOTS:
             notification.start = start;
             post(notification, server());
             reminder = m_center->delivered().last().userInfo;
-            if (posted == u"old feed"_s) {
+            if (posted == u"old feed"_s)
                 reminder.remove(u"server"_s);
+            if (posted != u"feed"_s)
                 reminder.remove(u"account"_s);
-            }
         } else {
             // Scheduled as the model schedules its account's reminders.
             TolvaNotify::ReminderEvent event;
@@ -277,7 +279,9 @@ private Q_SLOTS:
             // The window comes up for every link (the delegate's part).
             m_model->links().open(notifierLink(reminder));
         } else {
-            if (posted == u"feed"_s)
+            // A feed notification of the account left is withdrawn: clicked
+            // as it goes, or where the desktop keeps it.
+            if (posted == u"feed"_s && since == u"nothing"_s)
                 m_center->answer(u"ov.c1"_s, NotificationCenter::defaultAction);
             else
                 Q_EMIT m_center->answered(NotificationCenter::defaultAction, reminder);
@@ -424,11 +428,10 @@ private Q_SLOTS:
     // account signed in there since) is not answered with the key saved now:
     // the failure notice tells the user to answer it in the window. One whose
     // key the server named since is still its account's, and so is one of
-    // the same user signed in with another key; one posted before
-    // notifications named their account is the current account's.
+    // the same user signed in with another key.
     void answerOnlyForItsAccount_data()
     {
-        QTest::addColumn<QString>("posted"); // "key", "user" (k1 named 7) or "none"
+        QTest::addColumn<QString>("posted"); // "key" or "user" (k1 named 7)
         QTest::addColumn<int>("namedSince"); // the user named for k1 after posting, 0: none
         QTest::addColumn<QString>("answerWith"); // the key saved when answering
         QTest::addColumn<int>("secondUser"); // the user named for k2, 0: none
@@ -437,7 +440,6 @@ private Q_SLOTS:
         QTest::newRow("another user signed in since") << u"user"_s << 0 << u"k2"_s << 8 << false;
         QTest::newRow("the same user with another key") << u"user"_s << 0 << u"k2"_s << 7 << true;
         QTest::newRow("the key's user named since") << u"key"_s << 7 << u"k1"_s << 0 << true;
-        QTest::newRow("posted before accounts") << u"none"_s << 0 << u"k2"_s << 0 << true;
     }
     void answerOnlyForItsAccount()
     {
@@ -454,8 +456,6 @@ private Q_SLOTS:
             Account::remember(origin, u"k1"_s, 7, AppProfile::defaults());
         NotificationRequest request = TolvaNotify::request(
             DeviceNotifications::item(bookingRequest(u"r3"_s, now())), Account::of(origin, u"k1"_s));
-        if (posted == u"none"_s)
-            request.userInfo.remove(u"account"_s);
         QVERIFY(QCoro::waitFor(m_center->add(request)));
         if (namedSince)
             Account::remember(origin, u"k1"_s, namedSince, AppProfile::defaults());
@@ -483,6 +483,76 @@ private Q_SLOTS:
             QTest::qWait(50);
             QCOMPARE(m_server.requestsTo(path).size(), 0);
         }
+    }
+
+    // A notification that names no account (posted before notifications
+    // named theirs) could be any account's of its server: a button only
+    // brings the window up, as its link does. Nothing is sent and no failure
+    // is told, also while the key it was posted under is the one signed in.
+    void answerNamingNoAccountOnlyRaises_data()
+    {
+        QTest::addColumn<QString>("answerWith"); // the key saved when answering
+        QTest::newRow("the key it was posted under") << u"k1"_s;
+        QTest::newRow("another key signed in since") << u"k2"_s;
+    }
+    void answerNamingNoAccountOnlyRaises()
+    {
+        QFETCH(QString, answerWith);
+        const QUrl origin = m_server.origin();
+        NotificationRequest request = TolvaNotify::request(
+            DeviceNotifications::item(bookingRequest(u"r4"_s, now())), Account::of(origin, u"k1"_s));
+        request.userInfo.remove(u"account"_s);
+        QVERIFY(QCoro::waitFor(m_center->add(request)));
+        const Connection next { origin, answerWith };
+        QVERIFY(next.save());
+        m_model->setConnection(next);
+        m_server.clearRequests();
+        m_server.onAdmin(u"PATCH"_s, u"resources/room1/bookings/b-r4"_s, FakeServer::Reply::json("{}"));
+        const int raised = m_raised;
+
+        m_center->answer(u"ov.r4"_s, u"approve"_s);
+        QTRY_COMPARE(m_raised, raised + 1);
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"resources/room1/bookings/b-r4"_s)).size(), 0);
+        QVERIFY(!deliveredIds().contains(u"ov.failed.r4"_s));
+    }
+
+    // The feed notifications posted here for an account go when it is left
+    // (another account of the same server, another server, or signing out),
+    // also those a load was still posting when it was left; they stay while
+    // the account does.
+    void leftAccountsNotificationsGo_data()
+    {
+        QTest::addColumn<QString>("since"); // "nothing", "same server", "other server", "signed out"
+        QTest::addColumn<bool>("posting"); // left while the centre takes them
+        for (const bool posting : { false, true })
+            for (const QString& since : { u"nothing"_s, u"same server"_s, u"other server"_s, u"signed out"_s })
+                QTest::addRow("%s%s", posting ? "while posting, " : "", qPrintable(since)) << since << posting;
+    }
+    void leftAccountsNotificationsGo()
+    {
+        QFETCH(QString, since);
+        QFETCH(bool, posting);
+        const AppNotification notification = bookingRequest(u"w1"_s, now().addSecs(-30));
+        std::shared_ptr<nettest::Call<std::monostate>> feed;
+        if (posting) {
+            AppProfile::defaults().set(markOf(server()), notification.createdAt.addSecs(-60));
+            m_center->holding = true;
+            feed = nettest::startVoid(DeviceNotifications::shared().feedRead({ notification }, accountOn(server())));
+            QTRY_COMPARE(m_center->waiting, 1);
+        } else {
+            post(notification, server());
+            QVERIFY(deliveredIds().contains(u"ov.w1"_s));
+        }
+        if (since == u"signed out"_s)
+            m_model->setConnection(std::nullopt);
+        else
+            switchAway(since);
+        if (posting) {
+            m_center->holding = false;
+            QVERIFY(nettest::pumpUntil([&] { return feed->outcome->done; }));
+        }
+        QCOMPARE(deliveredIds().contains(u"ov.w1"_s), since == u"nothing"_s);
     }
 
     // A failed answer posts the failure notice and neither marks the

@@ -288,9 +288,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<bool>("notice");
 
-        // "{server}" stands for the test server's origin.
+        // "{server}" stands for the test server's origin, "{key}" for the
+        // identity of the saved key.
         const QVariantMap request { { u"ovNotification"_s, u"n1"_s }, { u"kind"_s, u"booking.requested"_s },
-            { u"resourceId"_s, u"r1"_s }, { u"bookingId"_s, u"b7"_s }, { u"server"_s, u"{server}"_s } };
+            { u"resourceId"_s, u"r1"_s }, { u"bookingId"_s, u"b7"_s }, { u"server"_s, u"{server}"_s },
+            { u"account"_s, u"{key}"_s } };
         QVariantMap elsewhere = request;
         elsewhere.insert(u"server"_s, u"https://other.example/"_s);
         QVariantMap unknown = request;
@@ -328,6 +330,12 @@ private Q_SLOTS:
             << u"approve"_s << postedFor(u"u:9 u:5"_s) << 200 << true << QStringList() << true;
         QTest::newRow("another key, not named: the notice, nothing sent")
             << u"approve"_s << postedFor(Account::keyIdentity(u"old-k3y"_s)) << 200 << true << QStringList() << true;
+        // One posted before notifications named their account could be any
+        // account's of its server: its button only opens the application.
+        QVariantMap unnamed = request;
+        unnamed.remove(u"account"_s);
+        QTest::newRow("naming no account: the application opens, nothing sent")
+            << u"approve"_s << unnamed << 200 << true << QStringList() << false;
     }
     void answers()
     {
@@ -370,7 +378,13 @@ private Q_SLOTS:
             QCOMPARE(shown.title, u"Couldn\u2019t send your answer"_s);
             QCOMPARE(shown.body, std::optional<QString>(u"Open Tolva to answer it there."_s));
         }
-        QVERIFY(m_opened.isEmpty());
+        // The link names the server only: the application brings its window up and shows nothing of it.
+        if (userInfo.contains(u"account"_s))
+            QVERIFY(m_opened.isEmpty());
+        else
+            QCOMPARE(m_opened,
+                QList<QUrl> { QUrl(u"tolva://notification/n1?server="_s
+                    + QString::fromLatin1(QUrl::toPercentEncoding(m_server.origin().toString()))) });
     }
 
     // A click opens the application at the item; nothing goes to the server.

@@ -349,7 +349,8 @@ private Q_SLOTS:
     // A notification is answered only for the account it was posted for:
     // the same server, and the same user or the key it was posted under
     // before the server named the user. One posted before notifications
-    // named their account is the server's current account's.
+    // named their account is no account's: it could be another's of its
+    // server, also while the key it was posted under is signed in.
     void postedFor_data()
     {
         QTest::addColumn<QVariant>("server"); // invalid: missing
@@ -365,7 +366,9 @@ private Q_SLOTS:
         QTest::newRow("another key, not named yet")
             << server << QVariant(Account::keyIdentity(u"key2"_s)) << byKey << false;
         QTest::newRow("the user, before the key is named") << server << QVariant(u"u:1"_s) << byKey << false;
-        QTest::newRow("posted before accounts") << server << QVariant() << u"u:2"_s << true;
+        QTest::newRow("posted before accounts") << server << QVariant() << u"u:2"_s << false;
+        QTest::newRow("posted before accounts, the key's user") << server << QVariant() << u"u:1"_s << false;
+        QTest::newRow("posted before accounts, the key") << server << QVariant() << byKey << false;
         QTest::newRow("an account not a text") << server << QVariant(1) << u"u:1"_s << false;
         QTest::newRow("another server") << QVariant(u"https://other.example.org/"_s) << QVariant(u"u:1"_s) << u"u:1"_s
                                         << false;

@@ -8,6 +8,7 @@
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/GridEditsSection.h"
 #include "model/live/LiveSection.h"
+#include "model/notifications/DeviceNotifications.h"
 #include "model/notifications/NotificationsSection.h"
 #include "model/notifications/RemindersSection.h"
 #include "model/overlay/OverlaySection.h"
@@ -181,6 +182,9 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // old one's: nothing of them is shown or sent for another account.
     m_preferences->takeAccountValues(m_scope.account());
     m_notifications->reset();
+    // The desktop notifications posted here for the old account go with it.
+    if (old)
+        DeviceNotifications::shared().accountLeft();
 
     // Work begun for the old server and not yet sent goes with it: the own
     // booking names its page, the poll draft its page and source events.

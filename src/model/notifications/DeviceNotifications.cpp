@@ -19,6 +19,8 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <utility>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -81,14 +83,40 @@ QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification> items, Ac
         co_return;
     QList<TolvaNotify::Item> posted;
     posted.reserve(items.size());
-    for (const AppNotification& notification : std::as_const(items))
+    QStringList identifiers;
+    for (const AppNotification& notification : std::as_const(items)) {
         posted.append(item(notification));
+        identifiers.append(TolvaNotify::request(posted.last(), account).identifier);
+    }
+    const quint64 generation = m_accountGeneration;
+    keepShown(identifiers);
     co_await TolvaNotify::show(posted, account);
+    // The account was left while they were being posted: they go again.
+    if (generation != m_accountGeneration)
+        co_await NotificationCenter::current().removeDelivered(identifiers);
+}
+
+void DeviceNotifications::keepShown(const QStringList& identifiers)
+{
+    for (const QString& identifier : identifiers)
+        if (!m_feedShown.contains(identifier))
+            m_feedShown.append(identifier);
+    // The oldest go first: a list brings the newest items.
+    if (m_feedShown.size() > kFeedShownKept)
+        m_feedShown.remove(0, m_feedShown.size() - kFeedShownKept);
 }
 
 QCoro::Task<void> DeviceNotifications::notShownHere()
 {
     co_await TolvaNotify::clearReminders(NotificationCenter::current());
+}
+
+void DeviceNotifications::accountLeft()
+{
+    ++m_accountGeneration;
+    // Posted here, they are withdrawn here, whether the helper is on now or not.
+    if (!m_feedShown.isEmpty())
+        NotificationCenter::current().removeDelivered(std::exchange(m_feedShown, {}));
 }
 
 QCoro::Task<void> DeviceNotifications::answered(QString action, QVariantMap userInfo)
@@ -109,6 +137,13 @@ QCoro::Task<void> DeviceNotifications::answered(QString action, QVariantMap user
     const std::optional<TolvaNotify::ServerCall> call = TolvaNotify::answerCall(action, userInfo);
     if (!call)
         co_return;
+    // One that names no account could be any account's of its server: its
+    // buttons answer nothing and only bring the window up, as its link does.
+    if (!TolvaNotify::namesAccount(userInfo)) {
+        if (m_raise)
+            m_raise();
+        co_return;
+    }
     const QString serverText = userInfo.value(u"server"_s).toString();
     // Named: GCC 12 destroys a temporary inside the await twice.
     const std::optional<QUrl> server = serverText.isEmpty() ? std::nullopt : Connection::originFrom(serverText);

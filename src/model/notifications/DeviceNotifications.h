@@ -45,9 +45,14 @@ public:
     QCoro::Task<void> feedRead(QList<AppNotification> items, Account account);
     /// Removes this profile's pending reminders: the helper posts them.
     QCoro::Task<void> notShownHere();
+    /// The account shown is left (another account or server, or none): the
+    /// feed notifications posted here for it are withdrawn, and so are those
+    /// of a feed load still posting them.
+    void accountLeft();
 
     /// What the user did with a shown notification: the centre's default
-    /// action opens it, an action button answers it.
+    /// action opens it, an action button answers it (one of a notification
+    /// that names no account only brings the window up).
     QCoro::Task<void> answered(QString action, QVariantMap userInfo);
 
     /// The item the notification core posts for a feed notification.
@@ -58,6 +63,7 @@ public:
 private:
     DeviceNotifications() = default;
 
+    void keepShown(const QStringList& identifiers);
     /// A click: the window comes up and shows what was posted, when it was
     /// posted for the account signed in now (a reminder names none).
     QCoro::Task<void> opened(std::optional<QString> id, std::optional<QDateTime> start, QVariantMap userInfo);
@@ -68,4 +74,11 @@ private:
     QPointer<CalendarModel> m_model;
     QPointer<NotificationCenter> m_center;
     std::function<void()> m_raise;
+    /// The identifiers of the feed notifications that may be on screen for
+    /// the account shown (every item of its lists posted here since it was
+    /// shown), withdrawn when it is left; the newest `kFeedShownKept` of them.
+    QStringList m_feedShown;
+    static constexpr qsizetype kFeedShownKept = 500;
+    /// Counts the accounts left: a load that posts across one withdraws what it posted.
+    quint64 m_accountGeneration = 0;
 };

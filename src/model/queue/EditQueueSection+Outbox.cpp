@@ -97,13 +97,6 @@ TakenOutbox readOutbox(const QString& path, const QUrl& origin)
     return { TakenOutbox::Outcome::Read, stored->waiting, stored->stuck, stored->server };
 }
 
-/// The error shown while the outbox can't be written for `failure`.
-QString outboxFailureText(const QString& failure)
-{
-    return u"Changes not yet sent couldn’t be saved on this computer ("_s + failure
-        + u"). Trying again; quitting now would lose them."_s;
-}
-
 /// Removes outboxes whose edits joined the lists once the lists are on disk
 /// in `own`: while its write fails and waits to be tried again, they keep the
 /// edits. Their own writes waiting with the writer are dropped first, so that
@@ -116,6 +109,12 @@ void dropTaken(const QStringList& taken, const QString& own)
 }
 
 } // namespace
+
+QString EditQueueSection::outboxFailureText(const QString& failure)
+{
+    return u"Changes not yet sent couldn’t be saved on this computer ("_s + failure
+        + u"). Trying again; quitting now would lose them."_s;
+}
 
 QString EditQueueSection::outboxName(const Account& account)
 {
@@ -170,13 +169,14 @@ bool EditQueueSection::outboxOnDisk()
     return !home || OutboxWriter::shared().isWritten(home->path);
 }
 
-void EditQueueSection::retellOutboxFailure()
+QString EditQueueSection::retellOutboxFailure()
 {
     // The writer's report may still be on its way: its words, else the
     // writer's own for a write that failed.
     if (!m_outboxFailure)
         m_outboxFailure = outboxFailureText(u"the file couldn’t be written"_s);
     core().setError(m_outboxFailure);
+    return *m_outboxFailure;
 }
 
 void EditQueueSection::resetOutboxFailure()

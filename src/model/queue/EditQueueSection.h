@@ -162,8 +162,11 @@ public:
     bool outboxOnDisk();
     /// Tells again, as the model's error, that the lists could not be saved
     /// and that quitting now would lose them (a quit while they are not on
-    /// disk).
-    void retellOutboxFailure();
+    /// disk); gives the text told.
+    QString retellOutboxFailure();
+    /// The error shown while an outbox can't be written for `failure` (the
+    /// file system's words).
+    static QString outboxFailureText(const QString& failure);
 
     // ===== Pending repeat changes, kept times (EditQueueSection+PendingRepeat.cpp, +KeptTimes.cpp) =====
 

@@ -121,6 +121,19 @@ bool OutboxWriter::isWritten(const QString& path)
     return !m_pending.contains(path) && !m_unwritten.contains(path);
 }
 
+std::map<QString, QString> OutboxWriter::unwritten()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_busy)
+        m_idle.wait(&m_mutex);
+    std::map<QString, QString> files;
+    for (const auto& [path, lists] : m_unwritten) {
+        const auto failure = m_failures.find(path);
+        files.emplace(path, failure == m_failures.end() ? u"the file couldn’t be written"_s : failure->second);
+    }
+    return files;
+}
+
 void OutboxWriter::removeOnceWritten(const QString& path, const QStringList& files)
 {
     QMutexLocker lock(&m_mutex);
@@ -199,8 +212,11 @@ void OutboxWriter::run()
             }
         }
         lock.relock();
+        for (const auto& [path, failure] : failures)
+            m_failures.insert_or_assign(path, failure);
         // The files whose lists joined a file now on disk go.
         for (const QString& path : written) {
+            m_failures.erase(path);
             const auto after = m_removeAfter.find(path);
             if (after == m_removeAfter.end())
                 continue;

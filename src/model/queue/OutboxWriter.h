@@ -84,6 +84,10 @@ public:
     /// As `waitForDone`, then whether the last lists asked for `path` are on
     /// disk (or none were asked for): none wait to be tried again.
     bool isWritten(const QString& path);
+    /// As `waitForDone`, then every file whose last lists are not on disk
+    /// (their write failed and waits to be tried again), whichever account's
+    /// they are, with the file system's words for the last failure.
+    std::map<QString, QString> unwritten();
     /// `files` hold lists now joined in those of `path`: their own writes,
     /// pending or waiting to be tried again, are dropped, and the files are
     /// removed once `path` is on disk (at once when it is already, else by
@@ -116,6 +120,8 @@ private:
     std::map<QString, QStringList> m_removeAfter;
     /// The files whose last write failed; the thread's own.
     std::set<QString> m_failing;
+    /// Why the last write of each failing file failed; guarded by m_mutex.
+    std::map<QString, QString> m_failures;
     /// Writes are pending or being written; guarded by m_mutex. Set by
     /// `write`, cleared by the thread once nothing is left.
     bool m_busy = false;
