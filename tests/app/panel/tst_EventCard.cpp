@@ -20,6 +20,7 @@
 #include "model/queue/EditQueueSection.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/MarkGlyphs.h"
 #include "ui/style/TextInk.h"
@@ -27,6 +28,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -110,7 +113,14 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return readOnly.view().detail().has_value(); }));
         ModelEnvironment::settle();
         QCOMPARE(tips(&readOnly), QStringList { u"Close"_s });
-        QVERIFY(readOnly.section(u"title"_s)->inherits("QLabel"));
+        // Its title can be selected and copied: Ctrl+C, or the Copy of its menu.
+        auto* title = qobject_cast<TolvaSelectableLabel*>(readOnly.section(u"title"_s));
+        QVERIFY(title);
+        QVERIFY(!title->text().isEmpty());
+        QGuiApplication::clipboard()->clear();
+        title->selectAll();
+        QTest::keyClick(title, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), title->text());
         QVERIFY(readOnly.findChild<RepeatBox*>()->isDisabled());
         QVERIFY(!readOnly.findChild<QAbstractButton*>(u"calendar"_s));
         keep(readOnly, u"read-only"_s);
