@@ -1,6 +1,7 @@
 // The poll settings editor's title field, event-length control and date field.
 #include "app/poll/PollFields.h"
 
+#include "ui/controls/DraftCommit.h"
 #include "ui/controls/EditorCaption.h"
 #include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaFieldBox.h"
@@ -9,6 +10,7 @@
 #include "ui/style/TolvaPalette.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -43,7 +45,7 @@ PollTitleField::PollTitleField(const QString& value, const QString& placeholder,
     : QWidget(parent)
     , m_value(value)
     , m_edit(new QPlainTextEdit)
-    , m_box(new TolvaFieldBox(m_edit, 10, 10))
+    , m_box(new TolvaFieldBox(m_edit, 10, 10, false, &TolvaPalette::chip))
 {
     setObjectName(u"pollTitle"_s);
     auto* layout = new QVBoxLayout(this);
@@ -116,8 +118,15 @@ int PollTitleField::shownLines() const
 
 bool PollTitleField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusOut && trimmedTitle(m_edit->toPlainText()).isEmpty())
-        showText(m_value);
+    // The box takes its focused fill while the title has the keyboard focus.
+    if (watched == m_edit && event->type() == QEvent::FocusIn)
+        m_box->setFill(&TolvaPalette::chipFocused);
+    if (watched == m_edit && event->type() == QEvent::FocusOut
+        && DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason())) {
+        m_box->setFill(&TolvaPalette::chip);
+        if (trimmedTitle(m_edit->toPlainText()).isEmpty())
+            showText(m_value);
+    }
     if (watched == m_edit && event->type() == QEvent::Resize)
         fit();
     return QWidget::eventFilter(watched, event);

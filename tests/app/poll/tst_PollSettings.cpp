@@ -14,6 +14,7 @@
 #include "net/ServerReach.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -24,6 +25,7 @@
 #include "ui/fields/UnitStepper.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/MarkGlyphs.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -188,6 +190,12 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(field->editor()->hasFocus());
+        // The field box's focused fill while it has the focus, the chip's
+        // plain one after (not the field grey of the description below it).
+        const TolvaPalette palette = TolvaPalette::of(field);
+        const auto fill = [field] { return field->box()->grab().toImage().pixelColor(4, field->box()->height() / 2); };
+        QCOMPARE(field->box()->ground(), palette.chipFocused());
+        QCOMPARE(fill(), palette.chipFocused());
         QSignalSpy saved(field, &PollTitleField::saved);
         field->editor()->selectAll();
         QTest::keyClicks(field->editor(), u"  Tea "_s);
@@ -207,6 +215,9 @@ private Q_SLOTS:
         other->setFocus();
         QTRY_VERIFY(!field->editor()->hasFocus());
         QCOMPARE(field->text(), u"Dinner"_s);
+        QCOMPARE(field->box()->ground(), palette.chip());
+        QCOMPARE(fill(), palette.chip());
+        QVERIFY(palette.chip() != palette.field());
         field->setValue(u"Supper"_s);
         QCOMPARE(field->text(), u"Supper"_s);
 
