@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,6 +345,18 @@ private Q_SLOTS:
         QTest::keyClicks(editor, u" beyond what the field shows"_s);
         QCOMPARE(field->height(), fourLines);
         QVERIFY(card->height() >= fourLines);
+        // Scrolled to its end, the text shows four whole lines: no slice of
+        // the line above at the top, nor of one below at the bottom.
+        const QRect topLine = editor->cursorRect(editor->cursorForPosition(QPoint(2, 0)));
+        QVERIFY2(topLine.top() >= 0, qPrintable(QString::number(topLine.top())));
+        QVERIFY(editor->cursorRect().bottom() < editor->viewport()->height());
+        QCOMPARE(editor->viewport()->height() % QFontMetrics(editor->font()).lineSpacing(), 0);
+        // Another window taking over, or a context menu, ends no edit.
+        for (const Qt::FocusReason reason : { Qt::ActiveWindowFocusReason, Qt::PopupFocusReason }) {
+            QFocusEvent away(QEvent::FocusOut, reason);
+            QCoreApplication::sendEvent(editor, &away);
+            QVERIFY(field->focused());
+        }
 
         // Return saves and never breaks the line.
         QTest::keyClick(editor, Qt::Key_Return);
