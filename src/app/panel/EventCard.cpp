@@ -407,7 +407,8 @@ QWidget* InspectorCard::titleField()
         QFont font = this->font();
         font.setPixelSize(17);
         font.setBold(true);
-        return new TolvaSelectableLabel(v.originalTitle().isEmpty() ? u"(No title)"_s : v.originalTitle(), font,
+        return new TolvaSelectableLabel(
+            v.originalTitle().isEmpty() ? u"(No title)"_s : v.originalTitle(), font,
             [](const TolvaPalette& palette) { return palette.label(); }, TolvaLabel::Lines::Wrapped, this);
     }
     if (v.isDraft())

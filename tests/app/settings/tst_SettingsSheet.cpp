@@ -429,7 +429,8 @@ private Q_SLOTS:
     void archivedRowNamesAsGiven()
     {
         QFETCH(QString, name);
-        ArchivedRow row(std::nullopt, name, u"Page"_s, [] {}, [] {});
+        ArchivedRow row(
+            std::nullopt, name, u"Page"_s, [] {}, [] {});
         auto* shown = row.findChild<TolvaLabel*>(u"archivedName"_s);
         QVERIFY(shown);
         QCOMPARE(shown->text(), name);
