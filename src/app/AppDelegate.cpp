@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -136,6 +137,7 @@ void AppDelegate::requestQuit(QuitCause cause)
         return;
     }
     m_quitting = true;
+    endEditInHand();
     const std::chrono::milliseconds bound = cause == QuitCause::User ? userQuitBound : signalQuitBound;
     m_quitBound = Clock::shared().schedule(bound, [this] {
         if (m_outboxWritten)
@@ -145,6 +147,26 @@ void AppDelegate::requestQuit(QuitCause cause)
         finishQuit();
     });
     quitAfterSettling(this, m_model);
+}
+
+void AppDelegate::endEditInHand()
+{
+    // Another window taking over ends no edit, and a shortcut or the tray's
+    // menu leaves the focus where it is: the edit each window holds ends here,
+    // as the focus moving on would end it (its editor saves what was typed),
+    // also in a window closed to the tray, which keeps its focus.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const bool popup = top->windowType() == Qt::Popup;
+        QWidget* editor = top->isWindow() && !popup ? top->focusWidget() : nullptr;
+        if (!editor)
+            continue;
+        if (editor->hasFocus()) {
+            editor->clearFocus();
+        } else {
+            QFocusEvent leaving(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(editor, &leaving);
+        }
+    }
 }
 
 QCoro::Task<void> AppDelegate::settle(QPointer<CalendarModel> model)

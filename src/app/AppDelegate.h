@@ -77,7 +77,9 @@ public:
     /// the program. Edits that are not on disk (their outbox can't be
     /// written) hold the end back within the same bound: the window tells
     /// the user so again, and the program ends once they are on disk. A
-    /// second request while one waits ends it at once.
+    /// second request while one waits ends it at once. First, the editor
+    /// holding the focus ends its edit as the focus moving on would, so that
+    /// what is typed there is saved and sent with the rest.
     void requestQuit(QuitCause cause = QuitCause::User);
     bool quitting() const { return m_quitting; }
 
@@ -94,6 +96,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static void endEditInHand();
     static QCoro::Task<void> settle(QPointer<CalendarModel> model);
     static QCoro::Task<void> quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model);
     /// After the sends: whether the edits not on disk hold the end back

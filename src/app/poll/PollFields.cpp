@@ -134,10 +134,12 @@ bool PollTitleField::eventFilter(QObject* watched, QEvent* event)
 
 void PollTitleField::fit()
 {
+    // The editor is whole lines high, so a scrolled text shows no slice of a
+    // line beyond; the box keeps a pixel above and below them in its padding.
     const int line = QFontMetrics(m_edit->font()).lineSpacing();
-    const int height = shownLines() * line + 2;
+    const int height = shownLines() * line;
     m_edit->setFixedHeight(height);
-    m_box->setFixedHeight(std::max(minHeight, height + 16));
+    m_box->setFixedHeight(std::max(minHeight, height + 2 + 16));
 }
 
 void PollTitleField::showText(const QString& text)

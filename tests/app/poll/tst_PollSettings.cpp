@@ -243,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(field->editor()->hasFocus());
         const int line = QFontMetrics(field->editor()->font()).lineSpacing();
-        QTRY_COMPARE(field->editor()->height(), line + 2);
+        QTRY_COMPARE(field->editor()->height(), line);
         const auto wrapped = [field] {
             int lines = 0;
             QTextDocument* document = field->editor()->document();
@@ -257,10 +257,26 @@ private Q_SLOTS:
         int lines = 1;
         for (int words = 0; lines <= PollTitleField::maxLines && words < 200; ++words) {
             QTest::keyClicks(field->editor(), u" with the team"_s);
-            QTRY_COMPARE(field->editor()->height(), std::min(wrapped(), PollTitleField::maxLines) * line + 2);
+            QTRY_COMPARE(field->editor()->height(), std::min(wrapped(), PollTitleField::maxLines) * line);
             lines = wrapped();
         }
         QCOMPARE_GT(lines, PollTitleField::maxLines);
+        // Scrolled to its end, the text shows four whole lines: no slice of
+        // the line above at the top, nor of one below at the bottom.
+        QPlainTextEdit* editor = field->editor();
+        QCOMPARE(editor->viewport()->height(), PollTitleField::maxLines * line);
+        // (The editor scrolls to its line's fractional height: a part of a
+        // pixel stays, which the whole pixel of these rects takes in.)
+        const QRect topLine = editor->cursorRect(editor->cursorForPosition(QPoint(2, 0)));
+        QVERIFY2(topLine.top() >= 0 || topLine.bottom() <= 0, qPrintable(QString::number(topLine.bottom())));
+        QVERIFY(editor->cursorRect().bottom() <= editor->viewport()->height());
+        // At its start, the fifth line shows nothing below the fourth.
+        editor->moveCursor(QTextCursor::Start);
+        const QRect bottomLine
+            = editor->cursorRect(editor->cursorForPosition(QPoint(2, editor->viewport()->height() - 1)));
+        QVERIFY2(bottomLine.bottom() <= editor->viewport()->height(), qPrintable(QString::number(bottomLine.top())));
+        editor->moveCursor(QTextCursor::End);
+        QCOMPARE(field->box()->height(), PollTitleField::maxLines * line + 2 + 16);
     }
 
     // ---- Controls to patches ----
