@@ -1640,20 +1640,20 @@ void UserActionsTest::userActions_data()
     row(
         "copy the read-only title of an event's card",
         [](Scene& s) {
-            s.demo->setReadOnly(u"dentist"_s, true);
-            s.clickEvent(u"dentist"_s);
+            s.demo->setReadOnly(u"focus"_s, true);
+            s.clickEvent(u"focus"_s);
         },
         [](Scene& s) {
             const auto title = [&s]() -> TolvaSelectableLabel* {
                 for (TolvaSelectableLabel* label : s.window().findChildren<TolvaSelectableLabel*>())
-                    if (label->isVisible() && label->text() == u"Dentist"_s)
+                    if (label->isVisible() && label->text() == u"Focus time"_s)
                         return label;
                 return nullptr;
             };
             QTRY_VERIFY_WITH_TIMEOUT(title(), 5'000);
             QTest::qWait(350); // the card's entrance is over
-            QCOMPARE(imports::dragAndCopy(s, title()), u"Dentist"_s);
-            s.demo->setReadOnly(u"dentist"_s, false);
+            QCOMPARE(imports::dragAndCopy(s, title()), u"Focus time"_s);
+            s.demo->setReadOnly(u"focus"_s, false);
             s.key(Qt::Key_Escape);
             QTRY_VERIFY_WITH_TIMEOUT(!title(), 5'000);
         });

@@ -119,11 +119,15 @@ int PollTitleField::shownLines() const
 bool PollTitleField::eventFilter(QObject* watched, QEvent* event)
 {
     // The box takes its focused fill while the title has the keyboard focus.
-    if (watched == m_edit && event->type() == QEvent::FocusIn)
+    // (Its prompt's ink follows the fill.)
+    if (watched == m_edit && event->type() == QEvent::FocusIn) {
         m_box->setFill(&TolvaPalette::chipFocused);
+        applyInk();
+    }
     if (watched == m_edit && event->type() == QEvent::FocusOut
         && DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason())) {
         m_box->setFill(&TolvaPalette::chip);
+        applyInk();
         if (trimmedTitle(m_edit->toPlainText()).isEmpty())
             showText(m_value);
     }
