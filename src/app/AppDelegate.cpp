@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -142,6 +143,7 @@ void AppDelegate::requestQuit(QuitCause cause)
     }
     m_quitting = true;
     m_cause = cause;
+    endEditInHand();
     const std::chrono::milliseconds bound = cause == QuitCause::User ? userQuitBound : signalQuitBound;
     m_quitBound = Clock::shared().schedule(bound, [this] { boundReached(); });
     quitAfterSettling(this, m_model);
@@ -158,6 +160,26 @@ void AppDelegate::boundReached()
     else
         qCWarning(lcDelegate) << "quitting before the server answered; unsent edits stay in the outbox";
     finishQuit();
+}
+
+void AppDelegate::endEditInHand()
+{
+    // Another window taking over ends no edit, and a shortcut or the tray's
+    // menu leaves the focus where it is: the edit each window holds ends here,
+    // as the focus moving on would end it (its editor saves what was typed),
+    // also in a window closed to the tray, which keeps its focus.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const bool popup = top->windowType() == Qt::Popup;
+        QWidget* editor = top->isWindow() && !popup ? top->focusWidget() : nullptr;
+        if (!editor)
+            continue;
+        if (editor->hasFocus()) {
+            editor->clearFocus();
+        } else {
+            QFocusEvent leaving(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(editor, &leaving);
+        }
+    }
 }
 
 QCoro::Task<void> AppDelegate::settle(QPointer<CalendarModel> model)

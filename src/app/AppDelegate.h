@@ -82,7 +82,9 @@ public:
     /// disk. The user's own quit waits for that as long as it takes; a
     /// signal's or the session's ends at its bound all the same. A second
     /// request while one waits ends it at once: the user's choice to lose
-    /// them.
+    /// them. First, the editor holding the focus ends its edit as the focus
+    /// moving on would, so that what is typed there is saved and sent with
+    /// the rest.
     void requestQuit(QuitCause cause = QuitCause::User);
     bool quitting() const { return m_quitting; }
 
@@ -99,6 +101,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static void endEditInHand();
     static QCoro::Task<void> settle(QPointer<CalendarModel> model);
     static QCoro::Task<void> quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model);
     /// Whether edits not on disk hold the end back (told again, the window

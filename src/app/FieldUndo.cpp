@@ -1,5 +1,7 @@
 #include "app/FieldUndo.h"
 
+#include "ui/controls/DraftCommit.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHash>
@@ -108,9 +110,7 @@ protected:
         if (event->type() == QEvent::FocusIn) {
             follow(widget);
         } else if (event->type() == QEvent::FocusOut && isEditor(widget)) {
-            // A menu or another window taking the keys does not end editing.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason())) {
                 empty(widget);
                 forget(widget);
             }

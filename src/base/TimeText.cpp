@@ -230,6 +230,28 @@ QString timeSpanText(const QDateTime& start, const QDateTime& end)
     return timeText(start) + QChar(0x2013) + timeText(end);
 }
 
+bool hourWithDayPeriod(const QLocale& locale)
+{
+    // A day-period field ("a") outside the pattern's quoted literals.
+    bool quoted = false;
+    for (const QChar c : skeletonPattern("j", locale)) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'a')
+            return true;
+    }
+    return false;
+}
+
+QString hourLabel(int hour, const QLocale& locale)
+{
+    if (!hourWithDayPeriod(locale))
+        return QString::asprintf("%02d:00", hour);
+    // The hour on today's date (a skipped hour reads as the next one there is).
+    const QDateTime at(QDate::currentDate(), QTime(hour, 0));
+    return skeletonText(at.isValid() ? at : QDateTime::currentDateTime(), "j", locale);
+}
+
 QString dayAndTimePattern(const char* dateSkeleton, const QLocale& locale)
 {
     // ICU orders and joins the fields; the hour field is the one of the

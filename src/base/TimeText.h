@@ -33,6 +33,13 @@ QString timeText(const QDateTime& instant, const QLocale& locale, const QTimeZon
 QString timeText(const QDateTime& instant);
 /// timeText(start) + "–" + timeText(end), in the system's zone and the default locale.
 QString timeSpanText(const QDateTime& start, const QDateTime& end);
+/// Whether the locale's hour alone (the skeleton "j") is written with a
+/// day-period marker: the grid's hour labels then take the marker.
+bool hourWithDayPeriod(const QLocale& locale);
+/// The grid's label of hour `hour` (1 to 23) on the hour: the locale's hour
+/// with its day-period marker where the locale writes one ("1 PM"), else
+/// the hour in two digits with ":00" ("13:00").
+QString hourLabel(int hour, const QLocale& locale);
 /// A date worded by a date-field skeleton ("dMMM", "EEEdMMM") with the time
 /// of day in the locale's clock, ordered and joined as the locale joins them:
 /// "Dec 19, 2:15 PM", "19 Dec, 14:15".

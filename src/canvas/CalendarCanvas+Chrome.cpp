@@ -211,10 +211,9 @@ void CalendarCanvas::layoutHours(bool dark)
         }
     }
     const QLocale locale;
-    const bool twelveHour = twelveHourClock(locale);
     for (int i = 0; i < 23; ++i) {
         const int h = i + 1;
-        const QString text = twelveHour ? locale.toString(QTime(h, 0), u"h ap"_s) : QString::asprintf("%02d:00", h);
+        const QString text = hourLabel(h, locale);
         TextLayer& label = *m_pools.hourLabels[std::size_t(i)];
         label.setString(text);
         label.setForegroundColor(Theme::gutterInk(dark));

@@ -303,8 +303,8 @@ QList<std::pair<QString, RepeatRule>> RepeatRule::presets(const QDateTime& day, 
 {
     const QDate date = calendar.dateOf(day);
     const QString weekday = calendar.locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-    const QString monthDay
-        = calendar.locale.monthName(date.month(), QLocale::LongFormat) + u' ' + QString::number(date.day());
+    // The month in full with the day number, ordered as the locale orders them.
+    const QString monthDay = skeletonText(day, "MMMMd", calendar.locale, calendar.zone);
     return {
         { u"Daily"_s, daily() },
         { u"Weekly on "_s + weekday, weekly(day, calendar) },

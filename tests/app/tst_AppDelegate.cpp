@@ -9,6 +9,7 @@
 #include "model/preferences/PreferencesSection.h"
 #include "model/queue/EditQueueSection.h"
 #include "model/queue/OutboxWriter.h"
+#include "ui/controls/TolvaLineEdit.h"
 
 #include <QFile>
 #include <QImage>
@@ -222,6 +223,43 @@ private Q_SLOTS:
         QCOMPARE(quitting.exits, 1);
         QCOMPARE(patchesAtExit, 1);
         QVERIFY(!model.editQueue().hasUnsentEdits());
+    }
+
+    // What is typed in the editor holding the focus is saved before the
+    // program ends: the quit ends its edit as the focus moving on would, also
+    // while another window has the keys or the window is closed to the tray.
+    void quitEndsTheEditInHand_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("active") << u"active"_s;
+        QTest::newRow("in the background") << u"background"_s;
+        QTest::newRow("closed to the tray") << u"closed"_s;
+    }
+    void quitEndsTheEditInHand()
+    {
+        QFETCH(QString, window);
+        QWidget top;
+        auto* editor = new TolvaLineEdit(u"Title"_s, &top);
+        top.show();
+        top.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&top));
+        editor->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(editor->hasFocus());
+        QSignalSpy ended(editor, &TolvaLineEdit::focusLost);
+        QWidget other;
+        if (window == u"background"_s) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else if (window == u"closed"_s) {
+            top.hide();
+        }
+        QCOMPARE(ended.size(), 0); // the edit goes on meanwhile
+        QCOMPARE(top.focusWidget(), editor);
+        Quitting quitting;
+        watch(quitting, m_server);
+        quitting.delegate.requestQuit();
+        QCOMPARE(ended.size(), 1);
     }
 
     // Edits whose outbox can't be written would be lost with the program:

@@ -1638,6 +1638,30 @@ void UserActionsTest::userActions_data()
             s.demo->imports().setSubscriptions({});
         });
 
+    // The card of an event the user may not edit shows its title as text
+    // that is selected with the pointer and copied with Ctrl+C: the key
+    // reaches the title, not the window's Edit > Copy.
+    row(
+        "copy the read-only title of an event's card",
+        [](Scene& s) {
+            s.demo->setReadOnly(u"focus"_s, true);
+            s.clickEvent(u"focus"_s);
+        },
+        [](Scene& s) {
+            const auto title = [&s]() -> TolvaSelectableLabel* {
+                for (TolvaSelectableLabel* label : s.window().findChildren<TolvaSelectableLabel*>())
+                    if (label->isVisible() && label->text() == u"Focus time"_s)
+                        return label;
+                return nullptr;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(title(), 5'000);
+            QTest::qWait(350); // the card's entrance is over
+            QCOMPARE(imports::dragAndCopy(s, title()), u"Focus time"_s);
+            s.demo->setReadOnly(u"focus"_s, false);
+            s.key(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!title(), 5'000);
+        });
+
     // A subscription without a name whose address doesn't read as one: its
     // title and its address show escaped, the look-alike letter, the
     // right-to-left override and the line break as their codes.

@@ -97,6 +97,32 @@ private Q_SLOTS:
         QCOMPARE(spaced(timeText(QDateTime(QDate(2026, 12, 19), time, berlin).toUTC(), chosen, berlin)), text);
     }
 
+    // The grid's hour labels: the hour with its day-period marker where the
+    // locale's hour alone has one, else two digits and ":00".
+    void hourLabels_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("12-hour morning") << "en_US" << 1 << "1 AM";
+        QTest::newRow("12-hour noon") << "en_US" << 12 << "12 PM";
+        QTest::newRow("12-hour evening") << "en_US" << 23 << "11 PM";
+        QTest::newRow("British") << "en_GB" << 1 << "01:00";
+        QTest::newRow("British evening") << "en_GB" << 23 << "23:00";
+        QTest::newRow("German") << "de_DE" << 13 << "13:00";
+    }
+
+    void hourLabels()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, hour);
+        QFETCH(QString, text);
+        const QLocale chosen(locale);
+        QCOMPARE(spaced(hourLabel(hour, chosen)), text);
+        QCOMPARE(hourWithDayPeriod(chosen), text.endsWith(u'M'));
+    }
+
     // Patterns lose their seconds with the separator before them, quoted text kept.
     void withoutSeconds_data()
     {

@@ -697,6 +697,39 @@ private Q_SLOTS:
         QVERIFY(!c.layers().ground->fillColor().isValid());
     }
 
+    // The gutter names the hours as the locale writes an hour alone: with its
+    // day-period marker where the locale has one, else "13:00".
+    void hourLabelsFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("thirteen");
+
+        QTest::newRow("en_US") << u"en_US"_s << u"1 AM"_s << u"1 PM"_s;
+        QTest::newRow("en_GB") << u"en_GB"_s << u"01:00"_s << u"13:00"_s;
+        QTest::newRow("de_DE") << u"de_DE"_s << u"01:00"_s << u"13:00"_s;
+    }
+
+    void hourLabelsFollowTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, one);
+        QFETCH(QString, thirteen);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        CalendarCanvas& c = make();
+        QLocale::setDefault(before);
+        const auto& labels = c.pools().hourLabels;
+        QCOMPARE(labels.size(), std::size_t(23));
+        const auto shown = [&](int hour) {
+            return QString(std::get<QString>(labels[std::size_t(hour - 1)]->string()))
+                .replace(QChar(0x202F), u' ')
+                .replace(QChar(0x00A0), u' ');
+        };
+        QCOMPARE(shown(1), one);
+        QCOMPARE(shown(13), thirteen);
+    }
+
     // The ground behind a booking turns with the scheme: light behind a light
     // booking, whatever the scheme was when the booking began.
     void bookingGroundFollowsScheme()

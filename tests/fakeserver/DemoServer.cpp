@@ -1128,7 +1128,7 @@ FakeServer::Reply DemoServer::eventDetail(const FakeServer::Request& request) co
     detail.insert(u"reminders"_s, QJsonObject { { u"useDefault"_s, true }, { u"overrides"_s, QJsonArray() } });
     detail.insert(u"defaultReminders"_s, QJsonArray());
     detail.insert(u"attendees"_s, m_attendees.value(query.value(u"eventId"_s)));
-    detail.insert(u"canEdit"_s, true);
+    detail.insert(u"canEdit"_s, !m_readOnly.contains(query.value(u"eventId"_s)));
     return FakeServer::Reply::json(json(detail));
 }
 

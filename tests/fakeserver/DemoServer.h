@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,16 @@ public:
     /// Lists `events` as the account's own from before any client looked (a
     /// large calendar for a replay): the change feed does not tell them.
     void addListedEvents(const QList<QJsonObject>& events) { m_events.append(events); }
+
+    /// Answers the detail of the event with this id as one the user may not
+    /// edit ("canEdit" false) while `readOnly`; every other event's says true.
+    void setReadOnly(const QString& eventId, bool readOnly)
+    {
+        if (readOnly)
+            m_readOnly.insert(eventId);
+        else
+            m_readOnly.remove(eventId);
+    }
 
     // ---- Another client's changes, as the change feed ("sync") tells them ----
     /// Lists `event` in place of the listed one with its id (added when new),
@@ -254,6 +265,8 @@ private:
     QJsonObject m_prefs;
     QDate m_weekStart;
     int m_made = 0;
+    /// The events whose details say the user may not edit them.
+    QSet<QString> m_readOnly;
     /// Attendee lists of events' details, by event id (the rest answer none).
     QHash<QString, QJsonArray> m_attendees;
     QString m_linkedBookingId;

@@ -224,6 +224,14 @@ private Q_SLOTS:
                 u"Annually on March 11"_s, u"Every weekday (Monday to Friday)"_s }));
         QCOMPARE(RepeatRule::codes().first(), u"SU"_s);
         QCOMPARE(RepeatRule::codes().last(), u"SA"_s);
+
+        // The month and day as the locale words them together.
+        for (const auto& [locale, expected] :
+            { std::pair { QLocale(QLocale::English, QLocale::UnitedKingdom), u"Annually on 11 March"_s },
+                std::pair { QLocale(QLocale::German, QLocale::Germany), u"Annually on 11. März"_s } }) {
+            const Calendar local { cal.zone, 1, locale };
+            QCOMPARE(RepeatRule::presets(dayIn(local, 2025, 3, 11), local).at(3).first, expected);
+        }
     }
 
     void labels_data()

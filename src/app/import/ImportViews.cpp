@@ -18,6 +18,7 @@
 #include "ui/controls/TolvaSpinner.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/settings/SESelect.h"
+#include "ui/style/Color.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -45,9 +46,10 @@ TolvaLabel::Ink secondary()
     return [](const TolvaPalette& palette) { return palette.caption(); };
 }
 
+// The red of error texts: the danger colour in the shade that reads on the card.
 TolvaLabel::Ink red()
 {
-    return [](const TolvaPalette& palette) { return palette.destructive(); };
+    return [](const TolvaPalette& palette) { return dangerText(palette.dark()); };
 }
 
 // The type styles of the sheets: a heading, body text, smaller text beside
@@ -868,6 +870,8 @@ void SubscriptionsView::buildRows()
         auto* select
             = new SESelect(options, std::nullopt, listed ? std::optional(subscription.calendarId) : std::nullopt);
         select->setObjectName(u"calendar:"_s + subscription.id);
+        // Drawn at its natural size: every calendar's name whole.
+        select->setFixedWidth(select->naturalWidth());
         connect(select, &SESelect::changed, this, [this, subscription](const QString& id) { move(subscription, id); });
         top->addWidget(select);
         auto* refresh = new TolvaButton(u"Refresh"_s, TolvaButtonKind::secondary, true);

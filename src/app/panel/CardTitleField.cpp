@@ -1,6 +1,7 @@
 #include "app/panel/CardTitleField.h"
 
 #include "app/when/WhenLook.h"
+#include "ui/controls/DraftCommit.h"
 #include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaFieldBox.h"
 
@@ -21,7 +22,9 @@ CardTitleField::CardTitleField(const QString& text, QWidget* parent)
     , m_edit(new QPlainTextEdit(this))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 8, 10, 8);
+    // The padding, and a pixel above and below the lines: the editor is
+    // whole lines high, so a scrolled text shows no slice of a line beyond.
+    layout->setContentsMargins(10, 8 + 1, 10, 8 + 1);
     layout->addWidget(m_edit, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -79,10 +82,10 @@ void CardTitleField::fit()
     // The text wraps at the editor's width: its lines, one to four, set the
     // editor's height and the box's around it.
     const int line = QFontMetrics(m_edit->font()).lineSpacing();
-    const int high = shownLines() * line + 2;
+    const int high = shownLines() * line;
     if (m_edit->height() != high)
         m_edit->setFixedHeight(high);
-    const int box = std::max(minHeight, high + 16);
+    const int box = std::max(minHeight, high + 2 + 16);
     if (height() != box || minimumHeight() != box)
         setFixedHeight(box);
 }
@@ -118,7 +121,7 @@ bool CardTitleField::eventFilter(QObject* watched, QEvent* event)
         setFocused(true);
         break;
     case QEvent::FocusOut:
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason()))
             setFocused(false);
         break;
     default:

@@ -1,5 +1,6 @@
 #include "app/panel/DescriptionField.h"
 
+#include "ui/controls/DraftCommit.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -93,8 +94,7 @@ void DescriptionField::focusInEvent(QFocusEvent* event)
 void DescriptionField::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    // A context menu or another window taking over does not end the edit.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+    if (!DraftCommit::endsEdit(event->reason()))
         return;
     if (m_onSave)
         m_onSave();

@@ -25,6 +25,7 @@
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/MarkGlyphs.h"
@@ -402,9 +403,13 @@ QWidget* InspectorCard::titleField()
     if (v.restricted())
         return text(v.isDraft() ? v.title() : v.originalTitle(), this, 17, true);
     if (!v.isDraft() && !v.editable()) {
-        QLabel* label = text(v.originalTitle().isEmpty() ? u"(No title)"_s : v.originalTitle(), this, 17, true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return label;
+        // It can be selected and copied (Ctrl+C, or the Copy of its menu).
+        QFont font = this->font();
+        font.setPixelSize(17);
+        font.setBold(true);
+        return new TolvaSelectableLabel(
+            v.originalTitle().isEmpty() ? u"(No title)"_s : v.originalTitle(), font,
+            [](const TolvaPalette& palette) { return palette.label(); }, TolvaLabel::Lines::Wrapped, this);
     }
     if (v.isDraft())
         return draftTitle();

@@ -7,6 +7,7 @@
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
 #include "model/workspaces/WorkspacesSection.h"
+#include "ui/controls/DraftCommit.h"
 #include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/icons/IconView.h"
@@ -16,6 +17,7 @@
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -129,7 +131,8 @@ void LocationEdit::focusInEvent(QFocusEvent* event)
 void LocationEdit::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    Q_EMIT focusLost();
+    if (DraftCommit::endsEdit(event->reason()))
+        Q_EMIT focusLost();
 }
 
 // ---- The drop-down ----

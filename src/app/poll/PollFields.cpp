@@ -1,6 +1,7 @@
 // The poll settings editor's title field, event-length control and date field.
 #include "app/poll/PollFields.h"
 
+#include "ui/controls/DraftCommit.h"
 #include "ui/controls/EditorCaption.h"
 #include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaFieldBox.h"
@@ -9,6 +10,7 @@
 #include "ui/style/TolvaPalette.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -43,7 +45,7 @@ PollTitleField::PollTitleField(const QString& value, const QString& placeholder,
     : QWidget(parent)
     , m_value(value)
     , m_edit(new QPlainTextEdit)
-    , m_box(new TolvaFieldBox(m_edit, 10, 10))
+    , m_box(new TolvaFieldBox(m_edit, 10, 10, false, &TolvaPalette::chip))
 {
     setObjectName(u"pollTitle"_s);
     auto* layout = new QVBoxLayout(this);
@@ -116,8 +118,19 @@ int PollTitleField::shownLines() const
 
 bool PollTitleField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusOut && trimmedTitle(m_edit->toPlainText()).isEmpty())
-        showText(m_value);
+    // The box takes its focused fill while the title has the keyboard focus.
+    // (Its prompt's ink follows the fill.)
+    if (watched == m_edit && event->type() == QEvent::FocusIn) {
+        m_box->setFill(&TolvaPalette::chipFocused);
+        applyInk();
+    }
+    if (watched == m_edit && event->type() == QEvent::FocusOut
+        && DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason())) {
+        m_box->setFill(&TolvaPalette::chip);
+        applyInk();
+        if (trimmedTitle(m_edit->toPlainText()).isEmpty())
+            showText(m_value);
+    }
     if (watched == m_edit && event->type() == QEvent::Resize)
         fit();
     return QWidget::eventFilter(watched, event);
@@ -125,10 +138,12 @@ bool PollTitleField::eventFilter(QObject* watched, QEvent* event)
 
 void PollTitleField::fit()
 {
+    // The editor is whole lines high, so a scrolled text shows no slice of a
+    // line beyond; the box keeps a pixel above and below them in its padding.
     const int line = QFontMetrics(m_edit->font()).lineSpacing();
-    const int height = shownLines() * line + 2;
+    const int height = shownLines() * line;
     m_edit->setFixedHeight(height);
-    m_box->setFixedHeight(std::max(minHeight, height + 16));
+    m_box->setFixedHeight(std::max(minHeight, height + 2 + 16));
 }
 
 void PollTitleField::showText(const QString& text)

@@ -82,8 +82,8 @@ ArchivedRow::ArchivedRow(std::optional<RGB> color, const QString& name, const QS
     // the other): here both ask their text's width, the name keeps it up to a
     // long title's and the detail takes the rest of the line.
     auto* nameLabel = new TolvaLabel(
-        name.trimmed().isEmpty() ? u"(No title)"_s : name, TolvaFont::label(),
-        [](const TolvaPalette& palette) { return palette.valueLabel(); }, TolvaLabel::Lines::OneCut);
+        name, TolvaFont::label(), [](const TolvaPalette& palette) { return palette.valueLabel(); },
+        TolvaLabel::Lines::OneCut);
     nameLabel->setObjectName(u"archivedName"_s);
     nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     nameLabel->setMinimumWidth(std::min(nameLabel->sizeHint().width(), 200));

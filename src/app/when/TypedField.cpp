@@ -3,6 +3,7 @@
 #include "ui/controls/ControlAccessibility.h"
 
 #include "app/when/WhenLook.h"
+#include "ui/controls/DraftCommit.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QAccessible>
@@ -194,8 +195,7 @@ bool TypedField::eventFilter(QObject* watched, QEvent* event)
             focusGained();
         break;
     case QEvent::FocusOut:
-        // A menu of the editor's own keeps the typing going.
-        if (m_focused && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (m_focused && DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason()))
             finish();
         break;
     case QEvent::KeyPress:

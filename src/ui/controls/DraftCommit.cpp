@@ -33,11 +33,7 @@ bool DraftCommit::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         gained();
     } else if (event->type() == QEvent::FocusOut) {
-        // A context menu borrows the focus for a moment, and another window
-        // taking over leaves the focus where it was in this one: the edit
-        // goes on after either.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        if (endsEdit(static_cast<QFocusEvent*>(event)->reason()))
             lost();
     }
     return QObject::eventFilter(watched, event);

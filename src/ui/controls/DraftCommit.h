@@ -35,6 +35,15 @@ public:
     /// Runs `write` (the field writing its own text) without counting it as typing.
     void writing(const std::function<void()>& write);
 
+    /// Whether a focus loss for `reason` ends an edit: the one rule of every
+    /// editor. A context menu borrows the focus for a moment, and another
+    /// window taking over leaves the focus where it was in this one: the edit
+    /// goes on after either.
+    static bool endsEdit(Qt::FocusReason reason)
+    {
+        return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,11 +1,13 @@
 #include "ui/controls/TolvaArea.h"
 
+#include "ui/controls/DraftCommit.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TextLines.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -110,7 +112,8 @@ void TolvaArea::textChanged()
 
 bool TolvaArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusOut) {
+    if (watched == m_edit && event->type() == QEvent::FocusOut
+        && DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason())) {
         const QString text = trimmed(this->text());
         // Leaving saves whenever the text differs from the owner's value.
         if (text != m_value) {

@@ -91,7 +91,10 @@ void TolvaFieldBox::inkEditor(QPlainTextEdit* editor, const QWidget* host)
     QPalette colours;
     colours.setResolveMask(0);
     colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::PlaceholderText, TolvaPalette::of(host).placeholder());
+    // The prompt reads on the box the editor sits in, whichever fill it has.
+    const TolvaPalette palette = TolvaPalette::of(host);
+    const auto* box = qobject_cast<const TolvaFieldBox*>(editor->parentWidget());
+    colours.setColor(QPalette::PlaceholderText, box ? palette.placeholderOn(box->ground()) : palette.placeholder());
     if (colours.color(QPalette::PlaceholderText) != editor->palette().color(QPalette::PlaceholderText)
         || editor->palette().color(QPalette::Base) != QColor(Qt::transparent))
         editor->setPalette(colours);

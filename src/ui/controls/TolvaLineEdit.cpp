@@ -1,5 +1,6 @@
 #include "ui/controls/TolvaLineEdit.h"
 
+#include "ui/controls/DraftCommit.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
@@ -27,8 +28,7 @@ void TolvaLineEdit::focusInEvent(QFocusEvent* event)
 void TolvaLineEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // A context menu borrows the focus for a moment; editing goes on after it.
-    if (event->reason() != Qt::PopupFocusReason)
+    if (DraftCommit::endsEdit(event->reason()))
         Q_EMIT focusLost();
 }
 

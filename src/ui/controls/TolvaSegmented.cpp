@@ -25,15 +25,6 @@ TolvaSegmented::Look TolvaSegmented::look()
     return look;
 }
 
-namespace {
-
-// The least room a label keeps on either side in its segment, and the
-// smallest size its labels step down to so that each one keeps it.
-constexpr double labelPadding = 4;
-constexpr int smallestLabel = 10;
-
-} // namespace
-
 QFont TolvaSegmented::labelFont(bool selected) const
 {
     return labelFont(selected, labelSize());
@@ -49,19 +40,20 @@ QFont TolvaSegmented::labelFont(bool selected, int pixelSize) const
 
 int TolvaSegmented::labelSize() const
 {
-    // The look's size while every label fits its segment with room on both
-    // sides; in a narrower control the labels step down a pixel at a time
-    // until they do, so that none runs to its segment's edge (this desktop's
-    // type is wider than the labels were drawn for).
-    const double inner = width() - 2 * m_look.inset;
-    const double room = inner - 2 * labelPadding * double(m_options.size());
+    // The look's size while every label fits its segment, an equal share of
+    // the width, with room on both sides; in a narrower control the labels
+    // step down a pixel at a time until the widest does, so that none runs to
+    // its segment's edge (this desktop's type is wider than the labels were
+    // drawn for).
+    const double share = (width() - 2 * m_look.inset) / double(std::max<qsizetype>(1, m_options.size()));
+    const double room = share - 2 * labelPadding;
     int size = m_look.labelSize;
     for (; size > std::min(smallestLabel, m_look.labelSize); --size) {
         const QFontMetricsF metrics(labelFont(true, size));
-        double labels = 0;
+        double widest = 0;
         for (const Option& option : m_options)
-            labels += std::ceil(metrics.horizontalAdvance(option.label));
-        if (labels <= room)
+            widest = std::max(widest, std::ceil(metrics.horizontalAdvance(option.label)));
+        if (widest <= room)
             break;
     }
     return size;
@@ -131,30 +123,11 @@ bool TolvaSegmented::isUnavailable(int index) const
 
 QRectF TolvaSegmented::segmentRect(int index) const
 {
+    // The segments divide the width among themselves: equal shares, whatever
+    // their labels (which step down to fit them, labelSize()).
     const double inset = m_look.inset;
-    const qsizetype count = std::max<qsizetype>(1, m_options.size());
-    const double inner = width() - 2 * inset;
-    const double share = inner / double(count);
-    // Equal shares while every label fits in one with air on both sides;
-    // else each segment takes its label's width and the room left is shared
-    // out evenly, so that a long label never runs into its neighbour.
-    constexpr double air = 6;
-    const QFontMetricsF metrics(labelFont(true));
-    QList<double> needs;
-    double widest = 0;
-    double labels = 0;
-    for (const Option& option : m_options) {
-        needs.append(std::ceil(metrics.horizontalAdvance(option.label)));
-        widest = std::max(widest, needs.constLast());
-        labels += needs.constLast();
-    }
-    if (widest + 2 * air <= share || m_options.isEmpty())
-        return { inset + index * share, inset, share, height() - 2 * inset };
-    const double spare = std::max(0.0, inner - labels) / double(count);
-    double x = inset;
-    for (int i = 0; i < index; ++i)
-        x += needs[i] + spare;
-    return { x, inset, needs.value(index) + spare, height() - 2 * inset };
+    const double share = (width() - 2 * inset) / double(std::max<qsizetype>(1, m_options.size()));
+    return { inset + index * share, inset, share, height() - 2 * inset };
 }
 
 QSize TolvaSegmented::sizeHint() const

@@ -45,6 +45,10 @@ public:
     };
     /// The design system's own look.
     static Look look();
+    /// The least room a label keeps on either side in its segment, and the
+    /// smallest size its labels step down to so that the widest keeps it.
+    static constexpr double labelPadding = 4;
+    static constexpr int smallestLabel = 7;
 
     TolvaSegmented(QList<Option> options, QVariant selection, bool disabled = false, double segment = 26,
         QVariantList unavailable = {}, QWidget* parent = nullptr);
@@ -66,7 +70,7 @@ public:
     QRectF segmentRect(int index) const;
     const Look& segmentedLook() const { return m_look; }
     /// The labels' size at the control's width: the look's, or less where the
-    /// labels would not keep room on both sides in their segments.
+    /// widest label would not keep room on both sides in its equal share.
     int labelSize() const;
     /// Chooses segment `index` as a click on it would (a screen reader's press):
     /// nothing for the selected one, an unavailable one or while disabled.

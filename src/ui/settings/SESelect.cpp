@@ -12,7 +12,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// The caret's size, and the room between the label and the caret.
+constexpr double caret = 9;
+constexpr double caretGap = 6;
 
 // The chosen label and the caret, in the box's font.
 class SelectFace : public QWidget {
@@ -30,8 +37,7 @@ protected:
         QColor ink = toColor(dark ? Theme::inkDark() : Theme::ink());
         if (!isEnabled())
             ink.setAlphaF(0.4f);
-        constexpr double caret = 9;
-        const double textRight = width() - caret - 6;
+        const double textRight = width() - caret - caretGap;
         painter.setPen(ink);
         painter.drawText(QRectF(0, 0, std::max(0.0, textRight), height()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -82,6 +88,15 @@ QString SESelect::faceText(
         if (option.id == *selected)
             return option.label;
     return {};
+}
+
+int SESelect::naturalWidth() const
+{
+    const QFontMetricsF metrics(SEBox::font());
+    double widest = 0;
+    for (const Option& option : candidates(m_options, m_groups))
+        widest = std::max(widest, metrics.horizontalAdvance(option.label));
+    return int(std::ceil(widest + caretGap + caret + 2 * SEBox::padding));
 }
 
 QString SESelect::text() const

@@ -41,6 +41,9 @@ public:
     std::optional<QString> selected() const { return m_selected; }
     void setSelected(const std::optional<QString>& selected);
     QString text() const;
+    /// The width at which every label shows whole beside the caret, the box's
+    /// padding included: the pop-up's natural size.
+    int naturalWidth() const;
     /// The menu as it would open now (the caller owns it).
     QMenu* buildMenu();
     SEBox* box() const { return m_box; }

@@ -20,13 +20,17 @@
 #include "ui/controls/TolvaSpinner.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/modal/TolvaModalBackdrop.h"
+#include "ui/settings/SEBox.h"
 #include "ui/settings/SESelect.h"
+#include "ui/style/TextInk.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -594,6 +598,41 @@ private Q_SLOTS:
         QVERIFY(!view->error());
         QCOMPARE(view->subscriptions().size(), 1);
         QCOMPARE(m_imports->subscriptions().size(), 1);
+    }
+
+    // A row's pop-up shows every calendar's name whole, however long, and
+    // its error line reads on the card.
+    void subscriptionRowsRead()
+    {
+        m_imports->setSubscriptions({ QJsonObject { { u"id"_s, u"s1"_s }, { u"url"_s, u"https://x.org/a.ics"_s },
+            { u"calendarId"_s, u"north"_s }, { u"error"_s, u"The feed answered 410."_s } } });
+        auto model = connectedModel({ calendarInfo(u"north"_s, u"owner"_s), calendarInfo(u"ana"_s, u"owner"_s) });
+        model->calendars().setCalendarInfos({ CalendarInfo { u"north"_s, u"North Office Rota"_s, u"owner"_s },
+            CalendarInfo { u"ana"_s, u"Ana Lindqvist Private"_s, u"owner"_s } });
+        auto* view = new SubscriptionsView(model.get(), [this] { ++m_dismissed; });
+        m_views.emplace_back(view);
+        view->show();
+        QTRY_COMPARE(view->subscriptions().size(), 1);
+        QTRY_COMPARE(view->running(), 0);
+        SESelect* select = view->rowSelect(u"s1"_s);
+        QVERIFY(select);
+        QCOMPARE(select->text(), u"North Office Rota"_s);
+        // The face's text stops the caret and its gap (15) before the box's padding.
+        const QFontMetricsF metrics(SEBox::font());
+        std::unique_ptr<QMenu> menu(select->buildMenu());
+        QCOMPARE(menu->actions().size(), 2);
+        for (const QAction* action : menu->actions())
+            QVERIFY2(metrics.horizontalAdvance(action->text()) <= select->width() - 2 * SEBox::padding - 15,
+                qPrintable(action->text()));
+
+        TolvaLabel* error = nullptr;
+        for (TolvaLabel* label : view->findChildren<TolvaLabel*>())
+            if (label->text() == u"The feed answered 410."_s && label->isVisibleTo(view))
+                error = label;
+        QVERIFY(error);
+        const QColor card = TolvaPalette::of(view).card();
+        QVERIFY2(TextInk::contrast(error->ink(), card) >= 3, qPrintable(error->ink().name()));
+        QVERIFY(error->ink().red() > error->ink().green() + 40);
     }
 
     void subscriptionsAdd()

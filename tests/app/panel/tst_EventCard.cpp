@@ -20,6 +20,7 @@
 #include "model/queue/EditQueueSection.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/MarkGlyphs.h"
 #include "ui/style/TextInk.h"
@@ -27,6 +28,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -110,7 +114,14 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return readOnly.view().detail().has_value(); }));
         ModelEnvironment::settle();
         QCOMPARE(tips(&readOnly), QStringList { u"Close"_s });
-        QVERIFY(readOnly.section(u"title"_s)->inherits("QLabel"));
+        // Its title can be selected and copied: Ctrl+C, or the Copy of its menu.
+        auto* title = qobject_cast<TolvaSelectableLabel*>(readOnly.section(u"title"_s));
+        QVERIFY(title);
+        QVERIFY(!title->text().isEmpty());
+        QGuiApplication::clipboard()->clear();
+        title->selectAll();
+        QTest::keyClick(title, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), title->text());
         QVERIFY(readOnly.findChild<RepeatBox*>()->isDisabled());
         QVERIFY(!readOnly.findChild<QAbstractButton*>(u"calendar"_s));
         keep(readOnly, u"read-only"_s);
@@ -334,6 +345,26 @@ private Q_SLOTS:
         QTest::keyClicks(editor, u" beyond what the field shows"_s);
         QCOMPARE(field->height(), fourLines);
         QVERIFY(card->height() >= fourLines);
+        // Scrolled to its end, the text shows four whole lines: no slice of
+        // the line above at the top, nor of one below at the bottom.
+        // (The editor scrolls to its line's fractional height: a part of a
+        // pixel stays, which the whole pixel of these rects takes in.)
+        const QRect topLine = editor->cursorRect(editor->cursorForPosition(QPoint(2, 0)));
+        QVERIFY2(topLine.top() >= 0 || topLine.bottom() <= 0, qPrintable(QString::number(topLine.bottom())));
+        QVERIFY(editor->cursorRect().bottom() <= editor->viewport()->height());
+        // At its start, the fifth line shows nothing below the fourth.
+        editor->moveCursor(QTextCursor::Start);
+        const QRect bottomLine
+            = editor->cursorRect(editor->cursorForPosition(QPoint(2, editor->viewport()->height() - 1)));
+        QVERIFY2(bottomLine.bottom() <= editor->viewport()->height(), qPrintable(QString::number(bottomLine.top())));
+        editor->moveCursor(QTextCursor::End);
+        QCOMPARE(editor->viewport()->height() % QFontMetrics(editor->font()).lineSpacing(), 0);
+        // Another window taking over, or a context menu, ends no edit.
+        for (const Qt::FocusReason reason : { Qt::ActiveWindowFocusReason, Qt::PopupFocusReason }) {
+            QFocusEvent away(QEvent::FocusOut, reason);
+            QCoreApplication::sendEvent(editor, &away);
+            QVERIFY(field->focused());
+        }
 
         // Return saves and never breaks the line.
         QTest::keyClick(editor, Qt::Key_Return);

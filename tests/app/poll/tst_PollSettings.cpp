@@ -13,6 +13,7 @@
 #include "model/undo/UndoSection.h"
 #include "net/ServerReach.h"
 #include "ui/controls/EditorSection.h"
+#include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaSegmented.h"
@@ -24,6 +25,7 @@
 #include "ui/fields/UnitStepper.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/MarkGlyphs.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -188,6 +190,12 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(field->editor()->hasFocus());
+        // The field box's focused fill while it has the focus, the chip's
+        // plain one after (not the field grey of the description below it).
+        const TolvaPalette palette = TolvaPalette::of(field);
+        const auto fill = [field] { return field->box()->grab().toImage().pixelColor(4, field->box()->height() / 2); };
+        QCOMPARE(field->box()->ground(), palette.chipFocused());
+        QCOMPARE(fill(), palette.chipFocused());
         QSignalSpy saved(field, &PollTitleField::saved);
         field->editor()->selectAll();
         QTest::keyClicks(field->editor(), u"  Tea "_s);
@@ -207,6 +215,9 @@ private Q_SLOTS:
         other->setFocus();
         QTRY_VERIFY(!field->editor()->hasFocus());
         QCOMPARE(field->text(), u"Dinner"_s);
+        QCOMPARE(field->box()->ground(), palette.chip());
+        QCOMPARE(fill(), palette.chip());
+        QVERIFY(palette.chip() != palette.field());
         field->setValue(u"Supper"_s);
         QCOMPARE(field->text(), u"Supper"_s);
 
@@ -232,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(field->editor()->hasFocus());
         const int line = QFontMetrics(field->editor()->font()).lineSpacing();
-        QTRY_COMPARE(field->editor()->height(), line + 2);
+        QTRY_COMPARE(field->editor()->height(), line);
         const auto wrapped = [field] {
             int lines = 0;
             QTextDocument* document = field->editor()->document();
@@ -246,10 +257,26 @@ private Q_SLOTS:
         int lines = 1;
         for (int words = 0; lines <= PollTitleField::maxLines && words < 200; ++words) {
             QTest::keyClicks(field->editor(), u" with the team"_s);
-            QTRY_COMPARE(field->editor()->height(), std::min(wrapped(), PollTitleField::maxLines) * line + 2);
+            QTRY_COMPARE(field->editor()->height(), std::min(wrapped(), PollTitleField::maxLines) * line);
             lines = wrapped();
         }
         QCOMPARE_GT(lines, PollTitleField::maxLines);
+        // Scrolled to its end, the text shows four whole lines: no slice of
+        // the line above at the top, nor of one below at the bottom.
+        QPlainTextEdit* editor = field->editor();
+        QCOMPARE(editor->viewport()->height(), PollTitleField::maxLines * line);
+        // (The editor scrolls to its line's fractional height: a part of a
+        // pixel stays, which the whole pixel of these rects takes in.)
+        const QRect topLine = editor->cursorRect(editor->cursorForPosition(QPoint(2, 0)));
+        QVERIFY2(topLine.top() >= 0 || topLine.bottom() <= 0, qPrintable(QString::number(topLine.bottom())));
+        QVERIFY(editor->cursorRect().bottom() <= editor->viewport()->height());
+        // At its start, the fifth line shows nothing below the fourth.
+        editor->moveCursor(QTextCursor::Start);
+        const QRect bottomLine
+            = editor->cursorRect(editor->cursorForPosition(QPoint(2, editor->viewport()->height() - 1)));
+        QVERIFY2(bottomLine.bottom() <= editor->viewport()->height(), qPrintable(QString::number(bottomLine.top())));
+        editor->moveCursor(QTextCursor::End);
+        QCOMPARE(field->box()->height(), PollTitleField::maxLines * line + 2 + 16);
     }
 
     // ---- Controls to patches ----

@@ -26,6 +26,7 @@
 #include "fakeserver/FakeServer.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaOptionsDropdown.h"
 #include "ui/controls/TolvaTextField.h"
@@ -415,6 +416,24 @@ private Q_SLOTS:
         section.rows().first()->restoreButton()->click();
         QTRY_VERIFY(section.rows().isEmpty());
         QCOMPARE(section.countText(), QString());
+    }
+
+    // A row names its page or availability as it is: a blank name stays blank.
+    void archivedRowNamesAsGiven_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a name") << u"Workshop 2024"_s;
+        QTest::newRow("blank") << u"  "_s;
+        QTest::newRow("empty") << QString();
+    }
+    void archivedRowNamesAsGiven()
+    {
+        QFETCH(QString, name);
+        ArchivedRow row(
+            std::nullopt, name, u"Page"_s, [] {}, [] {});
+        auto* shown = row.findChild<TolvaLabel*>(u"archivedName"_s);
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), name);
     }
 
     // Without a server: the sharing page takes no input, creating calendars

@@ -1,10 +1,13 @@
 #include "TestMain.h"
+#include "ui/controls/DraftCommit.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaArea.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaOptionsDropdown.h"
 
+#include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QMenu>
@@ -223,6 +226,37 @@ private Q_SLOTS:
             stage.reset();
             QCOMPARE(saves, QStringList { u"!Call"_s });
         }
+    }
+
+    // The one rule of an edit's end: a context menu borrowing the focus, or
+    // another window taking over, ends no edit; the focus moving on does.
+    void editEndsOnlyWhenTheFocusMovesOn_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("a context menu") << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("another window") << int(Qt::ActiveWindowFocusReason) << false;
+        QTest::newRow("a click elsewhere") << int(Qt::MouseFocusReason) << true;
+        QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+    }
+    void editEndsOnlyWhenTheFocusMovesOn()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, ends);
+        QVERIFY(!DraftCommit::endsEdit(Qt::PopupFocusReason) && DraftCommit::endsEdit(Qt::OtherFocusReason));
+        AreaStage stage(u"Call"_s, false);
+        stage.focus();
+        QTRY_VERIFY(stage.area->focused());
+        stage.type(u"!"_s);
+        QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
+        QCoreApplication::sendEvent(stage.area->editor(), &out);
+        QCOMPARE(stage.saves, ends ? QStringList { u"!Call"_s } : QStringList {});
+
+        TolvaLineEdit line(u"Name"_s);
+        QSignalSpy lost(&line, &TolvaLineEdit::focusLost);
+        QFocusEvent lineOut(QEvent::FocusOut, Qt::FocusReason(reason));
+        QCoreApplication::sendEvent(&line, &lineOut);
+        QCOMPARE(lost.size(), ends ? 1 : 0);
     }
 
     void growsFromTwoToEightLines()

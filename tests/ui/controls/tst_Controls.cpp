@@ -255,9 +255,10 @@ private Q_SLOTS:
         QCOMPARE(small.sizeHint().height(), 28);
     }
 
-    // Every label keeps room on both sides in its segment, and the segments
-    // stay inside the track: at its size while that fits (in equal shares
-    // where the widest fits one), a pixel smaller at a time where not.
+    // The segments take equal shares of the width, whatever their labels;
+    // every label keeps room on both sides in its share, and the segments
+    // stay inside the track: at its size while the widest fits, a pixel
+    // smaller at a time where not.
     void segmentedLabelsKeepTheirPadding_data()
     {
         QTest::addColumn<int>("width");
@@ -277,7 +278,7 @@ private Q_SLOTS:
         control->setFixedWidth(width);
         QCOMPARE(control->width(), width);
         QCOMPARE(control->labelSize() == 13, full);
-        QVERIFY(control->labelSize() >= 10);
+        QVERIFY(control->labelSize() >= TolvaSegmented::smallestLabel);
         QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         font.setPixelSize(control->labelSize());
         font.setWeight(QFont::DemiBold);
@@ -288,12 +289,12 @@ private Q_SLOTS:
             const QRectF segment = control->segmentRect(i);
             QCOMPARE(segment.left(), x);
             const double label = metrics.horizontalAdvance(control->options()[i].label);
-            QVERIFY2(segment.width() >= label + 8, qPrintable(control->options()[i].label));
+            QVERIFY2(
+                segment.width() >= label + 2 * TolvaSegmented::labelPadding, qPrintable(control->options()[i].label));
+            QCOMPARE(segment.width(), (width - 2 * inset) / 4);
             x = segment.right();
         }
-        QVERIFY(x <= width - inset + 0.01);
-        if (full)
-            QCOMPARE(control->segmentRect(0).width(), control->segmentRect(3).width());
+        QCOMPARE(x, width - inset);
     }
 
     // Swatches: case-insensitive mark, a click on the marked one clears.
