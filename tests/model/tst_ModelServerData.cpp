@@ -12,6 +12,7 @@
 #include "model/workspaces/WorkspacesSection.h"
 
 #include "model/calendars/CalendarsSection.h"
+#include "model/core/Tried.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/polls/PollsSection.h"
 
