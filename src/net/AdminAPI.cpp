@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/Json.h"
+#include "base/SlashText.h"
 #include "net/GoogleActivity.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
@@ -55,15 +56,6 @@ QString encodedQuery(const AdminAPI::Query& query)
             + QString::fromLatin1(QUrl::toPercentEncoding(query.value(key), kQueryKeep)));
     }
     return pairs.join(u'&');
-}
-
-QString trimmedSlashes(QString text)
-{
-    while (text.startsWith(u'/'))
-        text.remove(0, 1);
-    while (text.endsWith(u'/'))
-        text.chop(1);
-    return text;
 }
 
 bool isGateway(int status)
@@ -256,9 +248,7 @@ QUrl AdminAPI::url(const QUrl& origin, const QString& path, const Query& query, 
     if (!origin.isValid() || origin.scheme().isEmpty())
         return {};
     QUrl result = origin;
-    QString joined = origin.path();
-    while (joined.endsWith(u'/'))
-        joined.chop(1);
+    QString joined = trimmedSlashes(origin.path(), SlashEnds::End);
     joined += u'/' + (admin ? u"api/v1/admin"_s : u"api/v1"_s);
     // Qt resolves dot segments (escaped ones too) before sending, so such a
     // path would name another resource.

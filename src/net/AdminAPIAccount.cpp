@@ -3,6 +3,8 @@
 
 #include "net/AdminAPI.h"
 
+#include "base/SlashText.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -254,9 +256,7 @@ QString AdminAPI::inviteLink(const InviteCode& invite) const
     if (invite.link)
         return *invite.link;
     QUrl address = origin;
-    QString path = origin.path();
-    while (path.endsWith(u'/'))
-        path.chop(1);
+    const QString path = trimmedSlashes(origin.path(), SlashEnds::End);
     address.setPath(path + u"/invite/"_s + segment(invite.code), QUrl::TolerantMode);
     return address.toString(QUrl::FullyEncoded);
 }

@@ -4,6 +4,8 @@
 
 #include "net/AdminAPI.h"
 
+#include "base/SlashText.h"
+
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -29,10 +31,7 @@ struct Answer {
 QUrl rootUrl(const QUrl& at, const QString& path)
 {
     QUrl url = at;
-    QString joined = at.path();
-    while (joined.endsWith(u'/'))
-        joined.chop(1);
-    url.setPath(joined + u'/' + path);
+    url.setPath(trimmedSlashes(at.path(), SlashEnds::End) + u'/' + path);
     url.setQuery(QString());
     url.setFragment(QString());
     return url;
@@ -203,12 +202,7 @@ QCoro::Task<void> AdminAPI::endSession() const
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setRawHeader("Cookie", "ov_admin=" + self.key.toUtf8());
-    QString origin = self.origin.toString();
-    while (origin.startsWith(u'/'))
-        origin.remove(0, 1);
-    while (origin.endsWith(u'/'))
-        origin.chop(1);
-    request.setRawHeader("Origin", origin.toUtf8());
+    request.setRawHeader("Origin", trimmedSlashes(self.origin.toString()).toUtf8());
     try {
         co_await exchange(request, "POST", std::nullopt);
     } catch (...) {

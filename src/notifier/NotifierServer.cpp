@@ -1,6 +1,7 @@
 #include "notifier/NotifierServer.h"
 
 #include "base/Defaults.h"
+#include "base/SlashText.h"
 #include "net/KeyStore.h"
 #include "shared/AppProfile.h"
 #include "shared/TolvaNotify.h"
@@ -30,12 +31,7 @@ constexpr int kCallTimeoutMs = 30'000;
 // The origin's text without "/" at either end, as browsers send "Origin".
 QString bareOrigin(const QUrl& origin)
 {
-    QString text = origin.toString();
-    while (text.startsWith(u'/'))
-        text.remove(0, 1);
-    while (text.endsWith(u'/'))
-        text.chop(1);
-    return text;
+    return trimmedSlashes(origin.toString());
 }
 
 // The address of `path` below the admin API root of `origin`, keeping a path

@@ -665,8 +665,8 @@ namespace {
                 const bool self = before == u"->"_s && at(i - 2) == u"this"_s;
                 if (!(bare || self || (!bare && before != u"::"_s && modelBefore(i - 1))))
                     return;
-                // A call of the full load or the view reload from outside
-                // them (not a declaration) is listed; it is not followed (read()).
+                // A call of the full load from outside it (not a
+                // declaration) is listed; it is not followed (read()).
                 const bool declared = (before == u"&"_s || before == u"*"_s || before == u">"_s || identifier(i - 1))
                     && !keywords().contains(before);
                 if (leftOutMethods().contains(at(i)) && !leftOutMethods().contains(m_method) && !declared)
@@ -847,8 +847,8 @@ namespace {
 
 const QStringList& leftOutMethods()
 {
-    static const QStringList names { u"load"_s, u"reload"_s, u"reloadDebounced"_s, u"reloadSoon"_s, u"reloadView"_s,
-        u"runLoad"_s, u"startLoad"_s };
+    static const QStringList names { u"load"_s, u"reload"_s, u"reloadDebounced"_s, u"reloadSoon"_s, u"runLoad"_s,
+        u"startLoad"_s };
     return names;
 }
 
@@ -956,7 +956,7 @@ Graph read(const QString& folder)
 
     // What each of the core's methods reaches: the sections its body calls
     // and those the core's methods it calls reach, to any depth; the full
-    // load and the view reload reach none (the core's own run).
+    // load reaches none (the core's own run).
     const QStringList& restarts = leftOutMethods();
     QMap<QString, QSet<QString>> reach;
     for (auto it = graph.methodCalls.cbegin(); it != graph.methodCalls.cend(); ++it) {
@@ -1175,7 +1175,7 @@ QString text(const Graph& graph)
             out += u"  %1 -> %2: %3\n"_s.arg(it.key().first, it.key().second, members.join(u", "_s));
         }
     }
-    out += u"The core's full load and view reload, not followed: %1\n"_s.arg(leftOutMethods().join(u", "_s));
+    out += u"The core's full load, not followed: %1\n"_s.arg(leftOutMethods().join(u", "_s));
     if (!graph.leftOut.isEmpty())
         out += u"Their calls, in no edge:\n  %1\n"_s.arg(graph.leftOut.join(u"\n  "_s));
     out += u"Helpers and the sections they belong to (the core's shown as %1):\n"_s.arg(core);

@@ -62,20 +62,22 @@
 //   - the followers of marks (`followMarks`): a mark names a field, not a
 //     section, and every follower runs on it in construction order, so
 //     marking calls no section above;
-//   - the core's full load and its view reload (`leftOutMethods`: `load`,
-//     `runLoad`, which does the load, `reload`, `reloadSoon`, `startLoad`
-//     and `reloadDebounced`, which start it at once or a little later, and
-//     `reloadView`): a call of one, by a section or by a method of the core
-//     the check follows, is not followed into what it writes. They read the
-//     window again from the server and hand each section its part: the
+//   - the core's full load (`leftOutMethods`: `load` and `runLoad`, which
+//     do the load, `reload`, `reloadSoon`, `startLoad` and
+//     `reloadDebounced`, which start it at once or a little later): a call
+//     of one, by a section or by a method of the core the check follows, is
+//     not followed into what it writes. The load reads the window again from
+//     the server and calls the sections itself, in its own order: the
 //     core's own run, the one the launch and a change of connection start.
-//     A section asking for one asks the core to start over rather than
-//     calling a section, and what the run writes reaches the sections above
-//     through marks. What the caller does besides is followed as ever
-//     (`refreshStructures` up to its load: the overview, `loadOverview`, the
-//     refresh parts; `reloadAfterEdit`; a navigation setter such as `go`,
-//     which reaches a load only through `reloadSoon`). Each such call is
-//     listed in `leftOut`.
+//     A section asking for it asks the core to start over rather than
+//     calling a section; the load writes only the server's answers, and
+//     the sections above hear of them through marks. What the caller does
+//     besides is followed as ever (`refreshStructures` up to its load: the
+//     overview, `loadOverview`, the refresh parts, its view reload;
+//     `reloadAfterEdit`; a navigation setter such as `go`, which reaches a
+//     load only through `reloadSoon`). Each such call is listed in
+//     `leftOut`. The view reload (`reloadView`) is followed like the
+//     core's other methods.
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -89,8 +91,8 @@ namespace sectioncalls {
 /// The name the core goes by in the graph's listing.
 inline constexpr QStringView core = u"CalendarModel";
 
-/// The core's full load and view reload, by name (overloads together): not
-/// followed, so what they write is in no section's reach.
+/// The core's full load and what starts it, by name (overloads together):
+/// not followed, so what the load writes is in no section's reach.
 const QStringList& leftOutMethods();
 
 /// A caller and the section it calls.
@@ -164,7 +166,7 @@ struct Graph {
     /// The core's methods by name (overloads together) that reach sections,
     /// each with the sections its body calls (lambdas in it too) and those
     /// the core's methods it calls reach, to any depth; not the full load
-    /// and view reload (`leftOutMethods`), which are not followed.
+    /// (`leftOutMethods`), which is not followed.
     QMap<QString, QSet<QString>> methodReach;
     /// Each of the core's methods (by name) with the names its body calls
     /// bare, through `this` or on the model; those that are the core's
@@ -187,8 +189,8 @@ struct Graph {
     /// the handlers' members; such a call's site in `sites` is
     /// "File.cpp:line member".
     QMap<Edge, QSet<QString>> throughHandlers;
-    /// The calls of the core's full load and view reload (`leftOutMethods`),
-    /// not followed: a section's, and the core's from outside them, as
+    /// The calls of the core's full load (`leftOutMethods`), not followed:
+    /// a section's, and the core's from outside the load, as
     /// "File.cpp:line method".
     QStringList leftOut;
     /// The edges (also in `calls`) that a section's call of a core method
@@ -219,8 +221,7 @@ QString cycleReport(const Graph& graph);
 
 /// The whole graph as text: every edge with its count (the core's apart), the
 /// edges through the core's methods with their methods, those through
-/// handlers with their members, the full load and view reload left out with
-/// their calls, the helpers that belong to sections, the calls through
+/// handlers with their members, the full load left out with its calls, the helpers that belong to sections, the calls through
 /// `core()`, and the floors or the cycles.
 QString text(const Graph& graph);
 

@@ -132,24 +132,24 @@ private Q_SLOTS:
         QCOMPARE(model.preferences().hiddenStructures(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
     }
 
-    // Which writers move the style counter.
+    // Which writers mark the events' style.
     void styleVersion()
     {
         CalendarModel model;
-        qint64 version = model.preferences().styleVersion();
+        quint64 version = model.markStamp(ModelField::StyleVersion);
         model.preferences().setTranslucentSidebar(model.preferences().translucentSidebar());
-        QCOMPARE(model.preferences().styleVersion(), ++version);
+        QCOMPARE(model.markStamp(ModelField::StyleVersion), ++version);
         QCOMPARE(m_env.settings().boolean(u"translucentSidebar"_s), std::optional<bool>(false));
         model.preferences().setEventTextSize(EventTextSize::Large);
         model.preferences().setExtraRoundedCorners(false);
         model.preferences().setAppearance(AppAppearance::Light);
-        QCOMPARE(model.preferences().styleVersion(), version);
+        QCOMPARE(model.markStamp(ModelField::StyleVersion), version);
         model.preferences().setBookingsAsMarquee(false, u"r1"_s);
-        QCOMPARE(model.preferences().styleVersion(), ++version);
+        QCOMPARE(model.markStamp(ModelField::StyleVersion), ++version);
         QCOMPARE(m_env.settings().boolean(u"bookingsMarquee.r1"_s), std::optional<bool>(false));
         QVERIFY(model.preferences().displayPrefs().bookingsMarquee.isEmpty());
         model.preferences().setGridOverEvents(true);
-        QCOMPARE(model.preferences().styleVersion(), ++version);
+        QCOMPARE(model.markStamp(ModelField::StyleVersion), ++version);
         QVERIFY(model.preferences().gridOverEvents());
     }
 
@@ -403,7 +403,7 @@ private Q_SLOTS:
         m_env.settings().set(u"structureDisplay.zz"_s, u"marquee"_s);
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        const qint64 version = model.preferences().styleVersion();
+        const quint64 version = model.markStamp(ModelField::StyleVersion);
         nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
         QCOMPARE(model.preferences().hiddenCalendars(), (QSet<QString> { u"c3"_s }));
         QCOMPARE(model.preferences().calendarOrder(), (QStringList { u"c1"_s, u"c2"_s }));
@@ -411,13 +411,13 @@ private Q_SLOTS:
         QVERIFY(!m_env.settings().contains(u"structureDisplay.zz"_s));
         QCOMPARE(m_env.settings().string(u"structureDisplay.s1"_s), std::optional(u"stripes"_s));
         QVERIFY(model.preferences().bookingsAsMarquee(u"r1"_s));
-        QCOMPARE(model.preferences().styleVersion(), version + 1);
+        QCOMPARE(model.markStamp(ModelField::StyleVersion), version + 1);
         QVERIFY(!model.preferences().displayPrefsSending());
         m_env.clock->advance(2s);
         QCOMPARE(puts(m_server).size(), 0);
         // Equal records change nothing.
         nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).unscopedClient()));
-        QCOMPARE(model.preferences().styleVersion(), version + 1);
+        QCOMPARE(model.markStamp(ModelField::StyleVersion), version + 1);
     }
 
     // A change while a send is under way takes its bookkeeping over.

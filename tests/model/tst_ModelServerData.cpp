@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/accounts/AccountsSection.h"
 #include "model/bookings/BookingsSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
@@ -11,6 +12,7 @@
 #include "model/workspaces/WorkspacesSection.h"
 
 #include "model/calendars/CalendarsSection.h"
+#include "model/core/Tried.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/polls/PollsSection.h"
 
@@ -65,7 +67,12 @@ QJsonObject structureBody(const QJsonValue& ownCalendars, const QJsonValue& cale
 
 using CalendarIds = StructureSettings::CalendarIds;
 
+/// A command that reads Google again on its way.
+using GoogleCommand = std::function<void(CalendarModel&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(GoogleCommand)
 
 class TestModelServerData : public ServerModelSuite {
     Q_OBJECT
@@ -232,20 +239,61 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(), AdminAPI::structureBody(cleaned));
     }
 
-    // Reading Google again for the settings drops the calendars its status
-    // makes unavoidable; without a connection nothing is read or dropped.
+    // Reading Google again drops the calendars its status makes unavoidable;
+    // without a connection nothing is read or dropped.
     void reloadGoogleDropsUndodgeable()
     {
         CalendarModel model;
         model.avoidOverlap().assign(CalendarIds::some({ u"c1"_s, u"av"_s }));
-        nettest::runVoid(model.avoidOverlap().reloadGoogle());
+        nettest::runVoid(model.accounts().reloadGoogle());
         QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c1"_s, u"av"_s }));
 
         model.setConnection(connection());
         model.avoidOverlap().assign(CalendarIds::some({ u"c1"_s, u"av"_s }));
         m_server.onAdmin(
             u"GET"_s, u"google"_s, FakeServer::Reply::json(R"({"connected":true,"availabilityCalendar":{"id":"av"}})"));
-        nettest::runVoid(model.avoidOverlap().reloadGoogle());
+        nettest::runVoid(model.accounts().reloadGoogle());
+        QCOMPARE(model.calendars().google()->availabilityCalendar->id, u"av"_s);
+        QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c1"_s }));
+        waitForSaves(model);
+        QCOMPARE(avoidBodies(m_server), QList<QJsonValue> { idsJson({ u"c1"_s }) });
+    }
+
+    // Every command that reads Google again drops, right after the read, the
+    // calendars its status makes unavoidable: not only once a later load or
+    // refresh of the structures gets that far (here each such read fails).
+    void googleReadsDropUndodgeable_data()
+    {
+        QTest::addColumn<GoogleCommand>("command");
+        QTest::newRow("workspace made with its calendars") << GoogleCommand([](CalendarModel& m) {
+            m.workspaces().createWorkspace(u"HQ"_s, std::nullopt, std::nullopt, true, std::nullopt, std::nullopt);
+        });
+        QTest::newRow("workspace deleted with its calendars")
+            << GoogleCommand([](CalendarModel& m) { m.workspaces().deleteWorkspace(u"w1"_s, true); });
+        QTest::newRow("own calendars made")
+            << GoogleCommand([](CalendarModel& m) { m.accounts().createOwnCalendars(); });
+        QTest::newRow("Google settings saved")
+            << GoogleCommand([](CalendarModel& m) { m.accounts().saveGoogleSettings(m.scope(), QJsonObject()); });
+    }
+    void googleReadsDropUndodgeable()
+    {
+        QFETCH(GoogleCommand, command);
+        const FakeServer::Reply google
+            = FakeServer::Reply::json(R"({"connected":true,"availabilityCalendar":{"id":"av"}})");
+        m_server.onAdmin(u"GET"_s, u"google"_s, google);
+        m_server.onAdmin(u"POST"_s, u"google/create-calendars"_s, google);
+        m_server.onAdmin(u"POST"_s, u"workspaces"_s,
+            FakeServer::Reply::json(R"({"workspace":{"id":"w9","name":"HQ","resources":[],"role":"owner"}})"));
+        m_server.onAdmin(u"DELETE"_s, u"workspaces/w1"_s, FakeServer::Reply::empty(204));
+        m_server.onAdmin(u"GET"_s, u"overview"_s, FakeServer::Reply::error(500, u"down"_s));
+        CalendarModel model;
+        model.setConnection(connection());
+        settleRequests();
+        model.avoidOverlap().assign(CalendarIds::some({ u"c1"_s, u"av"_s }));
+
+        command(model);
+        settleRequests();
+
         QCOMPARE(model.calendars().google()->availabilityCalendar->id, u"av"_s);
         QVERIFY(model.avoidOverlap().ids() == CalendarIds::some({ u"c1"_s }));
         waitForSaves(model);

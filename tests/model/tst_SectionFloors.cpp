@@ -373,8 +373,8 @@ void TestSectionFloors::findsCycles()
 // section's call; a method defined in the core's class counts the same, and
 // so do the core's methods it calls in turn, to any depth, and a section's
 // bare call of its base's (`mark`). A method's name on another receiver is
-// not followed, nor the followers a mark runs, nor the core's full load and
-// view reload, called at once or queued for a later turn.
+// not followed, nor the followers a mark runs, nor the core's full load,
+// started at once or queued for a later turn; the view reload is followed.
 void TestSectionFloors::followsTheCoresMethods_data()
 {
     QTest::addColumn<Extra>("extra");
@@ -435,9 +435,9 @@ void TestSectionFloors::followsTheCoresMethods_data()
         << QStringList { u"CalendarModel+Marks.cpp:14 runLoad"_s };
     // The core's go() calls beta and starts a load; the load writes gamma and
     // reads the view, which writes delta. Alpha's go() calls beta, not what
-    // the load writes, whether alpha asks for the load through go() or for
-    // the view reload itself.
-    QTest::newRow("the full load and the view reload are left out")
+    // the load writes, when it asks for the load through go(); the view
+    // reload it calls itself is followed into delta.
+    QTest::newRow("the full load is left out, the view reload followed")
         << Extra { { u"CalendarModel+Load.cpp"_s,
                        u"void CalendarModel::go()\n{\n    this->beta().show();\n    reloadSoon();\n}\n"
                        u"void CalendarModel::reloadSoon()\n{\n    startLoad();\n}\n"
@@ -446,8 +446,9 @@ void TestSectionFloors::followsTheCoresMethods_data()
                        u"void CalendarModel::reloadView()\n{\n    delta().rest();\n}\n"_s },
                { u"AlphaSection+Go.cpp"_s,
                    u"void AlphaSection::go()\n{\n    core().go();\n    core().reloadView();\n}\n"_s } }
-        << QStringList {} << QStringList { u"AlphaSection -> BetaSection: go"_s }
-        << QStringList { u"AlphaSection+Go.cpp:4 reloadView"_s, u"CalendarModel+Load.cpp:4 reloadSoon"_s };
+        << QStringList {}
+        << QStringList { u"AlphaSection -> BetaSection: go"_s, u"AlphaSection -> DeltaSection: reloadView"_s }
+        << QStringList { u"CalendarModel+Load.cpp:4 reloadSoon"_s };
 }
 
 void TestSectionFloors::followsTheCoresMethods()

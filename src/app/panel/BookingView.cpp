@@ -17,6 +17,7 @@
 #include "model/structures/StructuresSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "ui/controls/PanelGrab.h"
+#include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -38,7 +39,6 @@
 
 #include <QCoroTask>
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -163,7 +163,7 @@ void BookingView::addRows(QVBoxLayout* layout)
     addRow(Icon::textAlignLeft(), notesRow(), u"notesRow"_s);
     // The notes grow from one line to four, then scroll.
     const auto fitNotes = [this] {
-        const int lines = std::clamp(int(m_notes->document()->size().height()), 1, 4);
+        const int lines = textlines::count(*m_notes->document(), 1, 4);
         m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * lines + 12);
     };
     connect(m_notes->document(), &QTextDocument::contentsChanged, this, fitNotes);

@@ -7,7 +7,6 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
-#include "model/preferences/AvoidOverlapSection.h"
 #include "ui/controls/EditorRow.h"
 
 #include <QVBoxLayout>
@@ -106,7 +105,7 @@ void CalendarsInUse::sendNext()
             co_return;
         }
         // Google and the calendar are read again on the server that took the set.
-        co_await begun.run(begun->avoidOverlap().reloadGoogle());
+        co_await begun.run(begun->accounts().reloadGoogle());
         co_await begun.run(begun->reload());
     }(this, wish);
 }

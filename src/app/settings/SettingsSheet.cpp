@@ -149,7 +149,7 @@ void SettingsSheet::showEvent(QShowEvent* event)
     m_reloaded = true;
     // Both statuses are read side by side.
     m_model->accounts().reloadICloud();
-    m_model->avoidOverlap().reloadGoogle();
+    m_model->accounts().reloadGoogle();
     loadInviteCodes();
 }
 

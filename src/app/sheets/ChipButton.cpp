@@ -52,15 +52,7 @@ QColor ChipButton::ink() const
     // A chip of a colour writes in the shade of it that reads on the card.
     const QColor rest = m_color ? readableOn(toColor(*m_color), palette.card()) : palette.listSecondary();
     const QColor over = palette.header1();
-    const double t = m_hover.value();
-    if (t <= 0)
-        return rest;
-    if (t >= 1)
-        return over;
-    return QColor::fromRgbF(float(rest.redF() + (over.redF() - rest.redF()) * t),
-        float(rest.greenF() + (over.greenF() - rest.greenF()) * t),
-        float(rest.blueF() + (over.blueF() - rest.blueF()) * t),
-        float(rest.alphaF() + (over.alphaF() - rest.alphaF()) * t));
+    return mix(rest, over, m_hover.value());
 }
 
 double ChipButton::inkOpacity() const

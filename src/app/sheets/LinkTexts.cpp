@@ -1,6 +1,7 @@
 #include "app/sheets/LinkTexts.h"
 
 #include "base/SkeletonText.h"
+#include "base/SlashText.h"
 
 #include <QUrl>
 
@@ -96,10 +97,9 @@ QString linkName(const std::optional<QString>& address)
     const QUrl url(*address, QUrl::StrictMode);
     if (!url.isValid())
         return {};
-    QString path = url.path();
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path == u"/"_s ? QString() : path.mid(path.lastIndexOf(u'/') + 1);
+    // A path of nothing but slashes names nothing.
+    const QString path = trimmedSlashes(url.path(), SlashEnds::End);
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 QString createdText(const QDateTime& createdAt, const QLocale& locale)

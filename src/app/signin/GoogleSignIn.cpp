@@ -2,6 +2,7 @@
 
 #include "app/web/WebViews.h"
 #include "base/Clock.h"
+#include "base/SlashText.h"
 #include "model/core/CalendarModel.h"
 #include "net/APIError.h"
 #include "net/AdminAPI.h"
@@ -115,9 +116,7 @@ QString GoogleSignIn::noSessionMessage()
 QUrl GoogleSignIn::startAddress(const QUrl& origin, const std::optional<QString>& invite)
 {
     QUrl url = origin;
-    QString path = origin.path();
-    while (path.endsWith(u'/'))
-        path.chop(1);
+    const QString path = trimmedSlashes(origin.path(), SlashEnds::End);
     url.setPath(path + u"/auth/google"_s);
     url.setFragment({});
     if (invite) {

@@ -58,6 +58,9 @@ QCoro::Task<void> AccountsSection::reloadGoogle()
     const std::optional<QList<CalendarInfo>> calendars = (co_await tried(begun, api.calendars())).take();
     if (calendars)
         self->calendars().setCalendarInfos(*calendars);
+    // What depends on the Google status follows each read of it, changed or
+    // not: the avoid-overlap setting drops the calendars it made unavoidable.
+    store(m_googleReads, m_googleReads + 1, ModelField::GoogleRead);
 }
 
 QCoro::Task<void> AccountsSection::reloadICloud()

@@ -41,10 +41,11 @@ public:
 
     /// Google is linked but lacks one of the server's own calendars.
     bool lacksOwnCalendars() const;
-    /// Reads the Google status and the account's calendars again. The
-    /// settings' reload also drops the calendars that can no longer be avoided
-    /// (`AvoidOverlapSection::reloadGoogle`); the commands here reload the
-    /// calendar after it, which drops them.
+    /// Reads the Google status and the account's calendars again, and counts
+    /// the read (`GoogleRead`) whether they changed or not: the avoid-overlap
+    /// setting follows each read and drops the calendars that can no longer be
+    /// avoided, for every caller (the settings, the workspace commands, the
+    /// commands here).
     QCoro::Task<void> reloadGoogle();
     QCoro::Task<void> reloadICloud();
     /// Reads the video-call (Zoom) link into `videoCallStatus`.
@@ -73,6 +74,7 @@ public:
 
 private:
     std::optional<AdminAPI::ZoomStatus> m_videoCallStatus;
+    int m_googleReads = 0;
 
     // The sections below this one that it calls.
     CalendarsSection& m_calendars;

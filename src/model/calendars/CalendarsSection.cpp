@@ -6,7 +6,7 @@
 #include "model/core/Tried.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/reach/ReachSection.h"
-#include "model/structures/StructuresSection.h"
+#include "records/Structure.h"
 
 #include <QPointer>
 

@@ -168,7 +168,7 @@ CalendarModel::CalendarModel(QObject* parent)
           *m_calendars, *m_structures, *m_editQueue, *m_editState, *m_bench, *m_overlay, *m_workspaces, *m_gridDrafts,
           *m_polls, *m_bookings))
     , m_avoidOverlap(std::make_unique<AvoidOverlapSection>(
-          *this, *m_reach, *m_calendars, *m_structures, *m_accounts, *m_workspaces, *m_structureCommands))
+          *this, *m_reach, *m_calendars, *m_structures, *m_workspaces, *m_structureCommands))
     , m_navigation(std::make_unique<NavigationSection>(*this, *m_pickedRanges, *m_editCursor, *m_editState, *m_peeks,
           *m_overlay, *m_workspaces, *m_gridDrafts, *m_polls, *m_settingsDrafts, *m_structureCommands))
     , m_offlineStart(

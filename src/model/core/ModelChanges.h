@@ -91,6 +91,8 @@ enum class ModelField : quint8 {
     // calendars
     CalendarInfos,
     Google,
+    // each read of the Google status and the account's calendars, changed or not
+    GoogleRead,
     ICloud,
     ActiveCalendar,
     SeenCalendars,

@@ -23,8 +23,8 @@ class ServerScope;
 /// feeds. The sections it calls, all on floors below its own, it is handed as
 /// it is made (its constructor takes them after the core) and keeps in
 /// reference members (`m_calendars`); it calls their public members there,
-/// not through `core()`. The core builds the sections lowest floor first, so
-/// those a section holds are made before it and go after it.
+/// not through `core()`. The core builds each section after the sections it
+/// holds, so those are made before it and go after it.
 class ModelSection {
 public:
     ModelSection(const ModelSection&) = delete;

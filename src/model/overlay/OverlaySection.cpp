@@ -1,7 +1,6 @@
 // OverlaySection: the availability overlay, the automatic and timed structure picks, and the overlay week.
 #include "model/overlay/OverlaySection.h"
 
-#include "model/bookings/BookingsSection.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/grid/EditStateSection.h"

@@ -1,7 +1,7 @@
 #include "model/people/PeopleSection.h"
 
-#include "model/bookings/BookingsSection.h"
 #include "model/calendars/CalendarsSection.h"
+#include "model/core/Ask.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"

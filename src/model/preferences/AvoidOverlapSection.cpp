@@ -2,7 +2,6 @@
 // cannot be avoided out of it and out of the structures' own lists.
 #include "model/preferences/AvoidOverlapSection.h"
 
-#include "model/accounts/AccountsSection.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"
@@ -17,31 +16,17 @@
 using namespace Qt::StringLiterals;
 
 AvoidOverlapSection::AvoidOverlapSection(CalendarModel& core, ReachSection& reach, CalendarsSection& calendars,
-    StructuresSection& structures, AccountsSection& accounts, WorkspacesSection& workspaces,
-    StructureCommandsSection& structureCommands)
+    StructuresSection& structures, WorkspacesSection& workspaces, StructureCommandsSection& structureCommands)
     : ModelSection(core)
     , m_reach(reach)
     , m_calendars(calendars)
     , m_structures(structures)
-    , m_accounts(accounts)
     , m_workspaces(workspaces)
     , m_structureCommands(structureCommands)
 {
-    // Each read of the structures from the server (the overview's) may make
-    // calendars unavoidable.
-    followMarks(ModelField::StructuresRead, [this](ModelChanges) { dropUndodgeable(); });
-}
-
-QCoro::Task<void> AvoidOverlapSection::reloadGoogle()
-{
-    if (!core().connection())
-        co_return;
-    const ServerScope begun = core().scope();
-    QCoro::Task<void> reading = m_accounts.reloadGoogle();
-    co_await std::move(reading);
-    // A reload of the Google status may make calendars unavoidable.
-    if (!begun.ended())
-        begun->avoidOverlap().dropUndodgeable();
+    // Each read of the structures from the server (the overview's) and each
+    // read of the Google status may make calendars unavoidable.
+    followMarks({ ModelField::StructuresRead, ModelField::GoogleRead }, [this](ModelChanges) { dropUndodgeable(); });
 }
 
 void AvoidOverlapSection::reset()

@@ -23,8 +23,7 @@ struct CalendarInfo;
 class AvoidOverlapSection final : private ModelSection {
 public:
     explicit AvoidOverlapSection(CalendarModel& core, ReachSection& reach, CalendarsSection& calendars,
-        StructuresSection& structures, AccountsSection& accounts, WorkspacesSection& workspaces,
-        StructureCommandsSection& structureCommands);
+        StructuresSection& structures, WorkspacesSection& workspaces, StructureCommandsSection& structureCommands);
 
     StructureSettings::CalendarIds ids() const { return m_avoidOverlap; }
     /// Stores the shown value only; the user's choice goes through `set`.
@@ -36,11 +35,8 @@ public:
     /// Drops the calendars that cannot be avoided (availability and bookings
     /// calendars) from the setting and from the structures' own lists; also
     /// after each read of the structures (it follows `StructuresRead`) and
-    /// after its own reload of the Google status (`reloadGoogle`).
+    /// after each read of the Google status by the accounts (`GoogleRead`).
     void dropUndodgeable();
-    /// Reads Google again (`AccountsSection::reloadGoogle`), then drops the
-    /// calendars that the Google status may have made unavoidable.
-    QCoro::Task<void> reloadGoogle();
     /// Whether a save of the setting is waiting or under way.
     bool saving() const { return m_avoidSaving; }
 
@@ -64,7 +60,6 @@ private:
     ReachSection& m_reach;
     CalendarsSection& m_calendars;
     StructuresSection& m_structures;
-    AccountsSection& m_accounts;
     WorkspacesSection& m_workspaces;
     StructureCommandsSection& m_structureCommands;
 };

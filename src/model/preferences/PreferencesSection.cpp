@@ -65,7 +65,8 @@ void PreferencesSection::readStored()
 
 void PreferencesSection::bumpStyle()
 {
-    store(m_styleVersion, m_styleVersion + 1, ModelField::StyleVersion);
+    // Anything that changes how events are drawn: the views redraw on the mark.
+    mark(ModelField::StyleVersion);
 }
 
 void PreferencesSection::setEventTextSize(::EventTextSize size)

@@ -41,8 +41,6 @@ public:
     // ---- Kept on this machine ----
 
     void setDisplayHost(DisplayHost* host) { m_displayHost = host; }
-    /// Counts the changes of anything that changes how events are drawn.
-    qint64 styleVersion() const { return m_styleVersion; }
     ::EventTextSize eventTextSize() const { return m_eventTextSize; }
     void setEventTextSize(::EventTextSize size);
     bool blackDark() const { return m_blackDark; }
@@ -126,7 +124,6 @@ private:
 
     // Kept on this machine.
     DisplayHost* m_displayHost = nullptr;
-    qint64 m_styleVersion = 0;
     ::EventTextSize m_eventTextSize = ::EventTextSize::Standard;
     bool m_blackDark = false;
     bool m_translucentSidebar = false;

@@ -1,8 +1,7 @@
 // UndoSection: the earlier values of a change's properties.
 #include "model/undo/UndoSection.h"
 
-#include "model/core/CalendarModel.h"
-#include "model/queue/EditQueueSection.h"
+#include "records/EventDetail.h"
 
 #include <QJsonArray>
 

@@ -4,8 +4,6 @@
 
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
-#include "model/grid/GridEditsSection.h"
-#include "model/workspaces/WorkspacesSection.h"
 
 #include <QPointer>
 

@@ -5,7 +5,6 @@
 
 #include "base/QuotedText.h"
 
-#include "model/bookings/BookingsSection.h"
 #include "model/core/Ask.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"

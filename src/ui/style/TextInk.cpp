@@ -437,9 +437,7 @@ double TextInk::contrast(const QColor& a, const QColor& b)
 
 QColor TextInk::over(const QColor& ground, const QColor& ink)
 {
-    const double a = ink.alphaF();
-    return QColor::fromRgbF(float(ground.redF() * (1 - a) + ink.redF() * a),
-        float(ground.greenF() * (1 - a) + ink.greenF() * a), float(ground.blueF() * (1 - a) + ink.blueF() * a));
+    return toColor(toRGB(ink).mixed(ink.alphaF(), toRGB(ground)));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ui/style/TolvaStyle.h"
 
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextInk.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractItemView>
@@ -17,14 +18,6 @@
 namespace {
 
 constexpr char kStylePalette[] = "tolvaStylePalette";
-
-QColor tolvaStyleOver(const QColor& ground, const QColor& ink)
-{
-    // An ink with alpha laid over a ground, as one opaque colour.
-    const double a = ink.alphaF();
-    return QColor::fromRgbF(float(ground.redF() * (1 - a) + ink.redF() * a),
-        float(ground.greenF() * (1 - a) + ink.greenF() * a), float(ground.blueF() * (1 - a) + ink.blueF() * a));
-}
 
 /// Keeps every window on the palette of its own scheme: windows do not take
 /// their parent's palette, and a popup or dialog opened over a dark window
@@ -111,13 +104,13 @@ QPalette TolvaStyle::palette(bool dark)
     all(QPalette::Link, tokens.switchOn());
     all(QPalette::LinkVisited, tokens.switchOn());
     const QColor line
-        = tolvaStyleOver(ground, dark ? QColor::fromRgbF(1, 1, 1, 0.14f) : QColor::fromRgbF(0, 0, 0, 0.14f));
-    all(QPalette::Light, tolvaStyleOver(ground, dark ? QColor::fromRgbF(1, 1, 1, 0.2f) : QColor(Qt::white)));
+        = TextInk::over(ground, dark ? QColor::fromRgbF(1, 1, 1, 0.14f) : QColor::fromRgbF(0, 0, 0, 0.14f));
+    all(QPalette::Light, TextInk::over(ground, dark ? QColor::fromRgbF(1, 1, 1, 0.2f) : QColor(Qt::white)));
     all(QPalette::Midlight,
-        tolvaStyleOver(ground, dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.04f)));
+        TextInk::over(ground, dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.04f)));
     all(QPalette::Mid, line);
     all(QPalette::Dark,
-        tolvaStyleOver(ground, dark ? QColor::fromRgbF(0, 0, 0, 0.5f) : QColor::fromRgbF(0, 0, 0, 0.3f)));
+        TextInk::over(ground, dark ? QColor::fromRgbF(0, 0, 0, 0.5f) : QColor::fromRgbF(0, 0, 0, 0.3f)));
     all(QPalette::Shadow, QColor::fromRgbF(0, 0, 0, dark ? 0.6f : 0.25f));
     for (const QPalette::ColorRole role :
         { QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText })
@@ -263,7 +256,7 @@ void TolvaStyle::drawPrimitive(
         if (element == PE_PanelMenu)
             painter->fillRect(option->rect, tokens.card());
         painter->setPen(
-            tolvaStyleOver(tokens.card(), dark ? QColor::fromRgbF(1, 1, 1, 0.12f) : QColor::fromRgbF(0, 0, 0, 0.14f)));
+            TextInk::over(tokens.card(), dark ? QColor::fromRgbF(1, 1, 1, 0.12f) : QColor::fromRgbF(0, 0, 0, 0.14f)));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
         painter->restore();
