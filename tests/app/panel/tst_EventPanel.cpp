@@ -13,6 +13,7 @@
 #include "app/panel/EventCard.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelOverlay.h"
+#include "ui/controls/TolvaSelectableLabel.h"
 #include "ui/style/Animator.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -196,7 +197,7 @@ private Q_SLOTS:
         QWidget* title = card->section(u"title"_s);
         QVERIFY(title);
         const auto* field = qobject_cast<CardTitleField*>(title);
-        const auto* label = qobject_cast<QLabel*>(title);
+        const auto* label = qobject_cast<TolvaSelectableLabel*>(title);
         QVERIFY(field || label);
         QCOMPARE(field ? field->text() : label->text(), u"Retro"_s);
         // The header shows nothing of the event and stays; the times are

@@ -9,6 +9,7 @@
 #include "ui/style/TolvaStyle.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -130,9 +131,10 @@ private Q_SLOTS:
         QVERIFY(found.join(u' ').contains(u"TolvaSegmented"_s));
     }
 
-    // A segment takes its label's width when equal shares would cut it, so a
-    // track just wide enough for the labels shows them all.
-    void segmentsShareByLabel()
+    // The segments take equal shares of the track whatever their labels: in
+    // a track just wide enough for the labels side by side, the long label
+    // steps down rather than widening its segment, and nothing is cut.
+    void segmentsShareEqually()
     {
         TextFit::setWatching(true);
         TolvaSegmented segments({ { u"none"_s, u"None"_s }, { u"voted"_s, u"Unanimous"_s },
@@ -150,7 +152,8 @@ private Q_SLOTS:
         for (const TextFit::Finding& finding : TextFit::take())
             found.append(finding.describe());
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
-        QVERIFY(segments.segmentRect(1).width() > segments.segmentRect(3).width());
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(std::abs(segments.segmentRect(i).width() - segments.segmentRect(0).width()) <= 1);
     }
 
     // What the control's own box does not show: a text cut by a parent too
