@@ -49,8 +49,7 @@ extern "C" int fsync(int descriptor)
     static const Sync next = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fsync"));
     struct stat info { };
     if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
-        const QString folder
-            = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(descriptor));
+        const QString folder = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(descriptor));
         QMutexLocker lock(&foldersyncs::record().mutex);
         foldersyncs::record().folders.append(folder);
     }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
@@ -16,6 +17,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDefaults, "com.tolva.settings", QtInfoMsg)
 
 void writeWaiting(const std::optional<QString>& path = std::nullopt);
 
@@ -77,6 +80,9 @@ WriteReport writeFile(StoreState& store, bool changes = true)
         store.settings = std::move(renewed);
     }
     if (store.settings->status() != QSettings::NoError) {
+        if (!store.failing)
+            qCWarning(lcDefaults).noquote() << "The settings file" << store.path
+                                            << "couldn't be written; its changes are kept for the next write.";
         store.failing = true;
         return { store.path, u"the file couldn’t be written"_s };
     }

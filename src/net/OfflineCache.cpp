@@ -1,9 +1,9 @@
 #include "net/OfflineCache.h"
 
-#include "net/OffThread.h"
-#include "shared/AppProfile.h"
 #include "base/FileRead.h"
 #include "base/PrivateFiles.h"
+#include "net/OffThread.h"
+#include "shared/AppProfile.h"
 #include "shared/SavedState.h"
 
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 #include "platform/FreedesktopNotificationCenter.h"
 
-#include "base/Version.h"
-#include "shared/AppProfile.h"
 #include "base/FileRead.h"
 #include "base/PrivateFiles.h"
+#include "base/Version.h"
+#include "shared/AppProfile.h"
 
 #include <QCoro/QCoroDBusPendingCall>
 #include <QDBusMessage>

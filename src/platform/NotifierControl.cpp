@@ -88,8 +88,7 @@ QString entryText(const QString& helper)
 bool writeEntry(const QString& path, const QString& helper, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(entryText(helper).toUtf8()) < 0
-        || !privatefiles::commit(file)) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(entryText(helper).toUtf8()) < 0 || !privatefiles::commit(file)) {
         if (error)
             *error = file.errorString();
         return false;

@@ -4,6 +4,7 @@
 #include "base/DefaultsReports.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,8 +23,7 @@ private:
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     static constexpr QFileDevice::Permissions ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     static constexpr QFileDevice::Permissions ownerFolder = ownerFile | QFileDevice::ExeOwner;
-    static constexpr QFileDevice::Permissions desktopFile
-        = ownerFile | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    static constexpr QFileDevice::Permissions desktopFile = ownerFile | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -155,8 +155,9 @@ private Q_SLOTS:
         const QString file = folder + u"/org.example.conf"_s;
         if (earlier) {
             QVERIFY(QDir().mkpath(folder));
-            QVERIFY(QFile::setPermissions(folder, ownerFolder | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                    | QFileDevice::ReadOther | QFileDevice::ExeOther));
+            QVERIFY(QFile::setPermissions(folder,
+                ownerFolder | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                    | QFileDevice::ExeOther));
             {
                 QSettings before(file, QSettings::IniFormat);
                 before.setValue(u"kept"_s, u"yes"_s);
@@ -205,6 +206,7 @@ private Q_SLOTS:
         const QString moved = file + u".moved"_s;
         QVERIFY(QFile::rename(file, moved));
         QVERIFY(QDir().mkpath(file + u"/in-the-way"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The settings file .* couldn't be written"_s));
         defaults.set(u"second"_s, u"2"_s);
         QTRY_COMPARE(reported.size(), 1);
         QCOMPARE(reported.at(0).at(0).toString(), QFileInfo(file).absoluteFilePath());

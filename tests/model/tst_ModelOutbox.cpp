@@ -898,8 +898,8 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         const QString path = *model.editQueue().outboxFile();
-        const QString at = former ? AppProfile::supportFolder() + u'/' + SavedState::serverOutboxName(m_server.origin())
-                                  : path;
+        const QString at
+            = former ? AppProfile::supportFolder() + u'/' + SavedState::serverOutboxName(m_server.origin()) : path;
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath(u"outbox.json"_s);
         const QByteArray theirs = outboxOf(QJsonArray { entry(titled(u"o"_s, u"Elsewhere"_s)) });

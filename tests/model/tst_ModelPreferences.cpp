@@ -7,6 +7,7 @@
 #include "model/workspaces/WorkspacesSection.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,6 +103,7 @@ private Q_SLOTS:
         QFile::remove(moved);
         QVERIFY(QFile::rename(file, moved));
         QVERIFY(QDir().mkpath(file + u"/in-the-way"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The settings file .* couldn't be written"_s));
         model.preferences().setTranslucentSidebar(true);
         QTRY_VERIFY(model.error().has_value());
         QVERIFY2(model.error()->contains(u"Settings couldn’t be saved on this computer"_s), qPrintable(*model.error()));
