@@ -2,10 +2,13 @@
 // (the first byte picks the file): the keys file and the outbox. Beyond not
 // crashing: a keys file that isn't a JSON object reads as empty and is never
 // overwritten (a write sets its bytes aside whole, then stores the key); an
+// outbox file reads back its bytes whole, and one past a bound (the first
+// byte's upper bits pick it) is not read at all and is left as it is; an
 // outbox entry that reads, stored again, reads back as the same entry; an
 // outbox's recorded server names its own server; an outbox that reads,
 // written again by the writer, reads back as the same lists and server.
 
+#include "base/FileRead.h"
 #include "model/queue/OutboxWriter.h"
 #include "model/queue/QueuedEdit.h"
 #include "model/queue/StoredOutbox.h"
@@ -69,8 +72,33 @@ QJsonArray storedOf(const QList<QueuedEdit>& edits)
     return entries;
 }
 
-void checkOutbox(const QByteArray& bytes)
+/// The outbox file's bytes as the restore reads them; also read with a
+/// bound of `bound` bytes, which leaves a longer file unread and as it is.
+QByteArray readOutboxFile(const QByteArray& bytes, qint64 bound)
 {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("outbox.json"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            return bytes;
+    }
+    const FileRead read = StoredOutbox::readFile(path);
+    if (!read.read() || read.bytes != bytes)
+        fuzz::broken("an outbox file does not read back its bytes");
+    const FileRead bounded = FileRead::of(path, bound, FileRead::Links::Refuse);
+    if ((bounded.outcome == FileRead::Outcome::TooLarge) != (bytes.size() > bound))
+        fuzz::broken("a file past the bound was read, or one within it was not");
+    if (bounded.read() && bounded.bytes != bytes)
+        fuzz::broken("a file within the bound does not read back its bytes");
+    if (readAll(path) != bytes)
+        fuzz::broken("reading an outbox file changed it");
+    return read.bytes;
+}
+
+void checkOutbox(const QByteArray& fileBytes, qint64 bound)
+{
+    const QByteArray bytes = readOutboxFile(fileBytes, bound);
     const std::optional<StoredOutbox> outbox = StoredOutbox::read(bytes);
     if (!outbox)
         return;
@@ -111,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     if (data[0] & 1)
-        checkOutbox(bytes);
+        checkOutbox(bytes, qint64(data[0] >> 1) * 8);
     else
         checkKeysFile(bytes);
     return 0;

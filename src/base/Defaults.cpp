@@ -1,8 +1,12 @@
 #include "base/Defaults.h"
 
+#include "base/DefaultsReports.h"
+#include "base/PrivateFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
@@ -13,6 +17,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDefaults, "com.tolva.settings", QtInfoMsg)
 
 void writeWaiting(const std::optional<QString>& path = std::nullopt);
 
@@ -25,19 +31,74 @@ QString readyPath(const QString& file)
     return path;
 }
 
+/// The absolute form of `file`, made the owner's alone when an earlier
+/// version left it wider (a link is left as it is).
+QString privatePath(const QString& file)
+{
+    const QString path = readyPath(file);
+    privatefiles::tightenFile(path);
+    return path;
+}
+
 struct StoreState {
     explicit StoreState(const QString& file)
-        : path(readyPath(file))
-        , settings(file, QSettings::IniFormat)
+        : path(privatePath(file))
+        , settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
     {
     }
 
     const QString path;
     mutable QMutex mutex;
-    QSettings settings;
+    /// Renewed after a write that failed (guarded by `mutex`).
+    std::unique_ptr<QSettings> settings;
     /// Changes made since the file was last written (guarded by `mutex`).
     bool unwritten = false;
+    /// The last write failed (guarded by `mutex`).
+    bool failing = false;
 };
+
+/// What one write of a store's file has to tell, once its lock is let go.
+struct WriteReport {
+    QString path;
+    /// None: nothing to tell; empty: written again after a failure.
+    std::optional<QString> failure;
+};
+
+/// Writes the store's changes (its lock held), then its folder, so the new
+/// file is there after a power loss; a new file gets the owner's mode.
+/// Without changes (nor a failed write to try again) only reads the file.
+WriteReport writeFile(StoreState& store, bool changes = true)
+{
+    store.settings->sync();
+    if (!changes && !store.failing)
+        return {};
+    if (store.settings->status() != QSettings::NoError) {
+        // A QSettings keeps its first error for good: a fresh one on the
+        // same file shares its unwritten changes, tries them again as it
+        // opens and tells of that write alone.
+        auto renewed = std::make_unique<QSettings>(store.path, QSettings::IniFormat);
+        store.settings = std::move(renewed);
+    }
+    if (store.settings->status() != QSettings::NoError) {
+        if (!store.failing)
+            qCWarning(lcDefaults).noquote() << "The settings file" << store.path
+                                            << "couldn't be written; its changes are kept for the next write.";
+        store.failing = true;
+        return { store.path, u"the file couldn’t be written"_s };
+    }
+    privatefiles::tightenFile(store.path);
+    privatefiles::syncFolder(QFileInfo(store.path).absolutePath());
+    if (!store.failing)
+        return {};
+    store.failing = false;
+    return { store.path, QString() };
+}
+
+void tell(const WriteReport& report)
+{
+    if (report.failure)
+        Q_EMIT Defaults::reports().reported(report.path, *report.failure);
+}
 
 } // namespace
 
@@ -75,7 +136,9 @@ void writeOut(const std::shared_ptr<StoreState>& store)
     if (!store->unwritten)
         return;
     store->unwritten = false;
-    store->settings.sync();
+    const WriteReport report = writeFile(*store);
+    lock.unlock();
+    tell(report);
 }
 
 /// Takes the waiting stores (those on `path` only, when given) off the list.
@@ -106,16 +169,15 @@ void writeWaiting(const std::optional<QString>& path)
         writeOut(store);
 }
 
-/// Marks `store` changed; called with its lock held.
-void changed(const std::shared_ptr<StoreState>& store)
+/// Marks `store` changed; called with its lock held. What a write done at
+/// once has to tell is returned, for the caller to tell once it lets go.
+WriteReport changed(const std::shared_ptr<StoreState>& store)
 {
     if (store->unwritten)
-        return;
+        return {};
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QCoreApplication::closingDown()) {
-        store->settings.sync();
-        return;
-    }
+    if (!app || QCoreApplication::closingDown())
+        return writeFile(*store);
     store->unwritten = true;
     Pending& all = pending();
     QMutexLocker lock(&all.mutex);
@@ -132,12 +194,23 @@ void changed(const std::shared_ptr<StoreState>& store)
     }
     QMetaObject::invokeMethod(
         app, [] { writeWaiting(); }, Qt::QueuedConnection);
+    return {};
+}
+
+/// The folder of the named domains, the owner's alone: what an earlier
+/// version left there with the desktop's default modes is tightened first.
+QString privateFolder()
+{
+    QString path = Defaults::folder();
+    privatefiles::tightenFolder(path);
+    privatefiles::makeFolder(path);
+    return path;
 }
 
 } // namespace
 
 Defaults::Defaults(const QString& domain)
-    : Defaults(std::make_shared<Store>(folder() + u'/' + domain + u".conf"_s))
+    : Defaults(std::make_shared<Store>(privateFolder() + u'/' + domain + u".conf"_s))
 {
 }
 
@@ -151,6 +224,12 @@ Defaults Defaults::atPath(const QString& filePath)
     return Defaults(std::make_shared<Store>(filePath));
 }
 
+DefaultsReports& Defaults::reports()
+{
+    static DefaultsReports* shared = new DefaultsReports; // outlives every store, even static ones
+    return *shared;
+}
+
 QString Defaults::folder()
 {
     QString root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -162,25 +241,25 @@ QString Defaults::folder()
 QString Defaults::fileName() const
 {
     QMutexLocker lock(&m_store->mutex);
-    return m_store->settings.fileName();
+    return m_store->settings->fileName();
 }
 
 bool Defaults::isWritable() const
 {
     QMutexLocker lock(&m_store->mutex);
-    return m_store->settings.isWritable() && m_store->settings.status() == QSettings::NoError;
+    return m_store->settings->isWritable() && m_store->settings->status() == QSettings::NoError;
 }
 
 bool Defaults::contains(const QString& key) const
 {
     QMutexLocker lock(&m_store->mutex);
-    return m_store->settings.contains(escapedKey(key));
+    return m_store->settings->contains(escapedKey(key));
 }
 
 QVariant Defaults::value(const QString& key) const
 {
     QMutexLocker lock(&m_store->mutex);
-    return m_store->settings.value(escapedKey(key));
+    return m_store->settings->value(escapedKey(key));
 }
 
 std::optional<QString> Defaults::string(const QString& key) const
@@ -235,7 +314,7 @@ QStringList Defaults::keys() const
 {
     QMutexLocker lock(&m_store->mutex);
     QStringList result;
-    const QStringList stored = m_store->settings.allKeys();
+    const QStringList stored = m_store->settings->allKeys();
     result.reserve(stored.size());
     for (const QString& key : stored)
         result.append(unescapedKey(key));
@@ -245,15 +324,19 @@ QStringList Defaults::keys() const
 void Defaults::set(const QString& key, const QVariant& value)
 {
     QMutexLocker lock(&m_store->mutex);
-    m_store->settings.setValue(escapedKey(key), value);
-    changed(m_store);
+    m_store->settings->setValue(escapedKey(key), value);
+    const WriteReport report = changed(m_store);
+    lock.unlock();
+    tell(report);
 }
 
 void Defaults::remove(const QString& key)
 {
     QMutexLocker lock(&m_store->mutex);
-    m_store->settings.remove(escapedKey(key));
-    changed(m_store);
+    m_store->settings->remove(escapedKey(key));
+    const WriteReport report = changed(m_store);
+    lock.unlock();
+    tell(report);
 }
 
 void Defaults::sync()
@@ -261,8 +344,11 @@ void Defaults::sync()
     // What other stores of this process hold for the same file goes first, so the read sees it.
     writeWaiting(m_store->path);
     QMutexLocker lock(&m_store->mutex);
+    const bool changes = m_store->unwritten;
     m_store->unwritten = false;
-    m_store->settings.sync();
+    const WriteReport report = writeFile(*m_store, changes);
+    lock.unlock();
+    tell(report);
 }
 
 // "%" is escaped too, so that escaping can be undone exactly.

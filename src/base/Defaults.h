@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class DefaultsReports;
 class QSettings;
 
 /// One settings domain: a per-user key–value store kept as an INI file.
@@ -19,6 +20,10 @@ class QSettings;
 /// (at once when there is no application object); anything waiting is
 /// written before the program ends, when the store is dropped, and before
 /// another store of the process opens or syncs the same file.
+/// The file is the owner's alone (0600, a named domain's folder 0700, also
+/// when an earlier version made them wider), and its new name is on disk
+/// before the write counts as done. A write that fails is told
+/// (`reports()`); its changes stay in the store and go with the next write.
 /// Safe to use from any thread.
 class Defaults {
 public:
@@ -28,6 +33,9 @@ public:
 
     /// A domain kept in the given file (tests, tools).
     static Defaults atPath(const QString& filePath);
+
+    /// Where every store tells of its writes that fail.
+    static DefaultsReports& reports();
 
     /// The folder that holds every named domain.
     static QString folder();

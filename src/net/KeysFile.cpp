@@ -1,6 +1,8 @@
 #include "net/KeysFile.h"
 #include "base/Clock.h"
 
+#include "base/FileRead.h"
+#include "base/PrivateFiles.h"
 #include "shared/AppProfile.h"
 
 #include <QDateTime>
@@ -9,7 +11,6 @@
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -17,9 +18,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcKeys, "com.tolva.keys", QtInfoMsg)
 
-constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerFolder = kOwnerFile | QFileDevice::ExeOwner;
 constexpr int kLockWaitMs = 10'000;
+/// Far more than the keys of every account anyone has.
+constexpr qint64 kMaxFileBytes = qint64(4) << 20;
 
 enum class FileState { Missing, Readable, Unreadable };
 
@@ -30,13 +31,15 @@ struct Contents {
 
 Contents readContents(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    // A link, a pipe or a file too large there is no keys file: it is moved
+    // aside as it is, never followed nor waited on.
+    const FileRead file = FileRead::of(path, kMaxFileBytes, FileRead::Links::Refuse);
+    if (file.outcome == FileRead::Outcome::Missing)
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.read())
         return { FileState::Unreadable, {} };
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return { FileState::Unreadable, {} };
     return { FileState::Readable, document.object() };
@@ -91,7 +94,7 @@ bool KeysFile::update(const std::function<void(QJsonObject&)>& change)
         return false;
     // Keys live in a folder only their owner may enter, also when the folder
     // was made earlier by something else.
-    QFile::setPermissions(dir, kOwnerFolder);
+    QFile::setPermissions(dir, privatefiles::ownerFolder);
 
     QLockFile lock(dir + u"/keys.json.lock"_s);
     if (!lock.tryLock(kLockWaitMs)) {
@@ -124,18 +127,11 @@ bool KeysFile::setAside()
 
 bool KeysFile::writeObject(const QJsonObject& object)
 {
-    QSaveFile out(path());
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // Owner-only before the first key byte is written.
-    out.setPermissions(kOwnerFile);
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit())
-        return false;
-    QFile::setPermissions(path(), kOwnerFile);
-    return true;
+    // Owner-only before the first key byte is written, and on disk with its
+    // folder's new entry before the key counts as stored.
+    const std::optional<QString> failure
+        = privatefiles::replace(path(), QJsonDocument(object).toJson(QJsonDocument::Compact));
+    if (failure)
+        qCWarning(lcKeys).noquote() << "The keys file" << path() << "couldn't be written:" << *failure;
+    return !failure;
 }

@@ -1,8 +1,9 @@
 #include "net/OfflineCache.h"
 
+#include "base/FileRead.h"
+#include "base/PrivateFiles.h"
 #include "net/OffThread.h"
 #include "shared/AppProfile.h"
-#include "shared/PrivateFiles.h"
 #include "shared/SavedState.h"
 
 #include <QCryptographicHash>
@@ -12,7 +13,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <map>
@@ -171,17 +171,10 @@ QString OfflineCache::filePath(const QString& account, const QString& path, cons
 void OfflineCache::keep(const QString& account, const QString& path, const Query& query, const QByteArray& bytes)
 {
     const QString file = filePath(account, path, query);
-    submit([file, bytes] {
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            return;
-        privatefiles::restrictSaveFile(out);
-        if (out.write(bytes) != bytes.size()) {
-            out.cancelWriting();
-            return;
-        }
-        out.commit();
-    });
+    // One it would never read back is not kept.
+    if (bytes.size() > maxFileBytes)
+        return;
+    submit([file, bytes] { privatefiles::replace(file, bytes); });
 }
 
 void OfflineCache::submit(std::function<void()> work)
@@ -205,10 +198,10 @@ std::optional<quint64> OfflineCache::generation()
 
 std::optional<QByteArray> OfflineCache::kept(const QString& account, const QString& path, const Query& query) const
 {
-    QFile file(filePath(account, path, query));
-    if (!file.open(QIODevice::ReadOnly))
+    FileRead file = FileRead::of(filePath(account, path, query), maxFileBytes, FileRead::Links::Refuse);
+    if (!file.read())
         return std::nullopt;
-    return file.readAll();
+    return std::move(file.bytes);
 }
 
 QList<QByteArray> OfflineCache::all(const QString& account, const QString& path) const
@@ -220,9 +213,9 @@ QList<QByteArray> OfflineCache::all(const QString& account, const QString& path)
     for (const QString& name : names) {
         if (!name.startsWith(prefix))
             continue;
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            answers.append(file.readAll());
+        FileRead file = FileRead::of(dir.filePath(name), maxFileBytes, FileRead::Links::Refuse);
+        if (file.read())
+            answers.append(std::move(file.bytes));
     }
     return answers;
 }

@@ -24,8 +24,10 @@
 /// Writes and
 /// clearing run one at a time, in order, on the cache's own worker thread;
 /// every write replaces its file atomically, so a reader sees the old or the
-/// new answer, never a part. The cache is best effort: file-system failures
-/// are ignored, and a failed read counts as nothing kept.
+/// new answer, never a part. Files are read as the program's own: a regular
+/// file of at most `maxFileBytes`, never through a link, never waiting on a
+/// pipe; anything else there is left as it is. The cache is best effort:
+/// file-system failures are ignored, and a failed read counts as nothing kept.
 class OfflineCache {
 public:
     using Query = QMap<QString, QString>;
@@ -39,6 +41,9 @@ public:
     OfflineCache& operator=(const OfflineCache&) = delete;
 
     const QString& dir() const { return m_dir; }
+
+    /// The largest answer kept and read back.
+    static constexpr qint64 maxFileBytes = qint64(256) << 20;
 
     /// Stores `bytes` as `account`'s answer of `path` and `query`; returns
     /// at once. `account` is an `Account::id`.

@@ -1,8 +1,9 @@
 #include "platform/FreedesktopNotificationCenter.h"
 
+#include "base/FileRead.h"
+#include "base/PrivateFiles.h"
 #include "base/Version.h"
 #include "shared/AppProfile.h"
-#include "shared/PrivateFiles.h"
 
 #include <QCoro/QCoroDBusPendingCall>
 #include <QDBusMessage>
@@ -15,7 +16,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -31,6 +31,8 @@ const QString kPath = u"/org/freedesktop/Notifications"_s;
 const QString kInterface = u"org.freedesktop.Notifications"_s;
 const QString kAppName = u"Tolva"_s;
 const QString kServerDefaultAction = u"default"_s;
+/// Far more than the reminders of every event anyone has.
+constexpr qint64 kMaxPendingBytes = qint64(16) << 20;
 constexpr auto kLongestSleep = 60s;
 constexpr int kCallTimeoutMs = 10000;
 
@@ -273,20 +275,21 @@ void FreedesktopNotificationCenter::forgetShown(uint id)
 
 void FreedesktopNotificationCenter::load()
 {
-    QFile file(m_pendingFile);
-    if (!file.exists())
+    // Read as the program's own files are: a regular file of a bounded size,
+    // never through a link, never waiting on a pipe.
+    const FileRead file = FileRead::of(m_pendingFile, kMaxPendingBytes, FileRead::Links::Refuse);
+    if (file.outcome == FileRead::Outcome::Missing)
         return;
     // One an earlier version kept with the desktop's default mode.
     privatefiles::tightenFile(m_pendingFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcDesktop) << "Cannot read the pending reminders:" << file.errorString();
+    if (file.outcome == FileRead::Outcome::Failed) {
+        qCWarning(lcDesktop) << "Cannot read the pending reminders:" << file.error;
         return;
     }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) {
-        // Kept aside rather than overwritten by the next save.
-        file.close();
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &error);
+    if (!file.read() || error.error != QJsonParseError::NoError || !document.isArray()) {
+        // Kept aside as it is (a link stays a link) rather than overwritten by the next save.
         const QString aside = m_pendingFile + u".damaged"_s;
         QFile::remove(aside);
         QFile::rename(m_pendingFile, aside);
@@ -306,12 +309,8 @@ void FreedesktopNotificationCenter::save() const
         array.append(toJson(request));
     // The reminders name the user's events: the owner's alone.
     privatefiles::makeFolder(QFileInfo(m_pendingFile).absolutePath());
-    QSaveFile file(m_pendingFile);
-    const bool opened = file.open(QIODevice::WriteOnly);
-    if (opened)
-        privatefiles::restrictSaveFile(file);
-    if (!opened || file.write(QJsonDocument(array).toJson()) < 0 || !file.commit())
-        qCWarning(lcDesktop) << "Cannot keep the pending reminders:" << file.errorString();
+    if (const std::optional<QString> failure = privatefiles::replace(m_pendingFile, QJsonDocument(array).toJson()))
+        qCWarning(lcDesktop).noquote() << "Cannot keep the pending reminders:" << *failure;
 }
 
 void FreedesktopNotificationCenter::arm()

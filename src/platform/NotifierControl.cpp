@@ -5,6 +5,7 @@
 // or disabled it there.
 #include "NotifierControl.h"
 
+#include "base/PrivateFiles.h"
 #include "platform/NotifierBus.h"
 #include "shared/AppProfile.h"
 
@@ -87,7 +88,7 @@ QString entryText(const QString& helper)
 bool writeEntry(const QString& path, const QString& helper, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(entryText(helper).toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(entryText(helper).toUtf8()) < 0 || !privatefiles::commit(file)) {
         if (error)
             *error = file.errorString();
         return false;

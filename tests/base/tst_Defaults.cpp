@@ -1,7 +1,12 @@
+#include "FolderSyncs.h"
 #include "TestMain.h"
 #include "base/Defaults.h"
+#include "base/DefaultsReports.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +17,13 @@ class TestDefaults : public QObject {
 
 private:
     QTemporaryDir m_dir;
+
+    static constexpr QFileDevice::Permissions modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    static constexpr QFileDevice::Permissions ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    static constexpr QFileDevice::Permissions ownerFolder = ownerFile | QFileDevice::ExeOwner;
+    static constexpr QFileDevice::Permissions desktopFile = ownerFile | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -123,6 +135,97 @@ private Q_SLOTS:
         QCOMPARE(other.string(u"k"_s), std::optional<QString>(u"1"_s));
         first.set(u"k"_s, u"2"_s);
         QCOMPARE(Defaults::atPath(file).string(u"k"_s), std::optional<QString>(u"2"_s));
+    }
+
+    // The settings hold the accounts' texts: the file is the owner's alone,
+    // and so is its folder, also when an earlier version made them with the
+    // desktop's default modes; what they hold is kept.
+    void theOwnersAlone_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("new") << false;
+        QTest::newRow("made wider before") << true;
+    }
+    void theOwnersAlone()
+    {
+        QFETCH(bool, earlier);
+        const QString config = m_dir.filePath(earlier ? u"config-earlier"_s : u"config-new"_s);
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        const QString folder = config + u"/Tolva"_s;
+        const QString file = folder + u"/org.example.conf"_s;
+        if (earlier) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder,
+                ownerFolder | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                    | QFileDevice::ExeOther));
+            {
+                QSettings before(file, QSettings::IniFormat);
+                before.setValue(u"kept"_s, u"yes"_s);
+            }
+            QVERIFY(QFile::setPermissions(file, desktopFile));
+        }
+        {
+            Defaults defaults(u"org.example"_s);
+            QCOMPARE(QFileInfo(folder).permissions() & modeBits, ownerFolder);
+            if (earlier) {
+                QCOMPARE(QFileInfo(file).permissions() & modeBits, ownerFile);
+                QCOMPARE(defaults.string(u"kept"_s), std::optional<QString>(u"yes"_s));
+            }
+            defaults.set(u"new"_s, u"1"_s);
+            defaults.sync();
+        }
+        QCOMPARE(QFileInfo(file).permissions() & modeBits, ownerFile);
+        QCOMPARE(QFileInfo(folder).permissions() & modeBits, ownerFolder);
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value(u"new"_s).toString(), u"1"_s);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // A write reaches the disk with the folder's entry for the new file.
+    void writeSyncsTheFolder()
+    {
+        const QString folder = path(u"synced"_s);
+        QVERIFY(QDir().mkpath(folder));
+        Defaults defaults = Defaults::atPath(folder + u"/synced.conf"_s);
+        foldersyncs::take();
+        defaults.set(u"k"_s, u"1"_s);
+        QStringList synced;
+        QTRY_VERIFY((synced += foldersyncs::take()).contains(foldersyncs::canonical(folder)));
+    }
+
+    // A write that fails is told, not dropped; its changes stay and go with
+    // the next write, which tells that the file is written again.
+    void failedWriteReported()
+    {
+        const QString file = path(u"blocked.conf"_s);
+        QSignalSpy reported(&Defaults::reports(), &DefaultsReports::reported);
+        Defaults defaults = Defaults::atPath(file);
+        defaults.set(u"first"_s, u"1"_s);
+        defaults.sync();
+        QVERIFY(reported.isEmpty());
+        // A folder in the file's place: the new file can't be put there.
+        const QString moved = file + u".moved"_s;
+        QVERIFY(QFile::rename(file, moved));
+        QVERIFY(QDir().mkpath(file + u"/in-the-way"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The settings file .* couldn't be written"_s));
+        defaults.set(u"second"_s, u"2"_s);
+        QTRY_COMPARE(reported.size(), 1);
+        QCOMPARE(reported.at(0).at(0).toString(), QFileInfo(file).absoluteFilePath());
+        QVERIFY(!reported.at(0).at(1).toString().isEmpty());
+        QCOMPARE(defaults.string(u"second"_s), std::optional<QString>(u"2"_s));
+
+        QVERIFY(QDir(file).removeRecursively());
+        QVERIFY(QFile::rename(moved, file));
+        defaults.set(u"third"_s, u"3"_s);
+        QTRY_COMPARE(reported.size(), 2);
+        QCOMPARE(reported.at(1).at(1).toString(), QString());
+        const QSettings onDisk(file, QSettings::IniFormat);
+        QCOMPARE(onDisk.value(u"first"_s).toString(), u"1"_s);
+        QCOMPARE(onDisk.value(u"second"_s).toString(), u"2"_s);
+        QCOMPARE(onDisk.value(u"third"_s).toString(), u"3"_s);
+        // Written since: nothing more to tell.
+        defaults.set(u"fourth"_s, u"4"_s);
+        defaults.sync();
+        QCOMPARE(reported.size(), 2);
     }
 
     // A named domain lives in the user's configuration folder.

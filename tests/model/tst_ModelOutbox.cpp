@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "model/queue/EditQueueSection.h"
 #include "model/queue/OutboxWriter.h"
+#include "model/queue/StoredOutbox.h"
 
 #include "fakeserver/PeopleServer.h"
 
@@ -13,8 +14,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,7 +171,8 @@ private:
     }
 
     /// Connects `model` to the test server, which drops every request, makes
-    /// its outbox a link into `missing` so that its writes fail (its removal
+    /// its outbox a link into `missing`, which the writer never writes
+    /// through, so that its writes fail until the link goes (its removal
     /// would not), and queues "Waiting" until the failed write is the model's
     /// error; `path` is the outbox's.
     void queueLinkedUnwritable(CalendarModel& model, const MissingFolder& missing, QString& path)
@@ -647,7 +652,7 @@ private Q_SLOTS:
     }
 
     // The user switches to another server and back while their outbox can't
-    // be written (here the file is a link into a folder not there yet): the
+    // be written (here a link is in the file's place): the
     // edits come back from the writer, and nothing removes the file while
     // they are not on disk; once it can be written they are, and are sent.
     void outboxKeptAwayAndBackWhileItsWriteFails()
@@ -668,9 +673,11 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(path).isSymLink(), "the outbox was removed while its edits were not on disk");
         QVERIFY(!OutboxWriter::shared().isWritten(path));
 
-        QVERIFY(QDir().mkpath(missing.path));
-        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(missing.target); }));
-        QCOMPARE(waitingIn(missing.target), QStringList { u"Waiting"_s });
+        // The link is never written through: the edits reach the disk once it is gone.
+        QVERIFY(!QFile::exists(missing.target));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(nettest::pumpUntil([&] { return OutboxWriter::shared().isWritten(path); }));
+        QCOMPARE(waitingIn(path), QStringList { u"Waiting"_s });
         // No send of it is on the way when the server answers again.
         QVERIFY(nettest::pumpUntil([&] { return model.editQueue().sendingEdits().isEmpty(); }));
         m_server.clearRequests();
@@ -756,10 +763,11 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(path).isSymLink(), "the outbox was removed while its edits were not on disk");
         QVERIFY(!OutboxWriter::shared().isWritten(path));
 
-        QVERIFY(QDir().mkpath(missing.path));
-        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(missing.target); }));
+        QVERIFY(!QFile::exists(missing.target));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(nettest::pumpUntil([&] { return OutboxWriter::shared().isWritten(path); }));
         OutboxWriter::shared().waitForDone();
-        QCOMPARE(waitingIn(missing.target), kept);
+        QCOMPARE(waitingIn(path), kept);
         leaveServer(model);
         QFile::remove(path);
         QDir(missing.path).removeRecursively();
@@ -772,7 +780,7 @@ private Q_SLOTS:
     {
         const QString key = u"key-new"_s;
         const Account user { m_server.origin(), u"u:1"_s };
-        // The user's outbox is a link into a folder not there yet.
+        // A link is in the place of the user's outbox: it can't be written.
         const MissingFolder missing(u"missing"_s);
         QVERIFY(QFile::link(missing.target, AppProfile::supportFolder() + u'/' + SavedState::outboxName(user)));
         m_server.failAll(FakeServer::Reply::drop());
@@ -799,12 +807,14 @@ private Q_SLOTS:
         OutboxWriter::shared().waitForDone();
         QVERIFY(QFile::exists(byKey));
 
-        QVERIFY(QDir().mkpath(missing.path));
-        QVERIFY(nettest::pumpUntil([&] { return QFile::exists(missing.target) && !QFile::exists(byKey); }));
+        const QString users = AppProfile::supportFolder() + u'/' + SavedState::outboxName(user);
+        QVERIFY(!QFile::exists(missing.target));
+        QVERIFY(QFile::remove(users));
+        QVERIFY(nettest::pumpUntil([&] { return OutboxWriter::shared().isWritten(users) && !QFile::exists(byKey); }));
         QVERIFY(nettest::pumpUntil([&] { return !model.error(); }));
         QTest::qWait(int(OutboxWriter::kRetryWait.count()) + 500);
         QVERIFY(!QFile::exists(byKey));
-        QCOMPARE(waitingIn(missing.target), QStringList { u"Newer"_s });
+        QCOMPARE(waitingIn(users), QStringList { u"Newer"_s });
         model.editQueue().setQueuedEdits({});
         OutboxWriter::shared().waitForDone();
         leaveServer(model);
@@ -860,6 +870,79 @@ private Q_SLOTS:
         const QStringList aside = setAside(path, u".unreadable"_s);
         QCOMPARE(aside.size(), 1);
         QCOMPARE(readFile(aside.first()), bytes);
+        // Not silently: the model's error tells where it went.
+        QVERIFY(model.error());
+        QVERIFY2(model.error()->contains(aside.first()), qPrintable(*model.error()));
+        QFile::remove(aside.first());
+    }
+
+    // What stands at the outbox's place, or at a former outbox name, and is
+    // no outbox file of the program's (a link to a file elsewhere or to a
+    // device, a pipe, a file past the bound) is never read through nor waited
+    // on: it is moved aside as it is, the model's error says so, what a link
+    // points to is left as it is, and the lists go to a file of their own.
+    void otherThingsAtThePathMovedAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("former");
+        QTest::newRow("link to an outbox elsewhere") << u"link"_s << false;
+        QTest::newRow("link to a device") << u"device"_s << false;
+        QTest::newRow("pipe") << u"pipe"_s << false;
+        QTest::newRow("pipe under a former name") << u"pipe"_s << true;
+        QTest::newRow("past the bound") << u"large"_s << false;
+    }
+    void otherThingsAtThePathMovedAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, former);
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString path = *model.editQueue().outboxFile();
+        const QString at
+            = former ? AppProfile::supportFolder() + u'/' + SavedState::serverOutboxName(m_server.origin()) : path;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(u"outbox.json"_s);
+        const QByteArray theirs = outboxOf(QJsonArray { entry(titled(u"o"_s, u"Elsewhere"_s)) });
+        writeFile(target, theirs);
+        if (kind == u"link"_s) {
+            QVERIFY(QFile::link(target, at));
+        } else if (kind == u"device"_s) {
+            QVERIFY(QFile::link(u"/dev/zero"_s, at));
+        } else if (kind == u"pipe"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(at).constData(), 0600), 0);
+        } else {
+            // Sparse: no bytes on disk, but past the bound.
+            QFile file(at);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(StoredOutbox::maxFileBytes + 1));
+        }
+        model.editQueue().restoreOutbox();
+
+        QVERIFY(model.editQueue().outboxRestored());
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().queuedEdits()), QStringList());
+        QVERIFY(model.error());
+        QVERIFY2(model.error()->contains(u"couldn’t be read"_s), qPrintable(*model.error()));
+        const QStringList aside = setAside(path, u".unreadable"_s, QDir::AllEntries | QDir::System | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(model.error()->contains(aside.first()), qPrintable(*model.error()));
+        struct stat info { };
+        QCOMPARE(::lstat(QFile::encodeName(aside.first()).constData(), &info), 0);
+        if (kind == u"pipe"_s)
+            QVERIFY(S_ISFIFO(info.st_mode));
+        else if (kind == u"large"_s)
+            QCOMPARE(qint64(info.st_size), StoredOutbox::maxFileBytes + 1);
+        else
+            QVERIFY(S_ISLNK(info.st_mode));
+        QCOMPARE(readFile(target), theirs);
+
+        queueTitle(model, u"a"_s, u"Mine"_s);
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(waitingIn(path), QStringList { u"Mine"_s });
+        QCOMPARE(readFile(target), theirs);
+        leaveServer(model);
+        QFile::remove(aside.first());
+        QFile::remove(path);
     }
 };
 

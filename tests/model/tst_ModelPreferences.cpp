@@ -6,6 +6,9 @@
 #include "model/structures/StructuresSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -85,6 +88,31 @@ private Q_SLOTS:
         QVERIFY(model.preferences().style(StyleContext::Calendar) == EventStyle::Classic);
         m_env.settings().set(u"eventStyle.calendar"_s, u"neon"_s);
         QVERIFY(model.preferences().style(StyleContext::Calendar) == EventStyle::Soft);
+    }
+
+    // A settings write that fails is the model's error until one goes through.
+    void failedSettingsWriteShown()
+    {
+        CalendarModel model;
+        model.preferences().setTranslucentSidebar(false);
+        m_env.settings().sync();
+        const QString file = m_env.settings().fileName();
+        QVERIFY(QFile::exists(file));
+        // A folder in the file's place: the new file can't be put there.
+        const QString moved = file + u".moved"_s;
+        QFile::remove(moved);
+        QVERIFY(QFile::rename(file, moved));
+        QVERIFY(QDir().mkpath(file + u"/in-the-way"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The settings file .* couldn't be written"_s));
+        model.preferences().setTranslucentSidebar(true);
+        QTRY_VERIFY(model.error().has_value());
+        QVERIFY2(model.error()->contains(u"Settings couldn’t be saved on this computer"_s), qPrintable(*model.error()));
+
+        QVERIFY(QDir(file).removeRecursively());
+        QVERIFY(QFile::rename(moved, file));
+        model.preferences().setExtraRoundedCorners(false);
+        QTRY_VERIFY(!model.error().has_value());
+        QCOMPARE(m_env.settings().boolean(u"translucentSidebar"_s), std::optional<bool>(true));
     }
 
     // How a layer is drawn without a stored choice, and people layers always as a marquee.

@@ -1,3 +1,4 @@
+#include "FolderSyncs.h"
 #include "TestMain.h"
 #include "model/queue/OutboxWriter.h"
 
@@ -11,10 +12,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -294,6 +298,80 @@ private Q_SLOTS:
         }
         QVERIFY(QFile::exists(path));
         QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]), QStringList { u"b"_s });
+    }
+
+    // The new file's name is on disk with it, and so is the file's removal:
+    // a power loss brings back neither older lists nor sent edits.
+    void writesSyncTheFolder()
+    {
+        const QString folder = pathOf(u"synced"_s);
+        const QString path = folder + u"/outbox.json"_s;
+        OutboxWriter writer;
+        writer.write(path, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+        writer.waitForDone();
+        foldersyncs::take();
+        writer.write(path, { {}, { writerEditOf(u"b"_s, u"B"_s) }, {} });
+        writer.waitForDone();
+        QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]), QStringList { u"b"_s });
+        QVERIFY(foldersyncs::take().contains(foldersyncs::canonical(folder)));
+        writer.write(path, {});
+        writer.waitForDone();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(foldersyncs::take().contains(foldersyncs::canonical(folder)));
+    }
+
+    // What stands at the outbox's place and is no file of its own (a link to
+    // a file elsewhere, a pipe, a folder) is never written through nor
+    // replaced: it is left as it is, and the write is reported as failed.
+    void otherThingsAtThePathKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file elsewhere") << u"link"_s;
+        QTest::newRow("pipe") << u"pipe"_s;
+        QTest::newRow("folder") << u"folder"_s;
+    }
+    void otherThingsAtThePathKept()
+    {
+        QFETCH(QString, kind);
+        const QString folder = pathOf(u"kept-"_s + kind);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + u"/outbox.json"_s;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(u"theirs.txt"_s);
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not the outbox");
+        }
+        const QFileDevice::Permissions before = QFileInfo(target).permissions();
+        if (kind == u"link"_s)
+            QVERIFY(QFile::link(target, path));
+        else if (kind == u"pipe"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(path));
+
+        OutboxWriter writer(std::chrono::hours(1));
+        QSignalSpy reported(&writer.reports(), &OutboxReports::reported);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The outbox .* couldn't be written: .*left as it is"_s));
+        writer.write(path, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+        writer.waitForDone();
+        QTRY_VERIFY(!reported.isEmpty());
+        QCOMPARE(reported.first().at(0).toString(), path);
+        QVERIFY(reported.first().at(1).toString().contains(u"left as it is"_s));
+        QVERIFY(!writer.isWritten(path));
+        struct stat info { };
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        if (kind == u"link"_s)
+            QVERIFY(S_ISLNK(info.st_mode));
+        else if (kind == u"pipe"_s)
+            QVERIFY(S_ISFIFO(info.st_mode));
+        else
+            QVERIFY(S_ISDIR(info.st_mode));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("not the outbox"));
+        QCOMPARE(QFileInfo(target).permissions(), before);
     }
 
     // A missing folder is made first.

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -364,6 +366,48 @@ private Q_SLOTS:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), bytes);
         QCOMPARE(readJson(keysPath()), (QJsonObject { { m_a.toString(), u"ka"_s } }));
+    }
+
+    // What stands in the keys file's place and is no file of the program's
+    // (a link to a file elsewhere, a pipe) is never read through, waited on
+    // nor written through: it is moved aside as it is and a new file started.
+    void otherThingInTheKeysFilesPlaceKept_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("link to a file elsewhere") << true;
+        QTest::newRow("pipe") << false;
+    }
+    void otherThingInTheKeysFilesPlaceKept()
+    {
+        QFETCH(bool, link);
+        QDir().mkpath(AppProfile::keysFolder());
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(u"theirs.json"_s);
+        const QByteArray theirs = QJsonDocument(QJsonObject { { u"https://theirs"_s, u"t"_s } }).toJson();
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(theirs);
+        }
+        const QFileDevice::Permissions before = QFileInfo(target).permissions();
+        if (link)
+            QVERIFY(QFile::link(target, keysPath()));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(keysPath()).constData(), 0600), 0);
+
+        KeysFile keys;
+        QVERIFY(keys.keys().isEmpty());
+        QVERIFY(keys.write(m_a.toString(), u"ka"_s));
+        QVERIFY(keys.lastSetAside());
+        if (link)
+            QCOMPARE(QFileInfo(*keys.lastSetAside()).symLinkTarget(), target);
+        QVERIFY(!QFileInfo(keysPath()).isSymLink());
+        QCOMPARE(readJson(keysPath()), (QJsonObject { { m_a.toString(), u"ka"_s } }));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), theirs);
+        QCOMPARE(QFileInfo(target).permissions(), before);
+        QFile::remove(*keys.lastSetAside());
     }
 
     // Two programs writing at once keep each other's keys.

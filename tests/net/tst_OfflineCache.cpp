@@ -431,6 +431,45 @@ private Q_SLOTS:
         QCOMPARE(modeOf(outside), 0644);
     }
 
+    // What stands at an answer's place and is no file of the cache's (a link
+    // to a file elsewhere or to a device, a pipe) is never read, waited on nor
+    // written through: it counts as nothing kept and is left as it is.
+    void otherThingsAtAnAnswersPlaceLeft_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file elsewhere") << u"link"_s;
+        QTest::newRow("link to a device") << u"device"_s;
+        QTest::newRow("pipe") << u"pipe"_s;
+    }
+    void otherThingsAtAnAnswersPlaceLeft()
+    {
+        QFETCH(QString, kind);
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://planted.example"_s));
+        const QString file
+            = cache.dir() + u'/' + SavedState::cachePrefix(kAda) + OfflineCache::fileName(u"week-events"_s, {});
+        const QString outside = m_home.filePath(u"theirs.json"_s);
+        write(outside, "theirs");
+        const int mode = modeOf(outside);
+        if (kind == u"link"_s)
+            QVERIFY(QFile::link(outside, file));
+        else if (kind == u"device"_s)
+            QVERIFY(QFile::link(u"/dev/zero"_s, file));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        QVERIFY(!cache.kept(kAda, u"week-events"_s, {}));
+        QVERIFY(cache.all(kAda, u"week-events"_s).isEmpty());
+        cache.keep(kAda, u"week-events"_s, {}, "ours");
+        cache.waitForWrites();
+        QVERIFY(!cache.kept(kAda, u"week-events"_s, {}));
+        QFile theirs(outside);
+        QVERIFY(theirs.open(QIODevice::ReadOnly));
+        QCOMPARE(theirs.readAll(), QByteArray("theirs"));
+        QCOMPARE(modeOf(outside), mode);
+        QVERIFY(QFileInfo(file).isSymLink() == (kind != u"pipe"_s));
+        QFile::remove(file);
+        QFile::remove(outside);
+    }
+
     // A missing folder lists as empty.
     void missingFolder()
     {

@@ -355,6 +355,43 @@ private Q_SLOTS:
         QCOMPARE(aside.readAll(), "{not json"_ba);
     }
 
+    // What stands in the pending file's place and is no file of the
+    // program's (a link to a file elsewhere, a pipe) is never read through
+    // nor waited on: it is set aside as it is, and the next save writes a
+    // file of its own, leaving what a link pointed to as it was.
+    void otherThingInThePendingFilesPlace_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("link to a file elsewhere") << true;
+        QTest::newRow("pipe") << false;
+    }
+    void otherThingInThePendingFilesPlace()
+    {
+        QFETCH(bool, link);
+        QDir().mkpath(QFileInfo(pendingFile()).absolutePath());
+        const QString outside = m_dir.filePath(u"theirs-%1.json"_s.arg(m_run));
+        {
+            QFile file(outside);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[]");
+        }
+        if (link)
+            QVERIFY(QFile::link(outside, pendingFile()));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(pendingFile()).constData(), 0600), 0);
+        auto center = makeCenter();
+        QVERIFY(QCoro::waitFor(center->pendingRequests()).isEmpty());
+        QCOMPARE(QFileInfo(pendingFile() + u".damaged"_s).isSymLink(), link);
+        const TolvaNotify::ReminderEvent event = standupInAnHour({ 10 });
+        QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders(
+                     { event }, m_clock->now(), *center, TolvaNotify::reminderPrefix(std::nullopt))),
+            1);
+        QVERIFY(QFileInfo(pendingFile()).isFile() && !QFileInfo(pendingFile()).isSymLink());
+        QFile theirs(outside);
+        QVERIFY(theirs.open(QIODevice::ReadOnly));
+        QCOMPARE(theirs.readAll(), "[]"_ba);
+    }
+
     // Each program keeps its pending requests in the profile's support folder.
     void defaultPendingFile()
     {

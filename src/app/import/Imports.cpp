@@ -1,5 +1,7 @@
 #include "app/import/Imports.h"
 
+#include "base/FileRead.h"
+#include "base/PrivateFiles.h"
 #include "base/Version.h"
 #include "platform/DesktopFileChooser.h"
 #include "shared/AppProfile.h"
@@ -13,16 +15,11 @@
 #include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <QCoroProcess>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -90,31 +87,14 @@ QString Imports::fileName(const QUrl& url)
 
 std::optional<Opened::File> Imports::readFile(const QUrl& url, qint64 maxBytes)
 {
-    // Opened without waiting for a writer (a pipe would hold the open), then
-    // only a regular file is read: a device or a pipe has no end to reach.
-    const QByteArray path = QFile::encodeName(url.toLocalFile());
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    struct stat info { };
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    if (info.st_size > maxBytes)
+    const FileRead read = FileRead::of(url.toLocalFile(), maxBytes);
+    if (read.outcome == FileRead::Outcome::TooLarge)
         return Opened::File { fileName(url), {}, true };
-    // The file may grow while it is read: one byte past the bound tells.
-    const QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
+    if (!read.read())
         return std::nullopt;
-    if (bytes.size() > maxBytes)
-        return Opened::File { fileName(url), {}, true };
     // Qt's decoder already reads each invalid sequence as U+FFFD: bad bytes
     // never fail an import, and no other encoding is guessed.
-    return Opened::File { fileName(url), QString::fromUtf8(bytes) };
+    return Opened::File { fileName(url), QString::fromUtf8(read.bytes) };
 }
 
 void Imports::setReaderForTesting(Reader reader, std::chrono::milliseconds bound)
@@ -346,12 +326,10 @@ QStringList Imports::mailCommand(const QString& to, const QString& file, const Q
 void Imports::mailReply(const QString& to, const QString& ics, const QString& subject)
 {
     const QString folder = replyFolder();
-    if (!QDir().mkpath(folder))
+    if (!privatefiles::makeFolder(folder))
         return;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString path = QDir(folder).filePath(u"reply.ics"_s);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ics.toUtf8()) < 0 || !file.commit())
+    if (privatefiles::replace(path, ics.toUtf8()))
         return;
     QStringList command = mailCommand(to, path, subject);
     const QString program = QStandardPaths::findExecutable(command.takeFirst());

@@ -5,6 +5,8 @@
 #include "model/core/CalendarModel.h"
 #include "records/Structure.h"
 
+#include "base/DefaultsReports.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,14 +38,39 @@ PreferencesSection::PreferencesSection(CalendarModel& core, Defaults defaults)
     : ModelSection(core)
     , m_defaults(std::move(defaults))
 {
+    // Told on the model's thread, after the turn that wrote (a write as the
+    // model goes never reaches it).
+    m_settingsReports = QObject::connect(
+        &Defaults::reports(), &DefaultsReports::reported, &core,
+        [this](const QString&, const QString& failure) { settingsWriteReported(failure); }, Qt::QueuedConnection);
 }
 
 PreferencesSection::~PreferencesSection()
 {
+    QObject::disconnect(m_settingsReports);
     // A record still waiting (or on its way) when the model goes is not lost:
     // its server is marked, so the next read there sends this machine's values.
     if (m_displayPrefsSend)
         setDisplayPrefsUnsent(Account::of(m_displayPrefsSend->api.origin, m_displayPrefsSend->api.key), true);
+}
+
+QString PreferencesSection::settingsFailureText(const QString& failure)
+{
+    return u"Settings couldn’t be saved on this computer ("_s + failure
+        + u"). They’re kept and saved with the next change."_s;
+}
+
+void PreferencesSection::settingsWriteReported(const QString& failure)
+{
+    if (failure.isEmpty()) {
+        // On disk again: the failure's error goes, unless another replaced it.
+        if (m_settingsFailure && core().error() == m_settingsFailure)
+            core().setError(std::nullopt);
+        m_settingsFailure.reset();
+        return;
+    }
+    m_settingsFailure = settingsFailureText(failure);
+    core().setError(m_settingsFailure);
 }
 
 // Initial values, read as the model is made; no change effect runs for them.

@@ -110,7 +110,12 @@ public:
     /// stay, as the user's, and replace what was put aside for the user.
     void accountRenamed(const Account& before, const Account& after);
 
+    /// The error shown while a settings file can't be written.
+    static QString settingsFailureText(const QString& failure);
+
 private:
+    /// A settings file's write failed for `failure`, or went through again (empty).
+    void settingsWriteReported(const QString& failure);
     void syncedSetChanged(const QString& key, const QSet<QString>& ids);
     QCoro::Task<void> sendDisplayPrefs(ModelTask task, AdminAPI api);
     void setDisplayPrefsUnsent(const Account& account, bool unsent);
@@ -121,6 +126,9 @@ private:
     void bumpStyle();
 
     Defaults m_defaults;
+    /// The error shown for the settings write that failed last.
+    std::optional<QString> m_settingsFailure;
+    QMetaObject::Connection m_settingsReports;
 
     // Kept on this machine.
     DisplayHost* m_displayHost = nullptr;

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
@@ -43,10 +44,10 @@ std::optional<QString> setAside(const QString& path, const QString& why)
 /// Whether the outbox at `path` records a server other than `origin`'s.
 bool recordedElsewhere(const QString& path, const QUrl& origin)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    const FileRead in = StoredOutbox::readFile(path);
+    if (!in.read())
         return false;
-    const std::optional<StoredOutbox> stored = StoredOutbox::read(in.readAll());
+    const std::optional<StoredOutbox> stored = StoredOutbox::read(in.bytes);
     return stored && stored->recordsAnother(origin);
 }
 
@@ -66,8 +67,10 @@ struct TakenOutbox {
     QList<QueuedEdit> stuck;
     /// The server the file records.
     std::optional<QString> server;
-    /// Where a file that records another server was moved.
+    /// Where a file that records another server, or couldn't be read, was moved.
     QString aside;
+    /// Why the file moved aside couldn't be read; empty when it records another server.
+    QString failure;
 };
 
 /// The outbox at `path` as `server` takes it: its lists whose write failed
@@ -79,16 +82,22 @@ TakenOutbox readOutbox(const QString& path, const QUrl& origin)
     if (std::optional<OutboxWriter::Lists> unwritten = OutboxWriter::shared().takeUnwritten(path))
         return { TakenOutbox::Outcome::Read, unwritten->sending + unwritten->queued, unwritten->stuck,
             unwritten->server };
-    if (!QFile::exists(path))
+    // Read as the imports read a file: never waiting on a pipe, nor reading
+    // a device or a file too large, nor through a link.
+    const FileRead in = StoredOutbox::readFile(path);
+    // A link to nothing holds no edits: left as it is, and the writer says
+    // so as it refuses to write through it.
+    if (in.outcome == FileRead::Outcome::Missing || (in.outcome == FileRead::Outcome::Link && !QFileInfo::exists(path)))
         return {};
-    QFile in(path);
-    const std::optional<StoredOutbox> stored
-        = in.open(QIODevice::ReadOnly) ? StoredOutbox::read(in.readAll()) : std::nullopt;
-    in.close();
-    // Its edits can't be taken, but its bytes are not lost.
-    if (!stored)
-        return { setAside(path, u"unreadable"_s) ? TakenOutbox::Outcome::SetAside : TakenOutbox::Outcome::Unreadable,
-            {}, {}, std::nullopt, {} };
+    const std::optional<StoredOutbox> stored = in.read() ? StoredOutbox::read(in.bytes) : std::nullopt;
+    // Its edits can't be taken, but what is there is not lost: moved aside
+    // as it is (a link stays a link, never followed).
+    if (!stored) {
+        const QString failure = in.read() ? u"it isn’t an outbox"_s : in.failure();
+        const std::optional<QString> aside = setAside(path, u"unreadable"_s);
+        return { aside ? TakenOutbox::Outcome::SetAside : TakenOutbox::Outcome::Unreadable, {}, {}, std::nullopt,
+            aside.value_or(QString()), failure };
+    }
     if (stored->recordsAnother(origin)) {
         const std::optional<QString> aside = setAside(path, u"another-server"_s);
         return { aside ? TakenOutbox::Outcome::SetAside : TakenOutbox::Outcome::Unreadable, {}, {}, stored->server,
@@ -186,8 +195,13 @@ void EditQueueSection::resetOutboxFailure()
     m_outboxFailure.reset();
 }
 
-void EditQueueSection::reportSetAside(const QString& aside)
+void EditQueueSection::reportSetAside(const QString& aside, const QString& failure)
 {
+    if (!failure.isEmpty()) {
+        core().setError(u"Changes not yet sent that were kept on this computer couldn’t be read ("_s + failure
+            + u"). They were kept as “"_s + QDir::toNativeSeparators(aside) + u"”."_s);
+        return;
+    }
     core().setError(u"Changes not yet sent that were kept on this computer belong to another server and weren’t sent. "
                     u"They were kept as “"_s
         + QDir::toNativeSeparators(aside) + u"”."_s);
@@ -232,13 +246,15 @@ void EditQueueSection::restoreOutbox()
         return;
     }
     if (!own.aside.isEmpty())
-        reportSetAside(own.aside);
+        reportSetAside(own.aside, own.failure);
     bool read = own.outcome == TakenOutbox::Outcome::Read;
     QList<QueuedEdit> waiting = own.waiting;
     QList<QueuedEdit> stuck = own.stuck;
     QStringList taken;
     for (const QString& other : std::as_const(others)) {
         const TakenOutbox more = readOutbox(other, origin);
+        if (!more.aside.isEmpty())
+            reportSetAside(more.aside, more.failure);
         if (more.outcome != TakenOutbox::Outcome::Read)
             continue;
         waiting += more.waiting;
@@ -284,7 +300,7 @@ void EditQueueSection::outboxRenamed(const QString& former)
     // The user's lists are in: the lists move to the user's file.
     setOutboxHome(OutboxHome { *file, origin.toString() });
     if (!own.aside.isEmpty())
-        reportSetAside(own.aside);
+        reportSetAside(own.aside, own.failure);
     if (own.outcome == TakenOutbox::Outcome::Read) {
         changeLists([&] {
             if (!own.stuck.isEmpty())

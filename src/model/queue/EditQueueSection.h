@@ -191,9 +191,10 @@ public:
 private:
     void restartEditWait();
     void armRetry();
-    /// An outbox that records another server was moved to `aside`: the
-    /// model's error says so, as nothing of it is sent.
-    void reportSetAside(const QString& aside);
+    /// An outbox that records another server, or couldn't be read for
+    /// `failure` (a link, a pipe, a file too large or garbled), was moved to
+    /// `aside`: the model's error says so, as nothing of it is sent.
+    void reportSetAside(const QString& aside, const QString& failure = {});
 
     // The sections below this one that it calls.
     UndoSection& m_undoHistory;

@@ -2,7 +2,7 @@
 // lists of each file winning over those not yet written.
 #include "model/queue/OutboxWriter.h"
 
-#include "shared/PrivateFiles.h"
+#include "base/PrivateFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QThread>
 
 #if defined(Q_OS_LINUX)
@@ -257,7 +256,12 @@ std::optional<QString> OutboxWriter::writeNow(const QString& path, const Lists& 
 {
     if (lists.isEmpty()) {
         QFile file(path);
-        if (file.remove() || !QFileInfo::exists(path))
+        if (file.remove()) {
+            // Gone for good, also after a power loss: the sent edits never come back.
+            privatefiles::syncFolder(QFileInfo(path).absolutePath());
+            return std::nullopt;
+        }
+        if (!QFileInfo::exists(path))
             return std::nullopt;
         qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be removed:" << file.errorString();
         return file.errorString().isEmpty() ? u"the file couldn’t be removed"_s : file.errorString();
@@ -265,14 +269,10 @@ std::optional<QString> OutboxWriter::writeNow(const QString& path, const Lists& 
     const QByteArray bytes = bytesOf(lists);
     // The unsent edits are the user's data: the owner's alone.
     privatefiles::makeFolder(QFileInfo(path).path());
-    // A reader never sees half an outbox: the new bytes replace the file at once.
-    QSaveFile out(path);
-    const bool opened = out.open(QIODevice::WriteOnly);
-    if (opened)
-        privatefiles::restrictSaveFile(out);
-    if (opened && out.write(bytes) == bytes.size() && out.commit())
-        return std::nullopt;
-    const QString failure = out.errorString().isEmpty() ? u"the file couldn’t be written"_s : out.errorString();
-    qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be written:" << failure;
+    // A reader never sees half an outbox: the new bytes replace the file at
+    // once, and the folder is synced so a power loss can't bring back older lists.
+    const std::optional<QString> failure = privatefiles::replace(path, bytes);
+    if (failure)
+        qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be written:" << *failure;
     return failure;
 }

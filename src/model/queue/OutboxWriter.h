@@ -30,8 +30,10 @@ Q_SIGNALS:
 
 /// Writes outbox files behind the UI thread. `write` only keeps the lists (a
 /// shared copy each) and returns; the writer's own thread turns them into JSON
-/// and replaces the file at once with `QSaveFile`, so a reader never sees half
-/// an outbox. Writes to one file that pile up before the thread takes them
+/// and replaces the file at once (`privatefiles::replace`), so a reader never
+/// sees half an outbox and a power loss never brings back older lists; a link
+/// or anything but a file at the path is left as it is, and the write fails
+/// and is reported. Writes to one file that pile up before the thread takes them
 /// collapse into the latest; writes to a file land in the order they were
 /// asked for. The models share one (`shared()`), as they share the support
 /// folder.

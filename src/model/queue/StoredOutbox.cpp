@@ -32,6 +32,11 @@ QList<QueuedEdit> editsOf(const QJsonValue& value)
 
 } // namespace
 
+FileRead StoredOutbox::readFile(const QString& path)
+{
+    return FileRead::of(path, maxFileBytes, FileRead::Links::Refuse);
+}
+
 std::optional<StoredOutbox> StoredOutbox::read(const QByteArray& bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);

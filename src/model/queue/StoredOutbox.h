@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FileRead.h"
 #include "model/queue/QueuedEdit.h"
 
 #include <QByteArray>
@@ -22,6 +23,12 @@ struct StoredOutbox {
     /// was written before outboxes did) or records it as anything but a string.
     std::optional<QString> server;
 
+    /// The largest outbox file read.
+    static constexpr qint64 maxFileBytes = qint64(32) << 20;
+    /// The bytes of the outbox file at `path`, read as the program's own
+    /// files are: a regular file, never through a link, at most
+    /// `maxFileBytes`, without waiting on a pipe.
+    static FileRead readFile(const QString& path);
     /// The outbox in `bytes`; none when they are not a JSON object.
     static std::optional<StoredOutbox> read(const QByteArray& bytes);
     /// Whether the file records a server, and one other than `origin`'s.
