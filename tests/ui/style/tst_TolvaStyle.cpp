@@ -9,12 +9,12 @@
 #include "ui/style/TolvaStyle.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
