@@ -15,7 +15,9 @@
 // minutes) are given ages divided by the same speed, so they too hold what
 // two minutes of the session drew. What the replay does not speed up: the
 // animations (the frame clock's), which are over within a key, and Qt's own
-// timers (a thread pool's expiry of idle threads, idle connections).
+// timers (idle connections, the expiry of idle threads in the application's
+// own pools); Qt's global pool is given its expiry divided by the speed, as
+// the caches' ages are.
 //
 // Every `TOLVA_BENCH_SAMPLE_MINUTES` (default 1) of the session it shows
 // this week (the key "T"), settles, and reads the resident memory
@@ -53,6 +55,7 @@
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
+#include "base/AllocatorBounds.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
 #include "canvas/CalendarCanvas.h"
@@ -419,6 +422,13 @@ void MemoryOverTime(benchmark::State& state)
         auto app = std::make_unique<OVCalendarApp>(LaunchOptions {});
         app->delegate().launchFinished();
         app->showWindow();
+        // Qt's global pool ends a thread idle for its expiry (30 s, or what
+        // the application set) on the wall clock: on the session's clock,
+        // as the tiles' age, so that threads end and are made again as often
+        // as in a session at its own pace.
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        if (pool.expiryTimeout() > 0)
+            pool.setExpiryTimeout(std::max(1, int(clock.wall(std::chrono::milliseconds(pool.expiryTimeout())).count())));
         CalendarModel& model = app->model();
         QElapsedTimer waited;
         waited.start();
@@ -552,6 +562,8 @@ const auto* const memory
 
 int main(int argc, char** argv)
 {
+    // As the program's entry does, before any thread has allocated.
+    allocatorbounds::install();
     endtoend::useOwnHome();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
