@@ -70,8 +70,8 @@
 #include "shared/AppProfile.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -394,7 +394,7 @@ void MemoryOverTime(benchmark::State& state)
     // A many-core desktop's pools (above), before anything is started on them.
     const int poolThreads = fromEnvironment("TOLVA_BENCH_POOL_THREADS", 15);
     QThreadPool::globalInstance()->setMaxThreadCount(poolThreads);
-    LayerRenderer::setBands(std::min(poolThreads, 4), 250'000);
+    LayerRenderer::setBands(std::min(poolThreads, 4), 250'000); // from the renderer's own area
     for (auto _ : state) {
         FakeServer server;
         if (!server.start()) {
