@@ -15,7 +15,9 @@
 // minutes) are given ages divided by the same speed, so they too hold what
 // two minutes of the session drew. What the replay does not speed up: the
 // animations (the frame clock's), which are over within a key, and Qt's own
-// timers (a thread pool's expiry of idle threads, idle connections).
+// timers (idle connections, the expiry of idle threads in the application's
+// own pools); Qt's global pool is given its expiry divided by the speed, as
+// the caches' ages are.
 //
 // Every `TOLVA_BENCH_SAMPLE_MINUTES` (default 1) of the session it shows
 // this week (the key "T"), settles, and reads the resident memory
@@ -29,6 +31,19 @@
 // allocator gave its free pages back (malloc_trim), which changes what the
 // later samples read, so it is off by default.
 //
+// The thread pools are a many-core desktop's whatever cores the replay is
+// given: Qt sizes its global pool (which Qt's own drawing helpers share: image
+// conversions and scaling, long fills and lines, cut in pieces by the image's
+// size, not the cores) and the canvas its bands by the cores the process may
+// use, so on one core there is one pooled thread and no band, and the arenas
+// that many threads keep never arise. `TOLVA_BENCH_POOL_THREADS` (default 15,
+// the desktop the long sessions were measured on) is the global pool's size,
+// and the bands are as many as such a desktop paints (four).
+// At every sample it also reads the allocator's arenas (malloc_info): how
+// many, and what the arenas other than the main thread's hold from the system
+// and of it free; TOLVA_BENCH_MALLOC_INFO=DIR writes each sample's report
+// there (`malloc-MINUTE.xml`).
+//
 // TOLVA_BENCH_MINUTES (default 30): the session's length.
 // TOLVA_BENCH_QUICK_EXIT=1 ends the process at the last sample without
 // tearing the application down, so that under heaptrack what is left is what
@@ -40,6 +55,7 @@
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
+#include "base/AllocatorBounds.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
 #include "canvas/CalendarCanvas.h"
@@ -54,12 +70,15 @@
 #include "shared/AppProfile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <QTimer>
 #include <QWindow>
@@ -138,6 +157,55 @@ std::pair<double, double> residentMb()
         double(fields.at(1).toLongLong() - fields.at(2).toLongLong()) * page };
 }
 
+/// The allocator's arenas as malloc_info reports them.
+struct Arenas {
+    int count = 0; ///< the main thread's included
+    double otherMb = 0; ///< what the other arenas hold from the system
+    double otherFreeMb = 0; ///< of it, free blocks
+};
+
+Arenas arenas(const QString& keepIn, double minute)
+{
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* stream = open_memstream(&text, &size);
+    if (!stream)
+        return {};
+    malloc_info(0, stream);
+    std::fclose(stream);
+    const QByteArray report(text, qsizetype(size));
+    std::free(text);
+    if (!keepIn.isEmpty()) {
+        QFile file(keepIn + u"/malloc-%1.xml"_s.arg(minute, 0, 'f', 1));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(report);
+    }
+    Arenas found;
+    static const QRegularExpression heap(uR"re(<heap nr="(\d+)">(.*?)</heap>)re"_s,
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression total(uR"re(<total type="(?:fast|rest)" count="\d+" size="(\d+)"/>)re"_s);
+    static const QRegularExpression system(uR"re(<system type="current" size="(\d+)"/>)re"_s);
+    const QString all = QString::fromUtf8(report);
+    for (auto it = heap.globalMatch(all); it.hasNext();) {
+        const QRegularExpressionMatch one = it.next();
+        ++found.count;
+        if (one.captured(1) == u"0"_s)
+            continue;
+        const QString body = one.captured(2);
+        if (const QRegularExpressionMatch held = system.match(body); held.hasMatch())
+            found.otherMb += held.captured(1).toDouble() / (1024.0 * 1024.0);
+        for (auto free = total.globalMatch(body); free.hasNext();)
+            found.otherFreeMb += free.next().captured(1).toDouble() / (1024.0 * 1024.0);
+    }
+    return found;
+}
+
+/// The threads of the process now.
+int threadCount()
+{
+    return int(QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 struct Sample {
     double minute = 0; ///< of the session
     double rss = 0; ///< resident
@@ -147,15 +215,21 @@ struct Sample {
     double tiles = 0; ///< of the heap, the canvas's tiles (a cache of its own budget)
     double pictures = 0; ///< of the heap, the subtree pictures the renderer holds
     qsizetype pictureCount = 0;
+    Arenas arenas;
+    double otherArenas = 0; ///< arenas.otherMb, for its trend
+    int threads = 0;
 };
 
-Sample sample(double minute, bool trim)
+Sample sample(double minute, bool trim, const QString& keepInfoIn)
 {
     Sample s;
     s.minute = minute;
     std::tie(s.rss, s.anon) = residentMb();
     const struct mallinfo2 info = mallinfo2();
     s.heap = double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    s.arenas = arenas(keepInfoIn, minute);
+    s.otherArenas = s.arenas.otherMb;
+    s.threads = threadCount();
     if (trim) {
         malloc_trim(0);
         s.trimmed = residentMb().second;
@@ -314,6 +388,13 @@ void MemoryOverTime(benchmark::State& state)
     const int minutes = fromEnvironment("TOLVA_BENCH_MINUTES", 30);
     const int every = fromEnvironment("TOLVA_BENCH_SAMPLE_MINUTES", 1);
     const bool trim = qEnvironmentVariableIsSet("TOLVA_BENCH_TRIM");
+    const QString keepInfoIn = qEnvironmentVariable("TOLVA_BENCH_MALLOC_INFO");
+    if (!keepInfoIn.isEmpty())
+        QDir().mkpath(keepInfoIn);
+    // A many-core desktop's pools (above), before anything is started on them.
+    const int poolThreads = fromEnvironment("TOLVA_BENCH_POOL_THREADS", 15);
+    QThreadPool::globalInstance()->setMaxThreadCount(poolThreads);
+    LayerRenderer::setBands(std::min(poolThreads, 4), 250'000); // from the renderer's own area
     for (auto _ : state) {
         FakeServer server;
         if (!server.start()) {
@@ -341,6 +422,13 @@ void MemoryOverTime(benchmark::State& state)
         auto app = std::make_unique<OVCalendarApp>(LaunchOptions {});
         app->delegate().launchFinished();
         app->showWindow();
+        // Qt's global pool ends a thread idle for its expiry (30 s, or what
+        // the application set) on the wall clock: on the session's clock,
+        // as the tiles' age, so that threads end and are made again as often
+        // as in a session at its own pace.
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        if (pool.expiryTimeout() > 0)
+            pool.setExpiryTimeout(std::max(1, int(clock.wall(std::chrono::milliseconds(pool.expiryTimeout())).count())));
         CalendarModel& model = app->model();
         QElapsedTimer waited;
         waited.start();
@@ -356,7 +444,7 @@ void MemoryOverTime(benchmark::State& state)
         std::vector<Sample> samples;
         const std::chrono::milliseconds begun = clock.elapsed();
         const auto sessionMinute = [&] { return double((clock.elapsed() - begun).count()) / 60'000.0; };
-        samples.push_back(sample(0, trim));
+        samples.push_back(sample(0, trim, keepInfoIn));
         std::chrono::milliseconds nextKey = kKeyEvery, nextChange = kChangeEvery;
         int lateKeys = 0;
         // Wakes the loop below at least this often while the application has nothing to do.
@@ -388,7 +476,7 @@ void MemoryOverTime(benchmark::State& state)
             settle(int(clock.wall(5s).count()));
             while (model.loading())
                 settle(20);
-            samples.push_back(sample(sessionMinute(), trim));
+            samples.push_back(sample(sessionMinute(), trim, keepInfoIn));
             // The keys and changes go on from here, a key's time after the sample.
             const std::chrono::milliseconds resumed = clock.elapsed() - begun;
             nextKey = std::max(nextKey, resumed + kKeyEvery);
@@ -398,12 +486,13 @@ void MemoryOverTime(benchmark::State& state)
             std::fprintf(stderr,
                 "min %5.1f  rss %6.1f  anon %6.1f  heap %6.1f  trimmed %6.1f MB  events %4lld  details %3lld"
                 "  undo %3lld  boxes %4lld  spare %4lld  tiles %5.1f MB  pictures %4lld %5.1f MB  keys %4d"
-                "  changes %4d\n",
+                "  changes %4d  threads %3d  arenas %2d  others %5.1f MB (free %5.1f)\n",
                 s.minute, s.rss, s.anon, s.heap, s.trimmed, qlonglong(model.events().size()),
                 qlonglong(model.eventDetails().detailCache().size()), qlonglong(model.undoHistory().undoStack().size()),
                 canvas ? qlonglong(canvas->pools().pool.size()) : -1LL,
                 canvas ? qlonglong(canvas->pools().spareBoxes.size()) : -1LL, s.tiles, qlonglong(s.pictureCount),
-                s.pictures, user.keys(), other.changes());
+                s.pictures, user.keys(), other.changes(), s.threads, s.arenas.count, s.arenas.otherMb,
+                s.arenas.otherFreeMb);
         }
         // The warm-up: the first ten minutes (the weeks visited, the caches
         // filled, the tiles of two minutes ago let go).
@@ -441,6 +530,13 @@ void MemoryOverTime(benchmark::State& state)
         state.counters["heap_slope_mb_per_10min"] = slope(&Sample::heap);
         if (trim)
             state.counters["trimmed_growth_mb_per_10min"] = (last.trimmed - warm.trimmed) * per;
+        state.counters["arenas_warm"] = warm.arenas.count;
+        state.counters["arenas_end"] = last.arenas.count;
+        state.counters["other_arenas_warm_mb"] = warm.arenas.otherMb;
+        state.counters["other_arenas_end_mb"] = last.arenas.otherMb;
+        state.counters["other_arenas_slope_mb_per_10min"] = slope(&Sample::otherArenas);
+        state.counters["threads_end"] = last.threads;
+        state.counters["pool_threads"] = poolThreads;
         state.counters["tiles_end_mb"] = last.tiles;
         state.counters["pictures_end_mb"] = last.pictures;
         state.counters["events_end"] = double(model.events().size());
@@ -466,6 +562,8 @@ const auto* const memory
 
 int main(int argc, char** argv)
 {
+    // As the program's entry does, before any thread has allocated.
+    allocatorbounds::install();
     endtoend::useOwnHome();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -16,6 +16,7 @@
 //    kept copy, measured in the same run.
 #include "app/MainContent.h"
 #include "app/OVCalendarApp.h"
+#include "base/AllocatorBounds.h"
 #include "base/Defaults.h"
 #include "canvas/CalendarCanvas.h"
 #include "model/core/CalendarModel.h"
@@ -126,6 +127,7 @@ int runStart(int argc, char** argv, bool events, qint64 mainNs)
 {
     // As the program's entry does, without the single-instance check and the
     // desktop's keyring (the kept server's key is a saved setting here).
+    allocatorbounds::install();
     AppProfile::setBundleId(AppProfile::mainBundleId());
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"tolva"_s);

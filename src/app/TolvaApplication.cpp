@@ -9,6 +9,7 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/WindowShot.h"
+#include "base/AllocatorBounds.h"
 #include "base/Perf.h"
 #include "base/Version.h"
 #include "canvas/CanvasAccessible.h"
@@ -75,6 +76,9 @@ void nameTolvaApplication()
 
 int tolvaMain(int argc, char* argv[])
 {
+    // Before any thread has allocated: what the allocator keeps of freed
+    // memory is bounded the same in every thread's arena.
+    allocatorbounds::install();
     // "--help" and "--version" answer without a display, so they are read
     // before the application object (which connects to the window system)
     // exists; Qt's own options are still in the arguments here, which
