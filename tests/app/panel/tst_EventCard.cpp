@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "WholeLinesSupport.h"
 #include "model/grid/EditStateSection.h"
 
 #include "app/panel/CardTitleField.h"
@@ -345,19 +346,10 @@ private Q_SLOTS:
         QTest::keyClicks(editor, u" beyond what the field shows"_s);
         QCOMPARE(field->height(), fourLines);
         QVERIFY(card->height() >= fourLines);
-        // Scrolled to its end, the text shows four whole lines: no slice of
-        // the line above at the top, nor of one below at the bottom.
-        // (The editor scrolls to its line's fractional height: a part of a
-        // pixel stays, which the whole pixel of these rects takes in.)
-        const QRect topLine = editor->cursorRect(editor->cursorForPosition(QPoint(2, 0)));
-        QVERIFY2(topLine.top() >= 0 || topLine.bottom() <= 0, qPrintable(QString::number(topLine.bottom())));
-        QVERIFY(editor->cursorRect().bottom() <= editor->viewport()->height());
-        // At its start, the fifth line shows nothing below the fourth.
-        editor->moveCursor(QTextCursor::Start);
-        const QRect bottomLine
-            = editor->cursorRect(editor->cursorForPosition(QPoint(2, editor->viewport()->height() - 1)));
-        QVERIFY2(bottomLine.bottom() <= editor->viewport()->height(), qPrintable(QString::number(bottomLine.top())));
-        editor->moveCursor(QTextCursor::End);
+        // Scrolled past four lines, the text shows four whole lines.
+        wholelines::verifyShown(editor);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(editor->viewport()->height() % QFontMetrics(editor->font()).lineSpacing(), 0);
         // Another window taking over, or a context menu, ends no edit.
         for (const Qt::FocusReason reason : { Qt::ActiveWindowFocusReason, Qt::PopupFocusReason }) {

@@ -4,6 +4,7 @@
 
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "WholeLinesSupport.h"
 
 #include "app/editor/DateTimeField.h"
 #include "app/poll/PollFields.h"
@@ -261,21 +262,12 @@ private Q_SLOTS:
             lines = wrapped();
         }
         QCOMPARE_GT(lines, PollTitleField::maxLines);
-        // Scrolled to its end, the text shows four whole lines: no slice of
-        // the line above at the top, nor of one below at the bottom.
+        // Scrolled past four lines, the text shows four whole lines.
         QPlainTextEdit* editor = field->editor();
         QCOMPARE(editor->viewport()->height(), PollTitleField::maxLines * line);
-        // (The editor scrolls to its line's fractional height: a part of a
-        // pixel stays, which the whole pixel of these rects takes in.)
-        const QRect topLine = editor->cursorRect(editor->cursorForPosition(QPoint(2, 0)));
-        QVERIFY2(topLine.top() >= 0 || topLine.bottom() <= 0, qPrintable(QString::number(topLine.bottom())));
-        QVERIFY(editor->cursorRect().bottom() <= editor->viewport()->height());
-        // At its start, the fifth line shows nothing below the fourth.
-        editor->moveCursor(QTextCursor::Start);
-        const QRect bottomLine
-            = editor->cursorRect(editor->cursorForPosition(QPoint(2, editor->viewport()->height() - 1)));
-        QVERIFY2(bottomLine.bottom() <= editor->viewport()->height(), qPrintable(QString::number(bottomLine.top())));
-        editor->moveCursor(QTextCursor::End);
+        wholelines::verifyShown(editor);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(field->box()->height(), PollTitleField::maxLines * line + 2 + 16);
     }
 
