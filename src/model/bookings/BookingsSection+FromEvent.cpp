@@ -5,6 +5,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/grid/EditStateSection.h"
 #include "model/queue/EditQueueSection.h"
 
@@ -227,8 +228,12 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     const std::optional<OwnBooking> booking = m_editState.ownBooking();
     if (!booking || !booking->from || !booking->chosen || !core().connection())
         co_return false;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
+    // Booked on the server the form was filled in for, and the event it
+    // replaces deleted in that account's own queue, whatever is shown
+    // meanwhile.
+    const CommandScope command = core().command();
+    const ServerScope begun = command.begun();
+    const AdminAPI api = command.api();
     const QString place = location.trimmed();
     // The customer is sent once, however the guest list spells their address.
     const QString customer = email.toLower();
@@ -244,10 +249,29 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     qCDebug(lcBookFromEvent) << "booking" << booking->page.slug << "for" << name << email << "and" << attendees.size()
                              << "guests";
     // On failure the form stays as it was, to be corrected and sent again.
-    if (!co_await reported(begun,
-            api.book(booking->page.slug, booking->length, booking->chosen->start, end, name, email, givenPhone,
-                givenNotes, givenPlace, attendees)))
+    QCoro::Task<Tried<void>> sending = tried(api.book(booking->page.slug, booking->length, booking->chosen->start,
+        end, name, email, givenPhone, givenNotes, givenPlace, attendees));
+    const Tried<void> booked = co_await std::move(sending);
+    if (!command.current()) {
+        // The form went with the account left: the failure is told, and the
+        // booking takes the event's place, when the account is shown again.
+        if (!booked) {
+            command.tell(booked.failure());
+            co_return false;
+        }
+        const EventRef from = booking->from->ref;
+        const QString page = pageIdOf(booking->structureId, booking->page);
+        command.land([replaced, from, page](const ServerScope& shown) {
+            shown->defaults().set(shown->savedKey(SavedState::Setting::LastBookedPage), page);
+            if (replaced)
+                replaced(from);
+        });
+        co_return true;
+    }
+    if (!booked) {
+        begun->setError(booked.failure());
         co_return false;
+    }
     begun->defaults().set(
         begun->savedKey(SavedState::Setting::LastBookedPage), pageIdOf(booking->structureId, booking->page));
     begun->editState().setOwnBooking(std::nullopt);

@@ -207,6 +207,11 @@ QCoro::Task<void> CalendarModel::fetchRun(
         if (reach().offline())
             offlineStart().watchForServer();
     }
+    // The account is shown: what its commands kept for it while another was
+    // shown lands now, after the lists it may change, and what failed is
+    // told, which the end of the load no longer clears.
+    if (fullRun && (applied || failure) && current())
+        m_shownAgain.shown(begun);
     // Then its caller hears that the scope ended, so nothing after the await acts.
     cleanUp.dismiss();
     if (endLoading()) {
