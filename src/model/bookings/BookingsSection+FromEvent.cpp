@@ -235,6 +235,9 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     const ServerScope begun = command.begun();
     const AdminAPI api = command.api();
     const QString place = location.trimmed();
+    // Whether the event the booking replaces repeats, as it is now.
+    const std::optional<CalendarEvent> replacing = core().event(booking->from->ref);
+    const bool repeating = replacing && replacing->recurringEventId;
     // The customer is sent once, however the guest list spells their address.
     const QString customer = email.toLower();
     QList<AdminAPI::Attendee> attendees;
@@ -253,19 +256,23 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
         end, name, email, givenPhone, givenNotes, givenPlace, attendees));
     const Tried<void> booked = co_await std::move(sending);
     if (!command.current()) {
-        // The form went with the account left: the failure is told, and the
-        // booking takes the event's place, when the account is shown again.
+        // The form went with the account left. The booking takes the
+        // event's place on its server now (an occurrence of a series alone);
+        // a failure is told when the account is shown again.
         if (!booked) {
             command.tell(booked.failure());
             co_return false;
         }
-        const EventRef from = booking->from->ref;
         const QString page = pageIdOf(booking->structureId, booking->page);
-        command.land([replaced, from, page](const ServerScope& shown) {
+        command.land([page](const ServerScope& shown) {
             shown->defaults().set(shown->savedKey(SavedState::Setting::LastBookedPage), page);
-            if (replaced)
-                replaced(from);
         });
+        if (!replaced)
+            co_return true;
+        const std::optional<RepeatScope> scope = repeating ? std::optional(RepeatScope::This) : std::nullopt;
+        QCoro::Task<Tried<void>> deleting = tried(api.deleteEvent(booking->from->ref, scope));
+        if (const Tried<void> deleted = co_await std::move(deleting); !deleted)
+            command.tell(deleted.failure());
         co_return true;
     }
     if (!booked) {

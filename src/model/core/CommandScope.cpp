@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 CommandScope::CommandScope(ServerScope begun)
     : m_begun(std::move(begun))
-    , m_owner(m_begun.model())
+    , m_owner(m_begun.owner())
 {
 }
 

@@ -366,7 +366,13 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
     // meanwhile; what it leaves here lands in its own account only.
     const CommandScope command = core().command();
     const TakenDraft draft = takeDraft(*this);
+    // The events the poll takes the place of, and which of them repeat, as
+    // they are now: after a switch the model's events are another account's.
     const QList<EventRef> sources = m_pollDraftSources;
+    QSet<EventRef> repeating;
+    for (const EventRef& source : sources)
+        if (const std::optional<CalendarEvent> event = core().event(source); event && event->recurringEventId)
+            repeating.insert(source);
 
     // The poll: the one an earlier run made and left half way, or a new one.
     std::optional<PollInLine> made = resumedPoll(*this, draft.mark);
@@ -387,14 +393,21 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
     if (!command.current()) {
         // The draft went with the account left; its poll is read again from
         // its server when the account is shown again, and the events the
-        // poll takes the place of are deleted in that account's own queue.
+        // poll takes the place of are deleted there now (an occurrence of a
+        // series alone), as they are when the poll is made in view.
         if (!lined) {
             command.tell(CalendarModel::failureText(lined.cause()) + u"\nThe poll “"_s + made->working.title
                 + u"” was created, but "_s + undoneText(made->step) + u"."_s);
             co_return;
         }
-        if (!sources.isEmpty() && replaced)
-            command.land([replaced, sources](const ServerScope&) { replaced(sources); });
+        const AdminAPI api = command.api();
+        for (const EventRef& source : sources) {
+            const std::optional<RepeatScope> scope
+                = repeating.contains(source) ? std::optional(RepeatScope::This) : std::nullopt;
+            QCoro::Task<Tried<void>> deleting = tried(api.deleteEvent(source, scope));
+            if (const Tried<void> deleted = co_await std::move(deleting); !deleted)
+                command.tell(deleted.failure());
+        }
         co_return;
     }
     if (!lined) {
