@@ -28,6 +28,10 @@ void ShownAgain::tell(const Account& account, const QString& text, const std::op
         (*now)->setError(text);
         return;
     }
+    // Shown already, its first load still to end: told now, and again at that
+    // end, which would clear it.
+    if (now && !now->ended() && now->account() == account)
+        (*now)->setError(text);
     m_kept[SavedState::accountText(account)].failures.append(text);
 }
 

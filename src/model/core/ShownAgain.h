@@ -30,7 +30,8 @@ public:
     /// in (its first load ended), else keeps it until the account is.
     void land(const Account& account, Landing landing, const std::optional<ServerScope>& now);
     /// Tells `text` as the model's error under `now` when it is the scope
-    /// `account` is shown in, else once the account is shown again.
+    /// `account` is shown in, else once the account is shown again (and
+    /// also at once when `now` is its scope whose first load is under way).
     void tell(const Account& account, const QString& text, const std::optional<ServerScope>& now);
     /// The first load of `scope` has ended: what was kept for its account
     /// lands in it, in the order kept, then what failed is told, together.
