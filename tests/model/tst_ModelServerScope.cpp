@@ -817,6 +817,38 @@ private Q_SLOTS:
         QCOMPARE(bool(model.gridDrafts().draftPreview()), draftBack);
     }
 
+    // Undoing a deletion makes the event again on the server it was deleted
+    // from; refused there after a switch, the refusal is told with its reason
+    // when that account is shown again, and not to the next account.
+    void undoneDeletionRefusedToldWhenItsAccountIsShownAgain()
+    {
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 18, 10) });
+        settleRequests(30);
+        model.gridEdits().deleteEvent(EventRef { u"work"_s, u"a"_s });
+        QVERIFY(nettest::pumpUntil([&] { return !model.undoHistory().undoStack().isEmpty(); }));
+        runOut();
+        settleRequests(30);
+        const QString events = admin(u"calendar-events"_s);
+        m_server.holdNext(events);
+        m_server.failNextTo(u"POST"_s, events, FakeServer::Reply::error(422, u"Not taken here"_s));
+        model.undoHistory().undo();
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(events) == 1; }));
+
+        switchTo(model, otherAccountOf(m_server));
+        m_server.release(events);
+        runOut();
+        const Account first = Account::of(m_server.origin(), connectionTo(m_server).key);
+        QVERIFY(nettest::pumpUntil([&] { return model.shownAgain().kept(first) > 0; }));
+        QCOMPARE(model.error(), std::nullopt);
+
+        switchTo(model, connectionTo(m_server));
+        runOut();
+        QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
+            qPrintable(model.error().value_or(u"none"_s)));
+        QCOMPARE(model.shownAgain().kept(first), 0);
+    }
+
     // An undo under way when the server changes ends with the old server's
     // scope: nothing of it reaches the next server, whose history is free to
     // undo and redo again.

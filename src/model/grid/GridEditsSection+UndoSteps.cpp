@@ -88,7 +88,7 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
         // The history it would join went with its scope; a refusal is told
         // when its account is shown again, with the reason.
         if (!added)
-            command.tell(QStringLiteral("“%1” couldn’t be made again: %2").arg(snapshot.title, added.failure()));
+            command.tell(added.failure());
         co_return std::nullopt;
     }
     if (!added) {
