@@ -184,8 +184,7 @@ private:
     static void savePagePassword(CalendarModel& m)
     {
         m.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
-        m.settingsDrafts().draftStructure(
-            u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
+        m.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
         m.settingsDrafts().draftPagePatch(u"s1"_s, u"pg1"_s, u"password"_s, QJsonValue(u"harbour"_s));
         m.settingsDrafts().saveSettingsDraft();
     }
@@ -226,16 +225,17 @@ private Q_SLOTS:
         QTest::addColumn<ModelServerScopeCommand>("late"); // what the user does after the switch
         QTest::addColumn<bool>("sameServer"); // else to the other server
         QTest::addColumn<QString>("name"); // the command's, for what it sends without a switch
+        QTest::addColumn<ModelServerScopeCommand>("before"); // done and settled before the command
 
         const auto rows = [](const char* name, ModelServerScopeCommand command, const QStringList& steps,
                               ModelServerScopeAnswers answers = {}, ModelServerScopeCheck clean = {},
-                              ModelServerScopeCommand late = {}) {
+                              ModelServerScopeCommand late = {}, ModelServerScopeCommand before = {}) {
             for (int step = steps.isEmpty() ? -1 : 0; step < steps.size(); ++step)
                 for (const bool sameServer : { false, true })
                     QTest::addRow("%s, at %s, %s", name, step < 0 ? "its answer" : qPrintable(steps.at(step)),
                         sameServer ? "same server, other account" : "other server")
-                        << command << steps << step << answers << clean << late << sameServer
-                        << QString::fromUtf8(name);
+                        << command << steps << step << answers << clean << late << sameServer << QString::fromUtf8(name)
+                        << before;
         };
         // The first server answers a calendar change with a list of its own.
         const ModelServerScopeAnswers oldCalendars = [](FakeServer& server) {
@@ -635,12 +635,8 @@ private Q_SLOTS:
             server.keepPolls(QJsonArray {});
             return std::shared_ptr<QObject>();
         };
-        rows(
-            "create a poll",
-            makePoll,
-            { u"polls"_s, u"polls/made1"_s, u"polls/made1/options"_s }, keptPolls);
-        rows(
-            "book for an event's guest",
+        rows("create a poll", makePoll, { u"polls"_s, u"polls/made1"_s, u"polls/made1/options"_s }, keptPolls);
+        rows("book for an event's guest",
             [](CalendarModel& m) {
                 m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
                 AdminPage page;
@@ -656,16 +652,44 @@ private Q_SLOTS:
                 m.gridEdits().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString(), QString());
             },
             { u"bookings"_s, u"calendar-events"_s });
-        rows(
-            "save availability settings with a page's password",
-            savePagePassword,
+        rows("save availability settings with a page's password", savePagePassword,
             { u"structures/s1"_s, u"structures/s1/pages/pg1"_s });
+        rows("make an availability whole", makeWhole, { u"structures-order"_s, u"structures/s1"_s });
+        // The undo history's replays of several server steps: undone and
+        // redone to the end on the server they were made on.
         rows(
-            "make an availability whole",
-            makeWhole,
-            { u"structures-order"_s, u"structures/s1"_s });
+            "undo making an availability whole", [](CalendarModel& m) { m.undoHistory().undo(); },
+            { u"structures-order"_s, u"structures/s1"_s }, {}, {}, {}, makeWhole);
         rows(
-            "avoid overlap, a choice waiting behind a save",
+            "redo making an availability whole", [](CalendarModel& m) { m.undoHistory().redo(); },
+            { u"structures-order"_s, u"structures/s1"_s }, {}, {}, {},
+            [this](CalendarModel& m) {
+                makeWhole(m);
+                runOut();
+                m.undoHistory().undo();
+            });
+        // Its times are put back one after another.
+        rows(
+            "undo removing two times of a poll", [](CalendarModel& m) { m.undoHistory().undo(); },
+            { u"polls/p1/options"_s }, keptPolls, {}, {},
+            [this](CalendarModel& m) {
+                Poll listed;
+                listed.id = u"p1"_s;
+                listed.title = u"Sync"_s;
+                m.polls().setPolls({ listed });
+                m.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+                m.polls().addPollTime(GridEditSuite::at(18, 10), GridEditSuite::at(18, 11));
+                runOut();
+                m.polls().addPollTime(GridEditSuite::at(18, 12), GridEditSuite::at(18, 13));
+                runOut();
+                const std::optional<Poll> poll = m.polls().editPoll();
+                QSet<QString> all;
+                for (const Poll::Option& option : poll ? poll->options : QList<Poll::Option> {})
+                    all.insert(option.optionId);
+                m.editState().setSelectedOptions(all);
+                m.polls().changeSelected(u"remove"_s);
+            });
+        rows("avoid overlap, a choice waiting behind a save",
             [](CalendarModel& m) {
                 m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"work"_s }));
                 m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"home"_s }));
@@ -686,7 +710,15 @@ private Q_SLOTS:
         QFETCH(ModelServerScopeCommand, late);
         QFETCH(bool, sameServer);
         QFETCH(QString, name);
+        QFETCH(ModelServerScopeCommand, before);
         const QString firstKey = connectionTo(m_server).key;
+        const auto prepare = [&](CalendarModel& model) {
+            if (!before)
+                return;
+            before(model);
+            runOut();
+            settleRequests(30);
+        };
         // What the command sends when nothing comes between: its writes, in
         // the order sent, once per command.
         static QHash<QString, QStringList> alone;
@@ -699,6 +731,7 @@ private Q_SLOTS:
                 model.polls().setNewPollQuestion(&m_dialogs);
                 open(model, {});
                 settleRequests(30);
+                prepare(model);
                 m_server.clearRequests();
                 command(model);
                 runOut();
@@ -715,6 +748,7 @@ private Q_SLOTS:
         model.polls().setNewPollQuestion(&m_dialogs);
         open(model, {});
         settleRequests(30);
+        prepare(model);
         m_server.clearRequests();
         const QString held = step < 0 ? QString() : admin(steps.at(step));
         if (step >= 0)
@@ -765,25 +799,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method"); // the step that is refused
         QTest::addColumn<QString>("refused");
         QTest::addColumn<bool>("draftBack"); // what the user filled in comes back too
-        QTest::addRow("a poll's setting") << ModelServerScopeCommand(makePoll) << u"polls"_s << u"PATCH"_s
-                                          << u"polls/made1"_s << false;
+        QTest::addRow("a poll's setting")
+            << ModelServerScopeCommand(makePoll) << u"polls"_s << u"PATCH"_s << u"polls/made1"_s << false;
         QTest::addRow("a page's password") << ModelServerScopeCommand(savePagePassword) << u"structures/s1"_s
                                            << u"PATCH"_s << u"structures/s1/pages/pg1"_s << false;
         QTest::addRow("the mode of a whole availability")
-            << ModelServerScopeCommand(makeWhole) << u"structures-order"_s << u"PATCH"_s << u"structures/s1"_s
-            << false;
-        QTest::addRow("a new event")
-            << ModelServerScopeCommand([](CalendarModel& m) {
-                   m.gridEdits().commit(GridEdit::create(
-                       GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), u"Lunch"_s, u"work"_s));
-               })
-            << u"calendar-events"_s << u"POST"_s << u"calendar-events"_s << true;
-        QTest::addRow("an avoid-overlap choice waiting behind a save")
-            << ModelServerScopeCommand([](CalendarModel& m) {
-                   m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"work"_s }));
-                   m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"home"_s }));
-               })
-            << u"avoid-overlap"_s << u"PUT"_s << u"avoid-overlap"_s << false;
+            << ModelServerScopeCommand(makeWhole) << u"structures-order"_s << u"PATCH"_s << u"structures/s1"_s << false;
+        QTest::addRow("a new event") << ModelServerScopeCommand([](CalendarModel& m) {
+            m.gridEdits().commit(
+                GridEdit::create(GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), u"Lunch"_s, u"work"_s));
+        }) << u"calendar-events"_s << u"POST"_s
+                                     << u"calendar-events"_s << true;
+        QTest::addRow("an avoid-overlap choice waiting behind a save") << ModelServerScopeCommand([](CalendarModel& m) {
+            m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"work"_s }));
+            m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"home"_s }));
+        }) << u"avoid-overlap"_s << u"PUT"_s << u"avoid-overlap"_s << false;
+        QTest::addRow("a save of what the account shares with people") << ModelServerScopeCommand([](CalendarModel& m) {
+            m.people().setSharing([](PeopleSharing& sharing) { sharing.busyOwn = true; });
+        }) << u"people/sharing"_s << u"PUT"_s << u"people/sharing"_s << false;
     }
     void failureToldWhenItsAccountIsShownAgain()
     {
@@ -798,8 +831,8 @@ private Q_SLOTS:
         settleRequests(30);
         // The held step is answered; the refused one, after it or itself, is not.
         m_server.holdNext(admin(held));
-        m_server.failNextTo(method, admin(refused), FakeServer::Reply::error(422, u"Not taken here"_s),
-            method == u"PUT"_s ? 2 : 1);
+        m_server.failNextTo(
+            method, admin(refused), FakeServer::Reply::error(422, u"Not taken here"_s), method == u"PUT"_s ? 2 : 1);
         command(model);
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(admin(held)) == 1; }));
 
@@ -813,7 +846,8 @@ private Q_SLOTS:
 
         switchTo(model, connectionTo(m_server));
         runOut();
-        QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s), qPrintable(model.error().value_or(u"none"_s)));
+        QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
+            qPrintable(model.error().value_or(u"none"_s)));
         QCOMPARE(bool(model.gridDrafts().draftPreview()), draftBack);
     }
 

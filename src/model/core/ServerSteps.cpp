@@ -13,16 +13,39 @@ namespace serverSteps {
 
 namespace {
 
+    /// Replays a step: `undo` with the command's client, finished on its
+    /// own server whatever follows. Its reverse joins the history only while
+    /// the scope it began in lasts; a refusal after a switch is told when
+    /// its account is shown again.
     QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString name, ServerCall undo, ServerCall redo)
     {
         const ServerScope begun = ServerScope::of(&model);
         if (!begun.connection() || !undo)
             co_return std::nullopt;
-        const AdminAPI api = begun.api();
-        if (!co_await reported(begun, undo(api)))
+        const CommandScope command(begun);
+        const AdminAPI api = command.api();
+        QCoro::Task<Tried<void>> call = tried(undo(api));
+        const Tried<void> outcome = co_await std::move(call);
+        if (!command.current()) {
+            if (!outcome)
+                command.tell(outcome.failure());
             co_return std::nullopt;
+        }
+        if (!outcome) {
+            begun->setError(outcome.failure());
+            co_return std::nullopt;
+        }
         co_await begun.run(begun->refreshStructures());
         co_return step(name, redo, undo);
+    }
+
+    /// `call` sent on the server of `command`, whose scope has ended.
+    QCoro::Task<void> sendOnItsServer(CommandScope command, ServerCall call)
+    {
+        const AdminAPI api = command.api();
+        QCoro::Task<Tried<void>> sending = tried(call(api));
+        if (const Tried<void> sent = co_await std::move(sending); !sent)
+            command.tell(sent.failure());
     }
 
     /// Runs `operation` with the command's client, to its end on its own
@@ -51,7 +74,8 @@ namespace {
 
 UndoStep step(const QString& name, const ServerCall& undo, const ServerCall& redo)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runServer(model, name, undo, redo); } };
+    return UndoStep { name, [=](CalendarModel& model) { return runServer(model, name, undo, redo); },
+        [undo](const CommandScope& command) { return sendOnItsServer(command, undo); } };
 }
 
 void perform(CalendarModel& model, const QString& name, const ServerCall& action, const ServerCall& back)

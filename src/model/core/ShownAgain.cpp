@@ -46,13 +46,17 @@ void ShownAgain::shown(const ServerScope& scope)
         return;
     const Kept kept = std::move(found.value());
     m_kept.erase(found);
-    for (const Landing& landing : kept.landings) {
-        if (scope.ended())
-            break;
-        landing(scope);
+    for (qsizetype i = 0; i < kept.landings.size(); ++i) {
+        if (scope.ended()) {
+            // Left again while landing: what is left waits for the next time.
+            Kept& rest = m_kept[SavedState::accountText(*account)];
+            rest.landings = kept.landings.mid(i) + rest.landings;
+            rest.failures = kept.failures + rest.failures;
+            return;
+        }
+        kept.landings.at(i)(scope);
     }
     if (scope.ended()) {
-        // Left again while landing: what is left waits for the next time.
         Kept& rest = m_kept[SavedState::accountText(*account)];
         rest.failures = kept.failures + rest.failures;
         return;

@@ -37,6 +37,24 @@ QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString 
 
 } // namespace
 
+QCoro::Task<void> StructureSendsSection::sendOnItsServer(
+    CommandScope command, QString id, QJsonObject raw, bool renameEvents)
+{
+    QJsonObject request;
+    try {
+        request = AdminAPI::structureBody(raw);
+    } catch (const std::exception&) {
+        command.tell(std::current_exception());
+        co_return;
+    }
+    const AdminAPI api = command.api();
+    QCoro::Task<void> patch
+        = renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
+    QCoro::Task<Tried<void>> sending = tried(std::move(patch));
+    if (const Tried<void> sent = co_await std::move(sending); !sent)
+        command.tell(sent.failure());
+}
+
 StructureSendsSection::StructureSendsSection(
     CalendarModel& core, ReachSection& reach, StructuresSection& structures, WorkbenchSection& workbench)
     : ModelSection(core)
@@ -48,7 +66,8 @@ StructureSendsSection::StructureSendsSection(
 
 UndoStep StructureSendsSection::structureStep(const QString& id, const QJsonObject& raw)
 {
-    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); } };
+    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); },
+        [=](const CommandScope& command) { return sendOnItsServer(command, id, raw, false); } };
 }
 
 QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
