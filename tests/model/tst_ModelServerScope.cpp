@@ -28,6 +28,8 @@
 #include "model/structures/StructureCommandsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "net/ServerReach.h"
+#include "shared/AppProfile.h"
+#include "shared/SavedState.h"
 
 #include <QCoroTimer>
 #include <QJsonArray>
@@ -881,6 +883,70 @@ private Q_SLOTS:
         QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
             qPrintable(model.error().value_or(u"none"_s)));
         QCOMPARE(model.shownAgain().kept(first), 0);
+    }
+
+    // What a command refused after the switch kept for its account outlasts
+    // a quit: the next run of the program gives the draft back and tells the
+    // reason once that account is shown.
+    void keptForItsAccountAcrossAQuit()
+    {
+        const Account first = Account::of(m_server.origin(), connectionTo(m_server).key);
+        {
+            CalendarModel model;
+            open(model, {});
+            settleRequests(30);
+            const QString events = admin(u"calendar-events"_s);
+            m_server.holdNext(events);
+            m_server.failNextTo(u"POST"_s, events, FakeServer::Reply::error(422, u"Not taken here"_s));
+            model.gridEdits().commit(GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"work"_s));
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(events) == 1; }));
+            switchTo(model, otherAccountOf(m_server));
+            m_server.release(events);
+            runOut();
+            QVERIFY(nettest::pumpUntil([&] { return model.shownAgain().kept(first) == 2; }));
+        }
+        settleRequests(30);
+
+        CalendarModel model;
+        open(model, {});
+        runOut();
+        QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
+            qPrintable(model.error().value_or(u"none"_s)));
+        QVERIFY(model.gridDrafts().draftPreview());
+        QCOMPARE(model.gridDrafts().draftPreview()->title, u"Lunch"_s);
+        QCOMPARE(model.shownAgain().kept(first), 0);
+        QVERIFY(!AppProfile::defaults().contains(SavedState::key(SavedState::Setting::ShownAgain, first)));
+    }
+
+    // A kept record as this version writes it is read back when its account
+    // is shown; one that does not read (damaged, another version's) costs
+    // only itself.
+    void keptRecordReadWhenItsAccountIsShown_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("reads");
+        QTest::addRow("as written") << QByteArray(
+            R"({"drafts":[{"title":"Lunch","start":"2026-12-18T10:00:00Z","end":"2026-12-18T11:00:00Z","calendarId":"work","allDay":false,"location":"","notes":"","rule":null,"colorId":null,"free":false,"visibility":"default","timeZone":null,"guests":["ann@x.test"],"meet":false,"reminders":[10]}],"failures":["Not taken here"]})")
+                                    << true;
+        QTest::addRow("a draft without its times")
+            << QByteArray(R"({"drafts":[{"title":"Lunch"}],"failures":["Not taken here"]})") << false;
+        QTest::addRow("not JSON") << QByteArray("{\"drafts\":[") << false;
+    }
+    void keptRecordReadWhenItsAccountIsShown()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, reads);
+        const Account first = Account::of(m_server.origin(), connectionTo(m_server).key);
+        const QString key = SavedState::key(SavedState::Setting::ShownAgain, first);
+        AppProfile::defaults().set(key, record);
+        CalendarModel model;
+        open(model, {});
+        runOut();
+        QVERIFY(!AppProfile::defaults().contains(key));
+        QCOMPARE(bool(model.gridDrafts().draftPreview()), reads);
+        QCOMPARE(model.error(), reads ? std::optional(u"Not taken here"_s) : std::nullopt);
+        if (reads)
+            QCOMPARE(model.gridDrafts().draftPreview()->guests, QStringList { u"ann@x.test"_s });
     }
 
     // An undo under way when the server changes ends with the old server's

@@ -8,6 +8,7 @@
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
+#include "model/grid/GridEditsSection.h"
 #include "model/live/LiveSection.h"
 #include "model/notifications/RemindersSection.h"
 #include "model/overlay/WorkbenchSection.h"
@@ -211,7 +212,8 @@ QCoro::Task<void> CalendarModel::fetchRun(
     // shown lands now, after the lists it may change, and what failed is
     // told, which the end of the load no longer clears.
     if (fullRun && (applied || failure) && current())
-        m_shownAgain.shown(begun);
+        for (const DraftPreview& draft : m_shownAgain.shown(begun))
+            m_gridEdits->giveDraftBack(draft);
     // Then its caller hears that the scope ended, so nothing after the await acts.
     cleanUp.dismiss();
     if (endLoading()) {

@@ -2,13 +2,34 @@
 #include "model/core/ShownAgain.h"
 
 #include "model/core/CalendarModel.h"
-#include "shared/SavedState.h"
 
 using namespace Qt::StringLiterals;
+
+ShownAgain::ShownAgain(Defaults defaults)
+    : m_defaults(std::move(defaults))
+{
+}
 
 bool ShownAgain::isShown(const Account& account, const std::optional<ServerScope>& now) const
 {
     return now && m_shown && *now == *m_shown && !now->ended() && now->account() == account;
+}
+
+KeptForAccount ShownAgain::stored(const Account& account) const
+{
+    const QVariant saved = m_defaults.value(SavedState::key(SavedState::Setting::ShownAgain, account));
+    if (!saved.isValid())
+        return {};
+    return KeptForAccount::fromJson(saved.toByteArray()).value_or(KeptForAccount {});
+}
+
+void ShownAgain::store(const Account& account, const KeptForAccount& kept)
+{
+    const QString key = SavedState::key(SavedState::Setting::ShownAgain, account);
+    if (kept.isEmpty())
+        m_defaults.remove(key);
+    else
+        m_defaults.set(key, kept.toJson());
 }
 
 void ShownAgain::land(const Account& account, Landing landing, const std::optional<ServerScope>& now)
@@ -19,7 +40,17 @@ void ShownAgain::land(const Account& account, Landing landing, const std::option
         landing(*now);
         return;
     }
-    m_kept[SavedState::accountText(account)].landings.append(std::move(landing));
+    m_landings[SavedState::accountText(account)].append(std::move(landing));
+}
+
+bool ShownAgain::keepDraft(const Account& account, const DraftPreview& draft, const std::optional<ServerScope>& now)
+{
+    if (isShown(account, now))
+        return false;
+    KeptForAccount kept = stored(account);
+    kept.drafts.append(draft);
+    store(account, kept);
+    return true;
 }
 
 void ShownAgain::tell(const Account& account, const QString& text, const std::optional<ServerScope>& now)
@@ -32,58 +63,52 @@ void ShownAgain::tell(const Account& account, const QString& text, const std::op
     // end, which would clear it.
     if (now && !now->ended() && now->account() == account)
         (*now)->setError(text);
-    m_kept[SavedState::accountText(account)].failures.append(text);
+    KeptForAccount kept = stored(account);
+    kept.failures.append(text);
+    store(account, kept);
 }
 
-void ShownAgain::shown(const ServerScope& scope)
+QList<DraftPreview> ShownAgain::shown(const ServerScope& scope)
 {
     m_shown = scope;
     const std::optional<Account> account = scope.account();
     if (!account)
-        return;
-    const auto found = m_kept.find(SavedState::accountText(*account));
-    if (found == m_kept.end())
-        return;
-    const Kept kept = std::move(found.value());
-    m_kept.erase(found);
-    for (qsizetype i = 0; i < kept.landings.size(); ++i) {
+        return {};
+    const QString whose = SavedState::accountText(*account);
+    const QList<Landing> landings = m_landings.take(whose);
+    for (qsizetype i = 0; i < landings.size(); ++i) {
         if (scope.ended()) {
             // Left again while landing: what is left waits for the next time.
-            Kept& rest = m_kept[SavedState::accountText(*account)];
-            rest.landings = kept.landings.mid(i) + rest.landings;
-            rest.failures = kept.failures + rest.failures;
-            return;
+            m_landings[whose] = landings.mid(i) + m_landings.value(whose);
+            return {};
         }
-        kept.landings.at(i)(scope);
+        landings.at(i)(scope);
     }
-    if (scope.ended()) {
-        Kept& rest = m_kept[SavedState::accountText(*account)];
-        rest.failures = kept.failures + rest.failures;
-        return;
-    }
+    const QString key = SavedState::key(SavedState::Setting::ShownAgain, *account);
+    if (scope.ended() || !m_defaults.contains(key))
+        return {};
+    // A record that does not read costs only itself: it goes too.
+    const KeptForAccount kept = stored(*account);
+    m_defaults.remove(key);
     if (!kept.failures.isEmpty())
         scope->setError(kept.failures.join(u"\n\n"_s));
+    return kept.drafts;
 }
 
 void ShownAgain::renamed(const Account& before, const Account& after)
 {
-    const auto found = m_kept.find(SavedState::accountText(before));
-    if (found == m_kept.end())
-        return;
-    Kept moved = std::move(found.value());
-    m_kept.erase(found);
-    Kept& into = m_kept[SavedState::accountText(after)];
-    into.landings.append(moved.landings);
-    into.failures.append(moved.failures);
+    const QList<Landing> moved = m_landings.take(SavedState::accountText(before));
+    if (!moved.isEmpty())
+        m_landings[SavedState::accountText(after)].append(moved);
 }
 
 int ShownAgain::kept(const Account& account) const
 {
-    const auto found = m_kept.constFind(SavedState::accountText(account));
-    return found == m_kept.cend() ? 0 : int(found->landings.size() + found->failures.size());
+    const KeptForAccount saved = stored(account);
+    return int(m_landings.value(SavedState::accountText(account)).size() + saved.drafts.size() + saved.failures.size());
 }
 
 QStringList ShownAgain::failures(const Account& account) const
 {
-    return m_kept.value(SavedState::accountText(account)).failures;
+    return stored(account).failures;
 }

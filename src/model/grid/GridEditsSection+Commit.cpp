@@ -261,7 +261,10 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         // and so does why it was not made.
         Perf::note(u"a new event for a server since left wasn't made: "_s + text);
         const CommandScope command(begun);
-        command.land([draft](const ServerScope& shown) { shown->gridEdits().giveDraftBack(draft); });
+        CalendarModel* owner = command.owner();
+        if (const std::optional<Account> whose = command.account(); owner && whose)
+            if (!owner->shownAgain().keepDraft(*whose, draft, command.shown()))
+                giveDraftBack(draft);
         command.tell(text.isEmpty() ? u"The request failed."_s : text);
         co_return CreateResult {};
     }
