@@ -38,9 +38,9 @@ struct SettingName {
     bool perServer;
 };
 
-const std::array<SettingName, 12>& settingNames()
+const std::array<SettingName, 13>& settingNames()
 {
-    static const std::array<SettingName, 12> names { {
+    static const std::array<SettingName, 13> names { {
         { SavedState::Setting::YearReadAt, u"yearReadAt"_s, true },
         { SavedState::Setting::NotifiedUpTo, u"notifiedUpTo"_s, true },
         { SavedState::Setting::ActiveCalendar, u"activeCalendar"_s, false },
@@ -53,6 +53,7 @@ const std::array<SettingName, 12>& settingNames()
         { SavedState::Setting::KeptTimes, u"keptTimes"_s, false },
         { SavedState::Setting::RangeSlotsPick, u"rangeSlotsPick"_s, false },
         { SavedState::Setting::ShownBookings, u"shownBookings"_s, false },
+        { SavedState::Setting::ShownAgain, u"shownAgain"_s, false },
     } };
     return names;
 }

@@ -116,6 +116,9 @@ enum class Setting {
     RangeSlotsPick,
     /// The resources whose bookings are shown (once per profile before).
     ShownBookings,
+    /// What the account's commands kept for it while another was shown: the
+    /// drafts of refused creations and the failures it is told when shown.
+    ShownAgain,
 };
 
 /// The text that names an account in the profile's settings: "<origin>#<account id>".

@@ -9,11 +9,13 @@
 #include "model/core/ServerSteps.h"
 #include "model/details/EventDetailsSection.h"
 #include "model/grid/EditStateSection.h"
+#include "model/grid/GridDraftsSection.h"
 #include "model/grid/GridEditsSection.h"
 #include "model/notifications/LinksSection.h"
 #include "model/notifications/NotificationsSection.h"
 #include "model/people/PeopleSection.h"
 #include "model/polls/PollsSection.h"
+#include "model/preferences/AvoidOverlapSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
@@ -26,12 +28,15 @@
 #include "model/structures/StructureCommandsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "net/ServerReach.h"
+#include "shared/AppProfile.h"
+#include "shared/SavedState.h"
 
 #include <QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -105,12 +110,14 @@ Q_DECLARE_METATYPE(ModelServerScopeCommand)
 Q_DECLARE_METATYPE(ModelServerScopeAnswers)
 Q_DECLARE_METATYPE(ModelServerScopeCheck)
 
-/// Every command reaches its server through the scope it began in. Each row
-/// of the table runs one command against the first test server and moves
-/// the model on while the command waits for one of its answers (each of its
-/// awaits in turn): to the second server, or to another account of the same
-/// server (signed in with another key). Nothing of it may reach the next
-/// server or account: no request, no list, undo step, error or question.
+/// Every command finishes where it began. Each row of the table runs one
+/// command against the first test server and moves the model on while the
+/// command waits for one of its answers (each of its awaits in turn): to the
+/// second server, or to another account of the same server (signed in with
+/// another key). The command still sends every step it sends without a
+/// switch, each to its own server with its own key; nothing of it reaches
+/// the next server or account: no request, no list, undo step, error or
+/// question. A question taken down by the switch begins nothing.
 class TestModelServerScope : public GridEditSuite {
     Q_OBJECT
 
@@ -128,6 +135,14 @@ private:
                 writes.append(request);
         return writes;
     }
+    /// The writes `server` received with `key`, as "METHOD path", in order.
+    static QStringList writesOf(const FakeServer& server, const QString& key)
+    {
+        QStringList writes;
+        for (const FakeServer::Request& request : writesTo(server, key))
+            writes.append(request.method + u' ' + request.path);
+        return writes;
+    }
     static bool sentWith(const FakeServer::Request& request, const QString& key)
     {
         return request.header("authorization") == "Bearer " + key.toUtf8();
@@ -140,6 +155,50 @@ private:
             if (sentWith(request, key))
                 sent.append(request);
         return sent;
+    }
+
+    /// Makes a quick poll of two times, one turned off, with a setting of its
+    /// own, in place of the event "a": three requests, then the event's deletion.
+    static void makePoll(CalendarModel& m)
+    {
+        m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+        Poll draft;
+        draft.id = EditState::draftPoll();
+        draft.title = u"Sync"_s;
+        Poll::Option first;
+        first.optionId = u"m1"_s;
+        first.start = GridEditSuite::at(18, 10);
+        first.end = GridEditSuite::at(18, 11);
+        Poll::Option off = first;
+        off.optionId = u"m2"_s;
+        off.start = GridEditSuite::at(18, 12);
+        off.end = GridEditSuite::at(18, 13);
+        off.disabled = true;
+        draft.options = { first, off };
+        m.polls().setPollDraft(draft);
+        m.polls().setPollDraftQuick(true);
+        m.polls().setPollDraftChanges(QVariantMap { { u"location"_s, u"Harbour"_s } });
+        m.polls().setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });
+        m.gridEdits().createPollDraft();
+    }
+
+    /// Saves the availability's settings and a page's password: two requests.
+    static void savePagePassword(CalendarModel& m)
+    {
+        m.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        m.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
+        m.settingsDrafts().draftPagePatch(u"s1"_s, u"pg1"_s, u"password"_s, QJsonValue(u"harbour"_s));
+        m.settingsDrafts().saveSettingsDraft();
+    }
+
+    /// Makes the availability whole in another order: two requests.
+    static void makeWhole(CalendarModel& m)
+    {
+        QStringList order = m.structures().order();
+        std::reverse(order.begin(), order.end());
+        if (order.size() < 2)
+            order.append(u"s-new"_s);
+        m.structureCommands().switchMode(u"s1"_s, true, order);
     }
 
     /// Lets timers run out and the answers that follow them arrive.
@@ -155,9 +214,10 @@ private:
 private Q_SLOTS:
     // One row per command, await and kind of switch: the command is stopped
     // at `step`, the model moves to the other server or to another account
-    // of the same server, then the held answer is let go. A question's row
+    // of the same server, then the held answer is let go; the command's
+    // writes are then those it makes without a switch. A question's row
     // holds no request: its answer comes `late`, after the switch.
-    void commandEndsWithItsScope_data()
+    void commandFinishesWhereItBegan_data()
     {
         QTest::addColumn<ModelServerScopeCommand>("command");
         QTest::addColumn<QStringList>("steps"); // the admin paths the command awaits, in order
@@ -166,15 +226,18 @@ private Q_SLOTS:
         QTest::addColumn<ModelServerScopeCheck>("clean");
         QTest::addColumn<ModelServerScopeCommand>("late"); // what the user does after the switch
         QTest::addColumn<bool>("sameServer"); // else to the other server
+        QTest::addColumn<QString>("name"); // the command's, for what it sends without a switch
+        QTest::addColumn<ModelServerScopeCommand>("before"); // done and settled before the command
 
         const auto rows = [](const char* name, ModelServerScopeCommand command, const QStringList& steps,
                               ModelServerScopeAnswers answers = {}, ModelServerScopeCheck clean = {},
-                              ModelServerScopeCommand late = {}) {
+                              ModelServerScopeCommand late = {}, ModelServerScopeCommand before = {}) {
             for (int step = steps.isEmpty() ? -1 : 0; step < steps.size(); ++step)
                 for (const bool sameServer : { false, true })
                     QTest::addRow("%s, at %s, %s", name, step < 0 ? "its answer" : qPrintable(steps.at(step)),
                         sameServer ? "same server, other account" : "other server")
-                        << command << steps << step << answers << clean << late << sameServer;
+                        << command << steps << step << answers << clean << late << sameServer << QString::fromUtf8(name)
+                        << before;
         };
         // The first server answers a calendar change with a list of its own.
         const ModelServerScopeAnswers oldCalendars = [](FakeServer& server) {
@@ -568,12 +631,78 @@ private Q_SLOTS:
             lateMove([pressed](CalendarModel& m, const GridEdit::Move& move) {
                 m.gridEdits().commitMoveReporting(*pressed, move);
             }));
+        // Commands of several requests: each is finished on its own server,
+        // every step of it, whichever of them the switch comes at.
+        const ModelServerScopeAnswers keptPolls = [](FakeServer& server) {
+            server.keepPolls(QJsonArray {});
+            return std::shared_ptr<QObject>();
+        };
+        rows("create a poll", makePoll, { u"polls"_s, u"polls/made1"_s, u"polls/made1/options"_s }, keptPolls);
+        rows("book for an event's guest",
+            [](CalendarModel& m) {
+                m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+                AdminPage page;
+                page.id = u"pg1"_s;
+                page.slug = u"intro"_s;
+                page.title = u"Intro"_s;
+                page.lengths = { Length::ofMinutes(60) };
+                page.defaultLength = Length::ofMinutes(60);
+                const OwnBooking booking { u"s1"_s, page, Length::ofMinutes(60), {},
+                    Span { GridEditSuite::at(18, 10), GridEditSuite::at(18, 11) },
+                    FromEvent { EventRef { u"work"_s, u"a"_s }, u"Chat"_s }, QString() };
+                m.editState().setOwnBooking(booking);
+                m.gridEdits().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString(), QString());
+            },
+            { u"bookings"_s, u"calendar-events"_s });
+        rows("save availability settings with a page's password", savePagePassword,
+            { u"structures/s1"_s, u"structures/s1/pages/pg1"_s });
+        rows("make an availability whole", makeWhole, { u"structures-order"_s, u"structures/s1"_s });
+        // The undo history's replays of several server steps: undone and
+        // redone to the end on the server they were made on.
+        rows(
+            "undo making an availability whole", [](CalendarModel& m) { m.undoHistory().undo(); },
+            { u"structures-order"_s, u"structures/s1"_s }, {}, {}, {}, makeWhole);
+        rows(
+            "redo making an availability whole", [](CalendarModel& m) { m.undoHistory().redo(); },
+            { u"structures-order"_s, u"structures/s1"_s }, {}, {}, {},
+            [this](CalendarModel& m) {
+                makeWhole(m);
+                runOut();
+                m.undoHistory().undo();
+            });
+        // Its times are put back one after another.
+        rows(
+            "undo removing two times of a poll", [](CalendarModel& m) { m.undoHistory().undo(); },
+            { u"polls/p1/options"_s }, keptPolls, {}, {},
+            [this](CalendarModel& m) {
+                Poll listed;
+                listed.id = u"p1"_s;
+                listed.title = u"Sync"_s;
+                m.polls().setPolls({ listed });
+                m.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+                m.polls().addPollTime(GridEditSuite::at(18, 10), GridEditSuite::at(18, 11));
+                runOut();
+                m.polls().addPollTime(GridEditSuite::at(18, 12), GridEditSuite::at(18, 13));
+                runOut();
+                const std::optional<Poll> poll = m.polls().editPoll();
+                QSet<QString> all;
+                for (const Poll::Option& option : poll ? poll->options : QList<Poll::Option> {})
+                    all.insert(option.optionId);
+                m.editState().setSelectedOptions(all);
+                m.polls().changeSelected(u"remove"_s);
+            });
+        rows("avoid overlap, a choice waiting behind a save",
+            [](CalendarModel& m) {
+                m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"work"_s }));
+                m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"home"_s }));
+            },
+            { u"avoid-overlap"_s });
         rows(
             "poll the notifications",
             [](CalendarModel& m) { m.notifications().pollConnection(m.connection(), ModelTask()); },
             { u"notifications"_s }, {}, [](CalendarModel& m) { return m.notifications().items().isEmpty(); });
     }
-    void commandEndsWithItsScope()
+    void commandFinishesWhereItBegan()
     {
         QFETCH(ModelServerScopeCommand, command);
         QFETCH(QStringList, steps);
@@ -582,6 +711,38 @@ private Q_SLOTS:
         QFETCH(ModelServerScopeCheck, clean);
         QFETCH(ModelServerScopeCommand, late);
         QFETCH(bool, sameServer);
+        QFETCH(QString, name);
+        QFETCH(ModelServerScopeCommand, before);
+        const QString firstKey = connectionTo(m_server).key;
+        const auto prepare = [&](CalendarModel& model) {
+            if (!before)
+                return;
+            before(model);
+            runOut();
+            settleRequests(30);
+        };
+        // What the command sends when nothing comes between: its writes, in
+        // the order sent, once per command.
+        static QHash<QString, QStringList> alone;
+        if (!steps.isEmpty() && !alone.contains(name)) {
+            m_dialogs = ModelServerScopeDialogs();
+            const std::shared_ptr<QObject> store = answers ? answers(m_server) : nullptr;
+            {
+                CalendarModel model;
+                model.structureCommands().setAvailabilityDialogs(&m_dialogs);
+                model.polls().setNewPollQuestion(&m_dialogs);
+                open(model, {});
+                settleRequests(30);
+                prepare(model);
+                m_server.clearRequests();
+                command(model);
+                runOut();
+                alone.insert(name, writesOf(m_server, firstKey));
+            }
+            settleRequests(30);
+            m_server.serveCatalogue();
+            m_server.clearRequests();
+        }
         m_dialogs = ModelServerScopeDialogs();
         const std::shared_ptr<QObject> kept = answers ? answers(m_server) : nullptr;
         CalendarModel model;
@@ -589,6 +750,7 @@ private Q_SLOTS:
         model.polls().setNewPollQuestion(&m_dialogs);
         open(model, {});
         settleRequests(30);
+        prepare(model);
         m_server.clearRequests();
         const QString held = step < 0 ? QString() : admin(steps.at(step));
         if (step >= 0)
@@ -600,8 +762,9 @@ private Q_SLOTS:
         // The next scope: its server, and the key its account signs in with.
         const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
         FakeServer& nextServer = sameServer ? m_server : m_other;
-        const QString firstKey = connectionTo(m_server).key;
         switchTo(model, next);
+        // What the command sent before the switch (the same server's log is cleared for the next account).
+        const QStringList sentBefore = writesOf(m_server, firstKey);
         nextServer.clearRequests();
         if (step >= 0)
             m_server.release(held);
@@ -615,14 +778,175 @@ private Q_SLOTS:
             QVERIFY(m_server.requestsTo(held).size() >= 1);
         const QList<FakeServer::Request> nextWrites = writesTo(nextServer, next.key);
         QVERIFY2(nextWrites.isEmpty(), qPrintable(nextWrites.value(0).path));
-        for (qsizetype later = step + 1; later < steps.size(); ++later)
-            QVERIFY(requestsWith(m_server, admin(steps.at(later)), firstKey).isEmpty());
+        // Every step of it was sent on, each to its own server with its own
+        // key: exactly what it sends without a switch.
+        if (!steps.isEmpty())
+            QCOMPARE(sameServer ? sentBefore + writesOf(m_server, firstKey) : writesOf(m_server, firstKey),
+                alone.value(name));
         // Nor into the model of the next account.
         QVERIFY(model.undoHistory().undoStack().isEmpty());
         QVERIFY(!model.error());
         QCOMPARE(model.connection(), std::optional(next));
         if (clean)
             QVERIFY(clean(model));
+    }
+
+    // A step refused after the switch is told when its account is shown
+    // again, with the server's reason, and not before: the next account
+    // hears nothing of it.
+    void failureToldWhenItsAccountIsShownAgain_data()
+    {
+        QTest::addColumn<ModelServerScopeCommand>("command");
+        QTest::addColumn<QString>("held"); // the step the switch comes at
+        QTest::addColumn<QString>("method"); // the step that is refused
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<bool>("draftBack"); // what the user filled in comes back too
+        QTest::addRow("a poll's setting")
+            << ModelServerScopeCommand(makePoll) << u"polls"_s << u"PATCH"_s << u"polls/made1"_s << false;
+        QTest::addRow("a page's password") << ModelServerScopeCommand(savePagePassword) << u"structures/s1"_s
+                                           << u"PATCH"_s << u"structures/s1/pages/pg1"_s << false;
+        QTest::addRow("the mode of a whole availability")
+            << ModelServerScopeCommand(makeWhole) << u"structures-order"_s << u"PATCH"_s << u"structures/s1"_s << false;
+        QTest::addRow("a new event") << ModelServerScopeCommand([](CalendarModel& m) {
+            m.gridEdits().commit(
+                GridEdit::create(GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), u"Lunch"_s, u"work"_s));
+        }) << u"calendar-events"_s << u"POST"_s
+                                     << u"calendar-events"_s << true;
+        QTest::addRow("an avoid-overlap choice waiting behind a save") << ModelServerScopeCommand([](CalendarModel& m) {
+            m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"work"_s }));
+            m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"home"_s }));
+        }) << u"avoid-overlap"_s << u"PUT"_s << u"avoid-overlap"_s << false;
+        QTest::addRow("a save of what the account shares with people") << ModelServerScopeCommand([](CalendarModel& m) {
+            m.people().setSharing([](PeopleSharing& sharing) { sharing.busyOwn = true; });
+        }) << u"people/sharing"_s << u"PUT"_s << u"people/sharing"_s << false;
+    }
+    void failureToldWhenItsAccountIsShownAgain()
+    {
+        QFETCH(ModelServerScopeCommand, command);
+        QFETCH(QString, held);
+        QFETCH(QString, method);
+        QFETCH(QString, refused);
+        QFETCH(bool, draftBack);
+        m_server.keepPolls(QJsonArray {});
+        CalendarModel model;
+        open(model, {});
+        settleRequests(30);
+        // The held step is answered; the refused one, after it or itself, is not.
+        m_server.holdNext(admin(held));
+        m_server.failNextTo(
+            method, admin(refused), FakeServer::Reply::error(422, u"Not taken here"_s), method == u"PUT"_s ? 2 : 1);
+        command(model);
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(admin(held)) == 1; }));
+
+        switchTo(model, otherAccountOf(m_server));
+        m_server.release(admin(held));
+        runOut();
+        const Account first = Account::of(m_server.origin(), connectionTo(m_server).key);
+        QVERIFY(nettest::pumpUntil([&] { return model.shownAgain().kept(first) > 0; }));
+        QCOMPARE(model.error(), std::nullopt);
+        QVERIFY(!model.gridDrafts().draftPreview());
+
+        switchTo(model, connectionTo(m_server));
+        runOut();
+        QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
+            qPrintable(model.error().value_or(u"none"_s)));
+        QCOMPARE(bool(model.gridDrafts().draftPreview()), draftBack);
+    }
+
+    // Undoing a deletion makes the event again on the server it was deleted
+    // from; refused there after a switch, the refusal is told with its reason
+    // when that account is shown again, and not to the next account.
+    void undoneDeletionRefusedToldWhenItsAccountIsShownAgain()
+    {
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 18, 10) });
+        settleRequests(30);
+        model.gridEdits().deleteEvent(EventRef { u"work"_s, u"a"_s });
+        QVERIFY(nettest::pumpUntil([&] { return !model.undoHistory().undoStack().isEmpty(); }));
+        runOut();
+        settleRequests(30);
+        const QString events = admin(u"calendar-events"_s);
+        m_server.holdNext(events);
+        m_server.failNextTo(u"POST"_s, events, FakeServer::Reply::error(422, u"Not taken here"_s));
+        model.undoHistory().undo();
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(events) == 1; }));
+
+        switchTo(model, otherAccountOf(m_server));
+        m_server.release(events);
+        runOut();
+        const Account first = Account::of(m_server.origin(), connectionTo(m_server).key);
+        QVERIFY(nettest::pumpUntil([&] { return model.shownAgain().kept(first) > 0; }));
+        QCOMPARE(model.error(), std::nullopt);
+
+        switchTo(model, connectionTo(m_server));
+        runOut();
+        QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
+            qPrintable(model.error().value_or(u"none"_s)));
+        QCOMPARE(model.shownAgain().kept(first), 0);
+    }
+
+    // What a command refused after the switch kept for its account outlasts
+    // a quit: the next run of the program gives the draft back and tells the
+    // reason once that account is shown.
+    void keptForItsAccountAcrossAQuit()
+    {
+        const Account first = Account::of(m_server.origin(), connectionTo(m_server).key);
+        {
+            CalendarModel model;
+            open(model, {});
+            settleRequests(30);
+            const QString events = admin(u"calendar-events"_s);
+            m_server.holdNext(events);
+            m_server.failNextTo(u"POST"_s, events, FakeServer::Reply::error(422, u"Not taken here"_s));
+            model.gridEdits().commit(GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"work"_s));
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(events) == 1; }));
+            switchTo(model, otherAccountOf(m_server));
+            m_server.release(events);
+            runOut();
+            QVERIFY(nettest::pumpUntil([&] { return model.shownAgain().kept(first) == 2; }));
+        }
+        settleRequests(30);
+
+        CalendarModel model;
+        open(model, {});
+        runOut();
+        QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
+            qPrintable(model.error().value_or(u"none"_s)));
+        QVERIFY(model.gridDrafts().draftPreview());
+        QCOMPARE(model.gridDrafts().draftPreview()->title, u"Lunch"_s);
+        QCOMPARE(model.shownAgain().kept(first), 0);
+        QVERIFY(!AppProfile::defaults().contains(SavedState::key(SavedState::Setting::ShownAgain, first)));
+    }
+
+    // A kept record as this version writes it is read back when its account
+    // is shown; one that does not read (damaged, another version's) costs
+    // only itself.
+    void keptRecordReadWhenItsAccountIsShown_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("reads");
+        QTest::addRow("as written") << QByteArray(
+            R"({"drafts":[{"title":"Lunch","start":"2026-12-18T10:00:00Z","end":"2026-12-18T11:00:00Z","calendarId":"work","allDay":false,"location":"","notes":"","rule":null,"colorId":null,"free":false,"visibility":"default","timeZone":null,"guests":["ann@x.test"],"meet":false,"reminders":[10]}],"failures":["Not taken here"]})")
+                                    << true;
+        QTest::addRow("a draft without its times")
+            << QByteArray(R"({"drafts":[{"title":"Lunch"}],"failures":["Not taken here"]})") << false;
+        QTest::addRow("not JSON") << QByteArray("{\"drafts\":[") << false;
+    }
+    void keptRecordReadWhenItsAccountIsShown()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, reads);
+        const Account first = Account::of(m_server.origin(), connectionTo(m_server).key);
+        const QString key = SavedState::key(SavedState::Setting::ShownAgain, first);
+        AppProfile::defaults().set(key, record);
+        CalendarModel model;
+        open(model, {});
+        runOut();
+        QVERIFY(!AppProfile::defaults().contains(key));
+        QCOMPARE(bool(model.gridDrafts().draftPreview()), reads);
+        QCOMPARE(model.error(), reads ? std::optional(u"Not taken here"_s) : std::nullopt);
+        if (reads)
+            QCOMPARE(model.gridDrafts().draftPreview()->guests, QStringList { u"ann@x.test"_s });
     }
 
     // An undo under way when the server changes ends with the old server's

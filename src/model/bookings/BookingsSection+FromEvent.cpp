@@ -5,6 +5,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/grid/EditStateSection.h"
 #include "model/queue/EditQueueSection.h"
 
@@ -227,9 +228,16 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     const std::optional<OwnBooking> booking = m_editState.ownBooking();
     if (!booking || !booking->from || !booking->chosen || !core().connection())
         co_return false;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
+    // Booked on the server the form was filled in for, and the event it
+    // replaces deleted in that account's own queue, whatever is shown
+    // meanwhile.
+    const CommandScope command = core().command();
+    const ServerScope begun = command.begun();
+    const AdminAPI api = command.api();
     const QString place = location.trimmed();
+    // Whether the event the booking replaces repeats, as it is now.
+    const std::optional<CalendarEvent> replacing = core().event(booking->from->ref);
+    const bool repeating = replacing && replacing->recurringEventId;
     // The customer is sent once, however the guest list spells their address.
     const QString customer = email.toLower();
     QList<AdminAPI::Attendee> attendees;
@@ -244,10 +252,33 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     qCDebug(lcBookFromEvent) << "booking" << booking->page.slug << "for" << name << email << "and" << attendees.size()
                              << "guests";
     // On failure the form stays as it was, to be corrected and sent again.
-    if (!co_await reported(begun,
-            api.book(booking->page.slug, booking->length, booking->chosen->start, end, name, email, givenPhone,
-                givenNotes, givenPlace, attendees)))
+    QCoro::Task<Tried<void>> sending = tried(api.book(booking->page.slug, booking->length, booking->chosen->start,
+        end, name, email, givenPhone, givenNotes, givenPlace, attendees));
+    const Tried<void> booked = co_await std::move(sending);
+    if (!command.current()) {
+        // The form went with the account left. The booking takes the
+        // event's place on its server now (an occurrence of a series alone);
+        // a failure is told when the account is shown again.
+        if (!booked) {
+            command.tell(booked.failure());
+            co_return false;
+        }
+        const QString page = pageIdOf(booking->structureId, booking->page);
+        command.land([page](const ServerScope& shown) {
+            shown->defaults().set(shown->savedKey(SavedState::Setting::LastBookedPage), page);
+        });
+        if (!replaced)
+            co_return true;
+        const std::optional<RepeatScope> scope = repeating ? std::optional(RepeatScope::This) : std::nullopt;
+        QCoro::Task<Tried<void>> deleting = tried(api.deleteEvent(booking->from->ref, scope));
+        if (const Tried<void> deleted = co_await std::move(deleting); !deleted)
+            command.tell(deleted.failure());
+        co_return true;
+    }
+    if (!booked) {
+        begun->setError(booked.failure());
         co_return false;
+    }
     begun->defaults().set(
         begun->savedKey(SavedState::Setting::LastBookedPage), pageIdOf(booking->structureId, booking->page));
     begun->editState().setOwnBooking(std::nullopt);

@@ -8,6 +8,7 @@
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
+#include "model/grid/GridEditsSection.h"
 #include "model/live/LiveSection.h"
 #include "model/notifications/RemindersSection.h"
 #include "model/overlay/WorkbenchSection.h"
@@ -207,6 +208,12 @@ QCoro::Task<void> CalendarModel::fetchRun(
         if (reach().offline())
             offlineStart().watchForServer();
     }
+    // The account is shown: what its commands kept for it while another was
+    // shown lands now, after the lists it may change, and what failed is
+    // told, which the end of the load no longer clears.
+    if (fullRun && (applied || failure) && current())
+        for (const DraftPreview& draft : m_shownAgain.shown(begun))
+            m_gridEdits->giveDraftBack(draft);
     // Then its caller hears that the scope ended, so nothing after the await acts.
     cleanUp.dismiss();
     if (endLoading()) {

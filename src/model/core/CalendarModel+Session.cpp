@@ -191,9 +191,6 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     editState().setOwnBooking(std::nullopt);
     m_polls->reset();
 
-    // A new event of this account that could not be made after the model
-    // had left it: what the user filled in comes back now.
-    m_gridEdits->accountShown(m_scope.account());
 }
 
 QCoro::Task<bool> CalendarModel::switchServer(QUrl server)
@@ -311,6 +308,7 @@ void CalendarModel::accountNamed(const ServerScope& begun, qint64 userId)
     const Account after = Account::remember(connection.origin, connection.key, userId, m_defaults);
     SavedState::move(before, after, m_defaults);
     m_preferences->accountRenamed(before, after);
+    m_shownAgain.renamed(before, after);
     OfflineCache::of(connection.origin).rename(before.id, after.id);
     m_editQueue->outboxRenamed(formerOutbox);
     readAccountPicks();

@@ -82,7 +82,9 @@
 #include "model/core/ModelHosts.h"
 #include "model/core/ModelSections.h"
 #include "model/core/ModelTask.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
+#include "model/core/ShownAgain.h"
 #include "model/core/StructureLayer.h"
 #include "model/core/Tip.h"
 #include "model/core/ViewOptions.h"
@@ -261,6 +263,14 @@ public:
     /// and reaches its server, questions and undo history only through it, so
     /// that nothing it does after a change of connection reaches the next server.
     const ServerScope& scope() const { return m_scope; }
+    /// A command given now: it is finished on the current connection's server
+    /// with its key whatever follows, and what it changes lands in this
+    /// account only (`CommandScope`). Reads that only serve a view take
+    /// `scope()` and end with it.
+    CommandScope command() const { return CommandScope(m_scope); }
+    /// What the commands of accounts left keep for them until they are shown again.
+    ShownAgain& shownAgain() { return m_shownAgain; }
+    const ShownAgain& shownAgain() const { return m_shownAgain; }
     /// Assigning a different connection drops everything held for the old
     /// server and ends its scope.
     void setConnection(const std::optional<Connection>& connection);
@@ -638,6 +648,7 @@ private:
     // ---- Connection ----
     std::optional<Connection> m_connection;
     ServerScope m_scope;
+    ShownAgain m_shownAgain;
     bool m_connectShown = false;
     quint64 m_serverAsks = 0;
 

@@ -169,6 +169,11 @@ CalendarModel* ServerScope::model() const
     return ended() ? nullptr : m_state->model.data();
 }
 
+CalendarModel* ServerScope::owner() const
+{
+    return m_state->model.data();
+}
+
 Questions* ServerScope::questions() const
 {
     return ended() ? nullptr : questionsOn(m_state->model->installedQuestions());

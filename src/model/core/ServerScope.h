@@ -73,6 +73,10 @@ public:
     AdminAPI api() const;
     /// The model; null once the scope ended.
     CalendarModel* model() const;
+    /// The model the scope was opened for, ended or not; null once it went.
+    /// For a command that keeps what it changes for the scope's account
+    /// (`CommandScope`), never to reach the model's current session.
+    CalendarModel* owner() const;
     CalendarModel* operator->() const { return model(); }
 
     /// The model's questions, asked under this scope: the question is taken

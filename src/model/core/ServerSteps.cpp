@@ -3,6 +3,7 @@
 #include "model/core/ServerSteps.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/undo/UndoSection.h"
 
@@ -12,35 +13,69 @@ namespace serverSteps {
 
 namespace {
 
+    /// Replays a step: `undo` with the command's client, finished on its
+    /// own server whatever follows. Its reverse joins the history only while
+    /// the scope it began in lasts; a refusal after a switch is told when
+    /// its account is shown again.
     QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString name, ServerCall undo, ServerCall redo)
     {
         const ServerScope begun = ServerScope::of(&model);
         if (!begun.connection() || !undo)
             co_return std::nullopt;
-        const AdminAPI api = begun.api();
-        if (!co_await reported(begun, undo(api)))
+        const CommandScope command(begun);
+        const AdminAPI api = command.api();
+        QCoro::Task<Tried<void>> call = tried(undo(api));
+        const Tried<void> outcome = co_await std::move(call);
+        if (!command.current()) {
+            if (!outcome)
+                command.tell(outcome.failure());
             co_return std::nullopt;
+        }
+        if (!outcome) {
+            begun->setError(outcome.failure());
+            co_return std::nullopt;
+        }
         co_await begun.run(begun->refreshStructures());
         co_return step(name, redo, undo);
     }
 
-    /// Runs `operation` with the connection's client. A success on the server
-    /// that is still the model's reads the structures again; a failure is shown.
-    QCoro::Task<void> runPerform(QPointer<CalendarModel> model, ServerScope begun, ServerCall operation)
+    /// `call` sent on the server of `command`, whose scope has ended.
+    QCoro::Task<void> sendOnItsServer(CommandScope command, ServerCall call)
     {
-        const AdminAPI api = begun.api();
-        if (const Tried<void> outcome = co_await tried(begun, operation(api)); !outcome) {
-            failed(*model, outcome.failure());
-            co_return;
+        const AdminAPI api = command.api();
+        QCoro::Task<Tried<void>> sending = tried(call(api));
+        if (const Tried<void> sent = co_await std::move(sending); !sent)
+            command.tell(sent.failure());
+    }
+
+    /// Runs `operation` with the command's client, to its end on its own
+    /// server whatever follows. A success on the server that is still the
+    /// model's reads the structures again; a failure is shown, or told when
+    /// the command's account is shown again (whose load reads them then).
+    QCoro::Task<bool> runPerform(CommandScope command, ServerCall operation)
+    {
+        const AdminAPI api = command.api();
+        QCoro::Task<Tried<void>> call = tried(operation(api));
+        const Tried<void> outcome = co_await std::move(call);
+        if (!command.current()) {
+            if (!outcome)
+                command.tell(outcome.failure());
+            co_return outcome.ok();
         }
-        co_await model->refreshStructures();
+        if (!outcome) {
+            failed(*command.begun().model(), outcome.failure());
+            co_return false;
+        }
+        command.begun()->refreshStructures();
+        co_return true;
     }
 
 } // namespace
 
 UndoStep step(const QString& name, const ServerCall& undo, const ServerCall& redo)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runServer(model, name, undo, redo); } };
+    return UndoStep { name, [=](CalendarModel& model) { return runServer(model, name, undo, redo); },
+        [undo](const CommandScope& command) { return sendOnItsServer(command, undo); } };
 }
 
 void perform(CalendarModel& model, const QString& name, const ServerCall& action, const ServerCall& back)
@@ -54,16 +89,25 @@ QCoro::Task<bool> performing(CalendarModel& model, QString name, ServerCall acti
 {
     if (!model.connection() || !action)
         co_return false;
-    const ServerScope begun = model.scope();
-    const AdminAPI api = begun.api();
-    if (const Tried<void> outcome = co_await tried(begun, action(api)); !outcome) {
-        failed(*begun.model(), outcome.failure());
+    const CommandScope command = model.command();
+    const AdminAPI api = command.api();
+    QCoro::Task<Tried<void>> call = tried(action(api));
+    const Tried<void> outcome = co_await std::move(call);
+    if (!command.current()) {
+        // Finished on its own server; the undo history it would join is gone
+        // with its scope, and the next session's is not its.
+        if (!outcome)
+            command.tell(outcome.failure());
+        co_return outcome.ok();
+    }
+    if (!outcome) {
+        failed(*command.begun().model(), outcome.failure());
         co_return false;
     }
     // Recorded only once the change has happened: a failed call leaves
     // nothing to undo. Inside `asOneStep` the step joins its gathering.
-    begun->undoHistory().record(step(name, back, action));
-    begun->refreshStructures();
+    command.begun()->undoHistory().record(step(name, back, action));
+    command.begun()->refreshStructures();
     co_return true;
 }
 
@@ -71,7 +115,7 @@ void perform(CalendarModel& model, const ServerCall& operation)
 {
     if (!model.connection() || !operation)
         return;
-    runPerform(&model, model.scope(), operation);
+    runPerform(model.command(), operation);
 }
 
 QCoro::Task<void> failed(CalendarModel& model, QString text)
@@ -90,17 +134,10 @@ QCoro::Task<void> failed(CalendarModel& model, QString text)
 
 QCoro::Task<bool> performed(ServerScope begun, ServerCall operation)
 {
-    if (!begun.connection() || !operation)
+    if (!begun.connection() || begun.ended() || !operation)
         co_return false;
-    const AdminAPI api = begun.api();
-    QCoro::Task<void> call = operation(api);
-    const Tried<void> done = co_await tried(begun, std::move(call));
-    if (!done) {
-        failed(*begun.model(), done.failure());
-        co_return false;
-    }
-    begun->refreshStructures();
-    co_return true;
+    QCoro::Task<bool> running = runPerform(CommandScope(begun), std::move(operation));
+    co_return co_await std::move(running);
 }
 
 } // namespace serverSteps

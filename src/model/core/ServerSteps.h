@@ -30,9 +30,11 @@ UndoStep step(const QString& name, const ServerCall& undo, const ServerCall& red
 void perform(CalendarModel& model, const QString& name, const ServerCall& action, const ServerCall& back);
 /// `perform(model, name, action, back)`, answering whether the action succeeded.
 QCoro::Task<bool> performing(CalendarModel& model, QString name, ServerCall action, ServerCall back);
-/// Runs `operation` in a task with the current connection; a success
-/// refreshes the structures, a failure becomes the error text and then
-/// refreshes them too, so the views show the server's state again.
+/// Runs `operation` in a task with the current connection's command client
+/// (`CalendarModel::command`): it ends on that server whatever follows. A
+/// success refreshes the structures, a failure becomes the error text and
+/// then refreshes them too, so the views show the server's state again;
+/// after a switch, a failure is told when its account is shown again.
 void perform(CalendarModel& model, const ServerCall& operation);
 /// `perform(model, operation)` under `begun`, the scope the caller took when
 /// the user acted, answering whether the call succeeded. The structures

@@ -5,6 +5,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
 #include "model/overlay/OverlaySection.h"
@@ -256,11 +257,15 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
     const QString text = CalendarModel::failureText(outcome.cause());
     if (begun.ended()) {
         // Nothing of it may show on the server now connected: what the
-        // user filled in comes back when its own account is shown again.
+        // user filled in comes back when its own account is shown again,
+        // and so does why it was not made.
         Perf::note(u"a new event for a server since left wasn't made: "_s + text);
-        if (self)
-            if (const std::optional<Account> account = begun.account())
-                m_draftsLeftBehind.insert(SavedState::accountText(*account), draft);
+        const CommandScope command(begun);
+        CalendarModel* owner = command.owner();
+        if (const std::optional<Account> whose = command.account(); owner && whose)
+            if (!owner->shownAgain().keepDraft(*whose, draft, command.shown()))
+                giveDraftBack(draft);
+        command.tell(text.isEmpty() ? u"The request failed."_s : text);
         co_return CreateResult {};
     }
     AppProfile::standardDefaults().set(u"OVLastEditError"_s, text);

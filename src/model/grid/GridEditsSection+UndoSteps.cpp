@@ -3,6 +3,7 @@
 #include "model/grid/GridEditsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
@@ -68,7 +69,6 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
     const ServerScope begun = ServerScope::of(&model);
     if (!begun.connection())
         co_return std::nullopt;
-    const AdminAPI api = begun.api();
     const QJsonValue color = snapshot.props.value(u"colorId"_s);
     const QUuid placeholder
         = model.editQueue().showMade(snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end,
@@ -79,12 +79,22 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
     // the model has moved to another meanwhile; nothing of it shows there.
     if (!guard)
         co_return std::nullopt;
-    const AdminAPI maker = api.outlivingScope();
-    const std::optional<std::optional<EventRef>> added = co_await reported(begun,
-        maker.addEvent(
-            snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props));
-    if (!added)
+    const CommandScope command(begun);
+    const AdminAPI maker = command.api();
+    QCoro::Task<Tried<std::optional<EventRef>>> adding = tried(maker.addEvent(
+        snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props));
+    Tried<std::optional<EventRef>> added = co_await std::move(adding);
+    if (!command.current()) {
+        // The history it would join went with its scope; a refusal is told
+        // when its account is shown again, with the reason.
+        if (!added)
+            command.tell(added.failure());
         co_return std::nullopt;
+    }
+    if (!added) {
+        begun->setError(added.failure());
+        co_return std::nullopt;
+    }
     const std::optional<EventRef> made = *added;
     guard->editQueue().madeAs(placeholder, made, snapshot.recurrence && !snapshot.recurrence->isEmpty());
     co_await guard->reloadAfterEdit(true);

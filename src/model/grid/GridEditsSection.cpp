@@ -35,11 +35,3 @@ void GridEditsSection::reset()
     QObject::disconnect(m_draftBackWatch);
 }
 
-void GridEditsSection::accountShown(const std::optional<Account>& account)
-{
-    if (!account)
-        return;
-    const QString key = SavedState::accountText(*account);
-    if (m_draftsLeftBehind.contains(key))
-        giveDraftBack(m_draftsLeftBehind.take(key));
-}

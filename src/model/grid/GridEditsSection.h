@@ -219,9 +219,10 @@ public:
     /// A change of connection: a failed creation's draft waiting to come back
     /// stays with the server it was drawn for.
     void reset();
-    /// `account`'s session is shown: the draft of a creation of its own that
-    /// failed after the model had left it comes back now.
-    void accountShown(const std::optional<Account>& account);
+    /// Gives a failed creation's draft back: selected at its times now, or,
+    /// while another draft is selected, once that one is left. A creation of
+    /// an account since left gives it back when the account is shown again.
+    void giveDraftBack(const DraftPreview& draft);
 
 private:
     // Follows every assignment of the selection: the drafts' effects, then
@@ -265,17 +266,11 @@ private:
         const std::optional<RepeatScope>& scope);
     /// Shows the event in the calendar `target`, with its colour unless it has one of its own.
     void applyCalendarMove(const EventRef& ref, const CalendarEvent& old, const QString& target);
-    /// Gives a failed creation's draft back: selected at its times now, or,
-    /// while another draft is selected, once that one is left.
-    void giveDraftBack(const DraftPreview& draft);
     /// The colour an event takes for a "colorId" value.
     std::optional<QString> colorFor(const QJsonValue& colorId, const QString& calendarId) const;
 
     std::optional<DraftPreview> m_draftToGiveBack;
     QMetaObject::Connection m_draftBackWatch;
-    /// The drafts of creations that failed after the model had left their
-    /// account (by `SavedState::accountText`), given back when it is shown again.
-    QHash<QString, DraftPreview> m_draftsLeftBehind;
 
     // The sections below this one that it calls.
     PickedRangesSection& m_pickedRanges;

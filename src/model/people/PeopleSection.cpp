@@ -3,6 +3,7 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/Ask.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
@@ -122,46 +123,39 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
     if (!core().connection())
         return;
     m_sharingEditedIn = core().scope();
-    const AdminAPI api = core().scope().api();
-    const auto run = [](ServerScope begun, AdminAPI api, PeopleSharing sent,
-                         std::optional<PeopleSharing> before) -> QCoro::Task<void> {
-        // A save begun in a scope ends in it: its answer is heard after a
-        // switch too, by the account's own session only.
-        const QPointer<CalendarModel> model(begun.model());
-        const AdminAPI saver = api.outlivingScope();
+    const auto run
+        = [](CommandScope command, PeopleSharing sent, std::optional<PeopleSharing> before) -> QCoro::Task<void> {
+        // A save begun in a scope is finished on its server: its answer is
+        // heard after a switch too, by the account's own session only.
+        const AdminAPI saver = command.api();
         QCoro::Task<Tried<PeopleSharing>> saving = tried(saver.putPeopleSharing(sent));
         Tried<PeopleSharing> saved = co_await std::move(saving);
         const std::exception_ptr failure = saved.cause();
         const std::optional<PeopleSharing> answer = std::move(saved).take();
-        if (!model)
+        if (!command.owner())
             co_return;
-        if (begun.ended()) {
+        if (!command.current()) {
             // The state here is the next session's. The account's own is on
-            // its server, which its next session reads; one already shown
-            // hears of the answer and reads what the save left there.
-            const std::optional<ServerScope> again = begun.again();
-            if (!again)
-                co_return;
+            // its server: once shown again, unless edited there meanwhile, it
+            // reads what the save left there; a refusal is told then.
             if (failure)
-                model->setError(refusal(failure));
-            const ServerScope now = *again;
-            if (now->people().m_sharingEditedIn == now)
-                co_return;
-            const AdminAPI reader = now.api();
-            auto reading = tried(now, reader.peopleSharing());
-            const std::optional<PeopleSharing> reread = (co_await reading).take();
-            if (reread)
-                now->people().setSharing(reread);
+                command.tell(refusal(failure));
+            command.land([](const ServerScope& now) {
+                if (now->people().m_sharingEditedIn != now)
+                    rereadSharing(now);
+            });
             co_return;
         }
+        const ServerScope& begun = command.begun();
         if (failure)
-            model->setError(refusal(failure));
+            begun->setError(refusal(failure));
         PeopleStore& store = begun->people();
         if (answer) {
             // A newer edit made while this one was on its way stays.
             if (store.sharing() == sent)
                 store.setSharing(answer);
         } else {
+            const AdminAPI api = begun.api();
             const std::optional<PeopleSharing> reread = (co_await tried(begun, api.peopleSharing())).take();
             if (reread)
                 store.setSharing(reread);
@@ -172,7 +166,16 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
         }
         co_await begun->people().loadPeopleSpans(true);
     };
-    run(core().scope(), api, sent, before);
+    run(core().command(), sent, before);
+}
+
+QCoro::Task<void> PeopleSection::rereadSharing(ServerScope now)
+{
+    const AdminAPI reader = now.api();
+    QCoro::Task<Tried<PeopleSharing>> reading = tried(now, reader.peopleSharing());
+    const std::optional<PeopleSharing> reread = (co_await std::move(reading)).take();
+    if (reread)
+        now->people().setSharing(reread);
 }
 
 // ---- Picks and kind ----

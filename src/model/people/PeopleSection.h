@@ -98,6 +98,9 @@ private:
     /// left its account reads the settings again only for a later session of
     /// that account that has not edited them itself (its own save settles them).
     std::optional<ServerScope> m_sharingEditedIn;
+    /// Reads the sharing settings again under `now`, a scope of the account
+    /// shown again after a save of its own finished on its server.
+    static QCoro::Task<void> rereadSharing(ServerScope now);
 
     // The sections below this one that it calls.
     PreferencesSection& m_preferences;

@@ -3,6 +3,7 @@
 #include "model/polls/PollsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/reach/ReachSection.h"
 
@@ -153,7 +154,7 @@ std::optional<PollInLine> resumedPoll(const PollsSection& polls, const QUuid& ma
 
 /// Creates the poll on the quick road: from the draft's times alone.
 QCoro::Task<std::optional<PollInLine>> createQuickPoll(
-    ServerScope begun, QPointer<CalendarModel> self, const TakenDraft& draft)
+    CommandScope command, QPointer<CalendarModel> self, const TakenDraft& draft)
 {
     if (draft.future.isEmpty()) {
         // Nothing to make; the user is told why and the draft stays.
@@ -161,14 +162,17 @@ QCoro::Task<std::optional<PollInLine>> createQuickPoll(
             self, u"The poll’s times have all passed"_s, u"Add a time that is still to come, then create the poll."_s);
         co_return std::nullopt;
     }
-    const AdminAPI api = begun.api();
+    const AdminAPI api = command.api();
     QList<Span> times;
     for (const Poll::Option& option : draft.future)
         times.append(Span { option.start, option.end });
     const QString title = draft.copy.title;
-    const std::optional<Poll> answer = co_await reported(begun, api.newQuickPoll(title, times));
-    if (!answer)
+    QCoro::Task<Tried<Poll>> making = tried(api.newQuickPoll(title, times));
+    Tried<Poll> answer = co_await std::move(making);
+    if (!answer) {
+        command.tell(answer.failure());
         co_return std::nullopt;
+    }
     co_return PollInLine { *answer, Step::Remove, false };
 }
 
@@ -177,7 +181,7 @@ QCoro::Task<std::optional<PollInLine>> createQuickPoll(
 /// slot time), or, when the window holds none, it is made with exactly the
 /// user's own times.
 QCoro::Task<std::optional<PollInLine>> createPagePoll(
-    ServerScope begun, QPointer<CalendarModel> self, const TakenDraft& draft)
+    CommandScope command, QPointer<CalendarModel> self, const TakenDraft& draft)
 {
     if (!draft.copy.page) {
         pollsTellNothingMade(self, u"The poll has no booking page"_s,
@@ -203,14 +207,16 @@ QCoro::Task<std::optional<PollInLine>> createPagePoll(
         for (const Poll::Option& option : draft.own)
             starts->append(option.start);
     }
-    const AdminAPI api = begun.api();
+    const AdminAPI api = command.api();
     const QString title = draft.copy.title;
     const QString page = *draft.copy.page;
     const std::optional<Length> length = draft.copy.length;
-    const std::optional<AdminAPI::NewPoll> answer
-        = co_await reported(begun, api.newPoll(title, page, length, populated, suggest, starts));
-    if (!answer)
+    QCoro::Task<Tried<AdminAPI::NewPoll>> making = tried(api.newPoll(title, page, length, populated, suggest, starts));
+    Tried<AdminAPI::NewPoll> answer = co_await std::move(making);
+    if (!answer) {
+        command.tell(answer.failure());
         co_return std::nullopt;
+    }
     // A fill that failed leaves the poll as made; the steps below still apply.
     co_return PollInLine { answer->poll, Step::Remove, populated };
 }
@@ -356,25 +362,54 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
         co_return;
     QPointer<CalendarModel> self(&core());
     const EndRun endRun { self, &m_pollDraftRuns };
-    const ServerScope begun = core().scope();
+    // Every step is finished on the poll's own server, whatever is shown
+    // meanwhile; what it leaves here lands in its own account only.
+    const CommandScope command = core().command();
     const TakenDraft draft = takeDraft(*this);
+    // The events the poll takes the place of, and which of them repeat, as
+    // they are now: after a switch the model's events are another account's.
+    const QList<EventRef> sources = m_pollDraftSources;
+    QSet<EventRef> repeating;
+    for (const EventRef& source : sources)
+        if (const std::optional<CalendarEvent> event = core().event(source); event && event->recurringEventId)
+            repeating.insert(source);
 
     // The poll: the one an earlier run made and left half way, or a new one.
     std::optional<PollInLine> made = resumedPoll(*this, draft.mark);
     if (!made) {
         QCoro::Task<std::optional<PollInLine>> creating
-            = draft.quick ? createQuickPoll(begun, self, draft) : createPagePoll(begun, self, draft);
+            = draft.quick ? createQuickPoll(command, self, draft) : createPagePoll(command, self, draft);
         made = co_await std::move(creating);
         if (!made || !self)
             co_return;
     }
 
     // Its times removed, its settings saved, its times added, moved and turned off.
-    QCoro::Task<void> lining = bringIntoLine(begun.api(), draft, *made);
+    QCoro::Task<void> lining = bringIntoLine(command.api(), draft, *made);
     QCoro::Task<Tried<void>> attempt = tried(std::move(lining));
     const Tried<void> lined = co_await std::move(attempt);
     if (!self)
         co_return;
+    if (!command.current()) {
+        // The draft went with the account left; its poll is read again from
+        // its server when the account is shown again, and the events the
+        // poll takes the place of are deleted there now (an occurrence of a
+        // series alone), as they are when the poll is made in view.
+        if (!lined) {
+            command.tell(CalendarModel::failureText(lined.cause()) + u"\nThe poll “"_s + made->working.title
+                + u"” was created, but "_s + undoneText(made->step) + u"."_s);
+            co_return;
+        }
+        const AdminAPI api = command.api();
+        for (const EventRef& source : sources) {
+            const std::optional<RepeatScope> scope
+                = repeating.contains(source) ? std::optional(RepeatScope::This) : std::nullopt;
+            QCoro::Task<Tried<void>> deleting = tried(api.deleteEvent(source, scope));
+            if (const Tried<void> deleted = co_await std::move(deleting); !deleted)
+                command.tell(deleted.failure());
+        }
+        co_return;
+    }
     if (!lined) {
         // The poll exists: file it, and let a new run pick up at this step
         // rather than make a second poll.

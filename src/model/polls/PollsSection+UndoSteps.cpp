@@ -3,6 +3,7 @@
 #include "model/polls/PollsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
 #include "model/structures/StructuresSection.h"
@@ -39,31 +40,101 @@ QSet<QString> optionIds(const CalendarModel& model, const QString& pollId)
     return ids;
 }
 
-/// Sends one change of a poll's times with the current connection and puts
-/// the answered poll into the model. None without a connection, or on failure,
-/// which becomes the error text.
+/// Sends one change of a poll's times with the current connection's command
+/// client and puts the answered poll into the model. None without a
+/// connection, or on failure, which becomes the error text; none too once the
+/// model has moved to another server or account: the change is finished on
+/// its own server and a refusal told when its account is shown again.
 QCoro::Task<std::optional<Poll>> changeTimes(CalendarModel& model, QString pollId, QJsonObject body)
 {
-    const ServerScope begun = ServerScope::of(&model);
-    if (!begun.connection())
+    const CommandScope command = model.command();
+    if (!command.connection())
         co_return std::nullopt;
-    const AdminAPI api = begun.api();
-    const std::optional<Poll> poll = co_await reported(begun, api.changePollTimes(pollId, body));
-    if (poll)
-        begun->polls().replacePoll(*poll);
+    const AdminAPI api = command.api();
+    QCoro::Task<Tried<Poll>> changing = tried(api.changePollTimes(pollId, body));
+    Tried<Poll> changed = co_await std::move(changing);
+    if (!command.current()) {
+        if (!changed)
+            command.tell(changed.failure());
+        co_return std::nullopt;
+    }
+    if (!changed) {
+        command.begun()->setError(changed.failure());
+        co_return std::nullopt;
+    }
+    const std::optional<Poll> poll = std::move(changed).take();
+    command.begun()->polls().replacePoll(*poll);
     co_return poll;
+}
+
+/// A step's change of a poll's times finished on the server of `command`,
+/// whose scope has ended (`UndoStep::onItsServer`).
+QCoro::Task<void> timesOnItsServer(CommandScope command, QString pollId, QJsonObject body)
+{
+    const AdminAPI api = command.api();
+    QCoro::Task<Tried<Poll>> changing = tried(api.changePollTimes(pollId, body));
+    if (const Tried<Poll> changed = co_await std::move(changing); !changed)
+        command.tell(changed.failure());
+}
+
+std::function<QCoro::Task<void>(const CommandScope&)> timesSent(const QString& pollId, const QJsonObject& body)
+{
+    return [pollId, body](const CommandScope& command) { return timesOnItsServer(command, pollId, body); };
+}
+
+QJsonObject removeBody(const QStringList& ids)
+{
+    return QJsonObject { { u"remove"_s, idList(ids) } };
+}
+
+QJsonObject addBody(const QDateTime& start, const QDateTime& end)
+{
+    const QJsonObject time { { u"start"_s, isoText(start) }, { u"end"_s, isoText(end) } };
+    return QJsonObject { { u"add"_s, QJsonArray { time } } };
+}
+
+QJsonObject moveBody(const QString& option, const PollsSection::Times& to)
+{
+    const QJsonObject moved { { u"id"_s, option }, { u"start"_s, isoText(to.first) },
+        { u"end"_s, isoText(to.second) } };
+    return QJsonObject { { u"move"_s, QJsonArray { moved } } };
+}
+
+QJsonObject populateBody()
+{
+    return QJsonObject { { u"populate"_s, true } };
+}
+
+/// A step's save of a poll's settings finished on the server of `command`.
+QCoro::Task<void> pollOnItsServer(CommandScope command, QString pollId, QJsonObject set)
+{
+    const AdminAPI api = command.api();
+    QCoro::Task<Tried<Poll>> saving = tried(api.savePoll(pollId, set));
+    if (const Tried<Poll> saved = co_await std::move(saving); !saved)
+        command.tell(saved.failure());
 }
 
 QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollId, QJsonObject set, QJsonObject back)
 {
-    const ServerScope begun = ServerScope::of(&model);
-    if (!begun.connection())
+    const CommandScope command = model.command();
+    if (!command.connection())
         co_return std::nullopt;
-    const AdminAPI api = begun.api();
-    const std::optional<Poll> poll = co_await reported(begun, api.savePoll(pollId, set));
-    if (!poll)
+    const ServerScope begun = command.begun();
+    const AdminAPI api = command.api();
+    QCoro::Task<Tried<Poll>> saving = tried(api.savePoll(pollId, set));
+    const Tried<Poll> saved = co_await std::move(saving);
+    // Finished on its own server; a refusal after a switch is told when the
+    // account is shown again.
+    if (!command.current()) {
+        if (!saved)
+            command.tell(saved.failure());
         co_return std::nullopt;
-    begun->polls().replacePoll(*poll);
+    }
+    if (!saved) {
+        begun->setError(saved.failure());
+        co_return std::nullopt;
+    }
+    begun->polls().replacePoll(*saved);
     co_await begun.run(begun->refreshStructures());
     co_return begun->polls().pollStep(pollId, back, set);
 }
@@ -72,9 +143,7 @@ QCoro::Task<std::optional<UndoStep>> runTimeMove(
     CalendarModel& model, QString pollId, QString option, Times to, Times back, QString name)
 {
     QPointer<CalendarModel> guard(&model);
-    const QJsonObject moved { { u"id"_s, option }, { u"start"_s, isoText(to.first) },
-        { u"end"_s, isoText(to.second) } };
-    const QJsonObject body { { u"move"_s, QJsonArray { moved } } };
+    const QJsonObject body = moveBody(option, to);
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
@@ -98,14 +167,15 @@ QCoro::Task<std::optional<UndoStep>> runSwitch(
 UndoStep switchStep(
     const QString& pollId, const QString& key, const QStringList& ids, const QString& redo, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runSwitch(model, pollId, key, ids, redo, name); } };
+    return UndoStep { name, [=](CalendarModel& model) { return runSwitch(model, pollId, key, ids, redo, name); },
+        timesSent(pollId, QJsonObject { { key, idList(ids) } }) };
 }
 
 QCoro::Task<std::optional<UndoStep>> runTimeRemove(
     CalendarModel& model, QString pollId, QString option, QDateTime start, QDateTime end)
 {
     QPointer<CalendarModel> guard(&model);
-    const QJsonObject body { { u"remove"_s, QJsonArray { option } } };
+    const QJsonObject body = removeBody(QStringList { option });
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
@@ -116,8 +186,7 @@ QCoro::Task<std::optional<UndoStep>> runTimeAdd(CalendarModel& model, QString po
 {
     QPointer<CalendarModel> guard(&model);
     const QSet<QString> before = optionIds(model, pollId);
-    const QJsonObject time { { u"start"_s, isoText(start) }, { u"end"_s, isoText(end) } };
-    const QJsonObject body { { u"add"_s, QJsonArray { time } } };
+    const QJsonObject body = addBody(start, end);
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
@@ -133,7 +202,7 @@ UndoStep refillStep(const QString& pollId);
 QCoro::Task<std::optional<UndoStep>> runFill(CalendarModel& model, QString pollId, QStringList ids)
 {
     QPointer<CalendarModel> guard(&model);
-    const QJsonObject body { { u"remove"_s, idList(ids) } };
+    const QJsonObject body = removeBody(ids);
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
@@ -148,7 +217,7 @@ QCoro::Task<std::optional<UndoStep>> runRefill(CalendarModel& model, QString pol
 {
     QPointer<CalendarModel> guard(&model);
     const QSet<QString> before = optionIds(model, pollId);
-    const QJsonObject body { { u"populate"_s, true } };
+    const QJsonObject body = populateBody();
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
@@ -161,7 +230,8 @@ QCoro::Task<std::optional<UndoStep>> runRefill(CalendarModel& model, QString pol
 
 UndoStep refillStep(const QString& pollId)
 {
-    return UndoStep { u"Fill Times"_s, [=](CalendarModel& model) { return runRefill(model, pollId); } };
+    return UndoStep { u"Fill Times"_s, [=](CalendarModel& model) { return runRefill(model, pollId); },
+        timesSent(pollId, populateBody()) };
 }
 
 QCoro::Task<std::optional<UndoStep>> runDraft(
@@ -187,13 +257,15 @@ QCoro::Task<std::optional<UndoStep>> runDraft(
 
 UndoStep PollsSection::pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back)
 {
-    return UndoStep { u"Poll Change"_s, [=](CalendarModel& model) { return runPoll(model, pollId, set, back); } };
+    return UndoStep { u"Poll Change"_s, [=](CalendarModel& model) { return runPoll(model, pollId, set, back); },
+        [pollId, set](const CommandScope& command) { return pollOnItsServer(command, pollId, set); } };
 }
 
 UndoStep PollsSection::pollTimeMoveStep(
     const QString& pollId, const QString& option, const Times& to, const Times& back, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runTimeMove(model, pollId, option, to, back, name); } };
+    return UndoStep { name, [=](CalendarModel& model) { return runTimeMove(model, pollId, option, to, back, name); },
+        timesSent(pollId, moveBody(option, to)) };
 }
 
 UndoStep PollsSection::pollSwitchStep(
@@ -206,17 +278,20 @@ UndoStep PollsSection::pollTimeRemoveStep(
     const QString& pollId, const QString& option, const QDateTime& start, const QDateTime& end)
 {
     return UndoStep { u"Add Time"_s,
-        [=](CalendarModel& model) { return runTimeRemove(model, pollId, option, start, end); } };
+        [=](CalendarModel& model) { return runTimeRemove(model, pollId, option, start, end); },
+        timesSent(pollId, removeBody(QStringList { option })) };
 }
 
 UndoStep PollsSection::pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end)
 {
-    return UndoStep { u"Add Time"_s, [=](CalendarModel& model) { return runTimeAdd(model, pollId, start, end); } };
+    return UndoStep { u"Add Time"_s, [=](CalendarModel& model) { return runTimeAdd(model, pollId, start, end); },
+        timesSent(pollId, addBody(start, end)) };
 }
 
 UndoStep PollsSection::pollFillStep(const QString& pollId, const QStringList& ids)
 {
-    return UndoStep { u"Fill Times"_s, [=](CalendarModel& model) { return runFill(model, pollId, ids); } };
+    return UndoStep { u"Fill Times"_s, [=](CalendarModel& model) { return runFill(model, pollId, ids); },
+        timesSent(pollId, removeBody(ids)) };
 }
 
 UndoStep PollsSection::pollDraftStep(

@@ -4,6 +4,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 #include "model/reach/ReachSection.h"
@@ -31,8 +32,9 @@ AvoidOverlapSection::AvoidOverlapSection(CalendarModel& core, ReachSection& reac
 
 void AvoidOverlapSection::reset()
 {
-    m_avoidSaving = false;
-    m_avoidWanted.reset();
+    // A save on its way goes on with the choice waiting behind it: both are
+    // the account's own and end on its server.
+    m_avoidRun.reset();
     // The setting shown and the one confirmed are the old account's: the
     // next account's is every calendar until its own is read, as at launch,
     // so that nothing of the old one is shown, put back or saved for it.
@@ -54,56 +56,62 @@ void AvoidOverlapSection::set(const StructureSettings::CalendarIds& ids)
         return;
     if (!core().connection())
         return;
-    if (!m_avoidSaving)
+    if (!m_avoidRun)
         m_avoidConfirmed = m_avoidOverlap;
     assign(ids);
-    m_avoidWanted = ids;
-    if (!m_avoidSaving)
-        saveAvoidOverlaps(core().scope());
+    if (m_avoidRun) {
+        m_avoidRun->wanted = ids;
+        return;
+    }
+    m_avoidRun = std::make_shared<AvoidRun>();
+    m_avoidRun->wanted = ids;
+    saveAvoidOverlaps(core().command(), m_avoidRun);
 }
 
-QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(ServerScope begun)
+QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(CommandScope command, std::shared_ptr<AvoidRun> run)
 {
     QPointer<CalendarModel> alive(&core());
-    // A save begun in a scope ends in it: its answer is heard after a switch too.
-    const AdminAPI api = begun.api().outlivingScope();
-    m_avoidSaving = true;
-    while (alive && m_avoidWanted) {
-        const StructureSettings::CalendarIds value = *std::exchange(m_avoidWanted, std::nullopt);
+    // A save begun in a scope ends in it, and so does the choice waiting
+    // behind it: its answers are heard after a switch too.
+    const AdminAPI api = command.api();
+    std::exception_ptr failure;
+    while (run->wanted) {
+        const StructureSettings::CalendarIds value = *std::exchange(run->wanted, std::nullopt);
         QCoro::Task<Tried<void>> saving = tried(api.saveAvoidOverlap(value));
         const Tried<void> saved = co_await std::move(saving);
-        const std::exception_ptr failure = saved.cause();
+        failure = saved.cause();
         if (!alive)
             co_return;
-        if (begun.ended()) {
-            // The model left the account meanwhile: the state here is the
-            // next session's. The account's own is on its server, which its
-            // next session reads; one already shown hears of the answer.
-            if (const std::optional<ServerScope> again = begun.again())
-                savedAfterLeaving(*again, failure);
-            co_return;
-        }
+        if (!command.current())
+            continue;
         if (failure) {
             core().setError(CalendarModel::failureText(failure));
-            if (!m_avoidWanted)
+            if (!run->wanted)
                 assign(m_avoidConfirmed);
         } else {
             m_avoidConfirmed = value;
-            if (!m_avoidWanted)
+            if (!run->wanted)
                 core().refreshStructures(false);
         }
     }
-    if (alive)
-        m_avoidSaving = false;
+    if (command.current()) {
+        m_avoidRun.reset();
+        co_return;
+    }
+    // The model left the account meanwhile: the state here is the next
+    // session's. The account's own is on its server, which its next session
+    // reads; one already shown reads it again. A failure is told there.
+    if (failure)
+        command.tell(failure);
+    if (const std::optional<ServerScope> again = command.shown())
+        savedAfterLeaving(*again);
 }
 
-void AvoidOverlapSection::savedAfterLeaving(const ServerScope& again, const std::exception_ptr& failure)
+void AvoidOverlapSection::savedAfterLeaving(const ServerScope& again)
 {
-    if (failure)
-        core().setError(CalendarModel::failureText(failure));
     // What the session read before the answer may be older than what the
     // save left on the server; a save of the session's own settles it itself.
-    if (!m_avoidSaving)
+    if (!m_avoidRun)
         read(again.api());
 }
 
@@ -117,7 +125,7 @@ QCoro::Task<void> AvoidOverlapSection::read(AdminAPI api)
     const StructureSettings::CalendarIds& remote = *read;
     // While a save is on its way the choice being saved stays shown; another
     // server's setting never shows in this session.
-    if (!alive || m_avoidSaving || !core().connection() || core().connection()->origin != api.origin)
+    if (!alive || m_avoidRun || !core().connection() || core().connection()->origin != api.origin)
         co_return;
     if (remote != m_avoidOverlap)
         assign(remote);

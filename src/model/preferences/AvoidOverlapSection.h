@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/core/CommandScope.h"
 #include "model/core/ModelSection.h"
 #include "model/core/ModelSections.h"
 #include "model/core/ServerScope.h"
@@ -9,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 struct CalendarInfo;
@@ -38,23 +40,29 @@ public:
     /// after each read of the Google status by the accounts (`GoogleRead`).
     void dropUndodgeable();
     /// Whether a save of the setting is waiting or under way.
-    bool saving() const { return m_avoidSaving; }
+    bool saving() const { return bool(m_avoidRun); }
 
     /// Forgets the saves and the setting of the account the model leaves:
-    /// the saves end there, each heard only by that account's own session.
+    /// the saves end there, the choice waiting behind one on its way among
+    /// them, each heard only by that account's own session.
     void reset();
 
 private:
-    QCoro::Task<void> saveAvoidOverlaps(ServerScope begun);
+    /// The saves of one account, one after another: the choice waiting to
+    /// go next. Held by the run and, while its account is shown, here.
+    struct AvoidRun {
+        std::optional<StructureSettings::CalendarIds> wanted;
+    };
+    QCoro::Task<void> saveAvoidOverlaps(CommandScope command, std::shared_ptr<AvoidRun> run);
     /// A save of `again`'s account answered after the model had left that
-    /// account, now shown again under `again`.
-    void savedAfterLeaving(const ServerScope& again, const std::exception_ptr& failure);
+    /// account, now shown again under `again`: the setting is read again.
+    void savedAfterLeaving(const ServerScope& again);
 
     StructureSettings::CalendarIds m_avoidOverlap;
     // The value last confirmed by the server, put back when the newest save fails.
     StructureSettings::CalendarIds m_avoidConfirmed;
-    std::optional<StructureSettings::CalendarIds> m_avoidWanted;
-    bool m_avoidSaving = false;
+    /// The saves on their way for the account shown; none while none is.
+    std::shared_ptr<AvoidRun> m_avoidRun;
 
     // The sections below this one that it calls.
     ReachSection& m_reach;

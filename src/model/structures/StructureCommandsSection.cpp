@@ -5,6 +5,7 @@
 #include "base/BlankText.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerSteps.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
@@ -31,16 +32,47 @@ QCoro::Task<void> switchSteps(QPointer<CalendarModel> model, QString id, bool ma
 {
     if (!model)
         co_return;
+    const CommandScope command = model->command();
+    // The record as the mode leaves it, taken now: should the model move to
+    // another account while the order is saved, its records are that one's,
+    // and the mode is still saved on this one's server.
+    std::optional<QJsonObject> switched;
+    if (const auto found = model->structures().rawStructures().constFind(id);
+        found != model->structures().rawStructures().cend()) {
+        switched = *found;
+        setMode(*switched);
+    }
     // Both requests are awaited inside the gathering, so a step recorded on
     // success joins it; a refused one records nothing.
-    const std::function<QCoro::Task<void>()> body = [model, id, order, setMode]() -> QCoro::Task<void> {
-        if (model && order != model->structures().order())
-            co_await model->structureCommands().settingOrder(order);
-        if (model)
-            co_await model->structureCommands().savingStructure(id, setMode);
+    const std::function<QCoro::Task<void>()> body = [model, command, id, order, setMode, switched]() -> QCoro::Task<void> {
+        if (model && command.current() && order != model->structures().order()) {
+            QCoro::Task<bool> ordering = model->structureCommands().settingOrder(order);
+            co_await std::move(ordering);
+        }
+        if (command.current()) {
+            if (model) {
+                QCoro::Task<bool> saving = model->structureCommands().savingStructure(id, setMode);
+                co_await std::move(saving);
+            }
+            co_return;
+        }
+        if (!switched)
+            co_return;
+        QJsonObject request;
+        try {
+            request = AdminAPI::structureBody(*switched);
+        } catch (const std::exception&) {
+            command.tell(std::current_exception());
+            co_return;
+        }
+        const AdminAPI api = command.api();
+        QCoro::Task<Tried<void>> saving = tried(api.patchStructure(id, request));
+        if (const Tried<void> saved = co_await std::move(saving); !saved)
+            command.tell(saved.failure());
     };
     const QString name = manual ? u"Make Whole"_s : u"Make Divided"_s;
-    co_await model->undoHistory().asOneStep(name, body);
+    QCoro::Task<void> gathering = model->undoHistory().asOneStep(name, body);
+    co_await std::move(gathering);
 }
 
 } // namespace

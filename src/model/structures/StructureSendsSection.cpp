@@ -3,6 +3,7 @@
 #include "model/structures/StructureSendsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerSteps.h"
 #include "model/core/Tried.h"
 #include "model/overlay/WorkbenchSection.h"
@@ -36,6 +37,24 @@ QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString 
 
 } // namespace
 
+QCoro::Task<void> StructureSendsSection::sendOnItsServer(
+    CommandScope command, QString id, QJsonObject raw, bool renameEvents)
+{
+    QJsonObject request;
+    try {
+        request = AdminAPI::structureBody(raw);
+    } catch (const std::exception&) {
+        command.tell(std::current_exception());
+        co_return;
+    }
+    const AdminAPI api = command.api();
+    QCoro::Task<void> patch
+        = renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
+    QCoro::Task<Tried<void>> sending = tried(std::move(patch));
+    if (const Tried<void> sent = co_await std::move(sending); !sent)
+        command.tell(sent.failure());
+}
+
 StructureSendsSection::StructureSendsSection(
     CalendarModel& core, ReachSection& reach, StructuresSection& structures, WorkbenchSection& workbench)
     : ModelSection(core)
@@ -47,7 +66,8 @@ StructureSendsSection::StructureSendsSection(
 
 UndoStep StructureSendsSection::structureStep(const QString& id, const QJsonObject& raw)
 {
-    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); } };
+    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); },
+        [=](const CommandScope& command) { return sendOnItsServer(command, id, raw, false); } };
 }
 
 QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
@@ -66,7 +86,10 @@ QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject b
     if (const std::optional<std::pair<QString, QString>> view = core().viewRange())
         m_workbench.drawLocally(id, request, view->first, view->second);
 
-    const ServerScope begun = core().scope();
+    // A save waiting behind another is the account's as much as the one on
+    // its way: both are sent to their own server, whatever is shown meanwhile.
+    const CommandScope command = core().command();
+    const ServerScope begun = command.begun();
     const StructureSaves::Turn turn = m_structures.join(id);
     struct TurnEnd {
         QPointer<CalendarModel> model;
@@ -80,16 +103,21 @@ QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject b
                 done->finish();
         }
     } turnEnd { &core(), id, turn.done };
-    if (turn.ahead) {
+    if (turn.ahead)
         co_await *turn.ahead;
-        if (begun.ended())
-            co_return false;
-    }
 
-    const AdminAPI api = begun.api();
+    const AdminAPI api = command.api();
     QCoro::Task<void> patch
         = renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
-    if (const Tried<void> outcome = co_await tried(begun, std::move(patch)); !outcome) {
+    QCoro::Task<Tried<void>> sending = tried(std::move(patch));
+    const Tried<void> outcome = co_await std::move(sending);
+    if (!command.current()) {
+        // The account's next session reads the structure from its server.
+        if (!outcome)
+            command.tell(outcome.failure());
+        co_return false;
+    }
+    if (!outcome) {
         serverSteps::failed(*begun.model(), outcome.failure());
         co_return false;
     }

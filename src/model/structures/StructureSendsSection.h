@@ -9,6 +9,8 @@
 
 #include <QCoroTask>
 
+class CommandScope;
+
 /// Sending a structure's raw record: stored here at once, drawn on the
 /// workbench, then sent, the saves of one structure one at a time in the
 /// order they were asked for (the structures' lines of saves); and the undo
@@ -27,6 +29,10 @@ public:
     QCoro::Task<bool> sendStructure(QString id, QJsonObject body, bool renameEvents = false);
     /// "Availability Change": puts the structure's raw settings back.
     UndoStep structureStep(const QString& id, const QJsonObject& raw);
+    /// Sends the structure's raw settings with the client of `command`, whose
+    /// scope has ended: a step of a combined undo finished on its own server.
+    /// Nothing is stored here; a refusal is told when the account is shown again.
+    static QCoro::Task<void> sendOnItsServer(CommandScope command, QString id, QJsonObject raw, bool renameEvents);
 
 private:
     // The sections below this one that it calls.

@@ -3,10 +3,12 @@
 #include "model/undo/UndoSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 
 #include <QPointer>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -31,14 +33,39 @@ QCoro::Task<void> runReplay(QPointer<CalendarModel> model, UndoStep step, std::f
         then(*back);
 }
 
+/// Sends what is left of a combined step, from `from` down, on the server
+/// its replay began on, once the model has left that scope: each step made
+/// only of requests goes on with its own server's key; one that changes
+/// what the model holds has nowhere to land and is left out.
+QCoro::Task<void> finishOnItsServer(CommandScope command, QList<UndoStep> steps, qsizetype from)
+{
+    for (qsizetype i = from; i >= 0; --i) {
+        if (!steps[i].onItsServer)
+            continue;
+        QCoro::Task<void> sending = steps[i].onItsServer(command);
+        co_await std::move(sending);
+    }
+}
+
 QCoro::Task<std::optional<UndoStep>> runGroup(CalendarModel& model, QList<UndoStep> steps, QString name)
 {
     QPointer<CalendarModel> guard(&model);
     const int epoch = model.undoHistory().epoch();
+    const CommandScope command = model.command();
     QList<UndoStep> kept;
     for (qsizetype i = steps.size() - 1; i >= 0; --i) {
-        // A group begun on another connection stops between its steps.
-        if (!guard || guard->undoHistory().epoch() != epoch)
+        if (!guard)
+            co_return std::nullopt;
+        // The model moved to another server or account meanwhile: the rest
+        // is finished on this one's server, and its reverse goes with the
+        // history of the scope it began in.
+        if (!command.current()) {
+            QCoro::Task<void> finishing = finishOnItsServer(command, steps, i);
+            co_await std::move(finishing);
+            co_return std::nullopt;
+        }
+        // A group whose history was cleared stops between its steps.
+        if (guard->undoHistory().epoch() != epoch)
             co_return std::nullopt;
         if (!steps[i].run)
             continue;
@@ -109,14 +136,30 @@ void UndoSection::redo()
     runReplay(&core(), *step, [this](const UndoStep& back) { pushUndo(back); });
 }
 
+namespace {
+
+/// The steps' way to finish on their own server, when every one has it.
+std::function<QCoro::Task<void>(const CommandScope&)> finishedOnItsServer(const QList<UndoStep>& steps)
+{
+    const bool all = !steps.isEmpty()
+        && std::all_of(steps.cbegin(), steps.cend(), [](const UndoStep& step) { return bool(step.onItsServer); });
+    if (!all)
+        return {};
+    return [steps](const CommandScope& command) { return finishOnItsServer(command, steps, steps.size() - 1); };
+}
+
+} // namespace
+
 UndoStep UndoSection::group(const QList<UndoStep>& steps, const QString& name) const
 {
-    return UndoStep { name, [steps, name](CalendarModel& model) { return runGroup(model, steps, name); } };
+    return UndoStep { name, [steps, name](CalendarModel& model) { return runGroup(model, steps, name); },
+        finishedOnItsServer(steps) };
 }
 
 UndoStep UndoSection::together(const QList<UndoStep>& steps, const QString& name) const
 {
-    return UndoStep { name, [steps, name](CalendarModel& model) { return runTogether(model, steps, name); } };
+    return UndoStep { name, [steps, name](CalendarModel& model) { return runTogether(model, steps, name); },
+        finishedOnItsServer(steps) };
 }
 
 QCoro::Task<void> UndoSection::asOneStep(QString name, std::function<QCoro::Task<void>()> body)
