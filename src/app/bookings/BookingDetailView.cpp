@@ -10,6 +10,7 @@
 #include "base/TimeText.h"
 #include "model/bookings/BookingsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/structures/StructuresSection.h"
 #include "phrase/WhenTyping.h"
@@ -782,6 +783,14 @@ QCoro::Task<void> BookingDetailView::runWrite(
         begun.check();
         QCoro::Task<Tried<void>> call = write(begun->bookings(), begun);
         const Tried<void> outcome = co_await std::move(call);
+        if (begun.ended()) {
+            // The write was finished on its own server; what is shown now
+            // is another account's. A refusal is told to the booking's
+            // account when it is shown again, which reads its bookings anew.
+            if (!outcome)
+                CommandScope(begun).tell(outcome.failure());
+            co_return;
+        }
         if (view) {
             view->m_error = outcome ? std::nullopt : std::optional<QString>(outcome.failure());
             view->refresh();
@@ -824,9 +833,21 @@ std::function<void(const QString&)> BookingDetailView::notesSave()
 {
     // Runs while the view is there, or after it went (notes typed just before
     // the screen closed): then the save goes on with the copies it holds,
-    // under the scope the booking was read in.
+    // under the scope the booking was read in, or on its server once that
+    // scope ended.
     std::shared_ptr<NotesTarget> target = m_notesTarget;
     return [target](const QString& text) {
+        // Notes typed before a switch, whose edit the switch ended (the view
+        // left or hidden), are the account's: sent once to its server with
+        // its key, a refusal told when it is shown again.
+        if (target->scope && target->scope->ended() && target->scope->connection()) {
+            if (target->sentOnItsServer == text)
+                return;
+            target->sentOnItsServer = text;
+            if (std::optional<Write> write = notesWrite(target->booking, text))
+                sendOnItsServer(*target->scope, std::move(*write));
+            return;
+        }
         if (target->view && target->alive) {
             target->view->saveNotes(text);
             return;
@@ -836,6 +857,18 @@ std::function<void(const QString&)> BookingDetailView::notesSave()
         if (std::optional<Write> write = notesWrite(target->booking, text))
             runWrite(nullptr, *target->scope, std::move(*write), target->changed);
     };
+}
+
+QCoro::Task<void> BookingDetailView::sendOnItsServer(ServerScope begun, Write write)
+{
+    const CommandScope command(begun);
+    CalendarModel* owner = command.owner();
+    if (!owner)
+        co_return;
+    QCoro::Task<Tried<void>> call = write(owner->bookings(), begun);
+    const Tried<void> outcome = co_await std::move(call);
+    if (!outcome && command.owner())
+        command.tell(outcome.failure());
 }
 
 std::optional<BookingDetailView::Write> BookingDetailView::notesWrite(

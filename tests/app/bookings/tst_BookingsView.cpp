@@ -673,18 +673,56 @@ private Q_SLOTS:
         detail.setParent(nullptr);
     }
 
-    // Notes typed when the detail goes away with the area focused still reach the server.
+    // Notes typed when the detail goes away with the area focused still reach
+    // the server, also when a switch to another account took it away: then
+    // with the key they were typed under, and a refusal is told to that
+    // account when it is shown again, not to the next one.
+    void notesKeptWhenTheDetailCloses_data()
+    {
+        QTest::addColumn<bool>("switched");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("closed") << false << false;
+        QTest::newRow("closed by a switch") << true << false;
+        QTest::newRow("closed by a switch, refused") << true << true;
+    }
     void notesKeptWhenTheDetailCloses()
     {
+        QFETCH(bool, switched);
+        QFETCH(bool, refused);
         BookingsView* view = showManager();
         loadNow(*view);
         BookingDetailView* detail = openDetail(*view, u"page:b1"_s);
         QVERIFY(detail);
+        const std::optional<Connection> first = m_model->connection();
+        QVERIFY(first);
         QPlainTextEdit* editor = detail->notesArea()->editor();
         editor->setFocus();
         editor->setPlainText(u"Call first"_s);
+        const QString notes = FakeServer::adminPath(u"bookings/b1"_s);
+        if (refused)
+            m_server.failNextTo(u"PATCH"_s, notes, FakeServer::Reply::error(422, u"Notes are closed"_s));
+        m_server.clearRequests();
+        if (switched) {
+            Connection other = *first;
+            other.key = u"another-key"_s;
+            m_model->setConnection(other);
+        }
         delete view;
-        QTRY_COMPARE(m_bookings->pages.booking(u"b1"_s).value(u"hostNotes"_s).toString(), u"Call first"_s);
+        if (!refused) {
+            QTRY_COMPARE(m_bookings->pages.booking(u"b1"_s).value(u"hostNotes"_s).toString(), u"Call first"_s);
+        } else {
+            QTRY_VERIFY(patches(u"bookings/b1"_s) == 1);
+            m_env.settle();
+            // Not the next account's to hear.
+            QVERIFY(!m_model->error() || !m_model->error()->contains(u"Notes are closed"_s));
+            m_model->setConnection(*first);
+            m_env.clock->advance(std::chrono::seconds(1));
+            QTRY_VERIFY(m_model->error() && m_model->error()->contains(u"Notes are closed"_s));
+        }
+        QCOMPARE(patches(u"bookings/b1"_s), 1);
+        for (const FakeServer::Request& request : m_server.requestsTo(notes))
+            if (request.method == u"PATCH"_s)
+                QCOMPARE(request.header("authorization"), "Bearer " + first->key.toUtf8());
     }
 };
 
