@@ -2,6 +2,7 @@
 #include "ui/style/DesktopMotion.h"
 #include "ui/style/Motion.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -61,6 +62,12 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        // The portal object goes with the suite, after the connection: no
+        // call for it may still wait in the queue when the connection is
+        // gone (its events would reach into it as they are dropped).
+        QDBusConnection(u"portal"_s).unregisterObject(u"/org/freedesktop/portal/desktop"_s);
+        QCoreApplication::sendPostedEvents(&m_portal);
+        QCoreApplication::removePostedEvents(&m_portal);
         QDBusConnection::disconnectFromBus(u"portal"_s);
         m_bus.kill();
         m_bus.waitForFinished();
