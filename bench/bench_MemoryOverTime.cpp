@@ -181,8 +181,8 @@ Arenas arenas(const QString& keepIn, double minute)
             file.write(report);
     }
     Arenas found;
-    static const QRegularExpression heap(uR"re(<heap nr="(\d+)">(.*?)</heap>)re"_s,
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression heap(
+        uR"re(<heap nr="(\d+)">(.*?)</heap>)re"_s, QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression total(uR"re(<total type="(?:fast|rest)" count="\d+" size="(\d+)"/>)re"_s);
     static const QRegularExpression system(uR"re(<system type="current" size="(\d+)"/>)re"_s);
     const QString all = QString::fromUtf8(report);
@@ -428,7 +428,8 @@ void MemoryOverTime(benchmark::State& state)
         // as in a session at its own pace.
         QThreadPool& pool = *QThreadPool::globalInstance();
         if (pool.expiryTimeout() > 0)
-            pool.setExpiryTimeout(std::max(1, int(clock.wall(std::chrono::milliseconds(pool.expiryTimeout())).count())));
+            pool.setExpiryTimeout(
+                std::max(1, int(clock.wall(std::chrono::milliseconds(pool.expiryTimeout())).count())));
         CalendarModel& model = app->model();
         QElapsedTimer waited;
         waited.start();

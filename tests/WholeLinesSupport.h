@@ -20,8 +20,7 @@ inline void verifyShown(QPlainTextEdit* editor)
     QVERIFY2(topLine.top() >= 0 || topLine.bottom() <= 0, qPrintable(QString::number(topLine.bottom())));
     QVERIFY(editor->cursorRect().bottom() <= editor->viewport()->height());
     editor->moveCursor(QTextCursor::Start);
-    const QRect bottomLine
-        = editor->cursorRect(editor->cursorForPosition(QPoint(2, editor->viewport()->height() - 1)));
+    const QRect bottomLine = editor->cursorRect(editor->cursorForPosition(QPoint(2, editor->viewport()->height() - 1)));
     QVERIFY2(bottomLine.bottom() <= editor->viewport()->height(), qPrintable(QString::number(bottomLine.top())));
     editor->moveCursor(QTextCursor::End);
 }

@@ -81,8 +81,8 @@ WriteReport writeFile(StoreState& store, bool changes = true)
     }
     if (store.settings->status() != QSettings::NoError) {
         if (!store.failing)
-            qCWarning(lcDefaults).noquote() << "The settings file" << store.path
-                                            << "couldn't be written; its changes are kept for the next write.";
+            qCWarning(lcDefaults).noquote()
+                << "The settings file" << store.path << "couldn't be written; its changes are kept for the next write.";
         store.failing = true;
         return { store.path, u"the file couldn’t be written"_s };
     }

@@ -23,8 +23,8 @@ private Q_SLOTS:
         QTest::newRow("nothing to trim") << u"https://cal.example.com"_s << both << u"https://cal.example.com"_s;
         QTest::newRow("empty") << QString() << both << QString();
         QTest::newRow("both ends") << u"//cal.example.com//"_s << both << u"cal.example.com"_s;
-        QTest::newRow("inner slashes stay") << u"https://cal.example.com/team/"_s << both
-                                            << u"https://cal.example.com/team"_s;
+        QTest::newRow("inner slashes stay")
+            << u"https://cal.example.com/team/"_s << both << u"https://cal.example.com/team"_s;
         QTest::newRow("only slashes") << u"///"_s << both << QString();
         QTest::newRow("end only keeps the start") << u"/team//"_s << end << u"/team"_s;
         QTest::newRow("end only, a root path") << u"/"_s << end << QString();

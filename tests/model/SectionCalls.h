@@ -221,8 +221,8 @@ QString cycleReport(const Graph& graph);
 
 /// The whole graph as text: every edge with its count (the core's apart), the
 /// edges through the core's methods with their methods, those through
-/// handlers with their members, the full load left out with its calls, the helpers that belong to sections, the calls through
-/// `core()`, and the floors or the cycles.
+/// handlers with their members, the full load left out with its calls, the helpers that belong to sections, the calls
+/// through `core()`, and the floors or the cycles.
 QString text(const Graph& graph);
 
 /// The whole graph in Graphviz's dot language, edges labelled with counts.

@@ -213,7 +213,8 @@ private Q_SLOTS:
     void clickOnlyForItsAccount_data()
     {
         QTest::addColumn<QString>("via"); // "click" or "link"
-        QTest::addColumn<QString>("posted"); // "feed", "reminder", "old ..." (no server or account), "unnamed feed" (no account)
+        QTest::addColumn<QString>(
+            "posted"); // "feed", "reminder", "old ..." (no server or account), "unnamed feed" (no account)
         QTest::addColumn<QString>("since"); // "nothing", "same server", "other server"
         QTest::addColumn<bool>("shown");
         for (const QString& via : { u"click"_s, u"link"_s }) {

@@ -7,11 +7,11 @@
 #include "model/workspaces/WorkspacesSection.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 

@@ -39,7 +39,6 @@
 
 #include <QCoroTask>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -252,8 +252,8 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     qCDebug(lcBookFromEvent) << "booking" << booking->page.slug << "for" << name << email << "and" << attendees.size()
                              << "guests";
     // On failure the form stays as it was, to be corrected and sent again.
-    QCoro::Task<Tried<void>> sending = tried(api.book(booking->page.slug, booking->length, booking->chosen->start,
-        end, name, email, givenPhone, givenNotes, givenPlace, attendees));
+    QCoro::Task<Tried<void>> sending = tried(api.book(booking->page.slug, booking->length, booking->chosen->start, end,
+        name, email, givenPhone, givenNotes, givenPlace, attendees));
     const Tried<void> booked = co_await std::move(sending);
     if (!command.current()) {
         // The form went with the account left. The booking takes the

@@ -190,7 +190,6 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // booking names its page, the poll draft its page and source events.
     editState().setOwnBooking(std::nullopt);
     m_polls->reset();
-
 }
 
 QCoro::Task<bool> CalendarModel::switchServer(QUrl server)

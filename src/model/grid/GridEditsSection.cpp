@@ -34,4 +34,3 @@ void GridEditsSection::reset()
     m_draftToGiveBack.reset();
     QObject::disconnect(m_draftBackWatch);
 }
-

@@ -44,7 +44,8 @@ QCoro::Task<void> switchSteps(QPointer<CalendarModel> model, QString id, bool ma
     }
     // Both requests are awaited inside the gathering, so a step recorded on
     // success joins it; a refused one records nothing.
-    const std::function<QCoro::Task<void>()> body = [model, command, id, order, setMode, switched]() -> QCoro::Task<void> {
+    const std::function<QCoro::Task<void>()> body
+        = [model, command, id, order, setMode, switched]() -> QCoro::Task<void> {
         if (model && command.current() && order != model->structures().order()) {
             QCoro::Task<bool> ordering = model->structureCommands().settingOrder(order);
             co_await std::move(ordering);
