@@ -13,6 +13,19 @@ namespace serverSteps {
 
 namespace {
 
+    /// `call` sent with the command's client, to its end on its own server
+    /// whatever follows; a refusal that comes after a switch is told to the
+    /// command's account when it is shown again.
+    QCoro::Task<Tried<void>> sent(CommandScope command, ServerCall call)
+    {
+        const AdminAPI api = command.api();
+        QCoro::Task<Tried<void>> sending = tried(call(api));
+        Tried<void> outcome = co_await std::move(sending);
+        if (!outcome && !command.current())
+            command.tell(outcome.failure());
+        co_return outcome;
+    }
+
     /// Replays a step: `undo` with the command's client, finished on its
     /// own server whatever follows. Its reverse joins the history only while
     /// the scope it began in lasts; a refusal after a switch is told when
@@ -23,14 +36,10 @@ namespace {
         if (!begun.connection() || !undo)
             co_return std::nullopt;
         const CommandScope command(begun);
-        const AdminAPI api = command.api();
-        QCoro::Task<Tried<void>> call = tried(undo(api));
-        const Tried<void> outcome = co_await std::move(call);
-        if (!command.current()) {
-            if (!outcome)
-                command.tell(outcome.failure());
+        QCoro::Task<Tried<void>> sending = sent(command, undo);
+        const Tried<void> outcome = co_await std::move(sending);
+        if (!command.current())
             co_return std::nullopt;
-        }
         if (!outcome) {
             begun->setError(outcome.failure());
             co_return std::nullopt;
@@ -42,30 +51,30 @@ namespace {
     /// `call` sent on the server of `command`, whose scope has ended.
     QCoro::Task<void> sendOnItsServer(CommandScope command, ServerCall call)
     {
-        const AdminAPI api = command.api();
-        QCoro::Task<Tried<void>> sending = tried(call(api));
-        if (const Tried<void> sent = co_await std::move(sending); !sent)
-            command.tell(sent.failure());
+        QCoro::Task<Tried<void>> sending = sent(command, std::move(call));
+        co_await std::move(sending);
     }
 
     /// Runs `operation` with the command's client, to its end on its own
     /// server whatever follows. A success on the server that is still the
-    /// model's reads the structures again; a failure is shown, or told when
-    /// the command's account is shown again (whose load reads them then).
-    QCoro::Task<bool> runPerform(CommandScope command, ServerCall operation)
+    /// model's runs `done` (the undo step's recording) and reads the
+    /// structures again; a failure is shown, or told when the command's
+    /// account is shown again (whose load reads them then). After a switch
+    /// nothing is recorded: the history it would join went with its scope,
+    /// and the next session's is not its.
+    QCoro::Task<bool> runPerform(
+        CommandScope command, ServerCall operation, std::function<void(CalendarModel&)> done = {})
     {
-        const AdminAPI api = command.api();
-        QCoro::Task<Tried<void>> call = tried(operation(api));
-        const Tried<void> outcome = co_await std::move(call);
-        if (!command.current()) {
-            if (!outcome)
-                command.tell(outcome.failure());
+        QCoro::Task<Tried<void>> sending = sent(command, std::move(operation));
+        const Tried<void> outcome = co_await std::move(sending);
+        if (!command.current())
             co_return outcome.ok();
-        }
         if (!outcome) {
             failed(*command.begun().model(), outcome.failure());
             co_return false;
         }
+        if (done)
+            done(*command.begun().model());
         command.begun()->refreshStructures();
         co_return true;
     }
@@ -89,26 +98,13 @@ QCoro::Task<bool> performing(CalendarModel& model, QString name, ServerCall acti
 {
     if (!model.connection() || !action)
         co_return false;
-    const CommandScope command = model.command();
-    const AdminAPI api = command.api();
-    QCoro::Task<Tried<void>> call = tried(action(api));
-    const Tried<void> outcome = co_await std::move(call);
-    if (!command.current()) {
-        // Finished on its own server; the undo history it would join is gone
-        // with its scope, and the next session's is not its.
-        if (!outcome)
-            command.tell(outcome.failure());
-        co_return outcome.ok();
-    }
-    if (!outcome) {
-        failed(*command.begun().model(), outcome.failure());
-        co_return false;
-    }
     // Recorded only once the change has happened: a failed call leaves
     // nothing to undo. Inside `asOneStep` the step joins its gathering.
-    command.begun()->undoHistory().record(step(name, back, action));
-    command.begun()->refreshStructures();
-    co_return true;
+    const auto record = [name, back, action](CalendarModel& done) {
+        done.undoHistory().record(step(name, back, action));
+    };
+    QCoro::Task<bool> running = runPerform(model.command(), action, record);
+    co_return co_await std::move(running);
 }
 
 void perform(CalendarModel& model, const ServerCall& operation)
