@@ -100,9 +100,8 @@ QCoro::Task<bool> performing(CalendarModel& model, QString name, ServerCall acti
         co_return false;
     // Recorded only once the change has happened: a failed call leaves
     // nothing to undo. Inside `asOneStep` the step joins its gathering.
-    const auto record = [name, back, action](CalendarModel& done) {
-        done.undoHistory().record(step(name, back, action));
-    };
+    const auto record
+        = [name, back, action](CalendarModel& done) { done.undoHistory().record(step(name, back, action)); };
     QCoro::Task<bool> running = runPerform(model.command(), action, record);
     co_return co_await std::move(running);
 }
