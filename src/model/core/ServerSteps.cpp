@@ -19,11 +19,8 @@ namespace {
     QCoro::Task<Tried<void>> sent(CommandScope command, ServerCall call)
     {
         const AdminAPI api = command.api();
-        QCoro::Task<Tried<void>> sending = tried(call(api));
-        Tried<void> outcome = co_await std::move(sending);
-        if (!outcome && !command.current())
-            command.tell(outcome.failure());
-        co_return outcome;
+        QCoro::Task<Tried<void>> sending = tried(command, call(api));
+        co_return co_await std::move(sending);
     }
 
     /// Replays a step: `undo` with the command's client, finished on its

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 
 #include <QCoroTask>
@@ -119,6 +120,21 @@ template <typename T> QCoro::Task<Tried<T>> tried(ServerScope begun, QCoro::Task
     co_return outcome;
 }
 
+/// Awaits `call`, a request of `command` made with its client
+/// (`CommandScope::api()`), to its end on its own server whatever the user
+/// does meanwhile, and says what came of it, as `tried(call)`. A failure that
+/// comes after the command's scope ended is told to its account when that is
+/// shown again (`CommandScope::tell`); what the caller does after the await
+/// for its own scope waits on `command.current()`.
+template <typename T> QCoro::Task<Tried<T>> tried(CommandScope command, QCoro::Task<T> call)
+{
+    QCoro::Task<Tried<T>> attempt = tried(std::move(call));
+    Tried<T> outcome = co_await std::move(attempt);
+    if (!outcome && !command.current())
+        command.tell(outcome.failure());
+    co_return outcome;
+}
+
 /// Awaits `call` for a caller to whom the end of the call's scope is an
 /// outcome rather than a way out (a question taken down, a send cut off): the
 /// answer, none when `ScopeEnded` came; for a call with no answer, whether it
@@ -205,6 +221,23 @@ QCoro::Task<std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>> repor
     Tried<T> outcome = co_await std::move(attempt);
     if (!outcome)
         begun.model()->setError(outcome.failure());
+    if constexpr (std::is_void_v<T>)
+        co_return outcome.ok();
+    else
+        co_return std::move(outcome).take();
+}
+
+/// As `tried(command, call)`, and a failure while the command's scope lasts
+/// is shown as the model's error: the answer, none when the call failed; for
+/// a call with no answer, whether it succeeded.
+template <typename T>
+QCoro::Task<std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>> reported(
+    CommandScope command, QCoro::Task<T> call)
+{
+    QCoro::Task<Tried<T>> attempt = tried(command, std::move(call));
+    Tried<T> outcome = co_await std::move(attempt);
+    if (!outcome && command.current())
+        command.tell(outcome.failure());
     if constexpr (std::is_void_v<T>)
         co_return outcome.ok();
     else
