@@ -801,24 +801,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method"); // the step that is refused
         QTest::addColumn<QString>("refused");
         QTest::addColumn<bool>("draftBack"); // what the user filled in comes back too
-        QTest::addRow("a poll's setting")
-            << ModelServerScopeCommand(makePoll) << u"polls"_s << u"PATCH"_s << u"polls/made1"_s << false;
-        QTest::addRow("a page's password") << ModelServerScopeCommand(savePagePassword) << u"structures/s1"_s
-                                           << u"PATCH"_s << u"structures/s1/pages/pg1"_s << false;
-        QTest::addRow("the mode of a whole availability")
-            << ModelServerScopeCommand(makeWhole) << u"structures-order"_s << u"PATCH"_s << u"structures/s1"_s << false;
-        QTest::addRow("a new event") << ModelServerScopeCommand([](CalendarModel& m) {
-            m.gridEdits().commit(
-                GridEdit::create(GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), u"Lunch"_s, u"work"_s));
-        }) << u"calendar-events"_s << u"POST"_s
-                                     << u"calendar-events"_s << true;
-        QTest::addRow("an avoid-overlap choice waiting behind a save") << ModelServerScopeCommand([](CalendarModel& m) {
-            m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"work"_s }));
-            m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"home"_s }));
-        }) << u"avoid-overlap"_s << u"PUT"_s << u"avoid-overlap"_s << false;
-        QTest::addRow("a save of what the account shares with people") << ModelServerScopeCommand([](CalendarModel& m) {
-            m.people().setSharing([](PeopleSharing& sharing) { sharing.busyOwn = true; });
-        }) << u"people/sharing"_s << u"PUT"_s << u"people/sharing"_s << false;
+        QTest::addColumn<ModelServerScopeAnswers>("answers");
+        const auto row = [](const char* name, ModelServerScopeCommand command, const QString& held,
+                             const QString& method, const QString& refused, bool draftBack = false,
+                             ModelServerScopeAnswers answers = {}) {
+            QTest::addRow("%s", name) << command << held << method << refused << draftBack << answers;
+        };
+        row("a poll's setting", makePoll, u"polls"_s, u"PATCH"_s, u"polls/made1"_s);
+        row("a page's password", savePagePassword, u"structures/s1"_s, u"PATCH"_s, u"structures/s1/pages/pg1"_s);
+        row("the mode of a whole availability", makeWhole, u"structures-order"_s, u"PATCH"_s, u"structures/s1"_s);
+        row(
+            "a new event",
+            [](CalendarModel& m) {
+                m.gridEdits().commit(
+                    GridEdit::create(GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), u"Lunch"_s, u"work"_s));
+            },
+            u"calendar-events"_s, u"POST"_s, u"calendar-events"_s, true);
+        row(
+            "an avoid-overlap choice waiting behind a save",
+            [](CalendarModel& m) {
+                m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"work"_s }));
+                m.avoidOverlap().set(StructureSettings::CalendarIds::some({ u"home"_s }));
+            },
+            u"avoid-overlap"_s, u"PUT"_s, u"avoid-overlap"_s);
+        row(
+            "a save of what the account shares with people",
+            [](CalendarModel& m) { m.people().setSharing([](PeopleSharing& sharing) { sharing.busyOwn = true; }); },
+            u"people/sharing"_s, u"PUT"_s, u"people/sharing"_s);
     }
     void failureToldWhenItsAccountIsShownAgain()
     {
@@ -827,7 +836,9 @@ private Q_SLOTS:
         QFETCH(QString, method);
         QFETCH(QString, refused);
         QFETCH(bool, draftBack);
+        QFETCH(ModelServerScopeAnswers, answers);
         m_server.keepPolls(QJsonArray {});
+        const std::shared_ptr<QObject> kept = answers ? answers(m_server) : nullptr;
         CalendarModel model;
         open(model, {});
         settleRequests(30);
