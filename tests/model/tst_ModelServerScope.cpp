@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "base/IsoDate.h"
 #include "model/accounts/AccountsSection.h"
 #include "model/accounts/ServerAdminSection.h"
 #include "model/bookings/BookingFinder.h"
@@ -802,11 +803,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refused");
         QTest::addColumn<bool>("draftBack"); // what the user filled in comes back too
         QTest::addColumn<ModelServerScopeAnswers>("answers");
-        const auto row = [](const char* name, ModelServerScopeCommand command, const QString& held,
-                             const QString& method, const QString& refused, bool draftBack = false,
-                             ModelServerScopeAnswers answers = {}) {
-            QTest::addRow("%s", name) << command << held << method << refused << draftBack << answers;
-        };
+        const auto row
+            = [](const char* name, ModelServerScopeCommand command, const QString& held, const QString& method,
+                  const QString& refused, bool draftBack = false, ModelServerScopeAnswers answers = {}) {
+                  QTest::addRow("%s", name) << command << held << method << refused << draftBack << answers;
+              };
         row("a poll's setting", makePoll, u"polls"_s, u"PATCH"_s, u"polls/made1"_s);
         row("a page's password", savePagePassword, u"structures/s1"_s, u"PATCH"_s, u"structures/s1/pages/pg1"_s);
         row("the mode of a whole availability", makeWhole, u"structures-order"_s, u"PATCH"_s, u"structures/s1"_s);
@@ -894,6 +895,88 @@ private Q_SLOTS:
         QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
             qPrintable(model.error().value_or(u"none"_s)));
         QCOMPARE(model.shownAgain().kept(first), 0);
+    }
+
+    // A combined step replayed across a switch: its first step makes an event
+    // again and waits for the server, the model moves to another account,
+    // and the next steps are finished for the account it began in: an event
+    // made again on its server at once, an edit of an event joining that
+    // account's edits not yet sent (in its outbox, or in its queue when it is
+    // shown again first), sent when it is shown. Nothing reaches the next
+    // account.
+    void combinedUndoFinishedForItsAccount_data()
+    {
+        QTest::addColumn<QString>("next"); // the step after the one cut: "create", "move", "delete"
+        QTest::addColumn<bool>("sameServer");
+        QTest::addColumn<bool>("backFirst"); // the account is shown again before the rest runs
+        for (const QString& next : { u"create"_s, u"move"_s, u"delete"_s })
+            for (const bool sameServer : { false, true })
+                QTest::addRow("%s, %s", qPrintable(next), sameServer ? "same server, other account" : "other server")
+                    << next << sameServer << false;
+        QTest::addRow("move, shown again first") << u"move"_s << true << true;
+    }
+    void combinedUndoFinishedForItsAccount()
+    {
+        QFETCH(QString, next);
+        QFETCH(bool, sameServer);
+        QFETCH(bool, backFirst);
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 18, 10), timed(u"b"_s, 18, 12) });
+        settleRequests(30);
+        const QString firstKey = connectionTo(m_server).key;
+        const EventSnapshot lunch(u"work"_s, u"Lunch"_s, at(18, 14), at(18, 15));
+        const EventRef a { u"work"_s, u"a"_s };
+        UndoStep later;
+        if (next == u"create"_s)
+            later = model.gridEdits().createStep(EventSnapshot(u"work"_s, u"Tea"_s, at(18, 16), at(18, 17)),
+                EventRef { u"work"_s, u"t"_s }, u"Delete"_s);
+        else if (next == u"move"_s)
+            later = model.gridEdits().moveStep(a, { at(18, 10), at(18, 11) }, { at(18, 8), at(18, 9) }, u"Move"_s);
+        else
+            later = model.gridEdits().deleteStep(
+                a, EventSnapshot(u"work"_s, u"A"_s, at(18, 10), at(18, 11)), u"Delete"_s);
+        // Run last first: the event made again, then the later step.
+        model.undoHistory().record(model.undoHistory().group(
+            { later, model.gridEdits().createStep(lunch, EventRef { u"work"_s, u"l"_s }, u"Delete"_s) }, u"Two"_s));
+        const QString events = admin(u"calendar-events"_s);
+        m_server.holdNext(events);
+        model.undoHistory().undo();
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(events) == 1; }));
+
+        const Connection nextConnection = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        switchTo(model, nextConnection);
+        nextServer.clearRequests();
+        if (backFirst)
+            switchTo(model, connectionTo(m_server));
+        m_server.clearRequests();
+        m_server.release(events);
+        runOut();
+        QVERIFY(writesTo(nextServer, nextConnection.key).isEmpty());
+        QVERIFY(!model.error());
+
+        // The first account shown again: what it kept is sent with its key.
+        if (!backFirst)
+            switchTo(model, connectionTo(m_server));
+        runOut();
+        const QList<FakeServer::Request> sent = writesTo(m_server, firstKey);
+        QStringList methods;
+        for (const FakeServer::Request& request : sent)
+            methods.append(request.method);
+        const QString method = next == u"create"_s ? u"POST"_s : next == u"move"_s ? u"PATCH"_s : u"DELETE"_s;
+        QCOMPARE(methods.count(method), 1);
+        const FakeServer::Request& edit = *std::find_if(
+            sent.cbegin(), sent.cend(), [&](const FakeServer::Request& request) { return request.method == method; });
+        const QJsonObject body = QJsonDocument::fromJson(edit.body).object();
+        if (next == u"create"_s)
+            QCOMPARE(body.value(u"title"_s).toString(), u"Tea"_s);
+        else
+            QCOMPARE(body.value(u"eventId"_s).toString(), u"a"_s);
+        if (next == u"move"_s)
+            QCOMPARE(body.value(u"start"_s).toString(), isoText(at(18, 8)));
+        QVERIFY(writesTo(nextServer, nextConnection.key).isEmpty());
+        QVERIFY(model.undoHistory().undoStack().isEmpty());
+        QVERIFY(model.undoHistory().redoStack().isEmpty());
     }
 
     // What a command refused after the switch kept for its account outlasts

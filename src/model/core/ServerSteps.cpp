@@ -81,7 +81,7 @@ namespace {
 UndoStep step(const QString& name, const ServerCall& undo, const ServerCall& redo)
 {
     return UndoStep { name, [=](CalendarModel& model) { return runServer(model, name, undo, redo); },
-        [undo](const CommandScope& command) { return sendOnItsServer(command, undo); } };
+        [undo](const CommandScope& command, const UndoStep::Aliases&) { return sendOnItsServer(command, undo); } };
 }
 
 void perform(CalendarModel& model, const QString& name, const ServerCall& action, const ServerCall& back)

@@ -151,40 +151,107 @@ QCoro::Task<std::optional<UndoStep>> runCalendar(CalendarModel& model, EventRef 
     co_return guard->gridEdits().calendarStep(EventRef { calendarId, r.eventId }, r.calendarId);
 }
 
+// ---- Finished for the account a combined step began in ----
+
+/// An event's step finished for the account of `command`, whose scope has
+/// ended (`UndoStep::onItsServer`): `edit` of the event that `ref` now names
+/// joins that account's edits not yet sent, after those queued before the
+/// switch, and goes to its server with them.
+using EditOf = std::function<QueuedEdit(const EventRef&)>;
+
+QCoro::Task<void> editOnItsServer(CommandScope command, UndoStep::Aliases aliases, EventRef ref, EditOf edit)
+{
+    EditQueueSection::queueFor(command, edit(UndoSection::followed(aliases, ref)));
+    co_return;
+}
+
+std::function<QCoro::Task<void>(const CommandScope&, const UndoStep::Aliases&)> queuedOnItsServer(
+    const EventRef& ref, EditOf edit)
+{
+    return [ref, edit](const CommandScope& command, const UndoStep::Aliases& aliases) {
+        return editOnItsServer(command, aliases, ref, edit);
+    };
+}
+
+QueuedEdit changeOf(const EventRef& ref, const EventChange& change)
+{
+    QueuedEdit edit;
+    edit.ref = ref;
+    edit.title = change.title;
+    edit.start = change.start;
+    edit.end = change.end;
+    edit.props = change.props;
+    return edit;
+}
+
+/// A deleted event made again on the server of `command`, whose scope has
+/// ended, with its key; a refusal is told when its account is shown again,
+/// and an account shown again meanwhile reads its events again.
+QCoro::Task<void> createOnItsServer(CommandScope command, EventSnapshot snapshot)
+{
+    const AdminAPI maker = command.api();
+    QCoro::Task<Tried<std::optional<EventRef>>> adding = tried(command,
+        maker.addEvent(
+            snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props));
+    const Tried<std::optional<EventRef>> added = co_await std::move(adding);
+    if (!added)
+        co_return;
+    if (const std::optional<ServerScope> shown = command.shown())
+        (*shown)->reloadAfterEdit(true);
+}
+
 } // namespace
 
 UndoStep GridEditsSection::moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runMove(model, ref, from, to, name); } };
+    return UndoStep { name, [=](CalendarModel& model) { return runMove(model, ref, from, to, name); },
+        queuedOnItsServer(ref, [to](const EventRef& now) {
+            return changeOf(now, EventChange { {}, to.first, to.second, {} });
+        }) };
 }
 
 UndoStep GridEditsSection::changeStep(
     const EventRef& ref, const QString& name, const EventChange& apply, const EventChange& inverse)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runChange(model, ref, name, apply, inverse); } };
+    return UndoStep { name, [=](CalendarModel& model) { return runChange(model, ref, name, apply, inverse); },
+        queuedOnItsServer(ref, [apply](const EventRef& now) { return changeOf(now, apply); }) };
 }
 
 UndoStep GridEditsSection::deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runDelete(model, ref, snapshot, name); } };
+    return UndoStep { name, [=](CalendarModel& model) { return runDelete(model, ref, snapshot, name); },
+        queuedOnItsServer(ref, [](const EventRef& now) { return QueuedEdit::deletion(now, std::nullopt); }) };
 }
 
 UndoStep GridEditsSection::createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runCreate(model, snapshot, replacing, name); } };
+    return UndoStep { name, [=](CalendarModel& model) { return runCreate(model, snapshot, replacing, name); },
+        [snapshot](
+            const CommandScope& command, const UndoStep::Aliases&) { return createOnItsServer(command, snapshot); } };
 }
 
 UndoStep GridEditsSection::allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after)
 {
-    return UndoStep { u"All-Day"_s, [=](CalendarModel& model) { return runAllDay(model, ref, first, after); } };
+    const QJsonObject days { { u"startDate"_s, CalendarModel::dayKey(first) },
+        { u"endDate"_s, CalendarModel::dayKey(after) } };
+    return UndoStep { u"All-Day"_s, [=](CalendarModel& model) { return runAllDay(model, ref, first, after); },
+        queuedOnItsServer(ref, [days](const EventRef& now) {
+            return changeOf(now, EventChange { {}, {}, {}, QJsonObject { { u"allDay"_s, days } } });
+        }) };
 }
 
 UndoStep GridEditsSection::timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end)
 {
-    return UndoStep { u"All-Day"_s, [=](CalendarModel& model) { return runTimed(model, ref, start, end); } };
+    return UndoStep { u"All-Day"_s, [=](CalendarModel& model) { return runTimed(model, ref, start, end); },
+        queuedOnItsServer(ref, [start, end](const EventRef& now) {
+            return changeOf(now, EventChange { {}, start, end, QJsonObject { { u"timed"_s, true } } });
+        }) };
 }
 
 UndoStep GridEditsSection::calendarStep(const EventRef& ref, const QString& calendarId)
 {
-    return UndoStep { u"Calendar Change"_s, [=](CalendarModel& model) { return runCalendar(model, ref, calendarId); } };
+    return UndoStep { u"Calendar Change"_s, [=](CalendarModel& model) { return runCalendar(model, ref, calendarId); },
+        queuedOnItsServer(ref, [calendarId](const EventRef& now) {
+            return changeOf(now, EventChange { {}, {}, {}, QJsonObject { { u"calendarTo"_s, calendarId } } });
+        }) };
 }

@@ -77,9 +77,12 @@ QCoro::Task<void> timesOnItsServer(CommandScope command, QString pollId, QJsonOb
         command.tell(changed.failure());
 }
 
-std::function<QCoro::Task<void>(const CommandScope&)> timesSent(const QString& pollId, const QJsonObject& body)
+std::function<QCoro::Task<void>(const CommandScope&, const UndoStep::Aliases&)> timesSent(
+    const QString& pollId, const QJsonObject& body)
 {
-    return [pollId, body](const CommandScope& command) { return timesOnItsServer(command, pollId, body); };
+    return [pollId, body](const CommandScope& command, const UndoStep::Aliases&) {
+        return timesOnItsServer(command, pollId, body);
+    };
 }
 
 QJsonObject removeBody(const QStringList& ids)
@@ -258,7 +261,8 @@ QCoro::Task<std::optional<UndoStep>> runDraft(
 UndoStep PollsSection::pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back)
 {
     return UndoStep { u"Poll Change"_s, [=](CalendarModel& model) { return runPoll(model, pollId, set, back); },
-        [pollId, set](const CommandScope& command) { return pollOnItsServer(command, pollId, set); } };
+        [pollId, set](
+            const CommandScope& command, const UndoStep::Aliases&) { return pollOnItsServer(command, pollId, set); } };
 }
 
 UndoStep PollsSection::pollTimeMoveStep(

@@ -4,6 +4,7 @@
 #include "model/queue/EditQueueSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/queue/OutboxWriter.h"
 #include "model/queue/StoredOutbox.h"
 
@@ -140,6 +141,33 @@ std::optional<QString> EditQueueSection::outboxFile() const
     return folder + u'/' + outboxName(*account);
 }
 
+void EditQueueSection::queueFor(const CommandScope& command, const QueuedEdit& edit)
+{
+    const std::optional<ServerScope> shown = command.shown();
+    if (shown && (*shown)->editQueue().outboxRestored()) {
+        (*shown)->editQueue().queueEdit(edit);
+        return;
+    }
+    const std::optional<Account> account = command.account();
+    if (!account)
+        return;
+    // The account's lists are in its file (a change of connection leaves them
+    // there, and its load reads them back): the edit joins them there.
+    const QString folder = AppProfile::supportFolder();
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + outboxName(*account);
+    OutboxWriter::shared().waitForDone();
+    const TakenOutbox own = readOutbox(path, account->origin);
+    if (own.outcome == TakenOutbox::Outcome::Unreadable) {
+        command.land([edit](const ServerScope& now) { now->editQueue().queueEdit(edit); });
+        return;
+    }
+    if (!own.aside.isEmpty())
+        command.tell(setAsideText(own.aside, own.failure));
+    OutboxWriter::shared().write(path,
+        OutboxWriter::Lists { {}, own.waiting + QList<QueuedEdit> { edit }, own.stuck, account->origin.toString() });
+}
+
 void EditQueueSection::saveOutbox()
 {
     // Only the file the lists were read from is written, and only once they
@@ -195,16 +223,19 @@ void EditQueueSection::resetOutboxFailure()
     m_outboxFailure.reset();
 }
 
+QString EditQueueSection::setAsideText(const QString& aside, const QString& failure)
+{
+    if (!failure.isEmpty())
+        return u"Changes not yet sent that were kept on this computer couldn’t be read ("_s + failure
+            + u"). They were kept as “"_s + QDir::toNativeSeparators(aside) + u"”."_s;
+    return u"Changes not yet sent that were kept on this computer belong to another server and weren’t sent. "
+           u"They were kept as “"_s
+        + QDir::toNativeSeparators(aside) + u"”."_s;
+}
+
 void EditQueueSection::reportSetAside(const QString& aside, const QString& failure)
 {
-    if (!failure.isEmpty()) {
-        core().setError(u"Changes not yet sent that were kept on this computer couldn’t be read ("_s + failure
-            + u"). They were kept as “"_s + QDir::toNativeSeparators(aside) + u"”."_s);
-        return;
-    }
-    core().setError(u"Changes not yet sent that were kept on this computer belong to another server and weren’t sent. "
-                    u"They were kept as “"_s
-        + QDir::toNativeSeparators(aside) + u"”."_s);
+    core().setError(setAsideText(aside, failure));
 }
 
 void EditQueueSection::restoreOutbox()

@@ -55,6 +55,16 @@ void EditQueueSection::queueDelete(const EventRef& ref, std::optional<RepeatScop
     restartEditWait();
 }
 
+void EditQueueSection::queueEdit(const QueuedEdit& edit)
+{
+    const QList<CalendarInfo> calendars = m_calendars.calendarInfos();
+    applyLocally(edit.ref, edit.remove, [&](CalendarEvent& event) { apply(edit, event, calendars); });
+    if (edit.remove)
+        queueDelete(edit.ref, edit.scope);
+    else
+        queueChange(edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, edit.notify);
+}
+
 void EditQueueSection::restartEditWait()
 {
     // The slot holds a token; the timer lives with the model, so a wait that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/core/CommandScope.h"
 #include "model/core/ModelSection.h"
 #include "model/core/ModelSections.h"
 #include "model/core/StructureLayer.h"
@@ -60,6 +61,8 @@ public:
         const QJsonObject& props = {}, std::optional<RepeatScope> scope = std::nullopt, bool notify = false);
     /// Queues a deletion, dropping the event's queued plain changes; restarts the edit wait.
     void queueDelete(const EventRef& ref, std::optional<RepeatScope> scope = std::nullopt);
+    /// Shows `edit` on the loaded copies and queues it (`queueChange`, `queueDelete`).
+    void queueEdit(const QueuedEdit& edit);
     /// Whether the server's copy of the event is about to change: an edit of it
     /// (by event id) is queued or being sent, or the held repeat change covers it.
     bool editsWaiting(const EventRef& ref) const;
@@ -149,6 +152,12 @@ public:
     std::optional<QString> outboxFile() const;
     /// The outbox of `account` (`SavedState::outboxName`).
     static QString outboxName(const Account& account);
+    /// Queues `edit` for the account of `command`, whose scope has ended: in
+    /// the scope its account is shown in again, once its lists are read
+    /// back; else in its outbox, after the edits that wait there, to be sent
+    /// with them when the account is shown again (an outbox that can't be
+    /// read keeps it for then).
+    static void queueFor(const CommandScope& command, const QueuedEdit& edit);
     /// The outbox writer told how a write went (`OutboxReports::reported`):
     /// a failure is the model's error until a write goes through again (the
     /// writer tries it again meanwhile), so an edit is never lost unseen.
@@ -195,6 +204,8 @@ private:
     /// `failure` (a link, a pipe, a file too large or garbled), was moved to
     /// `aside`: the model's error says so, as nothing of it is sent.
     void reportSetAside(const QString& aside, const QString& failure = {});
+    /// What `reportSetAside` tells.
+    static QString setAsideText(const QString& aside, const QString& failure);
 
     // The sections below this one that it calls.
     UndoSection& m_undoHistory;

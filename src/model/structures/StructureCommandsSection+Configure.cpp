@@ -147,6 +147,7 @@ UndoStep StructureCommandsSection::renamingStep(const QString& structureId, cons
     const QString id = structureId;
     const QJsonObject kept = raw;
     return UndoStep { u"Rename Events"_s, [id, kept](CalendarModel& model) { return runRenaming(model, id, kept); },
-        [id, kept](
-            const CommandScope& command) { return StructureSendsSection::sendOnItsServer(command, id, kept, true); } };
+        [id, kept](const CommandScope& command, const UndoStep::Aliases&) {
+            return StructureSendsSection::sendOnItsServer(command, id, kept, true);
+        } };
 }

@@ -67,7 +67,9 @@ StructureSendsSection::StructureSendsSection(
 UndoStep StructureSendsSection::structureStep(const QString& id, const QJsonObject& raw)
 {
     return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); },
-        [=](const CommandScope& command) { return sendOnItsServer(command, id, raw, false); } };
+        [=](const CommandScope& command, const UndoStep::Aliases&) {
+            return sendOnItsServer(command, id, raw, false);
+        } };
 }
 
 QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject body, bool renameEvents)

@@ -33,16 +33,17 @@ QCoro::Task<void> runReplay(QPointer<CalendarModel> model, UndoStep step, std::f
         then(*back);
 }
 
-/// Sends what is left of a combined step, from `from` down, on the server
-/// its replay began on, once the model has left that scope: each step made
-/// only of requests goes on with its own server's key; one that changes
-/// what the model holds has nowhere to land and is left out.
-QCoro::Task<void> finishOnItsServer(CommandScope command, QList<UndoStep> steps, qsizetype from)
+/// Finishes what is left of a combined step, from `from` down, for the
+/// account its replay began in, once the model has left that scope: each
+/// step goes on in its way to finish on its own server (a step without one
+/// is left out), its events found through `aliases`.
+QCoro::Task<void> finishOnItsServer(
+    CommandScope command, QList<UndoStep> steps, qsizetype from, UndoStep::Aliases aliases)
 {
     for (qsizetype i = from; i >= 0; --i) {
         if (!steps[i].onItsServer)
             continue;
-        QCoro::Task<void> sending = steps[i].onItsServer(command);
+        QCoro::Task<void> sending = steps[i].onItsServer(command, aliases);
         co_await std::move(sending);
     }
 }
@@ -52,6 +53,8 @@ QCoro::Task<std::optional<UndoStep>> runGroup(CalendarModel& model, QList<UndoSt
     QPointer<CalendarModel> guard(&model);
     const int epoch = model.undoHistory().epoch();
     const CommandScope command = model.command();
+    // The aliases of the scope's history, as the steps left them so far.
+    UndoStep::Aliases aliases = model.undoHistory().refAlias();
     QList<UndoStep> kept;
     for (qsizetype i = steps.size() - 1; i >= 0; --i) {
         if (!guard)
@@ -60,13 +63,14 @@ QCoro::Task<std::optional<UndoStep>> runGroup(CalendarModel& model, QList<UndoSt
         // is finished on this one's server, and its reverse goes with the
         // history of the scope it began in.
         if (!command.current()) {
-            QCoro::Task<void> finishing = finishOnItsServer(command, steps, i);
+            QCoro::Task<void> finishing = finishOnItsServer(command, steps, i, aliases);
             co_await std::move(finishing);
             co_return std::nullopt;
         }
         // A group whose history was cleared stops between its steps.
         if (guard->undoHistory().epoch() != epoch)
             co_return std::nullopt;
+        aliases = guard->undoHistory().refAlias();
         if (!steps[i].run)
             continue;
         const std::optional<UndoStep> back = co_await steps[i].run(*guard);
@@ -139,13 +143,16 @@ void UndoSection::redo()
 namespace {
 
 /// The steps' way to finish on their own server, when every one has it.
-std::function<QCoro::Task<void>(const CommandScope&)> finishedOnItsServer(const QList<UndoStep>& steps)
+std::function<QCoro::Task<void>(const CommandScope&, const UndoStep::Aliases&)> finishedOnItsServer(
+    const QList<UndoStep>& steps)
 {
     const bool all = !steps.isEmpty()
         && std::all_of(steps.cbegin(), steps.cend(), [](const UndoStep& step) { return bool(step.onItsServer); });
     if (!all)
         return {};
-    return [steps](const CommandScope& command) { return finishOnItsServer(command, steps, steps.size() - 1); };
+    return [steps](const CommandScope& command, const UndoStep::Aliases& aliases) {
+        return finishOnItsServer(command, steps, steps.size() - 1, aliases);
+    };
 }
 
 } // namespace
@@ -189,7 +196,11 @@ QCoro::Task<void> UndoSection::asOneStep(QString name, std::function<QCoro::Task
 
 EventRef UndoSection::current(const EventRef& ref) const
 {
-    const QHash<EventRef, EventRef>& alias = refAlias();
+    return followed(refAlias(), ref);
+}
+
+EventRef UndoSection::followed(const UndoStep::Aliases& alias, const EventRef& ref)
+{
     EventRef value = ref;
     for (int hops = 0; hops < maxAliasHops; ++hops) {
         const auto next = alias.constFind(value);

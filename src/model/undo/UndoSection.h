@@ -57,6 +57,8 @@ public:
     QCoro::Task<void> asOneStep(QString name, std::function<QCoro::Task<void>()> body);
     /// The reference under which the event now lives (at most 50 aliases followed).
     EventRef current(const EventRef& ref) const;
+    /// The reference under which the event lives by `aliases`, as `current`.
+    static EventRef followed(const UndoStep::Aliases& aliases, const EventRef& ref);
 
     // ---- The repetition step and earlier values (UndoSection+Events.cpp) ----
 
