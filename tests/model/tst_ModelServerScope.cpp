@@ -9,6 +9,7 @@
 #include "model/calendars/ImportSection.h"
 #include "model/core/ServerSteps.h"
 #include "model/details/EventDetailsSection.h"
+#include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
 #include "model/grid/GridEditsSection.h"
@@ -181,6 +182,17 @@ private:
         m.polls().setPollDraftChanges(QVariantMap { { u"location"_s, u"Harbour"_s } });
         m.polls().setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });
         m.gridEdits().createPollDraft();
+    }
+
+    /// Pastes a copy of the event "a" (its detail read first) and a new one:
+    /// three requests.
+    static void pasteTwo(CalendarModel& m)
+    {
+        m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+        m.editCursor().setClipboard({ EventCopy { u"work"_s, u"A"_s, GridEditSuite::at(18, 10),
+                                          GridEditSuite::at(18, 11), false, EventRef { u"work"_s, u"a"_s } },
+            EventCopy { u"work"_s, u"Tea"_s, GridEditSuite::at(18, 12), GridEditSuite::at(18, 13) } });
+        m.gridEdits().paste();
     }
 
     /// Saves the availability's settings and a page's password: two requests.
@@ -639,6 +651,7 @@ private Q_SLOTS:
             return std::shared_ptr<QObject>();
         };
         rows("create a poll", makePoll, { u"polls"_s, u"polls/made1"_s, u"polls/made1/options"_s }, keptPolls);
+        rows("paste two events", pasteTwo, { u"calendar-events/detail"_s, u"calendar-events"_s });
         rows("book for an event's guest",
             [](CalendarModel& m) {
                 m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
@@ -811,6 +824,7 @@ private Q_SLOTS:
         row("a poll's setting", makePoll, u"polls"_s, u"PATCH"_s, u"polls/made1"_s);
         row("a page's password", savePagePassword, u"structures/s1"_s, u"PATCH"_s, u"structures/s1/pages/pg1"_s);
         row("the mode of a whole availability", makeWhole, u"structures-order"_s, u"PATCH"_s, u"structures/s1"_s);
+        row("a pasted event", pasteTwo, u"calendar-events/detail"_s, u"POST"_s, u"calendar-events"_s);
         row(
             "a new event",
             [](CalendarModel& m) {
@@ -977,6 +991,62 @@ private Q_SLOTS:
         QVERIFY(writesTo(nextServer, nextConnection.key).isEmpty());
         QVERIFY(model.undoHistory().undoStack().isEmpty());
         QVERIFY(model.undoHistory().redoStack().isEmpty());
+    }
+
+    // A pasted copy of an event held in a workspace's room books the room
+    // only when the user says so. A copy whose detail comes after a switch
+    // asks nothing on the next account and books nothing: it is made on its
+    // own server, with its key, without the room.
+    void pastedCopyBooksItsRoomOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("answer"); // "book", "decline", or a switch at the copy's detail
+        QTest::addRow("booked") << u"book"_s;
+        QTest::addRow("declined") << u"decline"_s;
+        QTest::addRow("its detail after a switch") << u"switch"_s;
+    }
+    void pastedCopyBooksItsRoomOnlyWhenAsked()
+    {
+        QFETCH(QString, answer);
+        WorkspaceServer store(m_server);
+        const QJsonObject room { { u"id"_s, u"room2"_s }, { u"name"_s, u"Room 2"_s }, { u"eventName"_s, u"Room 2"_s } };
+        store.addWorkspace(QJsonObject { { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s },
+            { u"bookingsCalendarId"_s, u"wb"_s }, { u"resources"_s, QJsonArray { room } } });
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 18, 10) });
+        settleRequests(30);
+        // The copy's detail names the room as its place.
+        nettest::runVoid(model.workspaces().reloadWorkspaces());
+        QVERIFY(model.bookings().resourceFor(u"Room 2"_s));
+        const QString detail = admin(u"calendar-events/detail"_s);
+        if (answer == u"switch"_s)
+            m_server.holdNext(detail);
+        m_questions.whenAsked = [this, answer](const ScriptedQuestions::Asked& asked) {
+            QString pressed;
+            for (const QString& button : asked.buttons)
+                if (answer == u"book"_s && button != u"Cancel"_s)
+                    pressed = button;
+            m_questions.answers = { pressed };
+        };
+        model.editCursor().setClipboard(
+            { EventCopy { u"work"_s, u"A"_s, at(18, 14), at(18, 15), false, EventRef { u"work"_s, u"a"_s } } });
+        QVERIFY(model.gridEdits().paste());
+        if (answer == u"switch"_s) {
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(detail) == 1; }));
+            switchTo(model, otherAccountOf(m_server));
+            m_server.release(detail);
+        }
+        runOut();
+
+        QList<QJsonObject> made;
+        for (const FakeServer::Request& request : requestsWith(m_server, admin(u"calendar-events"_s), u"k1"_s))
+            if (request.method == u"POST"_s)
+                made.append(QJsonDocument::fromJson(request.body).object());
+        QCOMPARE(made.size(), 1);
+        const QJsonObject props = made.first().value(u"props"_s).toObject();
+        QCOMPARE(props.value(u"resource"_s).toString(), answer == u"book"_s ? u"room2"_s : QString());
+        QCOMPARE(props.value(u"location"_s).toString(), answer == u"book"_s ? u"Room 2"_s : QString());
+        QCOMPARE(m_questions.asked.size(), answer == u"switch"_s ? 0 : 1);
+        QVERIFY(writesTo(m_server, otherAccountOf(m_server).key).isEmpty());
     }
 
     // What a command refused after the switch kept for its account outlasts

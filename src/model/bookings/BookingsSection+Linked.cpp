@@ -93,3 +93,8 @@ std::optional<Resource> BookingsSection::resourceFor(const QString& location) co
 {
     return m_workspaces.resourceForLocation(location);
 }
+
+QHash<QString, Resource> BookingsSection::resourcesByLocation() const
+{
+    return m_workspaces.resourcesByLocation();
+}

@@ -78,6 +78,8 @@ public:
     QCoro::Task<bool> booksDirectly(Resource resource, QDateTime start, QDateTime end, std::optional<Span> keeping);
     /// The workspace resource whose location text is `location`.
     std::optional<Resource> resourceFor(const QString& location) const;
+    /// Every workspace resource by its location text (`resourceFor`).
+    QHash<QString, Resource> resourcesByLocation() const;
 
     // ===== Questions before resource-booking changes (BookingsSection+Questions.cpp) =====
     // Each answers true when the change may go ahead: the action was pressed,

@@ -4,6 +4,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
@@ -153,8 +154,13 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
     if (!core().connection())
         co_return;
     QPointer<CalendarModel> self(&core());
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
+    // A command: every copy is made on the server the user pasted on, with
+    // its key, whatever the user does meanwhile; after a switch nothing more
+    // of it is shown or recorded here (the account's load reads its events).
+    const CommandScope command = core().command();
+    const AdminAPI api = command.api();
+    // The rooms are looked up as the account had them when it pasted.
+    const QHash<QString, Resource> rooms = m_bookings.resourcesByLocation();
     QList<QUuid> placeholders;
     for (const EventCopy& copy : copies)
         placeholders.append(
@@ -162,10 +168,8 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
     for (const EventCopy& copy : copies)
         if (!copy.allDay)
             m_editQueue.showListing(copy.calendarId, copy.title, copy.start, copy.end);
-    co_await m_editQueue.sendQueued();
-    // Begun on a server that is no longer the model's: nothing more is shown or recorded here.
-    if (begun.ended())
-        co_return;
+    QCoro::Task<bool> sending = m_editQueue.sendQueued();
+    co_await std::move(sending);
 
     QList<UndoStep> steps;
     std::optional<QString> failure;
@@ -178,25 +182,33 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
                     { u"endDate"_s, CalendarModel::dayKey(copy.end) } });
         if (copy.source) {
             // Without its detail the copy is made without place and notes.
-            const Tried<EventDetail> detail = co_await tried(begun, api.eventDetail(*copy.source));
+            QCoro::Task<Tried<EventDetail>> reading = tried(api.eventDetail(*copy.source));
+            const Tried<EventDetail> detail = co_await std::move(reading);
             if (detail && !detail->location.isEmpty())
                 props.insert(u"location"_s, detail->location);
             if (detail && !detail->description.isEmpty())
                 props.insert(u"description"_s, detail->description);
-            if (detail && !detail->location.isEmpty()) {
-                if (const std::optional<Resource> resource = self->bookings().resourceFor(detail->location)) {
-                    const bool book = co_await self->bookings().askToBook(*resource, copy.start, copy.end);
-                    if (begun.ended())
-                        co_return;
-                    if (book)
-                        props.insert(u"resource"_s, resource->id);
-                    else
-                        props.remove(u"location"_s);
+            const auto room = detail ? rooms.constFind(detail->location.trimmed()) : rooms.cend();
+            if (room != rooms.cend()) {
+                // Booked only when the user says so; a question the switch
+                // took down (or that can't be asked after it) books nothing.
+                bool book = false;
+                if (command.current()) {
+                    QCoro::Task<std::optional<bool>> asking
+                        = unlessEnded(self->bookings().askToBook(*room, copy.start, copy.end));
+                    book = (co_await std::move(asking)).value_or(false) && command.current();
                 }
+                if (book)
+                    props.insert(u"resource"_s, room->id);
+                else
+                    props.remove(u"location"_s);
             }
         }
-        const Tried<std::optional<EventRef>> added = co_await tried(
-            begun, api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props));
+        QCoro::Task<Tried<std::optional<EventRef>>> adding
+            = tried(command, api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props));
+        const Tried<std::optional<EventRef>> added = co_await std::move(adding);
+        if (!command.current())
+            continue;
         if (!added) {
             failure = added.failure();
             endPlaceholder(*self, placeholders[i], copy);
@@ -208,7 +220,7 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
             steps.append(self->gridEdits().deleteStep(
                 *made, EventSnapshot(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props), name));
     }
-    if (begun.ended())
+    if (!self || !command.current())
         co_return;
     if (steps.size() == 1)
         self->undoHistory().record(steps.first());

@@ -541,6 +541,16 @@ std::optional<Resource> WorkspaceStore::resourceForLocation(const QString& locat
     return idx.all[*found];
 }
 
+QHash<QString, Resource> WorkspaceStore::resourcesByLocation() const
+{
+    const Index& idx = index();
+    QHash<QString, Resource> found;
+    found.reserve(idx.byLocation.size());
+    for (auto it = idx.byLocation.cbegin(); it != idx.byLocation.cend(); ++it)
+        found.insert(it.key(), idx.all[*it]);
+    return found;
+}
+
 QString WorkspaceStore::folded(const QString& text)
 {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);

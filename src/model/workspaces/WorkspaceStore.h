@@ -150,6 +150,8 @@ public:
     QString locationText(const Resource& resource) const;
     /// The first resource whose location text is the trimmed text exactly.
     std::optional<Resource> resourceForLocation(const QString& location) const;
+    /// Every resource by its location text, as `resourceForLocation` finds them.
+    QHash<QString, Resource> resourcesByLocation() const;
     /// Resources ranked against typed words, best first; every word must match.
     QList<Resource> search(const QString& text) const;
     /// 3 when a word of `text` begins with `word`, 2 when `text` holds it, 1
