@@ -993,6 +993,52 @@ private Q_SLOTS:
         QVERIFY(model.undoHistory().redoStack().isEmpty());
     }
 
+    // Deleting several events is one command: a switch while one of them is
+    // deleted leaves the rest deleted for the account it began in, sent with
+    // its key when it is shown again; one that would ask first (an
+    // occurrence of a repeating event) is left, as nothing can ask there
+    // after the switch. Nothing reaches the next account.
+    void deletionOfSeveralFinishedForItsAccount_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::addRow("other server") << false;
+        QTest::addRow("same server, other account") << true;
+    }
+    void deletionOfSeveralFinishedForItsAccount()
+    {
+        QFETCH(bool, sameServer);
+        CalendarModel model;
+        open(model,
+            { timed(u"a"_s, 18, 10), timed(u"b"_s, 18, 12), timed(u"c"_s, 18, 14),
+                timed(u"d"_s, 18, 16, u"work"_s, u"series"_s) });
+        settleRequests(30);
+        const QString detail = admin(u"calendar-events/detail"_s);
+        m_server.holdNext(detail);
+        model.gridEdits().deleteEvents({ EventRef { u"work"_s, u"a"_s }, EventRef { u"work"_s, u"b"_s },
+            EventRef { u"work"_s, u"c"_s }, EventRef { u"work"_s, u"d"_s } });
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(detail) == 1; }));
+
+        const Connection nextConnection = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        switchTo(model, nextConnection);
+        nextServer.clearRequests();
+        m_server.release(detail);
+        runOut();
+        QVERIFY(writesTo(nextServer, nextConnection.key).isEmpty());
+        QVERIFY(m_questions.asked.isEmpty());
+        QVERIFY(!model.error());
+
+        m_server.clearRequests();
+        switchTo(model, connectionTo(m_server));
+        runOut();
+        QStringList deleted;
+        for (const FakeServer::Request& request : writesTo(m_server, connectionTo(m_server).key))
+            if (request.method == u"DELETE"_s)
+                deleted.append(QJsonDocument::fromJson(request.body).object().value(u"eventId"_s).toString());
+        QCOMPARE(deleted, (QStringList { u"a"_s, u"b"_s, u"c"_s }));
+        QVERIFY(writesTo(nextServer, nextConnection.key).isEmpty());
+    }
+
     // A pasted copy of an event held in a workspace's room books the room
     // only when the user says so. A copy whose detail comes after a switch
     // asks nothing on the next account and books nothing: it is made on its

@@ -111,6 +111,12 @@ QCoro::Task<bool> BookingsSection::askToMoveBooking(EventRef ref, QDateTime star
     co_return co_await confirm(core().scope(), ask);
 }
 
+bool BookingsSection::removesWithoutAsking(const EventRef& ref) const
+{
+    const std::optional<CalendarEvent> loaded = core().event(ref);
+    return !loaded || (!m_workspaces.booking(*loaded) && !linkedBooking(ref));
+}
+
 QCoro::Task<bool> BookingsSection::askToRemove(EventRef ref)
 {
     const std::optional<CalendarEvent> loaded = core().event(ref);

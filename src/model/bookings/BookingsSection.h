@@ -94,6 +94,9 @@ public:
     QCoro::Task<bool> askToBook(Resource resource, QDateTime start, QDateTime end);
     QCoro::Task<bool> askToMoveBooking(EventRef ref, QDateTime start, QDateTime end);
     QCoro::Task<bool> askToRemove(EventRef ref);
+    /// Whether `askToRemove` answers without asking: the event holds no
+    /// booking of a resource, nor is linked to one.
+    bool removesWithoutAsking(const EventRef& ref) const;
     QCoro::Task<bool> askToUnbook(EventRef ref);
     QCoro::Task<bool> askToRestate(EventBooking booking, CalendarEvent of, BookingState to);
     /// Always asks, whether or not bookings are involved.

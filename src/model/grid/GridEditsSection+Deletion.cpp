@@ -3,6 +3,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
@@ -16,6 +17,7 @@
 #include "model/core/ServerScope.h"
 
 #include <QPointer>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -122,12 +124,25 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
 
 QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs)
 {
-    const ServerScope begun = core().scope();
-    for (const EventRef& ref : refs) {
-        co_await deleteNow(ref);
-        // The rest were picked on a server the model has left.
-        if (begun.ended())
+    const CommandScope command = core().command();
+    // Those deleted without a question, as the account showed them when the
+    // user deleted them: should the model move to another server or account
+    // meanwhile, they are still deleted for this one; one that would ask is
+    // left as it is (nothing can ask after the switch).
+    QSet<EventRef> plain;
+    const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat();
+    for (const EventRef& ref : refs)
+        if (!isRepeating(ref) && m_bookings.removesWithoutAsking(ref) && !(held && held->covers(ref)))
+            plain.insert(ref);
+    for (qsizetype i = 0; i < refs.size(); ++i) {
+        if (!command.current()) {
+            for (qsizetype rest = i; rest < refs.size(); ++rest)
+                if (plain.contains(refs[rest]))
+                    EditQueueSection::queueFor(command, QueuedEdit::deletion(refs[rest], std::nullopt));
             co_return;
+        }
+        QCoro::Task<bool> deleting = unlessEnded(deleteNow(refs[i]));
+        co_await std::move(deleting);
     }
 }
 
