@@ -9,7 +9,6 @@
 #include "model/reach/ReachSection.h"
 #include "records/Structure.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
