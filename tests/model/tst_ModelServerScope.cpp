@@ -195,6 +195,27 @@ private:
         m.gridEdits().paste();
     }
 
+    /// Adds a time to the listed poll "p1", edited: one request.
+    static void addPollTime(CalendarModel& m)
+    {
+        Poll listed;
+        listed.id = u"p1"_s;
+        listed.title = u"Sync"_s;
+        m.polls().setPolls({ listed });
+        m.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+        m.polls().addPollTime(GridEditSuite::at(18, 10), GridEditSuite::at(18, 11));
+    }
+
+    /// Saves a new title of the listed poll "p1": one request.
+    static void retitlePoll(CalendarModel& m)
+    {
+        Poll listed;
+        listed.id = u"p1"_s;
+        listed.title = u"Sync"_s;
+        m.polls().setPolls({ listed });
+        m.polls().savePollDraft(u"p1"_s, QJsonObject { { u"title"_s, u"Dinner"_s } }, [] {});
+    }
+
     /// Saves the availability's settings and a page's password: two requests.
     static void savePagePassword(CalendarModel& m)
     {
@@ -715,6 +736,11 @@ private Q_SLOTS:
             "poll the notifications",
             [](CalendarModel& m) { m.notifications().pollConnection(m.connection(), ModelTask()); },
             { u"notifications"_s }, {}, [](CalendarModel& m) { return m.notifications().items().isEmpty(); });
+        // A poll's times and settings, and an iCloud link: each finished on its own server.
+        rows("add a time to a poll", addPollTime, { u"polls/p1/options"_s });
+        rows("save a poll's title", retitlePoll, { u"polls/p1"_s });
+        rows("connect iCloud", [](CalendarModel& m) { m.accounts().connectICloud(u"ann"_s, u"secret"_s); },
+            { u"icloud"_s });
     }
     void commandFinishesWhereItBegan()
     {
@@ -843,6 +869,42 @@ private Q_SLOTS:
             "a save of what the account shares with people",
             [](CalendarModel& m) { m.people().setSharing([](PeopleSharing& sharing) { sharing.busyOwn = true; }); },
             u"people/sharing"_s, u"PUT"_s, u"people/sharing"_s);
+        // The sheets' and the model's single writes: an import, settings, a link, an invite code, a calendar, a
+        // booking, a poll's times and settings.
+        const QString ics = u"BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"_s;
+        row(
+            "an import of a calendar file",
+            [ics](CalendarModel& m) { m.imports().importFile(m.scope(), ics, u"work"_s); }, u"calendar-import"_s,
+            u"POST"_s, u"calendar-import"_s);
+        row(
+            "a save of the Google settings",
+            [](CalendarModel& m) { m.accounts().saveGoogleSettings(m.scope(), QJsonObject()); }, u"google/settings"_s,
+            u"PUT"_s, u"google/settings"_s);
+        row(
+            "an iCloud link taken away", [](CalendarModel& m) { m.accounts().disconnectICloud(); }, u"icloud"_s,
+            u"DELETE"_s, u"icloud"_s);
+        row(
+            "an invite code revoked",
+            [](CalendarModel& m) { m.serverAdmin().revokeInviteCode(m.scope(), u"GUILD-4M8P"_s); },
+            u"instance/invites/GUILD-4M8P"_s, u"DELETE"_s, u"instance/invites/GUILD-4M8P"_s);
+        row(
+            "a calendar's new name",
+            [](CalendarModel& m) { m.calendars().changeCalendar(u"work"_s, u"Renamed"_s, std::nullopt); },
+            u"google/calendars"_s, u"PATCH"_s, u"google/calendars"_s);
+        row(
+            "a listed booking's deletion",
+            [](CalendarModel& m) {
+                CalendarEvent listed;
+                listed.calendarId = u"bookings"_s;
+                listed.bookingId = u"bk1"_s;
+                listed.title = u"Consultation"_s;
+                listed.start = GridEditSuite::at(18, 10);
+                listed.end = GridEditSuite::at(18, 11);
+                m.bookings().deleteListedBooking(listed);
+            },
+            u"bookings/bk1"_s, u"DELETE"_s, u"bookings/bk1"_s);
+        row("a time added to a poll", addPollTime, u"polls/p1/options"_s, u"POST"_s, u"polls/p1/options"_s);
+        row("a poll's new title", retitlePoll, u"polls/p1"_s, u"PATCH"_s, u"polls/p1"_s);
     }
     void failureToldWhenItsAccountIsShownAgain()
     {

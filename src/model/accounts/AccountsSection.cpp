@@ -3,6 +3,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/ServerSteps.h"
 #include "model/core/Tried.h"
@@ -86,39 +87,42 @@ QCoro::Task<void> AccountsSection::connectICloud(QString username, QString passw
 {
     if (!core().connection())
         throw APIError::unreachable();
-    QPointer<CalendarModel> self(&core());
-    const ServerScope begun = core().scope();
     // The password goes into the request's body and nowhere else.
-    const ICloudStatus status = co_await begun.api().connectICloud(username, password);
-    if (!begun.ended())
-        self->calendars().setICloud(status);
+    const CommandScope command = core().command();
+    const AdminAPI api = command.api();
+    QCoro::Task<ICloudStatus> call = api.connectICloud(username, password);
+    QCoro::Task<ICloudStatus> connecting = finished(command, std::move(call));
+    const ICloudStatus status = co_await std::move(connecting);
+    command.begun()->calendars().setICloud(status);
 }
 
 QCoro::Task<void> AccountsSection::disconnectICloud()
 {
     if (!core().connection())
         throw APIError::unreachable();
-    QPointer<CalendarModel> self(&core());
-    const ServerScope begun = core().scope();
-    const ICloudStatus status = co_await begun.api().disconnectICloud();
-    if (!begun.ended())
-        self->calendars().setICloud(status);
+    const CommandScope command = core().command();
+    const AdminAPI api = command.api();
+    QCoro::Task<ICloudStatus> call = api.disconnectICloud();
+    QCoro::Task<ICloudStatus> disconnecting = finished(command, std::move(call));
+    const ICloudStatus status = co_await std::move(disconnecting);
+    command.begun()->calendars().setICloud(status);
 }
 
 QCoro::Task<void> AccountsSection::createOwnCalendars()
 {
     if (!core().connection())
         throw APIError::unreachable();
-    QPointer<CalendarModel> self(&core());
-    const ServerScope begun = core().scope();
-    const GoogleStatus status = co_await begun.api().createGoogleCalendars();
+    const CommandScope command = core().command();
+    const ServerScope& begun = command.begun();
+    const AdminAPI api = command.api();
+    QCoro::Task<GoogleStatus> call = api.createGoogleCalendars();
+    QCoro::Task<GoogleStatus> creating = finished(command, std::move(call));
+    const GoogleStatus status = co_await std::move(creating);
+    begun->calendars().setGoogle(status);
+    co_await begun->accounts().reloadGoogle();
     if (begun.ended())
         co_return;
-    self->calendars().setGoogle(status);
-    co_await self->accounts().reloadGoogle();
-    if (begun.ended())
-        co_return;
-    co_await self->reload();
+    co_await begun->reload();
 }
 
 void AccountsSection::connectZoom()
@@ -133,9 +137,15 @@ void AccountsSection::connectZoom()
 
 QCoro::Task<Tried<void>> AccountsSection::saveGoogleSettings(ServerScope begun, QJsonObject body)
 {
-    const AdminAPI api = begun.api();
+    // A save is finished on its server; its refusal after a switch is told
+    // to its account, while the sheet's await ends with its scope.
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<void> call = api.saveGoogleSettings(body);
-    Tried<void> saved = co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<void>> saving = tried(command, std::move(call));
+    Tried<void> saved = co_await std::move(saving);
+    begun.check();
     if (!saved)
         co_return saved;
     // What the server made of the settings, read while the scope lasts; the
@@ -148,9 +158,14 @@ QCoro::Task<Tried<void>> AccountsSection::saveGoogleSettings(ServerScope begun, 
 
 QCoro::Task<Tried<void>> AccountsSection::setDisabledCalendars(ServerScope begun, QStringList ids)
 {
-    const AdminAPI api = begun.api();
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<void> call = api.setDisabledCalendars(ids);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<void>> saving = tried(command, std::move(call));
+    Tried<void> saved = co_await std::move(saving);
+    begun.check();
+    co_return saved;
 }
 
 QCoro::Task<bool> AccountsSection::saveBrand(ServerScope begun, QString name, QString email, QString phone)

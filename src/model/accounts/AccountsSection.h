@@ -50,6 +50,10 @@ public:
     QCoro::Task<void> reloadICloud();
     /// Reads the video-call (Zoom) link into `videoCallStatus`.
     QCoro::Task<void> readZoom();
+    // The links' changes are commands: finished on the server and account
+    // they began on, a refusal after a switch told to that account when it
+    // is shown again; the caller's await then ends with `ScopeEnded`.
+
     /// Throws the failure; the password goes only into the request.
     QCoro::Task<void> connectICloud(QString username, QString password);
     QCoro::Task<void> disconnectICloud();
@@ -64,6 +68,8 @@ public:
     /// makes it); once saved, reads Google and reloads the calendar.
     QCoro::Task<Tried<void>> saveGoogleSettings(ServerScope begun, QJsonObject body);
     /// Tells the server which of the account's calendars it leaves out.
+    /// Both are commands, as the links' changes: the sheet's await ends with
+    /// `ScopeEnded` after a switch, the save goes on to its end.
     QCoro::Task<Tried<void>> setDisabledCalendars(ServerScope begun, QStringList ids);
     /// Saves the account's name and contact details (the brand shown to
     /// clients); a failure is the model's error. Answers whether it was saved.

@@ -2,6 +2,7 @@
 #include "model/accounts/ServerAdminSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 
@@ -28,9 +29,13 @@ QCoro::Task<Tried<QList<InviteCode>>> ServerAdminSection::inviteCodes(ServerScop
 
 QCoro::Task<Tried<InviteCode>> ServerAdminSection::createInviteCode(ServerScope begun)
 {
-    const AdminAPI api = begun.api();
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<InviteCode> call = api.createInviteCode(std::nullopt);
-    Tried<InviteCode> made = co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<InviteCode>> making = tried(command, std::move(call));
+    Tried<InviteCode> made = co_await std::move(making);
+    begun.check();
     if (made)
         copyInviteLink(begun, *made);
     co_return made;
@@ -38,9 +43,14 @@ QCoro::Task<Tried<InviteCode>> ServerAdminSection::createInviteCode(ServerScope 
 
 QCoro::Task<Tried<void>> ServerAdminSection::revokeInviteCode(ServerScope begun, QString code)
 {
-    const AdminAPI api = begun.api();
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<void> call = api.revokeInviteCode(code);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
+    Tried<void> outcome = co_await std::move(sending);
+    begun.check();
+    co_return outcome;
 }
 
 void ServerAdminSection::copyInviteLink(const ServerScope& begun, const InviteCode& invite)
@@ -66,7 +76,12 @@ QCoro::Task<Tried<void>> ServerAdminSection::checkForUpdate(ServerScope begun)
 
 QCoro::Task<Tried<void>> ServerAdminSection::installUpdate(ServerScope begun)
 {
-    const AdminAPI api = begun.api();
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<void> call = api.installUpdate();
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
+    Tried<void> outcome = co_await std::move(sending);
+    begun.check();
+    co_return outcome;
 }

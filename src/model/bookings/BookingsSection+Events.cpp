@@ -5,6 +5,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/structures/StructuresSection.h"
 #include "model/workspaces/WorkspacesSection.h"
@@ -145,11 +146,19 @@ QCoro::Task<void> BookingsSection::deleteListedBooking(CalendarEvent event)
 {
     if (!core().connection() || !event.bookingId)
         co_return;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
+    // Deleted on the server it was asked on; after a switch a refusal is
+    // told to its account, and the next account's events stay as they are.
+    const CommandScope command = core().command();
+    const ServerScope& begun = command.begun();
+    const AdminAPI api = command.api();
     const QString bookingId = *event.bookingId;
     // The client is not told: the owner removes a booking from their own calendar.
-    if (const Tried<void> deleted = co_await tried(begun, api.deleteBooking(bookingId, false)); !deleted) {
+    QCoro::Task<void> call = api.deleteBooking(bookingId, false);
+    QCoro::Task<Tried<void>> deleting = tried(command, std::move(call));
+    const Tried<void> deleted = co_await std::move(deleting);
+    if (!command.current())
+        co_return;
+    if (!deleted) {
         begun->showToast(deleted.failure());
         co_return;
     }

@@ -2,6 +2,7 @@
 #include "model/bookings/BookingsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
@@ -79,17 +80,22 @@ QCoro::Task<bool> BookingsSection::confirmBooking(QString name, QString email, Q
     const std::optional<OwnBooking> booking = m_editState.ownBooking();
     if (!booking || !booking->chosen || !core().connection())
         co_return false;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
+    // A booking made is a command: sent to its end on the server it began
+    // on; after a switch a refusal is told to its account, and nothing of
+    // the answer reaches the next account's state.
+    const CommandScope command = core().command();
+    const ServerScope& begun = command.begun();
+    const AdminAPI api = command.api();
     const QString slug = booking->page.slug;
     const QDateTime start = booking->chosen->start;
     qCDebug(lcOwnBooking) << "booking" << slug << "at" << isoText(start) << "for" << name << email << phone;
     const std::optional<QString> givenPhone = phone.isEmpty() ? std::nullopt : std::optional(phone);
     const std::optional<QString> givenNotes = notes.isEmpty() ? std::nullopt : std::optional(notes);
     // On failure the booking and the form stay as they are, to be corrected and sent again.
-    if (!co_await reported(
-            begun, api.book(slug, booking->length, start, std::nullopt, name, email, givenPhone, givenNotes)))
-        co_return false;
+    QCoro::Task<void> call = api.book(slug, booking->length, start, std::nullopt, name, email, givenPhone, givenNotes);
+    QCoro::Task<bool> sending = reported(command, std::move(call));
+    if (const bool booked = co_await std::move(sending); !booked || !command.current())
+        co_return booked;
     begun->editState().setOwnBooking(std::nullopt);
     begun->showToast(u"Booked"_s);
     co_await begun->editQueue().sendQueued();

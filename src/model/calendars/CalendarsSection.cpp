@@ -3,12 +3,11 @@
 #include "model/calendars/CalendarsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/preferences/PreferencesSection.h"
 #include "model/reach/ReachSection.h"
 #include "records/Structure.h"
-
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -280,26 +279,34 @@ void CalendarsSection::changeCalendar(
     // `calendarInfos()`): it goes with that list.
     const QString calendarId = id;
     setCalendarInfos(infos);
-    sendCalendarChange(core().scope().api(), calendarId, name, color);
+    sendCalendarChange(core().command(), calendarId, name, color);
 }
 
 QCoro::Task<void> CalendarsSection::sendCalendarChange(
-    AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color)
+    CommandScope command, QString id, std::optional<QString> name, std::optional<QString> color)
 {
-    QPointer<CalendarModel> self(&core());
-    // The scope `api` was taken from: nothing has been awaited yet.
-    const ServerScope begun = core().scope();
-    const Tried<QList<CalendarInfo>> answer = co_await tried(begun, api.changeCalendar(id, name, color));
+    // Changed on the server it began on. After a switch the list here is the
+    // next account's: a refusal is told to the account the change was its,
+    // whose load reads its calendars again when it is shown.
+    const AdminAPI api = command.api();
+    QCoro::Task<QList<CalendarInfo>> call = api.changeCalendar(id, name, color);
+    QCoro::Task<Tried<QList<CalendarInfo>>> changing = tried(command, std::move(call));
+    const Tried<QList<CalendarInfo>> answer = co_await std::move(changing);
+    if (!command.current())
+        co_return;
+    const ServerScope& begun = command.begun();
     if (answer) {
         setCalendarInfos(*answer);
         if (color) {
-            self->setLoadedRange(std::nullopt);
-            co_await self->load();
+            begun->setLoadedRange(std::nullopt);
+            co_await begun->load();
         }
         co_return;
     }
-    self->setError(answer.failure());
-    if (const Tried<QList<CalendarInfo>> listed = co_await tried(begun, api.calendars()))
+    begun->setError(answer.failure());
+    const AdminAPI reader = begun.api();
+    QCoro::Task<Tried<QList<CalendarInfo>>> reading = tried(begun, reader.calendars());
+    if (const Tried<QList<CalendarInfo>> listed = co_await std::move(reading))
         setCalendarInfos(*listed);
     else
         mark(ModelField::CalendarInfos);

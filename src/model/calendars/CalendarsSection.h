@@ -21,6 +21,7 @@
 
 #include <optional>
 
+class CommandScope;
 struct Structure;
 
 /// The account's calendars and the calendar choice: the calendar list, the
@@ -86,7 +87,7 @@ public:
 private:
     void activeCalendarChanged(const std::optional<QString>& old);
     QCoro::Task<void> sendCalendarChange(
-        AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color);
+        CommandScope command, QString id, std::optional<QString> name, std::optional<QString> color);
 
     QList<CalendarInfo> m_calendarInfos;
     std::optional<GoogleStatus> m_google;

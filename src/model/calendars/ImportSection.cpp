@@ -1,9 +1,14 @@
 // ImportSection: what the import sheets ask of the server: calendars, the
-// reading and import of a file, an invitation's answer, subscriptions.
+// reading and import of a file, an invitation's answer, subscriptions. A
+// read ends with the sheet's scope; a write is a command: finished on its
+// server with its key after a switch too, a refusal then told to its account
+// when it is shown again, while the sheet's await ends with its scope (one
+// that ended before the user acted begins nothing).
 #include "model/calendars/ImportSection.h"
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 
 ImportSection::ImportSection(CalendarModel& core)
@@ -34,17 +39,27 @@ QCoro::Task<Tried<IcsPreview>> ImportSection::readFile(ServerScope begun, QStrin
 
 QCoro::Task<Tried<ImportResult>> ImportSection::importFile(ServerScope begun, QString text, QString calendarId)
 {
-    const AdminAPI api = begun.api();
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<ImportResult> call = api.importIcs(text, calendarId);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<ImportResult>> sending = tried(command, std::move(call));
+    Tried<ImportResult> outcome = co_await std::move(sending);
+    command.begun().check();
+    co_return outcome;
 }
 
 QCoro::Task<Tried<AdminAPI::InvitationAnswer>> ImportSection::answerInvitation(
     ServerScope begun, QString text, QString response, std::optional<QString> calendarId)
 {
-    const AdminAPI api = begun.api();
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<AdminAPI::InvitationAnswer> call = api.answerInvite(text, response, calendarId);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<AdminAPI::InvitationAnswer>> sending = tried(command, std::move(call));
+    Tried<AdminAPI::InvitationAnswer> outcome = co_await std::move(sending);
+    command.begun().check();
+    co_return outcome;
 }
 
 QCoro::Task<Tried<QList<CalendarSubscription>>> ImportSection::subscriptions(ServerScope begun)
@@ -56,28 +71,48 @@ QCoro::Task<Tried<QList<CalendarSubscription>>> ImportSection::subscriptions(Ser
 
 QCoro::Task<Tried<void>> ImportSection::subscribe(ServerScope begun, QString url, QString calendarId)
 {
-    const AdminAPI api = begun.api();
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<void> call = api.subscribe(url, calendarId);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
+    Tried<void> outcome = co_await std::move(sending);
+    command.begun().check();
+    co_return outcome;
 }
 
 QCoro::Task<Tried<void>> ImportSection::moveSubscription(ServerScope begun, QString id, QString calendarId)
 {
-    const AdminAPI api = begun.api();
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<void> call = api.moveSubscription(id, calendarId);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
+    Tried<void> outcome = co_await std::move(sending);
+    command.begun().check();
+    co_return outcome;
 }
 
 QCoro::Task<Tried<void>> ImportSection::refreshSubscription(ServerScope begun, QString id)
 {
-    const AdminAPI api = begun.api();
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<void> call = api.refreshSubscription(id);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
+    Tried<void> outcome = co_await std::move(sending);
+    command.begun().check();
+    co_return outcome;
 }
 
 QCoro::Task<Tried<void>> ImportSection::unsubscribe(ServerScope begun, QString id)
 {
-    const AdminAPI api = begun.api();
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<void> call = api.unsubscribe(id);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
+    Tried<void> outcome = co_await std::move(sending);
+    command.begun().check();
+    co_return outcome;
 }

@@ -243,3 +243,21 @@ QCoro::Task<std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>> repor
     else
         co_return std::move(outcome).take();
 }
+
+/// Awaits `call`, a request of `command` made with its client, to its end on
+/// its own server, for a caller that is handed the failure thrown: its
+/// answer, or its failure thrown on. A failure that comes after the
+/// command's scope ended is told to its account when that is shown again
+/// (`tried(command, call)`); either way the await then ends with
+/// `ScopeEnded`, as its scope did, so nothing of the answer reaches the next
+/// account's state.
+template <typename T> QCoro::Task<T> finished(CommandScope command, QCoro::Task<T> call)
+{
+    QCoro::Task<Tried<T>> sending = tried(command, std::move(call));
+    Tried<T> outcome = co_await std::move(sending);
+    command.begun().check();
+    if (!outcome)
+        std::rethrow_exception(outcome.cause());
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(*outcome);
+}

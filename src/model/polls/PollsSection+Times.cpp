@@ -2,6 +2,7 @@
 #include "model/polls/PollsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
@@ -31,13 +32,30 @@ QString timesName(const QString& action)
     return action == kEnable ? u"Enable Times"_s : u"Disable Times"_s;
 }
 
+/// Sends `body`, a change of a server poll's times, as a command begun in
+/// `begun`: to its end on its own server, a refusal after a switch told to
+/// its account when it is shown again. The poll as the server answers it,
+/// none when refused; once the scope ended meanwhile, `ScopeEnded`: what
+/// follows is the scope's own, and the state here the next account's.
+QCoro::Task<std::optional<Poll>> changedTimes(ServerScope begun, QString pollId, QJsonObject body)
+{
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
+    QCoro::Task<Poll> call = api.changePollTimes(pollId, body);
+    QCoro::Task<std::optional<Poll>> sending = reported(command, std::move(call));
+    std::optional<Poll> changed = co_await std::move(sending);
+    begun.check();
+    co_return changed;
+}
+
 /// Sends one change of a server poll's times. Its undo step is recorded only
 /// once the server has accepted the change: a refused change has nothing to undo.
 QCoro::Task<void> sendPollTimes(
     ServerScope begun, QString pollId, QString action, QStringList ids, std::optional<UndoStep> step)
 {
     const QJsonObject body { { action, QJsonArray::fromStringList(ids) } };
-    const std::optional<Poll> changed = co_await reported(begun, begun.api().changePollTimes(pollId, body));
+    QCoro::Task<std::optional<Poll>> sending = changedTimes(begun, pollId, body);
+    const std::optional<Poll> changed = co_await std::move(sending);
     if (!changed)
         co_return;
     if (step)
@@ -73,7 +91,8 @@ QCoro::Task<void> sendAddedTime(ServerScope begun, Poll poll, QDateTime start, s
         ? QJsonValue(QJsonObject { { u"start"_s, isoText(start) }, { u"end"_s, isoText(*end) } })
         : QJsonValue(isoText(start));
     const QJsonObject body { { u"add"_s, QJsonArray { added } } };
-    const std::optional<Poll> answered = co_await reported(begun, begun.api().changePollTimes(poll.id, body));
+    QCoro::Task<std::optional<Poll>> sending = changedTimes(begun, poll.id, body);
+    const std::optional<Poll> answered = co_await std::move(sending);
     if (!answered)
         co_return;
     QSet<QString> before;
@@ -96,7 +115,8 @@ QCoro::Task<void> sendMovedTime(ServerScope begun, QString pollId, QString id, C
     CalendarModel::Times to, std::optional<QString> stepName, bool dropping, bool reloading)
 {
     const QJsonObject body = movedTimeBody(id, to.first, to.second);
-    const std::optional<Poll> answered = co_await reported(begun, begun.api().changePollTimes(pollId, body));
+    QCoro::Task<std::optional<Poll>> sending = changedTimes(begun, pollId, body);
+    const std::optional<Poll> answered = co_await std::move(sending);
     if (answered) {
         if (stepName)
             begun->undoHistory().record(begun->polls().pollTimeMoveStep(pollId, id, from, to, *stepName));
@@ -117,7 +137,8 @@ QCoro::Task<void> sendPopulate(ServerScope begun, Poll poll)
     for (const Poll::Option& option : std::as_const(poll.options))
         before.insert(option.optionId);
     const QJsonObject body { { u"populate"_s, true } };
-    const std::optional<Poll> filled = co_await reported(begun, begun.api().changePollTimes(poll.id, body));
+    QCoro::Task<std::optional<Poll>> sending = changedTimes(begun, poll.id, body);
+    const std::optional<Poll> filled = co_await std::move(sending);
     if (!filled)
         co_return;
     QStringList added;

@@ -345,17 +345,19 @@ QCoro::Task<void> PollsSection::savePollSettings(Poll poll, QJsonObject changes)
     if (!core().connection())
         co_return;
     QPointer<CalendarModel> self(&core());
-    const ServerScope begun = core().scope();
-    const AdminAPI api = begun.api();
+    // Saved on the server it began on: a refusal after a switch is told to
+    // its account, and nothing of the answer reaches the next account.
+    const CommandScope command = core().command();
+    const AdminAPI api = command.api();
     const QJsonObject previous = pollValues(poll, changes.keys());
     QStringList keys = changes.keys();
     std::sort(keys.begin(), keys.end());
     const QString merging = u"poll:"_s + poll.id + u':' + keys.join(u',');
     // A failure goes to the caller unchanged, and no step is left to undo a
     // change that never happened.
-    const Poll saved = co_await api.savePoll(poll.id, changes);
-    if (begun.ended())
-        co_return;
+    QCoro::Task<Poll> call = api.savePoll(poll.id, changes);
+    QCoro::Task<Poll> saving = finished(command, std::move(call));
+    const Poll saved = co_await std::move(saving);
     self->undoHistory().record(self->polls().pollStep(poll.id, previous, changes), merging);
     self->polls().replacePoll(saved);
     co_await self->refreshStructures();

@@ -4,6 +4,7 @@
 #include "model/range/RangePanelSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/navigation/NavigationSection.h"
 #include "model/range/RangeMessage.h"
@@ -181,13 +182,17 @@ void RangePanelSection::createPrivateLink(const QList<Span>& ranges)
 
 QCoro::Task<void> RangePanelSection::runCreatePrivateLink(ServerScope begun, RangeSlotsPick pick, QList<Span> ranges)
 {
-    QPointer<CalendarModel> self(&core());
-    const std::optional<QString> url
-        = co_await reported(begun, begun.api().createPrivateLink(pick.structureId, pick.pageId, pick.length, ranges));
-    if (!url)
+    // Made on the server it began on; a refusal after a switch is told to
+    // its account, and the link is neither copied nor listed in the next.
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
+    QCoro::Task<QString> call = api.createPrivateLink(pick.structureId, pick.pageId, pick.length, ranges);
+    QCoro::Task<std::optional<QString>> making = reported(command, std::move(call));
+    const std::optional<QString> url = co_await std::move(making);
+    if (!url || !command.current())
         co_return;
-    self->copy(*url, u"Link copied"_s);
-    co_await self->structures().loadPrivateLinks();
+    begun->copy(*url, u"Link copied"_s);
+    co_await begun->structures().loadPrivateLinks();
 }
 
 std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::privateLinkMenu(
@@ -238,7 +243,13 @@ QCoro::Task<void> RangePanelSection::runDeletePrivateLink(PrivateLink link)
     const bool confirmed = co_await questions->askDelete(title, subtitle);
     if (!confirmed || !begun.connection())
         co_return;
-    if (!co_await reported(begun, begun.api().deletePrivateLink(link.token)))
+    // Deleted on the server it was asked on; after a switch the next
+    // account's list stays as it is, and a refusal is told to its own.
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
+    QCoro::Task<void> call = api.deletePrivateLink(link.token);
+    QCoro::Task<bool> deleting = reported(command, std::move(call));
+    if (const bool deleted = co_await std::move(deleting); !deleted || !command.current())
         co_return;
     QList<PrivateLink> kept = self->structures().privateLinks();
     kept.removeIf([&link](const PrivateLink& each) { return each.token == link.token; });
