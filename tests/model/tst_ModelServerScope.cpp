@@ -850,6 +850,10 @@ private Q_SLOTS:
         row("a poll's setting", makePoll, u"polls"_s, u"PATCH"_s, u"polls/made1"_s);
         row("a page's password", savePagePassword, u"structures/s1"_s, u"PATCH"_s, u"structures/s1/pages/pg1"_s);
         row("the mode of a whole availability", makeWhole, u"structures-order"_s, u"PATCH"_s, u"structures/s1"_s);
+        row(
+            "a new availability",
+            [](CalendarModel& m) { m.structureCommands().newStructure(u"Office hours"_s, u"Office hours"_s, false); },
+            u"structures"_s, u"POST"_s, u"structures"_s);
         row("a pasted event", pasteTwo, u"calendar-events/detail"_s, u"POST"_s, u"calendar-events"_s);
         row(
             "a new event",

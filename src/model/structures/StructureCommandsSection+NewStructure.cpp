@@ -73,13 +73,15 @@ QCoro::Task<Structure> StructureCommandsSection::newStructure(QString name, QStr
 {
     if (!core().connection())
         throw APIError::unreachable();
-    // Made, read back and recorded on the server and account it began on:
-    // once that scope ends, nothing after an await runs.
+    // Made on the server and account it began on whatever follows, a refusal
+    // after a switch told there; read back and recorded only while that
+    // scope lasts.
     const ServerScope begun = core().scope();
-    const AdminAPI api = begun.api();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     const std::optional<QString> phrase = eventName;
-    const Structure made = co_await api.createStructure(name, phrase, manual);
-    begun.check();
+    QCoro::Task<Structure> creating = finished(command, api.createStructure(name, phrase, manual));
+    const Structure made = co_await std::move(creating);
     // The new structure is among the model's before anyone looks for it.
     co_await begun->refreshStructures(false);
     begun.check();
