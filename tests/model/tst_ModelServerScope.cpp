@@ -207,8 +207,17 @@ private:
     {
         auto store = std::make_shared<WorkspaceServer>(server);
         const QJsonObject room { { u"id"_s, u"room"_s }, { u"name"_s, u"Room"_s } };
-        store->addWorkspace(QJsonObject {
-            { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
+        store->addWorkspace(
+            QJsonObject { { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
+        return std::shared_ptr<QObject>(store);
+    }
+    /// The workspace lists a room with all a resource has (its event name too), so the store holds it.
+    static std::shared_ptr<QObject> roomHeld(FakeServer& server)
+    {
+        auto store = std::make_shared<WorkspaceServer>(server);
+        const QJsonObject room { { u"id"_s, u"room"_s }, { u"name"_s, u"Room"_s }, { u"eventName"_s, u"Room"_s } };
+        store->addWorkspace(
+            QJsonObject { { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
         return std::shared_ptr<QObject>(store);
     }
     /// The workspace has one member, Ada.
@@ -237,7 +246,9 @@ private:
         const std::shared_ptr<QObject> kept = people(server);
         static_cast<PeopleServer*>(kept.get())
             ->addGroup(QJsonObject { { u"id"_s, u"g1"_s }, { u"name"_s, u"Band"_s }, { u"shares"_s, u"work"_s },
-                { u"members"_s, QJsonArray { QJsonObject { { u"userId"_s, 7 }, { u"name"_s, u"Ana"_s } } } } });
+                { u"members"_s,
+                    QJsonArray {
+                        QJsonObject { { u"userId"_s, 7 }, { u"username"_s, u"ana"_s }, { u"name"_s, u"Ana"_s } } } } });
         return kept;
     }
     /// The workspace's room has one booking, and the workspace one open invite.
@@ -372,7 +383,7 @@ private Q_SLOTS:
             { u"workspaces"_s }, workspaces);
         rows(
             "rename a resource", [](CalendarModel& m) { m.workspaces().renameResource(u"room"_s, u"Hall"_s); },
-            { u"resources/room"_s }, workspaces);
+            { u"resources/room"_s }, roomHeld);
         rows(
             "save availability settings",
             [](CalendarModel& m) {
@@ -540,8 +551,7 @@ private Q_SLOTS:
             { u"groups"_s, u"people"_s }, people);
         rows(
             "rename a group", [](CalendarModel& m) { m.people().renameGroup(u"g1"_s, u"Trio"_s); },
-            { u"groups/g1"_s, u"people"_s }, grouped, {}, {},
-            [](CalendarModel& m) { m.people().peopleWindow(true); });
+            { u"groups/g1"_s, u"people"_s }, grouped, {}, {}, [](CalendarModel& m) { m.people().peopleWindow(true); });
         rows("sign out everyone",
             [](CalendarModel& m) { serverSteps::perform(m, [](AdminAPI api) { return api.signOutEveryone(); }); },
             { u"access/sign-out-everyone"_s, u"overview"_s });
@@ -844,11 +854,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refused");
         QTest::addColumn<bool>("draftBack"); // what the user filled in comes back too
         QTest::addColumn<ModelServerScopeAnswers>("answers");
-        const auto row = [](const char* name, ModelServerScopeCommand command, const QString& held,
-                             const QString& method, const QString& refused, bool draftBack = false,
-                             ModelServerScopeAnswers answers = {}) {
-            QTest::addRow("%s", name) << command << held << method << refused << draftBack << answers;
-        };
+        const auto row
+            = [](const char* name, ModelServerScopeCommand command, const QString& held, const QString& method,
+                  const QString& refused, bool draftBack = false, ModelServerScopeAnswers answers = {}) {
+                  QTest::addRow("%s", name) << command << held << method << refused << draftBack << answers;
+              };
         row("a poll's setting", makePoll, u"polls"_s, u"PATCH"_s, u"polls/made1"_s);
         row("a page's password", savePagePassword, u"structures/s1"_s, u"PATCH"_s, u"structures/s1/pages/pg1"_s);
         row("the mode of a whole availability", makeWhole, u"structures-order"_s, u"PATCH"_s, u"structures/s1"_s);
@@ -876,8 +886,8 @@ private Q_SLOTS:
             u"people/7"_s, false, people);
         row(
             "a request to share from the people form",
-            [](CalendarModel& m) { m.people().requestPerson(m.scope(), u"bo"_s); }, u"people/requests"_s,
-            u"POST"_s, u"people/requests"_s, false, people);
+            [](CalendarModel& m) { m.people().requestPerson(m.scope(), u"bo"_s); }, u"people/requests"_s, u"POST"_s,
+            u"people/requests"_s, false, people);
         row(
             "a group made from the people form",
             [](CalendarModel& m) { m.people().createGroup(m.scope(), u"Team"_s, PeopleGroup::Shares::work); },
@@ -901,7 +911,7 @@ private Q_SLOTS:
             u"workspaces"_s, u"POST"_s, u"workspaces"_s, false, workspaces);
         row(
             "a resource's new name", [](CalendarModel& m) { m.workspaces().renameResource(u"room"_s, u"Hall"_s); },
-            u"resources/room"_s, u"PATCH"_s, u"resources/room"_s, false, workspaces);
+            u"resources/room"_s, u"PATCH"_s, u"resources/room"_s, false, roomHeld);
         row(
             "a resource's share code",
             [](CalendarModel& m) { m.workspaces().setShareCode(u"room"_s, true, MemberRole::Visitor, false); },
@@ -912,9 +922,7 @@ private Q_SLOTS:
             u"members/m1"_s, u"PATCH"_s, u"members/m1"_s, false, members);
         row(
             "an invite by address",
-            [](CalendarModel& m) {
-                m.workspaces().invite(u"w1"_s, std::nullopt, u"ann@x.test"_s, MemberRole::Editor);
-            },
+            [](CalendarModel& m) { m.workspaces().invite(u"w1"_s, std::nullopt, u"ann@x.test"_s, MemberRole::Editor); },
             u"workspaces/w1/invites"_s, u"POST"_s, u"workspaces/w1/invites"_s, false, workspaces);
         row(
             "a booking of a resource",

@@ -102,8 +102,9 @@ void BookingsSection::setState(BookingState state, const CalendarEvent& event)
         const QString resourceId = booking.resource.id;
         QJsonObject change;
         change.insert(u"state"_s, toString(state));
-        const std::function<QCoro::Task<void>(AdminAPI)> write
-            = [&](AdminAPI api) -> QCoro::Task<void> { co_await api.patchResourceBooking(eventId, resourceId, change); };
+        const std::function<QCoro::Task<void>(AdminAPI)> write = [&](AdminAPI api) -> QCoro::Task<void> {
+            co_await api.patchResourceBooking(eventId, resourceId, change);
+        };
         const CommandScope command(begun);
         co_await section->writeBooking(command, resourceId, write);
         if (begun.ended())
