@@ -235,6 +235,77 @@ private:
         m.structureCommands().switchMode(u"s1"_s, true, order);
     }
 
+    // The first server's answers some rows set up (`ModelServerScopeAnswers`).
+    /// The first server lists a workspace with one resource.
+    static std::shared_ptr<QObject> workspaces(FakeServer& server)
+    {
+        auto store = std::make_shared<WorkspaceServer>(server);
+        const QJsonObject room { { u"id"_s, u"room"_s }, { u"name"_s, u"Room"_s } };
+        store->addWorkspace(
+            QJsonObject { { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
+        return std::shared_ptr<QObject>(store);
+    }
+    /// The workspace lists a room with all a resource has (its event name too), so the store holds it.
+    static std::shared_ptr<QObject> roomHeld(FakeServer& server)
+    {
+        auto store = std::make_shared<WorkspaceServer>(server);
+        const QJsonObject room { { u"id"_s, u"room"_s }, { u"name"_s, u"Room"_s }, { u"eventName"_s, u"Room"_s } };
+        store->addWorkspace(
+            QJsonObject { { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
+        return std::shared_ptr<QObject>(store);
+    }
+    /// The workspace has one member, Ada.
+    static std::shared_ptr<QObject> members(FakeServer& server)
+    {
+        const std::shared_ptr<QObject> kept = workspaces(server);
+        static_cast<WorkspaceServer*>(kept.get())
+            ->addMember({ { u"id"_s, u"m1"_s }, { u"workspaceId"_s, u"w1"_s }, { u"name"_s, u"Ada"_s },
+                { u"role"_s, u"editor"_s } });
+        return kept;
+    }
+    /// The first server knows one person, Ana.
+    static std::shared_ptr<QObject> people(FakeServer& server)
+    {
+        auto store = std::make_shared<PeopleServer>(server);
+        store->addPerson(QJsonObject { { u"userId"_s, 7 }, { u"username"_s, u"ana"_s }, { u"name"_s, u"Ana"_s },
+            { u"state"_s, u"accepted"_s },
+            { u"theyShare"_s, QJsonObject { { u"work"_s, true }, { u"nonWork"_s, false } } },
+            { u"iShare"_s, QJsonObject { { u"work"_s, true }, { u"nonWork"_s, false } } },
+            { u"tags"_s, QJsonArray {} } });
+        return std::shared_ptr<QObject>(store);
+    }
+    /// Ana is in a group of the account's, the Band.
+    static std::shared_ptr<QObject> grouped(FakeServer& server)
+    {
+        const std::shared_ptr<QObject> kept = people(server);
+        static_cast<PeopleServer*>(kept.get())
+            ->addGroup(QJsonObject { { u"id"_s, u"g1"_s }, { u"name"_s, u"Band"_s }, { u"shares"_s, u"work"_s },
+                { u"members"_s,
+                    QJsonArray {
+                        QJsonObject { { u"userId"_s, 7 }, { u"username"_s, u"ana"_s }, { u"name"_s, u"Ana"_s } } } } });
+        return kept;
+    }
+    /// The workspace's room has one booking, and the workspace one open invite.
+    static std::shared_ptr<QObject> booked(FakeServer& server)
+    {
+        const std::shared_ptr<QObject> kept = workspaces(server);
+        auto* store = static_cast<WorkspaceServer*>(kept.get());
+        store->addBooking(u"room"_s,
+            { { u"id"_s, u"b1"_s }, { u"start"_s, u"2026-12-17T09:00:00Z"_s }, { u"end"_s, u"2026-12-17T10:00:00Z"_s },
+                { u"state"_s, u"confirmed"_s } });
+        store->addInvite({ { u"id"_s, u"i1"_s }, { u"workspaceId"_s, u"w1"_s }, { u"role"_s, u"editor"_s } });
+        return kept;
+    }
+    /// Ada, the workspace's member.
+    static Member ada()
+    {
+        Member ada;
+        ada.id = u"m1"_s;
+        ada.workspaceId = u"w1"_s;
+        ada.name = u"Ada"_s;
+        return ada;
+    }
+
     /// Lets timers run out and the answers that follow them arrive.
     void runOut()
     {
@@ -280,42 +351,6 @@ private Q_SLOTS:
                 FakeServer::Reply::json(
                     QJsonDocument(QJsonObject { { u"calendars"_s, QJsonArray { old } } }).toJson()));
             return std::shared_ptr<QObject>();
-        };
-        // The first server lists a workspace with one resource.
-        const ModelServerScopeAnswers workspaces = [](FakeServer& server) {
-            auto store = std::make_shared<WorkspaceServer>(server);
-            const QJsonObject room { { u"id"_s, u"room"_s }, { u"name"_s, u"Room"_s } };
-            store->addWorkspace(QJsonObject {
-                { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
-            return std::shared_ptr<QObject>(store);
-        };
-        // The workspace has one member, Ada.
-        const ModelServerScopeAnswers members = [workspaces](FakeServer& server) {
-            const std::shared_ptr<QObject> kept = workspaces(server);
-            static_cast<WorkspaceServer*>(kept.get())
-                ->addMember({ { u"id"_s, u"m1"_s }, { u"workspaceId"_s, u"w1"_s }, { u"name"_s, u"Ada"_s },
-                    { u"role"_s, u"editor"_s } });
-            return kept;
-        };
-        // The first server knows one person, Ana.
-        const ModelServerScopeAnswers people = [](FakeServer& server) {
-            auto store = std::make_shared<PeopleServer>(server);
-            store->addPerson(QJsonObject { { u"userId"_s, 7 }, { u"username"_s, u"ana"_s }, { u"name"_s, u"Ana"_s },
-                { u"state"_s, u"accepted"_s },
-                { u"theyShare"_s, QJsonObject { { u"work"_s, true }, { u"nonWork"_s, false } } },
-                { u"iShare"_s, QJsonObject { { u"work"_s, true }, { u"nonWork"_s, false } } },
-                { u"tags"_s, QJsonArray {} } });
-            return std::shared_ptr<QObject>(store);
-        };
-        // The workspace's room has one booking, and the workspace one open invite.
-        const ModelServerScopeAnswers booked = [workspaces](FakeServer& server) {
-            const std::shared_ptr<QObject> kept = workspaces(server);
-            auto* store = static_cast<WorkspaceServer*>(kept.get());
-            store->addBooking(u"room"_s,
-                { { u"id"_s, u"b1"_s }, { u"start"_s, u"2026-12-17T09:00:00Z"_s },
-                    { u"end"_s, u"2026-12-17T10:00:00Z"_s }, { u"state"_s, u"confirmed"_s } });
-            store->addInvite({ { u"id"_s, u"i1"_s }, { u"workspaceId"_s, u"w1"_s }, { u"role"_s, u"editor"_s } });
-            return kept;
         };
         // Nothing of the first server's room reaches the second's store.
         const ModelServerScopeCheck noOldRoom
@@ -369,6 +404,20 @@ private Q_SLOTS:
                 m.workspaces().removeMember(ada, u"w1"_s, std::nullopt);
             },
             { u"members/m1"_s, u"workspaces/w1/members"_s }, members);
+        rows(
+            "set a member's role",
+            [](CalendarModel& m) { m.workspaces().setRole(MemberRole::Visitor, ada(), u"w1"_s, std::nullopt); },
+            { u"members/m1"_s, u"workspaces/w1/members"_s }, members);
+        rows(
+            "create a workspace",
+            [](CalendarModel& m) {
+                m.workspaces().createWorkspace(
+                    u"Dock"_s, std::nullopt, std::nullopt, false, std::nullopt, std::nullopt);
+            },
+            { u"workspaces"_s }, workspaces);
+        rows(
+            "rename a resource", [](CalendarModel& m) { m.workspaces().renameResource(u"room"_s, u"Hall"_s); },
+            { u"resources/room"_s }, roomHeld);
         rows(
             "save availability settings",
             [](CalendarModel& m) {
@@ -524,7 +573,7 @@ private Q_SLOTS:
         rows(
             "ask a person to share", [](CalendarModel& m) { m.people().requestPerson(m.scope(), u"bo"_s); },
             { u"people/requests"_s, u"people"_s },
-            [people](FakeServer& server) {
+            [](FakeServer& server) {
                 const std::shared_ptr<QObject> kept = people(server);
                 static_cast<PeopleServer*>(kept.get())
                     ->addUser(QJsonObject { { u"userId"_s, 8 }, { u"username"_s, u"bo"_s }, { u"name"_s, u"Bo"_s } });
@@ -534,6 +583,9 @@ private Q_SLOTS:
             "create a group",
             [](CalendarModel& m) { m.people().createGroup(m.scope(), u"Team"_s, PeopleGroup::Shares::work); },
             { u"groups"_s, u"people"_s }, people);
+        rows(
+            "rename a group", [](CalendarModel& m) { m.people().renameGroup(u"g1"_s, u"Trio"_s); },
+            { u"groups/g1"_s, u"people"_s }, grouped, {}, {}, [](CalendarModel& m) { m.people().peopleWindow(true); });
         rows("sign out everyone",
             [](CalendarModel& m) { serverSteps::perform(m, [](AdminAPI api) { return api.signOutEveryone(); }); },
             { u"access/sign-out-everyone"_s, u"overview"_s });
@@ -909,6 +961,65 @@ private Q_SLOTS:
             u"bookings/bk1"_s, u"DELETE"_s, u"bookings/bk1"_s);
         row("a time added to a poll", addPollTime, u"polls/p1/options"_s, u"POST"_s, u"polls/p1/options"_s);
         row("a poll's new title", retitlePoll, u"polls/p1"_s, u"PATCH"_s, u"polls/p1"_s);
+        // The people actions and forms, the joins, the workspace and member commands and resource bookings.
+        row(
+            "a person's removal", [](CalendarModel& m) { m.people().removePerson(7); }, u"people/7"_s, u"DELETE"_s,
+            u"people/7"_s, false, people);
+        row(
+            "a request to share from the people form",
+            [](CalendarModel& m) { m.people().requestPerson(m.scope(), u"bo"_s); }, u"people/requests"_s, u"POST"_s,
+            u"people/requests"_s, false, people);
+        row(
+            "a group made from the people form",
+            [](CalendarModel& m) { m.people().createGroup(m.scope(), u"Team"_s, PeopleGroup::Shares::work); },
+            u"groups"_s, u"POST"_s, u"groups"_s, false, people);
+        row(
+            "a join of a group", [](CalendarModel& m) { m.people().joinAsked(u"TOKEN1"_s, *m.connection()); },
+            u"groups/join"_s, u"POST"_s, u"groups/join"_s, false, people);
+        row(
+            "a join of a workspace",
+            [](CalendarModel& m) { m.workspaces().joinAsked(u"CODE1"_s, m.connection()->origin); },
+            u"workspaces/join"_s, u"POST"_s, u"workspaces/join"_s, false, workspaces);
+        row(
+            "a workspace's deletion", [](CalendarModel& m) { m.workspaces().deleteWorkspace(u"w1"_s, false); },
+            u"workspaces/w1"_s, u"DELETE"_s, u"workspaces/w1"_s, false, workspaces);
+        row(
+            "a new workspace",
+            [](CalendarModel& m) {
+                m.workspaces().createWorkspace(
+                    u"Dock"_s, std::nullopt, std::nullopt, false, std::nullopt, std::nullopt);
+            },
+            u"workspaces"_s, u"POST"_s, u"workspaces"_s, false, workspaces);
+        row(
+            "a resource's new name", [](CalendarModel& m) { m.workspaces().renameResource(u"room"_s, u"Hall"_s); },
+            u"resources/room"_s, u"PATCH"_s, u"resources/room"_s, false, roomHeld);
+        row(
+            "a resource's share code",
+            [](CalendarModel& m) { m.workspaces().setShareCode(u"room"_s, true, MemberRole::Visitor, false); },
+            u"resources/room/share-code"_s, u"PUT"_s, u"resources/room/share-code"_s, false, workspaces);
+        row(
+            "a member's role",
+            [](CalendarModel& m) { m.workspaces().setRole(MemberRole::Visitor, ada(), u"w1"_s, std::nullopt); },
+            u"members/m1"_s, u"PATCH"_s, u"members/m1"_s, false, members);
+        row(
+            "an invite by address",
+            [](CalendarModel& m) { m.workspaces().invite(u"w1"_s, std::nullopt, u"ann@x.test"_s, MemberRole::Editor); },
+            u"workspaces/w1/invites"_s, u"POST"_s, u"workspaces/w1/invites"_s, false, workspaces);
+        row(
+            "a booking of a resource",
+            [](CalendarModel& m) {
+                m.bookings().book(u"room"_s, GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), std::nullopt,
+                    std::nullopt, std::nullopt);
+            },
+            u"resources/room/bookings"_s, u"POST"_s, u"resources/room/bookings"_s, false, booked);
+        row(
+            "a resource booking's cancellation",
+            [](CalendarModel& m) {
+                ResourceBooking booking;
+                booking.id = u"b1"_s;
+                m.bookings().cancelBooking(booking, u"room"_s);
+            },
+            u"resources/room/bookings/b1"_s, u"DELETE"_s, u"resources/room/bookings/b1"_s, false, booked);
     }
     void failureToldWhenItsAccountIsShownAgain()
     {

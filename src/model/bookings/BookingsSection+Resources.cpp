@@ -1,9 +1,12 @@
 // BookingsSection: reading and changing the bookings of workspace resources.
-// Nothing changes locally before the server answers; every write is
-// followed by a reload of the resource's bookings and the store's layers.
+// Nothing changes locally before the server answers; every write is a
+// command, finished on its own server whatever the user does next, and
+// followed by a reload of the resource's bookings and the store's layers
+// while its scope lasts.
 #include "model/bookings/BookingsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/workspaces/WorkspacesSection.h"
 
@@ -41,13 +44,19 @@ QCoro::Task<std::optional<ResourceBooking>> BookingsSection::book(QString resour
 {
     if (!core().connection())
         co_return std::nullopt;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
-    const std::optional<ResourceBooking> made
-        = co_await reported(begun, api.bookResource(resourceId, start, end, who, state, notes));
+    // Booked on its own server whatever the user does next; a refusal after
+    // a switch is told when its account is shown again, and the caller's
+    // await ends with the scope.
+    const CommandScope command = core().command();
+    const ServerScope& begun = command.begun();
+    const AdminAPI api = command.api();
+    QCoro::Task<ResourceBooking> call = api.bookResource(resourceId, start, end, who, state, notes);
+    const std::optional<ResourceBooking> made = co_await reported(command, std::move(call));
+    begun.check();
     if (!made)
         co_return std::nullopt;
-    co_await afterBooking(resourceId, api);
+    const AdminAPI reader = begun.api();
+    co_await afterBooking(resourceId, reader);
     co_return made;
 }
 
@@ -56,25 +65,26 @@ void BookingsSection::changeBooking(
 {
     if (!core().connection())
         return;
-    const auto run = [](BookingsSection* section, AdminAPI api, QString id, QString resourceId,
+    const auto run = [](BookingsSection* section, CommandScope command, QString id, QString resourceId,
                          QJsonObject change) -> QCoro::Task<void> {
-        const std::function<QCoro::Task<void>()> write
-            = [&]() -> QCoro::Task<void> { co_await api.patchResourceBooking(id, resourceId, change); };
-        co_await section->writeBooking(api, resourceId, write);
+        const std::function<QCoro::Task<void>(AdminAPI)> write
+            = [&](AdminAPI api) -> QCoro::Task<void> { co_await api.patchResourceBooking(id, resourceId, change); };
+        co_await section->writeBooking(command, resourceId, write);
     };
-    run(this, core().scope().api(), booking.id, resourceId, change);
+    run(this, core().command(), booking.id, resourceId, change);
 }
 
 void BookingsSection::cancelBooking(const ResourceBooking& booking, const QString& resourceId)
 {
     if (!core().connection())
         return;
-    const auto run = [](BookingsSection* section, AdminAPI api, QString id, QString resourceId) -> QCoro::Task<void> {
-        const std::function<QCoro::Task<void>()> write
-            = [&]() -> QCoro::Task<void> { co_await api.deleteResourceBooking(id, resourceId); };
-        co_await section->writeBooking(api, resourceId, write);
+    const auto run
+        = [](BookingsSection* section, CommandScope command, QString id, QString resourceId) -> QCoro::Task<void> {
+        const std::function<QCoro::Task<void>(AdminAPI)> write
+            = [&](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteResourceBooking(id, resourceId); };
+        co_await section->writeBooking(command, resourceId, write);
     };
-    run(this, core().scope().api(), booking.id, resourceId);
+    run(this, core().command(), booking.id, resourceId);
 }
 
 void BookingsSection::setState(BookingState state, const CalendarEvent& event)
@@ -82,7 +92,7 @@ void BookingsSection::setState(BookingState state, const CalendarEvent& event)
     const std::optional<EventBooking> booking = m_workspaces.booking(event);
     if (!booking || !event.eventId || !core().connection())
         return;
-    const auto run = [](BookingsSection* section, AdminAPI api, EventBooking booking, CalendarEvent event,
+    const auto run = [](BookingsSection* section, EventBooking booking, CalendarEvent event,
                          BookingState state) -> QCoro::Task<void> {
         const ServerScope begun = ServerScope::of(&section->core());
         const bool goAhead = co_await section->askToRestate(booking, event, state);
@@ -92,23 +102,32 @@ void BookingsSection::setState(BookingState state, const CalendarEvent& event)
         const QString resourceId = booking.resource.id;
         QJsonObject change;
         change.insert(u"state"_s, toString(state));
-        const std::function<QCoro::Task<void>()> write
-            = [&]() -> QCoro::Task<void> { co_await api.patchResourceBooking(eventId, resourceId, change); };
-        co_await section->writeBooking(api, resourceId, write);
+        const std::function<QCoro::Task<void>(AdminAPI)> write = [&](AdminAPI api) -> QCoro::Task<void> {
+            co_await api.patchResourceBooking(eventId, resourceId, change);
+        };
+        const CommandScope command(begun);
+        co_await section->writeBooking(command, resourceId, write);
         if (begun.ended())
             co_return;
         co_await section->core().refreshStructures(true);
     };
-    run(this, core().scope().api(), *booking, event, state);
+    run(this, *booking, event, state);
 }
 
 QCoro::Task<void> BookingsSection::writeBooking(
-    AdminAPI api, QString resourceId, std::function<QCoro::Task<void>()> write)
+    CommandScope command, QString resourceId, std::function<QCoro::Task<void>(AdminAPI)> write)
 {
-    const ServerScope begun = core().scope();
+    // Sent on the command's own server with its own key whatever the user
+    // does next; a refusal after a switch is told when its account is shown
+    // again, and nothing of it reaches the next account's store.
+    const AdminAPI api = command.api();
+    QCoro::Task<void> call = write(api);
+    co_await reported(command, std::move(call));
+    if (!command.current())
+        co_return;
     // A refused write still reloads: the store shows the server's state again.
-    co_await reported(begun, write());
-    co_await afterBooking(resourceId, api);
+    const AdminAPI reader = command.begun().api();
+    co_await afterBooking(resourceId, reader);
 }
 
 QCoro::Task<void> BookingsSection::afterBooking(QString resourceId, AdminAPI api)

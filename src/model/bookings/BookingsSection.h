@@ -28,6 +28,7 @@
 #include <optional>
 #include <utility>
 
+class CommandScope;
 template <typename T> class Tried;
 
 /// Bookings: the bookings behind calendar events, the resource bookings own
@@ -200,9 +201,11 @@ public:
     bool switchOverlay(const QString& id);
 
 private:
-    /// Runs a booking write; its failure becomes the error text, and the
-    /// reloads follow either way unless the connection changed meanwhile.
-    QCoro::Task<void> writeBooking(AdminAPI api, QString resourceId, std::function<QCoro::Task<void>()> write);
+    /// Runs a booking write of `command` with its client; its failure becomes
+    /// the error text of its account, and the reloads follow either way
+    /// unless the command's scope ended meanwhile.
+    QCoro::Task<void> writeBooking(
+        CommandScope command, QString resourceId, std::function<QCoro::Task<void>(AdminAPI)> write);
     /// The resource's bookings again, then the store's layers through the write's server.
     QCoro::Task<void> afterBooking(QString resourceId, AdminAPI api);
     /// The own booking from `event` on `page`, after any question about an unsaved draft.

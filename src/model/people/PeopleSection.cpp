@@ -240,22 +240,26 @@ void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> ope
     if (!core().connection())
         return;
     m_sharingEditedIn = core().scope();
-    const AdminAPI api = core().scope().api();
-    const auto run = [](ServerScope begun, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation,
+    const auto run = [](CommandScope command, std::function<QCoro::Task<void>(AdminAPI)> operation,
                          std::function<void()> undo) -> QCoro::Task<void> {
-        // An action that outlived its connection touches nothing: the store
-        // now holds another server's people.
-        const Tried<void> outcome = co_await tried(begun, operation(api));
-        if (!outcome) {
-            // The reload below stops while offline, so the action's own change
-            // is put back here rather than left showing what the server lacks.
-            if (undo)
-                undo();
-            begun->setError(outcome.failure());
-        }
+        // The action is finished on its own server with its own key; a
+        // refusal after a switch is told when its account is shown again.
+        const AdminAPI api = command.api();
+        QCoro::Task<void> call = operation(api);
+        const bool done = co_await reported(command, std::move(call));
+        // The store now holds the next account's people: the action's own
+        // change is neither put back nor reloaded there. The account's own
+        // load reads its people again when it is shown.
+        if (!command.current())
+            co_return;
+        // The reload below stops while offline, so the action's own change
+        // is put back here rather than left showing what the server lacks.
+        if (!done && undo)
+            undo();
+        const ServerScope& begun = command.begun();
         co_await begun->people().reloadPeople();
     };
-    run(core().scope(), api, std::move(operation), std::move(undo));
+    run(core().command(), std::move(operation), std::move(undo));
 }
 
 void PeopleSection::setTags(const QStringList& tags, qint64 userId)
@@ -368,9 +372,14 @@ void PeopleSection::leaveGroup(const QString& groupId)
 
 QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString login)
 {
-    const AdminAPI api = begun.api();
+    // Sent on its own server whatever the user does next; the form that
+    // awaits it ends with its scope, and a refusal after that is told to the
+    // account when it is shown again.
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<Person> call = api.requestPerson(login);
-    const Tried<Person> sent = co_await tried(begun, std::move(call));
+    const Tried<Person> sent = co_await tried(command, std::move(call));
+    begun.check();
     if (!sent)
         co_return Tried<void>::failed(sent.failure());
     begun->people().reloadPeople();
@@ -379,9 +388,11 @@ QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString
 
 QCoro::Task<Tried<void>> PeopleSection::createGroup(ServerScope begun, QString name, PeopleGroup::Shares shares)
 {
-    const AdminAPI api = begun.api();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
     QCoro::Task<PeopleGroup> call = api.createGroup(name, shares);
-    const Tried<PeopleGroup> made = co_await tried(begun, std::move(call));
+    const Tried<PeopleGroup> made = co_await tried(command, std::move(call));
+    begun.check();
     if (!made)
         co_return Tried<void>::failed(made.failure());
     begun->people().reloadPeople();
@@ -476,20 +487,26 @@ QCoro::Task<void> PeopleSection::joinAsked(QString token, Connection target)
     // the join then goes to no one else's account.
     if (core().connection() != target)
         co_return;
-    // The join goes through the scope of the server the model is on now.
-    const ServerScope joining = core().scope();
+    // The join goes to the server the model is on now, and is finished there
+    // whatever the user does next; its refusal after a switch is told when
+    // the account is shown again.
+    const CommandScope joining = core().command();
     const AdminAPI joiningApi = joining.api();
-    const std::optional<AdminAPI::GroupJoined> joined = co_await reported(joining, joiningApi.joinGroup(token));
+    QCoro::Task<AdminAPI::GroupJoined> call = joiningApi.joinGroup(token);
+    const std::optional<AdminAPI::GroupJoined> joined = co_await reported(joining, std::move(call));
+    if (!joining.current())
+        co_return;
+    const ServerScope& begun = joining.begun();
     if (!joined) {
-        co_await reloadPeople();
+        co_await begun->people().reloadPeople();
         co_return;
     }
     if (joined->alreadyMember) {
-        co_await alreadyInGroup(joined->name);
-        if (joining.ended())
+        co_await begun->people().alreadyInGroup(joined->name);
+        if (begun.ended())
             co_return;
     }
-    co_await joining->people().reloadPeople();
+    co_await begun->people().reloadPeople();
 }
 
 QCoro::Task<void> PeopleSection::alreadyInGroup(QString name)

@@ -11,29 +11,31 @@
 
 #include "model/accounts/AccountsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
 
 #include <QJsonArray>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<void> commandsDeletingWorkspace(QPointer<CalendarModel> model, AdminAPI api, QString id, bool calendars)
+// What follows a deletion is read again only while its scope is shown: after
+// a switch the model holds the next account's calendars and structures.
+QCoro::Task<void> commandsDeletingWorkspace(ServerScope begun, AdminAPI api, QString id, bool calendars)
 {
     co_await api.deleteWorkspace(id, calendars);
-    if (calendars && model)
-        co_await model->accounts().reloadGoogle();
+    if (calendars && !begun.ended())
+        co_await begun->accounts().reloadGoogle();
 }
 
-QCoro::Task<void> commandsDeletingResource(QPointer<CalendarModel> model, AdminAPI api, QString id)
+QCoro::Task<void> commandsDeletingResource(ServerScope begun, AdminAPI api, QString id)
 {
     co_await api.deleteResource(id);
-    if (model)
-        co_await model->refreshStructures(true);
+    if (!begun.ended())
+        co_await begun->refreshStructures(true);
 }
 
 QCoro::Task<void> commandsPatchingWorkspace(AdminAPI api, QString id, QJsonObject patch)
@@ -85,10 +87,16 @@ QCoro::Task<std::optional<Workspace>> WorkspacesSection::createWorkspace(QString
 {
     if (!core().connection())
         co_return std::nullopt;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
-    const std::optional<Workspace> made = co_await reported(
-        begun, api.createWorkspace(name, address, color, makeCalendars, availabilityCalendarId, bookingsCalendarId));
+    // Made on its own server whatever the user does next; a refusal after a
+    // switch is told when its account is shown again, and the form's await
+    // ends with the scope.
+    const CommandScope command = core().command();
+    const ServerScope& begun = command.begun();
+    const AdminAPI api = command.api();
+    QCoro::Task<Workspace> call
+        = api.createWorkspace(name, address, color, makeCalendars, availabilityCalendarId, bookingsCalendarId);
+    const std::optional<Workspace> made = co_await reported(command, std::move(call));
+    begun.check();
     if (!made)
         co_return std::nullopt;
     replace(*made);
@@ -128,9 +136,9 @@ void WorkspacesSection::renameWorkspace(const QString& id, const QString& name)
 void WorkspacesSection::deleteWorkspace(const QString& id, bool calendars)
 {
     forgetWorkspace(id);
-    QPointer<CalendarModel> model(&core());
+    const ServerScope begun = core().scope();
     performWorkspaces(
-        [model, id, calendars](AdminAPI api) { return commandsDeletingWorkspace(model, api, id, calendars); });
+        [begun, id, calendars](AdminAPI api) { return commandsDeletingWorkspace(begun, api, id, calendars); });
 }
 
 void WorkspacesSection::setResourceOrder(const QStringList& ids, const QString& workspaceId)
@@ -149,10 +157,12 @@ QCoro::Task<std::optional<Resource>> WorkspacesSection::createResource(
 {
     if (!core().connection())
         co_return std::nullopt;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
-    const std::optional<Resource> made
-        = co_await reported(begun, api.createResource(workspaceId, name, eventName, color));
+    const CommandScope command = core().command();
+    const ServerScope& begun = command.begun();
+    const AdminAPI api = command.api();
+    QCoro::Task<Resource> call = api.createResource(workspaceId, name, eventName, color);
+    const std::optional<Resource> made = co_await reported(command, std::move(call));
+    begun.check();
     if (!made)
         co_return std::nullopt;
     replace(*made);
@@ -190,8 +200,8 @@ void WorkspacesSection::renameResource(const QString& id, const QString& name)
 void WorkspacesSection::deleteResource(const QString& id)
 {
     forgetResource(id);
-    QPointer<CalendarModel> model(&core());
-    performWorkspaces([model, id](AdminAPI api) { return commandsDeletingResource(model, api, id); });
+    const ServerScope begun = core().scope();
+    performWorkspaces([begun, id](AdminAPI api) { return commandsDeletingResource(begun, api, id); });
 }
 
 QCoro::Task<std::optional<QString>> WorkspacesSection::sharingCode(QString resourceId)
@@ -200,10 +210,13 @@ QCoro::Task<std::optional<QString>> WorkspacesSection::sharingCode(QString resou
         co_return resource->shareCode->code;
     if (!core().connection())
         co_return std::nullopt;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
-    const std::optional<Resource> answered
-        = co_await reported(begun, api.setShareCode(resourceId, MemberRole::Visitor, false));
+    // A code made on the server stays made: it is finished there whatever the
+    // user does next, and the menu's await ends with the scope.
+    const CommandScope command = core().command();
+    const AdminAPI api = command.api();
+    QCoro::Task<Resource> call = api.setShareCode(resourceId, MemberRole::Visitor, false);
+    const std::optional<Resource> answered = co_await reported(command, std::move(call));
+    command.begun().check();
     if (!answered)
         co_return std::nullopt;
     replace(*answered);
@@ -225,15 +238,23 @@ QCoro::Task<bool> WorkspacesSection::writeResource(
 {
     if (!core().connection())
         co_return false;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
-    const std::optional<Resource> answered = co_await reported(begun, write(api));
+    // Finished on its own server with its own key; after a switch the store
+    // is the next account's: a refused edit is not put back into it (the
+    // account's own load reads the resource again when it is shown), only
+    // its refusal is told then.
+    const CommandScope command = core().command();
+    const ServerScope& begun = command.begun();
+    const AdminAPI api = command.api();
+    QCoro::Task<Resource> call = write(api);
+    const std::optional<Resource> answered = co_await reported(command, std::move(call));
+    begun.check();
     if (!answered) {
         // The refused edit must not stay on screen as if saved: the resource
         // goes back as it was, and the store reads the server's state again.
         if (before) {
             replace(*before);
-            co_await load(api, core().range());
+            const AdminAPI reader = begun.api();
+            co_await load(reader, core().range());
         }
         co_return false;
     }

@@ -7,6 +7,7 @@
 
 #include "model/core/Ask.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 
@@ -54,12 +55,19 @@ QCoro::Task<std::optional<Invite>> WorkspacesSection::invite(
 {
     if (!core().connection())
         co_return std::nullopt;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
-    // Once another server is shown, its error text and its members stay as they are.
-    const std::optional<Invite> made = co_await reported(begun, api.invite(workspaceId, resourceId, email, role));
+    // Sent on its own server whatever the user does next; once another
+    // account is shown, its error text and its members stay as they are (a
+    // refusal is told when this one is shown again) and the caller's await
+    // ends with the scope.
+    const CommandScope command = core().command();
+    const ServerScope& begun = command.begun();
+    const AdminAPI api = command.api();
+    QCoro::Task<Invite> call = api.invite(workspaceId, resourceId, email, role);
+    const std::optional<Invite> made = co_await reported(command, std::move(call));
+    begun.check();
     // Not awaited: the caller has the answer before the list is refreshed.
-    loadMembers(api, workspaceId, resourceId);
+    const AdminAPI reader = begun.api();
+    loadMembers(reader, workspaceId, resourceId);
     co_return made;
 }
 
@@ -68,10 +76,14 @@ QCoro::Task<void> WorkspacesSection::addMember(
 {
     if (!core().connection())
         co_return;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
-    co_await reported(begun, api.addMember(workspaceId, resourceId, login, role));
-    loadMembers(api, workspaceId, resourceId);
+    const CommandScope command = core().command();
+    const AdminAPI api = command.api();
+    QCoro::Task<Member> call = api.addMember(workspaceId, resourceId, login, role);
+    co_await reported(command, std::move(call));
+    if (!command.current())
+        co_return;
+    const AdminAPI reader = command.begun().api();
+    loadMembers(reader, workspaceId, resourceId);
 }
 
 QCoro::Task<std::optional<QString>> WorkspacesSection::inviteLink(
@@ -136,12 +148,21 @@ void WorkspacesSection::membersWrite(const QString& workspaceId, const std::opti
 {
     if (!core().connection())
         return;
-    const auto run = [](ServerScope begun, AdminAPI api, QString workspaceId, std::optional<QString> resourceId,
+    const auto run = [](CommandScope command, QString workspaceId, std::optional<QString> resourceId,
                          std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
-        co_await reported(begun, operation(api));
-        co_await begun->workspaces().loadMembers(api, workspaceId, resourceId);
+        // Finished on its own server with its own key; after a switch the
+        // cached members are the next account's, so only a refusal is left,
+        // told when this account is shown again.
+        const AdminAPI api = command.api();
+        QCoro::Task<void> call = operation(api);
+        co_await reported(command, std::move(call));
+        if (!command.current())
+            co_return;
+        const ServerScope& begun = command.begun();
+        const AdminAPI reader = begun.api();
+        co_await begun->workspaces().loadMembers(reader, workspaceId, resourceId);
     };
-    run(core().scope(), core().scope().api(), workspaceId, resourceId, std::move(operation));
+    run(core().command(), workspaceId, resourceId, std::move(operation));
 }
 
 // ---- Joining from a link ----
@@ -186,14 +207,21 @@ QCoro::Task<void> WorkspacesSection::joinAsked(QString invite, QUrl target)
         co_return;
     }
 
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
-    const std::optional<AdminAPI::Joined> joined = co_await reported(begun, api.join(invite));
+    // The join is finished on the server it went to whatever the user does
+    // next; its refusal after a switch is told when the account is shown again.
+    const CommandScope command = core().command();
+    const AdminAPI api = command.api();
+    QCoro::Task<AdminAPI::Joined> call = api.join(invite);
+    const std::optional<AdminAPI::Joined> joined = co_await reported(command, std::move(call));
+    if (!command.current())
+        co_return;
+    const ServerScope& begun = command.begun();
     if (joined && joined->alreadyMember && core().questions()) {
         co_await core().questions()->tell(
             u"You are already a member of workspace “"_s + joined->name + u"”"_s, std::nullopt);
         if (begun.ended())
             co_return;
     }
-    co_await load(api, core().range());
+    const AdminAPI reader = begun.api();
+    co_await load(reader, core().range());
 }

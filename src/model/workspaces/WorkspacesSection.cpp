@@ -3,6 +3,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 #include "model/overlay/OverlaySection.h"
@@ -64,13 +65,19 @@ QCoro::Task<bool> WorkspacesSection::runWorkspaces(std::function<QCoro::Task<voi
 {
     if (!core().connection())
         co_return false;
-    const ServerScope begun = core().scope();
-    const AdminAPI api = core().scope().api();
-    // A command that outlived its connection reports and reloads nothing:
-    // the store now holds another server's workspaces.
-    const bool done = co_await reported(begun, operation(api));
+    // The command is finished on its own server with its own key; a refusal
+    // after a switch is told when its account is shown again.
+    const CommandScope command = core().command();
+    const AdminAPI api = command.api();
+    QCoro::Task<void> call = operation(api);
+    const bool done = co_await reported(command, std::move(call));
+    // The store now holds the next account's workspaces: nothing of the
+    // command's is reloaded into it, and the caller's await ends here.
+    const ServerScope& begun = command.begun();
+    begun.check();
+    const AdminAPI reader = begun.api();
     const std::optional<std::pair<QString, QString>> range = core().range();
-    co_await load(api, range);
+    co_await load(reader, range);
     co_return done;
 }
 
