@@ -51,7 +51,8 @@ QCoro::Task<std::optional<ResourceBooking>> BookingsSection::book(QString resour
     const ServerScope& begun = command.begun();
     const AdminAPI api = command.api();
     QCoro::Task<ResourceBooking> call = api.bookResource(resourceId, start, end, who, state, notes);
-    const std::optional<ResourceBooking> made = co_await reported(command, std::move(call));
+    auto sending = reported(command, std::move(call));
+    const std::optional<ResourceBooking> made = co_await std::move(sending);
     begun.check();
     if (!made)
         co_return std::nullopt;
@@ -122,7 +123,8 @@ QCoro::Task<void> BookingsSection::writeBooking(
     // again, and nothing of it reaches the next account's store.
     const AdminAPI api = command.api();
     QCoro::Task<void> call = write(api);
-    co_await reported(command, std::move(call));
+    auto sending = reported(command, std::move(call));
+    co_await std::move(sending);
     if (!command.current())
         co_return;
     // A refused write still reloads: the store shows the server's state again.

@@ -246,7 +246,8 @@ void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> ope
         // refusal after a switch is told when its account is shown again.
         const AdminAPI api = command.api();
         QCoro::Task<void> call = operation(api);
-        const bool done = co_await reported(command, std::move(call));
+        auto sending = reported(command, std::move(call));
+        const bool done = co_await std::move(sending);
         // The store now holds the next account's people: the action's own
         // change is neither put back nor reloaded there. The account's own
         // load reads its people again when it is shown.
@@ -378,7 +379,8 @@ QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString
     const CommandScope command(begun);
     const AdminAPI api = command.api();
     QCoro::Task<Person> call = api.requestPerson(login);
-    const Tried<Person> sent = co_await tried(command, std::move(call));
+    auto sending = tried(command, std::move(call));
+    const Tried<Person> sent = co_await std::move(sending);
     begun.check();
     if (!sent)
         co_return Tried<void>::failed(sent.failure());
@@ -391,7 +393,8 @@ QCoro::Task<Tried<void>> PeopleSection::createGroup(ServerScope begun, QString n
     const CommandScope command(begun);
     const AdminAPI api = command.api();
     QCoro::Task<PeopleGroup> call = api.createGroup(name, shares);
-    const Tried<PeopleGroup> made = co_await tried(command, std::move(call));
+    auto sending = tried(command, std::move(call));
+    const Tried<PeopleGroup> made = co_await std::move(sending);
     begun.check();
     if (!made)
         co_return Tried<void>::failed(made.failure());
@@ -493,7 +496,8 @@ QCoro::Task<void> PeopleSection::joinAsked(QString token, Connection target)
     const CommandScope joining = core().command();
     const AdminAPI joiningApi = joining.api();
     QCoro::Task<AdminAPI::GroupJoined> call = joiningApi.joinGroup(token);
-    const std::optional<AdminAPI::GroupJoined> joined = co_await reported(joining, std::move(call));
+    auto sending = reported(joining, std::move(call));
+    const std::optional<AdminAPI::GroupJoined> joined = co_await std::move(sending);
     if (!joining.current())
         co_return;
     const ServerScope& begun = joining.begun();

@@ -95,7 +95,8 @@ QCoro::Task<std::optional<Workspace>> WorkspacesSection::createWorkspace(QString
     const AdminAPI api = command.api();
     QCoro::Task<Workspace> call
         = api.createWorkspace(name, address, color, makeCalendars, availabilityCalendarId, bookingsCalendarId);
-    const std::optional<Workspace> made = co_await reported(command, std::move(call));
+    auto sending = reported(command, std::move(call));
+    const std::optional<Workspace> made = co_await std::move(sending);
     begun.check();
     if (!made)
         co_return std::nullopt;
@@ -161,7 +162,8 @@ QCoro::Task<std::optional<Resource>> WorkspacesSection::createResource(
     const ServerScope& begun = command.begun();
     const AdminAPI api = command.api();
     QCoro::Task<Resource> call = api.createResource(workspaceId, name, eventName, color);
-    const std::optional<Resource> made = co_await reported(command, std::move(call));
+    auto sending = reported(command, std::move(call));
+    const std::optional<Resource> made = co_await std::move(sending);
     begun.check();
     if (!made)
         co_return std::nullopt;
@@ -215,7 +217,8 @@ QCoro::Task<std::optional<QString>> WorkspacesSection::sharingCode(QString resou
     const CommandScope command = core().command();
     const AdminAPI api = command.api();
     QCoro::Task<Resource> call = api.setShareCode(resourceId, MemberRole::Visitor, false);
-    const std::optional<Resource> answered = co_await reported(command, std::move(call));
+    auto sending = reported(command, std::move(call));
+    const std::optional<Resource> answered = co_await std::move(sending);
     command.begun().check();
     if (!answered)
         co_return std::nullopt;
@@ -246,7 +249,8 @@ QCoro::Task<bool> WorkspacesSection::writeResource(
     const ServerScope& begun = command.begun();
     const AdminAPI api = command.api();
     QCoro::Task<Resource> call = write(api);
-    const std::optional<Resource> answered = co_await reported(command, std::move(call));
+    auto sending = reported(command, std::move(call));
+    const std::optional<Resource> answered = co_await std::move(sending);
     begun.check();
     if (!answered) {
         // The refused edit must not stay on screen as if saved: the resource

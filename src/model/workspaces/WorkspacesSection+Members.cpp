@@ -63,7 +63,8 @@ QCoro::Task<std::optional<Invite>> WorkspacesSection::invite(
     const ServerScope& begun = command.begun();
     const AdminAPI api = command.api();
     QCoro::Task<Invite> call = api.invite(workspaceId, resourceId, email, role);
-    const std::optional<Invite> made = co_await reported(command, std::move(call));
+    auto sending = reported(command, std::move(call));
+    const std::optional<Invite> made = co_await std::move(sending);
     begun.check();
     // Not awaited: the caller has the answer before the list is refreshed.
     const AdminAPI reader = begun.api();
@@ -79,7 +80,8 @@ QCoro::Task<void> WorkspacesSection::addMember(
     const CommandScope command = core().command();
     const AdminAPI api = command.api();
     QCoro::Task<Member> call = api.addMember(workspaceId, resourceId, login, role);
-    co_await reported(command, std::move(call));
+    auto sending = reported(command, std::move(call));
+    co_await std::move(sending);
     if (!command.current())
         co_return;
     const AdminAPI reader = command.begun().api();
@@ -155,7 +157,8 @@ void WorkspacesSection::membersWrite(const QString& workspaceId, const std::opti
         // told when this account is shown again.
         const AdminAPI api = command.api();
         QCoro::Task<void> call = operation(api);
-        co_await reported(command, std::move(call));
+        auto sending = reported(command, std::move(call));
+        co_await std::move(sending);
         if (!command.current())
             co_return;
         const ServerScope& begun = command.begun();
@@ -212,7 +215,8 @@ QCoro::Task<void> WorkspacesSection::joinAsked(QString invite, QUrl target)
     const CommandScope command = core().command();
     const AdminAPI api = command.api();
     QCoro::Task<AdminAPI::Joined> call = api.join(invite);
-    const std::optional<AdminAPI::Joined> joined = co_await reported(command, std::move(call));
+    auto sending = reported(command, std::move(call));
+    const std::optional<AdminAPI::Joined> joined = co_await std::move(sending);
     if (!command.current())
         co_return;
     const ServerScope& begun = command.begun();

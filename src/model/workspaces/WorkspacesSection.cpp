@@ -70,7 +70,8 @@ QCoro::Task<bool> WorkspacesSection::runWorkspaces(std::function<QCoro::Task<voi
     const CommandScope command = core().command();
     const AdminAPI api = command.api();
     QCoro::Task<void> call = operation(api);
-    const bool done = co_await reported(command, std::move(call));
+    auto sending = reported(command, std::move(call));
+    const bool done = co_await std::move(sending);
     // The store now holds the next account's workspaces: nothing of the
     // command's is reloaded into it, and the caller's await ends here.
     const ServerScope& begun = command.begun();
