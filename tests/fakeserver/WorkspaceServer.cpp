@@ -101,8 +101,12 @@ WorkspaceServer::WorkspaceServer(FakeServer& server, QObject* parent)
             return self ? (self.data()->*member)(request) : workspaceServerGone();
         });
     };
-    m_server.onAdmin(u"GET"_s, u"workspaces"_s, [self](const Request&) {
-        return self ? answer(u"workspaces"_s, array(self->m_workspaces)) : workspaceServerGone();
+    m_server.onAdmin(u"GET"_s, u"workspaces"_s, [self](const Request& request) {
+        if (!self)
+            return workspaceServerGone();
+        const bool listed
+            = self->m_listedTo.isEmpty() || request.header("authorization") == "Bearer " + self->m_listedTo.toUtf8();
+        return answer(u"workspaces"_s, array(listed ? self->m_workspaces : QList<QJsonObject> {}));
     });
     route(u"POST"_s, u"workspaces"_s, &WorkspaceServer::createWorkspace);
     route(u"POST"_s, u"workspaces/join"_s, &WorkspaceServer::join);

@@ -29,6 +29,9 @@ public:
     void addWorkspace(QJsonObject workspace);
     /// Whether the user may write to a workspace or resource (all are owned at first).
     void setOwned(const QString& id, bool owned);
+    /// Lists the workspaces only to requests signed in with `key`: another
+    /// account of the server has none. Every account sees them at first.
+    void listOnlyTo(const QString& key) { m_listedTo = key; }
     /// An open window of a resource; bookable unless a confirmed booking covers it.
     void addWindow(const QString& resourceId, const QDateTime& start, const QDateTime& end);
     /// A booking of a resource; "id", "resourceId" and "workspaceId" are filled in when missing.
@@ -87,6 +90,7 @@ private:
 
     FakeServer& m_server;
     QList<QJsonObject> m_workspaces;
+    QString m_listedTo;
     QSet<QString> m_notOwned;
     QMap<QString, QList<QPair<QDateTime, QDateTime>>> m_windows;
     QMap<QString, QList<QJsonObject>> m_bookings;

@@ -236,22 +236,15 @@ private:
     }
 
     // The first server's answers some rows set up (`ModelServerScopeAnswers`).
-    /// The first server lists a workspace with one resource.
+    /// The first server lists a workspace with one resource, to the first
+    /// account only: another account of the server has none of its own.
     static std::shared_ptr<QObject> workspaces(FakeServer& server)
-    {
-        auto store = std::make_shared<WorkspaceServer>(server);
-        const QJsonObject room { { u"id"_s, u"room"_s }, { u"name"_s, u"Room"_s } };
-        store->addWorkspace(
-            QJsonObject { { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
-        return std::shared_ptr<QObject>(store);
-    }
-    /// The workspace lists a room with all a resource has (its event name too), so the store holds it.
-    static std::shared_ptr<QObject> roomHeld(FakeServer& server)
     {
         auto store = std::make_shared<WorkspaceServer>(server);
         const QJsonObject room { { u"id"_s, u"room"_s }, { u"name"_s, u"Room"_s }, { u"eventName"_s, u"Room"_s } };
         store->addWorkspace(
             QJsonObject { { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
+        store->listOnlyTo(connectionTo(server).key);
         return std::shared_ptr<QObject>(store);
     }
     /// The workspace has one member, Ada.
@@ -417,7 +410,7 @@ private Q_SLOTS:
             { u"workspaces"_s }, workspaces);
         rows(
             "rename a resource", [](CalendarModel& m) { m.workspaces().renameResource(u"room"_s, u"Hall"_s); },
-            { u"resources/room"_s }, roomHeld);
+            { u"resources/room"_s }, workspaces);
         rows(
             "save availability settings",
             [](CalendarModel& m) {
@@ -992,7 +985,7 @@ private Q_SLOTS:
             u"workspaces"_s, u"POST"_s, u"workspaces"_s, false, workspaces);
         row(
             "a resource's new name", [](CalendarModel& m) { m.workspaces().renameResource(u"room"_s, u"Hall"_s); },
-            u"resources/room"_s, u"PATCH"_s, u"resources/room"_s, false, roomHeld);
+            u"resources/room"_s, u"PATCH"_s, u"resources/room"_s, false, workspaces);
         row(
             "a resource's share code",
             [](CalendarModel& m) { m.workspaces().setShareCode(u"room"_s, true, MemberRole::Visitor, false); },
