@@ -216,6 +216,18 @@ private:
         m.polls().savePollDraft(u"p1"_s, QJsonObject { { u"title"_s, u"Dinner"_s } }, [] {});
     }
 
+    /// Deletes the booking "bk1" listed in the bookings calendar: one request.
+    static void deleteListed(CalendarModel& m)
+    {
+        CalendarEvent listed;
+        listed.calendarId = u"bookings"_s;
+        listed.bookingId = u"bk1"_s;
+        listed.title = u"Consultation"_s;
+        listed.start = GridEditSuite::at(18, 10);
+        listed.end = GridEditSuite::at(18, 11);
+        m.bookings().deleteListedBooking(listed);
+    }
+
     /// Saves the availability's settings and a page's password: two requests.
     static void savePagePassword(CalendarModel& m)
     {
@@ -473,22 +485,10 @@ private Q_SLOTS:
                 m.workspaces().cancelInvite(invite, u"w1"_s, std::nullopt);
             },
             { u"invites/i1"_s, u"workspaces/w1/members"_s }, booked);
-        rows(
-            "delete a listed booking",
-            [](CalendarModel& m) {
-                CalendarEvent listed;
-                listed.calendarId = u"bookings"_s;
-                listed.bookingId = u"bk1"_s;
-                listed.title = u"Consultation"_s;
-                listed.start = GridEditSuite::at(18, 10);
-                listed.end = GridEditSuite::at(18, 11);
-                m.bookings().deleteListedBooking(listed);
-            },
-            { u"bookings/bk1"_s },
-            [](FakeServer& server) {
-                server.onAdmin(u"DELETE"_s, u"bookings/bk1"_s, FakeServer::Reply::json("{}"));
-                return std::shared_ptr<QObject>();
-            });
+        rows("delete a listed booking", deleteListed, { u"bookings/bk1"_s }, [](FakeServer& server) {
+            server.onAdmin(u"DELETE"_s, u"bookings/bk1"_s, FakeServer::Reply::json("{}"));
+            return std::shared_ptr<QObject>();
+        });
         // The bookings manager's reads and writes of one booking.
         rows("read a page booking", [](CalendarModel& m) { m.bookings().readPageBooking(m.scope(), u"bk1"_s); },
             { u"bookings/bk1"_s });
@@ -940,18 +940,7 @@ private Q_SLOTS:
             "a calendar's new name",
             [](CalendarModel& m) { m.calendars().changeCalendar(u"work"_s, u"Renamed"_s, std::nullopt); },
             u"google/calendars"_s, u"PATCH"_s, u"google/calendars"_s);
-        row(
-            "a listed booking's deletion",
-            [](CalendarModel& m) {
-                CalendarEvent listed;
-                listed.calendarId = u"bookings"_s;
-                listed.bookingId = u"bk1"_s;
-                listed.title = u"Consultation"_s;
-                listed.start = GridEditSuite::at(18, 10);
-                listed.end = GridEditSuite::at(18, 11);
-                m.bookings().deleteListedBooking(listed);
-            },
-            u"bookings/bk1"_s, u"DELETE"_s, u"bookings/bk1"_s);
+        row("a listed booking's deletion", deleteListed, u"bookings/bk1"_s, u"DELETE"_s, u"bookings/bk1"_s);
         row("a time added to a poll", addPollTime, u"polls/p1/options"_s, u"POST"_s, u"polls/p1/options"_s);
         row("a poll's new title", retitlePoll, u"polls/p1"_s, u"PATCH"_s, u"polls/p1"_s);
         // The people actions and forms, the joins, the workspace and member commands and resource bookings.
