@@ -139,13 +139,9 @@ QCoro::Task<Tried<void>> AccountsSection::saveGoogleSettings(ServerScope begun, 
 {
     // A save is finished on its server; its refusal after a switch is told
     // to its account, while the sheet's await ends with its scope.
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = api.saveGoogleSettings(body);
-    QCoro::Task<Tried<void>> saving = tried(command, std::move(call));
+    QCoro::Task<Tried<void>> saving
+        = triedForSheet(begun, [body](const AdminAPI& api) { return api.saveGoogleSettings(body); });
     Tried<void> saved = co_await std::move(saving);
-    begun.check();
     if (!saved)
         co_return saved;
     // What the server made of the settings, read while the scope lasts; the
@@ -158,14 +154,9 @@ QCoro::Task<Tried<void>> AccountsSection::saveGoogleSettings(ServerScope begun, 
 
 QCoro::Task<Tried<void>> AccountsSection::setDisabledCalendars(ServerScope begun, QStringList ids)
 {
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = api.setDisabledCalendars(ids);
-    QCoro::Task<Tried<void>> saving = tried(command, std::move(call));
-    Tried<void> saved = co_await std::move(saving);
-    begun.check();
-    co_return saved;
+    QCoro::Task<Tried<void>> saving
+        = triedForSheet(begun, [ids](const AdminAPI& api) { return api.setDisabledCalendars(ids); });
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<bool> AccountsSection::saveBrand(ServerScope begun, QString name, QString email, QString phone)

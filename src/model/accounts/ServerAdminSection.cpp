@@ -2,7 +2,6 @@
 #include "model/accounts/ServerAdminSection.h"
 
 #include "model/core/CalendarModel.h"
-#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 
@@ -29,13 +28,9 @@ QCoro::Task<Tried<QList<InviteCode>>> ServerAdminSection::inviteCodes(ServerScop
 
 QCoro::Task<Tried<InviteCode>> ServerAdminSection::createInviteCode(ServerScope begun)
 {
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<InviteCode> call = api.createInviteCode(std::nullopt);
-    QCoro::Task<Tried<InviteCode>> making = tried(command, std::move(call));
+    QCoro::Task<Tried<InviteCode>> making
+        = triedForSheet(begun, [](const AdminAPI& api) { return api.createInviteCode(std::nullopt); });
     Tried<InviteCode> made = co_await std::move(making);
-    begun.check();
     if (made)
         copyInviteLink(begun, *made);
     co_return made;
@@ -43,14 +38,9 @@ QCoro::Task<Tried<InviteCode>> ServerAdminSection::createInviteCode(ServerScope 
 
 QCoro::Task<Tried<void>> ServerAdminSection::revokeInviteCode(ServerScope begun, QString code)
 {
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = api.revokeInviteCode(code);
-    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
-    Tried<void> outcome = co_await std::move(sending);
-    begun.check();
-    co_return outcome;
+    QCoro::Task<Tried<void>> sending
+        = triedForSheet(begun, [code](const AdminAPI& api) { return api.revokeInviteCode(code); });
+    co_return co_await std::move(sending);
 }
 
 void ServerAdminSection::copyInviteLink(const ServerScope& begun, const InviteCode& invite)
@@ -76,12 +66,6 @@ QCoro::Task<Tried<void>> ServerAdminSection::checkForUpdate(ServerScope begun)
 
 QCoro::Task<Tried<void>> ServerAdminSection::installUpdate(ServerScope begun)
 {
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = api.installUpdate();
-    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
-    Tried<void> outcome = co_await std::move(sending);
-    begun.check();
-    co_return outcome;
+    QCoro::Task<Tried<void>> sending = triedForSheet(begun, [](const AdminAPI& api) { return api.installUpdate(); });
+    co_return co_await std::move(sending);
 }

@@ -8,7 +8,6 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
-#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 
 ImportSection::ImportSection(CalendarModel& core)
@@ -39,27 +38,17 @@ QCoro::Task<Tried<IcsPreview>> ImportSection::readFile(ServerScope begun, QStrin
 
 QCoro::Task<Tried<ImportResult>> ImportSection::importFile(ServerScope begun, QString text, QString calendarId)
 {
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<ImportResult> call = api.importIcs(text, calendarId);
-    QCoro::Task<Tried<ImportResult>> sending = tried(command, std::move(call));
-    Tried<ImportResult> outcome = co_await std::move(sending);
-    command.begun().check();
-    co_return outcome;
+    QCoro::Task<Tried<ImportResult>> sending
+        = triedForSheet(begun, [=](const AdminAPI& api) { return api.importIcs(text, calendarId); });
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<AdminAPI::InvitationAnswer>> ImportSection::answerInvitation(
     ServerScope begun, QString text, QString response, std::optional<QString> calendarId)
 {
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<AdminAPI::InvitationAnswer> call = api.answerInvite(text, response, calendarId);
-    QCoro::Task<Tried<AdminAPI::InvitationAnswer>> sending = tried(command, std::move(call));
-    Tried<AdminAPI::InvitationAnswer> outcome = co_await std::move(sending);
-    command.begun().check();
-    co_return outcome;
+    QCoro::Task<Tried<AdminAPI::InvitationAnswer>> sending
+        = triedForSheet(begun, [=](const AdminAPI& api) { return api.answerInvite(text, response, calendarId); });
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<QList<CalendarSubscription>>> ImportSection::subscriptions(ServerScope begun)
@@ -71,48 +60,27 @@ QCoro::Task<Tried<QList<CalendarSubscription>>> ImportSection::subscriptions(Ser
 
 QCoro::Task<Tried<void>> ImportSection::subscribe(ServerScope begun, QString url, QString calendarId)
 {
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = api.subscribe(url, calendarId);
-    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
-    Tried<void> outcome = co_await std::move(sending);
-    command.begun().check();
-    co_return outcome;
+    QCoro::Task<Tried<void>> sending
+        = triedForSheet(begun, [=](const AdminAPI& api) { return api.subscribe(url, calendarId); });
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<void>> ImportSection::moveSubscription(ServerScope begun, QString id, QString calendarId)
 {
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = api.moveSubscription(id, calendarId);
-    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
-    Tried<void> outcome = co_await std::move(sending);
-    command.begun().check();
-    co_return outcome;
+    QCoro::Task<Tried<void>> sending
+        = triedForSheet(begun, [=](const AdminAPI& api) { return api.moveSubscription(id, calendarId); });
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<void>> ImportSection::refreshSubscription(ServerScope begun, QString id)
 {
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = api.refreshSubscription(id);
-    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
-    Tried<void> outcome = co_await std::move(sending);
-    command.begun().check();
-    co_return outcome;
+    QCoro::Task<Tried<void>> sending
+        = triedForSheet(begun, [=](const AdminAPI& api) { return api.refreshSubscription(id); });
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<void>> ImportSection::unsubscribe(ServerScope begun, QString id)
 {
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = api.unsubscribe(id);
-    QCoro::Task<Tried<void>> sending = tried(command, std::move(call));
-    Tried<void> outcome = co_await std::move(sending);
-    command.begun().check();
-    co_return outcome;
+    QCoro::Task<Tried<void>> sending = triedForSheet(begun, [=](const AdminAPI& api) { return api.unsubscribe(id); });
+    co_return co_await std::move(sending);
 }

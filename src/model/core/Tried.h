@@ -135,6 +135,27 @@ template <typename T> QCoro::Task<Tried<T>> tried(CommandScope command, QCoro::T
     co_return outcome;
 }
 
+/// A write a sheet gives in `begun`, for a caller that is handed its outcome:
+/// nothing is sent when the scope ended before the user acted; else `make`
+/// builds the request with the command's client and it is awaited as
+/// `tried(command, call)`, to its end on its own server. The outcome comes
+/// back while the scope lasts; after a switch the await ends with
+/// `ScopeEnded`, a refusal told to the account when it is shown again.
+template <typename Make>
+auto triedForSheet(ServerScope begun, Make make)
+    -> QCoro::Task<Tried<typename std::invoke_result_t<Make, const AdminAPI&>::value_type>>
+{
+    using T = typename std::invoke_result_t<Make, const AdminAPI&>::value_type;
+    begun.check();
+    const CommandScope command(begun);
+    const AdminAPI api = command.api();
+    QCoro::Task<T> call = make(api);
+    QCoro::Task<Tried<T>> sending = tried(command, std::move(call));
+    Tried<T> outcome = co_await std::move(sending);
+    begun.check();
+    co_return outcome;
+}
+
 /// Awaits `call` for a caller to whom the end of the call's scope is an
 /// outcome rather than a way out (a question taken down, a send cut off): the
 /// answer, none when `ScopeEnded` came; for a call with no answer, whether it
