@@ -216,6 +216,15 @@ private:
         m.polls().savePollDraft(u"p1"_s, QJsonObject { { u"title"_s, u"Dinner"_s } }, [] {});
     }
 
+    /// Settles the poll "p1" on its time "m1": one request.
+    static void pickWinner(CalendarModel& m)
+    {
+        Poll listed;
+        listed.id = u"p1"_s;
+        listed.title = u"Sync"_s;
+        m.gridEdits().pickWinner(listed, u"m1"_s);
+    }
+
     /// Deletes the booking "bk1" listed in the bookings calendar: one request.
     static void deleteListed(CalendarModel& m)
     {
@@ -390,6 +399,7 @@ private Q_SLOTS:
         rows("rename availability",
             [](CalendarModel& m) { m.structureCommands().renameStructure(u"s1"_s, u"Renamed"_s); },
             { u"structures/s1"_s, u"overview"_s });
+        rows("pick a poll's winner", pickWinner, { u"polls/p1/finalize"_s });
         rows("close poll", [](CalendarModel& m) { m.polls().setPollOpen(u"p1"_s, false); },
             { u"polls/p1/close"_s, u"overview"_s });
         rows("reopen poll", [](CalendarModel& m) { m.polls().setPollOpen(u"p1"_s, true); },
@@ -943,6 +953,7 @@ private Q_SLOTS:
         row("a listed booking's deletion", deleteListed, u"bookings/bk1"_s, u"DELETE"_s, u"bookings/bk1"_s);
         row("a time added to a poll", addPollTime, u"polls/p1/options"_s, u"POST"_s, u"polls/p1/options"_s);
         row("a poll's new title", retitlePoll, u"polls/p1"_s, u"PATCH"_s, u"polls/p1"_s);
+        row("a poll's winner", pickWinner, u"polls/p1/finalize"_s, u"POST"_s, u"polls/p1/finalize"_s);
         // The people actions and forms, the joins, the workspace and member commands and resource bookings.
         row(
             "a person's removal", [](CalendarModel& m) { m.people().removePerson(7); }, u"people/7"_s, u"DELETE"_s,

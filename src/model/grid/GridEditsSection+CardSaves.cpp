@@ -4,6 +4,7 @@
 #include "model/grid/GridEditsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/grid/EditStateSection.h"
 #include "model/overlay/OverlaySection.h"
 #include "model/polls/PollsSection.h"
@@ -60,15 +61,21 @@ void GridEditsSection::pickWinner(const Poll& poll, const QString& optionId)
 {
     if (!core().connection())
         return;
-    // The server decides who may settle a poll; a refusal shows as the error.
-    [](ServerScope begun, QString pollId, QString option) -> QCoro::Task<void> {
-        const std::optional<Poll> settled = co_await reported(begun, begun.api().finalizePoll(pollId, option));
-        if (!settled)
+    // The server decides who may settle a poll; a refusal shows as the
+    // error, told to the poll's account when it comes after a switch. The
+    // poll is settled on its server whatever the user does meanwhile.
+    [](CommandScope command, QString pollId, QString option) -> QCoro::Task<void> {
+        const AdminAPI api = command.api();
+        QCoro::Task<Poll> call = api.finalizePoll(pollId, option);
+        QCoro::Task<std::optional<Poll>> settling = reported(command, std::move(call));
+        const std::optional<Poll> settled = co_await std::move(settling);
+        if (!settled || !command.current())
             co_return;
+        const ServerScope& begun = command.begun();
         begun->polls().replacePoll(*settled);
         const std::optional<EditState> edit = begun->editState().edit();
         if (edit && edit->pollId == pollId)
             begun->editState().assignEdit(std::nullopt);
         co_await begun->reload();
-    }(core().scope(), poll.id, optionId);
+    }(core().command(), poll.id, optionId);
 }
