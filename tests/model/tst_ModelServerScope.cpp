@@ -809,12 +809,19 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(ModelServerScopeCommand, before);
         const QString firstKey = connectionTo(m_server).key;
+        // Opens the model on the first server with the row's dialogs, runs
+        // what the row does before its command, and clears the log.
         const auto prepare = [&](CalendarModel& model) {
-            if (!before)
-                return;
-            before(model);
-            runOut();
+            model.structureCommands().setAvailabilityDialogs(&m_dialogs);
+            model.polls().setNewPollQuestion(&m_dialogs);
+            open(model, {});
             settleRequests(30);
+            if (before) {
+                before(model);
+                runOut();
+                settleRequests(30);
+            }
+            m_server.clearRequests();
         };
         // What the command sends when nothing comes between: its writes, in
         // the order sent, once per command.
@@ -824,12 +831,7 @@ private Q_SLOTS:
             const std::shared_ptr<QObject> store = answers ? answers(m_server) : nullptr;
             {
                 CalendarModel model;
-                model.structureCommands().setAvailabilityDialogs(&m_dialogs);
-                model.polls().setNewPollQuestion(&m_dialogs);
-                open(model, {});
-                settleRequests(30);
                 prepare(model);
-                m_server.clearRequests();
                 command(model);
                 runOut();
                 alone.insert(name, writesOf(m_server, firstKey));
@@ -841,12 +843,7 @@ private Q_SLOTS:
         m_dialogs = ModelServerScopeDialogs();
         const std::shared_ptr<QObject> kept = answers ? answers(m_server) : nullptr;
         CalendarModel model;
-        model.structureCommands().setAvailabilityDialogs(&m_dialogs);
-        model.polls().setNewPollQuestion(&m_dialogs);
-        open(model, {});
-        settleRequests(30);
         prepare(model);
-        m_server.clearRequests();
         const QString held = step < 0 ? QString() : admin(steps.at(step));
         if (step >= 0)
             m_server.holdNext(held);

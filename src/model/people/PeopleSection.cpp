@@ -376,12 +376,9 @@ QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString
     // Sent on its own server whatever the user does next; the form that
     // awaits it ends with its scope, and a refusal after that is told to the
     // account when it is shown again.
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<Person> call = api.requestPerson(login);
-    auto sending = tried(command, std::move(call));
+    QCoro::Task<Tried<Person>> sending
+        = triedForSheet(begun, [login](const AdminAPI& api) { return api.requestPerson(login); });
     const Tried<Person> sent = co_await std::move(sending);
-    begun.check();
     if (!sent)
         co_return Tried<void>::failed(sent.failure());
     begun->people().reloadPeople();
@@ -390,12 +387,9 @@ QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString
 
 QCoro::Task<Tried<void>> PeopleSection::createGroup(ServerScope begun, QString name, PeopleGroup::Shares shares)
 {
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<PeopleGroup> call = api.createGroup(name, shares);
-    auto sending = tried(command, std::move(call));
+    QCoro::Task<Tried<PeopleGroup>> sending
+        = triedForSheet(begun, [name, shares](const AdminAPI& api) { return api.createGroup(name, shares); });
     const Tried<PeopleGroup> made = co_await std::move(sending);
-    begun.check();
     if (!made)
         co_return Tried<void>::failed(made.failure());
     begun->people().reloadPeople();
