@@ -184,6 +184,12 @@ void AppDelegate::endEditInHand()
 
 QCoro::Task<void> AppDelegate::settle(QPointer<CalendarModel> model)
 {
+    // Every command under way, in every account, finishes on its server
+    // first: what it leaves to send joins the edits flushed below.
+    if (model) {
+        QCoro::Task<void> running = model->commands().allFinished();
+        co_await std::move(running);
+    }
     if (model && model->editQueue().hasUnsentEdits())
         co_await model->editQueue().flushForQuit();
     // A send already under way finishes on its own; wait for it too.

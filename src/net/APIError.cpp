@@ -22,6 +22,10 @@ QString APIError::errorDescription() const
         return u"The server can’t be reached."_s;
     case Kind::GoogleLapsed:
         return u"Out of step with Google: changes are off until it’s re-synced."_s;
+    case Kind::OutsideCommand:
+        return u"This change wasn’t sent: a change to the server goes through a command’s client, and "_s
+               u"a view’s client only reads ("_s
+            + m_message + u")."_s;
     }
     return m_message;
 }

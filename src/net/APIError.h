@@ -14,6 +14,7 @@ public:
         NotOrvanta,
         Unreachable,
         GoogleLapsed,
+        OutsideCommand, ///< a write sent through a client that only reads
     };
 
     /// A failure with the server's message; `status` is the HTTP status of the
@@ -29,9 +30,13 @@ public:
     static APIError notOrvanta() { return APIError(Kind::NotOrvanta); }
     static APIError unreachable() { return APIError(Kind::Unreachable); }
     static APIError googleLapsed() { return APIError(Kind::GoogleLapsed); }
+    /// A write through a scope's own client, which only reads: a fault of
+    /// the code that sent it, never the server's. `request` names it.
+    static APIError outsideCommand(const QString& request) { return APIError(Kind::OutsideCommand, request); }
 
     Kind kind() const { return m_kind; }
-    /// The message a `Server` failure carries; empty for the other kinds.
+    /// The message a `Server` failure carries (for `OutsideCommand`, the
+    /// request refused); empty for the other kinds.
     const QString& message() const { return m_message; }
     /// The HTTP status of a `Server` failure's answer; 0 when there was none.
     int status() const { return m_status; }

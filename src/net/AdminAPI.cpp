@@ -295,6 +295,13 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     const bool sentLate = ended();
     if (sentLate && !api.outlivesScope)
         throw ScopeEnded {};
+    // A scope's own client only reads: a change to the server is a
+    // command's, sent with its client (`CommandScope::send`), so it finishes
+    // on its own server and the quit waits for it.
+    if (api.gate && !api.outlivesScope && changesServer(method, path, admin)) {
+        qCCritical(lcTransport) << "refused" << method << path << "through a client that only reads";
+        throw APIError::outsideCommand(method + u' ' + path);
+    }
 
     // A kept-only client never touches the network or the shared state.
     if (api.keptOnly) {

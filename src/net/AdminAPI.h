@@ -131,7 +131,10 @@ struct AdminAPI {
     /// once it ended, nothing more is sent through the copy and answers on
     /// their way are dropped, both by throwing `ScopeEnded`.
     std::shared_ptr<const ScopeGate> gate;
-    /// Requests still go out, and answers still come back to their caller,
+    /// A client with a `gate` and without this only reads: a request that
+    /// changes the server (`changesServer`) fails at once with
+    /// `APIError::outsideCommand`, so every write is a command's. Requests
+    /// still go out, and answers still come back to their caller,
     /// once `gate`'s scope ended: for work begun in that scope that must end
     /// in it on its own server (a send cut off by a switch learns how it
     /// went). Such an answer is its caller's alone: it reaches neither the
@@ -229,6 +232,11 @@ struct AdminAPI {
     static bool writesCalendars(const QString& path);
     /// Whether the server talks to Google to answer a request to `path`.
     static bool touchesGoogle(const QString& path, bool admin);
+    /// Whether a request of `method` to `path` changes the server: every
+    /// method but GET, except the reads the server takes by POST (a calendar
+    /// file's preview, whose body is too large for a query; the refresh's
+    /// word to forget what the server keeps of its calendar reads).
+    static bool changesServer(const QString& method, const QString& path, bool admin);
 
     // --- Offline reading (AdminAPIOffline.cpp) ---
 

@@ -30,3 +30,15 @@ bool AdminAPI::touchesGoogle(const QString& path, bool admin)
     return std::any_of(
         kFragments.begin(), kFragments.end(), [&path](const QString& fragment) { return path.contains(fragment); });
 }
+
+bool AdminAPI::changesServer(const QString& method, const QString& path, bool admin)
+{
+    if (method == u"GET"_s || method == u"HEAD"_s)
+        return false;
+    // A calendar file's preview (its body too large for a query) and the
+    // refresh's word to forget the server's kept reads: neither changes data.
+    static const std::array<QString, 2> kReadsByPost = { u"calendar-import/read"_s, u"cache/invalidate"_s };
+    const bool readByPost = admin && method == u"POST"_s
+        && std::find(kReadsByPost.begin(), kReadsByPost.end(), path) != kReadsByPost.end();
+    return !readByPost;
+}

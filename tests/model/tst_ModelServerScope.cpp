@@ -8,6 +8,7 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/calendars/ImportSection.h"
 #include "model/core/ServerSteps.h"
+#include "model/core/ShownAgain.h"
 #include "model/details/EventDetailsSection.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"

@@ -1,5 +1,6 @@
 // ServerAdminSection: the server's invite codes and software updates.
 #include "model/accounts/ServerAdminSection.h"
+#include "model/core/CommandScope.h"
 
 #include "model/core/CalendarModel.h"
 #include "model/core/ServerScope.h"

@@ -5,6 +5,7 @@
 // when it is shown again, while the sheet's await ends with its scope (one
 // that ended before the user acted begins nothing).
 #include "model/calendars/ImportSection.h"
+#include "model/core/CommandScope.h"
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"

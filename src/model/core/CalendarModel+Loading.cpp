@@ -212,7 +212,7 @@ QCoro::Task<void> CalendarModel::fetchRun(
     // shown lands now, after the lists it may change, and what failed is
     // told, which the end of the load no longer clears.
     if (fullRun && (applied || failure) && current())
-        for (const DraftPreview& draft : m_shownAgain.shown(begun))
+        for (const DraftPreview& draft : m_shownAgain->shown(begun))
             m_gridEdits->giveDraftBack(draft);
     // Then its caller hears that the scope ended, so nothing after the await acts.
     cleanUp.dismiss();

@@ -307,7 +307,7 @@ void CalendarModel::accountNamed(const ServerScope& begun, qint64 userId)
     const Account after = Account::remember(connection.origin, connection.key, userId, m_defaults);
     SavedState::move(before, after, m_defaults);
     m_preferences->accountRenamed(before, after);
-    m_shownAgain.renamed(before, after);
+    m_shownAgain->renamed(before, after);
     OfflineCache::of(connection.origin).rename(before.id, after.id);
     m_editQueue->outboxRenamed(formerOutbox);
     readAccountPicks();

@@ -1,11 +1,15 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/core/CalendarModel.h"
+
 #include "model/accounts/AccountsSection.h"
 #include "model/accounts/ServerAdminSection.h"
 #include "model/bookings/BookingsSection.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/calendars/ImportSection.h"
 #include "model/calendars/MonthViewSection.h"
+#include "model/core/CommandScope.h"
+#include "model/core/FailureText.h"
+#include "model/core/ShownAgain.h"
 #include "model/core/Tried.h"
 #include "model/details/EventDetailsSection.h"
 #include "model/grid/EditCursorSection.h"
@@ -129,7 +133,8 @@ void CalendarModel::nextTurn(std::function<void()> action)
 CalendarModel::CalendarModel(QObject* parent)
     : QObject(parent)
     , m_defaults(AppProfile::defaults())
-    , m_shownAgain(m_defaults)
+    , m_shownAgain(std::make_unique<ShownAgain>(m_defaults))
+    , m_commands(std::make_unique<RunningCommands>())
     , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
     , m_pickedRanges(std::make_unique<PickedRangesSection>(*this))
     , m_editCursor(std::make_unique<EditCursorSection>(*this))
@@ -219,19 +224,20 @@ bool CalendarModel::isCancellation(const QString& text)
     return texts.contains(text);
 }
 
+CommandScope CalendarModel::command() const
+{
+    return CommandScope(m_scope);
+}
+
+void showFailure(const ServerScope& begun, const QString& text)
+{
+    if (CalendarModel* model = begun.model())
+        model->setError(text);
+}
+
 QString CalendarModel::failureText(std::exception_ptr failure)
 {
-    // The most telling type first: each of these is a `std::exception` too.
-    if (std::optional<QString> text
-        = thrownAs<APIError>(failure, [](const APIError& error) { return error.errorDescription(); }))
-        return *text;
-    if (std::optional<QString> text
-        = thrownAs<NetworkError>(failure, [](const NetworkError& error) { return error.errorDescription(); }))
-        return *text;
-    if (std::optional<QString> text = thrownAs<std::exception>(
-            failure, [](const std::exception& error) { return QString::fromUtf8(error.what()); }))
-        return *text;
-    return u"The request failed."_s;
+    return ::failureText(failure);
 }
 
 void CalendarModel::setLoading(bool loading)

@@ -83,8 +83,8 @@
 #include "model/core/ModelHosts.h"
 #include "model/core/ModelSections.h"
 #include "model/core/ModelTask.h"
+#include "model/core/RunningCommands.h"
 #include "model/core/ServerScope.h"
-#include "model/core/ShownAgain.h"
 #include "model/core/StructureLayer.h"
 #include "model/core/Tip.h"
 #include "model/core/ViewOptions.h"
@@ -120,6 +120,8 @@
 #include <vector>
 
 class LoadFanout;
+class CommandScope;
+class ShownAgain;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -267,10 +269,12 @@ public:
     /// with its key whatever follows, and what it changes lands in this
     /// account only (`CommandScope`). Reads that only serve a view take
     /// `scope()` and end with it.
-    CommandScope command() const { return CommandScope(m_scope); }
+    CommandScope command() const;
+    /// The commands running, in every account: the quit waits for them.
+    RunningCommands& commands() const { return *m_commands; }
     /// What the commands of accounts left keep for them until they are shown again.
-    ShownAgain& shownAgain() { return m_shownAgain; }
-    const ShownAgain& shownAgain() const { return m_shownAgain; }
+    ShownAgain& shownAgain() { return *m_shownAgain; }
+    const ShownAgain& shownAgain() const { return *m_shownAgain; }
     /// Assigning a different connection drops everything held for the old
     /// server and ends its scope.
     void setConnection(const std::optional<Connection>& connection);
@@ -648,7 +652,8 @@ private:
     // ---- Connection ----
     std::optional<Connection> m_connection;
     ServerScope m_scope;
-    ShownAgain m_shownAgain;
+    std::unique_ptr<ShownAgain> m_shownAgain;
+    std::unique_ptr<RunningCommands> m_commands;
     bool m_connectShown = false;
     quint64 m_serverAsks = 0;
 

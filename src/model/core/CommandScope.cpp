@@ -2,12 +2,12 @@
 #include "model/core/CommandScope.h"
 
 #include "model/core/CalendarModel.h"
-
-using namespace Qt::StringLiterals;
+#include "model/core/ShownAgain.h"
 
 CommandScope::CommandScope(ServerScope begun)
     : m_begun(std::move(begun))
     , m_owner(m_begun.owner())
+    , m_running(m_owner ? m_owner->commands().begin() : RunningCommands::Hold())
 {
 }
 
@@ -28,7 +28,7 @@ std::optional<ServerScope> CommandScope::shown() const
     return m_begun.again();
 }
 
-void CommandScope::land(ShownAgain::Landing landing) const
+void CommandScope::land(std::function<void(const ServerScope&)> landing) const
 {
     if (!landing)
         return;
@@ -58,6 +58,5 @@ void CommandScope::tell(const QString& text) const
 
 void CommandScope::tell(const std::exception_ptr& failure) const
 {
-    const QString text = CalendarModel::failureText(failure);
-    tell(text.isEmpty() ? u"The request failed."_s : text);
+    tell(failureText(failure));
 }

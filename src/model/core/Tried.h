@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/core/CalendarModel.h"
 #include "model/core/CommandScope.h"
+#include "model/core/FailureText.h"
 #include "model/core/ServerScope.h"
 
 #include <QCoroTask>
@@ -33,6 +33,14 @@ public:
     const T* operator->() const { return &*m_value; }
     /// The answer, none when the call failed.
     std::optional<T> take() && { return std::move(m_value); }
+    /// The answer, or what the call threw thrown on, for a caller that is
+    /// handed the failure.
+    T orThrow() &&
+    {
+        if (!m_value)
+            std::rethrow_exception(m_cause);
+        return std::move(*m_value);
+    }
     /// What the user is told of the failure; empty when `ok()`.
     const QString& failure() const { return m_failure; }
     /// What the failed call threw, for a caller that hands it on; none when
@@ -63,6 +71,12 @@ public:
     explicit operator bool() const { return ok(); }
     const QString& failure() const { return m_failure; }
     const std::exception_ptr& cause() const { return m_cause; }
+    /// Nothing, or what the call threw thrown on.
+    void orThrow() &&
+    {
+        if (!ok())
+            std::rethrow_exception(m_cause);
+    }
 
 private:
     Tried(QString failure, std::exception_ptr cause)
@@ -75,8 +89,7 @@ private:
 };
 
 /// Awaits `call` and says what came of it. A failure becomes the text the
-/// user is told of it (`CalendarModel::failureText`; one that says nothing
-/// still says "The request failed."). `ScopeEnded` goes through: this is the
+/// user is told of it (`failureText`). `ScopeEnded` goes through: this is the
 /// one place that lets it pass beside a catch-all, so no caller writes its
 /// own. Without a scope, for work done before a server has one (signing in);
 /// work of a server's goes through `tried(begun, call)`.
@@ -96,10 +109,8 @@ template <typename T> QCoro::Task<Tried<T>> tried(QCoro::Task<T> call)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        QString text = CalendarModel::failureText(failure);
-        co_return Tried<T>::failed(text.isEmpty() ? QStringLiteral("The request failed.") : std::move(text), failure);
-    }
+    if (failure)
+        co_return Tried<T>::failed(failureText(failure), failure);
     if constexpr (std::is_void_v<T>)
         co_return Tried<void>::answered();
     else
@@ -116,42 +127,6 @@ template <typename T> QCoro::Task<Tried<T>> tried(ServerScope begun, QCoro::Task
 {
     QCoro::Task<Tried<T>> attempt = tried(std::move(call));
     Tried<T> outcome = co_await std::move(attempt);
-    begun.check();
-    co_return outcome;
-}
-
-/// Awaits `call`, a request of `command` made with its client
-/// (`CommandScope::api()`), to its end on its own server whatever the user
-/// does meanwhile, and says what came of it, as `tried(call)`. A failure that
-/// comes after the command's scope ended is told to its account when that is
-/// shown again (`CommandScope::tell`); what the caller does after the await
-/// for its own scope waits on `command.current()`.
-template <typename T> QCoro::Task<Tried<T>> tried(CommandScope command, QCoro::Task<T> call)
-{
-    QCoro::Task<Tried<T>> attempt = tried(std::move(call));
-    Tried<T> outcome = co_await std::move(attempt);
-    if (!outcome && !command.current())
-        command.tell(outcome.failure());
-    co_return outcome;
-}
-
-/// A write a sheet gives in `begun`, for a caller that is handed its outcome:
-/// nothing is sent when the scope ended before the user acted; else `make`
-/// builds the request with the command's client and it is awaited as
-/// `tried(command, call)`, to its end on its own server. The outcome comes
-/// back while the scope lasts; after a switch the await ends with
-/// `ScopeEnded`, a refusal told to the account when it is shown again.
-template <typename Make>
-auto triedForSheet(ServerScope begun, Make make)
-    -> QCoro::Task<Tried<typename std::invoke_result_t<Make, const AdminAPI&>::value_type>>
-{
-    using T = typename std::invoke_result_t<Make, const AdminAPI&>::value_type;
-    begun.check();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<T> call = make(api);
-    QCoro::Task<Tried<T>> sending = tried(command, std::move(call));
-    Tried<T> outcome = co_await std::move(sending);
     begun.check();
     co_return outcome;
 }
@@ -231,7 +206,12 @@ template <typename T> QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> call)
     co_return std::move(outcome).take();
 }
 
+/// Shows `text` as the model's error while `begun` lasts (`setError`).
+void showFailure(const ServerScope& begun, const QString& text);
+
 /// As `tried`, and a failure is shown as the model's error (`setError`).
+/// For the reads of a view; a command reports its failures itself
+/// (`CommandScope::send`).
 /// The answer, none when the call failed; for a call with no answer, whether
 /// it succeeded.
 template <typename T>
@@ -241,44 +221,9 @@ QCoro::Task<std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>> repor
     QCoro::Task<Tried<T>> attempt = tried(begun, std::move(call));
     Tried<T> outcome = co_await std::move(attempt);
     if (!outcome)
-        begun.model()->setError(outcome.failure());
+        showFailure(begun, outcome.failure());
     if constexpr (std::is_void_v<T>)
         co_return outcome.ok();
     else
         co_return std::move(outcome).take();
-}
-
-/// As `tried(command, call)`, and a failure while the command's scope lasts
-/// is shown as the model's error: the answer, none when the call failed; for
-/// a call with no answer, whether it succeeded.
-template <typename T>
-QCoro::Task<std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>> reported(
-    CommandScope command, QCoro::Task<T> call)
-{
-    QCoro::Task<Tried<T>> attempt = tried(command, std::move(call));
-    Tried<T> outcome = co_await std::move(attempt);
-    if (!outcome && command.current())
-        command.tell(outcome.failure());
-    if constexpr (std::is_void_v<T>)
-        co_return outcome.ok();
-    else
-        co_return std::move(outcome).take();
-}
-
-/// Awaits `call`, a request of `command` made with its client, to its end on
-/// its own server, for a caller that is handed the failure thrown: its
-/// answer, or its failure thrown on. A failure that comes after the
-/// command's scope ended is told to its account when that is shown again
-/// (`tried(command, call)`); either way the await then ends with
-/// `ScopeEnded`, as its scope did, so nothing of the answer reaches the next
-/// account's state.
-template <typename T> QCoro::Task<T> finished(CommandScope command, QCoro::Task<T> call)
-{
-    QCoro::Task<Tried<T>> sending = tried(command, std::move(call));
-    Tried<T> outcome = co_await std::move(sending);
-    command.begun().check();
-    if (!outcome)
-        std::rethrow_exception(outcome.cause());
-    if constexpr (!std::is_void_v<T>)
-        co_return std::move(*outcome);
 }

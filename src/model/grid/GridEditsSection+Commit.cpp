@@ -1,6 +1,7 @@
 // GridEditsSection: grid edits and their commit: moves and resizes of one event,
 // new events made from the grid, moves of several events at once, and the
 // draft given back when a new event could not be made.
+#include "model/core/ShownAgain.h"
 #include "model/grid/GridEditsSection.h"
 
 #include "model/calendars/CalendarsSection.h"

@@ -2,6 +2,8 @@
 // sending what is left when the application quits.
 #include "model/queue/EditQueueSection.h"
 
+#include "model/core/CommandScope.h"
+
 #include "model/core/CalendarModel.h"
 
 #include "base/Perf.h"
@@ -59,6 +61,7 @@ bool passingRefusal(const APIError& error)
         return true;
     case APIError::Kind::Server:
     case APIError::Kind::NotOrvanta:
+    case APIError::Kind::OutsideCommand:
         return false;
     }
     return false;
@@ -90,7 +93,10 @@ QCoro::Task<bool> EditQueueSection::sendQueued()
     if (queue.queuedEdits().isEmpty() || ServerReach::shared().googleLapse())
         co_return false;
 
-    const AdminAPI api = begun.api();
+    // The batch is sent as a command of the account: an edit out when the
+    // user moves on still reaches its server, and the quit waits for it. Its
+    // answer then is dropped, and the batch stays in the account's outbox.
+    const CommandScope command(begun);
     const QList<QueuedEdit> batch = queue.queuedEdits();
     const std::shared_ptr<QPromise<void>> turn = queue.beginSend();
     struct TurnEnd {
@@ -113,7 +119,9 @@ QCoro::Task<bool> EditQueueSection::sendQueued()
     int accepted = 0;
     for (qsizetype i = 0; i < batch.size(); ++i) {
         const QueuedEdit edit = batch.at(i);
-        QCoro::Task<std::optional<Tried<void>>> out = unlessEnded(tried(sendEdit(api, edit)));
+        QCoro::Task<Tried<void>> sendingEdit = command.send(
+            [edit](const AdminAPI& api) { return sendEdit(api, edit); }, { OnFailure::Handled, OnSwitch::Stop });
+        QCoro::Task<std::optional<Tried<void>>> out = unlessEnded(std::move(sendingEdit));
         const std::optional<Tried<void>> sent = co_await std::move(out);
         // Another server's edits never reach this one's lists, settling or
         // error; the old server's outbox still holds the batch.

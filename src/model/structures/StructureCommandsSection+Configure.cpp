@@ -1,6 +1,7 @@
 // StructureCommandsSection: the configuration dialog of a structure (its catchphrase and
 // mode), the question that follows a changed catchphrase, and the renaming of
 // the structure's events with its undo step.
+#include "model/core/CommandScope.h"
 #include "model/structures/StructureCommandsSection.h"
 
 #include "base/BlankText.h"

@@ -1,5 +1,6 @@
 // StructureCommandsSection: creating an availability, after the offer to create the
 // account's availability calendars when they are missing.
+#include "model/core/CommandScope.h"
 #include "model/structures/StructureCommandsSection.h"
 
 #include "model/accounts/AccountsSection.h"
