@@ -1,6 +1,6 @@
 #include "app/FieldUndo.h"
 
-#include "ui/controls/DraftCommit.h"
+#include "ui/controls/EditSpan.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -110,7 +110,7 @@ protected:
         if (event->type() == QEvent::FocusIn) {
             follow(widget);
         } else if (event->type() == QEvent::FocusOut && isEditor(widget)) {
-            if (DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason())) {
+            if (EditSpan::endsEdit(static_cast<QFocusEvent*>(event)->reason())) {
                 empty(widget);
                 forget(widget);
             }

@@ -195,6 +195,23 @@ struct Scene {
     }
     void click(QPointF at) { QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, inWindow(at)); }
 
+    /// Another program's window is clicked: the window loses its activation
+    /// and keeps its focus where it was.
+    void anotherProgramTakesOver()
+    {
+        m_otherProgram.resize(200, 100);
+        m_otherProgram.show();
+        m_otherProgram.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_otherProgram));
+    }
+    /// The window is clicked again.
+    void backFromTheOtherProgram()
+    {
+        m_otherProgram.hide();
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+    }
+
     /// The server's id of the selected event; empty for none or for another kind of item.
     QString selectedId()
     {
@@ -633,6 +650,8 @@ struct Scene {
 private:
     ulong m_wheelTime = 1'000'000;
     QElapsedTimer m_lastRequest;
+    /// Stands for another program's window.
+    QWidget m_otherProgram;
 };
 
 /// One user action and what must follow it.

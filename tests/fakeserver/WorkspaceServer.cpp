@@ -220,6 +220,16 @@ std::pair<qsizetype, qsizetype> WorkspaceServer::resourceAt(const QString& id) c
     return { -1, -1 };
 }
 
+void WorkspaceServer::changeResource(const QString& id, const QJsonObject& fields)
+{
+    QJsonObject changed = resource(id);
+    if (changed.isEmpty())
+        return;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        changed.insert(it.key(), it.value());
+    storeResource(changed);
+}
+
 void WorkspaceServer::storeResource(const QJsonObject& resource)
 {
     const auto [w, r] = resourceAt(resource.value(u"id"_s).toString());

@@ -40,6 +40,8 @@ public:
     void removeBooking(const QString& resourceId, const QString& id);
     void addMember(QJsonObject member);
     void addInvite(QJsonObject invite);
+    /// Another client's change of a resource's fields, straight to the server.
+    void changeResource(const QString& id, const QJsonObject& fields);
 
     /// The workspaces as listed now, resources inline.
     QList<QJsonObject> workspaces() const { return m_workspaces; }

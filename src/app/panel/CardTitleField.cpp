@@ -1,12 +1,11 @@
 #include "app/panel/CardTitleField.h"
 
 #include "app/when/WhenLook.h"
-#include "ui/controls/DraftCommit.h"
+#include "ui/controls/EditSpan.h"
 #include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaFieldBox.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -20,6 +19,7 @@ using namespace Qt::StringLiterals;
 CardTitleField::CardTitleField(const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_edit(new QPlainTextEdit(this))
+    , m_span(new EditSpan(m_edit))
 {
     auto* layout = new QVBoxLayout(this);
     // The padding, and a pixel above and below the lines: the editor is
@@ -54,7 +54,16 @@ CardTitleField::CardTitleField(const QString& text, QWidget* parent)
         if (!m_writing)
             Q_EMIT textEdited(m_edit->toPlainText());
     });
+    connect(m_span, &EditSpan::began, this, [this] { setFocused(true); });
+    connect(m_span, &EditSpan::ended, this, [this] { setFocused(false); });
     fit();
+}
+
+CardTitleField::~CardTitleField()
+{
+    // A card taken down with the edit still open (its window in the
+    // background) saves the title as leaving it would.
+    m_span->end();
 }
 
 QString CardTitleField::text() const
@@ -117,13 +126,6 @@ bool CardTitleField::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::FocusIn:
-        setFocused(true);
-        break;
-    case QEvent::FocusOut:
-        if (DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason()))
-            setFocused(false);
-        break;
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class EditSpan;
 class QPlainTextEdit;
 
 /// The title of an event the user may edit: 17-pixel bold text that wraps
@@ -17,12 +18,13 @@ public:
     static constexpr int radius = 8;
 
     explicit CardTitleField(const QString& text, QWidget* parent = nullptr);
+    ~CardTitleField() override;
 
     QString text() const;
     /// Text from outside: shown without reporting an edit.
     void setText(const QString& text);
     QPlainTextEdit* editor() const { return m_edit; }
-    /// Whether the box shows its focused fill.
+    /// Whether the title's edit is open (`EditSpan`); the box then shows its focused fill.
     bool focused() const { return m_focused; }
     /// The lines the field shows for its text now (1 to 4).
     int shownLines() const;
@@ -31,8 +33,8 @@ Q_SIGNALS:
     /// The user changed the text.
     void textEdited(const QString& text);
     void submitted();
-    /// The text took or lost the keyboard focus (a context menu borrowing
-    /// it for a moment is no loss).
+    /// The title's edit began or ended (`EditSpan`: a context menu or
+    /// another window taking the focus ends none; the field going ends it).
     void focusChanged(bool focused);
 
 protected:
@@ -46,6 +48,7 @@ private:
     void setFocused(bool focused);
 
     QPlainTextEdit* m_edit;
+    EditSpan* m_span;
     bool m_focused = false;
     bool m_writing = false;
 };

@@ -323,7 +323,7 @@ InspectorView::DetailRow InspectorView::descriptionRow(
                     },
                     onSave);
                 QObject::connect(self, &InspectorView::changed, field, [self, field](InspectorView::Changes changes) {
-                    if (self && changes.test(InspectorView::NotesField) && !field->hasFocus())
+                    if (self && changes.test(InspectorView::NotesField) && !field->editing())
                         field->setBoundText(self->notes());
                 });
                 return wideRow(Icon::textAlignLeft(), field);

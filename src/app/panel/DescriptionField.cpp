@@ -1,6 +1,6 @@
 #include "app/panel/DescriptionField.h"
 
-#include "ui/controls/DraftCommit.h"
+#include "ui/controls/EditSpan.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,6 +19,7 @@ DescriptionField::DescriptionField(
     : QPlainTextEdit(parent)
     , m_edited(std::move(edited))
     , m_onSave(std::move(onSave))
+    , m_span(new EditSpan(this))
 {
     setObjectName(u"description"_s);
     setPlaceholderText(u"Description"_s);
@@ -38,14 +39,21 @@ DescriptionField::DescriptionField(
         if (!m_settingText && m_edited)
             m_edited(toPlainText());
     });
+    connect(m_span, &EditSpan::ended, this, &DescriptionField::left);
     measure();
     applyScrolling();
 }
 
 DescriptionField::~DescriptionField()
 {
-    if (hasFocus() && m_onSave)
+    // Open also while the window is in the background, when `hasFocus()` is false.
+    if (m_span->open() && m_onSave)
         m_onSave();
+}
+
+bool DescriptionField::editing() const
+{
+    return m_span->open();
 }
 
 void DescriptionField::setBoundText(const QString& text)
@@ -91,11 +99,8 @@ void DescriptionField::focusInEvent(QFocusEvent* event)
     applyScrolling();
 }
 
-void DescriptionField::focusOutEvent(QFocusEvent* event)
+void DescriptionField::left()
 {
-    QPlainTextEdit::focusOutEvent(event);
-    if (!DraftCommit::endsEdit(event->reason()))
-        return;
     if (m_onSave)
         m_onSave();
     QTextCursor top = textCursor();

@@ -7,7 +7,7 @@
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
 #include "model/workspaces/WorkspacesSection.h"
-#include "ui/controls/DraftCommit.h"
+#include "ui/controls/EditSpan.h"
 #include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/icons/IconView.h"
@@ -131,7 +131,7 @@ void LocationEdit::focusInEvent(QFocusEvent* event)
 void LocationEdit::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (DraftCommit::endsEdit(event->reason()))
+    if (EditSpan::endsEdit(event->reason()))
         Q_EMIT focusLost();
 }
 

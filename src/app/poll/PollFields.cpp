@@ -1,7 +1,7 @@
 // The poll settings editor's title field, event-length control and date field.
 #include "app/poll/PollFields.h"
 
-#include "ui/controls/DraftCommit.h"
+#include "ui/controls/EditSpan.h"
 #include "ui/controls/EditorCaption.h"
 #include "ui/controls/TextLines.h"
 #include "ui/controls/TolvaFieldBox.h"
@@ -125,7 +125,7 @@ bool PollTitleField::eventFilter(QObject* watched, QEvent* event)
         applyInk();
     }
     if (watched == m_edit && event->type() == QEvent::FocusOut
-        && DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason())) {
+        && EditSpan::endsEdit(static_cast<QFocusEvent*>(event)->reason())) {
         m_box->setFill(&TolvaPalette::chip);
         applyInk();
         if (trimmedTitle(m_edit->toPlainText()).isEmpty())

@@ -3,7 +3,7 @@
 #include "ui/controls/ControlAccessibility.h"
 
 #include "app/when/WhenLook.h"
-#include "ui/controls/DraftCommit.h"
+#include "ui/controls/EditSpan.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QAccessible>
@@ -195,7 +195,7 @@ bool TypedField::eventFilter(QObject* watched, QEvent* event)
             focusGained();
         break;
     case QEvent::FocusOut:
-        if (m_focused && DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason()))
+        if (m_focused && EditSpan::endsEdit(static_cast<QFocusEvent*>(event)->reason()))
             finish();
         break;
     case QEvent::KeyPress:

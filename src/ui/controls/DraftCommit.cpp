@@ -1,63 +1,49 @@
 #include "ui/controls/DraftCommit.h"
 
+#include "ui/controls/EditSpan.h"
 #include "ui/controls/TolvaLineEdit.h"
 
-#include <QFocusEvent>
 #include <QPlainTextEdit>
 
 #include <utility>
 
-DraftCommit::DraftCommit(TolvaLineEdit* editor, std::function<void()> commit, std::function<void()> restore)
+DraftCommit::DraftCommit(QWidget* editor, std::function<void()> commit, std::function<void()> restore)
     : QObject(editor)
+    , m_span(new EditSpan(editor))
     , m_commit(std::move(commit))
     , m_restore(std::move(restore))
+{
+    connect(m_span, &EditSpan::began, this, [this] { m_edited = false; });
+    connect(m_span, &EditSpan::ended, this, [this] { finish(); });
+}
+
+DraftCommit::DraftCommit(TolvaLineEdit* editor, std::function<void()> commit, std::function<void()> restore)
+    : DraftCommit(static_cast<QWidget*>(editor), std::move(commit), std::move(restore))
 {
     connect(editor, &QLineEdit::returnPressed, this, [this] { finish(); });
     connect(editor, &QLineEdit::textChanged, this, [this] { typed(); });
-    // The focus moments are read from the events, as for a multi-line
-    // editor: one rule decides what a focus loss is for both.
-    editor->installEventFilter(this);
 }
 
 DraftCommit::DraftCommit(QPlainTextEdit* editor, std::function<void()> commit, std::function<void()> restore)
-    : QObject(editor)
-    , m_commit(std::move(commit))
-    , m_restore(std::move(restore))
+    : DraftCommit(static_cast<QWidget*>(editor), std::move(commit), std::move(restore))
 {
     connect(editor, &QPlainTextEdit::textChanged, this, [this] { typed(); });
-    editor->installEventFilter(this);
 }
 
-bool DraftCommit::eventFilter(QObject* watched, QEvent* event)
+bool DraftCommit::focused() const
 {
-    if (event->type() == QEvent::FocusIn) {
-        gained();
-    } else if (event->type() == QEvent::FocusOut) {
-        if (endsEdit(static_cast<QFocusEvent*>(event)->reason()))
-            lost();
-    }
-    return QObject::eventFilter(watched, event);
+    return m_span->open();
 }
 
-void DraftCommit::gained()
+void DraftCommit::valueChanged(bool held)
 {
-    // The focus coming back from a context menu goes on with the same edit.
-    if (!m_focused)
+    if (held)
         m_edited = false;
-    m_focused = true;
-}
-
-void DraftCommit::lost()
-{
-    if (!m_focused)
-        return;
-    m_focused = false;
-    finish();
 }
 
 void DraftCommit::typed()
 {
-    if (m_focused && !m_writing)
+    if (m_span->open() && !m_writing)
         m_edited = true;
 }
 

@@ -34,7 +34,7 @@ TextDraft::TextDraft(QPlainTextEdit* editor, const QString& value)
 void TextDraft::setValue(const QString& value)
 {
     if (value != m_value)
-        m_commit->valueChanged();
+        m_commit->valueChanged(text().trimmed() == value);
     m_value = value;
     // The user's typing is never overwritten.
     if (!m_commit->focused())

@@ -11,10 +11,10 @@ class TolvaLineEdit;
 /// The saving of a text input that edits a copy of the caller's value: it
 /// hands the trimmed text back through saved() only when it differs from the
 /// value, at the editor's commit moments (`DraftCommit`: Return in a one-line
-/// editor, the focus leaving after the user typed), and in live hosts
+/// editor, the end of an edit the user typed in), and in live hosts
 /// (`SettingsEditor::seLive`) on every change the user makes while focused. A
-/// value passed in while the editor holds the focus waits until the focus
-/// leaves; leaving untouched then shows it. Owned by the editor.
+/// value passed in while the edit is open waits until it ends: what was typed
+/// is then saved over it, an untouched text shows it. Owned by the editor.
 class TextDraft : public QObject {
     Q_OBJECT
 

@@ -1,14 +1,14 @@
 #include "ui/controls/TolvaArea.h"
 
-#include "ui/controls/DraftCommit.h"
+#include "ui/controls/EditSpan.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TextLines.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QHideEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -30,6 +30,7 @@ TolvaArea::TolvaArea(const QString& value, Save onSave, QWidget* parent)
     , m_value(value)
     , m_onSave(std::move(onSave))
     , m_edit(new QPlainTextEdit)
+    , m_span(new EditSpan(m_edit))
 {
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setFont(TolvaFont::field());
@@ -40,7 +41,6 @@ TolvaArea::TolvaArea(const QString& value, Save onSave, QWidget* parent)
     m_edit->setAutoFillBackground(false);
     m_edit->document()->setDocumentMargin(0);
     m_edit->setTabChangesFocus(true);
-    m_edit->installEventFilter(this);
     m_settingText = true;
     m_edit->setPlainText(value);
     m_settingText = false;
@@ -49,12 +49,14 @@ TolvaArea::TolvaArea(const QString& value, Save onSave, QWidget* parent)
     layout->addWidget(m_edit);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_edit, &QPlainTextEdit::textChanged, this, &TolvaArea::textChanged);
+    connect(m_span, &EditSpan::ended, this, &TolvaArea::left);
     applyInk();
 }
 
 TolvaArea::~TolvaArea()
 {
     // The editor is still there: children go after this body.
+    m_span->end();
     saveIfChanged();
 }
 
@@ -65,7 +67,7 @@ QString TolvaArea::text() const
 
 bool TolvaArea::focused() const
 {
-    return m_edit->hasFocus();
+    return m_span->open();
 }
 
 QString TolvaArea::trimmed(const QString& text)
@@ -110,23 +112,23 @@ void TolvaArea::textChanged()
         m_onSave(text);
 }
 
-bool TolvaArea::eventFilter(QObject* watched, QEvent* event)
+void TolvaArea::left()
 {
-    if (watched == m_edit && event->type() == QEvent::FocusOut
-        && DraftCommit::endsEdit(static_cast<QFocusEvent*>(event)->reason())) {
-        const QString text = trimmed(this->text());
-        // Leaving saves whenever the text differs from the owner's value.
-        if (text != m_value) {
-            m_handedOver = text;
-            if (m_onSave)
-                m_onSave(text);
-        }
+    const QString text = trimmed(this->text());
+    // Leaving saves whenever the text differs from the owner's value.
+    if (text != m_value) {
+        m_handedOver = text;
+        if (m_onSave)
+            m_onSave(text);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TolvaArea::hideEvent(QHideEvent* event)
 {
+    // The edit ends here rather than with the editor's own hiding just
+    // after: what it hands over is not handed over again below.
+    if (!event->spontaneous())
+        m_span->end();
     saveIfChanged();
     QWidget::hideEvent(event);
 }

@@ -1,6 +1,6 @@
 #include "ui/controls/TolvaLineEdit.h"
 
-#include "ui/controls/DraftCommit.h"
+#include "ui/controls/EditSpan.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
@@ -28,7 +28,7 @@ void TolvaLineEdit::focusInEvent(QFocusEvent* event)
 void TolvaLineEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (DraftCommit::endsEdit(event->reason()))
+    if (EditSpan::endsEdit(event->reason()))
         Q_EMIT focusLost();
 }
 

@@ -65,7 +65,7 @@ QString TolvaStepper::defaultPlaceholder()
 void TolvaStepper::setValue(std::optional<qint64> value)
 {
     if (value != m_value)
-        m_commit->valueChanged();
+        m_commit->valueChanged(holds(value));
     m_value = value;
     if (!m_commit->focused())
         setDraft(format(value));
@@ -144,6 +144,16 @@ void TolvaStepper::save()
     const std::optional<qint64> v = normalise(*n, m_range);
     setDraft(format(v));
     offer(v);
+}
+
+bool TolvaStepper::holds(std::optional<qint64> value) const
+{
+    const QString trimmed = trimmedBlanks(m_edit->text());
+    if (trimmed.isEmpty())
+        return !value;
+    // An unreadable draft is put back at the end whatever the value.
+    const std::optional<qint64> n = number(trimmed);
+    return !n || normalise(*n, m_range) == value;
 }
 
 void TolvaStepper::step(qint64 amount)

@@ -57,6 +57,8 @@ Q_SIGNALS:
 
 private:
     void save();
+    /// Whether committing the draft now would save nothing over `value`.
+    bool holds(std::optional<qint64> value) const;
     void draftChanged();
     void setDraft(const QString& text);
     void offer(std::optional<qint64> value);

@@ -190,8 +190,9 @@ std::optional<std::optional<double>> UnitStepper::typedLive(
 
 void UnitStepper::setValue(std::optional<double> value)
 {
+    // Committing the text over the new value would report nothing: the typing is taken.
     if (value != m_value)
-        m_commit->valueChanged();
+        m_commit->valueChanged(!committed(m_edit->text(), value, m_rules).save);
     m_value = value;
     // The user's typing is never overwritten.
     if (!m_commit->focused())

@@ -126,7 +126,7 @@ bool SENumberField::isFocused() const
 void SENumberField::setValue(std::optional<double> value)
 {
     if (value != m_value)
-        m_commit->valueChanged();
+        m_commit->valueChanged(holds(value));
     m_value = value;
     // The user's typing is never overwritten.
     if (!m_commit->focused())
@@ -156,6 +156,21 @@ void SENumberField::save()
         return;
     }
     }
+}
+
+bool SENumberField::holds(std::optional<double> value) const
+{
+    const Reading reading = read(m_edit->text(), m_decimal);
+    switch (reading.kind) {
+    case Reading::Kind::empty:
+        return !m_optional || !value;
+    case Reading::Kind::unreadable:
+        // Put back at the end whatever the value.
+        return true;
+    case Reading::Kind::number:
+        return value && *value == clamp(reading.value, m_range);
+    }
+    return true;
 }
 
 void SENumberField::textChanged()

@@ -66,6 +66,8 @@ protected:
 
 private:
     void save();
+    /// Whether committing the text now would save nothing over `value`.
+    bool holds(std::optional<double> value) const;
     void textChanged();
     void fitEditor();
 

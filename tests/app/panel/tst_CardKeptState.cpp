@@ -15,6 +15,7 @@
 #include "app/panel/LocationField.h"
 #include "app/panel/PanelOverlay.h"
 #include "ui/controls/TolvaSegmented.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
@@ -71,6 +72,18 @@ public:
         Reload,
     };
     Q_ENUM(Move)
+    /// What becomes of the card while another program has the window's
+    /// activation (the focus stays in the field, though it has none).
+    enum class Away {
+        /// The desktop's scheme changes: every section is built again.
+        Rebuilt,
+        /// The selection is cleared: the panel closes over the card.
+        Closed,
+        /// Another kind of item is selected (a new event's draft): another
+        /// card takes the panel, and this one goes.
+        Replaced,
+    };
+    Q_ENUM(Away)
 
 private:
     void setUpTest() override
@@ -407,6 +420,68 @@ private Q_SLOTS:
         for (const FakeServer* server : { &m_server, &m_other })
             for (const FakeServer::Request& request : server->requests())
                 QVERIFY2(request.method == u"GET"_s, qPrintable(request.method + u' ' + request.path));
+    }
+
+    // A text typed on the card, then another program clicked: the edit stays
+    // open, so the card's field going or being built again meanwhile ends it
+    // and saves what was typed, once, on its event.
+    void typedIsSavedWhenTheCardGoesWhileAway_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<Away>("away");
+        const QMetaEnum aways = QMetaEnum::fromType<Away>();
+        for (const Edit edit : { Edit::Title, Edit::Description })
+            for (int a = 0; a < aways.keyCount(); ++a) {
+                // The detail rows are built once for an event, in either scheme.
+                if (edit == Edit::Description && Away(aways.value(a)) == Away::Rebuilt)
+                    continue;
+                QTest::addRow("%s, %s", QMetaEnum::fromType<Edit>().valueToKey(int(edit)), aways.key(a))
+                    << edit << Away(aways.value(a));
+            }
+    }
+    void typedIsSavedWhenTheCardGoesWhileAway()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(Away, away);
+        CalendarModel model;
+        const auto [a, b] = stage(model);
+        Inspector::shared().attach(m_window.get(), &model);
+        select(model, a);
+        QPointer<InspectorCard> card = waitForCard(u"a"_s);
+        QVERIFY(card);
+        QPointer<QWidget> field = fieldOf(*card, edit);
+        QVERIFY(field);
+        field->setFocus(Qt::MouseFocusReason);
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(field.data()))
+            plain->moveCursor(QTextCursor::End);
+        QTest::keyClicks(field, u" "_s + kTyped);
+        ModelEnvironment::settle();
+
+        QWidget otherProgram;
+        otherProgram.resize(200, 100);
+        otherProgram.show();
+        otherProgram.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otherProgram));
+        QVERIFY(!field->hasFocus());
+        QCOMPARE(m_window->focusWidget(), field.data());
+        m_server.clearRequests();
+        switch (away) {
+        case Away::Rebuilt:
+            ColorScheme::setDark(m_window.get(), !ColorScheme::isDark(m_window.get()));
+            QTRY_VERIFY(!field);
+            QVERIFY(fieldOf(*card, edit));
+            break;
+        case Away::Closed:
+            model.editState().setSelection(std::nullopt);
+            QTRY_VERIFY(!Inspector::shared().panel()->isVisible());
+            break;
+        case Away::Replaced:
+            model.editState().setSelection(Selection::draft(at(17, 9), at(17, 10), {}));
+            QTRY_VERIFY(!card);
+            break;
+        }
+        sendQueued(model, [this] { return !carriedTyped().isEmpty(); });
+        QCOMPARE(carriedTyped(), QStringList { u"a"_s });
     }
 
     // Two accounts of one server list their events under the same keys: the

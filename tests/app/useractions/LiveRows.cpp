@@ -88,6 +88,75 @@ void addLiveRows(const Row& row)
             s.model().refresh();
         });
 
+    // A title typed on the event's card, another program clicked, and another
+    // client's rename of that event arriving meanwhile through a live notice:
+    // the typed title stays in the card, not the server's, and leaving it
+    // back in the window sends it.
+    row(
+        "a title typed, another program clicked, another client's rename arrives",
+        [](Scene& s) {
+            s.server->onAdmin(u"GET"_s, u"live"_s, FakeServer::Reply::stream());
+            s.model().liveUpdates().stopLive(true);
+            s.model().liveUpdates().startLive();
+            QTRY_COMPARE_WITH_TIMEOUT(s.server->streams(), 1, 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().liveUpdates().liveConnected(), 5'000);
+            s.clickEvent(u"focus"_s);
+            QPointer<QPlainTextEdit> title;
+            QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel() && Inspector::shared().panel()->isVisible()
+                    && (title = Inspector::shared().panel()->findChild<QPlainTextEdit*>(u"title"_s))
+                    && title->isVisible() && title->toPlainText() == u"Focus time"_s,
+                5'000);
+            s.settle();
+            QTest::mouseClick(title->viewport(), Qt::LeftButton, {}, title->viewport()->rect().center());
+            QTRY_VERIFY(title && title->hasFocus());
+            QTest::keyClick(title, Qt::Key_End);
+            QTest::keyClicks(title, u" with Ana"_s);
+            s.anotherProgramTakesOver();
+            // The other client's rename, straight to the server.
+            QJsonObject changed = s.demo->eventTitled(u"Focus time"_s);
+            QVERIFY(!changed.isEmpty());
+            changed.insert(u"title"_s, u"Focus time (renamed by Ana)"_s);
+            s.server->onAdmin(u"GET"_s, u"sync"_s,
+                FakeServer::Reply::json(QJsonDocument(QJsonObject { { u"events"_s, QJsonArray { changed } },
+                                                          { u"gone"_s, QJsonArray() }, { u"cursor"_s, 2 } })
+                                            .toJson()));
+            if (!s.model().liveUpdates().feedCursor())
+                s.model().liveUpdates().setFeedCursor(1);
+            s.model().liveUpdates().setFeedOffUntil(std::nullopt);
+            QCOMPARE(s.server->notice({ u"events"_s }, u"another-device"_s, u"18"_s), 1);
+            const auto renamed = [&s] {
+                for (const CalendarEvent& event : s.model().events())
+                    if (event.title == u"Focus time (renamed by Ana)"_s)
+                        return true;
+                return false;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(renamed(), 5'000);
+            s.settle();
+            title = Inspector::shared().panel()->findChild<QPlainTextEdit*>(u"title"_s);
+            QVERIFY(title);
+            s.seen.append(title->toPlainText());
+            s.backFromTheOtherProgram();
+            QTRY_VERIFY(title && title->hasFocus());
+            QTest::keyClick(title, Qt::Key_Tab);
+        },
+        [](Scene& s) {
+            QCOMPARE(s.seen.value(0), u"Focus time with Ana"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.demo->event(u"focus"_s).value(u"title"_s).toString(), u"Focus time with Ana"_s, 10'000);
+            // Put back for the other rows.
+            s.server->onAdmin(u"GET"_s, u"sync"_s, FakeServer::Reply::json(R"({"events":[],"gone":[],"cursor":1})"));
+            endStreams(s);
+            auto* title = Inspector::shared().panel()->findChild<QPlainTextEdit*>(u"title"_s);
+            QVERIFY(title);
+            title->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(title, u"Focus time"_s);
+            QTest::keyClick(title, Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(s.demo->event(u"focus"_s).value(u"title"_s).toString(), u"Focus time"_s, 10'000);
+            s.key(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().editState().selection(), 5'000);
+        });
+
     // The notifier helper's day link, handed over by a second launch, moves
     // the calendar to that day; the window comes forward with the launcher's
     // tokens of that launch.

@@ -11,9 +11,11 @@
 #include "app/workspaces/WorkspacePane.h"
 #include "model/bookings/BookingsSection.h"
 #include "model/grid/EditStateSection.h"
+#include "model/live/LiveSection.h"
 #include "model/navigation/NavigationSection.h"
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
+#include "ui/controls/TolvaArea.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaValueField.h"
 
@@ -222,6 +224,55 @@ void addWorkspacePageRows(const Row& row)
                 workspace.referencePrefixSet = false;
             });
             QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().workspace(u"harbour"_s)->address, 5'000);
+            closePage(s);
+        });
+
+    // A description typed on a resource's page, another program clicked, and
+    // another client's change of it arriving meanwhile through a live notice:
+    // the page keeps what was typed, not the server's, and leaving it back in
+    // the window drafts it for "Save".
+    row(
+        "a description typed, another program clicked, another client's change arrives",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.server->onAdmin(u"GET"_s, u"live"_s, FakeServer::Reply::stream());
+            s.model().liveUpdates().stopLive(true);
+            s.model().liveUpdates().startLive();
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().liveUpdates().liveConnected(), 5'000);
+            ResourcePane* pane = openRoom(s);
+            QVERIFY(pane);
+            TolvaArea* area = pane->descriptionArea();
+            QTest::mouseClick(area->editor()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+            QTRY_VERIFY(area->editor()->hasFocus());
+            area->editor()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(area->editor(), u" Bring a laptop."_s);
+            s.seen.append(area->text());
+            s.anotherProgramTakesOver();
+            s.demo->workspaceServer().changeResource(
+                u"room4"_s, QJsonObject { { u"description"_s, u"Closed for painting."_s } });
+            QCOMPARE(s.server->notice({ u"workspaces"_s }, u"another-device"_s, u"19"_s), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.model().workspaces().resource(u"room4"_s)->description, u"Closed for painting."_s, 5'000);
+            s.settle();
+            s.seen.append(area->text());
+            s.backFromTheOtherProgram();
+            QTRY_VERIFY(area->editor()->hasFocus());
+            QTest::keyClick(area->editor(), Qt::Key_Tab);
+            pressSave(s, pane->scroll());
+        },
+        [](Scene& s) {
+            QCOMPARE(s.seen.value(1), s.seen.value(0));
+            sentOnce(s, u"PATCH"_s, u"resources/room4"_s, QJsonObject { { u"description"_s, s.seen.value(0) } });
+            s.model().liveUpdates().stopLive(true);
+            s.server->onAdmin(u"GET"_s, u"live"_s, FakeServer::Reply::error(404, u"Not found."_s));
+            s.server->endStreams();
+            // Put back for the other rows.
+            const QString before = u"The quiet room on the first floor, with a screen and a whiteboard."_s;
+            s.model().workspaces().updateResource(u"room4"_s, QJsonObject { { u"description"_s, before } },
+                [before](Resource& resource) { resource.description = before; });
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s)->description, before, 5'000);
             closePage(s);
         });
 

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "ui/controls/DraftCommit.h"
+#include "ui/controls/EditSpan.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaArea.h"
 #include "ui/controls/TolvaDropdown.h"
@@ -243,7 +243,7 @@ private Q_SLOTS:
     {
         QFETCH(int, reason);
         QFETCH(bool, ends);
-        QVERIFY(!DraftCommit::endsEdit(Qt::PopupFocusReason) && DraftCommit::endsEdit(Qt::OtherFocusReason));
+        QVERIFY(!EditSpan::endsEdit(Qt::PopupFocusReason) && EditSpan::endsEdit(Qt::OtherFocusReason));
         AreaStage stage(u"Call"_s, false);
         stage.focus();
         QTRY_VERIFY(stage.area->focused());

@@ -500,7 +500,8 @@ private Q_SLOTS:
     }
 
     // Text field: saved on Return when the trimmed text differs; a value passed in
-    // while focused waits, and what was typed before it does not go back over it.
+    // while focused waits, what was typed before it is saved over it on leaving,
+    // and an untouched text does not go back over it.
     void textField()
     {
         auto* field = new SETextField(u"Name"_s, u"Ann"_s, u"@"_s);
@@ -514,15 +515,23 @@ private Q_SLOTS:
         field->setValue(u"Cid"_s);
         QCOMPARE(field->text(), u"Bea "_s);
         stage.elsewhere->setFocus();
-        QCOMPARE(spy.size(), 0);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy[0][0].toString(), u"Bea"_s);
+        field->setValue(u"Bea"_s);
+        QCOMPARE(field->text(), u"Bea"_s);
+        // Left untouched, the caller's change shows.
+        field->editor()->setFocus();
+        field->setValue(u"Cid"_s);
+        stage.elsewhere->setFocus();
+        QCOMPARE(spy.size(), 1);
         QCOMPARE(field->text(), u"Cid"_s);
         // Typed after the caller's change: saved.
         field->editor()->setFocus();
         field->setValue(u"Dee"_s);
         field->editor()->setText(u"Bea "_s);
         stage.elsewhere->setFocus();
-        QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy[0][0].toString(), u"Bea"_s);
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy[1][0].toString(), u"Bea"_s);
     }
 
     // Text area: Return saves nothing, leaving does; it grows from 2 to 8 lines.
