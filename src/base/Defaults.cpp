@@ -149,12 +149,11 @@ WriteReport writeFile(StoreState& store, bool changes = true)
             return {};
         const bool told = store.failing;
         store.failing = true;
-        const QString failure = u"the file couldn’t be written ("_s + *store.refusal + u')';
         if (!told)
             qCWarning(lcDefaults).noquote() << "The settings file" << store.path
                                             << u"couldn't be written ("_s + *store.refusal
                     + u"); it is left as it is and its changes are kept for the next write."_s;
-        return { store.path, failure };
+        return { store.path, *store.refusal };
     }
     if (store.held) {
         // The file can be opened now: it is read, and what the store held
