@@ -70,21 +70,6 @@ namespace {
         return true;
     }
 
-    /// Writes all of `bytes` to `out`, opened unbuffered. A short write is
-    /// followed by another, whose failure says what the system said (a full
-    /// disk); Qt tells a short write in no words at all.
-    bool writeAll(QSaveFile& out, const QByteArray& bytes)
-    {
-        qint64 written = 0;
-        while (written < bytes.size()) {
-            const qint64 now = out.write(bytes.constData() + written, bytes.size() - written);
-            if (now <= 0)
-                return false;
-            written += now;
-        }
-        return true;
-    }
-
 } // namespace
 
 bool makeFolder(const QString& path)
@@ -153,6 +138,18 @@ bool commit(QSaveFile& file)
     if (!file.commit())
         return false;
     syncFolder(QFileInfo(file.fileName()).absolutePath());
+    return true;
+}
+
+bool writeAll(QSaveFile& out, const QByteArray& bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 now = out.write(bytes.constData() + written, bytes.size() - written);
+        if (now <= 0)
+            return false;
+        written += now;
+    }
     return true;
 }
 

@@ -41,6 +41,12 @@ bool tightenFile(const QString& path);
 /// regular file, is kept as it is and nothing is written. The failure in
 /// words the user may be shown, or none.
 std::optional<QString> replace(const QString& path, const QByteArray& bytes);
+/// Writes all of `bytes` to a save file opened unbuffered (so a write that
+/// fails fails where it is made, not as the file is committed, which would
+/// go on with what reached the disk). A short write is followed by another,
+/// whose failure puts what the system said (a full disk) in `errorString()`:
+/// Qt tells a short write in no words at all. False when not all was written.
+bool writeAll(QSaveFile& out, const QByteArray& bytes);
 /// Commits an opened save file, then syncs its folder; false as `commit()`.
 bool commit(QSaveFile& file);
 /// Writes what the folder at `path` lists (a rename, a removal) to the disk.

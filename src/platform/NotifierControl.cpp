@@ -101,7 +101,8 @@ bool writeEntry(const QString& path, const QString& helper, QString* error)
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(entryText(helper).toUtf8()) < 0 || !privatefiles::commit(file)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !privatefiles::writeAll(file, entryText(helper).toUtf8()) || !privatefiles::commit(file)) {
         if (error)
             *error = file.errorString();
         return false;
