@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "app/LaunchOptions.h"
+#include "base/FileRead.h"
 #include "shared/AppProfile.h"
 
 #include <QCryptographicHash>
@@ -38,6 +39,8 @@ constexpr int kWriteWaitMs = 3000;
 // A peer gets this long to send its whole message.
 constexpr int kPeerWaitMs = 5000;
 constexpr qsizetype kLengthSize = 4;
+/// A lock holds a process id, a program and a host name.
+constexpr qint64 kMaxLockBytes = qint64(64) << 10;
 // The longest path Qt names a local socket by: the address's room less its
 // closing zero and one more.
 constexpr qsizetype kMaxAddress = qsizetype(sizeof(sockaddr_un::sun_path)) - 2;
@@ -178,9 +181,15 @@ SingleInstance::Role SingleInstance::claim(const QList<QUrl>& items, const Launc
         qCWarning(lcInstance) << "no local socket can be named" << socketPath() << "; running alone";
         return Role::Alone;
     }
-    QLockFile lock(socketPath() + u".lock"_s);
+    // The lock is read to tell a stale one: a pipe in its place would hold
+    // the launch for good, a large file would be read whole. Without it,
+    // two launches at once may both listen, which is better than none.
+    const QString lockPath = socketPath() + u".lock"_s;
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000))
+    if (const std::optional<QString> unfit = FileRead::unfitPlace(lockPath, kMaxLockBytes, FileRead::Links::Refuse))
+        qCWarning(lcInstance).noquote() << "could not lock" << lockPath << u"("_s + *unfit + u"); going on"_s;
+    else if (!lock.tryLock(5000))
         qCWarning(lcInstance) << "could not lock" << lock.fileName() << "; going on";
 
     switch (send(items, token)) {
@@ -397,8 +406,13 @@ void SingleInstance::take(const QList<QUrl>& items, const LaunchToken& token, Ba
             return;
         }
         m_gathered->items += items;
-        if (++m_gathered->next > m_gathered->count)
+        if (++m_gathered->next > m_gathered->count) {
             handOn();
+            return;
+        }
+        // The wait is for the next batch: a long hand-over that keeps coming goes on.
+        if (m_gatherWait)
+            m_gatherWait->start(kPeerWaitMs);
         return;
     }
     // A new launch: one whose batches stopped coming goes on with what came.

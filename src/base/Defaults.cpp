@@ -1,6 +1,7 @@
 #include "base/Defaults.h"
 
 #include "base/DefaultsReports.h"
+#include "base/FileRead.h"
 #include "base/PrivateFiles.h"
 
 #include <QCoreApplication>
@@ -40,17 +41,87 @@ QString privatePath(const QString& file)
     return path;
 }
 
-struct StoreState {
-    explicit StoreState(const QString& file)
-        : path(privatePath(file))
-        , settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
+/// Far more than the settings of every account anyone has.
+constexpr qint64 kMaxFileBytes = qint64(32) << 20;
+/// A lock holds a process id, a program and a host name.
+constexpr qint64 kMaxLockBytes = qint64(64) << 10;
+
+/// Why Qt may not open the settings file at `path` nor its lock, or none.
+/// Qt reads the file whole and waits on a pipe in its place, and reads the
+/// lock the same way to tell a stale one. The file may be a link the user
+/// made to a file of theirs; the lock is only ever the program's.
+std::optional<QString> unfitPlace(const QString& path)
+{
+    if (const std::optional<QString> unfit = FileRead::unfitPlace(path, kMaxFileBytes, FileRead::Links::Follow))
+        return unfit;
+    if (const std::optional<QString> unfit
+        = FileRead::unfitPlace(path + u".lock"_s, kMaxLockBytes, FileRead::Links::Refuse))
+        return u"its lock: "_s + *unfit;
+    return std::nullopt;
+}
+
+/// A store's settings, written only when the store writes them: a QSettings
+/// of its own would write its changes at the next turn of its thread's
+/// event loop, before the store has looked at what stands at the file.
+class StoreSettings : public QSettings {
+public:
+    explicit StoreSettings(const QString& path)
+        : QSettings(path, QSettings::IniFormat)
     {
     }
 
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            return true;
+        return QSettings::event(event);
+    }
+};
+
+/// Settings that hold their values in memory alone: nothing can be made
+/// below a device, so their file is never read nor written, nor its lock
+/// taken. One path's stay together, as a file's do.
+std::unique_ptr<QSettings> heldSettings(const QString& path)
+{
+    return std::make_unique<StoreSettings>(u"/dev/null"_s + path);
+}
+
+struct StoreState {
+    explicit StoreState(const QString& file)
+        : path(privatePath(file))
+        , refusal(unfitPlace(path))
+        , settings(refusal ? heldSettings(path) : std::make_unique<StoreSettings>(path))
+        , held(refusal.has_value())
+        , failing(refusal.has_value())
+    {
+        if (refusal)
+            qCWarning(lcDefaults).noquote()
+                << "The settings file" << path
+                << u"can't be read ("_s + *refusal + u"); it is left as it is, and the settings start empty."_s;
+    }
+
+    ~StoreState()
+    {
+        // A QSettings writes what it holds unwritten as it goes: where the
+        // file can't be opened now, that would wait on a pipe in its place
+        // for good. Those changes can't reach the file either way, and the
+        // program ends rather than hangs.
+        if (!held && unfitPlace(path))
+            (void)settings.release();
+    }
+    StoreState(const StoreState&) = delete;
+    StoreState& operator=(const StoreState&) = delete;
+
     const QString path;
+    /// Why the file can't be opened as the store opens (guarded by `mutex`).
+    std::optional<QString> refusal;
     mutable QMutex mutex;
     /// Renewed after a write that failed (guarded by `mutex`).
     std::unique_ptr<QSettings> settings;
+    /// `settings` hold their values in memory alone: the file was never
+    /// read (guarded by `mutex`).
+    bool held = false;
     /// Changes made since the file was last written (guarded by `mutex`).
     bool unwritten = false;
     /// The last write failed (guarded by `mutex`).
@@ -69,6 +140,32 @@ struct WriteReport {
 /// Without changes (nor a failed write to try again) only reads the file.
 WriteReport writeFile(StoreState& store, bool changes = true)
 {
+    // What stands at the file and its lock is looked at before Qt opens
+    // either: a pipe would hold the store for good, a file past the bound
+    // would be read whole. The store keeps its changes meanwhile.
+    store.refusal = unfitPlace(store.path);
+    if (store.refusal) {
+        if (!changes && !store.failing)
+            return {};
+        const bool told = store.failing;
+        store.failing = true;
+        if (!told)
+            qCWarning(lcDefaults).noquote() << "The settings file" << store.path
+                                            << u"couldn't be written ("_s + *store.refusal
+                    + u"); it is left as it is and its changes are kept for the next write."_s;
+        return { store.path, *store.refusal };
+    }
+    if (store.held) {
+        // The file can be opened now: it is read, and what the store held
+        // meanwhile goes over it.
+        std::unique_ptr<QSettings> opened = std::make_unique<StoreSettings>(store.path);
+        const QStringList keys = store.settings->allKeys();
+        for (const QString& key : keys)
+            opened->setValue(key, store.settings->value(key));
+        store.settings = std::move(opened);
+        store.held = false;
+        changes = changes || !keys.isEmpty();
+    }
     store.settings->sync();
     if (!changes && !store.failing)
         return {};
@@ -76,7 +173,7 @@ WriteReport writeFile(StoreState& store, bool changes = true)
         // A QSettings keeps its first error for good: a fresh one on the
         // same file shares its unwritten changes, tries them again as it
         // opens and tells of that write alone.
-        auto renewed = std::make_unique<QSettings>(store.path, QSettings::IniFormat);
+        std::unique_ptr<QSettings> renewed = std::make_unique<StoreSettings>(store.path);
         store.settings = std::move(renewed);
     }
     if (store.settings->status() != QSettings::NoError) {
@@ -240,14 +337,13 @@ QString Defaults::folder()
 
 QString Defaults::fileName() const
 {
-    QMutexLocker lock(&m_store->mutex);
-    return m_store->settings->fileName();
+    return m_store->path;
 }
 
 bool Defaults::isWritable() const
 {
     QMutexLocker lock(&m_store->mutex);
-    return m_store->settings->isWritable() && m_store->settings->status() == QSettings::NoError;
+    return !m_store->refusal && m_store->settings->isWritable() && m_store->settings->status() == QSettings::NoError;
 }
 
 bool Defaults::contains(const QString& key) const

@@ -3,11 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 /// A whole file read with a bound: the calendar files the imports read, and
 /// what the program reads back from its own folders. Only a regular file is
 /// read, opened without waiting for a writer (a pipe would hold the open): a
 /// pipe, a device or a folder has no end to reach. A file past the bound is
-/// not read at all. Nothing is changed at the path, whatever it holds. Any thread.
+/// not read at all, and a read holds what the file holds, never the bound
+/// itself. Nothing is changed at the path, whatever it holds. Any thread.
 struct FileRead {
     enum class Outcome {
         Read,
@@ -32,6 +35,14 @@ struct FileRead {
 
     /// Reads the file at `path`, at most `maxBytes` of it.
     static FileRead of(const QString& path, qint64 maxBytes, Links links = Links::Follow);
+
+    /// Why a file of the program's at `path` may not be opened by a reader
+    /// that waits on a pipe or reads a file whole (Qt's settings and lock
+    /// files), in the words of `failure()`: a link (where links are
+    /// refused), anything but a regular file, a file past the bound. None
+    /// for nothing there (also at the end of a followed link) or a regular
+    /// file within the bound. Nothing at the path is opened.
+    static std::optional<QString> unfitPlace(const QString& path, qint64 maxBytes, Links links = Links::Follow);
 
     bool read() const { return outcome == Outcome::Read; }
     /// What kept the file from being read, in words the user may be shown

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileDevice>
 #include <QString>
 
@@ -40,6 +41,12 @@ bool tightenFile(const QString& path);
 /// regular file, is kept as it is and nothing is written. The failure in
 /// words the user may be shown, or none.
 std::optional<QString> replace(const QString& path, const QByteArray& bytes);
+/// Writes all of `bytes` to a save file opened unbuffered (so a write that
+/// fails fails where it is made, not as the file is committed, which would
+/// go on with what reached the disk). A short write is followed by another,
+/// whose failure puts what the system said (a full disk) in `errorString()`:
+/// Qt tells a short write in no words at all. False when not all was written.
+bool writeAll(QSaveFile& out, const QByteArray& bytes);
 /// Commits an opened save file, then syncs its folder; false as `commit()`.
 bool commit(QSaveFile& file);
 /// Writes what the folder at `path` lists (a rename, a removal) to the disk.
@@ -47,5 +54,28 @@ void syncFolder(const QString& path);
 /// Why no file can be written at `path` in a folder of the program's own (a
 /// link, a folder, a pipe there), or none: nothing, or a regular file.
 std::optional<QString> refusedPlace(const QString& path);
+
+/// Moves what stands at `from` (a file, a link, a pipe: a link is moved as
+/// the link it is, never followed) to `to`, where nothing may stand, not
+/// even a link to nothing: nothing there is replaced or written through.
+/// Both folders are synced. The failure in words the user may be shown, or none.
+std::optional<QString> move(const QString& from, const QString& to);
+
+/// Where a file that can't be taken was set aside with its bytes, or why it couldn't be.
+struct SetAside {
+    /// The new name; none when it couldn't be moved.
+    std::optional<QString> aside;
+    /// Why it couldn't be moved, in words the user may be shown.
+    QString failure;
+};
+/// Moves what stands at `path` (as `move`) to a name of its own beside it,
+/// "<path>.<why>-<stamp of at>", with "-2", "-3"… where a name is taken.
+SetAside setAside(const QString& path, const QString& why, const QDateTime& at);
+
+/// Removes the regular file at `path`, then syncs its folder; anything else
+/// there (a link, a pipe, a folder) is no file of the program's and is left
+/// as it is. The failure in words the user may be shown, or none (also when
+/// nothing of the program's was there).
+std::optional<QString> removeFile(const QString& path);
 
 } // namespace privatefiles

@@ -21,6 +21,8 @@ Q_LOGGING_CATEGORY(lcKeys, "com.tolva.keys", QtInfoMsg)
 constexpr int kLockWaitMs = 10'000;
 /// Far more than the keys of every account anyone has.
 constexpr qint64 kMaxFileBytes = qint64(4) << 20;
+/// A lock holds a process id, a program and a host name.
+constexpr qint64 kMaxLockBytes = qint64(64) << 10;
 
 enum class FileState { Missing, Readable, Unreadable };
 
@@ -96,7 +98,16 @@ bool KeysFile::update(const std::function<void(QJsonObject&)>& change)
     // was made earlier by something else.
     QFile::setPermissions(dir, privatefiles::ownerFolder);
 
-    QLockFile lock(dir + u"/keys.json.lock"_s);
+    // The lock is read to tell a stale one: a pipe there would hold the
+    // write for good, a large file would be read whole.
+    const QString lockPath = dir + u"/keys.json.lock"_s;
+    if (const std::optional<QString> unfit = FileRead::unfitPlace(lockPath, kMaxLockBytes, FileRead::Links::Refuse)) {
+        qCWarning(lcKeys).noquote() << "The keys file's lock" << lockPath
+                                    << u"can't be taken ("_s + *unfit
+                + u"); it was left as it is and the key was not saved."_s;
+        return false;
+    }
+    QLockFile lock(lockPath);
     if (!lock.tryLock(kLockWaitMs)) {
         qCWarning(lcKeys) << "The keys file is locked by another program; the key was not saved.";
         return false;
@@ -110,17 +121,16 @@ bool KeysFile::update(const std::function<void(QJsonObject&)>& change)
 
 bool KeysFile::setAside()
 {
-    const QString stamp = Clock::system().now().toString(u"yyyyMMdd-HHmmss"_s);
-    QString aside = path() + u".unreadable-"_s + stamp;
-    for (int n = 2; QFile::exists(aside); ++n)
-        aside = path() + u".unreadable-"_s + stamp + u'-' + QString::number(n);
-    if (!QFile::rename(path(), aside)) {
+    // Under a name of its own, where nothing stands: a link planted there is never written through.
+    const privatefiles::SetAside set = privatefiles::setAside(path(), u"unreadable"_s, Clock::system().now());
+    if (!set.aside) {
         qCWarning(lcKeys).noquote() << "The keys file" << path()
-                                    << "can't be read and can't be moved aside; no key was saved.";
+                                    << u"can't be read and can't be moved aside ("_s + set.failure
+                + u"); no key was saved."_s;
         return false;
     }
-    m_lastSetAside = aside;
-    qCWarning(lcKeys).noquote() << "The keys file" << path() << "couldn't be read; it was kept as" << aside
+    m_lastSetAside = set.aside;
+    qCWarning(lcKeys).noquote() << "The keys file" << path() << "couldn't be read; it was kept as" << *set.aside
                                 << "and a new one started.";
     return true;
 }

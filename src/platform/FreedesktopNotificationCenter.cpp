@@ -9,7 +9,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -290,10 +289,7 @@ void FreedesktopNotificationCenter::load()
     const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &error);
     if (!file.read() || error.error != QJsonParseError::NoError || !document.isArray()) {
         // Kept aside as it is (a link stays a link) rather than overwritten by the next save.
-        const QString aside = m_pendingFile + u".damaged"_s;
-        QFile::remove(aside);
-        QFile::rename(m_pendingFile, aside);
-        qCWarning(lcDesktop) << "Pending reminders file is damaged; kept as" << aside << "and starting without it";
+        m_damagedInPlace = !setDamagedAside();
         return;
     }
     for (const QJsonValue value : document.array()) {
@@ -302,8 +298,28 @@ void FreedesktopNotificationCenter::load()
     }
 }
 
-void FreedesktopNotificationCenter::save() const
+bool FreedesktopNotificationCenter::setDamagedAside()
 {
+    const privatefiles::SetAside set = privatefiles::setAside(m_pendingFile, u"damaged"_s, m_clock.now());
+    if (!set.aside) {
+        qCWarning(lcDesktop).noquote() << "Pending reminders file" << m_pendingFile
+                                       << u"is damaged and can't be moved aside ("_s + set.failure
+                + u"); it is left as it is, and reminders are not kept until it is moved"_s;
+        return false;
+    }
+    qCWarning(lcDesktop).noquote() << "Pending reminders file" << m_pendingFile << "is damaged; kept as" << *set.aside
+                                   << "and starting without it";
+    return true;
+}
+
+void FreedesktopNotificationCenter::save()
+{
+    // The damaged file's bytes are kept: never written over.
+    if (m_damagedInPlace) {
+        m_damagedInPlace = !setDamagedAside();
+        if (m_damagedInPlace)
+            return;
+    }
     QJsonArray array;
     for (const NotificationRequest& request : m_pending)
         array.append(toJson(request));

@@ -58,7 +58,10 @@ private:
     QStringList actionsFor(const NotificationRequest& request) const;
     void forgetShown(uint id);
     void load();
-    void save() const;
+    /// Moves a damaged pending file out of the way, bytes kept, under a name
+    /// of its own; false (and logged) when it couldn't be.
+    bool setDamagedAside();
+    void save();
     void arm();
     void fireDue();
 
@@ -71,4 +74,7 @@ private:
     QHash<QString, uint> m_shownIds;
     QHash<uint, NotificationRequest> m_shown;
     std::unique_ptr<ClockTimer> m_timer;
+    /// A damaged pending file that couldn't be moved aside: it stays in
+    /// place, and nothing is written over it until it is moved.
+    bool m_damagedInPlace = false;
 };

@@ -5,6 +5,7 @@
 // or disabled it there.
 #include "NotifierControl.h"
 
+#include "base/FileRead.h"
 #include "base/PrivateFiles.h"
 #include "platform/NotifierBus.h"
 #include "shared/AppProfile.h"
@@ -17,11 +18,15 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// Far more than any entry the desktop or a user writes.
+constexpr qint64 kMaxEntryBytes = qint64(64) << 10;
 
 QString notifierId()
 {
@@ -87,8 +92,17 @@ QString entryText(const QString& helper)
 
 bool writeEntry(const QString& path, const QString& helper, QString* error)
 {
+    // A link the user made to a file of theirs is written through; anything
+    // else that is no file (a pipe, a folder) is left as it is.
+    if (const std::optional<QString> unfit
+        = FileRead::unfitPlace(path, std::numeric_limits<qint64>::max(), FileRead::Links::Follow)) {
+        if (error)
+            *error = *unfit;
+        return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(entryText(helper).toUtf8()) < 0 || !privatefiles::commit(file)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !privatefiles::writeAll(file, entryText(helper).toUtf8()) || !privatefiles::commit(file)) {
         if (error)
             *error = file.errorString();
         return false;
@@ -96,15 +110,23 @@ bool writeEntry(const QString& path, const QString& helper, QString* error)
     return true;
 }
 
-// Whether the [Desktop Entry] group of `path` says the entry is off.
-bool entryOff(const QString& path)
+// The entry's bytes, read as the program's own files are: a regular file
+// (a link to one too) of a bounded size, never waiting on a pipe. None for
+// anything else, which starts nothing.
+std::optional<QByteArray> entryBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return true;
+    FileRead file = FileRead::of(path, kMaxEntryBytes, FileRead::Links::Follow);
+    if (!file.read())
+        return std::nullopt;
+    return std::move(file.bytes);
+}
+
+// Whether the [Desktop Entry] group of `bytes` says the entry is off.
+bool entryOff(const QByteArray& bytes)
+{
     bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& read : bytes.split('\n')) {
+        const QString line = QString::fromUtf8(read).trimmed();
         if (line.startsWith(u'[')) {
             inEntry = line == u"[Desktop Entry]"_s;
             continue;
@@ -130,8 +152,8 @@ namespace NotifierControl {
 
 bool on()
 {
-    const QString path = entryPath();
-    return QFileInfo::exists(path) && !entryOff(path);
+    const std::optional<QByteArray> bytes = entryBytes(entryPath());
+    return bytes && !entryOff(*bytes);
 }
 
 void set(bool on)
@@ -170,10 +192,8 @@ bool renew()
     const QString helper = helperPath();
     if (!QFileInfo(helper).isExecutable() || helper.contains(u'\n') || helper.contains(u'\r'))
         return false;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.size() < 64 * 1024 && file.readAll() == entryText(helper).toUtf8())
+    if (entryBytes(path) == entryText(helper).toUtf8())
         return false;
-    file.close();
     return writeEntry(path, helper, nullptr);
 }
 

@@ -1,3 +1,4 @@
+#include "PipeWaits.h"
 #include "TestMain.h"
 #include "app/SingleInstance.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -559,6 +561,67 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 3, 10000);
         QCOMPARE(received.at(2).first().value<QList<QUrl>>(),
             (QList<QUrl> { QUrl(u"tolva://c1"_s), QUrl(u"tolva://c2"_s) }));
+    }
+
+    // A long hand-over whose batches keep coming goes on for as long as
+    // they do: the wait for the rest starts again at each batch, so the
+    // launch's items still arrive as one list past the time one peer gets.
+    void slowHandOverWaitsForEachBatch()
+    {
+        SingleInstance first(m_folder.path(), u"tolva-slow"_s);
+        QCOMPARE(first.claim({}), SingleInstance::Role::First);
+        QSignalSpy received(&first, &SingleInstance::received);
+        const auto sendBatch = [&](const char* link, SingleInstance::Batch batch) {
+            QLocalSocket peer;
+            QVERIFY(sendAsPeer(peer, first, SingleInstance::encode({ QUrl(QString::fromLatin1(link)) }, {}, batch)));
+            QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+        };
+        sendBatch("tolva://s1", { 1, 3 });
+        QTest::qWait(3500);
+        sendBatch("tolva://s2", { 2, 3 });
+        QTest::qWait(3500);
+        QCOMPARE(received.size(), 0);
+        sendBatch("tolva://s3", { 3, 3 });
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().value<QList<QUrl>>(),
+            (QList<QUrl> { QUrl(u"tolva://s1"_s), QUrl(u"tolva://s2"_s), QUrl(u"tolva://s3"_s) }));
+    }
+
+    // What stands at the socket's lock and is no lock (a pipe, which the
+    // lock would wait on to tell whether it is stale; a link, here to a
+    // pipe elsewhere) is left as it is, and the launch goes on at once
+    // without the lock.
+    void otherThingAtTheLockPassedOver_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a pipe") << false;
+        QTest::newRow("a link") << true;
+    }
+    void otherThingAtTheLockPassedOver()
+    {
+        QFETCH(bool, link);
+        const QString name = link ? u"tolva-locked-link"_s : u"tolva-locked-pipe"_s;
+        const QString lock = QDir(m_folder.path()).filePath(name) + u".lock"_s;
+        const QString pipe = link ? m_folder.filePath(name + u"-elsewhere"_s) : lock;
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (link)
+            QVERIFY(QFile::link(pipe, lock));
+        SingleInstance::Role role = SingleInstance::Role::Alone;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"could not lock .*going on"_s));
+        QVERIFY(pipewaits::returnsUnheld(
+            [&] {
+                SingleInstance first(m_folder.path(), name);
+                role = first.claim({});
+            },
+            { pipe }));
+        QCOMPARE(role, SingleInstance::Role::First);
+        struct stat info { };
+        QCOMPARE(::lstat(QFile::encodeName(lock).constData(), &info), 0);
+        QVERIFY(link ? S_ISLNK(info.st_mode) : S_ISFIFO(info.st_mode));
+        QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+        QFile::remove(lock);
+        QFile::remove(pipe);
     }
 
     // What a token part says of its batch: only what a hand-over writes.

@@ -1,4 +1,5 @@
 #include "FolderSyncs.h"
+#include "PipeWaits.h"
 #include "TestMain.h"
 #include "base/Defaults.h"
 #include "base/DefaultsReports.h"
@@ -9,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -226,6 +229,92 @@ private Q_SLOTS:
         defaults.set(u"fourth"_s, u"4"_s);
         defaults.sync();
         QCOMPARE(reported.size(), 2);
+    }
+
+    // What stands at the settings file or its lock and is no file Qt may
+    // open (a pipe, which it would wait on for good; a file past the bound,
+    // which it would read whole; a link at the lock) is looked at first and
+    // left as it is: the store starts empty, holds its changes and tells its
+    // writes as failed. Once the place is clear, the next write takes the
+    // changes to the file. A settings file the user links to a file of
+    // theirs is read and written through the link.
+    void unfitPlaces_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("atLock");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("a pipe") << u"pipe"_s << false << false;
+        QTest::newRow("a link to a pipe") << u"link to a pipe"_s << false << false;
+        QTest::newRow("past the bound") << u"large"_s << false << false;
+        QTest::newRow("a pipe at the lock") << u"pipe"_s << true << false;
+        QTest::newRow("a link at the lock") << u"link to a file"_s << true << false;
+        QTest::newRow("a link to the user's file") << u"link to a file"_s << false << true;
+    }
+    void unfitPlaces()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, atLock);
+        QFETCH(bool, fits);
+        const QString folder = path(u"unfit-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + u"/tolva.conf"_s;
+        const QString at = atLock ? file + u".lock"_s : file;
+        const QString pipe = folder + u"/pipe"_s;
+        const QString theirs = folder + u"/theirs.conf"_s;
+        {
+            QSettings(theirs, QSettings::IniFormat).setValue(u"theirs"_s, u"kept"_s);
+        }
+        if (kind.endsWith(u"pipe"_s))
+            QCOMPARE(::mkfifo(QFile::encodeName(kind == u"pipe"_s ? at : pipe).constData(), 0600), 0);
+        if (kind == u"link to a pipe"_s)
+            QVERIFY(QFile::link(pipe, at));
+        if (kind == u"link to a file"_s)
+            QVERIFY(QFile::link(theirs, at));
+        if (kind == u"large"_s) {
+            QFile large(at);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QVERIFY(large.resize(qint64(33) << 20));
+        }
+        struct stat before { };
+        QCOMPARE(::lstat(QFile::encodeName(at).constData(), &before), 0);
+
+        QSignalSpy reported(&Defaults::reports(), &DefaultsReports::reported);
+        std::optional<Defaults> defaults;
+        if (!fits)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The settings file .* can't be read"_s));
+        QVERIFY(pipewaits::returnsUnheld([&] { defaults = Defaults::atPath(file); }, { at, pipe }));
+        QCOMPARE(defaults->string(u"theirs"_s), fits ? std::optional(u"kept"_s) : std::nullopt);
+        QVERIFY(pipewaits::returnsUnheld(
+            [&] {
+                defaults->set(u"mine"_s, u"1"_s);
+                defaults->sync();
+            },
+            { at, pipe }));
+        QCOMPARE(defaults->string(u"mine"_s), std::optional(u"1"_s));
+        QCOMPARE(defaults->isWritable(), fits);
+        struct stat after { };
+        QCOMPARE(::lstat(QFile::encodeName(at).constData(), &after), 0);
+        QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        QCOMPARE(after.st_size, before.st_size);
+        if (fits) {
+            QVERIFY(reported.isEmpty());
+            QCOMPARE(QSettings(theirs, QSettings::IniFormat).value(u"mine"_s).toString(), u"1"_s);
+            return;
+        }
+        QVERIFY(!reported.isEmpty());
+        QVERIFY2(reported.last().at(1).toString().contains(atLock ? u"its lock"_s : u"it is"_s),
+            qPrintable(reported.last().at(1).toString()));
+        QCOMPARE(QSettings(theirs, QSettings::IniFormat).allKeys(), QStringList { u"theirs"_s });
+
+        QVERIFY(QFile::remove(at));
+        reported.clear();
+        defaults->set(u"later"_s, u"2"_s);
+        defaults->sync();
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reported.first().at(1).toString(), QString());
+        const QSettings onDisk(file, QSettings::IniFormat);
+        QCOMPARE(onDisk.value(u"mine"_s).toString(), u"1"_s);
+        QCOMPARE(onDisk.value(u"later"_s).toString(), u"2"_s);
     }
 
     // A named domain lives in the user's configuration folder.

@@ -99,35 +99,44 @@ private Q_SLOTS:
     }
 
     // The notifier's links name the server and account the notification
-    // was posted for; links of an older notifier name neither.
+    // was posted for; links of an older notifier name neither. A link that
+    // names either at all, one it can't read too, is its owner's.
     void readWhose_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("server"); // empty: none
         QTest::addColumn<QString>("account"); // empty: none
+        QTest::addColumn<bool>("owned");
         QTest::newRow("notification")
             << u"tolva://notification/n42?start=86400&server=https%3A%2F%2Fcal.example.org%3A8443&account=u%3A7"_s
-            << u"https://cal.example.org:8443"_s << u"u:7"_s;
+            << u"https://cal.example.org:8443"_s << u"u:7"_s << true;
         QTest::newRow("day") << u"tolva://day/60?server=http%3A%2F%2Flocalhost%3A8080&account=k%3A0123abcd"_s
-                             << u"http://localhost:8080"_s << u"k:0123abcd"_s;
+                             << u"http://localhost:8080"_s << u"k:0123abcd"_s << true;
         QTest::newRow("an account holding an escaped ampersand")
             << u"tolva://notification/n1?server=https%3A%2F%2Fa.example&account=u%3A1%26server%3Dhttps%3A%2F%2Fb.example%23x"_s
-            << u"https://a.example"_s << u"u:1&server=https://b.example#x"_s;
+            << u"https://a.example"_s << u"u:1&server=https://b.example#x"_s << true;
         QTest::newRow("the first of each counts")
             << u"tolva://notification/n1?server=a.example&account=u:1&server=b.example&account=u:2"_s
-            << u"https://a.example"_s << u"u:1"_s;
-        QTest::newRow("an older notifier's") << u"tolva://notification/n42?start=86400"_s << QString() << QString();
-        QTest::newRow("empty values") << u"tolva://day/60?server=&account="_s << QString() << QString();
+            << u"https://a.example"_s << u"u:1"_s << true;
+        QTest::newRow("an older notifier's")
+            << u"tolva://notification/n42?start=86400"_s << QString() << QString() << false;
+        QTest::newRow("an older notifier's day") << u"tolva://day/60"_s << QString() << QString() << false;
+        QTest::newRow("empty values") << u"tolva://day/60?server=&account="_s << QString() << QString() << true;
+        QTest::newRow("a server of another scheme")
+            << u"tolva://day/60?server=ftp%3A%2F%2Fx.example"_s << QString() << QString() << true;
+        QTest::newRow("an account alone") << u"tolva://day/60?account=u%3A1"_s << QString() << u"u:1"_s << true;
     }
     void readWhose()
     {
         QFETCH(QString, url);
         QFETCH(QString, server);
         QFETCH(QString, account);
+        QFETCH(bool, owned);
         const std::optional<AppLink> link = AppLink::read(QUrl(url));
         QVERIFY(link);
         QCOMPARE(link->server ? link->server->toString() : QString(), server);
         QCOMPARE(link->account.value_or(QString()), account);
+        QCOMPARE(link->owned, owned);
     }
 
     // The invite inbox reads its links the same way.

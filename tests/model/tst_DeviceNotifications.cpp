@@ -213,8 +213,9 @@ private Q_SLOTS:
     void clickOnlyForItsAccount_data()
     {
         QTest::addColumn<QString>("via"); // "click" or "link"
-        QTest::addColumn<QString>(
-            "posted"); // "feed", "reminder", "old ..." (no server or account), "unnamed feed" (no account)
+        // "feed", "reminder", "old ..." (no server or account), "unnamed feed" (no account),
+        // "unreadable reminder" / "emptied reminder" (a server of another scheme / an empty one, no account)
+        QTest::addColumn<QString>("posted");
         QTest::addColumn<QString>("since"); // "nothing", "same server", "other server"
         QTest::addColumn<bool>("shown");
         for (const QString& via : { u"click"_s, u"link"_s }) {
@@ -234,6 +235,11 @@ private Q_SLOTS:
         QTest::newRow("link: feed from an older notifier") << u"link"_s << u"old feed"_s << u"nothing"_s << false;
         QTest::newRow("link: reminder from an older notifier")
             << u"link"_s << u"old reminder"_s << u"nothing"_s << true;
+        // Naming a server at all, one that can't be read too, makes a link its owner's.
+        QTest::newRow("link: reminder naming a server it can't read")
+            << u"link"_s << u"unreadable reminder"_s << u"nothing"_s << false;
+        QTest::newRow("link: reminder naming an empty server")
+            << u"link"_s << u"emptied reminder"_s << u"nothing"_s << false;
     }
     void clickOnlyForItsAccount()
     {
@@ -270,6 +276,10 @@ private Q_SLOTS:
             QCOMPARE(reminder.value(u"account"_s), QVariant(accountOn(server()).id));
             if (posted == u"old reminder"_s) {
                 reminder.remove(u"server"_s);
+                reminder.remove(u"account"_s);
+            }
+            if (posted == u"unreadable reminder"_s || posted == u"emptied reminder"_s) {
+                reminder.insert(u"server"_s, posted == u"emptied reminder"_s ? QString() : u"ftp://x.example"_s);
                 reminder.remove(u"account"_s);
             }
         }

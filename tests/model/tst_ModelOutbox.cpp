@@ -849,6 +849,80 @@ private Q_SLOTS:
         m_server.failAll(std::nullopt);
     }
 
+    // An outbox under a former name is never moved onto a link to nothing
+    // at the account's name, which a copy would follow out of the folder:
+    // the former file keeps its bytes until the account's is written, and
+    // its edits are taken as any former file's.
+    void formerOutboxNeverMovedThroughALink()
+    {
+        m_server.failAll(FakeServer::Reply::drop());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString path = *model.editQueue().outboxFile();
+        const QString former = AppProfile::supportFolder() + u'/' + SavedState::serverOutboxName(m_server.origin());
+        const QByteArray bytes = outboxOf(QJsonArray { entry(titled(u"w"_s, u"Before"_s)) });
+        writeFile(former, bytes);
+        const MissingFolder missing(u"outside"_s);
+        QVERIFY(QDir().mkpath(missing.path));
+        QVERIFY(QFile::link(missing.target, path));
+
+        model.editQueue().restoreOutbox();
+        OutboxWriter::shared().waitForDone();
+        QVERIFY(!QFile::exists(missing.target));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(readFile(former), bytes);
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().sendingEdits() + model.editQueue().queuedEdits()),
+            QStringList { u"Before"_s });
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        QVERIFY2(model.error()->contains(u"couldn’t be saved on this computer"_s), qPrintable(*model.error()));
+
+        // Once the link goes, the lists reach the account's file.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(nettest::pumpUntil([&] { return OutboxWriter::shared().isWritten(path); }));
+        QVERIFY(waitingIn(path).contains(u"Before"_s));
+        model.editQueue().setQueuedEdits({});
+        OutboxWriter::shared().waitForDone();
+        leaveServer(model);
+        QDir(missing.path).removeRecursively();
+    }
+
+    // An outbox set aside never goes through a link planted at the name it
+    // would be kept as: that name is passed over, the link left as it is.
+    void setAsideNeverThroughALink()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString path = *model.editQueue().outboxFile();
+        const QByteArray bytes("{\"waiting\": [");
+        writeFile(path, bytes);
+        // Links at the names of the seconds around the move.
+        const MissingFolder missing(u"planted"_s);
+        QVERIFY(QDir().mkpath(missing.path));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QStringList planted;
+        for (int second = -2; second <= 10; ++second) {
+            const QString stamp = now.addSecs(second).toString(u"yyyyMMdd-HHmmss"_s);
+            const QString name = path + u".unreadable-"_s + stamp;
+            QVERIFY(QFile::link(missing.path + u'/' + stamp, name));
+            planted.append(name);
+        }
+        model.editQueue().restoreOutbox();
+
+        QVERIFY(model.editQueue().outboxRestored());
+        QVERIFY(QDir(missing.path).isEmpty());
+        for (const QString& name : std::as_const(planted))
+            QVERIFY(QFileInfo(name).isSymLink());
+        const QStringList aside = setAside(path, u".unreadable"_s, QDir::Files | QDir::NoSymLinks);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readFile(aside.first()), bytes);
+        QVERIFY(model.error());
+        QVERIFY2(model.error()->contains(aside.first()), qPrintable(*model.error()));
+        for (const QString& name : std::as_const(planted))
+            QFile::remove(name);
+        QFile::remove(aside.first());
+        QDir(missing.path).removeRecursively();
+    }
+
     // An outbox that cannot be parsed is moved aside with its bytes, not deleted.
     void unreadableMovedAside_data()
     {

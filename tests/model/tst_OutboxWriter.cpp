@@ -323,17 +323,24 @@ private Q_SLOTS:
     // What stands at the outbox's place and is no file of its own (a link to
     // a file elsewhere, a pipe, a folder) is never written through nor
     // replaced: it is left as it is, and the write is reported as failed.
+    // Nor is it removed when the lists are empty: it holds none of their
+    // edits, and nothing is reported.
     void otherThingsAtThePathKept_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("link to a file elsewhere") << u"link"_s;
-        QTest::newRow("pipe") << u"pipe"_s;
-        QTest::newRow("folder") << u"folder"_s;
+        QTest::addColumn<bool>("empty");
+        for (const bool empty : { false, true }) {
+            const char* lists = empty ? ", empty lists" : "";
+            QTest::addRow("link to a file elsewhere%s", lists) << u"link"_s << empty;
+            QTest::addRow("pipe%s", lists) << u"pipe"_s << empty;
+            QTest::addRow("folder%s", lists) << u"folder"_s << empty;
+        }
     }
     void otherThingsAtThePathKept()
     {
         QFETCH(QString, kind);
-        const QString folder = pathOf(u"kept-"_s + kind);
+        QFETCH(bool, empty);
+        const QString folder = pathOf(u"kept-"_s + kind + (empty ? u"-empty"_s : QString()));
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + u"/outbox.json"_s;
         QTemporaryDir elsewhere;
@@ -353,13 +360,22 @@ private Q_SLOTS:
 
         OutboxWriter writer(std::chrono::hours(1));
         QSignalSpy reported(&writer.reports(), &OutboxReports::reported);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The outbox .* couldn't be written: .*left as it is"_s));
-        writer.write(path, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
-        writer.waitForDone();
-        QTRY_VERIFY(!reported.isEmpty());
-        QCOMPARE(reported.first().at(0).toString(), path);
-        QVERIFY(reported.first().at(1).toString().contains(u"left as it is"_s));
-        QVERIFY(!writer.isWritten(path));
+        if (empty) {
+            writer.write(path, {});
+            writer.waitForDone();
+            QTest::qWait(50);
+            QVERIFY(reported.isEmpty());
+            QVERIFY(writer.isWritten(path));
+        } else {
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(u"The outbox .* couldn't be written: .*left as it is"_s));
+            writer.write(path, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+            writer.waitForDone();
+            QTRY_VERIFY(!reported.isEmpty());
+            QCOMPARE(reported.first().at(0).toString(), path);
+            QVERIFY(reported.first().at(1).toString().contains(u"left as it is"_s));
+            QVERIFY(!writer.isWritten(path));
+        }
         struct stat info { };
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
         if (kind == u"link"_s)

@@ -1,3 +1,4 @@
+#include "PipeWaits.h"
 #include "TestMain.h"
 #include "net/Connection.h"
 #include "net/KeyStore.h"
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -408,6 +410,87 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), theirs);
         QCOMPARE(QFileInfo(target).permissions(), before);
         QFile::remove(*keys.lastSetAside());
+    }
+
+    // A keys file set aside never goes through a link planted at the name it
+    // would be kept as: that name is passed over, the link left as it is.
+    void keysSetAsideNeverThroughALink()
+    {
+        QDir().mkpath(AppProfile::keysFolder());
+        const QByteArray bytes("{\"https://old\": ");
+        {
+            QFile file(keysPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QTemporaryDir elsewhere;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QStringList planted;
+        for (int second = -2; second <= 10; ++second) {
+            const QString stamp = now.addSecs(second).toString(u"yyyyMMdd-HHmmss"_s);
+            planted.append(keysPath() + u".unreadable-"_s + stamp);
+            QVERIFY(QFile::link(elsewhere.filePath(stamp), planted.last()));
+        }
+
+        KeysFile keys;
+        QVERIFY(keys.write(m_a.toString(), u"ka"_s));
+        QVERIFY(keys.lastSetAside());
+        QVERIFY(!planted.contains(*keys.lastSetAside()));
+        QVERIFY(!QFileInfo(*keys.lastSetAside()).isSymLink());
+        QFile aside(*keys.lastSetAside());
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), bytes);
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+        for (const QString& name : std::as_const(planted))
+            QVERIFY(QFileInfo(name).isSymLink());
+        QCOMPARE(readJson(keysPath()), (QJsonObject { { m_a.toString(), u"ka"_s } }));
+    }
+
+    // What stands at the keys file's lock and is no lock of the program's (a
+    // pipe, which the lock would wait on to tell whether it is stale, a link,
+    // a folder) is left as it is: the key is not saved, at once.
+    void otherThingAtTheLockRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << u"pipe"_s;
+        QTest::newRow("link to a file elsewhere") << u"link"_s;
+        QTest::newRow("folder") << u"folder"_s;
+    }
+    void otherThingAtTheLockRefused()
+    {
+        QFETCH(QString, kind);
+        QDir().mkpath(AppProfile::keysFolder());
+        const QString lock = keysPath() + u".lock"_s;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(u"theirs"_s);
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("theirs");
+        }
+        if (kind == u"pipe"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        else if (kind == u"link"_s)
+            QVERIFY(QFile::link(target, lock));
+        else
+            QVERIFY(QDir().mkpath(lock));
+        struct stat before { };
+        QCOMPARE(::lstat(QFile::encodeName(lock).constData(), &before), 0);
+
+        KeysFile keys;
+        bool written = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The keys file's lock .* can't be taken"_s));
+        QVERIFY(pipewaits::returnsUnheld([&] { written = keys.write(m_a.toString(), u"ka"_s); }, { lock }));
+        QVERIFY(!written);
+        QVERIFY(!QFileInfo::exists(keysPath()));
+        struct stat after { };
+        QCOMPARE(::lstat(QFile::encodeName(lock).constData(), &after), 0);
+        QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("theirs"));
+        QFile::remove(lock);
+        QDir().rmdir(lock);
     }
 
     // Two programs writing at once keep each other's keys.

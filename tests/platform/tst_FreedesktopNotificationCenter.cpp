@@ -12,6 +12,7 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -46,10 +47,25 @@ private:
     std::unique_ptr<FakeNotificationService> m_service;
     std::unique_ptr<ManualClock> m_clock;
     int m_run = 0;
+    QString m_pendingName;
 
     QDBusConnection serviceBus() const { return QDBusConnection(u"fake-service"_s); }
     QDBusConnection clientBus() const { return QDBusConnection(u"client"_s); }
-    QString pendingFile() const { return m_dir.filePath(u"run%1/reminders.json"_s.arg(m_run)); }
+    QString pendingFile() const { return m_dir.filePath(u"run%1/"_s.arg(m_run) + m_pendingName); }
+    /// Where a damaged pending file is first set aside at the clock's start.
+    QString damagedAside() const { return pendingFile() + u".damaged-20240503-070000"_s; }
+    void writePending(const QByteArray& bytes) const
+    {
+        QDir().mkpath(QFileInfo(pendingFile()).absolutePath());
+        QFile file(pendingFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     /// "Standup" (cal1/e1), a quarter of an hour from an hour on, with
     /// reminders the given minutes before.
@@ -117,6 +133,7 @@ private Q_SLOTS:
     void init()
     {
         ++m_run;
+        m_pendingName = u"reminders.json"_s;
         m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 5, 3), QTime(7, 0), Qt::UTC));
         m_service = std::make_unique<FakeNotificationService>();
         QVERIFY(serviceBus().registerObject(
@@ -350,9 +367,56 @@ private Q_SLOTS:
         file.close();
         auto center = makeCenter();
         QVERIFY(QCoro::waitFor(center->pendingRequests()).isEmpty());
-        QFile aside(pendingFile() + u".damaged"_s);
+        QFile aside(damagedAside());
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), "{not json"_ba);
+    }
+
+    // Each damaged file is set aside under a name of its own, also at the
+    // same moment: a second one never replaces the first.
+    void damagedFilesKeptApart()
+    {
+        for (const QByteArray& bytes : { "{first"_ba, "{second"_ba }) {
+            writePending(bytes);
+            auto center = makeCenter();
+            QVERIFY(QCoro::waitFor(center->pendingRequests()).isEmpty());
+        }
+        QCOMPARE(bytesOf(damagedAside()), "{first"_ba);
+        QCOMPARE(bytesOf(damagedAside() + u"-2"_s), "{second"_ba);
+    }
+
+    // A damaged file's bytes are kept whatever stands beside it: a folder at
+    // a name an earlier version set files aside as is passed over. Where
+    // no name beside it fits the file system, the file can't be moved: that
+    // is not told as kept, and no save writes over it.
+    void damagedFileKept_data()
+    {
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<bool>("movable");
+        QTest::newRow("a folder at the earlier name") << u"folder"_s << true;
+        QTest::newRow("no name fits") << u"long name"_s << false;
+    }
+    void damagedFileKept()
+    {
+        QFETCH(QString, beside);
+        QFETCH(bool, movable);
+        if (beside == u"long name"_s)
+            m_pendingName = QString(240, u'r');
+        writePending("{damaged");
+        if (beside == u"folder"_s)
+            QVERIFY(QDir().mkpath(pendingFile() + u".damaged/in it"_s));
+        if (!movable)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"damaged and can't be moved aside"_s));
+        auto center = makeCenter();
+        QVERIFY(QCoro::waitFor(center->pendingRequests()).isEmpty());
+        if (!movable)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"damaged and can't be moved aside"_s));
+        QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders(
+                     { standupInAnHour({ 10 }) }, m_clock->now(), *center, TolvaNotify::reminderPrefix(std::nullopt))),
+            1);
+        QCOMPARE(bytesOf(movable ? damagedAside() : pendingFile()), "{damaged"_ba);
+        if (movable)
+            QVERIFY(QFileInfo(pendingFile()).isFile());
     }
 
     // What stands in the pending file's place and is no file of the
@@ -381,7 +445,7 @@ private Q_SLOTS:
             QCOMPARE(::mkfifo(QFile::encodeName(pendingFile()).constData(), 0600), 0);
         auto center = makeCenter();
         QVERIFY(QCoro::waitFor(center->pendingRequests()).isEmpty());
-        QCOMPARE(QFileInfo(pendingFile() + u".damaged"_s).isSymLink(), link);
+        QCOMPARE(QFileInfo(damagedAside()).isSymLink(), link);
         const TolvaNotify::ReminderEvent event = standupInAnHour({ 10 });
         QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders(
                      { event }, m_clock->now(), *center, TolvaNotify::reminderPrefix(std::nullopt))),

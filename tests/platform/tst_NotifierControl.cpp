@@ -1,5 +1,6 @@
 // The notifier helper's start with the session, as an XDG autostart entry
 // in a temporary configuration folder.
+#include "PipeWaits.h"
 #include "TestMain.h"
 #include "platform/NotifierControl.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -158,6 +161,75 @@ private Q_SLOTS:
         write(hidden);
         QVERIFY(!NotifierControl::renew());
         QCOMPARE(read().toUtf8(), hidden);
+    }
+
+    // What stands at the entry and is no entry Qt may read (a pipe, which it
+    // would wait on; a file far past any entry, which it would read whole; a
+    // folder) is never read: the helper counts as off. Turning it on
+    // replaces a file, and leaves anything else as it is with the failure
+    // thrown. An entry the user links to a file of theirs is read and
+    // written through the link.
+    void otherThingsAtTheEntry_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("a pipe") << u"pipe"_s << false << false;
+        QTest::newRow("past the bound") << u"large"_s << false << true;
+        QTest::newRow("a folder") << u"folder"_s << false << false;
+        QTest::newRow("a link to the user's entry") << u"link"_s << true << true;
+    }
+    void otherThingsAtTheEntry()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, on);
+        QFETCH(bool, writes);
+        QDir().mkpath(folder());
+        const QString theirs = m_home.filePath(u"theirs.desktop"_s);
+        if (kind == u"pipe"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(entry()).constData(), 0600), 0);
+        } else if (kind == u"large"_s) {
+            QFile file(entry());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(64) << 20));
+        } else if (kind == u"folder"_s) {
+            QVERIFY(QDir().mkpath(entry()));
+        } else {
+            QFile file(theirs);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Desktop Entry]\nType=Application\nExec=x\n");
+            file.close();
+            QVERIFY(QFile::link(theirs, entry()));
+        }
+        struct stat before { };
+        QCOMPARE(::lstat(QFile::encodeName(entry()).constData(), &before), 0);
+
+        bool isOn = !on;
+        QVERIFY(pipewaits::returnsUnheld([&] { isOn = NotifierControl::on(); }, { entry() }));
+        QCOMPARE(isOn, on);
+        QString thrown;
+        QVERIFY(pipewaits::returnsUnheld(
+            [&] {
+                try {
+                    NotifierControl::set(true);
+                } catch (const std::runtime_error& error) {
+                    thrown = QString::fromUtf8(error.what());
+                }
+            },
+            { entry() }));
+        QCOMPARE(thrown.isEmpty(), writes);
+        struct stat after { };
+        QCOMPARE(::lstat(QFile::encodeName(entry()).constData(), &after), 0);
+        if (!writes) {
+            QVERIFY2(thrown.contains(u"it is not a file"_s), qPrintable(thrown));
+            QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+            return;
+        }
+        QVERIFY(NotifierControl::on());
+        QCOMPARE(after.st_mode & S_IFMT, kind == u"link"_s ? mode_t(S_IFLNK) : mode_t(S_IFREG));
+        QVERIFY(read().contains(u"\nTryExec="_s + m_helper + u'\n'));
+        QFile::remove(entry());
+        QFile::remove(theirs);
     }
 
     // A folder that can't be made (a file stands in its place): the

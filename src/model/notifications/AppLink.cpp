@@ -33,6 +33,12 @@ std::optional<QUrl> server(const QUrl& url)
     return text ? Connection::originFrom(*text) : std::nullopt;
 }
 
+bool owned(const QUrl& url)
+{
+    const QUrlQuery query(url);
+    return query.hasQueryItem(u"server"_s) || query.hasQueryItem(u"account"_s);
+}
+
 } // namespace appLinkRead
 
 std::optional<QDateTime> AppLink::seconds(const QString& text)
@@ -60,6 +66,7 @@ std::optional<AppLink> AppLink::read(const QUrl& url)
         link.argument.clear();
         link.server = appLinkRead::server(url);
         link.account = appLinkRead::item(url, u"account"_s);
+        link.owned = appLinkRead::owned(url);
         return link;
     }
     if (first.isEmpty())
@@ -70,6 +77,7 @@ std::optional<AppLink> AppLink::read(const QUrl& url)
             link.moment = seconds(*start);
         link.server = appLinkRead::server(url);
         link.account = appLinkRead::item(url, u"account"_s);
+        link.owned = appLinkRead::owned(url);
         return link;
     }
     if (host == u"join"_s)

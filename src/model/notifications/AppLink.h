@@ -31,6 +31,11 @@ struct AppLink {
     std::optional<QUrl> server;
     /// The "account" item of a notification or day link; none when missing or empty.
     std::optional<QString> account;
+    /// Whether a notification or day link carries a "server" or an
+    /// "account" item at all, also one empty or unreadable: such a link is
+    /// its owner's alone, never taken as one of a notifier from before
+    /// links named their owner.
+    bool owned = false;
 
     /// What `url` asks for; none for another scheme, an unknown host, a
     /// missing or empty argument, or a day that isn't a number. Reads only

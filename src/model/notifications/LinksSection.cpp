@@ -62,7 +62,9 @@ QCoro::Task<void> LinksSection::open(QUrl url)
     case AppLink::Form::Day:
         // A reminder's day link of a notifier from before links named their
         // account was checked by that notifier against the saved connection.
-        if ((link->server || link->account) && !forShownAccount(*link))
+        // One that names an owner at all, one it can't read too, is that
+        // owner's alone.
+        if (link->owned && !forShownAccount(*link))
             co_return;
         core().go(*link->moment);
         co_return;

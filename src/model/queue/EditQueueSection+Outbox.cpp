@@ -9,6 +9,7 @@
 #include "model/queue/StoredOutbox.h"
 
 #include "base/Perf.h"
+#include "base/PrivateFiles.h"
 #include "shared/AppProfile.h"
 #include "shared/SavedState.h"
 
@@ -24,22 +25,19 @@ namespace {
 Q_LOGGING_CATEGORY(lcOutbox, "com.tolva.outbox", QtInfoMsg)
 
 /// Moves an outbox that can't be taken out of the way, keeping its bytes, as
-/// "<path>.<why>-<stamp>".
+/// "<path>.<why>-<stamp>" (a name of its own: nothing there is replaced or
+/// written through).
 std::optional<QString> setAside(const QString& path, const QString& why)
 {
-    const QString stamp = Clock::system().now().toString(u"yyyyMMdd-HHmmss"_s);
-    const QString start = path + u'.' + why + u'-' + stamp;
-    QString aside = start;
-    for (int n = 2; QFile::exists(aside); ++n)
-        aside = start + u'-' + QString::number(n);
-    if (!QFile::rename(path, aside)) {
+    const privatefiles::SetAside set = privatefiles::setAside(path, why, Clock::system().now());
+    if (!set.aside) {
         qCWarning(lcOutbox).noquote() << "The outbox" << path << u"can't be taken ("_s + why + u')'
-                                      << "and can't be moved aside.";
+                                      << "and can't be moved aside:" << set.failure;
         return std::nullopt;
     }
     qCWarning(lcOutbox).noquote() << "The outbox" << path << u"couldn't be taken ("_s + why + u");"_s
-                                  << "it was kept as" << aside;
-    return aside;
+                                  << "it was kept as" << *set.aside;
+    return set.aside;
 }
 
 /// Whether the outbox at `path` records a server other than `origin`'s.
@@ -265,7 +263,9 @@ void EditQueueSection::restoreOutbox()
         const QString former = folder + name;
         if (!QFile::exists(former) || former == *file || joined.contains(former) || recordedElsewhere(former, origin))
             continue;
-        if (!QFile::exists(*file) && OutboxWriter::shared().isWritten(former) && QFile::rename(former, *file))
+        // Moved only to a name where nothing stands: a link to nothing there
+        // would take the edits out of the folder.
+        if (!QFile::exists(*file) && OutboxWriter::shared().isWritten(former) && !privatefiles::move(former, *file))
             continue;
         others.append(former);
     }

@@ -6,7 +6,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -151,7 +150,7 @@ void OutboxWriter::removeOnceWritten(const QString& path, const QStringList& fil
         return;
     }
     for (const QString& file : files)
-        QFile::remove(file);
+        privatefiles::removeFile(file);
 }
 
 QStringList OutboxWriter::awaitingRemoval(const QString& path)
@@ -221,7 +220,7 @@ void OutboxWriter::run()
                 continue;
             for (const QString& file : after->second)
                 if (!m_pending.contains(file) && !m_unwritten.contains(file))
-                    QFile::remove(file);
+                    privatefiles::removeFile(file);
             m_removeAfter.erase(after);
         }
         // Lists that failed stay, unless the caller has replaced them since.
@@ -255,16 +254,13 @@ QByteArray OutboxWriter::bytesOf(const Lists& lists)
 std::optional<QString> OutboxWriter::writeNow(const QString& path, const Lists& lists)
 {
     if (lists.isEmpty()) {
-        QFile file(path);
-        if (file.remove()) {
-            // Gone for good, also after a power loss: the sent edits never come back.
-            privatefiles::syncFolder(QFileInfo(path).absolutePath());
-            return std::nullopt;
-        }
-        if (!QFileInfo::exists(path))
-            return std::nullopt;
-        qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be removed:" << file.errorString();
-        return file.errorString().isEmpty() ? u"the file couldn’t be removed"_s : file.errorString();
+        // Only a file of the outbox's own goes, for good, also after a power
+        // loss (the sent edits never come back); a link, a pipe or a folder
+        // in its place holds none of them and is left as it is.
+        const std::optional<QString> failure = privatefiles::removeFile(path);
+        if (failure)
+            qCWarning(lcOutboxWriter).noquote() << "The outbox" << path << "couldn't be removed:" << *failure;
+        return failure;
     }
     const QByteArray bytes = bytesOf(lists);
     // The unsent edits are the user's data: the owner's alone.
