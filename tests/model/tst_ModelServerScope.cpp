@@ -1207,6 +1207,96 @@ private Q_SLOTS:
         QVERIFY(writesTo(nextServer, nextConnection.key).isEmpty());
     }
 
+    // A booking for an event's guest, or a quick poll, made in place of one
+    // occurrence of a series deletes that occurrence on its own server with
+    // its own key, whenever the switch comes: while the booking or the poll
+    // is sent, or while the series question is up (taken down by the
+    // switch). This occurrence alone goes; nothing reaches the next account.
+    void replacedOccurrenceGoesWhateverTheSwitch_data()
+    {
+        QTest::addColumn<QString>("by"); // "booking" or "poll"
+        QTest::addColumn<QString>("held"); // the request the switch comes at; none: at the series question
+        QTest::addColumn<bool>("sameServer");
+        for (const bool sameServer : { false, true }) {
+            const char* next = sameServer ? "same server, other account" : "other server";
+            QTest::addRow("booking, at its request, %s", next) << u"booking"_s << u"bookings"_s << sameServer;
+            QTest::addRow("booking, at the series question, %s", next) << u"booking"_s << QString() << sameServer;
+            QTest::addRow("poll, at its request, %s", next) << u"poll"_s << u"polls"_s << sameServer;
+            QTest::addRow("poll, at the series question, %s", next) << u"poll"_s << QString() << sameServer;
+        }
+    }
+    void replacedOccurrenceGoesWhateverTheSwitch()
+    {
+        QFETCH(QString, by);
+        QFETCH(QString, held);
+        QFETCH(bool, sameServer);
+        m_server.keepPolls(QJsonArray {});
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 18, 10, u"work"_s, u"series"_s) });
+        settleRequests(30);
+        // The series question stays up until the switch takes it down.
+        ModelServerScopeQuestions questions;
+        model.setQuestions(&questions);
+        const EventRef occurrence { u"work"_s, u"a"_s };
+        if (!held.isEmpty())
+            m_server.holdNext(admin(held));
+        if (by == u"booking"_s) {
+            AdminPage page;
+            page.id = u"pg1"_s;
+            page.slug = u"intro"_s;
+            page.title = u"Intro"_s;
+            page.lengths = { Length::ofMinutes(60) };
+            page.defaultLength = Length::ofMinutes(60);
+            model.editState().setOwnBooking(OwnBooking { u"s1"_s, page, Length::ofMinutes(60), {},
+                Span { at(18, 10), at(18, 11) }, FromEvent { occurrence, u"A"_s }, QString() });
+            model.gridEdits().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString(), QString());
+        } else {
+            Poll draft;
+            draft.id = EditState::draftPoll();
+            draft.title = u"Sync"_s;
+            Poll::Option time;
+            time.optionId = u"m1"_s;
+            time.start = at(18, 10);
+            time.end = at(18, 11);
+            draft.options = { time };
+            model.polls().setPollDraft(draft);
+            model.polls().setPollDraftQuick(true);
+            model.polls().setPollDraftSources({ occurrence });
+            model.gridEdits().createPollDraft();
+        }
+        if (held.isEmpty())
+            QVERIFY(nettest::pumpUntil([&] { return questions.asked == 1; }));
+        else
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(admin(held)) == 1; }));
+
+        // The deletions sent with the first account's key so far.
+        QList<QJsonObject> deleted;
+        const auto takeDeleted = [&] {
+            for (const FakeServer::Request& request :
+                requestsWith(m_server, admin(u"calendar-events"_s), connectionTo(m_server).key))
+                if (request.method == u"DELETE"_s)
+                    deleted.append(QJsonDocument::fromJson(request.body).object());
+        };
+        const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        switchTo(model, next);
+        // The same server's log is cleared for the next account.
+        if (sameServer)
+            takeDeleted();
+        nextServer.clearRequests();
+        if (!held.isEmpty())
+            m_server.release(admin(held));
+        runOut();
+
+        takeDeleted();
+        QCOMPARE(deleted.size(), 1);
+        QCOMPARE(deleted.first().value(u"eventId"_s).toString(), u"a"_s);
+        QCOMPARE(deleted.first().value(u"scope"_s).toString(), u"this"_s);
+        QVERIFY(writesTo(nextServer, next.key).isEmpty());
+        QCOMPARE(questions.asked, held.isEmpty() ? 1 : 0);
+        QVERIFY(!model.error());
+    }
+
     // A pasted copy of an event held in a workspace's room books the room
     // only when the user says so. A copy whose detail comes after a switch
     // asks nothing on the next account and books nothing: it is made on its
