@@ -319,7 +319,8 @@ private Q_SLOTS:
     // signed in while it loads (the list's answer, or the desktop posting of
     // what it brought), the click ends there: the calendar stays where it is
     // and nothing of the click is asked of the next account. The same holds
-    // for a notification link. Left alone, the click goes to the day.
+    // for a notification link. Left alone, the click goes to the day and
+    // marks the notification read.
     void clickEndsWithItsAccount_data()
     {
         QTest::addColumn<QString>("via"); // "click" or "link"
@@ -379,6 +380,8 @@ private Q_SLOTS:
         };
         if (since == u"nothing"_s) {
             QTRY_VERIFY(showsStart());
+            // Opened, it is marked read on its server.
+            QTRY_COMPARE(m_server.requestsTo(FakeServer::adminPath(u"notifications/c1/read"_s)).size(), 1);
             return;
         }
         QTest::qWait(100);
@@ -433,6 +436,55 @@ private Q_SLOTS:
         QCOMPARE(elsewhere.requestsTo(path).size(), 0);
         if (!sent)
             QCOMPARE(m_server.requestsTo(path).size(), 0);
+    }
+
+    // An answer is its notification's account's command: with another
+    // account of the same server, or another server, signed in while it is
+    // out, it is still marked read on its server with its key, or its
+    // refusal still posts the failure notice; nothing is sent for the next.
+    void answerFinishedAfterASwitch_data()
+    {
+        QTest::addColumn<QString>("since"); // "same server" or "other server"
+        QTest::addColumn<bool>("refused");
+        for (const QString& since : { u"same server"_s, u"other server"_s }) {
+            QTest::addRow("taken, %s", qPrintable(since)) << since << false;
+            QTest::addRow("refused, %s", qPrintable(since)) << since << true;
+        }
+    }
+    void answerFinishedAfterASwitch()
+    {
+        QFETCH(QString, since);
+        QFETCH(bool, refused);
+        QVERIFY(connectionTo(m_server).save());
+        post(bookingRequest(u"r5"_s, now().addSecs(-30)), server());
+        const QString path = FakeServer::adminPath(u"resources/room1/bookings/b-r5"_s);
+        m_server.onAdmin(u"PATCH"_s, u"resources/room1/bookings/b-r5"_s, FakeServer::Reply::json("{}"));
+        if (refused)
+            m_server.failNextTo(u"PATCH"_s, path, FakeServer::Reply::error(409, u"Taken."_s));
+        m_server.holdNext(path);
+        m_center->answer(u"ov.r5"_s, u"approve"_s);
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
+
+        const Connection next = switchAway(since);
+        m_server.release(path);
+        const QString read = FakeServer::adminPath(u"notifications/read"_s);
+        if (refused) {
+            QTRY_VERIFY(deliveredIds().contains(u"ov.failed.r5"_s));
+        } else {
+            QTRY_COMPARE(m_server.requestsTo(read).size(), 1);
+            const FakeServer::Request mark = m_server.requestsTo(read).first();
+            QCOMPARE(mark.header("authorization"), QByteArray("Bearer k1"));
+            QCOMPARE(QJsonDocument::fromJson(mark.body).object().value(u"ids"_s).toArray(), QJsonArray { u"r5"_s });
+        }
+        QTest::qWait(50);
+        if (refused)
+            QCOMPARE(m_server.requestsTo(read).size(), 0);
+        else
+            QVERIFY(!deliveredIds().contains(u"ov.failed.r5"_s));
+        FakeServer& nextServer = since == u"other server"_s ? m_other : m_server;
+        for (const FakeServer::Request& request : nextServer.requests())
+            QVERIFY2(request.method == u"GET"_s || request.header("authorization") != "Bearer " + next.key.toUtf8(),
+                qPrintable(request.path));
     }
 
     // A notification of an account that has ended on its server (another

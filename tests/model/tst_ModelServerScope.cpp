@@ -23,6 +23,7 @@
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
 
+#include "fakeserver/NotificationServer.h"
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
 #include "model/core/ServerScope.h"
@@ -797,6 +798,149 @@ private Q_SLOTS:
         rows("save a poll's title", retitlePoll, { u"polls/p1"_s });
         rows("connect iCloud", [](CalendarModel& m) { m.accounts().connectICloud(u"ann"_s, u"secret"_s); },
             { u"icloud"_s });
+        // The bookings', polls' and notifications' commands and reads not
+        // held above, each request in turn.
+        const auto ownPage = [] {
+            AdminPage page;
+            page.id = u"pg1"_s;
+            page.slug = u"intro"_s;
+            page.title = u"Intro"_s;
+            page.lengths = { Length::ofMinutes(60) };
+            page.defaultLength = Length::ofMinutes(60);
+            return page;
+        };
+        rows(
+            "book an own page's slot",
+            [ownPage](CalendarModel& m) {
+                m.editState().setOwnBooking(OwnBooking { u"s1"_s, ownPage(), Length::ofMinutes(60), {},
+                    Span { GridEditSuite::at(18, 10), GridEditSuite::at(18, 11) }, std::nullopt, QString() });
+                m.bookings().confirmBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString());
+            },
+            { u"bookings"_s }, {}, [](CalendarModel& m) { return !m.toast(); });
+        rows(
+            "set a resource booking's state from its event",
+            [](CalendarModel& m) {
+                CalendarEvent held = GridEditSuite::timed(u"b1"_s, 18, 10);
+                held.resourceBooking = ResourceBookingRef { u"room"_s, u"w1"_s, BookingState::Pencilled };
+                m.bookings().setState(BookingState::Confirmed, held);
+            },
+            { u"resources/room/bookings/b1"_s, u"resources/room/bookings"_s }, booked, noOldRoom, {},
+            [](CalendarModel& m) { m.workspaces().reloadWorkspaces(); });
+        const ModelServerScopeCheck noBookingShown
+            = [](CalendarModel& m) { return !m.bookingToShow() && m.sheet() != Sheet::Bookings; };
+        rows(
+            "show the booking of a listed event",
+            [](CalendarModel& m) {
+                CalendarEvent listed;
+                listed.calendarId = u"bookings"_s;
+                listed.bookingId = u"bk1"_s;
+                listed.eventId = u"ev1"_s;
+                listed.start = GridEditSuite::at(18, 10);
+                listed.end = GridEditSuite::at(18, 11);
+                m.bookings().showBooking(listed);
+            },
+            { u"bookings/bk1"_s }, {}, noBookingShown);
+        // A created poll "p1" with two times, edited, the first selected.
+        const auto editedPoll = [](CalendarModel& m) {
+            Poll listed;
+            listed.id = u"p1"_s;
+            listed.title = u"Sync"_s;
+            for (const int hour : { 10, 12 }) {
+                Poll::Option option;
+                option.optionId = u"o"_s + QString::number(hour);
+                option.start = GridEditSuite::at(18, hour);
+                option.end = GridEditSuite::at(18, hour + 1);
+                listed.options.append(option);
+            }
+            m.polls().setPolls({ listed });
+            m.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+            m.editState().setSelectedOptions({ u"o10"_s });
+        };
+        rows("turn a poll's selected time off",
+            [editedPoll](CalendarModel& m) {
+                editedPoll(m);
+                m.polls().changeSelected(u"disable"_s);
+            },
+            { u"polls/p1/options"_s });
+        rows("remove a poll's selected time",
+            [editedPoll](CalendarModel& m) {
+                editedPoll(m);
+                m.polls().changeSelected(u"remove"_s);
+            },
+            { u"polls/p1/options"_s });
+        rows(
+            "move a poll's time",
+            [editedPoll](CalendarModel& m) {
+                editedPoll(m);
+                m.polls().movePollTime(u"o10"_s, GridEditSuite::at(18, 14), GridEditSuite::at(18, 15));
+            },
+            { u"polls/p1/options"_s }, {}, [](CalendarModel& m) { return m.gridDrafts().dropped().isEmpty(); });
+        rows("move the hold of a poll's time",
+            [editedPoll](CalendarModel& m) {
+                editedPoll(m);
+                m.polls().moveHeldTime(
+                    EventRef { u"poll-p1"_s, u"o10"_s }, GridEditSuite::at(18, 14), GridEditSuite::at(18, 15));
+            },
+            { u"polls/p1/options"_s });
+        rows("fill a poll's times",
+            [editedPoll](CalendarModel& m) {
+                editedPoll(m);
+                m.polls().populatePoll();
+            },
+            { u"polls/p1/options"_s });
+        rows(
+            "undo a poll's new title", [](CalendarModel& m) { m.undoHistory().undo(); },
+            { u"polls/p1"_s, u"overview"_s }, {}, {}, {}, retitlePoll);
+        // The notifications feed of the first account lists a pending page
+        // booking "n1", unread, and a request for its room that no store holds.
+        const ModelServerScopeAnswers notified = [](FakeServer& server) {
+            const std::shared_ptr<QObject> kept = workspaces(server);
+            auto* feed = new NotificationServer(server, kept.get());
+            feed->setNotifications({ QJsonObject { { u"id"_s, u"n1"_s }, { u"kind"_s, u"booking.pending"_s },
+                                         { u"title"_s, u"Consultation"_s }, { u"bookingId"_s, u"bk1"_s },
+                                         { u"createdAt"_s, u"2026-12-16T08:00:00Z"_s } },
+                QJsonObject { { u"id"_s, u"n2"_s }, { u"kind"_s, u"booking.requested"_s }, { u"title"_s, u"Room"_s },
+                    { u"resourceId"_s, u"room"_s }, { u"bookingId"_s, u"b1"_s },
+                    { u"createdAt"_s, u"2026-12-16T07:00:00Z"_s }, { u"readAt"_s, u"2026-12-16T07:30:00Z"_s } } });
+            return kept;
+        };
+        const ModelServerScopeCommand polled
+            = [](CalendarModel& m) { m.notifications().pollConnection(m.connection(), ModelTask()); };
+        const auto listedNotification = [](CalendarModel& m, const QString& id) {
+            for (const AppNotification& notification : m.notifications().items())
+                if (notification.id == id)
+                    return notification;
+            return AppNotification();
+        };
+        rows(
+            "mark a notification read",
+            [listedNotification](CalendarModel& m) { m.notifications().markRead(listedNotification(m, u"n1"_s)); },
+            { u"notifications/n1/read"_s }, notified, {}, {}, polled);
+        rows(
+            "mark a notification unread",
+            [listedNotification](CalendarModel& m) { m.notifications().markUnread(listedNotification(m, u"n2"_s)); },
+            { u"notifications/n2/unread"_s }, notified, {}, {}, polled);
+        rows(
+            "mark every notification read", [](CalendarModel& m) { m.notifications().markAllRead(); },
+            { u"notifications/read"_s }, notified, {}, {}, polled);
+        rows(
+            "delete a notification",
+            [listedNotification](CalendarModel& m) { m.notifications().remove(listedNotification(m, u"n1"_s)); },
+            { u"notifications/n1"_s }, notified, {}, {}, polled);
+        rows(
+            "open a notification", [](CalendarModel& m) { m.notifications().openNotification(u"n1"_s, std::nullopt); },
+            { u"notifications/n1/read"_s }, notified, {}, {}, polled);
+        rows(
+            "answer a notification",
+            [listedNotification](CalendarModel& m) {
+                m.notifications().answerNotification(listedNotification(m, u"n1"_s), NotificationAnswer::Confirm);
+            },
+            { u"bookings/bk1/confirm"_s, u"notifications"_s }, notified,
+            [](CalendarModel& m) { return !m.notifications().error(); }, {}, polled);
+        rows(
+            "read the bookings of the notifications",
+            [](CalendarModel& m) { m.notifications().loadNotifiedBookings(); }, { u"resources/room/bookings/b1"_s },
+            notified, [](CalendarModel& m) { return m.notifications().bookings().isEmpty(); }, {}, polled);
     }
     void commandFinishesWhereItBegan()
     {
@@ -1011,6 +1155,80 @@ private Q_SLOTS:
                 m.bookings().cancelBooking(booking, u"room"_s);
             },
             u"resources/room/bookings/b1"_s, u"DELETE"_s, u"resources/room/bookings/b1"_s, false, booked);
+        // The bookings', polls' and notifications' writes: the manager's, an own booking, one for an event's
+        // guest, a resource booking's state, a poll's times and a notification's answer.
+        row(
+            "a page booking confirmed in the manager",
+            [](CalendarModel& m) { m.bookings().confirmPageBooking(m.scope(), u"bk1"_s); }, u"bookings/bk1/confirm"_s,
+            u"POST"_s, u"bookings/bk1/confirm"_s);
+        const auto bookable = [] {
+            AdminPage page;
+            page.id = u"pg1"_s;
+            page.slug = u"intro"_s;
+            page.title = u"Intro"_s;
+            page.lengths = { Length::ofMinutes(60) };
+            page.defaultLength = Length::ofMinutes(60);
+            return page;
+        };
+        row(
+            "an own page's booking",
+            [bookable](CalendarModel& m) {
+                m.editState().setOwnBooking(OwnBooking { u"s1"_s, bookable(), Length::ofMinutes(60), {},
+                    Span { GridEditSuite::at(18, 10), GridEditSuite::at(18, 11) }, std::nullopt, QString() });
+                m.bookings().confirmBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString());
+            },
+            u"bookings"_s, u"POST"_s, u"bookings"_s);
+        row(
+            "a booking for an event's guest",
+            [bookable](CalendarModel& m) {
+                m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+                m.editState().setOwnBooking(OwnBooking { u"s1"_s, bookable(), Length::ofMinutes(60), {},
+                    Span { GridEditSuite::at(18, 10), GridEditSuite::at(18, 11) },
+                    FromEvent { EventRef { u"work"_s, u"a"_s }, u"A"_s }, QString() });
+                m.gridEdits().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString(), QString());
+            },
+            u"bookings"_s, u"POST"_s, u"bookings"_s);
+        row(
+            "a resource booking's state set from its event",
+            [](CalendarModel& m) {
+                nettest::runVoid(m.workspaces().reloadWorkspaces());
+                CalendarEvent held = GridEditSuite::timed(u"b1"_s, 18, 10);
+                held.resourceBooking = ResourceBookingRef { u"room"_s, u"w1"_s, BookingState::Pencilled };
+                m.bookings().setState(BookingState::Confirmed, held);
+            },
+            u"resources/room/bookings/b1"_s, u"PATCH"_s, u"resources/room/bookings/b1"_s, false, booked);
+        row(
+            "a poll's selected time turned off",
+            [](CalendarModel& m) {
+                Poll listed;
+                listed.id = u"p1"_s;
+                listed.title = u"Sync"_s;
+                Poll::Option option;
+                option.optionId = u"o10"_s;
+                option.start = GridEditSuite::at(18, 10);
+                option.end = GridEditSuite::at(18, 11);
+                listed.options = { option };
+                m.polls().setPolls({ listed });
+                m.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+                m.editState().setSelectedOptions({ u"o10"_s });
+                m.polls().changeSelected(u"disable"_s);
+            },
+            u"polls/p1/options"_s, u"POST"_s, u"polls/p1/options"_s);
+        row(
+            "an answer to a notification",
+            [](CalendarModel& m) {
+                m.notifications().pollConnection(m.connection(), ModelTask());
+                QVERIFY(nettest::pumpUntil([&] { return !m.notifications().items().isEmpty(); }));
+                m.notifications().answerNotification(m.notifications().items().first(), NotificationAnswer::Confirm);
+            },
+            u"bookings/bk1/confirm"_s, u"POST"_s, u"bookings/bk1/confirm"_s, false,
+            [](FakeServer& server) {
+                auto feed = std::make_shared<NotificationServer>(server);
+                feed->setNotifications({ QJsonObject { { u"id"_s, u"n1"_s }, { u"kind"_s, u"booking.pending"_s },
+                    { u"title"_s, u"Consultation"_s }, { u"bookingId"_s, u"bk1"_s },
+                    { u"createdAt"_s, u"2026-12-16T08:00:00Z"_s } } });
+                return std::shared_ptr<QObject>(feed);
+            });
     }
     void failureToldWhenItsAccountIsShownAgain()
     {
@@ -1205,6 +1423,96 @@ private Q_SLOTS:
                 deleted.append(QJsonDocument::fromJson(request.body).object().value(u"eventId"_s).toString());
         QCOMPARE(deleted, (QStringList { u"a"_s, u"b"_s, u"c"_s }));
         QVERIFY(writesTo(nextServer, nextConnection.key).isEmpty());
+    }
+
+    // A booking for an event's guest, or a quick poll, made in place of one
+    // occurrence of a series deletes that occurrence on its own server with
+    // its own key, whenever the switch comes: while the booking or the poll
+    // is sent, or while the series question is up (taken down by the
+    // switch). This occurrence alone goes; nothing reaches the next account.
+    void replacedOccurrenceGoesWhateverTheSwitch_data()
+    {
+        QTest::addColumn<QString>("by"); // "booking" or "poll"
+        QTest::addColumn<QString>("held"); // the request the switch comes at; none: at the series question
+        QTest::addColumn<bool>("sameServer");
+        for (const bool sameServer : { false, true }) {
+            const char* next = sameServer ? "same server, other account" : "other server";
+            QTest::addRow("booking, at its request, %s", next) << u"booking"_s << u"bookings"_s << sameServer;
+            QTest::addRow("booking, at the series question, %s", next) << u"booking"_s << QString() << sameServer;
+            QTest::addRow("poll, at its request, %s", next) << u"poll"_s << u"polls"_s << sameServer;
+            QTest::addRow("poll, at the series question, %s", next) << u"poll"_s << QString() << sameServer;
+        }
+    }
+    void replacedOccurrenceGoesWhateverTheSwitch()
+    {
+        QFETCH(QString, by);
+        QFETCH(QString, held);
+        QFETCH(bool, sameServer);
+        m_server.keepPolls(QJsonArray {});
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 18, 10, u"work"_s, u"series"_s) });
+        settleRequests(30);
+        // The series question stays up until the switch takes it down.
+        ModelServerScopeQuestions questions;
+        model.setQuestions(&questions);
+        const EventRef occurrence { u"work"_s, u"a"_s };
+        if (!held.isEmpty())
+            m_server.holdNext(admin(held));
+        if (by == u"booking"_s) {
+            AdminPage page;
+            page.id = u"pg1"_s;
+            page.slug = u"intro"_s;
+            page.title = u"Intro"_s;
+            page.lengths = { Length::ofMinutes(60) };
+            page.defaultLength = Length::ofMinutes(60);
+            model.editState().setOwnBooking(OwnBooking { u"s1"_s, page, Length::ofMinutes(60), {},
+                Span { at(18, 10), at(18, 11) }, FromEvent { occurrence, u"A"_s }, QString() });
+            model.gridEdits().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString(), QString());
+        } else {
+            Poll draft;
+            draft.id = EditState::draftPoll();
+            draft.title = u"Sync"_s;
+            Poll::Option time;
+            time.optionId = u"m1"_s;
+            time.start = at(18, 10);
+            time.end = at(18, 11);
+            draft.options = { time };
+            model.polls().setPollDraft(draft);
+            model.polls().setPollDraftQuick(true);
+            model.polls().setPollDraftSources({ occurrence });
+            model.gridEdits().createPollDraft();
+        }
+        if (held.isEmpty())
+            QVERIFY(nettest::pumpUntil([&] { return questions.asked == 1; }));
+        else
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(admin(held)) == 1; }));
+
+        // The deletions sent with the first account's key so far.
+        QList<QJsonObject> deleted;
+        const auto takeDeleted = [&] {
+            for (const FakeServer::Request& request :
+                requestsWith(m_server, admin(u"calendar-events"_s), connectionTo(m_server).key))
+                if (request.method == u"DELETE"_s)
+                    deleted.append(QJsonDocument::fromJson(request.body).object());
+        };
+        const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        switchTo(model, next);
+        // The same server's log is cleared for the next account.
+        if (sameServer)
+            takeDeleted();
+        nextServer.clearRequests();
+        if (!held.isEmpty())
+            m_server.release(admin(held));
+        runOut();
+
+        takeDeleted();
+        QCOMPARE(deleted.size(), 1);
+        QCOMPARE(deleted.first().value(u"eventId"_s).toString(), u"a"_s);
+        QCOMPARE(deleted.first().value(u"scope"_s).toString(), u"this"_s);
+        QVERIFY(writesTo(nextServer, next.key).isEmpty());
+        QCOMPARE(questions.asked, held.isEmpty() ? 1 : 0);
+        QVERIFY(!model.error());
     }
 
     // A pasted copy of an event held in a workspace's room books the room

@@ -10,7 +10,6 @@
 #include "base/TimeText.h"
 #include "model/bookings/BookingsSection.h"
 #include "model/core/CalendarModel.h"
-#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/structures/StructuresSection.h"
 #include "phrase/WhenTyping.h"
@@ -783,14 +782,11 @@ QCoro::Task<void> BookingDetailView::runWrite(
         begun.check();
         QCoro::Task<Tried<void>> call = write(begun->bookings(), begun);
         const Tried<void> outcome = co_await std::move(call);
-        if (begun.ended()) {
-            // The write was finished on its own server; what is shown now
-            // is another account's. A refusal is told to the booking's
-            // account when it is shown again, which reads its bookings anew.
-            if (!outcome)
-                CommandScope(begun).tell(outcome.failure());
+        // The write was finished on its own server and a refusal told to the
+        // booking's account, which reads its bookings anew when shown again;
+        // what is shown now is another account's.
+        if (begun.ended())
             co_return;
-        }
         if (view) {
             view->m_error = outcome ? std::nullopt : std::optional<QString>(outcome.failure());
             view->refresh();
@@ -844,8 +840,9 @@ std::function<void(const QString&)> BookingDetailView::notesSave()
             if (target->sentOnItsServer == text)
                 return;
             target->sentOnItsServer = text;
-            if (std::optional<Write> write = notesWrite(target->booking, text))
-                sendOnItsServer(*target->scope, std::move(*write));
+            CalendarModel* owner = target->scope->owner();
+            if (std::optional<Write> write = notesWrite(target->booking, text); write && owner)
+                (*write)(owner->bookings(), *target->scope);
             return;
         }
         if (target->view && target->alive) {
@@ -857,18 +854,6 @@ std::function<void(const QString&)> BookingDetailView::notesSave()
         if (std::optional<Write> write = notesWrite(target->booking, text))
             runWrite(nullptr, *target->scope, std::move(*write), target->changed);
     };
-}
-
-QCoro::Task<void> BookingDetailView::sendOnItsServer(ServerScope begun, Write write)
-{
-    const CommandScope command(begun);
-    CalendarModel* owner = command.owner();
-    if (!owner)
-        co_return;
-    QCoro::Task<Tried<void>> call = write(owner->bookings(), begun);
-    const Tried<void> outcome = co_await std::move(call);
-    if (!outcome && command.owner())
-        command.tell(outcome.failure());
 }
 
 std::optional<BookingDetailView::Write> BookingDetailView::notesWrite(
@@ -993,8 +978,7 @@ QCoro::Task<void> BookingDetailView::runDelete(
     const std::function<void()> changed = view->m_changed;
     std::optional<Tried<void>> outcome;
     {
-        // The view is free again once the answer is in, and also when the
-        // scope ended meanwhile: then `ScopeEnded` goes on up.
+        // The view is free again once the answer is in.
         const auto freed = qScopeGuard([view] {
             if (view)
                 view->setBusy(false);
@@ -1002,6 +986,10 @@ QCoro::Task<void> BookingDetailView::runDelete(
         QCoro::Task<Tried<void>> call = begun->bookings().deletePageBooking(begun, id, notify);
         outcome.emplace(co_await std::move(call));
     }
+    // Deleted on its own server, a refusal told to the booking's account;
+    // what is shown now is another account's.
+    if (begun.ended())
+        co_return;
     if (!*outcome) {
         if (view) {
             view->m_error = outcome->failure();

@@ -181,9 +181,6 @@ private:
     QWidget* row(const QString& label, QWidget* field);
     /// The notes' save, holding copies so it works when the view is gone.
     std::function<void(const QString&)> notesSave();
-    /// Runs `write` after the scope it was given in ended, on that scope's
-    /// server with its key; a refusal is told to its account.
-    static QCoro::Task<void> sendOnItsServer(ServerScope begun, Write write);
     static std::optional<Write> notesWrite(const ManagedBooking& booking, const QString& text);
 
     QPointer<CalendarModel> m_model;

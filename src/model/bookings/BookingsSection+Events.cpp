@@ -150,11 +150,11 @@ QCoro::Task<void> BookingsSection::deleteListedBooking(CalendarEvent event)
     // told to its account, and the next account's events stay as they are.
     const CommandScope command = core().command();
     const ServerScope& begun = command.begun();
-    const AdminAPI api = command.api();
     const QString bookingId = *event.bookingId;
     // The client is not told: the owner removes a booking from their own calendar.
-    QCoro::Task<void> call = api.deleteBooking(bookingId, false);
-    QCoro::Task<Tried<void>> deleting = tried(command, std::move(call));
+    QCoro::Task<Tried<void>> deleting
+        = command.send([bookingId](const AdminAPI& api) { return api.deleteBooking(bookingId, false); },
+            { OnFailure::Hand, OnSwitch::GoOn });
     const Tried<void> deleted = co_await std::move(deleting);
     if (!command.current())
         co_return;

@@ -233,7 +233,6 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     // meanwhile.
     const CommandScope command = core().command();
     const ServerScope begun = command.begun();
-    const AdminAPI api = command.api();
     const QString place = location.trimmed();
     // Whether the event the booking replaces repeats, as it is now.
     const std::optional<CalendarEvent> replacing = core().event(booking->from->ref);
@@ -252,17 +251,17 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     qCDebug(lcBookFromEvent) << "booking" << booking->page.slug << "for" << name << email << "and" << attendees.size()
                              << "guests";
     // On failure the form stays as it was, to be corrected and sent again.
-    QCoro::Task<Tried<void>> sending = tried(api.book(booking->page.slug, booking->length, booking->chosen->start, end,
-        name, email, givenPhone, givenNotes, givenPlace, attendees));
-    const Tried<void> booked = co_await std::move(sending);
+    const QString slug = booking->page.slug;
+    const Length length = booking->length;
+    const QDateTime start = booking->chosen->start;
+    QCoro::Task<Tried<void>> sending = command.send([=](const AdminAPI& api) {
+        return api.book(slug, length, start, end, name, email, givenPhone, givenNotes, givenPlace, attendees);
+    });
+    if (const bool booked = (co_await std::move(sending)).ok(); !booked)
+        co_return false;
     if (!command.current()) {
         // The form went with the account left. The booking takes the
-        // event's place on its server now (an occurrence of a series alone);
-        // a failure is told when the account is shown again.
-        if (!booked) {
-            command.tell(booked.failure());
-            co_return false;
-        }
+        // event's place on its server now (an occurrence of a series alone).
         const QString page = pageIdOf(booking->structureId, booking->page);
         command.land([page](const ServerScope& shown) {
             shown->defaults().set(shown->savedKey(SavedState::Setting::LastBookedPage), page);
@@ -270,14 +269,11 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
         if (!replaced)
             co_return true;
         const std::optional<RepeatScope> scope = repeating ? std::optional(RepeatScope::This) : std::nullopt;
-        QCoro::Task<Tried<void>> deleting = tried(api.deleteEvent(booking->from->ref, scope));
-        if (const Tried<void> deleted = co_await std::move(deleting); !deleted)
-            command.tell(deleted.failure());
+        const EventRef ref = booking->from->ref;
+        QCoro::Task<Tried<void>> deleting
+            = command.send([ref, scope](const AdminAPI& api) { return api.deleteEvent(ref, scope); });
+        co_await std::move(deleting);
         co_return true;
-    }
-    if (!booked) {
-        begun->setError(booked.failure());
-        co_return false;
     }
     begun->defaults().set(
         begun->savedKey(SavedState::Setting::LastBookedPage), pageIdOf(booking->structureId, booking->page));

@@ -1,12 +1,33 @@
 // BookingsSection: the bookings manager's reads and writes of one booking,
 // page or resource booking, each under the scope the manager read it in. A
 // read ends with its scope; a write is a command: begun in the scope, it is
-// finished on its server with its key after a switch too, and its outcome
-// comes back to the caller, which tells it to its account.
+// finished on its server with its key after a switch too. Its outcome comes
+// back to the manager while the scope lasts; after a switch a refusal is
+// told to the booking's account.
 #include "model/bookings/BookingsSection.h"
 
 #include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
+
+namespace {
+
+/// The manager's write `make` as a command begun in `begun`.
+template <typename Make> QCoro::Task<Tried<void>> managerWrite(ServerScope begun, Make make)
+{
+    const CommandScope command(std::move(begun));
+    QCoro::Task<Tried<void>> sending = command.send(std::move(make), { OnFailure::Hand, OnSwitch::GoOn });
+    co_return co_await std::move(sending);
+}
+
+/// A resource booking's change, its answered record let go: the manager
+/// reads the booking again.
+QCoro::Task<void> patched(AdminAPI api, QString bookingId, QString resourceId, QJsonObject change)
+{
+    QCoro::Task<ResourceBooking> call = api.patchResourceBooking(bookingId, resourceId, change);
+    co_await std::move(call);
+}
+
+} // namespace
 
 QCoro::Task<Tried<AdminAPI::BookingDetail>> BookingsSection::readPageBooking(ServerScope begun, QString bookingId)
 {
@@ -25,53 +46,45 @@ QCoro::Task<Tried<AdminAPI::ResourceBookingDetail>> BookingsSection::readResourc
 
 QCoro::Task<Tried<void>> BookingsSection::confirmPageBooking(ServerScope begun, QString bookingId)
 {
-    const AdminAPI api = CommandScope(begun).api();
-    QCoro::Task<void> call = api.confirmBooking(bookingId);
-    co_return co_await tried(std::move(call));
+    return managerWrite(std::move(begun), [bookingId](const AdminAPI& api) { return api.confirmBooking(bookingId); });
 }
 
 QCoro::Task<Tried<void>> BookingsSection::setPageNotes(ServerScope begun, QString bookingId, QString notes)
 {
-    const AdminAPI api = CommandScope(begun).api();
-    QCoro::Task<void> call = api.setHostNotes(bookingId, notes);
-    co_return co_await tried(std::move(call));
+    return managerWrite(
+        std::move(begun), [bookingId, notes](const AdminAPI& api) { return api.setHostNotes(bookingId, notes); });
 }
 
 QCoro::Task<Tried<void>> BookingsSection::movePageBooking(ServerScope begun, QString bookingId, QDateTime start)
 {
-    const AdminAPI api = CommandScope(begun).api();
-    QCoro::Task<void> call = api.rescheduleBooking(bookingId, start);
-    co_return co_await tried(std::move(call));
+    return managerWrite(
+        std::move(begun), [bookingId, start](const AdminAPI& api) { return api.rescheduleBooking(bookingId, start); });
 }
 
 QCoro::Task<Tried<void>> BookingsSection::cancelPageBooking(
     ServerScope begun, QString bookingId, bool notify, QString reason)
 {
-    const AdminAPI api = CommandScope(begun).api();
-    QCoro::Task<void> call = api.cancelBooking(bookingId, notify, reason);
-    co_return co_await tried(std::move(call));
+    return managerWrite(std::move(begun),
+        [bookingId, notify, reason](const AdminAPI& api) { return api.cancelBooking(bookingId, notify, reason); });
 }
 
 QCoro::Task<Tried<void>> BookingsSection::deletePageBooking(ServerScope begun, QString bookingId, bool notify)
 {
-    const AdminAPI api = CommandScope(begun).api();
-    QCoro::Task<void> call = api.deleteBooking(bookingId, notify);
-    co_return co_await tried(std::move(call));
+    return managerWrite(
+        std::move(begun), [bookingId, notify](const AdminAPI& api) { return api.deleteBooking(bookingId, notify); });
 }
 
 QCoro::Task<Tried<void>> BookingsSection::patchResourceBooking(
     ServerScope begun, QString bookingId, QString resourceId, QJsonObject change)
 {
-    const AdminAPI api = CommandScope(begun).api();
-    QCoro::Task<ResourceBooking> call = api.patchResourceBooking(bookingId, resourceId, change);
-    const Tried<ResourceBooking> outcome = co_await tried(std::move(call));
-    co_return outcome ? Tried<void>::answered() : Tried<void>::failed(outcome.failure());
+    return managerWrite(std::move(begun),
+        [bookingId, resourceId, change](const AdminAPI& api) { return patched(api, bookingId, resourceId, change); });
 }
 
 QCoro::Task<Tried<void>> BookingsSection::cancelResourceBooking(
     ServerScope begun, QString bookingId, QString resourceId, bool notify, QString reason)
 {
-    const AdminAPI api = CommandScope(begun).api();
-    QCoro::Task<void> call = api.cancelResourceBooking(bookingId, resourceId, notify, reason);
-    co_return co_await tried(std::move(call));
+    return managerWrite(std::move(begun), [bookingId, resourceId, notify, reason](const AdminAPI& api) {
+        return api.cancelResourceBooking(bookingId, resourceId, notify, reason);
+    });
 }

@@ -85,16 +85,17 @@ QCoro::Task<bool> BookingsSection::confirmBooking(QString name, QString email, Q
     // the answer reaches the next account's state.
     const CommandScope command = core().command();
     const ServerScope& begun = command.begun();
-    const AdminAPI api = command.api();
     const QString slug = booking->page.slug;
     const QDateTime start = booking->chosen->start;
     qCDebug(lcOwnBooking) << "booking" << slug << "at" << isoText(start) << "for" << name << email << phone;
     const std::optional<QString> givenPhone = phone.isEmpty() ? std::nullopt : std::optional(phone);
     const std::optional<QString> givenNotes = notes.isEmpty() ? std::nullopt : std::optional(notes);
     // On failure the booking and the form stay as they are, to be corrected and sent again.
-    QCoro::Task<void> call = api.book(slug, booking->length, start, std::nullopt, name, email, givenPhone, givenNotes);
-    QCoro::Task<bool> sending = reported(command, std::move(call));
-    if (const bool booked = co_await std::move(sending); !booked || !command.current())
+    const Length length = booking->length;
+    QCoro::Task<Tried<void>> sending = command.send([=](const AdminAPI& api) {
+        return api.book(slug, length, start, std::nullopt, name, email, givenPhone, givenNotes);
+    });
+    if (const bool booked = (co_await std::move(sending)).ok(); !booked || !command.current())
         co_return booked;
     begun->editState().setOwnBooking(std::nullopt);
     begun->showToast(u"Booked"_s);

@@ -48,15 +48,13 @@ QCoro::Task<std::optional<ResourceBooking>> BookingsSection::book(QString resour
     // a switch is told when its account is shown again, and the caller's
     // await ends with the scope.
     const CommandScope command = core().command();
-    const ServerScope& begun = command.begun();
-    const AdminAPI api = command.api();
-    QCoro::Task<ResourceBooking> call = api.bookResource(resourceId, start, end, who, state, notes);
-    auto sending = reported(command, std::move(call));
-    const std::optional<ResourceBooking> made = co_await std::move(sending);
-    begun.check();
+    QCoro::Task<Tried<ResourceBooking>> sending = command.send(
+        [=](const AdminAPI& api) { return api.bookResource(resourceId, start, end, who, state, notes); });
+    const std::optional<ResourceBooking> made = (co_await std::move(sending)).take();
+    command.check();
     if (!made)
         co_return std::nullopt;
-    const AdminAPI reader = begun.api();
+    const AdminAPI reader = command.begun().api();
     co_await afterBooking(resourceId, reader);
     co_return made;
 }
@@ -121,9 +119,7 @@ QCoro::Task<void> BookingsSection::writeBooking(
     // Sent on the command's own server with its own key whatever the user
     // does next; a refusal after a switch is told when its account is shown
     // again, and nothing of it reaches the next account's store.
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = write(api);
-    auto sending = reported(command, std::move(call));
+    QCoro::Task<Tried<void>> sending = command.send([&write](const AdminAPI& api) { return write(api); });
     co_await std::move(sending);
     if (!command.current())
         co_return;

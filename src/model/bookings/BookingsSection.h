@@ -149,7 +149,9 @@ public:
     // ===== The bookings manager's reads and writes (BookingsSection+Manager.cpp) =====
     // Each runs under the scope the manager's booking was read in and says
     // what came of it (model/core/Tried.h); the manager shows a failure beside the
-    // booking. A scope that ended meanwhile throws `ScopeEnded`.
+    // booking. A read whose scope ended meanwhile throws `ScopeEnded`; a write
+    // is a command, finished on its server after a switch too, its refusal
+    // then told to its account.
 
     /// A page booking again, with its history and the resource bookings it made.
     QCoro::Task<Tried<AdminAPI::BookingDetail>> readPageBooking(ServerScope begun, QString bookingId);

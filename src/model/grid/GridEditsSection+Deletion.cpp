@@ -48,6 +48,17 @@ QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString
     model->editQueue().queueChange(ref, title, std::nullopt, std::nullopt, std::nullopt, {}, scope, false);
 }
 
+/// Deletes `ref`, an event a booking or a poll took the place of, for the
+/// account of `command`, whose scope a switch ended before the deletion's
+/// questions were answered: this occurrence alone when it repeats.
+QCoro::Task<void> deleteReplaced(CommandScope command, EventRef ref, bool repeating)
+{
+    const std::optional<RepeatScope> scope = repeating ? std::optional(RepeatScope::This) : std::nullopt;
+    QCoro::Task<Tried<void>> deleting
+        = command.send([ref, scope](const AdminAPI& api) { return api.deleteEvent(ref, scope); });
+    co_await std::move(deleting);
+}
+
 } // namespace
 
 void GridEditsSection::rename(const EventRef& ref, const QString& title)
@@ -59,30 +70,30 @@ void GridEditsSection::rename(const EventRef& ref, const QString& title)
     renameNow(&core(), ref, title);
 }
 
-void GridEditsSection::deleteEvent(const EventRef& ref)
+void GridEditsSection::deleteEvent(const EventRef& ref, bool replaced)
 {
     if (m_reach.editsRefused())
         return;
     m_overlay.touchedStructureEvent(ref);
-    deleteNow(ref);
+    deleteNow(ref, replaced);
 }
 
-void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
+void GridEditsSection::deleteEvents(const QList<EventRef>& refs, bool replaced)
 {
     if (m_reach.editsRefused())
         return;
     if (refs.size() < 2) {
         if (!refs.isEmpty())
-            deleteEvent(refs.first());
+            deleteEvent(refs.first(), replaced);
         return;
     }
     for (const EventRef& ref : refs)
         m_overlay.touchedStructureEvent(ref);
-    const std::function<QCoro::Task<void>()> body = [this, refs] { return deleteInTurn(refs); };
+    const std::function<QCoro::Task<void>()> body = [this, refs, replaced] { return deleteInTurn(refs, replaced); };
     m_undoHistory.asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
 }
 
-QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
+QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref, bool replaced)
 {
     const ServerScope begun = core().scope();
     if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
@@ -91,13 +102,26 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
         if (held->isStandIn(ref.eventId))
             co_return;
     }
+    // A question a switch takes down answers nothing; an event another
+    // record replaced still goes then.
+    const bool repeating = isRepeating(ref);
     std::optional<RepeatScope> scope;
-    if (isRepeating(ref)) {
-        scope = co_await chooseScope(true);
+    if (repeating) {
+        QCoro::Task<std::optional<std::optional<RepeatScope>>> choosing = unlessEnded(chooseScope(true));
+        scope = (co_await std::move(choosing)).value_or(std::nullopt);
+        if (begun.ended() && replaced) {
+            QCoro::Task<void> deleting = deleteReplaced(CommandScope(begun), ref, repeating);
+            co_await std::move(deleting);
+        }
         if (begun.ended() || !scope)
             co_return;
     }
-    const bool agreed = co_await m_bookings.askToRemove(ref);
+    QCoro::Task<std::optional<bool>> asking = unlessEnded(m_bookings.askToRemove(ref));
+    const bool agreed = (co_await std::move(asking)).value_or(false);
+    if (begun.ended() && replaced) {
+        QCoro::Task<void> deleting = deleteReplaced(CommandScope(begun), ref, repeating);
+        co_await std::move(deleting);
+    }
     if (begun.ended() || !agreed)
         co_return;
 
@@ -122,26 +146,36 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
     }
 }
 
-QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs)
+QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs, bool replaced)
 {
     const CommandScope command = core().command();
     // Those deleted without a question, as the account showed them when the
     // user deleted them: should the model move to another server or account
     // meanwhile, they are still deleted for this one; one that would ask is
-    // left as it is (nothing can ask after the switch).
+    // left as it is (nothing can ask after the switch), unless another
+    // record took its place: then this occurrence alone goes.
     QSet<EventRef> plain;
+    QSet<EventRef> repeating;
     const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat();
-    for (const EventRef& ref : refs)
-        if (!isRepeating(ref) && m_bookings.removesWithoutAsking(ref) && !(held && held->covers(ref)))
+    for (const EventRef& ref : refs) {
+        if (isRepeating(ref))
+            repeating.insert(ref);
+        else if (m_bookings.removesWithoutAsking(ref) && !(held && held->covers(ref)))
             plain.insert(ref);
+    }
     for (qsizetype i = 0; i < refs.size(); ++i) {
         if (!command.current()) {
-            for (qsizetype rest = i; rest < refs.size(); ++rest)
-                if (plain.contains(refs[rest]))
+            for (qsizetype rest = i; rest < refs.size(); ++rest) {
+                if (replaced) {
+                    QCoro::Task<void> deleting = deleteReplaced(command, refs[rest], repeating.contains(refs[rest]));
+                    co_await std::move(deleting);
+                } else if (plain.contains(refs[rest])) {
                     EditQueueSection::queueFor(command, QueuedEdit::deletion(refs[rest], std::nullopt));
+                }
+            }
             co_return;
         }
-        QCoro::Task<bool> deleting = unlessEnded(deleteNow(refs[i]));
+        QCoro::Task<bool> deleting = unlessEnded(deleteNow(refs[i], replaced));
         co_await std::move(deleting);
     }
 }

@@ -58,7 +58,7 @@ QCoro::Task<void> GridEditsSection::createPollDraft()
     QPointer<CalendarModel> self(&core());
     const std::function<void(QList<EventRef>)> replaced = [self](QList<EventRef> sources) {
         if (self)
-            self->gridEdits().deleteEvents(sources);
+            self->gridEdits().deleteEvents(sources, true);
     };
     co_await m_polls.createPollDraft(replaced);
 }
@@ -71,7 +71,7 @@ QCoro::Task<bool> GridEditsSection::confirmEventBooking(
     // about a series or a resource booking, and may be declined.
     const std::function<void(EventRef)> replaced = [self](EventRef ref) {
         if (self)
-            self->gridEdits().deleteEvent(ref);
+            self->gridEdits().deleteEvent(ref, true);
     };
     co_return co_await m_bookings.confirmEventBooking(name, email, phone, notes, location, replaced);
 }

@@ -85,10 +85,13 @@ public:
     QCoro::Task<void> commitGroup(ServerScope begun, QList<GridEdit::Move> moves);
     /// Retitles an event (not one of an availability calendar); returns at once.
     void rename(const EventRef& ref, const QString& title);
-    /// Deletes one event after its questions; returns at once.
-    void deleteEvent(const EventRef& ref);
-    /// Deletes the events one after another as one undo step; returns at once.
-    void deleteEvents(const QList<EventRef>& refs);
+    /// Deletes one event after its questions; returns at once. An event
+    /// another record `replaced` (a booking, a poll) goes whatever a switch
+    /// does to its questions: on its own server, this occurrence alone.
+    void deleteEvent(const EventRef& ref, bool replaced = false);
+    /// Deletes the events one after another as one undo step; returns at
+    /// once. Those `replaced` go after a switch as `deleteEvent` says.
+    void deleteEvents(const QList<EventRef>& refs, bool replaced = false);
     /// Holds a change of the event's repeat rule (none: stop repeating);
     /// true when held.
     QCoro::Task<bool> setRepeat(EventRef ref, std::optional<RepeatRule> rule, QStringList kept);
@@ -243,8 +246,8 @@ private:
         std::optional<QString> failure;
     };
     QCoro::Task<CreateResult> commitCreate(GridEdit::Create create, AdminAPI api);
-    QCoro::Task<void> deleteNow(EventRef ref);
-    QCoro::Task<void> deleteInTurn(QList<EventRef> refs);
+    QCoro::Task<void> deleteNow(EventRef ref, bool replaced);
+    QCoro::Task<void> deleteInTurn(QList<EventRef> refs, bool replaced);
     /// `changeEvent`, calling `goingAhead` once every gate is passed, before
     /// anything is recorded or changed (told whether a scope was chosen).
     QCoro::Task<bool> changeEventGoingAhead(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,

@@ -10,6 +10,7 @@
 #include "model/notifications/DeviceNotifications.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/Tried.h"
 #include "model/notifications/NotificationsSection.h"
 #include "platform/NotifierControl.h"
@@ -198,17 +199,24 @@ QCoro::Task<void> DeviceNotifications::answer(
         co_await postFailure(id);
         co_return;
     }
-    const AdminAPI api = scope.api();
-    // Named: a defaulted argument inside the await is destroyed twice by GCC 12.
-    const AdminAPI::Query query;
-    if (!co_await tried(scope, api.send(call.method, call.path, call.body, query))) {
+    // A command of the notification's account: answered and marked read on
+    // its server whatever the window shows meanwhile; a refusal is told by
+    // the notice, as the answer was given on the desktop.
+    const CommandScope command(scope);
+    QCoro::Task<Tried<void>> answering = command.send(
+        [call](const AdminAPI& api) { return api.send(call.method, call.path, call.body, AdminAPI::Query()); },
+        { OnFailure::Handled, OnSwitch::GoOn });
+    if (const bool answered = (co_await std::move(answering)).ok(); !answered) {
         co_await postFailure(id);
         co_return;
     }
     if (id) {
         // A mark that fails is let go: the answer itself went through.
-        const std::optional<QStringList> ids = QStringList { *id };
-        co_await tried(scope, api.markNotificationsRead(ids));
+        const QStringList ids { *id };
+        QCoro::Task<Tried<void>> marking
+            = command.send([ids](const AdminAPI& api) { return api.markNotificationsRead(ids); },
+                { OnFailure::Handled, OnSwitch::GoOn });
+        co_await std::move(marking);
     }
     const QPointer<CalendarModel> model = m_model;
     // The window shows the answer when it shows that server and account.

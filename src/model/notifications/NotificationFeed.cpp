@@ -69,6 +69,13 @@ private:
 // spans a suspend ends at most this long after waking.
 constexpr std::chrono::milliseconds kFeedPauseStep { 10'000 };
 
+/// The answer's request; whether it had one is known before it is sent.
+QCoro::Task<void> sendAnswer(AdminAPI api, AppNotification notification, NotificationAnswer answer)
+{
+    QCoro::Task<bool> call = api.answer(notification, answer);
+    co_await std::move(call);
+}
+
 bool isNotFound(const std::exception_ptr& failure)
 {
     return thrownAs<APIError>(failure, [](const APIError& error) {
@@ -233,7 +240,7 @@ void NotificationFeed::markRead(const AppNotification& notification)
     m_unread = std::max<qint64>(0, m_unread - 1);
     changed();
     const QString id = notification.id;
-    send([id](AdminAPI api) { return api.markNotificationRead(id); });
+    send([id](const AdminAPI& api) { return api.markNotificationRead(id); });
 }
 
 void NotificationFeed::markUnread(const AppNotification& notification)
@@ -247,7 +254,7 @@ void NotificationFeed::markUnread(const AppNotification& notification)
     m_unread += 1;
     changed();
     const QString id = notification.id;
-    send([id](AdminAPI api) { return api.markNotificationUnread(id); });
+    send([id](const AdminAPI& api) { return api.markNotificationUnread(id); });
 }
 
 void NotificationFeed::markAllRead()
@@ -259,7 +266,7 @@ void NotificationFeed::markAllRead()
             item.readAt = Clock::shared().now();
     m_unread = 0;
     changed();
-    send([](AdminAPI api) { return api.markNotificationsRead(std::nullopt); });
+    send([](const AdminAPI& api) { return api.markNotificationsRead(std::nullopt); });
 }
 
 void NotificationFeed::remove(const AppNotification& notification)
@@ -269,23 +276,29 @@ void NotificationFeed::remove(const AppNotification& notification)
     m_items.removeIf([&](const AppNotification& item) { return item.id == notification.id; });
     changed();
     const QString id = notification.id;
-    send([id](AdminAPI api) { return api.deleteNotification(id); });
+    send([id](const AdminAPI& api) { return api.deleteNotification(id); });
 }
 
-void NotificationFeed::send(std::function<QCoro::Task<void>(AdminAPI)> operation)
+void NotificationFeed::send(Write operation)
 {
     if (!m_api)
         return;
-    const AdminAPI api = *m_api;
-    const QPointer<NotificationFeed> self = this;
-    [](QPointer<NotificationFeed> self, AdminAPI api,
-        std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
-        QCoro::Task<Tried<void>> attempt = tried(operation(api));
-        const Tried<void> done = co_await std::move(attempt);
+    [](QPointer<NotificationFeed> self, Write operation) -> QCoro::Task<void> {
+        QCoro::Task<std::optional<Tried<void>>> attempt = self->sendWrite(std::move(operation), OnFailure::Handled);
+        const std::optional<Tried<void>> done = co_await std::move(attempt);
         // The server's list replaces the local change it refused.
-        if (!done && self)
+        if (done && !*done && self)
             co_await self->load(false);
-    }(self, api, std::move(operation));
+    }(this, std::move(operation));
+}
+
+QCoro::Task<std::optional<Tried<void>>> NotificationFeed::sendWrite(Write write, OnFailure)
+{
+    if (!m_api)
+        co_return std::nullopt;
+    const AdminAPI api = *m_api;
+    QCoro::Task<Tried<void>> attempt = tried(write(api));
+    co_return co_await std::move(attempt);
 }
 
 QCoro::Task<bool> NotificationFeed::answer(AppNotification notification, NotificationAnswer answer)
@@ -297,18 +310,24 @@ QCoro::Task<bool> NotificationFeed::answer(AppNotification notification, Notific
     // An answer with no server call is not taken: nothing is marked.
     if (!AdminAPI::answerable(notification, answer))
         co_return false;
-    const AdminAPI api = *m_api;
     const QPointer<NotificationFeed> self = this;
     const QString id = notification.id;
     m_answering.insert(id);
     changed();
 
-    QCoro::Task<Tried<bool>> answering = tried(api.answer(notification, answer));
-    const Tried<bool> answered = co_await std::move(answering);
+    // A refusal is shown here while the account is polled, else told in it.
+    QCoro::Task<std::optional<Tried<void>>> answering = sendWrite(
+        [notification, answer](const AdminAPI& api) { return sendAnswer(api, notification, answer); }, OnFailure::Hand);
+    const std::optional<Tried<void>> answered = co_await std::move(answering);
     if (!self)
         co_return false;
     if (!answered) {
-        m_error = answered.failure();
+        m_answering.remove(id);
+        changed();
+        co_return false;
+    }
+    if (!*answered) {
+        m_error = answered->failure();
         m_answering.remove(id);
         changed();
         co_return false;

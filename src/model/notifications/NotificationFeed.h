@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/core/CommandScope.h"
 #include "model/core/ModelTask.h"
 #include "net/AdminAPI.h"
 #include "records/AppNotification.h"
@@ -100,14 +101,27 @@ public:
     void remove(const AppNotification& notification);
     /// Sends the answer and, once the server took it, marks the notification
     /// acted on and reloads. False when there is no client, an answer for it
-    /// is in flight, the answer has no server call, or the server refused
-    /// (then `error` holds why).
+    /// is in flight, the answer has no server call, the server refused
+    /// (then `error` holds why), or the account polled was left meanwhile
+    /// (the answer still finished on its server, a refusal told in its account).
     QCoro::Task<bool> answer(AppNotification notification, NotificationAnswer answer);
+
+protected:
+    /// A change of the feed on the server (a mark, a deletion, an answer),
+    /// made with the client it is handed.
+    using Write = std::function<QCoro::Task<void>(const AdminAPI& api)>;
+    /// Sends `write` for the account polled and says what came of it; none
+    /// when it was not sent, or once that account is no longer the one
+    /// polled: nothing of the answer is this feed's then. Here through the
+    /// polled client; the model's feed sends it as a command of the account
+    /// (`NotificationsSection`), finished on its server after a switch too,
+    /// a refusal taken as `failure` says.
+    virtual QCoro::Task<std::optional<Tried<void>>> sendWrite(Write write, OnFailure failure);
 
 private:
     void changed();
     /// Runs `operation` in the background; a failure reloads the list.
-    void send(std::function<QCoro::Task<void>(AdminAPI)> operation);
+    void send(Write operation);
     qsizetype indexOf(const QString& id) const;
 
     QList<AppNotification> m_items;

@@ -2,6 +2,7 @@
 
 #include "model/bookings/BookingsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 #include "model/polls/PollsSection.h"
@@ -49,6 +50,28 @@ void NotificationsSection::pollConnection(const std::optional<Connection>& conne
     if (connection && core().connection() == connection)
         api = core().scope().api();
     poll(api, std::move(task));
+}
+
+QCoro::Task<std::optional<Tried<void>>> NotificationsSection::sendWrite(Write write, OnFailure failure)
+{
+    // A client the feed was handed that writes itself (none of a scope's)
+    // is the feed's own to send with.
+    if (!api() || !api()->gate || api()->outlivesScope) {
+        QCoro::Task<std::optional<Tried<void>>> own = NotificationFeed::sendWrite(std::move(write), failure);
+        co_return co_await std::move(own);
+    }
+    // The model's scope's client only reads. The feed polls the account
+    // shown: a write of a feed another account has replaced since, before
+    // its next poll, is nobody's to send.
+    const CommandScope command = core().command();
+    const std::optional<Connection>& shown = command.connection();
+    if (!shown || shown->origin != api()->origin || shown->key != api()->key)
+        co_return std::nullopt;
+    QCoro::Task<Tried<void>> sending = command.send(std::move(write), { failure, OnSwitch::GoOn });
+    Tried<void> sent = co_await std::move(sending);
+    if (!command.current())
+        co_return std::nullopt;
+    co_return sent;
 }
 
 std::optional<ResourceBooking> NotificationsSection::notifiedBooking(const AppNotification& notification) const

@@ -45,6 +45,11 @@ public:
     /// with its scope and never comes back to clear its busy mark.
     void reset() { m_fetchingNotifiedBookings = false; }
 
+protected:
+    /// As a command of the account polled while it is the one shown, when
+    /// the feed polls through its scope's client, which only reads.
+    QCoro::Task<std::optional<Tried<void>>> sendWrite(Write write, OnFailure failure) override;
+
 private:
     std::function<void()> m_showSharing;
     bool m_fetchingNotifiedBookings = false;

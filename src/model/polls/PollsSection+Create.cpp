@@ -162,17 +162,15 @@ QCoro::Task<std::optional<PollInLine>> createQuickPoll(
             self, u"The poll’s times have all passed"_s, u"Add a time that is still to come, then create the poll."_s);
         co_return std::nullopt;
     }
-    const AdminAPI api = command.api();
     QList<Span> times;
     for (const Poll::Option& option : draft.future)
         times.append(Span { option.start, option.end });
     const QString title = draft.copy.title;
-    QCoro::Task<Tried<Poll>> making = tried(api.newQuickPoll(title, times));
-    Tried<Poll> answer = co_await std::move(making);
-    if (!answer) {
-        command.tell(answer.failure());
+    QCoro::Task<Tried<Poll>> making
+        = command.send([title, times](const AdminAPI& api) { return api.newQuickPoll(title, times); });
+    std::optional<Poll> answer = (co_await std::move(making)).take();
+    if (!answer)
         co_return std::nullopt;
-    }
     co_return PollInLine { *answer, Step::Remove, false };
 }
 
@@ -207,16 +205,14 @@ QCoro::Task<std::optional<PollInLine>> createPagePoll(
         for (const Poll::Option& option : draft.own)
             starts->append(option.start);
     }
-    const AdminAPI api = command.api();
     const QString title = draft.copy.title;
     const QString page = *draft.copy.page;
     const std::optional<Length> length = draft.copy.length;
-    QCoro::Task<Tried<AdminAPI::NewPoll>> making = tried(api.newPoll(title, page, length, populated, suggest, starts));
-    Tried<AdminAPI::NewPoll> answer = co_await std::move(making);
-    if (!answer) {
-        command.tell(answer.failure());
+    QCoro::Task<Tried<AdminAPI::NewPoll>> making = command.send(
+        [=](const AdminAPI& api) { return api.newPoll(title, page, length, populated, suggest, starts); });
+    std::optional<AdminAPI::NewPoll> answer = (co_await std::move(making)).take();
+    if (!answer)
         co_return std::nullopt;
-    }
     // A fill that failed leaves the poll as made; the steps below still apply.
     co_return PollInLine { answer->poll, Step::Remove, populated };
 }
@@ -385,8 +381,10 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
     }
 
     // Its times removed, its settings saved, its times added, moved and turned off.
-    QCoro::Task<void> lining = bringIntoLine(command.api(), draft, *made);
-    QCoro::Task<Tried<void>> attempt = tried(std::move(lining));
+    // A failure is worded here, with what of the poll is left undone.
+    QCoro::Task<Tried<void>> attempt
+        = command.send([&draft, &made](const AdminAPI& api) { return bringIntoLine(api, draft, *made); },
+            { OnFailure::Handled, OnSwitch::GoOn });
     const Tried<void> lined = co_await std::move(attempt);
     if (!self)
         co_return;
@@ -400,13 +398,12 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
                 + u"” was created, but "_s + undoneText(made->step) + u"."_s);
             co_return;
         }
-        const AdminAPI api = command.api();
         for (const EventRef& source : sources) {
             const std::optional<RepeatScope> scope
                 = repeating.contains(source) ? std::optional(RepeatScope::This) : std::nullopt;
-            QCoro::Task<Tried<void>> deleting = tried(api.deleteEvent(source, scope));
-            if (const Tried<void> deleted = co_await std::move(deleting); !deleted)
-                command.tell(deleted.failure());
+            QCoro::Task<Tried<void>> deleting
+                = command.send([source, scope](const AdminAPI& api) { return api.deleteEvent(source, scope); });
+            co_await std::move(deleting);
         }
         co_return;
     }

@@ -61,6 +61,9 @@ void PollsSection::reset()
     m_pollDraftMark.reset();
     m_pollDraftChanges.clear();
     m_pollDraftOutside.clear();
+    // A time shown where it was dropped while its move is out is the old
+    // account's poll's.
+    m_gridDrafts.setDropped({});
 }
 
 QList<Poll> PollsSection::activeQuickPolls() const
@@ -128,7 +131,7 @@ QCoro::Task<bool> PollsSection::settingPollOpen(QString id, bool open)
 
 void PollsSection::deletePoll(const ServerScope& begun, const QString& id)
 {
-    serverSteps::performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
+    serverSteps::performed(begun, [id](AdminAPI api) { return api.deletePoll(id); });
 }
 
 void PollsSection::openPoll(const Poll& poll)

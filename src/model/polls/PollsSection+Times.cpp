@@ -40,11 +40,10 @@ QString timesName(const QString& action)
 QCoro::Task<std::optional<Poll>> changedTimes(ServerScope begun, QString pollId, QJsonObject body)
 {
     const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<Poll> call = api.changePollTimes(pollId, body);
-    QCoro::Task<std::optional<Poll>> sending = reported(command, std::move(call));
-    std::optional<Poll> changed = co_await std::move(sending);
-    begun.check();
+    QCoro::Task<Tried<Poll>> sending
+        = command.send([pollId, body](const AdminAPI& api) { return api.changePollTimes(pollId, body); });
+    std::optional<Poll> changed = (co_await std::move(sending)).take();
+    command.check();
     co_return changed;
 }
 

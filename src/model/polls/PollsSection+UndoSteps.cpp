@@ -40,48 +40,51 @@ QSet<QString> optionIds(const CalendarModel& model, const QString& pollId)
     return ids;
 }
 
-/// Sends one change of a poll's times with the current connection's command
-/// client and puts the answered poll into the model. None without a
-/// connection, or on failure, which becomes the error text; none too once the
-/// model has moved to another server or account: the change is finished on
-/// its own server and a refusal told when its account is shown again.
+/// The request that changes a poll's times by `body`: run by the step and
+/// by its replay on its own server alike.
+auto timesChange(const QString& pollId, const QJsonObject& body)
+{
+    return [pollId, body](const AdminAPI& api) { return api.changePollTimes(pollId, body); };
+}
+
+/// The request that saves `set`, settings of a poll.
+auto pollSave(const QString& pollId, const QJsonObject& set)
+{
+    return [pollId, set](const AdminAPI& api) { return api.savePoll(pollId, set); };
+}
+
+/// Sends one change of a poll's times as a command of the current scope and
+/// puts the answered poll into the model. None without a connection, or on
+/// failure, which is told in the command's account; none too once the model
+/// has moved to another server or account: the change is finished on its
+/// own server.
 QCoro::Task<std::optional<Poll>> changeTimes(CalendarModel& model, QString pollId, QJsonObject body)
 {
     const CommandScope command = model.command();
     if (!command.connection())
         co_return std::nullopt;
-    const AdminAPI api = command.api();
-    QCoro::Task<Tried<Poll>> changing = tried(api.changePollTimes(pollId, body));
-    Tried<Poll> changed = co_await std::move(changing);
-    if (!command.current()) {
-        if (!changed)
-            command.tell(changed.failure());
+    QCoro::Task<Tried<Poll>> changing = command.send(timesChange(pollId, body));
+    std::optional<Poll> poll = (co_await std::move(changing)).take();
+    if (!command.current() || !poll)
         co_return std::nullopt;
-    }
-    if (!changed) {
-        command.begun()->setError(changed.failure());
-        co_return std::nullopt;
-    }
-    const std::optional<Poll> poll = std::move(changed).take();
     command.begun()->polls().replacePoll(*poll);
     co_return poll;
 }
 
-/// A step's change of a poll's times finished on the server of `command`,
-/// whose scope has ended (`UndoStep::onItsServer`).
-QCoro::Task<void> timesOnItsServer(CommandScope command, QString pollId, QJsonObject body)
+/// A step's request `make` finished on the server of `command`, whose scope
+/// has ended (`UndoStep::onItsServer`); a refusal is told when its account
+/// is shown again.
+template <typename Make> QCoro::Task<void> sentOnItsServer(CommandScope command, Make make)
 {
-    const AdminAPI api = command.api();
-    QCoro::Task<Tried<Poll>> changing = tried(api.changePollTimes(pollId, body));
-    if (const Tried<Poll> changed = co_await std::move(changing); !changed)
-        command.tell(changed.failure());
+    QCoro::Task<Tried<Poll>> sending = command.send(std::move(make));
+    co_await std::move(sending);
 }
 
 std::function<QCoro::Task<void>(const CommandScope&, const UndoStep::Aliases&)> timesSent(
     const QString& pollId, const QJsonObject& body)
 {
     return [pollId, body](const CommandScope& command, const UndoStep::Aliases&) {
-        return timesOnItsServer(command, pollId, body);
+        return sentOnItsServer(command, timesChange(pollId, body));
     };
 }
 
@@ -108,35 +111,18 @@ QJsonObject populateBody()
     return QJsonObject { { u"populate"_s, true } };
 }
 
-/// A step's save of a poll's settings finished on the server of `command`.
-QCoro::Task<void> pollOnItsServer(CommandScope command, QString pollId, QJsonObject set)
-{
-    const AdminAPI api = command.api();
-    QCoro::Task<Tried<Poll>> saving = tried(api.savePoll(pollId, set));
-    if (const Tried<Poll> saved = co_await std::move(saving); !saved)
-        command.tell(saved.failure());
-}
-
 QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollId, QJsonObject set, QJsonObject back)
 {
     const CommandScope command = model.command();
     if (!command.connection())
         co_return std::nullopt;
-    const ServerScope begun = command.begun();
-    const AdminAPI api = command.api();
-    QCoro::Task<Tried<Poll>> saving = tried(api.savePoll(pollId, set));
-    const Tried<Poll> saved = co_await std::move(saving);
-    // Finished on its own server; a refusal after a switch is told when the
-    // account is shown again.
-    if (!command.current()) {
-        if (!saved)
-            command.tell(saved.failure());
+    // Finished on its own server; a refusal is told in its account, after a
+    // switch when it is shown again.
+    QCoro::Task<Tried<Poll>> saving = command.send(pollSave(pollId, set));
+    const std::optional<Poll> saved = (co_await std::move(saving)).take();
+    if (!command.current() || !saved)
         co_return std::nullopt;
-    }
-    if (!saved) {
-        begun->setError(saved.failure());
-        co_return std::nullopt;
-    }
+    const ServerScope& begun = command.begun();
     begun->polls().replacePoll(*saved);
     co_await begun.run(begun->refreshStructures());
     co_return begun->polls().pollStep(pollId, back, set);
@@ -261,8 +247,9 @@ QCoro::Task<std::optional<UndoStep>> runDraft(
 UndoStep PollsSection::pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back)
 {
     return UndoStep { u"Poll Change"_s, [=](CalendarModel& model) { return runPoll(model, pollId, set, back); },
-        [pollId, set](
-            const CommandScope& command, const UndoStep::Aliases&) { return pollOnItsServer(command, pollId, set); } };
+        [pollId, set](const CommandScope& command, const UndoStep::Aliases&) {
+            return sentOnItsServer(command, pollSave(pollId, set));
+        } };
 }
 
 UndoStep PollsSection::pollTimeMoveStep(
@@ -348,16 +335,14 @@ QCoro::Task<void> PollsSection::savePollSettings(Poll poll, QJsonObject changes)
     // Saved on the server it began on: a refusal after a switch is told to
     // its account, and nothing of the answer reaches the next account.
     const CommandScope command = core().command();
-    const AdminAPI api = command.api();
     const QJsonObject previous = pollValues(poll, changes.keys());
     QStringList keys = changes.keys();
     std::sort(keys.begin(), keys.end());
     const QString merging = u"poll:"_s + poll.id + u':' + keys.join(u',');
     // A failure goes to the caller unchanged, and no step is left to undo a
     // change that never happened.
-    QCoro::Task<Poll> call = api.savePoll(poll.id, changes);
-    QCoro::Task<Poll> saving = finished(command, std::move(call));
-    const Poll saved = co_await std::move(saving);
+    QCoro::Task<Tried<Poll>> saving = command.send(pollSave(poll.id, changes), { OnFailure::Hand, OnSwitch::Stop });
+    const Poll saved = (co_await std::move(saving)).orThrow();
     self->undoHistory().record(self->polls().pollStep(poll.id, previous, changes), merging);
     self->polls().replacePoll(saved);
     co_await self->refreshStructures();
