@@ -1263,6 +1263,138 @@ private Q_SLOTS:
         QVERIFY(writesTo(m_server, otherAccountOf(m_server).key).isEmpty());
     }
 
+    // A new event whose place names a room is a command of the account it
+    // was made in: a switch during the room's availability read or during
+    // the question to book it takes the question down, and the event is
+    // still made, on its own server with its key, without the room (as when
+    // declined). Nothing is asked, sent or shown on the next account.
+    void newEventMadeWithoutItsRoomAfterASwitch_data()
+    {
+        QTest::addColumn<QString>("during"); // "availability": the room's read, "question": the question to book it
+        QTest::addColumn<bool>("sameServer");
+        for (const QString& during : { u"availability"_s, u"question"_s })
+            for (const bool sameServer : { false, true })
+                QTest::addRow(
+                    "at its %s, %s", qPrintable(during), sameServer ? "same server, other account" : "other server")
+                    << during << sameServer;
+    }
+    void newEventMadeWithoutItsRoomAfterASwitch()
+    {
+        QFETCH(QString, during);
+        QFETCH(bool, sameServer);
+        WorkspaceServer store(m_server);
+        const QJsonObject room { { u"id"_s, u"room2"_s }, { u"name"_s, u"Room 2"_s }, { u"eventName"_s, u"Room 2"_s } };
+        store.addWorkspace(QJsonObject { { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s },
+            { u"bookingsCalendarId"_s, u"wb"_s }, { u"resources"_s, QJsonArray { room } } });
+        CalendarModel model;
+        open(model, {});
+        nettest::runVoid(model.workspaces().reloadWorkspaces());
+        QVERIFY(model.bookings().resourceFor(u"Room 2"_s));
+        ModelServerScopeQuestions questions;
+        model.setQuestions(&questions);
+        settleRequests(30);
+        m_server.clearRequests();
+        const QString availability = admin(u"resources/room2/availability"_s);
+        if (during == u"availability"_s)
+            m_server.holdNext(availability);
+
+        GridEdit::Create create { at(18, 14), at(18, 15), u"Lunch"_s, u"work"_s, std::nullopt,
+            QJsonObject { { u"location"_s, u"Room 2"_s } }, std::nullopt };
+        model.gridEdits().makeDrafted(create, u"Room 2"_s);
+        if (during == u"availability"_s)
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(availability) == 1; }));
+        else
+            QVERIFY(nettest::pumpUntil([&] { return questions.asked == 1; }));
+
+        const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        switchTo(model, next);
+        if (during == u"availability"_s)
+            m_server.release(availability);
+        runOut();
+
+        QList<QJsonObject> made;
+        for (const FakeServer::Request& request :
+            requestsWith(m_server, admin(u"calendar-events"_s), connectionTo(m_server).key))
+            if (request.method == u"POST"_s)
+                made.append(QJsonDocument::fromJson(request.body).object());
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first().value(u"title"_s).toString(), u"Lunch"_s);
+        const QJsonObject props = made.first().value(u"props"_s).toObject();
+        QVERIFY(!props.contains(u"resource"_s));
+        QVERIFY(!props.contains(u"location"_s));
+        QCOMPARE(questions.asked, during == u"availability"_s ? 0 : 1);
+        QVERIFY(writesTo(nextServer, next.key).isEmpty());
+        QVERIFY(!model.error());
+        QVERIFY(!model.gridDrafts().draftPreview());
+    }
+
+    // An event that a booking or a quick poll is made in place of goes once
+    // what was made stands in for it. Made from an occurrence of a series,
+    // a switch during the question which occurrences to delete takes it
+    // down; the occurrence is still deleted for the account it was made in,
+    // that occurrence alone, sent with its key when the account is shown
+    // again. Nothing reaches the next account.
+    void replacedOccurrenceDeletedAloneAfterASwitch_data()
+    {
+        QTest::addColumn<QString>("made"); // "booking", "poll"
+        QTest::addColumn<bool>("sameServer");
+        for (const QString& made : { u"booking"_s, u"poll"_s })
+            for (const bool sameServer : { false, true })
+                QTest::addRow("%s, %s", qPrintable(made), sameServer ? "same server, other account" : "other server")
+                    << made << sameServer;
+    }
+    void replacedOccurrenceDeletedAloneAfterASwitch()
+    {
+        QFETCH(QString, made);
+        QFETCH(bool, sameServer);
+        m_server.keepPolls(QJsonArray {});
+        CalendarModel model;
+        open(model, {});
+        ModelServerScopeQuestions questions;
+        model.setQuestions(&questions);
+        settleRequests(30);
+        const CalendarEvent occurrence = timed(u"a"_s, 18, 10, u"work"_s, u"series"_s);
+        if (made == u"booking"_s) {
+            model.setEvents({ occurrence });
+            AdminPage page;
+            page.id = u"pg1"_s;
+            page.slug = u"intro"_s;
+            page.title = u"Intro"_s;
+            page.lengths = { Length::ofMinutes(60) };
+            page.defaultLength = Length::ofMinutes(60);
+            const OwnBooking booking { u"s1"_s, page, Length::ofMinutes(60), {}, Span { at(18, 10), at(18, 11) },
+                FromEvent { EventRef { u"work"_s, u"a"_s }, u"Chat"_s }, QString() };
+            model.editState().setOwnBooking(booking);
+            model.gridEdits().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString(), QString());
+        } else {
+            // The poll is made from the occurrence.
+            makePoll(model);
+            model.setEvents({ occurrence });
+        }
+        QVERIFY(nettest::pumpUntil([&] { return questions.asked == 1; }));
+
+        const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        switchTo(model, next);
+        runOut();
+        QVERIFY(writesTo(nextServer, next.key).isEmpty());
+        QCOMPARE(questions.asked, 1);
+        QVERIFY(!model.error());
+
+        m_server.clearRequests();
+        switchTo(model, connectionTo(m_server));
+        runOut();
+        QList<QJsonObject> deleted;
+        for (const FakeServer::Request& request : writesTo(m_server, connectionTo(m_server).key))
+            if (request.method == u"DELETE"_s)
+                deleted.append(QJsonDocument::fromJson(request.body).object());
+        QCOMPARE(deleted.size(), 1);
+        QCOMPARE(deleted.first().value(u"eventId"_s).toString(), u"a"_s);
+        QCOMPARE(deleted.first().value(u"scope"_s).toString(), toString(RepeatScope::This));
+        QVERIFY(writesTo(nextServer, next.key).isEmpty());
+    }
+
     // What a command refused after the switch kept for its account outlasts
     // a quit: the next run of the program gives the draft back and tells the
     // reason once that account is shown.

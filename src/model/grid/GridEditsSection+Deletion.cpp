@@ -61,28 +61,34 @@ void GridEditsSection::rename(const EventRef& ref, const QString& title)
 
 void GridEditsSection::deleteEvent(const EventRef& ref)
 {
-    if (m_reach.editsRefused())
-        return;
-    m_overlay.touchedStructureEvent(ref);
-    deleteNow(ref);
+    deleteEvents({ ref });
 }
 
 void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
 {
-    if (m_reach.editsRefused())
+    deleting(refs, Deletion::Asked);
+}
+
+void GridEditsSection::replaceEvents(const QList<EventRef>& refs)
+{
+    deleting(refs, Deletion::Replaced);
+}
+
+void GridEditsSection::deleting(const QList<EventRef>& refs, Deletion how)
+{
+    if (m_reach.editsRefused() || refs.isEmpty())
         return;
-    if (refs.size() < 2) {
-        if (!refs.isEmpty())
-            deleteEvent(refs.first());
-        return;
-    }
     for (const EventRef& ref : refs)
         m_overlay.touchedStructureEvent(ref);
-    const std::function<QCoro::Task<void>()> body = [this, refs] { return deleteInTurn(refs); };
+    if (refs.size() == 1) {
+        deleteNow(refs.first(), how);
+        return;
+    }
+    const std::function<QCoro::Task<void>()> body = [this, refs, how] { return deleteInTurn(refs, how); };
     m_undoHistory.asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
 }
 
-QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
+QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref, Deletion how)
 {
     const ServerScope begun = core().scope();
     if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
@@ -93,8 +99,17 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
     }
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
-        scope = co_await chooseScope(true);
-        if (begun.ended() || !scope)
+        QCoro::Task<std::optional<std::optional<RepeatScope>>> choosing = unlessEnded(chooseScope(true));
+        scope = (co_await std::move(choosing)).value_or(std::nullopt);
+        if (begun.ended()) {
+            // The switch took the question down. What was made in the
+            // event's place stands in for this occurrence alone: it goes
+            // all the same, for the account the user acted in.
+            if (how == Deletion::Replaced)
+                EditQueueSection::queueFor(CommandScope(begun), QueuedEdit::deletion(ref, RepeatScope::This));
+            co_return;
+        }
+        if (!scope)
             co_return;
     }
     const bool agreed = co_await m_bookings.askToRemove(ref);
@@ -122,26 +137,33 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
     }
 }
 
-QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs)
+QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs, Deletion how)
 {
     const CommandScope command = core().command();
-    // Those deleted without a question, as the account showed them when the
-    // user deleted them: should the model move to another server or account
-    // meanwhile, they are still deleted for this one; one that would ask is
-    // left as it is (nothing can ask after the switch).
-    QSet<EventRef> plain;
+    // What is deleted without a question, as the account showed the events
+    // when the user deleted them: should the model move to another server
+    // or account meanwhile, they are still deleted for this one. One that
+    // would ask is left as it is (nothing can ask after the switch), but for
+    // an occurrence of a series that something made takes the place of,
+    // which goes alone, as it would were its question taken down.
+    QHash<EventRef, std::optional<RepeatScope>> unasked;
     const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat();
-    for (const EventRef& ref : refs)
-        if (!isRepeating(ref) && m_bookings.removesWithoutAsking(ref) && !(held && held->covers(ref)))
-            plain.insert(ref);
+    for (const EventRef& ref : refs) {
+        if ((held && held->covers(ref)) || !m_bookings.removesWithoutAsking(ref))
+            continue;
+        if (!isRepeating(ref))
+            unasked.insert(ref, std::nullopt);
+        else if (how == Deletion::Replaced)
+            unasked.insert(ref, RepeatScope::This);
+    }
     for (qsizetype i = 0; i < refs.size(); ++i) {
         if (!command.current()) {
             for (qsizetype rest = i; rest < refs.size(); ++rest)
-                if (plain.contains(refs[rest]))
-                    EditQueueSection::queueFor(command, QueuedEdit::deletion(refs[rest], std::nullopt));
+                if (const auto found = unasked.constFind(refs[rest]); found != unasked.cend())
+                    EditQueueSection::queueFor(command, QueuedEdit::deletion(refs[rest], *found));
             co_return;
         }
-        QCoro::Task<bool> deleting = unlessEnded(deleteNow(refs[i]));
+        QCoro::Task<bool> deleting = unlessEnded(deleteNow(refs[i], how));
         co_await std::move(deleting);
     }
 }
