@@ -16,9 +16,11 @@
 #include "model/grid/GridEditsSection.h"
 #include "model/notifications/LinksSection.h"
 #include "model/notifications/NotificationsSection.h"
+#include "model/overlay/PeeksSection.h"
 #include "model/people/PeopleSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
+#include "model/queue/EditQueueSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
@@ -255,6 +257,16 @@ private:
         if (order.size() < 2)
             order.append(u"s-new"_s);
         m.structureCommands().switchMode(u"s1"_s, true, order);
+    }
+
+    /// Makes a new event whose place is the workspace's room: the room's
+    /// availability read, its question (declined unless answered), then the
+    /// event made.
+    static void makeWithRoom(CalendarModel& m)
+    {
+        GridEdit::Create create { GridEditSuite::at(18, 14), GridEditSuite::at(18, 15), u"Lunch"_s, u"work"_s,
+            std::nullopt, QJsonObject { { u"location"_s, u"Room"_s } }, std::nullopt };
+        m.gridEdits().makeDrafted(create, u"Room"_s);
     }
 
     // The first server's answers some rows set up (`ModelServerScopeAnswers`).
@@ -797,6 +809,70 @@ private Q_SLOTS:
         rows("save a poll's title", retitlePoll, { u"polls/p1"_s });
         rows("connect iCloud", [](CalendarModel& m) { m.accounts().connectICloud(u"ann"_s, u"secret"_s); },
             { u"icloud"_s });
+        // The grid's, the undo history's, the edit queue's, the event
+        // details' and the page previews' commands and reads.
+        const EventRef a { u"work"_s, u"a"_s };
+        rows("make a new event with its room", makeWithRoom, { u"resources/room/availability"_s, u"calendar-events"_s },
+            workspaces);
+        rows("send a queued rename",
+            [a](CalendarModel& m) {
+                m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+                m.gridEdits().rename(a, u"Dinner"_s);
+                m.editQueue().flushEdits();
+            },
+            { u"calendar-events"_s });
+        rows("send a queued deletion",
+            [a](CalendarModel& m) {
+                m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+                m.gridEdits().deleteEvent(a);
+                m.editQueue().flushEdits();
+            },
+            { u"calendar-events/detail"_s, u"calendar-events"_s });
+        const ModelServerScopeCommand deleted = [a](CalendarModel& m) {
+            m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+            m.gridEdits().deleteEvent(a);
+        };
+        rows(
+            "undo deleting an event", [](CalendarModel& m) { m.undoHistory().undo(); }, { u"calendar-events"_s }, {},
+            {}, {}, deleted);
+        rows(
+            "redo deleting an event",
+            [](CalendarModel& m) {
+                m.undoHistory().redo();
+                m.editQueue().flushEdits();
+            },
+            { u"calendar-events"_s }, {}, {}, {},
+            [this, deleted](CalendarModel& m) {
+                deleted(m);
+                runOut();
+                m.undoHistory().undo();
+                runOut();
+            });
+        rows(
+            "undo a move",
+            [](CalendarModel& m) {
+                m.undoHistory().undo();
+                m.editQueue().flushEdits();
+            },
+            { u"calendar-events"_s }, {}, {}, {},
+            [a](CalendarModel& m) {
+                m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+                m.gridEdits().commit(GridEdit::Move { a, GridEditSuite::at(18, 12), GridEditSuite::at(18, 13) });
+            });
+        rows(
+            "read an event's detail ahead", [a](CalendarModel& m) { m.eventDetails().readAhead(a); },
+            { u"calendar-events/detail"_s }, {},
+            [a](CalendarModel& m) { return !m.eventDetails().detailCache().contains(a); });
+        rows(
+            "preview a page's times",
+            [](CalendarModel& m) {
+                AdminPage page;
+                page.id = u"pg1"_s;
+                page.slug = u"intro"_s;
+                m.peeks().previewPage(page, u"s1"_s, std::nullopt);
+            },
+            { u"structures/s1/pages/pg1/slots"_s }, {},
+            [](CalendarModel& m) { return m.peeks().peekSlots().isEmpty(); });
     }
     void commandFinishesWhereItBegan()
     {
@@ -1011,6 +1087,9 @@ private Q_SLOTS:
                 m.bookings().cancelBooking(booking, u"room"_s);
             },
             u"resources/room/bookings/b1"_s, u"DELETE"_s, u"resources/room/bookings/b1"_s, false, booked);
+        // The grid's commands.
+        row("a new event asked about its room", makeWithRoom, u"resources/room/availability"_s, u"POST"_s,
+            u"calendar-events"_s, true, workspaces);
     }
     void failureToldWhenItsAccountIsShownAgain()
     {
