@@ -7,6 +7,7 @@
 #include "model/bookings/BookingsSection.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/calendars/ImportSection.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerSteps.h"
 #include "model/core/ShownAgain.h"
 #include "model/details/EventDetailsSection.h"
@@ -603,7 +604,9 @@ private Q_SLOTS:
             "rename a group", [](CalendarModel& m) { m.people().renameGroup(u"g1"_s, u"Trio"_s); },
             { u"groups/g1"_s, u"people"_s }, grouped, {}, {}, [](CalendarModel& m) { m.people().peopleWindow(true); });
         rows("sign out everyone",
-            [](CalendarModel& m) { serverSteps::perform(m, [](AdminAPI api) { return api.signOutEveryone(); }); },
+            [](CalendarModel& m) {
+                serverSteps::refreshedAfter(m.command(), [](AdminAPI api) { return api.signOutEveryone(); });
+            },
             { u"access/sign-out-everyone"_s, u"overview"_s });
         // The settings sheet's commands, each given the scope the user acted in.
         rows("sign out everyone from the account settings",
