@@ -7,6 +7,7 @@
 #include "model/bookings/BookingsSection.h"
 #include "model/calendars/CalendarsSection.h"
 #include "model/calendars/ImportSection.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerSteps.h"
 #include "model/core/ShownAgain.h"
 #include "model/details/EventDetailsSection.h"
@@ -16,9 +17,11 @@
 #include "model/grid/GridEditsSection.h"
 #include "model/notifications/LinksSection.h"
 #include "model/notifications/NotificationsSection.h"
+#include "model/overlay/PeeksSection.h"
 #include "model/people/PeopleSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
+#include "model/queue/EditQueueSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
@@ -256,6 +259,16 @@ private:
         if (order.size() < 2)
             order.append(u"s-new"_s);
         m.structureCommands().switchMode(u"s1"_s, true, order);
+    }
+
+    /// Makes a new event whose place is the workspace's room: the room's
+    /// availability read, its question (declined unless answered), then the
+    /// event made.
+    static void makeWithRoom(CalendarModel& m)
+    {
+        GridEdit::Create create { GridEditSuite::at(18, 14), GridEditSuite::at(18, 15), u"Lunch"_s, u"work"_s,
+            std::nullopt, QJsonObject { { u"location"_s, u"Room"_s } }, std::nullopt };
+        m.gridEdits().makeDrafted(create, u"Room"_s);
     }
 
     // The first server's answers some rows set up (`ModelServerScopeAnswers`).
@@ -592,7 +605,9 @@ private Q_SLOTS:
             "rename a group", [](CalendarModel& m) { m.people().renameGroup(u"g1"_s, u"Trio"_s); },
             { u"groups/g1"_s, u"people"_s }, grouped, {}, {}, [](CalendarModel& m) { m.people().peopleWindow(true); });
         rows("sign out everyone",
-            [](CalendarModel& m) { serverSteps::perform(m, [](AdminAPI api) { return api.signOutEveryone(); }); },
+            [](CalendarModel& m) {
+                serverSteps::refreshedAfter(m.command(), [](AdminAPI api) { return api.signOutEveryone(); });
+            },
             { u"access/sign-out-everyone"_s, u"overview"_s });
         // The settings sheet's commands, each given the scope the user acted in.
         rows("sign out everyone from the account settings",
@@ -941,6 +956,70 @@ private Q_SLOTS:
             "read the bookings of the notifications",
             [](CalendarModel& m) { m.notifications().loadNotifiedBookings(); }, { u"resources/room/bookings/b1"_s },
             notified, [](CalendarModel& m) { return m.notifications().bookings().isEmpty(); }, {}, polled);
+        // The grid's, the undo history's, the edit queue's, the event
+        // details' and the page previews' commands and reads.
+        const EventRef a { u"work"_s, u"a"_s };
+        rows("make a new event with its room", makeWithRoom, { u"resources/room/availability"_s, u"calendar-events"_s },
+            workspaces);
+        rows("send a queued rename",
+            [a](CalendarModel& m) {
+                m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+                m.gridEdits().rename(a, u"Dinner"_s);
+                m.editQueue().flushEdits();
+            },
+            { u"calendar-events"_s });
+        rows("send a queued deletion",
+            [a](CalendarModel& m) {
+                m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+                m.gridEdits().deleteEvent(a);
+                m.editQueue().flushEdits();
+            },
+            { u"calendar-events/detail"_s, u"calendar-events"_s });
+        const ModelServerScopeCommand deleted = [a](CalendarModel& m) {
+            m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+            m.gridEdits().deleteEvent(a);
+        };
+        rows(
+            "undo deleting an event", [](CalendarModel& m) { m.undoHistory().undo(); }, { u"calendar-events"_s }, {},
+            {}, {}, deleted);
+        rows(
+            "redo deleting an event",
+            [](CalendarModel& m) {
+                m.undoHistory().redo();
+                m.editQueue().flushEdits();
+            },
+            { u"calendar-events"_s }, {}, {}, {},
+            [this, deleted](CalendarModel& m) {
+                deleted(m);
+                runOut();
+                m.undoHistory().undo();
+                runOut();
+            });
+        rows(
+            "undo a move",
+            [](CalendarModel& m) {
+                m.undoHistory().undo();
+                m.editQueue().flushEdits();
+            },
+            { u"calendar-events"_s }, {}, {}, {},
+            [a](CalendarModel& m) {
+                m.setEvents({ GridEditSuite::timed(u"a"_s, 18, 10) });
+                m.gridEdits().commit(GridEdit::Move { a, GridEditSuite::at(18, 12), GridEditSuite::at(18, 13) });
+            });
+        rows(
+            "read an event's detail ahead", [a](CalendarModel& m) { m.eventDetails().readAhead(a); },
+            { u"calendar-events/detail"_s }, {},
+            [a](CalendarModel& m) { return !m.eventDetails().detailCache().contains(a); });
+        rows(
+            "preview a page's times",
+            [](CalendarModel& m) {
+                AdminPage page;
+                page.id = u"pg1"_s;
+                page.slug = u"intro"_s;
+                m.peeks().previewPage(page, u"s1"_s, std::nullopt);
+            },
+            { u"structures/s1/pages/pg1/slots"_s }, {},
+            [](CalendarModel& m) { return m.peeks().peekSlots().isEmpty(); });
     }
     void commandFinishesWhereItBegan()
     {
@@ -1229,6 +1308,9 @@ private Q_SLOTS:
                     { u"createdAt"_s, u"2026-12-16T08:00:00Z"_s } } });
                 return std::shared_ptr<QObject>(feed);
             });
+        // The grid's commands.
+        row("a new event asked about its room", makeWithRoom, u"resources/room/availability"_s, u"POST"_s,
+            u"calendar-events"_s, true, workspaces);
     }
     void failureToldWhenItsAccountIsShownAgain()
     {
@@ -1569,6 +1651,138 @@ private Q_SLOTS:
         QCOMPARE(props.value(u"location"_s).toString(), answer == u"book"_s ? u"Room 2"_s : QString());
         QCOMPARE(m_questions.asked.size(), answer == u"switch"_s ? 0 : 1);
         QVERIFY(writesTo(m_server, otherAccountOf(m_server).key).isEmpty());
+    }
+
+    // A new event whose place names a room is a command of the account it
+    // was made in: a switch during the room's availability read or during
+    // the question to book it takes the question down, and the event is
+    // still made, on its own server with its key, without the room (as when
+    // declined). Nothing is asked, sent or shown on the next account.
+    void newEventMadeWithoutItsRoomAfterASwitch_data()
+    {
+        QTest::addColumn<QString>("during"); // "availability": the room's read, "question": the question to book it
+        QTest::addColumn<bool>("sameServer");
+        for (const QString& during : { u"availability"_s, u"question"_s })
+            for (const bool sameServer : { false, true })
+                QTest::addRow(
+                    "at its %s, %s", qPrintable(during), sameServer ? "same server, other account" : "other server")
+                    << during << sameServer;
+    }
+    void newEventMadeWithoutItsRoomAfterASwitch()
+    {
+        QFETCH(QString, during);
+        QFETCH(bool, sameServer);
+        WorkspaceServer store(m_server);
+        const QJsonObject room { { u"id"_s, u"room2"_s }, { u"name"_s, u"Room 2"_s }, { u"eventName"_s, u"Room 2"_s } };
+        store.addWorkspace(QJsonObject { { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s },
+            { u"bookingsCalendarId"_s, u"wb"_s }, { u"resources"_s, QJsonArray { room } } });
+        CalendarModel model;
+        open(model, {});
+        nettest::runVoid(model.workspaces().reloadWorkspaces());
+        QVERIFY(model.bookings().resourceFor(u"Room 2"_s));
+        ModelServerScopeQuestions questions;
+        model.setQuestions(&questions);
+        settleRequests(30);
+        m_server.clearRequests();
+        const QString availability = admin(u"resources/room2/availability"_s);
+        if (during == u"availability"_s)
+            m_server.holdNext(availability);
+
+        GridEdit::Create create { at(18, 14), at(18, 15), u"Lunch"_s, u"work"_s, std::nullopt,
+            QJsonObject { { u"location"_s, u"Room 2"_s } }, std::nullopt };
+        model.gridEdits().makeDrafted(create, u"Room 2"_s);
+        if (during == u"availability"_s)
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(availability) == 1; }));
+        else
+            QVERIFY(nettest::pumpUntil([&] { return questions.asked == 1; }));
+
+        const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        switchTo(model, next);
+        if (during == u"availability"_s)
+            m_server.release(availability);
+        runOut();
+
+        QList<QJsonObject> made;
+        for (const FakeServer::Request& request :
+            requestsWith(m_server, admin(u"calendar-events"_s), connectionTo(m_server).key))
+            if (request.method == u"POST"_s)
+                made.append(QJsonDocument::fromJson(request.body).object());
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first().value(u"title"_s).toString(), u"Lunch"_s);
+        const QJsonObject props = made.first().value(u"props"_s).toObject();
+        QVERIFY(!props.contains(u"resource"_s));
+        QVERIFY(!props.contains(u"location"_s));
+        QCOMPARE(questions.asked, during == u"availability"_s ? 0 : 1);
+        QVERIFY(writesTo(nextServer, next.key).isEmpty());
+        QVERIFY(!model.error());
+        QVERIFY(!model.gridDrafts().draftPreview());
+    }
+
+    // An event that a booking or a quick poll is made in place of goes once
+    // what was made stands in for it. Made from an occurrence of a series,
+    // a switch during the question which occurrences to delete takes it
+    // down; the occurrence is still deleted for the account it was made in,
+    // that occurrence alone, sent with its key when the account is shown
+    // again. Nothing reaches the next account.
+    void replacedOccurrenceDeletedAloneAfterASwitch_data()
+    {
+        QTest::addColumn<QString>("made"); // "booking", "poll"
+        QTest::addColumn<bool>("sameServer");
+        for (const QString& made : { u"booking"_s, u"poll"_s })
+            for (const bool sameServer : { false, true })
+                QTest::addRow("%s, %s", qPrintable(made), sameServer ? "same server, other account" : "other server")
+                    << made << sameServer;
+    }
+    void replacedOccurrenceDeletedAloneAfterASwitch()
+    {
+        QFETCH(QString, made);
+        QFETCH(bool, sameServer);
+        m_server.keepPolls(QJsonArray {});
+        CalendarModel model;
+        open(model, {});
+        ModelServerScopeQuestions questions;
+        model.setQuestions(&questions);
+        settleRequests(30);
+        const CalendarEvent occurrence = timed(u"a"_s, 18, 10, u"work"_s, u"series"_s);
+        if (made == u"booking"_s) {
+            model.setEvents({ occurrence });
+            AdminPage page;
+            page.id = u"pg1"_s;
+            page.slug = u"intro"_s;
+            page.title = u"Intro"_s;
+            page.lengths = { Length::ofMinutes(60) };
+            page.defaultLength = Length::ofMinutes(60);
+            const OwnBooking booking { u"s1"_s, page, Length::ofMinutes(60), {}, Span { at(18, 10), at(18, 11) },
+                FromEvent { EventRef { u"work"_s, u"a"_s }, u"Chat"_s }, QString() };
+            model.editState().setOwnBooking(booking);
+            model.gridEdits().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString(), QString());
+        } else {
+            // The poll is made from the occurrence.
+            makePoll(model);
+            model.setEvents({ occurrence });
+        }
+        QVERIFY(nettest::pumpUntil([&] { return questions.asked == 1; }));
+
+        const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        switchTo(model, next);
+        runOut();
+        QVERIFY(writesTo(nextServer, next.key).isEmpty());
+        QCOMPARE(questions.asked, 1);
+        QVERIFY(!model.error());
+
+        m_server.clearRequests();
+        switchTo(model, connectionTo(m_server));
+        runOut();
+        QList<QJsonObject> deleted;
+        for (const FakeServer::Request& request : writesTo(m_server, connectionTo(m_server).key))
+            if (request.method == u"DELETE"_s)
+                deleted.append(QJsonDocument::fromJson(request.body).object());
+        QCOMPARE(deleted.size(), 1);
+        QCOMPARE(deleted.first().value(u"eventId"_s).toString(), u"a"_s);
+        QCOMPARE(deleted.first().value(u"scope"_s).toString(), toString(RepeatScope::This));
+        QVERIFY(writesTo(nextServer, next.key).isEmpty());
     }
 
     // What a command refused after the switch kept for its account outlasts

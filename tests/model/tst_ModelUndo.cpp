@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "model/core/ClockSleep.h"
+#include "model/core/CommandScope.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/PickedRangesSection.h"
@@ -14,29 +15,35 @@ namespace {
 using Log = std::shared_ptr<QStringList>;
 
 /// A step that notes `label` after `wait` and gives back a step noting
-/// `label` + "'" (and so on), unless `reverses` is false.
+/// `label` + "'" (and so on), unless `reverses` is false. It stands for a
+/// step of the model's own state: once its command's scope ended, it has
+/// nothing to finish.
 UndoStep noting(const QString& name, const Log& log, const QString& label,
     std::chrono::milliseconds wait = std::chrono::milliseconds(0), bool reverses = true)
 {
-    return UndoStep { name, [=](CalendarModel&) -> QCoro::Task<std::optional<UndoStep>> {
-                         if (wait.count() > 0)
-                             co_await ClockSleep(wait);
-                         log->append(label);
-                         if (!reverses)
-                             co_return std::nullopt;
-                         co_return noting(name, log, label + u'\'', wait, reverses);
-                     } };
+    return UndoStep { name,
+        [=](const CommandScope& command, const UndoStep::Aliases&) -> QCoro::Task<std::optional<UndoStep>> {
+            if (!command.current())
+                co_return std::nullopt;
+            if (wait.count() > 0)
+                co_await ClockSleep(wait);
+            log->append(label);
+            if (!reverses)
+                co_return std::nullopt;
+            co_return noting(name, log, label + u'\'', wait, reverses);
+        } };
 }
 
 /// A step that, while it runs, records a step of another command.
 UndoStep recordingInside(const Log& log)
 {
-    return UndoStep { u"Move"_s, [=](CalendarModel& model) -> QCoro::Task<std::optional<UndoStep>> {
-                         model.undoHistory().record(noting(u"Rename"_s, log, u"inner"_s));
-                         co_await ClockSleep(100ms);
-                         log->append(u"outer"_s);
-                         co_return noting(u"Move"_s, log, u"outer'"_s);
-                     } };
+    return UndoStep { u"Move"_s,
+        [=](const CommandScope& command, const UndoStep::Aliases&) -> QCoro::Task<std::optional<UndoStep>> {
+            command.begun()->undoHistory().record(noting(u"Rename"_s, log, u"inner"_s));
+            co_await ClockSleep(100ms);
+            log->append(u"outer"_s);
+            co_return noting(u"Move"_s, log, u"outer'"_s);
+        } };
 }
 
 QStringList names(const QList<UndoStep>& steps)
@@ -372,7 +379,8 @@ private Q_SLOTS:
         QVERIFY(model.undoHistory().redoStack().isEmpty());
     }
 
-    // A group stops between its steps once the connection has changed.
+    // A group's later steps run in its command once the connection has
+    // changed: one of the model's own state does nothing there.
     void groupStopsOnConnectionChange()
     {
         CalendarModel model;

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerSteps.h"
 #include "model/grid/EditCursorSection.h"
 #include "model/grid/EditStateSection.h"
@@ -432,12 +433,12 @@ private Q_SLOTS:
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
         m_server.failNextTo(
             u"DELETE"_s, FakeServer::adminPath(u"structures/s1"_s), FakeServer::Reply::error(500, u"Down"_s));
-        serverSteps::perform(model, u"Archive"_s, archive, restore);
+        serverSteps::refreshedAfter(model.command(), archive, serverSteps::recording(u"Archive"_s, archive, restore));
         QVERIFY(finish([&] { return model.error().has_value(); }));
         QVERIFY(!model.undoHistory().canUndo());
 
         model.setError(std::nullopt);
-        serverSteps::perform(model, u"Archive"_s, archive, restore);
+        serverSteps::refreshedAfter(model.command(), archive, serverSteps::recording(u"Archive"_s, archive, restore));
         QVERIFY(finish([&] { return model.undoHistory().canUndo(); }));
         model.undoHistory().undo();
         QVERIFY(replayed(model));

@@ -13,101 +13,59 @@ namespace serverSteps {
 
 namespace {
 
-    /// `call` sent with the command's client, to its end on its own server
-    /// whatever follows; a refusal that comes after a switch is told to the
-    /// command's account when it is shown again.
-    QCoro::Task<Tried<void>> sent(CommandScope command, ServerCall call)
+    /// A step's work: `undo` sent through the command, to its end on its
+    /// own server whatever follows, a refusal told in its account. Its
+    /// reverse joins the history only while the scope it began in lasts.
+    QCoro::Task<std::optional<UndoStep>> runServer(CommandScope command, QString name, ServerCall undo, ServerCall redo)
     {
-        const AdminAPI api = command.api();
-        QCoro::Task<Tried<void>> sending = tried(command, call(api));
-        co_return co_await std::move(sending);
-    }
-
-    /// Replays a step: `undo` with the command's client, finished on its
-    /// own server whatever follows. Its reverse joins the history only while
-    /// the scope it began in lasts; a refusal after a switch is told when
-    /// its account is shown again.
-    QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString name, ServerCall undo, ServerCall redo)
-    {
-        const ServerScope begun = ServerScope::of(&model);
-        if (!begun.connection() || !undo)
+        if (!command.connection() || !undo)
             co_return std::nullopt;
-        const CommandScope command(begun);
-        QCoro::Task<Tried<void>> sending = sent(command, undo);
-        const Tried<void> outcome = co_await std::move(sending);
+        QCoro::Task<Tried<void>> sending = command.send(undo);
+        const Tried<void> sent = co_await std::move(sending);
+        if (!sent || !command.current())
+            co_return std::nullopt;
+        QCoro::Task<void> reading = command.begun()->refreshStructures();
+        co_await std::move(reading);
         if (!command.current())
             co_return std::nullopt;
-        if (!outcome) {
-            begun->setError(outcome.failure());
-            co_return std::nullopt;
-        }
-        co_await begun.run(begun->refreshStructures());
         co_return step(name, redo, undo);
-    }
-
-    /// `call` sent on the server of `command`, whose scope has ended.
-    QCoro::Task<void> sendOnItsServer(CommandScope command, ServerCall call)
-    {
-        QCoro::Task<Tried<void>> sending = sent(command, std::move(call));
-        co_await std::move(sending);
-    }
-
-    /// Runs `operation` with the command's client, to its end on its own
-    /// server whatever follows. A success on the server that is still the
-    /// model's runs `done` (the undo step's recording) and reads the
-    /// structures again; a failure is shown, or told when the command's
-    /// account is shown again (whose load reads them then). After a switch
-    /// nothing is recorded: the history it would join went with its scope,
-    /// and the next session's is not its.
-    QCoro::Task<bool> runPerform(
-        CommandScope command, ServerCall operation, std::function<void(CalendarModel&)> done = {})
-    {
-        QCoro::Task<Tried<void>> sending = sent(command, std::move(operation));
-        const Tried<void> outcome = co_await std::move(sending);
-        if (!command.current())
-            co_return outcome.ok();
-        if (!outcome) {
-            failed(*command.begun().model(), outcome.failure());
-            co_return false;
-        }
-        if (done)
-            done(*command.begun().model());
-        command.begun()->refreshStructures();
-        co_return true;
     }
 
 } // namespace
 
 UndoStep step(const QString& name, const ServerCall& undo, const ServerCall& redo)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runServer(model, name, undo, redo); },
-        [undo](const CommandScope& command, const UndoStep::Aliases&) { return sendOnItsServer(command, undo); } };
+    return UndoStep { name, [name, undo, redo](const CommandScope& command, const UndoStep::Aliases&) {
+                         return runServer(command, name, undo, redo);
+                     } };
 }
 
-void perform(CalendarModel& model, const QString& name, const ServerCall& action, const ServerCall& back)
+QCoro::Task<bool> refreshedAfter(CommandScope command, ServerCall call, Done done)
 {
-    if (!model.connection() || !action)
-        return;
-    performing(model, name, action, back);
-}
-
-QCoro::Task<bool> performing(CalendarModel& model, QString name, ServerCall action, ServerCall back)
-{
-    if (!model.connection() || !action)
+    if (!command.connection() || !call)
         co_return false;
-    // Recorded only once the change has happened: a failed call leaves
-    // nothing to undo. Inside `asOneStep` the step joins its gathering.
-    const auto record
-        = [name, back, action](CalendarModel& done) { done.undoHistory().record(step(name, back, action)); };
-    QCoro::Task<bool> running = runPerform(model.command(), action, record);
-    co_return co_await std::move(running);
+    // Handed back while the scope lasts, for `failed` to show with the
+    // structures read again; told in its account after a switch.
+    QCoro::Task<Tried<void>> sending = command.send(call, { OnFailure::Hand, OnSwitch::GoOn });
+    const Tried<void> sent = co_await std::move(sending);
+    if (!command.current())
+        co_return sent.ok();
+    CalendarModel& model = *command.begun().model();
+    if (!sent) {
+        failed(model, sent.failure());
+        co_return false;
+    }
+    if (done)
+        done(model);
+    model.refreshStructures();
+    co_return true;
 }
 
-void perform(CalendarModel& model, const ServerCall& operation)
+Done recording(const QString& name, const ServerCall& call, const ServerCall& back)
 {
-    if (!model.connection() || !operation)
-        return;
-    runPerform(model.command(), operation);
+    // Recorded only once the change has happened: a failed call leaves
+    // nothing to undo.
+    return [name, call, back](CalendarModel& model) { model.undoHistory().record(step(name, back, call)); };
 }
 
 QCoro::Task<void> failed(CalendarModel& model, QString text)
@@ -124,12 +82,28 @@ QCoro::Task<void> failed(CalendarModel& model, QString text)
         self->setError(text);
 }
 
+void perform(CalendarModel& model, const QString& name, const ServerCall& action, const ServerCall& back)
+{
+    performing(model, name, action, back);
+}
+
+QCoro::Task<bool> performing(CalendarModel& model, QString name, ServerCall action, ServerCall back)
+{
+    QCoro::Task<bool> sending = refreshedAfter(model.command(), action, recording(name, action, back));
+    co_return co_await std::move(sending);
+}
+
+void perform(CalendarModel& model, const ServerCall& operation)
+{
+    refreshedAfter(model.command(), operation);
+}
+
 QCoro::Task<bool> performed(ServerScope begun, ServerCall operation)
 {
-    if (!begun.connection() || begun.ended() || !operation)
+    if (begun.ended())
         co_return false;
-    QCoro::Task<bool> running = runPerform(CommandScope(begun), std::move(operation));
-    co_return co_await std::move(running);
+    QCoro::Task<bool> sending = refreshedAfter(CommandScope(begun), std::move(operation));
+    co_return co_await std::move(sending);
 }
 
 } // namespace serverSteps

@@ -65,10 +65,9 @@ void GridEditsSection::pickWinner(const Poll& poll, const QString& optionId)
     // error, told to the poll's account when it comes after a switch. The
     // poll is settled on its server whatever the user does meanwhile.
     [](CommandScope command, QString pollId, QString option) -> QCoro::Task<void> {
-        const AdminAPI api = command.api();
-        QCoro::Task<Poll> call = api.finalizePoll(pollId, option);
-        QCoro::Task<std::optional<Poll>> settling = reported(command, std::move(call));
-        const std::optional<Poll> settled = co_await std::move(settling);
+        QCoro::Task<Tried<Poll>> settling
+            = command.send([pollId, option](const AdminAPI& api) { return api.finalizePoll(pollId, option); });
+        const Tried<Poll> settled = co_await std::move(settling);
         if (!settled || !command.current())
             co_return;
         const ServerScope& begun = command.begun();

@@ -158,7 +158,6 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
     // its key, whatever the user does meanwhile; after a switch nothing more
     // of it is shown or recorded here (the account's load reads its events).
     const CommandScope command = core().command();
-    const AdminAPI api = command.api();
     // The rooms are looked up as the account had them when it pasted.
     const QHash<QString, Resource> rooms = m_bookings.resourcesByLocation();
     QList<QUuid> placeholders;
@@ -182,7 +181,9 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
                     { u"endDate"_s, CalendarModel::dayKey(copy.end) } });
         if (copy.source) {
             // Without its detail the copy is made without place and notes.
-            QCoro::Task<Tried<EventDetail>> reading = tried(api.eventDetail(*copy.source));
+            const EventRef source = *copy.source;
+            QCoro::Task<Tried<EventDetail>> reading = command.send(
+                [source](const AdminAPI& api) { return api.eventDetail(source); }, { OnFailure::Handled });
             const Tried<EventDetail> detail = co_await std::move(reading);
             if (detail && !detail->location.isEmpty())
                 props.insert(u"location"_s, detail->location);
@@ -204,8 +205,12 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
                     props.remove(u"location"_s);
             }
         }
-        QCoro::Task<Tried<std::optional<EventRef>>> adding
-            = tried(command, api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props));
+        // A refusal is shown once every copy was tried, or told in the
+        // account after a switch.
+        const auto making = [copy, props](const AdminAPI& api) {
+            return api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props);
+        };
+        QCoro::Task<Tried<std::optional<EventRef>>> adding = command.send(making, { OnFailure::Hand });
         const Tried<std::optional<EventRef>> added = co_await std::move(adding);
         if (!command.current())
             continue;

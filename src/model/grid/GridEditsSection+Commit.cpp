@@ -29,6 +29,24 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/// What the user filled in for a new event, to come back as its draft.
+DraftPreview draftOf(const GridEdit::Create& create)
+{
+    if (create.draft)
+        return *create.draft;
+    DraftPreview draft;
+    draft.title = create.title;
+    draft.start = create.start;
+    draft.end = create.end;
+    draft.calendarId = create.calendarId;
+    draft.allDay = create.props.contains(u"allDay"_s);
+    return draft;
+}
+
+} // namespace
+
 // ---- One edit ----
 
 QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool asking)
@@ -57,8 +75,6 @@ QCoro::Task<void> GridEditsSection::commit(ServerScope begun, GridEdit edit, boo
     }
     if (!core().connection())
         co_return;
-    // The client of the start makes the new event, whatever happens meanwhile.
-    const AdminAPI api = begun.api();
     if (m_overlay.shownStructures())
         m_overlay.holdStructure();
 
@@ -70,7 +86,10 @@ QCoro::Task<void> GridEditsSection::commit(ServerScope begun, GridEdit edit, boo
         co_return;
     }
 
-    const CreateResult result = co_await commitCreate(*edit.asCreate(), api);
+    // A command: the new event is made on the server it was drawn on, with
+    // its key, whatever happens meanwhile.
+    QCoro::Task<CreateResult> creating = commitCreate(*edit.asCreate(), CommandScope(begun));
+    const CreateResult result = co_await std::move(creating);
     if (begun.ended() || result.outcome == CreateOutcome::NoCalendar || result.outcome == CreateOutcome::Gone)
         co_return;
     if (result.outcome == CreateOutcome::Made) {
@@ -176,26 +195,18 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
     co_return MoveOutcome::Queued;
 }
 
-QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridEdit::Create create, AdminAPI api)
+QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(
+    GridEdit::Create create, CommandScope command)
 {
     QPointer<CalendarModel> self(&core());
-    const ServerScope begun = core().scope();
+    const ServerScope begun = command.begun();
     WorkbenchHolder::LiveDrag drawn;
     drawn.kind = WorkbenchHolder::LiveDrag::Kind::Draw;
     drawn.start = create.start;
     drawn.end = create.end;
     m_workbench.preview(drawn);
 
-    DraftPreview draft;
-    if (create.draft) {
-        draft = *create.draft;
-    } else {
-        draft.title = create.title;
-        draft.start = create.start;
-        draft.end = create.end;
-        draft.calendarId = create.calendarId;
-        draft.allDay = create.props.contains(u"allDay"_s);
-    }
+    const DraftPreview draft = draftOf(create);
     const std::optional<Structure> structure = m_editState.editStructure();
     const bool availabilityRoad = structure && m_editState.edit() && m_editState.edit()->view == EditView::Structure;
 
@@ -233,15 +244,19 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         m_editQueue.showListing(calendarId, title, create.start, create.end);
         listed = std::pair(calendarId, title);
 
-        co_await m_editQueue.sendQueued();
+        QCoro::Task<bool> sendingQueued = m_editQueue.sendQueued();
+        co_await std::move(sendingQueued);
         // Asked for on the server it was drawn on, with its key, even when
         // the model has moved to another meanwhile: the event is made there,
-        // and only there, and nothing of it shows on the next one.
+        // and only there, and nothing of it shows on the next one. Its
+        // failure is handled below, with what the user filled in.
         if (!self)
             co_return CreateResult {};
-        const AdminAPI maker = api.outlivingScope();
-        const std::optional<EventRef> made = co_await maker.addEvent(
-            calendarId, title, create.start, create.end, create.recurrence, create.props, false);
+        const auto adding = [&](const AdminAPI& maker) {
+            return maker.addEvent(calendarId, title, create.start, create.end, create.recurrence, create.props, false);
+        };
+        QCoro::Task<Tried<std::optional<EventRef>>> sending = command.send(adding, { OnFailure::Handled });
+        const std::optional<EventRef> made = (co_await std::move(sending)).orThrow();
         if (begun.ended())
             co_return CreateResult {};
         m_editQueue.madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
@@ -257,16 +272,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         co_return std::move(*outcome);
     const QString text = CalendarModel::failureText(outcome.cause());
     if (begun.ended()) {
-        // Nothing of it may show on the server now connected: what the
-        // user filled in comes back when its own account is shown again,
-        // and so does why it was not made.
-        Perf::note(u"a new event for a server since left wasn't made: "_s + text);
-        const CommandScope command(begun);
-        CalendarModel* owner = command.owner();
-        if (const std::optional<Account> whose = command.account(); owner && whose)
-            if (!owner->shownAgain().keepDraft(*whose, draft, command.shown()))
-                giveDraftBack(draft);
-        command.tell(text.isEmpty() ? u"The request failed."_s : text);
+        keepForItsAccount(command, draft, text);
         co_return CreateResult {};
     }
     AppProfile::standardDefaults().set(u"OVLastEditError"_s, text);
@@ -293,6 +299,45 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
     m_workbench.preview(std::nullopt);
     giveDraftBack(draft);
     co_return CreateResult { CreateOutcome::Failed, text };
+}
+
+// ---- A creation for an account since left ----
+
+void GridEditsSection::keepForItsAccount(const CommandScope& command, const DraftPreview& draft, const QString& text)
+{
+    // Nothing of it may show on the server now connected: what the user
+    // filled in comes back when its own account is shown again, and so does
+    // why it was not made.
+    if (!text.isEmpty())
+        Perf::note(u"a new event for a server since left wasn't made: "_s + text);
+    CalendarModel* owner = command.owner();
+    if (const std::optional<Account> whose = command.account(); owner && whose)
+        if (!owner->shownAgain().keepDraft(*whose, draft, command.shown()))
+            owner->gridEdits().giveDraftBack(draft);
+    command.tell(text);
+}
+
+QCoro::Task<void> GridEditsSection::makeForItsAccount(CommandScope command, GridEdit::Create create)
+{
+    const DraftPreview draft = draftOf(create);
+    // Nowhere to make it: the draft comes back, as it does in view.
+    if (!create.calendarId) {
+        keepForItsAccount(command, draft, QString());
+        co_return;
+    }
+    const auto adding = [create](const AdminAPI& maker) {
+        return maker.addEvent(
+            *create.calendarId, create.title, create.start, create.end, create.recurrence, create.props, false);
+    };
+    QCoro::Task<Tried<std::optional<EventRef>>> sending = command.send(adding, { OnFailure::Handled });
+    const Tried<std::optional<EventRef>> made = co_await std::move(sending);
+    if (!made) {
+        keepForItsAccount(command, draft, made.failure());
+        co_return;
+    }
+    // An account shown again meanwhile reads its events again.
+    if (const std::optional<ServerScope> shown = command.shown())
+        (*shown)->reloadAfterEdit(false);
 }
 
 // ---- The draft of a failed creation ----

@@ -48,17 +48,6 @@ QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString
     model->editQueue().queueChange(ref, title, std::nullopt, std::nullopt, std::nullopt, {}, scope, false);
 }
 
-/// Deletes `ref`, an event a booking or a poll took the place of, for the
-/// account of `command`, whose scope a switch ended before the deletion's
-/// questions were answered: this occurrence alone when it repeats.
-QCoro::Task<void> deleteReplaced(CommandScope command, EventRef ref, bool repeating)
-{
-    const std::optional<RepeatScope> scope = repeating ? std::optional(RepeatScope::This) : std::nullopt;
-    QCoro::Task<Tried<void>> deleting
-        = command.send([ref, scope](const AdminAPI& api) { return api.deleteEvent(ref, scope); });
-    co_await std::move(deleting);
-}
-
 } // namespace
 
 void GridEditsSection::rename(const EventRef& ref, const QString& title)
@@ -70,30 +59,36 @@ void GridEditsSection::rename(const EventRef& ref, const QString& title)
     renameNow(&core(), ref, title);
 }
 
-void GridEditsSection::deleteEvent(const EventRef& ref, bool replaced)
+void GridEditsSection::deleteEvent(const EventRef& ref)
 {
-    if (m_reach.editsRefused())
-        return;
-    m_overlay.touchedStructureEvent(ref);
-    deleteNow(ref, replaced);
+    deleteEvents({ ref });
 }
 
-void GridEditsSection::deleteEvents(const QList<EventRef>& refs, bool replaced)
+void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
 {
-    if (m_reach.editsRefused())
+    deleting(refs, Deletion::Asked);
+}
+
+void GridEditsSection::replaceEvents(const QList<EventRef>& refs)
+{
+    deleting(refs, Deletion::Replaced);
+}
+
+void GridEditsSection::deleting(const QList<EventRef>& refs, Deletion how)
+{
+    if (m_reach.editsRefused() || refs.isEmpty())
         return;
-    if (refs.size() < 2) {
-        if (!refs.isEmpty())
-            deleteEvent(refs.first(), replaced);
-        return;
-    }
     for (const EventRef& ref : refs)
         m_overlay.touchedStructureEvent(ref);
-    const std::function<QCoro::Task<void>()> body = [this, refs, replaced] { return deleteInTurn(refs, replaced); };
+    if (refs.size() == 1) {
+        deleteNow(refs.first(), how);
+        return;
+    }
+    const std::function<QCoro::Task<void>()> body = [this, refs, how] { return deleteInTurn(refs, how); };
     m_undoHistory.asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
 }
 
-QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref, bool replaced)
+QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref, Deletion how)
 {
     const ServerScope begun = core().scope();
     if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
@@ -102,26 +97,22 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref, bool replaced)
         if (held->isStandIn(ref.eventId))
             co_return;
     }
-    // A question a switch takes down answers nothing; an event another
-    // record replaced still goes then.
-    const bool repeating = isRepeating(ref);
     std::optional<RepeatScope> scope;
-    if (repeating) {
+    if (isRepeating(ref)) {
         QCoro::Task<std::optional<std::optional<RepeatScope>>> choosing = unlessEnded(chooseScope(true));
         scope = (co_await std::move(choosing)).value_or(std::nullopt);
-        if (begun.ended() && replaced) {
-            QCoro::Task<void> deleting = deleteReplaced(CommandScope(begun), ref, repeating);
-            co_await std::move(deleting);
+        if (begun.ended()) {
+            // The switch took the question down. What was made in the
+            // event's place stands in for this occurrence alone: it goes
+            // all the same, for the account the user acted in.
+            if (how == Deletion::Replaced)
+                EditQueueSection::queueFor(CommandScope(begun), QueuedEdit::deletion(ref, RepeatScope::This));
+            co_return;
         }
-        if (begun.ended() || !scope)
+        if (!scope)
             co_return;
     }
-    QCoro::Task<std::optional<bool>> asking = unlessEnded(m_bookings.askToRemove(ref));
-    const bool agreed = (co_await std::move(asking)).value_or(false);
-    if (begun.ended() && replaced) {
-        QCoro::Task<void> deleting = deleteReplaced(CommandScope(begun), ref, repeating);
-        co_await std::move(deleting);
-    }
+    const bool agreed = co_await m_bookings.askToRemove(ref);
     if (begun.ended() || !agreed)
         co_return;
 
@@ -146,36 +137,33 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref, bool replaced)
     }
 }
 
-QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs, bool replaced)
+QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs, Deletion how)
 {
     const CommandScope command = core().command();
-    // Those deleted without a question, as the account showed them when the
-    // user deleted them: should the model move to another server or account
-    // meanwhile, they are still deleted for this one; one that would ask is
-    // left as it is (nothing can ask after the switch), unless another
-    // record took its place: then this occurrence alone goes.
-    QSet<EventRef> plain;
-    QSet<EventRef> repeating;
+    // What is deleted without a question, as the account showed the events
+    // when the user deleted them: should the model move to another server
+    // or account meanwhile, they are still deleted for this one. One that
+    // would ask is left as it is (nothing can ask after the switch), but for
+    // an occurrence of a series that something made takes the place of,
+    // which goes alone, as it would were its question taken down.
+    QHash<EventRef, std::optional<RepeatScope>> unasked;
     const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat();
     for (const EventRef& ref : refs) {
-        if (isRepeating(ref))
-            repeating.insert(ref);
-        else if (m_bookings.removesWithoutAsking(ref) && !(held && held->covers(ref)))
-            plain.insert(ref);
+        if ((held && held->covers(ref)) || !m_bookings.removesWithoutAsking(ref))
+            continue;
+        if (!isRepeating(ref))
+            unasked.insert(ref, std::nullopt);
+        else if (how == Deletion::Replaced)
+            unasked.insert(ref, RepeatScope::This);
     }
     for (qsizetype i = 0; i < refs.size(); ++i) {
         if (!command.current()) {
-            for (qsizetype rest = i; rest < refs.size(); ++rest) {
-                if (replaced) {
-                    QCoro::Task<void> deleting = deleteReplaced(command, refs[rest], repeating.contains(refs[rest]));
-                    co_await std::move(deleting);
-                } else if (plain.contains(refs[rest])) {
-                    EditQueueSection::queueFor(command, QueuedEdit::deletion(refs[rest], std::nullopt));
-                }
-            }
+            for (qsizetype rest = i; rest < refs.size(); ++rest)
+                if (const auto found = unasked.constFind(refs[rest]); found != unasked.cend())
+                    EditQueueSection::queueFor(command, QueuedEdit::deletion(refs[rest], *found));
             co_return;
         }
-        QCoro::Task<bool> deleting = unlessEnded(deleteNow(refs[i], replaced));
+        QCoro::Task<bool> deleting = unlessEnded(deleteNow(refs[i], how));
         co_await std::move(deleting);
     }
 }

@@ -5,8 +5,12 @@
 
 #include "base/Perf.h"
 #include "model/bookings/BookingsSection.h"
+#include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
+#include "model/core/Tried.h"
+#include "model/grid/EditStateSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 
@@ -18,21 +22,36 @@ namespace {
 
 QCoro::Task<void> createDraft(QPointer<CalendarModel> model, GridEdit::Create create, std::optional<Resource> resource)
 {
-    const ServerScope begun = ServerScope::of(model);
+    // A command: should the model move to another server or account while
+    // the room is asked about, the event is still made for the account the
+    // user made it in, in the calendar it would go to now (an availability's
+    // block names its own).
+    const CommandScope command = model->command();
+    const std::optional<EditState> edit = model->editState().edit();
+    const bool availability = model->editState().editStructure() && edit && edit->view == EditView::Structure;
+    const std::optional<QString> calendar
+        = create.calendarId || availability ? create.calendarId : model->calendars().defaultCalendar();
     // A repeating event books its resource through its own series, unasked.
     if (resource && !create.recurrence) {
-        const QDateTime start = create.start;
-        const QDateTime end = create.end;
-        const bool booked = co_await model->bookings().askToBook(*resource, start, end);
-        if (begun.ended())
-            co_return;
+        // A read or a question the switch takes down books nothing: the
+        // event is made without the room, as when declined.
+        QCoro::Task<std::optional<bool>> asking
+            = unlessEnded(model->bookings().askToBook(*resource, create.start, create.end));
+        const bool booked = (co_await std::move(asking)).value_or(false) && command.current();
         if (!booked) {
             create.props.remove(u"resource"_s);
             create.props.remove(u"location"_s);
         }
     }
-    const GridEdit edit(std::move(create));
-    co_await model->gridEdits().commit(edit, true, true);
+    if (!command.current()) {
+        create.calendarId = calendar;
+        QCoro::Task<void> making = GridEditsSection::makeForItsAccount(command, std::move(create));
+        co_await std::move(making);
+        co_return;
+    }
+    const GridEdit made(std::move(create));
+    QCoro::Task<void> committing = command.begun()->gridEdits().commit(command.begun(), made, true, true);
+    co_await std::move(committing);
 }
 
 } // namespace
@@ -58,7 +77,7 @@ QCoro::Task<void> GridEditsSection::createPollDraft()
     QPointer<CalendarModel> self(&core());
     const std::function<void(QList<EventRef>)> replaced = [self](QList<EventRef> sources) {
         if (self)
-            self->gridEdits().deleteEvents(sources, true);
+            self->gridEdits().replaceEvents(sources);
     };
     co_await m_polls.createPollDraft(replaced);
 }
@@ -71,7 +90,7 @@ QCoro::Task<bool> GridEditsSection::confirmEventBooking(
     // about a series or a resource booking, and may be declined.
     const std::function<void(EventRef)> replaced = [self](EventRef ref) {
         if (self)
-            self->gridEdits().deleteEvent(ref, true);
+            self->gridEdits().replaceEvents({ ref });
     };
     co_return co_await m_bookings.confirmEventBooking(name, email, phone, notes, location, replaced);
 }

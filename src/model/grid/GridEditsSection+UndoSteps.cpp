@@ -18,161 +18,38 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Times = GridEditsSection::Times;
+using Aliases = UndoStep::Aliases;
 
-QCoro::Task<std::optional<UndoStep>> runMove(CalendarModel& model, EventRef ref, Times from, Times to, QString name)
-{
-    QPointer<CalendarModel> guard(&model);
-    const EventRef r = model.undoHistory().current(ref);
-    const GridEdit edit(GridEdit::Move { r, to.first, to.second });
-    co_await model.gridEdits().commit(edit, true, false);
-    if (!guard)
-        co_return std::nullopt;
-    // The reverse comes back whatever the commit did.
-    co_return guard->gridEdits().moveStep(r, to, from, name);
-}
+/// How an event's step is made on the model while its command's scope
+/// lasts: the gesture that makes `edit` there (its gates and questions, and
+/// what it shows at once), giving the step's reverse.
+using Replay = std::function<QCoro::Task<std::optional<UndoStep>>(CalendarModel& model, QueuedEdit edit)>;
 
-QCoro::Task<std::optional<UndoStep>> runChange(
-    CalendarModel& model, EventRef ref, QString name, EventChange apply, EventChange inverse)
-{
-    QPointer<CalendarModel> guard(&model);
-    const EventRef r = model.undoHistory().current(ref);
-    const bool made
-        = co_await model.gridEdits().changeEvent(r, apply.title, apply.start, apply.end, apply.props, false);
-    if (!guard || !made)
-        co_return std::nullopt;
-    co_return guard->gridEdits().changeStep(r, name, inverse, apply);
-}
-
-QCoro::Task<std::optional<UndoStep>> runDelete(CalendarModel& model, EventRef ref, EventSnapshot snapshot, QString name)
-{
-    QPointer<CalendarModel> guard(&model);
-    if (!model.connection())
-        co_return std::nullopt;
-    const EventRef r = model.undoHistory().current(ref);
-    if (const std::optional<Selection> selection = model.editState().selection()) {
-        const auto* item = std::get_if<Selection::Event>(&selection->item);
-        if (item && item->event.ref() == r)
-            model.editState().setSelection(std::nullopt);
-    }
-    model.editQueue().applyLocally(r, true);
-    model.editQueue().queueDelete(r);
-    co_await model.reloadAfterEdit(true);
-    if (!guard)
-        co_return std::nullopt;
-    co_return guard->gridEdits().createStep(snapshot, r, name);
-}
-
-QCoro::Task<std::optional<UndoStep>> runCreate(
-    CalendarModel& model, EventSnapshot snapshot, EventRef replacing, QString name)
-{
-    QPointer<CalendarModel> guard(&model);
-    const ServerScope begun = ServerScope::of(&model);
-    if (!begun.connection())
-        co_return std::nullopt;
-    const QJsonValue color = snapshot.props.value(u"colorId"_s);
-    const QUuid placeholder
-        = model.editQueue().showMade(snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end,
-            color.isString() ? std::optional(color.toString()) : std::nullopt, snapshot.props.contains(u"allDay"_s));
-    // Queued edits, such as the deletion this reverses, reach the server first.
-    co_await model.editQueue().sendQueued();
-    // Made again on the server it was deleted from, with its key, even when
-    // the model has moved to another meanwhile; nothing of it shows there.
-    if (!guard)
-        co_return std::nullopt;
-    const CommandScope command(begun);
-    const AdminAPI maker = command.api();
-    QCoro::Task<Tried<std::optional<EventRef>>> adding = tried(maker.addEvent(
-        snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props));
-    Tried<std::optional<EventRef>> added = co_await std::move(adding);
-    if (!command.current()) {
-        // The history it would join went with its scope; a refusal is told
-        // when its account is shown again, with the reason.
-        if (!added)
-            command.tell(added.failure());
-        co_return std::nullopt;
-    }
-    if (!added) {
-        begun->setError(added.failure());
-        co_return std::nullopt;
-    }
-    const std::optional<EventRef> made = *added;
-    guard->editQueue().madeAs(placeholder, made, snapshot.recurrence && !snapshot.recurrence->isEmpty());
-    co_await guard->reloadAfterEdit(true);
-    if (begun.ended() || !made)
-        co_return std::nullopt;
-    QHash<EventRef, EventRef> alias = guard->undoHistory().refAlias();
-    alias.insert(replacing, *made);
-    guard->undoHistory().setRefAlias(alias);
-    co_return guard->gridEdits().deleteStep(*made, snapshot, name);
-}
-
-QCoro::Task<std::optional<UndoStep>> runAllDay(CalendarModel& model, EventRef ref, QDateTime first, QDateTime after)
-{
-    QPointer<CalendarModel> guard(&model);
-    const EventRef r = model.undoHistory().current(ref);
-    const std::optional<CalendarEvent> event = model.event(r);
-    if (!event)
-        co_return std::nullopt;
-    UndoStep back;
-    if (event->allDay) {
-        const auto [was, wasAfter] = EventSnapshot::allDayDays(*event, model.calendar());
-        back = model.gridEdits().allDayStep(r, was, wasAfter);
-    } else {
-        back = model.gridEdits().timedStep(r, event->start, event->end);
-    }
-    co_await model.gridEdits().setAllDay(r, first, after);
-    if (!guard)
-        co_return std::nullopt;
-    co_return back;
-}
-
-QCoro::Task<std::optional<UndoStep>> runTimed(CalendarModel& model, EventRef ref, QDateTime start, QDateTime end)
-{
-    QPointer<CalendarModel> guard(&model);
-    const EventRef r = model.undoHistory().current(ref);
-    const std::optional<CalendarEvent> event = model.event(r);
-    if (!event)
-        co_return std::nullopt;
-    const auto [first, after] = EventSnapshot::allDayDays(*event, model.calendar());
-    co_await model.gridEdits().setTimed(r, start, end);
-    if (!guard)
-        co_return std::nullopt;
-    co_return guard->gridEdits().allDayStep(r, first, after);
-}
-
-QCoro::Task<std::optional<UndoStep>> runCalendar(CalendarModel& model, EventRef ref, QString calendarId)
-{
-    QPointer<CalendarModel> guard(&model);
-    const EventRef r = model.undoHistory().current(ref);
-    const QJsonObject props { { u"calendarTo"_s, calendarId } };
-    const bool made = co_await model.gridEdits().changeEvent(r, std::nullopt, std::nullopt, std::nullopt, props, false);
-    if (!guard || !made)
-        co_return std::nullopt;
-    co_return guard->gridEdits().calendarStep(EventRef { calendarId, r.eventId }, r.calendarId);
-}
-
-// ---- Finished for the account a combined step began in ----
-
-/// An event's step finished for the account of `command`, whose scope has
-/// ended (`UndoStep::onItsServer`): `edit` of the event that `ref` now names
-/// joins that account's edits not yet sent, after those queued before the
+/// An event's step: `edit`, its one request, of the event its reference
+/// names now. Made through `replay` while the command's scope lasts; once
+/// it ended (the rest of a combined step after a switch), the edit joins
+/// that account's edits not yet sent, after those queued before the
 /// switch, and goes to its server with them.
-using EditOf = std::function<QueuedEdit(const EventRef&)>;
-
-QCoro::Task<void> editOnItsServer(CommandScope command, UndoStep::Aliases aliases, EventRef ref, EditOf edit)
+QCoro::Task<std::optional<UndoStep>> runEdit(CommandScope command, Aliases aliases, QueuedEdit edit, Replay replay)
 {
-    EditQueueSection::queueFor(command, edit(UndoSection::followed(aliases, ref)));
-    co_return;
+    edit.ref = UndoSection::followed(aliases, edit.ref);
+    CalendarModel* model = command.current() ? command.begun().model() : nullptr;
+    if (!model) {
+        EditQueueSection::queueFor(command, edit);
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<UndoStep>> replaying = replay(*model, edit);
+    co_return co_await std::move(replaying);
 }
 
-std::function<QCoro::Task<void>(const CommandScope&, const UndoStep::Aliases&)> queuedOnItsServer(
-    const EventRef& ref, EditOf edit)
+UndoStep eventStep(const QString& name, const QueuedEdit& edit, const Replay& replay)
 {
-    return [ref, edit](const CommandScope& command, const UndoStep::Aliases& aliases) {
-        return editOnItsServer(command, aliases, ref, edit);
-    };
+    return UndoStep { name, [edit, replay](const CommandScope& command, const Aliases& aliases) {
+                         return runEdit(command, aliases, edit, replay);
+                     } };
 }
 
+/// The change `change` of the event `ref`, as it is queued.
 QueuedEdit changeOf(const EventRef& ref, const EventChange& change)
 {
     QueuedEdit edit;
@@ -184,74 +61,201 @@ QueuedEdit changeOf(const EventRef& ref, const EventChange& change)
     return edit;
 }
 
-/// A deleted event made again on the server of `command`, whose scope has
-/// ended, with its key; a refusal is told when its account is shown again,
-/// and an account shown again meanwhile reads its events again.
-QCoro::Task<void> createOnItsServer(CommandScope command, EventSnapshot snapshot)
+EventChange changeIn(const QueuedEdit& edit)
 {
-    const AdminAPI maker = command.api();
-    QCoro::Task<Tried<std::optional<EventRef>>> adding = tried(command,
-        maker.addEvent(
-            snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props));
-    const Tried<std::optional<EventRef>> added = co_await std::move(adding);
+    return EventChange { edit.title, edit.start, edit.end, edit.props };
+}
+
+QCoro::Task<std::optional<UndoStep>> runMove(CalendarModel& model, QueuedEdit edit, Times from, QString name)
+{
+    QPointer<CalendarModel> guard(&model);
+    const Times to { edit.start.value_or(QDateTime()), edit.end.value_or(QDateTime()) };
+    const GridEdit move(GridEdit::Move { edit.ref, to.first, to.second });
+    QCoro::Task<void> committing = model.gridEdits().commit(move, true, false);
+    co_await std::move(committing);
+    if (!guard)
+        co_return std::nullopt;
+    // The reverse comes back whatever the commit did.
+    co_return guard->gridEdits().moveStep(edit.ref, to, from, name);
+}
+
+QCoro::Task<std::optional<UndoStep>> runChange(CalendarModel& model, QueuedEdit edit, QString name, EventChange inverse)
+{
+    QPointer<CalendarModel> guard(&model);
+    QCoro::Task<bool> changing
+        = model.gridEdits().changeEvent(edit.ref, edit.title, edit.start, edit.end, edit.props, false);
+    const bool made = co_await std::move(changing);
+    if (!guard || !made)
+        co_return std::nullopt;
+    co_return guard->gridEdits().changeStep(edit.ref, name, inverse, changeIn(edit));
+}
+
+QCoro::Task<std::optional<UndoStep>> runDelete(
+    CalendarModel& model, QueuedEdit edit, EventSnapshot snapshot, QString name)
+{
+    QPointer<CalendarModel> guard(&model);
+    if (!model.connection())
+        co_return std::nullopt;
+    const EventRef& r = edit.ref;
+    if (const std::optional<Selection> selection = model.editState().selection()) {
+        const auto* item = std::get_if<Selection::Event>(&selection->item);
+        if (item && item->event.ref() == r)
+            model.editState().setSelection(std::nullopt);
+    }
+    model.editQueue().applyLocally(r, true);
+    model.editQueue().queueDelete(r);
+    QCoro::Task<void> reloading = model.reloadAfterEdit(true);
+    co_await std::move(reloading);
+    if (!guard)
+        co_return std::nullopt;
+    co_return guard->gridEdits().createStep(snapshot, r, name);
+}
+
+QCoro::Task<std::optional<UndoStep>> runAllDay(CalendarModel& model, QueuedEdit edit, QDateTime first, QDateTime after)
+{
+    QPointer<CalendarModel> guard(&model);
+    const EventRef& r = edit.ref;
+    const std::optional<CalendarEvent> event = model.event(r);
+    if (!event)
+        co_return std::nullopt;
+    UndoStep back;
+    if (event->allDay) {
+        const auto [was, wasAfter] = EventSnapshot::allDayDays(*event, model.calendar());
+        back = model.gridEdits().allDayStep(r, was, wasAfter);
+    } else {
+        back = model.gridEdits().timedStep(r, event->start, event->end);
+    }
+    QCoro::Task<void> changing = model.gridEdits().setAllDay(r, first, after);
+    co_await std::move(changing);
+    if (!guard)
+        co_return std::nullopt;
+    co_return back;
+}
+
+QCoro::Task<std::optional<UndoStep>> runTimed(CalendarModel& model, QueuedEdit edit)
+{
+    QPointer<CalendarModel> guard(&model);
+    const EventRef& r = edit.ref;
+    const std::optional<CalendarEvent> event = model.event(r);
+    if (!event || !edit.start || !edit.end)
+        co_return std::nullopt;
+    const auto [first, after] = EventSnapshot::allDayDays(*event, model.calendar());
+    QCoro::Task<void> changing = model.gridEdits().setTimed(r, *edit.start, *edit.end);
+    co_await std::move(changing);
+    if (!guard)
+        co_return std::nullopt;
+    co_return guard->gridEdits().allDayStep(r, first, after);
+}
+
+QCoro::Task<std::optional<UndoStep>> runCalendar(CalendarModel& model, QueuedEdit edit)
+{
+    QPointer<CalendarModel> guard(&model);
+    const EventRef& r = edit.ref;
+    const QString calendarId = edit.props.value(u"calendarTo"_s).toString();
+    QCoro::Task<bool> changing
+        = model.gridEdits().changeEvent(r, std::nullopt, std::nullopt, std::nullopt, edit.props, false);
+    const bool made = co_await std::move(changing);
+    if (!guard || !made)
+        co_return std::nullopt;
+    co_return guard->gridEdits().calendarStep(EventRef { calendarId, r.eventId }, r.calendarId);
+}
+
+/// A deleted event made again on the server it was deleted from, with its
+/// key, whatever is shown meanwhile; its one request is the same now or
+/// after a switch, and a refusal is told in its account (when it is shown
+/// again, after a switch). While its scope lasts it shows at once, after
+/// the edits queued before it (the deletion it reverses among them), and
+/// the old reference becomes an alias of the new one.
+QCoro::Task<std::optional<UndoStep>> runCreate(
+    CommandScope command, EventSnapshot snapshot, EventRef replacing, QString name)
+{
+    if (!command.connection())
+        co_return std::nullopt;
+    QPointer<CalendarModel> model = command.current() ? command.begun().model() : nullptr;
+    std::optional<QUuid> placeholder;
+    if (model) {
+        const QJsonValue color = snapshot.props.value(u"colorId"_s);
+        placeholder = model->editQueue().showMade(snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end,
+            color.isString() ? std::optional(color.toString()) : std::nullopt, snapshot.props.contains(u"allDay"_s));
+        QCoro::Task<bool> sendingQueued = model->editQueue().sendQueued();
+        co_await std::move(sendingQueued);
+    }
+    const auto adding = [snapshot](const AdminAPI& api) {
+        return api.addEvent(
+            snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props);
+    };
+    QCoro::Task<Tried<std::optional<EventRef>>> sending = command.send(adding);
+    const Tried<std::optional<EventRef>> added = co_await std::move(sending);
     if (!added)
-        co_return;
-    if (const std::optional<ServerScope> shown = command.shown())
-        (*shown)->reloadAfterEdit(true);
+        co_return std::nullopt;
+    if (!model || !command.current()) {
+        // The history it would join went with its scope; an account shown
+        // again meanwhile reads its events again.
+        if (const std::optional<ServerScope> shown = command.shown())
+            (*shown)->reloadAfterEdit(true);
+        co_return std::nullopt;
+    }
+    const std::optional<EventRef> made = *added;
+    model->editQueue().madeAs(*placeholder, made, snapshot.recurrence && !snapshot.recurrence->isEmpty());
+    QCoro::Task<void> reloading = model->reloadAfterEdit(true);
+    co_await std::move(reloading);
+    if (!model || !command.current() || !made)
+        co_return std::nullopt;
+    QHash<EventRef, EventRef> alias = model->undoHistory().refAlias();
+    alias.insert(replacing, *made);
+    model->undoHistory().setRefAlias(alias);
+    co_return model->gridEdits().deleteStep(*made, snapshot, name);
 }
 
 } // namespace
 
 UndoStep GridEditsSection::moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runMove(model, ref, from, to, name); },
-        queuedOnItsServer(ref, [to](const EventRef& now) {
-            return changeOf(now, EventChange { {}, to.first, to.second, {} });
-        }) };
+    return eventStep(name, changeOf(ref, EventChange { {}, to.first, to.second, {} }),
+        [from, name](CalendarModel& model, QueuedEdit edit) { return runMove(model, std::move(edit), from, name); });
 }
 
 UndoStep GridEditsSection::changeStep(
     const EventRef& ref, const QString& name, const EventChange& apply, const EventChange& inverse)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runChange(model, ref, name, apply, inverse); },
-        queuedOnItsServer(ref, [apply](const EventRef& now) { return changeOf(now, apply); }) };
+    return eventStep(name, changeOf(ref, apply), [name, inverse](CalendarModel& model, QueuedEdit edit) {
+        return runChange(model, std::move(edit), name, inverse);
+    });
 }
 
 UndoStep GridEditsSection::deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runDelete(model, ref, snapshot, name); },
-        queuedOnItsServer(ref, [](const EventRef& now) { return QueuedEdit::deletion(now, std::nullopt); }) };
+    return eventStep(
+        name, QueuedEdit::deletion(ref, std::nullopt), [snapshot, name](CalendarModel& model, QueuedEdit edit) {
+            return runDelete(model, std::move(edit), snapshot, name);
+        });
 }
 
 UndoStep GridEditsSection::createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runCreate(model, snapshot, replacing, name); },
-        [snapshot](
-            const CommandScope& command, const UndoStep::Aliases&) { return createOnItsServer(command, snapshot); } };
+    return UndoStep { name, [snapshot, replacing, name](const CommandScope& command, const Aliases&) {
+                         return runCreate(command, snapshot, replacing, name);
+                     } };
 }
 
 UndoStep GridEditsSection::allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after)
 {
     const QJsonObject days { { u"startDate"_s, CalendarModel::dayKey(first) },
         { u"endDate"_s, CalendarModel::dayKey(after) } };
-    return UndoStep { u"All-Day"_s, [=](CalendarModel& model) { return runAllDay(model, ref, first, after); },
-        queuedOnItsServer(ref, [days](const EventRef& now) {
-            return changeOf(now, EventChange { {}, {}, {}, QJsonObject { { u"allDay"_s, days } } });
-        }) };
+    return eventStep(u"All-Day"_s, changeOf(ref, EventChange { {}, {}, {}, QJsonObject { { u"allDay"_s, days } } }),
+        [first, after](
+            CalendarModel& model, QueuedEdit edit) { return runAllDay(model, std::move(edit), first, after); });
 }
 
 UndoStep GridEditsSection::timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end)
 {
-    return UndoStep { u"All-Day"_s, [=](CalendarModel& model) { return runTimed(model, ref, start, end); },
-        queuedOnItsServer(ref, [start, end](const EventRef& now) {
-            return changeOf(now, EventChange { {}, start, end, QJsonObject { { u"timed"_s, true } } });
-        }) };
+    return eventStep(u"All-Day"_s, changeOf(ref, EventChange { {}, start, end, QJsonObject { { u"timed"_s, true } } }),
+        [](CalendarModel& model, QueuedEdit edit) { return runTimed(model, std::move(edit)); });
 }
 
 UndoStep GridEditsSection::calendarStep(const EventRef& ref, const QString& calendarId)
 {
-    return UndoStep { u"Calendar Change"_s, [=](CalendarModel& model) { return runCalendar(model, ref, calendarId); },
-        queuedOnItsServer(ref, [calendarId](const EventRef& now) {
-            return changeOf(now, EventChange { {}, {}, {}, QJsonObject { { u"calendarTo"_s, calendarId } } });
-        }) };
+    return eventStep(u"Calendar Change"_s,
+        changeOf(ref, EventChange { {}, {}, {}, QJsonObject { { u"calendarTo"_s, calendarId } } }),
+        [](CalendarModel& model, QueuedEdit edit) { return runCalendar(model, std::move(edit)); });
 }

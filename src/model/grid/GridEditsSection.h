@@ -41,6 +41,7 @@
 #include <optional>
 #include <utility>
 
+class CommandScope;
 struct PendingRepeat;
 
 /// Grid edits and event changes: the changes of existing events and the
@@ -85,13 +86,16 @@ public:
     QCoro::Task<void> commitGroup(ServerScope begun, QList<GridEdit::Move> moves);
     /// Retitles an event (not one of an availability calendar); returns at once.
     void rename(const EventRef& ref, const QString& title);
-    /// Deletes one event after its questions; returns at once. An event
-    /// another record `replaced` (a booking, a poll) goes whatever a switch
-    /// does to its questions: on its own server, this occurrence alone.
-    void deleteEvent(const EventRef& ref, bool replaced = false);
-    /// Deletes the events one after another as one undo step; returns at
-    /// once. Those `replaced` go after a switch as `deleteEvent` says.
-    void deleteEvents(const QList<EventRef>& refs, bool replaced = false);
+    /// Deletes one event after its questions; returns at once.
+    void deleteEvent(const EventRef& ref);
+    /// Deletes the events one after another as one undo step; returns at once.
+    void deleteEvents(const QList<EventRef>& refs);
+    /// `deleteEvents` of the events that something made from them takes the
+    /// place of (a booking, a quick poll): each after its questions, and an
+    /// occurrence of a series whose question a switch takes down (or that
+    /// comes after the switch) goes all the same, alone, for the account the
+    /// user acted in: what was made stands in for that occurrence only.
+    void replaceEvents(const QList<EventRef>& refs);
     /// Holds a change of the event's repeat rule (none: stop repeating);
     /// true when held.
     QCoro::Task<bool> setRepeat(EventRef ref, std::optional<RepeatRule> rule, QStringList kept);
@@ -179,6 +183,11 @@ public:
     /// Makes a made draft, a drawn block or a dropped title into an event:
     /// books the resource `place` names, after its question, then commits the creation.
     void makeDrafted(GridEdit::Create create, const std::optional<QString>& place);
+    /// Makes a new event for the account of `command`, whose scope ended
+    /// before it was sent (a question the switch took down): on its server
+    /// all the same, in `create.calendarId`; a refusal keeps what was filled
+    /// in for the account, and why, until it is shown again.
+    static QCoro::Task<void> makeForItsAccount(CommandScope command, GridEdit::Create create);
 
     // ===== The draft the selection leaves, blocks and dropped titles (GridEditsSection+Drafts.cpp) =====
 
@@ -245,9 +254,19 @@ private:
         /// The message of a failed creation.
         std::optional<QString> failure;
     };
-    QCoro::Task<CreateResult> commitCreate(GridEdit::Create create, AdminAPI api);
-    QCoro::Task<void> deleteNow(EventRef ref, bool replaced);
-    QCoro::Task<void> deleteInTurn(QList<EventRef> refs, bool replaced);
+    /// The creation of `commit`, as a command: the event is made on its
+    /// server whatever follows.
+    QCoro::Task<CreateResult> commitCreate(GridEdit::Create create, CommandScope command);
+    /// A creation of `command` refused after its scope ended: `draft` comes
+    /// back when the account is shown again (at once when it is shown now),
+    /// and `text`, why, is told then.
+    static void keepForItsAccount(const CommandScope& command, const DraftPreview& draft, const QString& text);
+    /// Whether a deletion is the user's own (`deleteEvents`) or makes way for
+    /// what was made from the events (`replaceEvents`).
+    enum class Deletion { Asked, Replaced };
+    void deleting(const QList<EventRef>& refs, Deletion how);
+    QCoro::Task<void> deleteNow(EventRef ref, Deletion how);
+    QCoro::Task<void> deleteInTurn(QList<EventRef> refs, Deletion how);
     /// `changeEvent`, calling `goingAhead` once every gate is passed, before
     /// anything is recorded or changed (told whether a scope was chosen).
     QCoro::Task<bool> changeEventGoingAhead(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,

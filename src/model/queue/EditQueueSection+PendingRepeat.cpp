@@ -3,6 +3,7 @@
 #include "model/queue/EditQueueSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/undo/UndoSection.h"
 
 #include "model/queue/Occurrences.h"
@@ -18,15 +19,29 @@ namespace {
 UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
     const QStringList& lines, const RepeatBack& back);
 
-QCoro::Task<std::optional<UndoStep>> runRepeat(CalendarModel& model, EventRef ref, QString title, QDateTime start,
-    QDateTime end, QStringList lines, RepeatBack back)
+/// The step's one edit, of the event `ref` names now: queued on the model
+/// while the command's scope lasts; once it ended (the rest of a combined
+/// step after a switch), it joins that account's edits not yet sent.
+QCoro::Task<std::optional<UndoStep>> runRepeat(CommandScope command, UndoStep::Aliases aliases, EventRef ref,
+    QString title, QDateTime start, QDateTime end, QStringList lines, RepeatBack back)
 {
-    QPointer<CalendarModel> guard(&model);
-    if (!model.connection())
+    QueuedEdit edit;
+    edit.ref = UndoSection::followed(aliases, ref);
+    edit.title = title;
+    edit.start = start;
+    edit.end = end;
+    edit.recurrence = lines;
+    QPointer<CalendarModel> model = command.current() ? command.begun().model() : nullptr;
+    if (!model) {
+        EditQueueSection::queueFor(command, edit);
         co_return std::nullopt;
-    model.editQueue().queueChange(model.undoHistory().current(ref), title, start, end, lines);
-    co_await model.reloadAfterEdit(true);
-    if (!guard)
+    }
+    if (!model->connection())
+        co_return std::nullopt;
+    model->editQueue().queueChange(edit.ref, edit.title, edit.start, edit.end, edit.recurrence);
+    QCoro::Task<void> reloading = model->reloadAfterEdit(true);
+    co_await std::move(reloading);
+    if (!model)
         co_return std::nullopt;
     co_return repeatStep(ref, back.title, back.start, back.end, back.lines, RepeatBack { title, start, end, lines });
 }
@@ -35,8 +50,9 @@ QCoro::Task<std::optional<UndoStep>> runRepeat(CalendarModel& model, EventRef re
 UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
     const QStringList& lines, const RepeatBack& back)
 {
-    return UndoStep { u"Repeat"_s,
-        [=](CalendarModel& model) { return runRepeat(model, ref, title, start, end, lines, back); } };
+    return UndoStep { u"Repeat"_s, [=](const CommandScope& command, const UndoStep::Aliases& aliases) {
+                         return runRepeat(command, aliases, ref, title, start, end, lines, back);
+                     } };
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 
 #include <QPointer>
 
-#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -18,87 +17,73 @@ namespace {
 /// How many aliases `current` follows at most, so that a cycle ends.
 constexpr int maxAliasHops = 50;
 
-/// Runs a step taken from a stack. Its reverse reaches `then` only while the
-/// connection the replay began on is still the model's.
+/// Runs a step taken from a stack as a command of the scope it was taken
+/// in. Its reverse reaches `then` only while that scope's history is the
+/// model's: after a switch the step finishes on its own server, and the
+/// history it would join went with its scope.
 QCoro::Task<void> runReplay(QPointer<CalendarModel> model, UndoStep step, std::function<void(UndoStep)> then)
 {
     const int epoch = model->undoHistory().epoch();
-    std::optional<UndoStep> back;
-    if (step.run)
-        back = co_await step.run(*model);
-    if (!model)
+    QCoro::Task<std::optional<UndoStep>> running = step.run(*model);
+    const std::optional<UndoStep> back = co_await std::move(running);
+    if (!model || model->undoHistory().epoch() != epoch)
         co_return;
     model->undoHistory().setReplaying(false);
-    if (back && model->undoHistory().epoch() == epoch)
+    if (back)
         then(*back);
 }
 
-/// Finishes what is left of a combined step, from `from` down, for the
-/// account its replay began in, once the model has left that scope: each
-/// step goes on in its way to finish on its own server (a step without one
-/// is left out), its events found through `aliases`.
-QCoro::Task<void> finishOnItsServer(
-    CommandScope command, QList<UndoStep> steps, qsizetype from, UndoStep::Aliases aliases)
+/// One step of a combined one: its work in `command`. A scope that ends
+/// while it runs ends only this step (`ScopeEnded`); the rest go on.
+QCoro::Task<std::optional<UndoStep>> runPart(UndoStep step, CommandScope command, UndoStep::Aliases aliases)
 {
-    for (qsizetype i = from; i >= 0; --i) {
-        if (!steps[i].onItsServer)
-            continue;
-        QCoro::Task<void> sending = steps[i].onItsServer(command, aliases);
-        co_await std::move(sending);
-    }
+    QCoro::Task<std::optional<std::optional<UndoStep>>> running = unlessEnded(step.run(command, aliases));
+    co_return (co_await std::move(running)).value_or(std::nullopt);
 }
 
-QCoro::Task<std::optional<UndoStep>> runGroup(CalendarModel& model, QList<UndoStep> steps, QString name)
+QCoro::Task<std::optional<UndoStep>> runGroup(
+    CommandScope command, UndoStep::Aliases aliases, QList<UndoStep> steps, QString name)
 {
-    QPointer<CalendarModel> guard(&model);
-    const int epoch = model.undoHistory().epoch();
-    const CommandScope command = model.command();
-    // The aliases of the scope's history, as the steps left them so far.
-    UndoStep::Aliases aliases = model.undoHistory().refAlias();
+    QPointer<CalendarModel> guard(command.owner());
+    const int epoch = guard ? guard->undoHistory().epoch() : 0;
     QList<UndoStep> kept;
     for (qsizetype i = steps.size() - 1; i >= 0; --i) {
-        if (!guard)
-            co_return std::nullopt;
-        // The model moved to another server or account meanwhile: the rest
-        // is finished on this one's server, and its reverse goes with the
+        // Once the model moved to another server or account, the rest is
+        // finished on this one's server, its events found through the
+        // aliases as the scope left them, and its reverse goes with the
         // history of the scope it began in.
-        if (!command.current()) {
-            QCoro::Task<void> finishing = finishOnItsServer(command, steps, i, aliases);
-            co_await std::move(finishing);
-            co_return std::nullopt;
+        if (command.current()) {
+            // A group whose history was cleared stops between its steps.
+            if (!guard || guard->undoHistory().epoch() != epoch)
+                co_return std::nullopt;
+            aliases = guard->undoHistory().refAlias();
         }
-        // A group whose history was cleared stops between its steps.
-        if (guard->undoHistory().epoch() != epoch)
-            co_return std::nullopt;
-        aliases = guard->undoHistory().refAlias();
-        if (!steps[i].run)
-            continue;
-        const std::optional<UndoStep> back = co_await steps[i].run(*guard);
-        if (back)
+        QCoro::Task<std::optional<UndoStep>> running = runPart(steps[i], command, aliases);
+        const std::optional<UndoStep> back = co_await std::move(running);
+        if (back && command.current())
             kept.append(*back);
     }
-    if (!guard || kept.isEmpty())
+    if (!guard || !command.current() || kept.isEmpty())
         co_return std::nullopt;
     co_return guard->undoHistory().group(kept, name);
 }
 
-QCoro::Task<std::optional<UndoStep>> runTogether(CalendarModel& model, QList<UndoStep> steps, QString name)
+QCoro::Task<std::optional<UndoStep>> runTogether(
+    CommandScope command, UndoStep::Aliases aliases, QList<UndoStep> steps, QString name)
 {
-    QPointer<CalendarModel> guard(&model);
+    QPointer<CalendarModel> guard(command.owner());
     // Every step starts before any is awaited, so their server calls overlap.
     std::vector<QCoro::Task<std::optional<UndoStep>>> runs;
     runs.reserve(std::size_t(steps.size()));
-    for (const UndoStep& step : steps) {
-        if (step.run)
-            runs.push_back(step.run(model));
-    }
+    for (const UndoStep& step : steps)
+        runs.push_back(runPart(step, command, aliases));
     QList<UndoStep> kept;
     for (QCoro::Task<std::optional<UndoStep>>& run : runs) {
         const std::optional<UndoStep> back = co_await std::move(run);
         if (back)
             kept.append(*back);
     }
-    if (!guard || kept.isEmpty())
+    if (!guard || !command.current() || kept.isEmpty())
         co_return std::nullopt;
     co_return guard->undoHistory().together(kept, name);
 }
@@ -140,33 +125,18 @@ void UndoSection::redo()
     runReplay(&core(), *step, [this](const UndoStep& back) { pushUndo(back); });
 }
 
-namespace {
-
-/// The steps' way to finish on their own server, when every one has it.
-std::function<QCoro::Task<void>(const CommandScope&, const UndoStep::Aliases&)> finishedOnItsServer(
-    const QList<UndoStep>& steps)
-{
-    const bool all = !steps.isEmpty()
-        && std::all_of(steps.cbegin(), steps.cend(), [](const UndoStep& step) { return bool(step.onItsServer); });
-    if (!all)
-        return {};
-    return [steps](const CommandScope& command, const UndoStep::Aliases& aliases) {
-        return finishOnItsServer(command, steps, steps.size() - 1, aliases);
-    };
-}
-
-} // namespace
-
 UndoStep UndoSection::group(const QList<UndoStep>& steps, const QString& name) const
 {
-    return UndoStep { name, [steps, name](CalendarModel& model) { return runGroup(model, steps, name); },
-        finishedOnItsServer(steps) };
+    return UndoStep { name, [steps, name](const CommandScope& command, const UndoStep::Aliases& aliases) {
+                         return runGroup(command, aliases, steps, name);
+                     } };
 }
 
 UndoStep UndoSection::together(const QList<UndoStep>& steps, const QString& name) const
 {
-    return UndoStep { name, [steps, name](CalendarModel& model) { return runTogether(model, steps, name); },
-        finishedOnItsServer(steps) };
+    return UndoStep { name, [steps, name](const CommandScope& command, const UndoStep::Aliases& aliases) {
+                         return runTogether(command, aliases, steps, name);
+                     } };
 }
 
 QCoro::Task<void> UndoSection::asOneStep(QString name, std::function<QCoro::Task<void>()> body)

@@ -29,8 +29,9 @@
 /// the sections' own, through the helper `serverSteps` (`ServerSteps.h`).
 ///
 /// A command records the step that reverses the change it has just made;
-/// undo and redo replay one step at a time in a task and stack what it gives
-/// back. Each event step finds its event through `current` when it runs.
+/// undo and redo replay one step at a time as a command (`UndoStep::run`)
+/// and stack what it gives back while the scope they began in lasts. Each
+/// event step finds its event through the aliases it is handed (`followed`).
 class ServerScope;
 
 class UndoSection final : public UndoHistory, private ModelSection {
@@ -48,7 +49,8 @@ public:
     void undo();
     /// Shows "Redo <title>" and replays the newest redo step; its reverse goes on the undo stack.
     void redo();
-    /// One step that runs `steps` one after another, last first.
+    /// One step that runs `steps` one after another, last first, in the
+    /// command it is run in: after a switch the rest finish for its account.
     UndoStep group(const QList<UndoStep>& steps, const QString& name) const;
     /// One step that runs `steps` all at once; their reverses keep the list's order.
     UndoStep together(const QList<UndoStep>& steps, const QString& name) const;

@@ -9,36 +9,70 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 class CalendarModel;
 class CommandScope;
 
-/// One change that can be made against the model. Running it performs the
-/// change and gives the step that reverses what it just did, or nothing when
-/// it did nothing or nothing can reverse it. A step holds only values; the
-/// model is handed to `run` when the step is replayed, and `run` throws nothing
-/// but `ScopeEnded` (the model moved to another server meanwhile).
+/// One change that can be made against the model, described once. Its
+/// `work` makes the change as a command (`CommandScope`): it sends the
+/// step's requests through the command (`CommandScope::send`), lands what
+/// they change while the command's scope lasts and gives back the step that
+/// reverses what it just did; nothing when it did nothing, when nothing can
+/// reverse it, or when the scope has ended (the history the reverse would
+/// join went with it). Handed a command whose scope had ended already (the
+/// rest of a combined step after the model moved to another server or
+/// account), the same work finishes the step for that account: its requests
+/// go to its server with its key and a refusal is told when the account is
+/// shown again, and an event's edit joins the account's edits not yet sent
+/// (`EditQueueSection::queueFor`). So one runner, `run`, runs every step on
+/// its own server, now or after a switch.
+///
+/// A step holds only values; `work` throws nothing but `ScopeEnded`.
 struct UndoStep {
     /// The references under which events live now, by the ones they had
     /// (`UndoHistory::refAlias`).
     using Aliases = QHash<EventRef, EventRef>;
+    /// The step's work in `command`, its events found through `aliases`
+    /// (`UndoSection::followed`): the history's, as the step began.
+    using Work
+        = std::function<QCoro::Task<std::optional<UndoStep>>(const CommandScope& command, const Aliases& aliases)>;
+
+    UndoStep() = default;
+    UndoStep(QString name, Work work = {})
+        : name(std::move(name))
+        , work(std::move(work))
+    {
+    }
+
+    /// The former shape, for steps not yet written the one way: `replay`
+    /// makes the step on the model while the command's scope lasts, and
+    /// `onItsServer` (none: nothing) finishes it once that scope ended.
+    using Replay = std::function<QCoro::Task<std::optional<UndoStep>>(CalendarModel& model)>;
+    using OnItsServer = std::function<QCoro::Task<void>(const CommandScope& command, const Aliases& aliases)>;
+    template <typename R, std::enable_if_t<std::is_invocable_v<R&, CalendarModel&>, int> = 0>
+    UndoStep(QString name, R replay, OnItsServer onItsServer = {})
+        : UndoStep(std::move(name), former(Replay(std::move(replay)), std::move(onItsServer)))
+    {
+    }
 
     /// The source of `title`; every step hands it on to the step it returns.
     QString name;
-    std::function<QCoro::Task<std::optional<UndoStep>>(CalendarModel&)> run;
-    /// Finishes the step for the account of `command`, whose scope has
-    /// ended: a step made of requests sends them with the command's client
-    /// and tells a refusal when its account is shown again; an event's step
-    /// joins that account's edits not yet sent, after those queued before
-    /// the switch. `aliases` are those of the history it was taken from, as
-    /// they were when that scope ended. A combined step replayed when the
-    /// model moves to another server or account finishes its steps this
-    /// way, on the server it began on. None for a step that has no such form:
-    /// a combined step stops there.
-    std::function<QCoro::Task<void>(const CommandScope& command, const Aliases& aliases)> onItsServer;
+    Work work;
+
+    /// Runs the step as a command of `model`'s current scope, its events
+    /// found through the model's aliases (undo, redo).
+    QCoro::Task<std::optional<UndoStep>> run(CalendarModel& model) const;
+    /// Runs the step in `command`, whose scope may have ended (the rest of a
+    /// combined step): its `work`, nothing without one.
+    QCoro::Task<std::optional<UndoStep>> run(const CommandScope& command, const Aliases& aliases) const;
 
     /// The text of the menu items and toasts after "Undo " or "Redo ":
     /// "Move Event", "All-Day Change", or the name itself.
     QString title() const { return title(name); }
     static QString title(const QString& name);
+
+private:
+    static Work former(Replay replay, OnItsServer onItsServer);
 };
