@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "PaintedTextSupport.h"
 #include "TestMain.h"
 #include "model/core/ServerScope.h"
 #include "model/people/PeopleSection.h"
@@ -15,6 +16,8 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -222,6 +225,123 @@ private Q_SLOTS:
         QCOMPARE(atEnd - strongest > 30, faded);
     }
 
+    // The row of pills under the list shows every pill whole at the panel's
+    // width: it wraps, never cutting a pill at its right edge; past three
+    // lines it scrolls, and a name wider than the row is elided inside its
+    // pill. Pills never overlap.
+    void pillRowShowsWholePills_data()
+    {
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("the views' list") << QStringList { u"zeta"_s, u"Work"_s } << false;
+        QTest::newRow("more tags") << QStringList { u"zeta"_s, u"Work"_s, u"Family"_s, u"Neighbours"_s, u"Climbing"_s }
+                                   << false;
+        QTest::newRow("a tag wider than the row")
+            << QStringList { u"Work"_s, u"Everyone from the neighbourhood association's board"_s } << false;
+        QStringList many;
+        for (int i = 0; i < 24; ++i)
+            many.append(u"Tag %1"_s.arg(i + 1));
+        QTest::newRow("more than three lines") << many << true;
+    }
+    void pillRowShowsWholePills()
+    {
+        QFETCH(QStringList, tags);
+        QFETCH(bool, scrolls);
+        CalendarModel model;
+        PeopleList list = viewsList();
+        list.tags = tags;
+        model.people().apply(list);
+        PeopleView view(model);
+        view.resize(PeopleWindow::size.width(), 420);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* row = view.findChild<QScrollArea*>(u"pillRow"_s);
+        QVERIFY(row);
+        QTRY_VERIFY(row->isVisible());
+        QCoreApplication::processEvents();
+        const QRect shown = row->viewport()->rect();
+        QVERIFY(row->mapTo(&view, QPoint(row->width(), 0)).x() <= view.width());
+        QList<QRect> frames;
+        for (Pill* pill : row->findChildren<Pill*>()) {
+            const QRect frame(pill->mapTo(row->viewport(), QPoint()), pill->size());
+            QVERIFY2(frame.left() >= 0 && frame.right() <= shown.right(),
+                qPrintable(u"%1 over %2–%3 in a row %4 wide"_s.arg(pill->text())
+                               .arg(frame.left())
+                               .arg(frame.right())
+                               .arg(shown.width())));
+            for (const QRect& other : std::as_const(frames))
+                QVERIFY2(!other.intersects(frame), qPrintable(pill->text()));
+            frames.append(frame);
+        }
+        QCOMPARE(frames.size(), tags.size() + 2);
+        // Three lines at the most; more scroll.
+        QVERIFY(row->height() <= 3 * Pill::fixedHeight + 2 * 5 + 2);
+        QCOMPARE(row->verticalScrollBar()->maximum() > 0, scrolls);
+        if (!scrolls)
+            for (const QRect& frame : std::as_const(frames))
+                QVERIFY(shown.contains(frame));
+        // A name wider than the row is elided inside its pill.
+        for (Pill* pill : row->findChildren<Pill*>())
+            if (pill->sizeHint().width() > shown.width()) {
+                QCOMPARE(pill->width(), shown.width());
+                const QList<paintedtext::Text> painted = paintedtext::of(pill);
+                QCOMPARE(painted.size(), 1);
+                QVERIFY2(painted[0].text.endsWith(QChar(0x2026)), qPrintable(painted[0].text));
+                QVERIFY(painted[0].box.left() >= 0 && painted[0].box.right() <= pill->width());
+            }
+    }
+
+    // A request's name ends short of its first button wherever the layout
+    // puts the buttons: in the panel, in the friends list, at any width.
+    void requestNameEndsBeforeItsButtons_data()
+    {
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<int>("width");
+        QTest::newRow("the panel") << true << PeopleWindow::size.width();
+        QTest::newRow("the friends list") << false << 420;
+        QTest::newRow("a narrow friends list") << false << 220;
+    }
+    void requestNameEndsBeforeItsButtons()
+    {
+        QFETCH(bool, panel);
+        QFETCH(int, width);
+        QByteArray text = "{'me':{'userId':1,'username':'me'},'people':["
+                          "{'userId':4,'username':'bart','name':'Bartholomew Featherstonehaugh-Wolfeschlegelstein',"
+                          "'state':'incoming'}],'groups':[],'tags':[]}";
+        text.replace('\'', '"');
+        CalendarModel model;
+        model.people().apply(json::decode<PeopleList>(text));
+        std::unique_ptr<QWidget> shown;
+        if (panel)
+            shown = std::make_unique<PeopleView>(model);
+        else
+            shown = std::make_unique<SharingFriends>(model);
+        ColorScheme::setDark(shown.get(), false);
+        shown->resize(width, 300);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QCoreApplication::processEvents();
+        auto* row = shown->findChild<RequestRow*>();
+        QVERIFY(row);
+        QAbstractButton* first = nullptr;
+        for (QAbstractButton* button : row->findChildren<QAbstractButton*>())
+            if (!first || button->x() < first->x())
+                first = button;
+        QVERIFY(first);
+        QCOMPARE(first->text(), u"Accept"_s);
+        // The row's own paint, its buttons left out: the name alone.
+        QImage image(row->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        row->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        int lastInk = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 200)
+                    lastInk = x;
+        QVERIFY(lastInk > 0);
+        QVERIFY2(lastInk < first->x() - 4, qPrintable(u"ink at %1, Accept at %2"_s.arg(lastInk).arg(first->x())));
+    }
+
     // Groups first, then tags, each in the locale's order.
     void pillOrder()
     {
@@ -233,8 +353,12 @@ private Q_SLOTS:
         for (Pill* pill : view.findChildren<Pill*>())
             if (pill->isVisible())
                 pills.append(pill);
-        std::sort(pills.begin(), pills.end(),
-            [&](Pill* a, Pill* b) { return a->mapTo(&view, QPoint()).x() < b->mapTo(&view, QPoint()).x(); });
+        // In reading order: the row wraps.
+        std::sort(pills.begin(), pills.end(), [&](Pill* a, Pill* b) {
+            const QPoint at = a->mapTo(&view, QPoint());
+            const QPoint bt = b->mapTo(&view, QPoint());
+            return std::pair(at.y(), at.x()) < std::pair(bt.y(), bt.x());
+        });
         QStringList texts;
         for (Pill* pill : pills)
             texts.append(pill->text());
