@@ -978,7 +978,10 @@ void Pill::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     painter.setPen(ink);
     painter.setFont(systemFont(13, QFont::DemiBold));
-    const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - 20));
+    // Whole at its own width; elided only where it was given less.
+    const QString shown = width() >= sizeHint().width()
+        ? text()
+        : painter.fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - 20));
     if (TextFit::watching())
         TextFit::checkUncovered(this, shown, QRectF(rect()));
     painter.drawText(rect(), Qt::AlignCenter, shown);

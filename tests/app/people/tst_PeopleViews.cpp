@@ -280,9 +280,15 @@ private Q_SLOTS:
         if (!scrolls)
             for (const QRect& frame : std::as_const(frames))
                 QVERIFY(shown.contains(frame));
-        // A name wider than the row is elided inside its pill.
+        // A pill is painted with its whole name, and only a name wider than
+        // the row is elided inside its pill.
         for (Pill* pill : row->findChildren<Pill*>())
-            if (pill->sizeHint().width() > shown.width()) {
+            if (pill->sizeHint().width() <= shown.width()) {
+                QCOMPARE(pill->width(), pill->sizeHint().width());
+                const QList<paintedtext::Text> painted = paintedtext::of(pill);
+                QCOMPARE(painted.size(), 1);
+                QCOMPARE(painted[0].text, pill->text());
+            } else {
                 QCOMPARE(pill->width(), shown.width());
                 const QList<paintedtext::Text> painted = paintedtext::of(pill);
                 QCOMPARE(painted.size(), 1);
