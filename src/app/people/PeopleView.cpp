@@ -1337,10 +1337,11 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
     m_pills = pillScroll;
     pillScroll->setObjectName(u"pillRow"_s);
     auto* pillRow = new QWidget;
-    pillRow->setAutoFillBackground(false);
     m_pillLayout = new FlowLayout(PeoplePillScroll::spacing, pillRow);
     m_pillLayout->setContentsMargins(0, 1, 0, 1);
     pillScroll->setWidget(pillRow);
+    // The scroll area turns the row's ground on; the panel's card shows through.
+    pillRow->setAutoFillBackground(false);
     layout->addWidget(m_pills);
 
     // The kind switch.

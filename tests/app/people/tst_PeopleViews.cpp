@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -97,6 +98,16 @@ bool chooseAddItem(PeopleView& view, const QString& item)
     menu->close();
     return chosen != nullptr;
 }
+
+/// A card of its own colour under the panel's view, as the floating panel
+/// paints one: what the view lays no ground over shows it.
+class PillRowCard : public QWidget {
+public:
+    static QColor colour() { return QColor(0x7a, 0x2b, 0x5c); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour()); }
+};
 
 } // namespace
 
@@ -251,10 +262,14 @@ private Q_SLOTS:
         PeopleList list = viewsList();
         list.tags = tags;
         model.people().apply(list);
-        PeopleView view(model);
-        view.resize(PeopleWindow::size.width(), 420);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        PillRowCard card;
+        ColorScheme::setDark(&card, true);
+        card.resize(PeopleWindow::size.width(), 420);
+        auto* panel = new PeopleView(model, &card);
+        PeopleView& view = *panel;
+        view.resize(card.size());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
         auto* row = view.findChild<QScrollArea*>(u"pillRow"_s);
         QVERIFY(row);
         QTRY_VERIFY(row->isVisible());
@@ -274,6 +289,18 @@ private Q_SLOTS:
             frames.append(frame);
         }
         QCOMPARE(frames.size(), tags.size() + 2);
+        // Between and beside the pills, the panel's own ground: the row lays none of its own.
+        const QImage picture = card.grab().toImage();
+        const QPoint above = row->mapTo(&view, QPoint(shown.right() - 1, 0)) - QPoint(0, 3);
+        std::optional<QPoint> beside;
+        for (int y = 0; y < shown.height() && !beside; ++y) {
+            const QPoint at(shown.right() - 1, y);
+            if (std::none_of(frames.cbegin(), frames.cend(), [&](const QRect& frame) { return frame.contains(at); }))
+                beside = row->viewport()->mapTo(&view, at);
+        }
+        QVERIFY(beside);
+        QCOMPARE(picture.pixelColor(above), PillRowCard::colour());
+        QCOMPARE(picture.pixelColor(*beside), PillRowCard::colour());
         // Three lines at the most; more scroll.
         QVERIFY(row->height() <= 3 * Pill::fixedHeight + 2 * 5 + 2);
         QCOMPARE(row->verticalScrollBar()->maximum() > 0, scrolls);
