@@ -1,6 +1,8 @@
 // skeletonText: the locale's best pattern for a set of date fields.
 #include "base/SkeletonText.h"
 
+#include "base/TimeText.h"
+
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -9,8 +11,27 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
+
+// The name the date library knows the locale by, with the locale's own hour
+// cycle: a skeleton's hour ("j") then reads as every other time of the
+// locale does. Without it the library picks the cycle of the locale's name,
+// and Qt names the C locale (a minimal system, a service) "en", whose hour
+// is written on a 12-hour clock, while the C locale's times are 24-hour.
+QString libraryName(const QLocale& locale)
+{
+    thread_local std::optional<QLocale> last;
+    thread_local QString name;
+    if (!last || *last != locale) {
+        name = locale.bcp47Name() + (twelveHourClock(locale) ? u"-u-hc-h12"_s : u"-u-hc-h23"_s);
+        last = locale;
+    }
+    return name;
+}
 
 QString skeletonFromIcu(const icu::UnicodeString& text)
 {
@@ -33,7 +54,7 @@ struct LocalePatterns {
 LocalePatterns* patternsFor(const QLocale& locale)
 {
     thread_local QHash<QString, std::shared_ptr<LocalePatterns>> kept;
-    const QString name = locale.bcp47Name();
+    const QString name = libraryName(locale);
     if (const auto found = kept.constFind(name); found != kept.constEnd())
         return found->get();
     auto made = std::make_shared<LocalePatterns>();
@@ -52,7 +73,7 @@ LocalePatterns* patternsFor(const QLocale& locale)
 icu::SimpleDateFormat* formatterFor(const char* skeleton, const QLocale& locale, const QByteArray& zone)
 {
     thread_local QHash<QByteArray, std::shared_ptr<icu::SimpleDateFormat>> kept;
-    const QByteArray key = locale.bcp47Name().toUtf8() + '|' + skeleton + '|' + zone;
+    const QByteArray key = libraryName(locale).toUtf8() + '|' + skeleton + '|' + zone;
     if (const auto found = kept.constFind(key); found != kept.constEnd())
         return found->get();
     LocalePatterns* patterns = patternsFor(locale);

@@ -7,6 +7,8 @@
 
 /// The locale's best pattern for a date-field skeleton ("yMMMM" gives
 /// "MMMM y" in English, "LLLL y" in some others), in ICU's pattern syntax.
+/// A skeleton's own hour ("j") is on the clock of the locale's time format
+/// (twelveHourClock()), whatever ICU would pick for the locale's name.
 /// The locale's pattern generator and each pattern are made once per locale
 /// and kept (per thread): making them is far dearer than formatting.
 QString skeletonPattern(const char* skeleton, const QLocale& locale = QLocale());

@@ -8,6 +8,7 @@
 
 #include "OutboxTestSupport.h"
 #include "PaintCheckSupport.h"
+#include "PaintedTextSupport.h"
 #include "TestMain.h"
 #include "UserActionsScene.h"
 #include "model/calendars/CalendarsSection.h"
@@ -2065,9 +2066,10 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().polls().pollDraft(), 3'000);
         });
 
-    // "Show on my calendar" in the poll editor: each of its four labels keeps
-    // room on both sides inside its segment at the editor's width, and the
-    // one picked shows as chosen once the draft has taken it.
+    // "Show on my calendar" in the poll editor: each of its four labels is
+    // painted at a size that reads and keeps room on both sides inside its
+    // segment at the editor's width, and the one picked shows as chosen once
+    // the draft has taken it.
     row(
         "the poll editor's hold modes keep their padding",
         [](Scene& s) {
@@ -2079,13 +2081,16 @@ void UserActionsTest::userActions_data()
             TolvaSegmented* modes = pane->holdModes();
             QTRY_VERIFY(modes->isVisible() && modes->width() > 0);
             s.settle();
-            QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-            font.setPixelSize(modes->labelSize());
-            font.setWeight(QFont::DemiBold);
-            const QFontMetricsF metrics(font);
+            const QList<paintedtext::Text> painted = paintedtext::of(modes);
+            QCOMPARE(painted.size(), modes->options().size());
             for (int i = 0; i < modes->options().size(); ++i) {
                 const QString& label = modes->options()[i].label;
-                QVERIFY2(modes->segmentRect(i).width() >= metrics.horizontalAdvance(label) + 8,
+                const paintedtext::Text& text = painted[i];
+                QCOMPARE(text.text, label);
+                QVERIFY2(text.pixelSize >= 11, qPrintable(u"%1 at %2 px"_s.arg(label).arg(text.pixelSize)));
+                const QRectF room = modes->segmentRect(i).adjusted(
+                    TolvaSegmented::labelPadding - 0.5, 0, 0.5 - TolvaSegmented::labelPadding, 0);
+                QVERIFY2(room.left() <= text.box.left() && text.box.right() <= room.right(),
                     qPrintable(
                         u"%1 in %2 points of %3"_s.arg(label).arg(modes->segmentRect(i).width()).arg(modes->width())));
             }

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "base/SkeletonText.h"
 #include "base/TimeText.h"
 
 #include <QLocale>
@@ -121,6 +122,56 @@ private Q_SLOTS:
         const QLocale chosen(locale);
         QCOMPARE(spaced(hourLabel(hour, chosen)), text);
         QCOMPARE(hourWithDayPeriod(chosen), text.endsWith(u'M'));
+    }
+
+    // One hour cycle for the locale everywhere: the grid's hour labels, the
+    // clocks of the views, a day with its time and a skeleton's own hour
+    // (the range text's "jmm") all take the cycle of the locale's time
+    // format, the C locale's 24 hours included, though the date library
+    // knows it by the name of a 12-hour locale.
+    void oneHourCycle_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("time");
+
+        QTest::newRow("C") << "C"
+                           << "13:00"
+                           << "13:05";
+        QTest::newRow("POSIX") << "POSIX"
+                               << "13:00"
+                               << "13:05";
+        QTest::newRow("12-hour") << "en_US"
+                                 << "1 PM"
+                                 << "1:05 PM";
+        QTest::newRow("British") << "en_GB"
+                                 << "13:00"
+                                 << "13:05";
+        QTest::newRow("German") << "de_DE"
+                                << "13:00"
+                                << "13:05";
+    }
+
+    void oneHourCycle()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, hour);
+        QFETCH(QString, time);
+        const QLocale chosen(locale);
+        const QTimeZone berlin("Europe/Berlin");
+        const QDateTime instant(QDate(2026, 12, 19), QTime(13, 5), berlin);
+        const bool twelve = time.endsWith(u"PM"_s);
+        QCOMPARE(twelveHourClock(chosen), twelve);
+        QCOMPARE(hourWithDayPeriod(chosen), twelve);
+        QCOMPARE(spaced(hourLabel(13, chosen)), hour);
+        QCOMPARE(spaced(hourLabel(8, chosen)), twelve ? u"8 AM"_s : u"08:00"_s);
+        QCOMPARE(spaced(timeText(instant.toUTC(), chosen, berlin)), time);
+        QCOMPARE(spaced(skeletonText(instant, "jmm", chosen, berlin)), time);
+        const QString day = spaced(dayAndTimeText(instant, "dMMM", chosen, berlin));
+        QVERIFY2(day.contains(time), qPrintable(day));
+        // Asked again after another locale, the same: what is kept per locale is its own.
+        QCOMPARE(spaced(skeletonText(instant, "jmm", QLocale(u"en_US"_s), berlin)), u"1:05 PM"_s);
+        QCOMPARE(spaced(skeletonText(instant, "jmm", chosen, berlin)), time);
     }
 
     // Patterns lose their seconds with the separator before them, quoted text kept.

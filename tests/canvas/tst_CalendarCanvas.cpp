@@ -698,7 +698,8 @@ private Q_SLOTS:
     }
 
     // The gutter names the hours as the locale writes an hour alone: with its
-    // day-period marker where the locale has one, else "13:00".
+    // day-period marker where the locale has one, else "13:00"; in the C
+    // locale (a minimal system's) on the 24 hours of its other times.
     void hourLabelsFollowTheLocale_data()
     {
         QTest::addColumn<QString>("locale");
@@ -708,6 +709,8 @@ private Q_SLOTS:
         QTest::newRow("en_US") << u"en_US"_s << u"1 AM"_s << u"1 PM"_s;
         QTest::newRow("en_GB") << u"en_GB"_s << u"01:00"_s << u"13:00"_s;
         QTest::newRow("de_DE") << u"de_DE"_s << u"01:00"_s << u"13:00"_s;
+        QTest::newRow("C") << u"C"_s << u"01:00"_s << u"13:00"_s;
+        QTest::newRow("POSIX") << u"POSIX"_s << u"01:00"_s << u"13:00"_s;
     }
 
     void hourLabelsFollowTheLocale()

@@ -502,6 +502,31 @@ private Q_SLOTS:
         QCOMPARE(RangeMessage::slots({}, ranges, Length::ofMinutes(30), u"https://l"_s, cal), QString());
     }
 
+    // The message's times take the locale's own clock, as the grid's do:
+    // the C locale's (a minimal system's) 24 hours too.
+    void messageTakesTheLocaleClock_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("times");
+        QTest::newRow("C") << u"C"_s << u"13:00\u201315:30"_s;
+        QTest::newRow("POSIX") << u"POSIX"_s << u"13:00\u201315:30"_s;
+        QTest::newRow("12-hour") << u"en_US"_s << u"1:00 PM\u20133:30 PM"_s;
+        QTest::newRow("German") << u"de_DE"_s << u"13:00\u201315:30"_s;
+    }
+    void messageTakesTheLocaleClock()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, times);
+        Calendar cal;
+        cal.zone = QTimeZone("Europe/London");
+        cal.locale = QLocale(locale);
+        const auto t
+            = [&cal](int hour, int minute = 0) { return QDateTime(QDate(2026, 3, 3), QTime(hour, minute), cal.zone); };
+        QString text = RangeMessage::availability({ { t(13), t(15, 30) } }, { { t(9), t(17) } }, cal);
+        text.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ');
+        QVERIFY2(text.endsWith(u": "_s + times), qPrintable(text));
+    }
+
     void partsKeepTheMinimum()
     {
         const QDateTime s = modelRangePanelAt(16, 9);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -16,9 +17,38 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Qt's plain text editor scrolls a wrapped paragraph by its lines' natural
+// heights, which fall short of the whole pixels it lays each line out in
+// when the font's height is fractional: scrolled, the lines stand a pixel
+// low, the last row of the line above showing at the top (a descender's
+// feet) and the last line cut by a row. Scrolled, its viewport starts a
+// pixel above the editor, where the editor's bounds hide that row, and
+// reaches its bottom, so that Qt, which counts the lines that fit in a pixel
+// less than the viewport, counts all four.
+class TitleEditor : public QPlainTextEdit {
+public:
+    explicit TitleEditor(QWidget* parent)
+        : QPlainTextEdit(parent)
+    {
+        connect(this, &QPlainTextEdit::updateRequest, this, [this] { placeViewport(); });
+    }
+
+private:
+    void placeViewport()
+    {
+        const int above = verticalScrollBar()->value() > 0 ? 1 : 0;
+        if (viewportMargins().top() != -above)
+            setViewportMargins(0, -above, 0, 0);
+    }
+};
+
+} // namespace
+
 CardTitleField::CardTitleField(const QString& text, QWidget* parent)
     : QWidget(parent)
-    , m_edit(new QPlainTextEdit(this))
+    , m_edit(new TitleEditor(this))
     , m_span(new EditSpan(m_edit))
 {
     auto* layout = new QVBoxLayout(this);

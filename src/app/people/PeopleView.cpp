@@ -3,6 +3,7 @@
 #include "app/people/PeopleView.h"
 
 #include "ui/controls/ControlAccessibility.h"
+#include "ui/controls/FlowLayout.h"
 
 #include "app/pages/SettingsTab.h"
 #include "model/core/CalendarModel.h"
@@ -37,7 +38,6 @@
 #include <QApplication>
 #include <QCollator>
 #include <QContextMenuEvent>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +50,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <optional>
 
@@ -68,69 +67,45 @@ bool lightScheme(const QWidget* widget)
     return !ColorScheme::isDark(widget);
 }
 
-/// The pill row's sideways scroll view, without bars: a row wider than the
-/// view fades out at each edge it runs past, so a pill cut by the view's edge
-/// reads as more to scroll to, and the wheel scrolls it sideways.
+/// The pill row: the pills wrap onto as many lines as they take at the
+/// panel's width, so none is cut at its edge; past three lines the row
+/// scrolls, so that the list above keeps its room.
 class PeoplePillScroll : public QScrollArea {
 public:
-    static constexpr double fadeWidth = 18;
+    static constexpr int mostLines = 3;
+    static constexpr int spacing = 5;
 
     explicit PeoplePillScroll(QWidget* parent)
         : QScrollArea(parent)
-        , m_fade(new QGraphicsOpacityEffect(viewport()))
     {
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setWidgetResizable(true);
         viewport()->setAutoFillBackground(false);
         setAutoFillBackground(false);
-        viewport()->setGraphicsEffect(m_fade);
-        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { refade(); });
-        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { refade(); });
-        refade();
+    }
+
+    /// Takes the height the pills need at the row's width, three lines at the most.
+    void fit()
+    {
+        QWidget* pills = widget();
+        if (!pills)
+            return;
+        const QMargins margins = pills->layout() ? pills->layout()->contentsMargins() : QMargins();
+        const int most = mostLines * Pill::fixedHeight + (mostLines - 1) * spacing + margins.top() + margins.bottom();
+        const int needed = pills->heightForWidth(viewport()->width());
+        const int high = std::min(needed >= 0 ? needed : pills->sizeHint().height(), most);
+        if (height() != high || minimumHeight() != high)
+            setFixedHeight(high);
     }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QScrollArea::resizeEvent(event);
-        refade();
+        fit();
     }
-    void wheelEvent(QWheelEvent* event) override
-    {
-        const QPoint pixels = event->pixelDelta();
-        const QPoint angle = event->angleDelta();
-        const int step = !pixels.isNull() ? (pixels.x() != 0 ? pixels.x() : pixels.y())
-                                          : (angle.x() != 0 ? angle.x() : angle.y()) / 4;
-        QScrollBar* bar = horizontalScrollBar();
-        if (step == 0 || bar->maximum() == 0) {
-            event->ignore();
-            return;
-        }
-        bar->setValue(bar->value() - step);
-        event->accept();
-    }
-
-private:
-    void refade()
-    {
-        const QScrollBar* bar = horizontalScrollBar();
-        const double wide = viewport()->width();
-        const bool before = bar->value() > 0;
-        const bool after = bar->value() < bar->maximum();
-        m_fade->setEnabled((before || after) && wide > 2 * fadeWidth);
-        if (!m_fade->isEnabled())
-            return;
-        QLinearGradient mask(0, 0, wide, 0);
-        const double edge = fadeWidth / wide;
-        mask.setColorAt(0, before ? Qt::transparent : Qt::black);
-        mask.setColorAt(edge, Qt::black);
-        mask.setColorAt(1 - edge, Qt::black);
-        mask.setColorAt(1, after ? Qt::transparent : Qt::black);
-        m_fade->setOpacityMask(QBrush(mask));
-    }
-
-    QGraphicsOpacityEffect* m_fade;
 };
 
 /// Draws `text` in `rect`, fading out at the trailing edge when it doesn't fit.
@@ -210,7 +185,7 @@ QWidget* panelQuestion(const ServerScope& scope, const QString& title, const QSt
 /// new order, new ones made, the rest deleted.
 template <typename Make>
 void syncKeyed(
-    QBoxLayout* layout, QHash<QString, QPointer<QWidget>>& kept, const QStringList& keys, Make&& make, int at = 0)
+    QLayout* layout, QHash<QString, QPointer<QWidget>>& kept, const QStringList& keys, Make&& make, int at = 0)
 {
     QHash<QString, QPointer<QWidget>> next;
     for (const QString& key : keys) {
@@ -224,10 +199,15 @@ void syncKeyed(
     for (const QString& key : keys)
         if (QWidget* widget = next.value(key))
             layout->removeWidget(widget);
+    // A flow holds the keyed widgets alone, in order; a box may hold others around them.
+    auto* box = qobject_cast<QBoxLayout*>(layout);
     int index = at;
     for (const QString& key : keys)
         if (QWidget* widget = next.value(key)) {
-            layout->insertWidget(index++, widget);
+            if (box)
+                box->insertWidget(index++, widget);
+            else
+                layout->addWidget(widget);
             widget->show();
         }
     kept = next;
@@ -962,8 +942,9 @@ Pill::Pill(
     , m_on(on)
 {
     setText(text);
-    setFixedHeight(23);
-    // A pill keeps its whole name: a row too narrow for its pills scrolls.
+    setFixedHeight(fixedHeight);
+    // A pill keeps its whole name: the panel's row of pills wraps, and a name
+    // wider than the row is elided where it has no room.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
@@ -982,7 +963,7 @@ void Pill::setOn(bool on)
 QSize Pill::sizeHint() const
 {
     const QFontMetrics metrics(systemFont(13, QFont::DemiBold));
-    return { metrics.horizontalAdvance(text()) + 20, 23 };
+    return { metrics.horizontalAdvance(text()) + 20, fixedHeight };
 }
 
 void Pill::paintEvent(QPaintEvent*)
@@ -997,11 +978,13 @@ void Pill::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     painter.setPen(ink);
     painter.setFont(systemFont(13, QFont::DemiBold));
-    if (TextFit::watching()) {
-        TextFit::checkLine(this, text(), painter.font(), QRectF(rect()).adjusted(10, 0, -10, 0));
-        TextFit::checkUncovered(this, text(), QRectF(rect()));
-    }
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    // Whole at its own width; elided only where it was given less.
+    const QString shown = width() >= sizeHint().width()
+        ? text()
+        : painter.fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - 20));
+    if (TextFit::watching())
+        TextFit::checkUncovered(this, shown, QRectF(rect()));
+    painter.drawText(rect(), Qt::AlignCenter, shown);
 }
 
 // ---- Request row ----
@@ -1065,13 +1048,22 @@ void RequestRow::paintEvent(QPaintEvent*)
         ink.setAlphaF(0.5);
         dimmed.emplace(ink);
     }
-    int buttons = 0;
-    for (int i = 0; i < m_buttons->count(); ++i)
-        if (QWidget* widget = m_buttons->itemAt(i)->widget())
-            buttons += widget->sizeHint().width() + 6;
+    // The name's room ends short of the buttons where the layout placed
+    // them (before it has, where their sizes would put them), so a long name
+    // fades out before the first and never runs under it.
     const QMargins insets = layout()->contentsMargins();
-    drawFadingText(painter, QRectF(insets.left(), 0, width() - insets.left() - insets.right() - buttons - 6, height()),
-        m_person.displayName(), ink);
+    double end = width() - insets.right();
+    if (const QRect placed = m_buttons->geometry(); placed.isValid() && placed.width() > 0) {
+        end = placed.left();
+    } else {
+        for (int i = 0; i < m_buttons->count(); ++i)
+            if (QWidget* widget = m_buttons->itemAt(i)->widget())
+                end -= widget->sizeHint().width() + m_buttons->spacing();
+        end += m_buttons->spacing();
+    }
+    end -= layout()->spacing() + 6;
+    drawFadingText(
+        painter, QRectF(insets.left(), 0, std::max(0.0, end - insets.left()), height()), m_person.displayName(), ink);
 }
 
 // ---- Person share popover ----
@@ -1344,17 +1336,12 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
     auto* pillScroll = new PeoplePillScroll(this);
     m_pills = pillScroll;
     pillScroll->setObjectName(u"pillRow"_s);
-    pillScroll->setFixedHeight(25);
     auto* pillRow = new QWidget;
-    pillRow->setAutoFillBackground(false);
-    m_pillLayout = new QHBoxLayout(pillRow);
-    m_pillLayout->setContentsMargins(0, 0, 0, 0);
-    m_pillLayout->setSpacing(5);
-    m_pillLayout->addStretch(1);
+    m_pillLayout = new FlowLayout(PeoplePillScroll::spacing, pillRow);
+    m_pillLayout->setContentsMargins(0, 1, 0, 1);
     pillScroll->setWidget(pillRow);
-    pillScroll->setWidgetResizable(true);
+    // The scroll area turns the row's ground on; the panel's card shows through.
     pillRow->setAutoFillBackground(false);
-    pillScroll->setAutoFillBackground(false);
     layout->addWidget(m_pills);
 
     // The kind switch.
@@ -1468,6 +1455,7 @@ void PeopleView::sync()
             [model, key] { model->people().togglePill(key); });
     });
     m_pills->setVisible(!store.groups().isEmpty() || !store.tags().isEmpty());
+    static_cast<PeoplePillScroll*>(m_pills)->fit();
     for (const QPointer<QWidget>& row : std::as_const(m_rows))
         if (row)
             row->update();

@@ -21,6 +21,7 @@
 #include <optional>
 
 class CalendarModel;
+class FlowLayout;
 class QLineEdit;
 class QVBoxLayout;
 class QHBoxLayout;
@@ -160,6 +161,8 @@ class Pill : public QAbstractButton {
     Q_OBJECT
 
 public:
+    static constexpr int fixedHeight = 23;
+
     Pill(const QString& text, const RGB& rgb, const PillLook& off, bool on, std::function<void()> action,
         QWidget* parent = nullptr);
     void setOn(bool on);
@@ -276,7 +279,7 @@ private:
     QVBoxLayout* m_listLayout = nullptr;
     QWidget* m_meSlot = nullptr;
     QWidget* m_pills = nullptr;
-    QHBoxLayout* m_pillLayout = nullptr;
+    FlowLayout* m_pillLayout = nullptr;
     TolvaSwitch* m_switch = nullptr;
     QHash<QString, QPointer<QWidget>> m_rows;
     QHash<QString, QPointer<QWidget>> m_pillWidgets;

@@ -11,7 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 TolvaSegmented::Look TolvaSegmented::look()
@@ -38,25 +40,70 @@ QFont TolvaSegmented::labelFont(bool selected, int pixelSize) const
     return font;
 }
 
+QList<double> TolvaSegmented::labelNeeds(int pixelSize) const
+{
+    // The selected weight, whichever segment is selected: a segment keeps its
+    // width when the selection moves.
+    const QFontMetricsF metrics(labelFont(true, pixelSize));
+    QList<double> needs;
+    needs.reserve(m_options.size());
+    for (const Option& option : m_options)
+        needs.append(std::ceil(metrics.horizontalAdvance(option.label)) + 2 * labelPadding);
+    return needs;
+}
+
 int TolvaSegmented::labelSize() const
 {
-    // The look's size while every label fits its segment, an equal share of
-    // the width, with room on both sides; in a narrower control the labels
-    // step down a pixel at a time until the widest does, so that none runs to
-    // its segment's edge (this desktop's type is wider than the labels were
-    // drawn for).
-    const double share = (width() - 2 * m_look.inset) / double(std::max<qsizetype>(1, m_options.size()));
-    const double room = share - 2 * labelPadding;
+    // The look's size while the labels keep their room side by side; in a
+    // narrower control they step down a pixel at a time, no further than a
+    // size that still reads (this desktop's type may be wider than the
+    // labels were drawn for).
+    const double track = width() - 2 * m_look.inset;
     int size = m_look.labelSize;
     for (; size > std::min(smallestLabel, m_look.labelSize); --size) {
-        const QFontMetricsF metrics(labelFont(true, size));
-        double widest = 0;
-        for (const Option& option : m_options)
-            widest = std::max(widest, std::ceil(metrics.horizontalAdvance(option.label)));
-        if (widest <= room)
+        const QList<double> needs = labelNeeds(size);
+        if (std::accumulate(needs.cbegin(), needs.cend(), 0.0) <= track)
             break;
     }
     return size;
+}
+
+QList<double> TolvaSegmented::segmentWidths() const
+{
+    const qsizetype count = m_options.size();
+    if (count == 0)
+        return {};
+    const double track = std::max(0.0, width() - 2 * m_look.inset);
+    const QList<double> needs = labelNeeds(labelSize());
+    const double needed = std::accumulate(needs.cbegin(), needs.cend(), 0.0);
+    QList<double> widths(count, track / double(count));
+    if (needed > track) {
+        // Too narrow for its labels at the least size: they share the track
+        // in proportion and are cut (TextFit reports it).
+        for (qsizetype i = 0; i < count; ++i)
+            widths[i] = needed > 0 ? track * needs[i] / needed : track / double(count);
+        return widths;
+    }
+    // The widest needs first: a segment whose label needs more than an even
+    // share of what is left takes what it needs; the rest share the remainder.
+    QList<qsizetype> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&needs](qsizetype a, qsizetype b) { return needs[a] > needs[b]; });
+    double left = track;
+    qsizetype even = count;
+    QList<bool> taken(count, false);
+    for (const qsizetype i : std::as_const(order)) {
+        if (needs[i] <= left / double(even))
+            break;
+        widths[i] = needs[i];
+        taken[i] = true;
+        left -= needs[i];
+        --even;
+    }
+    for (qsizetype i = 0; i < count; ++i)
+        if (!taken[i])
+            widths[i] = left / double(even);
+    return widths;
 }
 
 TolvaSegmented::TolvaSegmented(
@@ -123,11 +170,11 @@ bool TolvaSegmented::isUnavailable(int index) const
 
 QRectF TolvaSegmented::segmentRect(int index) const
 {
-    // The segments divide the width among themselves: equal shares, whatever
-    // their labels (which step down to fit them, labelSize()).
-    const double inset = m_look.inset;
-    const double share = (width() - 2 * inset) / double(std::max<qsizetype>(1, m_options.size()));
-    return { inset + index * share, inset, share, height() - 2 * inset };
+    const QList<double> widths = segmentWidths();
+    if (index < 0 || index >= widths.size())
+        return {};
+    const double left = m_look.inset + std::accumulate(widths.cbegin(), widths.cbegin() + index, 0.0);
+    return { left, m_look.inset, widths[index], height() - 2 * m_look.inset };
 }
 
 QSize TolvaSegmented::sizeHint() const

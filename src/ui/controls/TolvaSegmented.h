@@ -46,9 +46,10 @@ public:
     /// The design system's own look.
     static Look look();
     /// The least room a label keeps on either side in its segment, and the
-    /// smallest size its labels step down to so that the widest keeps it.
-    static constexpr double labelPadding = 4;
-    static constexpr int smallestLabel = 7;
+    /// smallest size the labels step down to so that all keep it: below it
+    /// a label no longer reads.
+    static constexpr double labelPadding = 3;
+    static constexpr int smallestLabel = 11;
 
     TolvaSegmented(QList<Option> options, QVariant selection, bool disabled = false, double segment = 26,
         QVariantList unavailable = {}, QWidget* parent = nullptr);
@@ -66,11 +67,15 @@ public:
     std::optional<int> selectedIndex() const;
     /// Where the indicator stands, as a segment index (between two while it slides).
     double indicatorPosition() const { return m_indicator.value(); }
-    /// The rectangle of segment `index` (hit area and indicator frame).
+    /// The rectangle of segment `index` (hit area and indicator frame). The
+    /// segments share the track's width equally where every label keeps its
+    /// room in an equal share; where one would not, each is as wide as its
+    /// label needs, and what is left is shared so that they are as even as
+    /// they can be.
     QRectF segmentRect(int index) const;
     const Look& segmentedLook() const { return m_look; }
-    /// The labels' size at the control's width: the look's, or less where the
-    /// widest label would not keep room on both sides in its equal share.
+    /// The labels' size at the control's width: the look's, or less (down to
+    /// smallestLabel) where the labels side by side would not keep their room.
     int labelSize() const;
     /// Chooses segment `index` as a click on it would (a screen reader's press):
     /// nothing for the selected one, an unavailable one or while disabled.
@@ -93,6 +98,10 @@ private:
     std::optional<int> segmentAt(const QPointF& point) const;
     QFont labelFont(bool selected) const;
     QFont labelFont(bool selected, int pixelSize) const;
+    /// The width each segment's label needs at `pixelSize`, its room included.
+    QList<double> labelNeeds(int pixelSize) const;
+    /// The segments' widths at the control's width, left to right.
+    QList<double> segmentWidths() const;
 
     QList<Option> m_options;
     QVariant m_selection;

@@ -350,7 +350,7 @@ private Q_SLOTS:
         wholelines::verifyShown(editor);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(editor->viewport()->height() % QFontMetrics(editor->font()).lineSpacing(), 0);
+        QCOMPARE(editor->height() % QFontMetrics(editor->font()).lineSpacing(), 0);
         // Another window taking over, or a context menu, ends no edit.
         for (const Qt::FocusReason reason : { Qt::ActiveWindowFocusReason, Qt::PopupFocusReason }) {
             QFocusEvent away(QEvent::FocusOut, reason);
@@ -380,6 +380,75 @@ private Q_SLOTS:
         QCOMPARE(rebuilt->text(), card->view().title());
         QTRY_COMPARE(rebuilt->shownLines(), CardTitleField::maxLines);
         QTRY_COMPARE(rebuilt->height(), fourLines);
+    }
+
+    // A title longer than four lines, scrolled to its end as it is typed,
+    // is painted as four whole lines where the lines of its start stand:
+    // above the first, the box's own fill (no slice of the line scrolled
+    // away: its descenders' feet), and the last whole.
+    void scrolledTitlePaintsWholeLines_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("docked card") << 260 << false;
+        QTest::newRow("docked card, dark") << 260 << true;
+        QTest::newRow("floating card") << 244 << false;
+        QTest::newRow("wide card") << 330 << false;
+    }
+    void scrolledTitlePaintsWholeLines()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QWidget window;
+        ColorScheme::setDark(&window, dark);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* field = new CardTitleField(QString());
+        layout->addWidget(field);
+        layout->addStretch(1);
+        window.resize(width, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPlainTextEdit* editor = field->editor();
+        editor->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(field->focused());
+        // The caret blinks; it is not what is looked at.
+        editor->setCursorWidth(0);
+        // Descenders on every line: a slice of a line shows as their feet.
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClicks(editor, u"jpgy "_s);
+        QCOMPARE(field->shownLines(), CardTitleField::maxLines);
+        QVERIFY(editor->verticalScrollBar()->value() > 0);
+
+        // How strongly each row of the field is inked across the editor's
+        // width, against the box's fill above the text.
+        const QPoint at = editor->mapTo(field, QPoint(0, 0));
+        const auto rows = [&] {
+            const QImage image = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QColor ground = image.pixelColor(at.x() + editor->width() / 2, at.y() - 3);
+            QList<int> inked;
+            for (int y = 0; y < image.height(); ++y) {
+                int most = 0;
+                for (int x = at.x(); x < at.x() + editor->width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    most = std::max({ most, std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                        std::abs(c.blue() - ground.blue()) });
+                }
+                inked.append(most > 60 ? 1 : 0);
+            }
+            return inked;
+        };
+        const QList<int> scrolled = rows();
+        for (int y = at.y() - 2; y < at.y() + 1; ++y)
+            QVERIFY2(!scrolled[y], qPrintable(u"ink in row %1, the editor's top at %2"_s.arg(y).arg(at.y())));
+        const int line = QFontMetrics(editor->font()).lineSpacing();
+        for (int l = 0; l < CardTitleField::maxLines; ++l)
+            QVERIFY2(std::count(scrolled.begin() + at.y() + l * line, scrolled.begin() + at.y() + (l + 1) * line, 1),
+                qPrintable(u"line %1 is blank"_s.arg(l)));
+        // Back at its start, the text's first four lines stand in the same rows.
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(editor->verticalScrollBar()->value(), 0);
+        QCOMPARE(rows(), scrolled);
     }
 
     // The draft's title is a phrase field: typing reads it, its words are

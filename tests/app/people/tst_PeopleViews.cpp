@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "PaintedTextSupport.h"
 #include "TestMain.h"
 #include "model/core/ServerScope.h"
 #include "model/people/PeopleSection.h"
@@ -15,6 +16,9 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -94,6 +98,16 @@ bool chooseAddItem(PeopleView& view, const QString& item)
     menu->close();
     return chosen != nullptr;
 }
+
+/// A card of its own colour under the panel's view, as the floating panel
+/// paints one: what the view lays no ground over shows it.
+class PillRowCard : public QWidget {
+public:
+    static QColor colour() { return QColor(0x7a, 0x2b, 0x5c); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour()); }
+};
 
 } // namespace
 
@@ -222,6 +236,145 @@ private Q_SLOTS:
         QCOMPARE(atEnd - strongest > 30, faded);
     }
 
+    // The row of pills under the list shows every pill whole at the panel's
+    // width: it wraps, never cutting a pill at its right edge; past three
+    // lines it scrolls, and a name wider than the row is elided inside its
+    // pill. Pills never overlap.
+    void pillRowShowsWholePills_data()
+    {
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("the views' list") << QStringList { u"zeta"_s, u"Work"_s } << false;
+        QTest::newRow("more tags") << QStringList { u"zeta"_s, u"Work"_s, u"Family"_s, u"Neighbours"_s, u"Climbing"_s }
+                                   << false;
+        QTest::newRow("a tag wider than the row")
+            << QStringList { u"Work"_s, u"Everyone from the neighbourhood association's board"_s } << false;
+        QStringList many;
+        for (int i = 0; i < 24; ++i)
+            many.append(u"Tag %1"_s.arg(i + 1));
+        QTest::newRow("more than three lines") << many << true;
+    }
+    void pillRowShowsWholePills()
+    {
+        QFETCH(QStringList, tags);
+        QFETCH(bool, scrolls);
+        CalendarModel model;
+        PeopleList list = viewsList();
+        list.tags = tags;
+        model.people().apply(list);
+        PillRowCard card;
+        ColorScheme::setDark(&card, true);
+        card.resize(PeopleWindow::size.width(), 420);
+        auto* panel = new PeopleView(model, &card);
+        PeopleView& view = *panel;
+        view.resize(card.size());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto* row = view.findChild<QScrollArea*>(u"pillRow"_s);
+        QVERIFY(row);
+        QTRY_VERIFY(row->isVisible());
+        QCoreApplication::processEvents();
+        const QRect shown = row->viewport()->rect();
+        QVERIFY(row->mapTo(&view, QPoint(row->width(), 0)).x() <= view.width());
+        QList<QRect> frames;
+        for (Pill* pill : row->findChildren<Pill*>()) {
+            const QRect frame(pill->mapTo(row->viewport(), QPoint()), pill->size());
+            QVERIFY2(frame.left() >= 0 && frame.right() <= shown.right(),
+                qPrintable(u"%1 over %2–%3 in a row %4 wide"_s.arg(pill->text())
+                               .arg(frame.left())
+                               .arg(frame.right())
+                               .arg(shown.width())));
+            for (const QRect& other : std::as_const(frames))
+                QVERIFY2(!other.intersects(frame), qPrintable(pill->text()));
+            frames.append(frame);
+        }
+        QCOMPARE(frames.size(), tags.size() + 2);
+        // Between and beside the pills, the panel's own ground: the row lays none of its own.
+        const QImage picture = card.grab().toImage();
+        const QPoint above = row->mapTo(&view, QPoint(shown.right() - 1, 0)) - QPoint(0, 3);
+        std::optional<QPoint> beside;
+        for (int y = 0; y < shown.height() && !beside; ++y) {
+            const QPoint at(shown.right() - 1, y);
+            if (std::none_of(frames.cbegin(), frames.cend(), [&](const QRect& frame) { return frame.contains(at); }))
+                beside = row->viewport()->mapTo(&view, at);
+        }
+        QVERIFY(beside);
+        QCOMPARE(picture.pixelColor(above), PillRowCard::colour());
+        QCOMPARE(picture.pixelColor(*beside), PillRowCard::colour());
+        // Three lines at the most; more scroll.
+        QVERIFY(row->height() <= 3 * Pill::fixedHeight + 2 * 5 + 2);
+        QCOMPARE(row->verticalScrollBar()->maximum() > 0, scrolls);
+        if (!scrolls)
+            for (const QRect& frame : std::as_const(frames))
+                QVERIFY(shown.contains(frame));
+        // A pill is painted with its whole name, and only a name wider than
+        // the row is elided inside its pill.
+        for (Pill* pill : row->findChildren<Pill*>())
+            if (pill->sizeHint().width() <= shown.width()) {
+                QCOMPARE(pill->width(), pill->sizeHint().width());
+                const QList<paintedtext::Text> painted = paintedtext::of(pill);
+                QCOMPARE(painted.size(), 1);
+                QCOMPARE(painted[0].text, pill->text());
+            } else {
+                QCOMPARE(pill->width(), shown.width());
+                const QList<paintedtext::Text> painted = paintedtext::of(pill);
+                QCOMPARE(painted.size(), 1);
+                QVERIFY2(painted[0].text.endsWith(QChar(0x2026)), qPrintable(painted[0].text));
+                QVERIFY(painted[0].box.left() >= 0 && painted[0].box.right() <= pill->width());
+            }
+    }
+
+    // A request's name ends short of its first button wherever the layout
+    // puts the buttons: in the panel, in the friends list, at any width.
+    void requestNameEndsBeforeItsButtons_data()
+    {
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<int>("width");
+        QTest::newRow("the panel") << true << PeopleWindow::size.width();
+        QTest::newRow("the friends list") << false << 420;
+        QTest::newRow("a narrow friends list") << false << 220;
+    }
+    void requestNameEndsBeforeItsButtons()
+    {
+        QFETCH(bool, panel);
+        QFETCH(int, width);
+        QByteArray text = "{'me':{'userId':1,'username':'me'},'people':["
+                          "{'userId':4,'username':'bart','name':'Bartholomew Featherstonehaugh-Wolfeschlegelstein',"
+                          "'state':'incoming'}],'groups':[],'tags':[]}";
+        text.replace('\'', '"');
+        CalendarModel model;
+        model.people().apply(json::decode<PeopleList>(text));
+        std::unique_ptr<QWidget> shown;
+        if (panel)
+            shown = std::make_unique<PeopleView>(model);
+        else
+            shown = std::make_unique<SharingFriends>(model);
+        ColorScheme::setDark(shown.get(), false);
+        shown->resize(width, 300);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QCoreApplication::processEvents();
+        auto* row = shown->findChild<RequestRow*>();
+        QVERIFY(row);
+        QAbstractButton* first = nullptr;
+        for (QAbstractButton* button : row->findChildren<QAbstractButton*>())
+            if (!first || button->x() < first->x())
+                first = button;
+        QVERIFY(first);
+        QCOMPARE(first->text(), u"Accept"_s);
+        // The row's own paint, its buttons left out: the name alone.
+        QImage image(row->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        row->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        int lastInk = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 200)
+                    lastInk = x;
+        QVERIFY(lastInk > 0);
+        QVERIFY2(lastInk < first->x() - 4, qPrintable(u"ink at %1, Accept at %2"_s.arg(lastInk).arg(first->x())));
+    }
+
     // Groups first, then tags, each in the locale's order.
     void pillOrder()
     {
@@ -233,8 +386,12 @@ private Q_SLOTS:
         for (Pill* pill : view.findChildren<Pill*>())
             if (pill->isVisible())
                 pills.append(pill);
-        std::sort(pills.begin(), pills.end(),
-            [&](Pill* a, Pill* b) { return a->mapTo(&view, QPoint()).x() < b->mapTo(&view, QPoint()).x(); });
+        // In reading order: the row wraps.
+        std::sort(pills.begin(), pills.end(), [&](Pill* a, Pill* b) {
+            const QPoint at = a->mapTo(&view, QPoint());
+            const QPoint bt = b->mapTo(&view, QPoint());
+            return std::pair(at.y(), at.x()) < std::pair(bt.y(), bt.x());
+        });
         QStringList texts;
         for (Pill* pill : pills)
             texts.append(pill->text());

@@ -3,6 +3,7 @@
 // new-poll modal.
 
 #include "ModelTestSupport.h"
+#include "PaintedTextSupport.h"
 #include "TestMain.h"
 #include "WholeLinesSupport.h"
 
@@ -360,9 +361,9 @@ private Q_SLOTS:
     }
 
     // At the narrowest the pane gets (the floating editor's 272 points less
-    // its padding of 14 on each side), "Show on my calendar" keeps every
-    // segment's label clear of its edges, the chosen one's as well, and
-    // all four inside the track.
+    // its padding of 14 on each side), "Show on my calendar" paints every
+    // segment's label at a size that reads (11 px at the least), clear of its
+    // segment's edges, the chosen one's as well, and all four inside the track.
     void holdModesFitTheNarrowestPane()
     {
         CalendarModel model;
@@ -375,13 +376,16 @@ private Q_SLOTS:
         TolvaSegmented* modes = pane.holdModes();
         QCOMPARE(modes->selectedIndex(), std::optional<int>(1));
         QVERIFY(modes->width() < 244);
-        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        font.setPixelSize(modes->labelSize());
-        font.setWeight(QFont::DemiBold);
-        const QFontMetricsF metrics(font);
+        const QList<paintedtext::Text> painted = paintedtext::of(modes);
+        QCOMPARE(painted.size(), modes->options().size());
         for (int i = 0; i < modes->options().size(); ++i) {
             const QString& label = modes->options()[i].label;
-            QVERIFY2(modes->segmentRect(i).width() >= metrics.horizontalAdvance(label) + 8, qPrintable(label));
+            const paintedtext::Text& text = painted[i];
+            QCOMPARE(text.text, label);
+            QVERIFY2(text.pixelSize >= 11, qPrintable(u"%1 at %2 px"_s.arg(label).arg(text.pixelSize)));
+            const QRectF room = modes->segmentRect(i).adjusted(
+                TolvaSegmented::labelPadding - 0.5, 0, 0.5 - TolvaSegmented::labelPadding, 0);
+            QVERIFY2(room.left() <= text.box.left() && text.box.right() <= room.right(), qPrintable(label));
         }
         QVERIFY(modes->segmentRect(3).right() <= modes->width() - modes->segmentedLook().inset + 0.01);
     }

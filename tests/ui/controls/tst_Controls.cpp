@@ -1,3 +1,4 @@
+#include "PaintedTextSupport.h"
 #include "TestMain.h"
 #include "ui/controls/EditorCaption.h"
 #include "ui/controls/EditorCard.h"
@@ -255,44 +256,59 @@ private Q_SLOTS:
         QCOMPARE(small.sizeHint().height(), 28);
     }
 
-    // The segments take equal shares of the width, whatever their labels;
-    // every label keeps room on both sides in its share, and the segments
-    // stay inside the track: at its size while the widest fits, a pixel
-    // smaller at a time where not.
+    // Every label is painted at a size that reads (11 px at the least), on
+    // one line, with room on both sides inside its segment, and the segments
+    // tile the track: equal shares where the labels fit them, at the look's
+    // 13 px where there is room; where equal shares would cut a label, each
+    // segment as wide as its label needs. Only a control too narrow for its
+    // labels at 11 px cuts them, and still draws them no smaller.
     void segmentedLabelsKeepTheirPadding_data()
     {
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("equal");
         QTest::addColumn<bool>("full");
-        QTest::newRow("roomy") << 400 << true;
-        QTest::newRow("a docked editor") << 228 << false;
-        QTest::newRow("a floating editor") << 214 << false;
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("roomy") << 400 << true << true << true;
+        QTest::newRow("a docked editor") << 228 << false << false << true;
+        QTest::newRow("a floating editor") << 214 << false << false << true;
+        QTest::newRow("too narrow for its labels") << 150 << false << false << false;
     }
     void segmentedLabelsKeepTheirPadding()
     {
         QFETCH(int, width);
+        QFETCH(bool, equal);
         QFETCH(bool, full);
+        QFETCH(bool, fits);
         auto* control = new TolvaSegmented({ { u"none"_s, u"None"_s }, { u"voted"_s, u"Unanimous"_s },
                                                { u"any"_s, u"Voted For"_s }, { u"all"_s, u"All"_s } },
             u"voted"_s);
         Stage stage(control, width);
         control->setFixedWidth(width);
         QCOMPARE(control->width(), width);
-        QCOMPARE(control->labelSize() == 13, full);
-        QVERIFY(control->labelSize() >= TolvaSegmented::smallestLabel);
-        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        font.setPixelSize(control->labelSize());
-        font.setWeight(QFont::DemiBold);
-        const QFontMetricsF metrics(font);
+        const QList<paintedtext::Text> painted = paintedtext::of(control);
+        QCOMPARE(painted.size(), control->options().size());
         const double inset = control->segmentedLook().inset;
         double x = inset;
         for (int i = 0; i < control->options().size(); ++i) {
+            const QString& label = control->options()[i].label;
             const QRectF segment = control->segmentRect(i);
             QCOMPARE(segment.left(), x);
-            const double label = metrics.horizontalAdvance(control->options()[i].label);
-            QVERIFY2(
-                segment.width() >= label + 2 * TolvaSegmented::labelPadding, qPrintable(control->options()[i].label));
-            QCOMPARE(segment.width(), (width - 2 * inset) / 4);
             x = segment.right();
+            const auto text = std::find_if(
+                painted.cbegin(), painted.cend(), [&](const paintedtext::Text& t) { return t.text == label; });
+            QVERIFY2(text != painted.cend(), qPrintable(label));
+            QVERIFY2(text->pixelSize >= 11, qPrintable(u"%1 at %2 px"_s.arg(label).arg(text->pixelSize)));
+            QCOMPARE(text->pixelSize == 13, full);
+            if (equal)
+                QCOMPARE(segment.width(), (width - 2 * inset) / 4);
+            const QRectF room
+                = segment.adjusted(TolvaSegmented::labelPadding - 0.5, 0, 0.5 - TolvaSegmented::labelPadding, 0);
+            QVERIFY2((room.left() <= text->box.left() && text->box.right() <= room.right()) == fits,
+                qPrintable(u"%1 painted over %2–%3 in a segment over %4–%5"_s.arg(label)
+                               .arg(text->box.left())
+                               .arg(text->box.right())
+                               .arg(segment.left())
+                               .arg(segment.right())));
         }
         QCOMPARE(x, width - inset);
     }

@@ -9,6 +9,7 @@
 #include "ui/style/TolvaStyle.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -131,20 +132,36 @@ private Q_SLOTS:
         QVERIFY(found.join(u' ').contains(u"TolvaSegmented"_s));
     }
 
-    // The segments take equal shares of the track whatever their labels: in
-    // a track just wide enough for the labels side by side, the long label
-    // steps down rather than widening its segment, and nothing is cut.
-    void segmentsShareEqually()
+    // The segments take equal shares of the track where their labels allow;
+    // in a track just wide enough for the labels side by side, the long
+    // labels' segments take the width they need rather than the labels
+    // stepping down, the others share what is left, and nothing is cut.
+    void segmentsShareWhatTheLabelsLeave_data()
     {
+        QTest::addColumn<double>("scale"); // the track against its labels side by side
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("just wide enough") << 1.0 << false;
+        QTest::newRow("a little wider") << 1.1 << false;
+        QTest::newRow("roomy") << 2.0 << true;
+    }
+    void segmentsShareWhatTheLabelsLeave()
+    {
+        QFETCH(double, scale);
+        QFETCH(bool, equal);
         TextFit::setWatching(true);
         TolvaSegmented segments({ { u"none"_s, u"None"_s }, { u"voted"_s, u"Unanimous"_s },
                                     { u"any"_s, u"Voted For"_s }, { u"all"_s, u"All"_s } },
             u"none"_s);
-        const QFontMetricsF metrics(TolvaFont::label());
+        // The labels in the segments' own type: the system's, at the look's
+        // size, in the chosen weight.
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setPixelSize(segments.segmentedLook().labelSize);
+        font.setWeight(QFont::DemiBold);
+        const QFontMetricsF metrics(font);
         double labels = 0;
         for (const QString& label : { u"None"_s, u"Unanimous"_s, u"Voted For"_s, u"All"_s })
-            labels += metrics.horizontalAdvance(label);
-        segments.resize(int(labels * 1.25) + 16, 28);
+            labels += std::ceil(metrics.horizontalAdvance(label)) + 2 * TolvaSegmented::labelPadding;
+        segments.resize(int(labels * scale + 2 * segments.segmentedLook().inset) + 1, 28);
         segments.show();
         QVERIFY(QTest::qWaitForWindowExposed(&segments));
         segments.repaint();
@@ -152,8 +169,17 @@ private Q_SLOTS:
         for (const TextFit::Finding& finding : TextFit::take())
             found.append(finding.describe());
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
-        for (int i = 1; i < 4; ++i)
-            QVERIFY(std::abs(segments.segmentRect(i).width() - segments.segmentRect(0).width()) <= 1);
+        QCOMPARE(segments.labelSize(), segments.segmentedLook().labelSize);
+        const double inset = segments.segmentedLook().inset;
+        QCOMPARE(segments.segmentRect(3).right(), segments.width() - inset);
+        bool even = true;
+        for (int i = 1; i < 4; ++i) {
+            QCOMPARE(segments.segmentRect(i).left(), segments.segmentRect(i - 1).right());
+            even = even && std::abs(segments.segmentRect(i).width() - segments.segmentRect(0).width()) <= 1;
+        }
+        QCOMPARE(even, equal);
+        // "Unanimous" never narrower than "All".
+        QVERIFY(segments.segmentRect(1).width() >= segments.segmentRect(3).width());
     }
 
     // What the control's own box does not show: a text cut by a parent too
