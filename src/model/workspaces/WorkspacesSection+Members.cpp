@@ -60,14 +60,12 @@ QCoro::Task<std::optional<Invite>> WorkspacesSection::invite(
     // refusal is told when this one is shown again) and the caller's await
     // ends with the scope.
     const CommandScope command = core().command();
-    const ServerScope& begun = command.begun();
-    const AdminAPI api = command.api();
-    QCoro::Task<Invite> call = api.invite(workspaceId, resourceId, email, role);
-    auto sending = reported(command, std::move(call));
-    const std::optional<Invite> made = co_await std::move(sending);
-    begun.check();
+    QCoro::Task<Tried<Invite>> sending
+        = command.send([=](const AdminAPI& api) { return api.invite(workspaceId, resourceId, email, role); },
+            { OnFailure::Tell, OnSwitch::Stop });
+    const std::optional<Invite> made = (co_await std::move(sending)).take();
     // Not awaited: the caller has the answer before the list is refreshed.
-    const AdminAPI reader = begun.api();
+    const AdminAPI reader = command.begun().api();
     loadMembers(reader, workspaceId, resourceId);
     co_return made;
 }
@@ -78,9 +76,8 @@ QCoro::Task<void> WorkspacesSection::addMember(
     if (!core().connection())
         co_return;
     const CommandScope command = core().command();
-    const AdminAPI api = command.api();
-    QCoro::Task<Member> call = api.addMember(workspaceId, resourceId, login, role);
-    auto sending = reported(command, std::move(call));
+    QCoro::Task<Tried<Member>> sending
+        = command.send([=](const AdminAPI& api) { return api.addMember(workspaceId, resourceId, login, role); });
     co_await std::move(sending);
     if (!command.current())
         co_return;
@@ -146,18 +143,16 @@ void WorkspacesSection::cancelInvite(
 }
 
 void WorkspacesSection::membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
-    std::function<QCoro::Task<void>(AdminAPI)> operation)
+    std::function<QCoro::Task<void>(AdminAPI)> make)
 {
     if (!core().connection())
         return;
     const auto run = [](CommandScope command, QString workspaceId, std::optional<QString> resourceId,
-                         std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
+                         std::function<QCoro::Task<void>(AdminAPI)> make) -> QCoro::Task<void> {
         // Finished on its own server with its own key; after a switch the
         // cached members are the next account's, so only a refusal is left,
         // told when this account is shown again.
-        const AdminAPI api = command.api();
-        QCoro::Task<void> call = operation(api);
-        auto sending = reported(command, std::move(call));
+        QCoro::Task<Tried<void>> sending = command.send(std::move(make));
         co_await std::move(sending);
         if (!command.current())
             co_return;
@@ -165,7 +160,7 @@ void WorkspacesSection::membersWrite(const QString& workspaceId, const std::opti
         const AdminAPI reader = begun.api();
         co_await begun->workspaces().loadMembers(reader, workspaceId, resourceId);
     };
-    run(core().command(), workspaceId, resourceId, std::move(operation));
+    run(core().command(), workspaceId, resourceId, std::move(make));
 }
 
 // ---- Joining from a link ----
@@ -213,10 +208,9 @@ QCoro::Task<void> WorkspacesSection::joinAsked(QString invite, QUrl target)
     // The join is finished on the server it went to whatever the user does
     // next; its refusal after a switch is told when the account is shown again.
     const CommandScope command = core().command();
-    const AdminAPI api = command.api();
-    QCoro::Task<AdminAPI::Joined> call = api.join(invite);
-    auto sending = reported(command, std::move(call));
-    const std::optional<AdminAPI::Joined> joined = co_await std::move(sending);
+    QCoro::Task<Tried<AdminAPI::Joined>> sending
+        = command.send([invite](const AdminAPI& api) { return api.join(invite); });
+    const std::optional<AdminAPI::Joined> joined = (co_await std::move(sending)).take();
     if (!command.current())
         co_return;
     const ServerScope& begun = command.begun();
