@@ -37,6 +37,20 @@ QCoro::Task<void> membersCancelling(AdminAPI api, QString invite)
     co_await api.cancelInvite(invite);
 }
 
+// One reusable visitor link per workspace or resource, made when the server
+// lists none (or its list can't be read): an invite by address, a named one
+// or one granting another role is never handed on.
+QCoro::Task<QString> membersVisitorLink(AdminAPI api, QString workspaceId, std::optional<QString> resourceId)
+{
+    QCoro::Task<std::optional<Membership>> reading = orNone(api.membership(workspaceId, resourceId));
+    const std::optional<Membership> listed = co_await std::move(reading);
+    for (const Invite& invite : listed ? listed->invites : QList<Invite>())
+        if (!invite.email && !invite.name && invite.role == MemberRole::Visitor)
+            co_return invite.url;
+    const Invite made = co_await api.invite(workspaceId, resourceId, std::nullopt, MemberRole::Visitor);
+    co_return made.url;
+}
+
 } // namespace
 
 // ---- Loading ----
@@ -88,21 +102,20 @@ QCoro::Task<void> WorkspacesSection::addMember(
 QCoro::Task<std::optional<QString>> WorkspacesSection::inviteLink(
     QString workspaceId, std::optional<QString> resourceId)
 {
-    const ServerScope begun = core().scope();
-    co_await loadMembers(workspaceId, resourceId);
-    if (begun.ended())
+    if (!core().connection())
         co_return std::nullopt;
-    // One reusable visitor link per workspace or resource: an invite by
-    // address, a named one or one granting another role is never handed on.
-    const auto cached = members().constFind(Membership::key(workspaceId, resourceId));
-    if (cached != members().cend())
-        for (const Invite& invite : cached->invites)
-            if (!invite.email && !invite.name && invite.role == MemberRole::Visitor)
-                co_return invite.url;
-    const std::optional<Invite> made = co_await invite(workspaceId, resourceId, std::nullopt, MemberRole::Visitor);
-    if (!made)
-        co_return std::nullopt;
-    co_return made->url;
+    // Read and made as one command on its own server: a switch while the
+    // invites are read still leaves the pair its link there, made once for
+    // whenever it is asked for again. The caller's await ends with the scope.
+    const CommandScope command = core().command();
+    QCoro::Task<Tried<QString>> finding = command.send(
+        [workspaceId, resourceId](const AdminAPI& api) { return membersVisitorLink(api, workspaceId, resourceId); },
+        { OnFailure::Tell, OnSwitch::Stop });
+    const std::optional<QString> link = (co_await std::move(finding)).take();
+    // Not awaited: the caller has the link before the list is refreshed.
+    const AdminAPI reader = command.begun().api();
+    loadMembers(reader, workspaceId, resourceId);
+    co_return link;
 }
 
 // ---- Changes of members and invites ----

@@ -176,7 +176,8 @@ public:
     QCoro::Task<std::optional<Invite>> invite(
         QString workspaceId, std::optional<QString> resourceId, std::optional<QString> email, MemberRole role);
     QCoro::Task<void> addMember(QString workspaceId, std::optional<QString> resourceId, QString login, MemberRole role);
-    /// The one reusable visitor link of the pair, made when there is none.
+    /// The one reusable visitor link of the pair, made when there is none:
+    /// one command, whose link is made on its server after a switch too.
     QCoro::Task<std::optional<QString>> inviteLink(QString workspaceId, std::optional<QString> resourceId);
     void setRole(
         MemberRole role, const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId);
