@@ -936,6 +936,27 @@ private Q_SLOTS:
             "make a private link", makePrivateLink, { u"structures/s1/pages/pg1/private-links"_s, u"private-links"_s });
         rows("delete a private link, asked first", [this](CalendarModel& m) { deletePrivateLink(m); },
             { u"private-links/tok1"_s, u"private-links"_s });
+        // What the sheets and the panel start of other families' commands (the card's and the
+        // pane's event changes go through the edit queue, which sends them for their account).
+        rows("turn a page's slots off from its card",
+            [](CalendarModel& m) {
+                m.structureCommands().settingPage(u"s1"_s, u"pg1"_s, u"off"_s, true, u"Turn Off Bookable Slots"_s);
+            },
+            { u"structures/s1/pages/pg1"_s, u"overview"_s });
+        rows("confirm a booking from the booking view",
+            [](CalendarModel& m) {
+                AdminPage page;
+                page.id = u"pg1"_s;
+                page.slug = u"intro"_s;
+                page.title = u"Intro"_s;
+                page.lengths = { Length::ofMinutes(60) };
+                page.defaultLength = Length::ofMinutes(60);
+                const Span chosen { at(18, 10), at(18, 11) };
+                m.editState().setOwnBooking(
+                    OwnBooking { u"s1"_s, page, Length::ofMinutes(60), { chosen }, chosen, std::nullopt, QString() });
+                m.bookings().confirmBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString());
+            },
+            { u"bookings"_s });
     }
     void commandFinishesWhereItBegan()
     {
