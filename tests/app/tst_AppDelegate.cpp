@@ -9,12 +9,15 @@
 #include "model/preferences/PreferencesSection.h"
 #include "model/queue/EditQueueSection.h"
 #include "model/queue/OutboxWriter.h"
+#include "model/structures/StructureCommandsSection.h"
+#include "model/structures/StructuresSection.h"
 #include "ui/controls/TolvaLineEdit.h"
 
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -180,6 +183,77 @@ private Q_SLOTS:
         QCOMPARE(quitting.exits, 0);
         quitting.delegate.requestQuit(AppDelegate::QuitCause::Signal);
         QCOMPARE(quitting.exits, 1);
+    }
+
+    // The quit waits for every command under way, in every account: a
+    // command of two writes held between them ends the program only once its
+    // second write was answered, also after a switch of account or server.
+    // A second request, or the quit's bound, ends it before, as they end a
+    // wait for the edits.
+    void quitWaitsForARunningCommand_data()
+    {
+        QTest::addColumn<QString>("next"); // what is shown as the quit is asked
+        QTest::addColumn<QString>("end"); // "answered", "asked again" or "bound"
+        QTest::newRow("the same account") << QString() << u"answered"_s;
+        QTest::newRow("another account of the server") << u"account"_s << u"answered"_s;
+        QTest::newRow("another server") << u"server"_s << u"answered"_s;
+        QTest::newRow("another account, asked again") << u"account"_s << u"asked again"_s;
+        QTest::newRow("another account, the bound") << u"account"_s << u"bound"_s;
+    }
+    void quitWaitsForARunningCommand()
+    {
+        QFETCH(QString, next);
+        QFETCH(QString, end);
+        CalendarModel model;
+        const auto loaded = [&](const Connection& connection) {
+            const int loads = model.generation();
+            model.setConnection(connection);
+            m_env.clock->advance(1s);
+            return nettest::pumpUntil([&] { return model.generation() > loads && !model.loading(); });
+        };
+        QVERIFY(loaded(connectionTo(m_server)));
+        settleRequests();
+        // The availability made whole in another order: the order's write, then its own.
+        const QString second = FakeServer::adminPath(u"structures/s1"_s);
+        m_server.holdNext(second);
+        QStringList order = model.structures().order();
+        std::reverse(order.begin(), order.end());
+        if (order.size() < 2)
+            order.append(u"s-new"_s);
+        model.structureCommands().switchMode(u"s1"_s, true, order);
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(second) == 1; }));
+        if (next == u"account"_s)
+            QVERIFY(loaded(Connection { m_server.origin(), u"k2"_s }));
+        else if (next == u"server"_s)
+            QVERIFY(loaded(connectionTo(m_other)));
+        settleRequests();
+
+        Quitting quitting;
+        int heldAtExit = -1;
+        quitting.delegate.exitProgram = [&] {
+            ++quitting.exits;
+            heldAtExit = m_server.held(second);
+        };
+        quitting.delegate.setModel(&model);
+        quitting.delegate.requestQuit();
+        nettest::pumpUntil([&] { return quitting.exits > 0; }, 300);
+        QCOMPARE(quitting.exits, 0);
+        if (end == u"asked again"_s) {
+            quitting.delegate.requestQuit();
+            QCOMPARE(quitting.exits, 1);
+            QCOMPARE(heldAtExit, 1);
+            return;
+        }
+        if (end == u"bound"_s) {
+            m_env.clock->advance(AppDelegate::userQuitBound);
+            QCOMPARE(quitting.exits, 1);
+            QCOMPARE(heldAtExit, 1);
+            return;
+        }
+        m_server.release(second);
+        QTRY_COMPARE(quitting.exits, 1);
+        QCOMPARE(heldAtExit, 0);
+        QCOMPARE(model.commands().running(), 0);
     }
 
     // Every way of ending the program lets the queued edits reach the server

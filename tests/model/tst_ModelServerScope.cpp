@@ -22,6 +22,7 @@
 #include "model/polls/PollsSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
 #include "model/queue/EditQueueSection.h"
+#include "model/range/RangePanelSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
@@ -1020,6 +1021,136 @@ private Q_SLOTS:
             },
             { u"structures/s1/pages/pg1/slots"_s }, {},
             [](CalendarModel& m) { return m.peeks().peekSlots().isEmpty(); });
+        // The people, workspace and range panel commands the views start:
+        // each write, then the list it reads again while its scope lasts.
+        const ModelServerScopeCommand peopleOpen = [](CalendarModel& m) { m.people().peopleWindow(true); };
+        // The account is Mo, in the Band with Ana; the Band has an invitation "TOKEN1".
+        const ModelServerScopeAnswers inBand = [](FakeServer& server) {
+            const std::shared_ptr<QObject> kept = grouped(server);
+            auto* store = static_cast<PeopleServer*>(kept.get());
+            store->setMe(1, u"mo"_s, u"Mo"_s);
+            store->addInvite(u"TOKEN1"_s, u"g1"_s);
+            return kept;
+        };
+        rows(
+            "share the account's busy time",
+            [](CalendarModel& m) { m.people().setSharing([](PeopleSharing& sharing) { sharing.busyOwn = true; }); },
+            { u"people/sharing"_s }, people);
+        rows(
+            "tag a person", [](CalendarModel& m) { m.people().setTags({ u"band"_s }, 7); },
+            { u"people/7"_s, u"people"_s }, people);
+        rows(
+            "share with a person",
+            [](CalendarModel& m) {
+                m.people().setShare(PeopleShares { true, true }, 7);
+            },
+            { u"people/7"_s, u"people"_s }, people, {}, {}, peopleOpen);
+        rows(
+            "accept a person", [](CalendarModel& m) { m.people().acceptPerson(7); },
+            { u"people/7/accept"_s, u"people"_s }, people);
+        rows(
+            "decline a person", [](CalendarModel& m) { m.people().declinePerson(7); },
+            { u"people/7/decline"_s, u"people"_s }, people);
+        rows(
+            "add a person to a group", [](CalendarModel& m) { m.people().addToGroup(u"g1"_s, 7); },
+            { u"groups/g1/members"_s, u"people"_s }, grouped);
+        rows(
+            "take a person out of a group", [](CalendarModel& m) { m.people().removeFromGroup(u"g1"_s, 7); },
+            { u"groups/g1/members/7"_s, u"people"_s }, grouped);
+        rows(
+            "leave a group", [](CalendarModel& m) { m.people().leaveGroup(u"g1"_s); },
+            { u"groups/g1/members/1"_s, u"people"_s }, inBand, {}, {}, peopleOpen);
+        rows(
+            "copy a group's invite link", [](CalendarModel& m) { m.people().copyGroupInvite(u"g1"_s); },
+            { u"groups/g1/invites"_s }, grouped);
+        rows(
+            "join a group", [](CalendarModel& m) { m.people().joinAsked(u"TOKEN1"_s, *m.connection()); },
+            { u"groups/join"_s, u"people"_s }, inBand);
+        rows(
+            "rename a workspace", [](CalendarModel& m) { m.workspaces().renameWorkspace(u"w1"_s, u"Dock"_s); },
+            { u"workspaces/w1"_s, u"workspaces"_s }, workspaces);
+        rows(
+            "order a workspace's resources",
+            [](CalendarModel& m) { m.workspaces().setResourceOrder({ u"room"_s }, u"w1"_s); },
+            { u"workspaces/w1"_s, u"workspaces"_s }, workspaces);
+        rows(
+            "delete a workspace with its calendars",
+            [](CalendarModel& m) { m.workspaces().deleteWorkspace(u"w1"_s, true); },
+            { u"workspaces/w1"_s, u"google"_s, u"workspaces"_s }, workspaces);
+        rows(
+            "delete a workspace, asked first",
+            [this](CalendarModel& m) {
+                m_questions.fallback = u"Delete, Keep Calendars"_s;
+                m.workspaces().askDeleteWorkspace(*m.workspaces().workspace(u"w1"_s));
+            },
+            { u"workspaces/w1"_s, u"workspaces"_s }, workspaces);
+        rows(
+            "create a resource",
+            [](CalendarModel& m) { m.workspaces().createResource(u"w1"_s, u"Hall"_s, std::nullopt, std::nullopt); },
+            { u"workspaces/w1/resources"_s, u"overview"_s, u"workspaces"_s }, workspaces);
+        rows(
+            "delete a resource, asked first",
+            [this](CalendarModel& m) {
+                m_questions.fallback = u"Delete"_s;
+                m.workspaces().askDeleteResource(*m.workspaces().resource(u"room"_s));
+            },
+            { u"resources/room"_s, u"overview"_s, u"workspaces"_s }, workspaces);
+        rows(
+            "copy a resource's share code", [](CalendarModel& m) { m.workspaces().sharingCode(u"room"_s); },
+            { u"resources/room/share-code"_s }, workspaces);
+        rows(
+            "share a resource",
+            [](CalendarModel& m) { m.workspaces().setShareCode(u"room"_s, true, MemberRole::Visitor, false); },
+            { u"resources/room/share-code"_s }, workspaces);
+        rows(
+            "invite by address",
+            [](CalendarModel& m) { m.workspaces().invite(u"w1"_s, std::nullopt, u"ann@x.test"_s, MemberRole::Editor); },
+            { u"workspaces/w1/invites"_s, u"workspaces/w1/members"_s }, workspaces);
+        // Its list of members and the answer to it have the one path.
+        rows(
+            "add a member",
+            [](CalendarModel& m) { m.workspaces().addMember(u"w1"_s, std::nullopt, u"ann"_s, MemberRole::Editor); },
+            { u"workspaces/w1/members"_s }, workspaces);
+        // The invites read first, then the link made: one command, made whichever the switch comes at.
+        rows(
+            "copy a workspace's invite link",
+            [](CalendarModel& m) { m.workspaces().inviteLink(u"w1"_s, std::nullopt); },
+            { u"workspaces/w1/members"_s, u"workspaces/w1/invites"_s }, workspaces);
+        rows(
+            "let a member change things",
+            [](CalendarModel& m) {
+                m.workspaces().setPermission(MemberPermission::Change, true, ada(), u"w1"_s, std::nullopt);
+            },
+            { u"members/m1"_s, u"workspaces/w1/members"_s }, members);
+        rows(
+            "join a workspace", [](CalendarModel& m) { m.workspaces().joinAsked(u"CODE1"_s, m.connection()->origin); },
+            { u"workspaces/join"_s, u"workspaces"_s }, workspaces);
+        // The range panel's private links, made and deleted on the page of an availability.
+        rows(
+            "make a private link", makePrivateLink, { u"structures/s1/pages/pg1/private-links"_s, u"private-links"_s });
+        rows("delete a private link, asked first", [this](CalendarModel& m) { deletePrivateLink(m); },
+            { u"private-links/tok1"_s, u"private-links"_s });
+        // What the sheets and the panel start of other families' commands (the card's and the
+        // pane's event changes go through the edit queue, which sends them for their account).
+        rows("turn a page's slots off from its card",
+            [](CalendarModel& m) {
+                m.structureCommands().settingPage(u"s1"_s, u"pg1"_s, u"off"_s, true, u"Turn Off Bookable Slots"_s);
+            },
+            { u"structures/s1/pages/pg1"_s, u"overview"_s });
+        rows("confirm a booking from the booking view",
+            [](CalendarModel& m) {
+                AdminPage page;
+                page.id = u"pg1"_s;
+                page.slug = u"intro"_s;
+                page.title = u"Intro"_s;
+                page.lengths = { Length::ofMinutes(60) };
+                page.defaultLength = Length::ofMinutes(60);
+                const Span chosen { at(18, 10), at(18, 11) };
+                m.editState().setOwnBooking(
+                    OwnBooking { u"s1"_s, page, Length::ofMinutes(60), { chosen }, chosen, std::nullopt, QString() });
+                m.bookings().confirmBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString());
+            },
+            { u"bookings"_s });
     }
     void commandFinishesWhereItBegan()
     {
@@ -1311,6 +1442,72 @@ private Q_SLOTS:
         // The grid's commands.
         row("a new event asked about its room", makeWithRoom, u"resources/room/availability"_s, u"POST"_s,
             u"calendar-events"_s, true, workspaces);
+        // The people, workspace and range panel commands the views start.
+        row(
+            "an invite link of a group", [](CalendarModel& m) { m.people().copyGroupInvite(u"g1"_s); },
+            u"groups/g1/invites"_s, u"POST"_s, u"groups/g1/invites"_s, false, grouped);
+        row(
+            "a person's tags", [](CalendarModel& m) { m.people().setTags({ u"band"_s }, 7); }, u"people/7"_s,
+            u"PATCH"_s, u"people/7"_s, false, people);
+        row(
+            "a request accepted", [](CalendarModel& m) { m.people().acceptPerson(7); }, u"people/7/accept"_s, u"POST"_s,
+            u"people/7/accept"_s, false, people);
+        row(
+            "a request declined", [](CalendarModel& m) { m.people().declinePerson(7); }, u"people/7/decline"_s,
+            u"POST"_s, u"people/7/decline"_s, false, people);
+        row(
+            "a person added to a group", [](CalendarModel& m) { m.people().addToGroup(u"g1"_s, 7); },
+            u"groups/g1/members"_s, u"POST"_s, u"groups/g1/members"_s, false, grouped);
+        row(
+            "a person taken out of a group", [](CalendarModel& m) { m.people().removeFromGroup(u"g1"_s, 7); },
+            u"groups/g1/members/7"_s, u"DELETE"_s, u"groups/g1/members/7"_s, false, grouped);
+        row(
+            "a workspace's new name", [](CalendarModel& m) { m.workspaces().renameWorkspace(u"w1"_s, u"Dock"_s); },
+            u"workspaces/w1"_s, u"PATCH"_s, u"workspaces/w1"_s, false, workspaces);
+        row(
+            "a workspace's order of resources",
+            [](CalendarModel& m) { m.workspaces().setResourceOrder({ u"room"_s }, u"w1"_s); }, u"workspaces/w1"_s,
+            u"PATCH"_s, u"workspaces/w1"_s, false, workspaces);
+        row(
+            "a new resource",
+            [](CalendarModel& m) { m.workspaces().createResource(u"w1"_s, u"Hall"_s, std::nullopt, std::nullopt); },
+            u"workspaces/w1/resources"_s, u"POST"_s, u"workspaces/w1/resources"_s, false, workspaces);
+        row(
+            "a resource's deletion", [](CalendarModel& m) { m.workspaces().deleteResource(u"room"_s); },
+            u"resources/room"_s, u"DELETE"_s, u"resources/room"_s, false, workspaces);
+        row(
+            "a share code from a resource's menu", [](CalendarModel& m) { m.workspaces().sharingCode(u"room"_s); },
+            u"resources/room/share-code"_s, u"PUT"_s, u"resources/room/share-code"_s, false, workspaces);
+        row(
+            "a member added by name",
+            [](CalendarModel& m) { m.workspaces().addMember(u"w1"_s, std::nullopt, u"ann"_s, MemberRole::Editor); },
+            u"workspaces/w1/members"_s, u"POST"_s, u"workspaces/w1/members"_s, false, workspaces);
+        row(
+            "a workspace's invite link, made after its invites were read",
+            [](CalendarModel& m) { m.workspaces().inviteLink(u"w1"_s, std::nullopt); }, u"workspaces/w1/members"_s,
+            u"POST"_s, u"workspaces/w1/invites"_s, false, workspaces);
+        row(
+            "a member's permissions",
+            [](CalendarModel& m) {
+                m.workspaces().setPermission(MemberPermission::Change, true, ada(), u"w1"_s, std::nullopt);
+            },
+            u"members/m1"_s, u"PATCH"_s, u"members/m1"_s, false, members);
+        row(
+            "a member's removal", [](CalendarModel& m) { m.workspaces().removeMember(ada(), u"w1"_s, std::nullopt); },
+            u"members/m1"_s, u"DELETE"_s, u"members/m1"_s, false, members);
+        row(
+            "an invite's cancellation",
+            [](CalendarModel& m) {
+                Invite invite;
+                invite.id = u"i1"_s;
+                m.workspaces().cancelInvite(invite, u"w1"_s, std::nullopt);
+            },
+            u"invites/i1"_s, u"DELETE"_s, u"invites/i1"_s, false, booked);
+        row("a private link made", makePrivateLink, u"structures/s1/pages/pg1/private-links"_s, u"POST"_s,
+            u"structures/s1/pages/pg1/private-links"_s);
+        row(
+            "a private link deleted", [this](CalendarModel& m) { deletePrivateLink(m); }, u"private-links/tok1"_s,
+            u"DELETE"_s, u"private-links/tok1"_s);
     }
     void failureToldWhenItsAccountIsShownAgain()
     {

@@ -586,7 +586,7 @@ private Q_SLOTS:
         QVERIFY(model.workspaces().resource(u"r1"_s)->canEdit());
 
         model.workspaces().changeResource(u"r1"_s, [](Resource& r) { r.name = u"Renamed"_s; });
-        model.workspaces().performWorkspaces([](AdminAPI api) -> QCoro::Task<void> {
+        model.workspaces().runWorkspaces([](AdminAPI api) -> QCoro::Task<void> {
             const QJsonObject changes { { u"name"_s, u"Renamed"_s } };
             co_await api.patchResource(u"r1"_s, changes);
         });
@@ -609,7 +609,7 @@ private Q_SLOTS:
 
         const QString path = FakeServer::adminPath(u"workspaces/w1"_s);
         m_server.holdNext(path);
-        model.workspaces().performWorkspaces([](AdminAPI api) -> QCoro::Task<void> {
+        model.workspaces().runWorkspaces([](AdminAPI api) -> QCoro::Task<void> {
             const QJsonObject changes { { u"name"_s, u"Renamed"_s } };
             co_await api.patchWorkspace(u"w1"_s, changes);
         });

@@ -37,7 +37,8 @@ template <typename T> struct Outcome {
         try {
             std::rethrow_exception(error);
         } catch (const APIError& e) {
-            static const char* kinds[] = { "server", "unauthorized", "notOrvanta", "unreachable", "googleLapsed" };
+            static const char* kinds[]
+                = { "server", "unauthorized", "notOrvanta", "unreachable", "googleLapsed", "outsideCommand" };
             return QStringLiteral("api:") + QString::fromLatin1(kinds[int(e.kind())]) + u':' + e.message();
         } catch (const NetworkError& e) {
             return QStringLiteral("net:") + toString(e.code());

@@ -8,6 +8,7 @@
 
 #include "net/OffThread.h"
 #include "net/OfflineCache.h"
+#include "net/ScopeGate.h"
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
 #include "shared/PathSegment.h"
@@ -737,6 +738,68 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests().size(), 2);
     }
 
+    // A scope's own client only reads: a write through it (every method but
+    // GET, save the reads the server takes by POST) fails at once and sends
+    // nothing, so every write is a command's. The command's client, which
+    // outlives its scope, and a client of no scope (the sign-in screens')
+    // write.
+    void writesOnlyThroughACommandsClient_data()
+    {
+        QTest::addColumn<QString>("client"); // "scope", "command" or "none"
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("POST, a scope's") << u"scope"_s << u"POST"_s << u"groups/g1/invites"_s << true << false;
+        QTest::newRow("PUT, a scope's") << u"scope"_s << u"PUT"_s << u"people/sharing"_s << true << false;
+        QTest::newRow("PATCH, a scope's") << u"scope"_s << u"PATCH"_s << u"people/7"_s << true << false;
+        QTest::newRow("DELETE, a scope's") << u"scope"_s << u"DELETE"_s << u"people/7"_s << true << false;
+        QTest::newRow("POST outside the admin space, a scope's")
+            << u"scope"_s << u"POST"_s << u"calendar-import/read"_s << false << false;
+        QTest::newRow("GET, a scope's") << u"scope"_s << u"GET"_s << u"people"_s << true << true;
+        QTest::newRow("a calendar file's preview by POST, a scope's")
+            << u"scope"_s << u"POST"_s << u"calendar-import/read"_s << true << true;
+        QTest::newRow("the kept reads forgotten by POST, a scope's")
+            << u"scope"_s << u"POST"_s << u"cache/invalidate"_s << true << true;
+        QTest::newRow("POST, the command's") << u"command"_s << u"POST"_s << u"groups/g1/invites"_s << true << true;
+        QTest::newRow("DELETE, the command's") << u"command"_s << u"DELETE"_s << u"people/7"_s << true << true;
+        QTest::newRow("POST, no scope's") << u"none"_s << u"POST"_s << u"groups/g1/invites"_s << true << true;
+        QTest::newRow("PATCH, no scope's") << u"none"_s << u"PATCH"_s << u"people/7"_s << true << true;
+    }
+    void writesOnlyThroughACommandsClient()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(bool, admin);
+        QFETCH(bool, sent);
+        const QString served = admin ? FakeServer::adminPath(path) : u"/api/v1/"_s + path;
+        m_server.on(method, served, Reply::json("{}"));
+        AdminAPI used = api();
+        const std::shared_ptr<ScopeGate> gate = ScopeGate::make();
+        if (client != u"none"_s)
+            used.gate = gate;
+        if (client == u"command"_s)
+            used = used.outlivingScope();
+        if (!sent)
+            QTest::ignoreMessage(QtCriticalMsg,
+                qPrintable(u"refused \"%1\" \"%2\" through a client that only reads"_s.arg(method, path)));
+
+        const Outcome<QByteArray> outcome = nettest::run(used.request(method, path, {}, "{}", admin));
+        if (sent) {
+            QCOMPARE(outcome.failure(), u"value"_s);
+            QCOMPARE(m_server.requests().size(), 1);
+            QCOMPARE(lastRequest().method, method);
+            QCOMPARE(lastRequest().path, served);
+        } else {
+            QCOMPARE(outcome.failure(), u"api:outsideCommand:"_s + method + u' ' + path);
+            QVERIFY(m_server.requests().isEmpty());
+            // Not a server's failure: nothing says the server is out of reach.
+            QVERIFY(!AdminAPI::unreachable(outcome.error));
+            QVERIFY(!ServerReach::shared().offline());
+        }
+    }
+
     // Keys never go out over plain http to another machine.
     void plainHttpOnlyForLoopback()
     {
@@ -904,6 +967,9 @@ private Q_SLOTS:
         QCOMPARE(APIError::unreachable().errorDescription(), u"The server can’t be reached."_s);
         QCOMPARE(APIError::googleLapsed().errorDescription(),
             u"Out of step with Google: changes are off until it’s re-synced."_s);
+        QCOMPARE(APIError::outsideCommand(u"POST groups/g1/invites"_s).errorDescription(),
+            u"This change wasn’t sent: a change to the server goes through a command’s client, and a view’s client "
+            u"only reads (POST groups/g1/invites)."_s);
     }
 
     // Work off the UI thread (the answers' decoding, the kept copies' reads)

@@ -24,13 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// What the user is told of a failed save.
-QString refusal(const std::exception_ptr& failure)
-{
-    const QString text = CalendarModel::failureText(failure);
-    return text.isEmpty() ? u"The request failed."_s : text;
-}
-
 /// A day key of the load window as midnight of that day here; none when it doesn't read.
 std::optional<QDateTime> peopleDayStart(const QString& key)
 {
@@ -126,20 +119,17 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
     const auto run
         = [](CommandScope command, PeopleSharing sent, std::optional<PeopleSharing> before) -> QCoro::Task<void> {
         // A save begun in a scope is finished on its server: its answer is
-        // heard after a switch too, by the account's own session only.
-        const AdminAPI saver = command.api();
-        QCoro::Task<Tried<PeopleSharing>> saving = tried(saver.putPeopleSharing(sent));
-        Tried<PeopleSharing> saved = co_await std::move(saving);
-        const std::exception_ptr failure = saved.cause();
-        const std::optional<PeopleSharing> answer = std::move(saved).take();
+        // heard after a switch too, by the account's own session only; a
+        // refusal is told in the account, now or once it is shown again.
+        QCoro::Task<Tried<PeopleSharing>> saving
+            = command.send([sent](const AdminAPI& api) { return api.putPeopleSharing(sent); });
+        const std::optional<PeopleSharing> answer = (co_await std::move(saving)).take();
         if (!command.owner())
             co_return;
         if (!command.current()) {
             // The state here is the next session's. The account's own is on
             // its server: once shown again, unless edited there meanwhile, it
-            // reads what the save left there; a refusal is told then.
-            if (failure)
-                command.tell(refusal(failure));
+            // reads what the save left there.
             command.land([](const ServerScope& now) {
                 if (now->people().m_sharingEditedIn != now)
                     rereadSharing(now);
@@ -147,8 +137,6 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
             co_return;
         }
         const ServerScope& begun = command.begun();
-        if (failure)
-            begun->setError(refusal(failure));
         PeopleStore& store = begun->people();
         if (answer) {
             // A newer edit made while this one was on its way stays.
@@ -235,19 +223,15 @@ void PeopleSection::peopleWindow(bool open)
 
 // ---- Actions ----
 
-void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo)
+void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> make, std::function<void()> undo)
 {
     if (!core().connection())
         return;
     m_sharingEditedIn = core().scope();
-    const auto run = [](CommandScope command, std::function<QCoro::Task<void>(AdminAPI)> operation,
+    const auto run = [](CommandScope command, std::function<QCoro::Task<void>(AdminAPI)> make,
                          std::function<void()> undo) -> QCoro::Task<void> {
-        // The action is finished on its own server with its own key; a
-        // refusal after a switch is told when its account is shown again.
-        const AdminAPI api = command.api();
-        QCoro::Task<void> call = operation(api);
-        auto sending = reported(command, std::move(call));
-        const bool done = co_await std::move(sending);
+        QCoro::Task<Tried<void>> sending = command.send(std::move(make));
+        const bool done = (co_await std::move(sending)).ok();
         // The store now holds the next account's people: the action's own
         // change is neither put back nor reloaded there. The account's own
         // load reads its people again when it is shown.
@@ -260,7 +244,7 @@ void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> ope
         const ServerScope& begun = command.begun();
         co_await begun->people().reloadPeople();
     };
-    run(core().command(), std::move(operation), std::move(undo));
+    run(core().command(), std::move(make), std::move(undo));
 }
 
 void PeopleSection::setTags(const QStringList& tags, qint64 userId)
@@ -376,8 +360,8 @@ QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString
     // Sent on its own server whatever the user does next; the form that
     // awaits it ends with its scope, and a refusal after that is told to the
     // account when it is shown again.
-    QCoro::Task<Tried<Person>> sending
-        = triedForSheet(begun, [login](const AdminAPI& api) { return api.requestPerson(login); });
+    QCoro::Task<Tried<Person>> sending = CommandScope(begun).send(
+        [login](const AdminAPI& api) { return api.requestPerson(login); }, { OnFailure::Hand, OnSwitch::Stop });
     const Tried<Person> sent = co_await std::move(sending);
     if (!sent)
         co_return Tried<void>::failed(sent.failure());
@@ -388,7 +372,8 @@ QCoro::Task<Tried<void>> PeopleSection::requestPerson(ServerScope begun, QString
 QCoro::Task<Tried<void>> PeopleSection::createGroup(ServerScope begun, QString name, PeopleGroup::Shares shares)
 {
     QCoro::Task<Tried<PeopleGroup>> sending
-        = triedForSheet(begun, [name, shares](const AdminAPI& api) { return api.createGroup(name, shares); });
+        = CommandScope(begun).send([name, shares](const AdminAPI& api) { return api.createGroup(name, shares); },
+            { OnFailure::Hand, OnSwitch::Stop });
     const Tried<PeopleGroup> made = co_await std::move(sending);
     if (!made)
         co_return Tried<void>::failed(made.failure());
@@ -401,15 +386,18 @@ void PeopleSection::copyGroupInvite(const QString& groupId)
     if (!core().connection())
         return;
     m_sharingEditedIn = core().scope();
-    const AdminAPI api = core().scope().api();
-    const auto run = [](ServerScope begun, AdminAPI api, QString groupId) -> QCoro::Task<void> {
-        const std::optional<QString> link = co_await reported(begun, api.groupInvite(groupId));
+    const auto run = [](CommandScope command, QString groupId) -> QCoro::Task<void> {
+        // The link is made on its own server, and a refusal told in its
+        // account; after a switch it is neither copied nor shown, as the
+        // user has moved on to another account.
+        QCoro::Task<Tried<QString>> making = command.send(
+            [groupId](const AdminAPI& api) { return api.groupInvite(groupId); }, { OnFailure::Tell, OnSwitch::Stop });
+        const std::optional<QString> link = (co_await std::move(making)).take();
         if (!link)
             co_return;
-        Pasteboard::copy(*link);
-        begun->showToast(u"Invite Link Copied"_s);
+        command.begun()->copy(*link, u"Invite Link Copied"_s);
     };
-    run(core().scope(), api, groupId);
+    run(core().command(), groupId);
 }
 
 // ---- Joining a group ----
@@ -488,10 +476,9 @@ QCoro::Task<void> PeopleSection::joinAsked(QString token, Connection target)
     // whatever the user does next; its refusal after a switch is told when
     // the account is shown again.
     const CommandScope joining = core().command();
-    const AdminAPI joiningApi = joining.api();
-    QCoro::Task<AdminAPI::GroupJoined> call = joiningApi.joinGroup(token);
-    auto sending = reported(joining, std::move(call));
-    const std::optional<AdminAPI::GroupJoined> joined = co_await std::move(sending);
+    QCoro::Task<Tried<AdminAPI::GroupJoined>> sending
+        = joining.send([token](const AdminAPI& api) { return api.joinGroup(token); });
+    const std::optional<AdminAPI::GroupJoined> joined = (co_await std::move(sending)).take();
     if (!joining.current())
         co_return;
     const ServerScope& begun = joining.begun();

@@ -90,9 +90,11 @@ public:
     std::optional<IntersectionStatus> intersectionStatus() const;
 
 private:
-    /// Runs one server action, reports its failure, then reloads people.
-    /// `undo` puts back the action's own local change when the request fails.
-    void performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo = {});
+    /// Sends one people action as a command (`make` builds its request, as
+    /// `CommandScope::send` takes it), then, while its scope lasts, reloads
+    /// people; `undo` puts back the action's own local change when it is
+    /// refused.
+    void performPeople(std::function<QCoro::Task<void>(AdminAPI)> make, std::function<void()> undo = {});
 
     /// The scope of the last sharing edit: a save answered after the model
     /// left its account reads the settings again only for a later session of

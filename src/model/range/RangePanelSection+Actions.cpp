@@ -185,10 +185,10 @@ QCoro::Task<void> RangePanelSection::runCreatePrivateLink(ServerScope begun, Ran
     // Made on the server it began on; a refusal after a switch is told to
     // its account, and the link is neither copied nor listed in the next.
     const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<QString> call = api.createPrivateLink(pick.structureId, pick.pageId, pick.length, ranges);
-    QCoro::Task<std::optional<QString>> making = reported(command, std::move(call));
-    const std::optional<QString> url = co_await std::move(making);
+    QCoro::Task<Tried<QString>> making = command.send([pick, ranges](const AdminAPI& api) {
+        return api.createPrivateLink(pick.structureId, pick.pageId, pick.length, ranges);
+    });
+    const std::optional<QString> url = (co_await std::move(making)).take();
     if (!url || !command.current())
         co_return;
     begun->copy(*url, u"Link copied"_s);
@@ -246,10 +246,10 @@ QCoro::Task<void> RangePanelSection::runDeletePrivateLink(PrivateLink link)
     // Deleted on the server it was asked on; after a switch the next
     // account's list stays as it is, and a refusal is told to its own.
     const CommandScope command(begun);
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = api.deletePrivateLink(link.token);
-    QCoro::Task<bool> deleting = reported(command, std::move(call));
-    if (const bool deleted = co_await std::move(deleting); !deleted || !command.current())
+    const QString token = link.token;
+    QCoro::Task<Tried<void>> deleting
+        = command.send([token](const AdminAPI& api) { return api.deletePrivateLink(token); });
+    if (const bool deleted = (co_await std::move(deleting)).ok(); !deleted || !command.current())
         co_return;
     QList<PrivateLink> kept = self->structures().privateLinks();
     kept.removeIf([&link](const PrivateLink& each) { return each.token == link.token; });

@@ -2,7 +2,7 @@
 // workspaces and resources.
 //
 // Commands end one of three ways: a store change followed by
-// `performWorkspaces` (which reports a failure and reloads the whole store);
+// `runWorkspaces` (which tells a failure and reloads the whole store);
 // a resource write whose answer replaces the stored resource; or an awaited
 // creation whose answer goes into the store and back to the caller.
 #include "model/workspaces/WorkspacesSection.h"
@@ -92,12 +92,12 @@ QCoro::Task<std::optional<Workspace>> WorkspacesSection::createWorkspace(QString
     // ends with the scope.
     const CommandScope command = core().command();
     const ServerScope& begun = command.begun();
-    const AdminAPI api = command.api();
-    QCoro::Task<Workspace> call
-        = api.createWorkspace(name, address, color, makeCalendars, availabilityCalendarId, bookingsCalendarId);
-    auto sending = reported(command, std::move(call));
-    const std::optional<Workspace> made = co_await std::move(sending);
-    begun.check();
+    QCoro::Task<Tried<Workspace>> sending = command.send(
+        [=](const AdminAPI& api) {
+            return api.createWorkspace(name, address, color, makeCalendars, availabilityCalendarId, bookingsCalendarId);
+        },
+        { OnFailure::Tell, OnSwitch::Stop });
+    const std::optional<Workspace> made = (co_await std::move(sending)).take();
     if (!made)
         co_return std::nullopt;
     replace(*made);
@@ -138,7 +138,7 @@ void WorkspacesSection::deleteWorkspace(const QString& id, bool calendars)
 {
     forgetWorkspace(id);
     const ServerScope begun = core().scope();
-    performWorkspaces(
+    runWorkspaces(
         [begun, id, calendars](AdminAPI api) { return commandsDeletingWorkspace(begun, api, id, calendars); });
 }
 
@@ -147,8 +147,7 @@ void WorkspacesSection::setResourceOrder(const QStringList& ids, const QString& 
     setOrder(ids, workspaceId);
     QJsonObject patch;
     patch.insert(u"resourceOrder"_s, QJsonArray::fromStringList(ids));
-    performWorkspaces(
-        [workspaceId, patch](AdminAPI api) { return commandsPatchingWorkspace(api, workspaceId, patch); });
+    runWorkspaces([workspaceId, patch](AdminAPI api) { return commandsPatchingWorkspace(api, workspaceId, patch); });
 }
 
 // ---- Resources ----
@@ -160,11 +159,10 @@ QCoro::Task<std::optional<Resource>> WorkspacesSection::createResource(
         co_return std::nullopt;
     const CommandScope command = core().command();
     const ServerScope& begun = command.begun();
-    const AdminAPI api = command.api();
-    QCoro::Task<Resource> call = api.createResource(workspaceId, name, eventName, color);
-    auto sending = reported(command, std::move(call));
-    const std::optional<Resource> made = co_await std::move(sending);
-    begun.check();
+    QCoro::Task<Tried<Resource>> sending
+        = command.send([=](const AdminAPI& api) { return api.createResource(workspaceId, name, eventName, color); },
+            { OnFailure::Tell, OnSwitch::Stop });
+    const std::optional<Resource> made = (co_await std::move(sending)).take();
     if (!made)
         co_return std::nullopt;
     replace(*made);
@@ -203,7 +201,7 @@ void WorkspacesSection::deleteResource(const QString& id)
 {
     forgetResource(id);
     const ServerScope begun = core().scope();
-    performWorkspaces([begun, id](AdminAPI api) { return commandsDeletingResource(begun, api, id); });
+    runWorkspaces([begun, id](AdminAPI api) { return commandsDeletingResource(begun, api, id); });
 }
 
 QCoro::Task<std::optional<QString>> WorkspacesSection::sharingCode(QString resourceId)
@@ -214,12 +212,10 @@ QCoro::Task<std::optional<QString>> WorkspacesSection::sharingCode(QString resou
         co_return std::nullopt;
     // A code made on the server stays made: it is finished there whatever the
     // user does next, and the menu's await ends with the scope.
-    const CommandScope command = core().command();
-    const AdminAPI api = command.api();
-    QCoro::Task<Resource> call = api.setShareCode(resourceId, MemberRole::Visitor, false);
-    auto sending = reported(command, std::move(call));
-    const std::optional<Resource> answered = co_await std::move(sending);
-    command.begun().check();
+    QCoro::Task<Tried<Resource>> sending = core().command().send(
+        [resourceId](const AdminAPI& api) { return api.setShareCode(resourceId, MemberRole::Visitor, false); },
+        { OnFailure::Tell, OnSwitch::Stop });
+    const std::optional<Resource> answered = (co_await std::move(sending)).take();
     if (!answered)
         co_return std::nullopt;
     replace(*answered);
@@ -247,11 +243,8 @@ QCoro::Task<bool> WorkspacesSection::writeResource(
     // its refusal is told then.
     const CommandScope command = core().command();
     const ServerScope& begun = command.begun();
-    const AdminAPI api = command.api();
-    QCoro::Task<Resource> call = write(api);
-    auto sending = reported(command, std::move(call));
-    const std::optional<Resource> answered = co_await std::move(sending);
-    begun.check();
+    QCoro::Task<Tried<Resource>> sending = command.send(std::move(write), { OnFailure::Tell, OnSwitch::Stop });
+    const std::optional<Resource> answered = (co_await std::move(sending)).take();
     if (!answered) {
         // The refused edit must not stay on screen as if saved: the resource
         // goes back as it was, and the store reads the server's state again.

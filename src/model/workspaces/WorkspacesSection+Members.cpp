@@ -37,6 +37,20 @@ QCoro::Task<void> membersCancelling(AdminAPI api, QString invite)
     co_await api.cancelInvite(invite);
 }
 
+// One reusable visitor link per workspace or resource, made when the server
+// lists none (or its list can't be read): an invite by address, a named one
+// or one granting another role is never handed on.
+QCoro::Task<QString> membersVisitorLink(AdminAPI api, QString workspaceId, std::optional<QString> resourceId)
+{
+    QCoro::Task<std::optional<Membership>> reading = orNone(api.membership(workspaceId, resourceId));
+    const std::optional<Membership> listed = co_await std::move(reading);
+    for (const Invite& invite : listed ? listed->invites : QList<Invite>())
+        if (!invite.email && !invite.name && invite.role == MemberRole::Visitor)
+            co_return invite.url;
+    const Invite made = co_await api.invite(workspaceId, resourceId, std::nullopt, MemberRole::Visitor);
+    co_return made.url;
+}
+
 } // namespace
 
 // ---- Loading ----
@@ -60,14 +74,12 @@ QCoro::Task<std::optional<Invite>> WorkspacesSection::invite(
     // refusal is told when this one is shown again) and the caller's await
     // ends with the scope.
     const CommandScope command = core().command();
-    const ServerScope& begun = command.begun();
-    const AdminAPI api = command.api();
-    QCoro::Task<Invite> call = api.invite(workspaceId, resourceId, email, role);
-    auto sending = reported(command, std::move(call));
-    const std::optional<Invite> made = co_await std::move(sending);
-    begun.check();
+    QCoro::Task<Tried<Invite>> sending
+        = command.send([=](const AdminAPI& api) { return api.invite(workspaceId, resourceId, email, role); },
+            { OnFailure::Tell, OnSwitch::Stop });
+    const std::optional<Invite> made = (co_await std::move(sending)).take();
     // Not awaited: the caller has the answer before the list is refreshed.
-    const AdminAPI reader = begun.api();
+    const AdminAPI reader = command.begun().api();
     loadMembers(reader, workspaceId, resourceId);
     co_return made;
 }
@@ -78,9 +90,8 @@ QCoro::Task<void> WorkspacesSection::addMember(
     if (!core().connection())
         co_return;
     const CommandScope command = core().command();
-    const AdminAPI api = command.api();
-    QCoro::Task<Member> call = api.addMember(workspaceId, resourceId, login, role);
-    auto sending = reported(command, std::move(call));
+    QCoro::Task<Tried<Member>> sending
+        = command.send([=](const AdminAPI& api) { return api.addMember(workspaceId, resourceId, login, role); });
     co_await std::move(sending);
     if (!command.current())
         co_return;
@@ -91,21 +102,20 @@ QCoro::Task<void> WorkspacesSection::addMember(
 QCoro::Task<std::optional<QString>> WorkspacesSection::inviteLink(
     QString workspaceId, std::optional<QString> resourceId)
 {
-    const ServerScope begun = core().scope();
-    co_await loadMembers(workspaceId, resourceId);
-    if (begun.ended())
+    if (!core().connection())
         co_return std::nullopt;
-    // One reusable visitor link per workspace or resource: an invite by
-    // address, a named one or one granting another role is never handed on.
-    const auto cached = members().constFind(Membership::key(workspaceId, resourceId));
-    if (cached != members().cend())
-        for (const Invite& invite : cached->invites)
-            if (!invite.email && !invite.name && invite.role == MemberRole::Visitor)
-                co_return invite.url;
-    const std::optional<Invite> made = co_await invite(workspaceId, resourceId, std::nullopt, MemberRole::Visitor);
-    if (!made)
-        co_return std::nullopt;
-    co_return made->url;
+    // Read and made as one command on its own server: a switch while the
+    // invites are read still leaves the pair its link there, made once for
+    // whenever it is asked for again. The caller's await ends with the scope.
+    const CommandScope command = core().command();
+    QCoro::Task<Tried<QString>> finding = command.send(
+        [workspaceId, resourceId](const AdminAPI& api) { return membersVisitorLink(api, workspaceId, resourceId); },
+        { OnFailure::Tell, OnSwitch::Stop });
+    const std::optional<QString> link = (co_await std::move(finding)).take();
+    // Not awaited: the caller has the link before the list is refreshed.
+    const AdminAPI reader = command.begun().api();
+    loadMembers(reader, workspaceId, resourceId);
+    co_return link;
 }
 
 // ---- Changes of members and invites ----
@@ -146,18 +156,16 @@ void WorkspacesSection::cancelInvite(
 }
 
 void WorkspacesSection::membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
-    std::function<QCoro::Task<void>(AdminAPI)> operation)
+    std::function<QCoro::Task<void>(AdminAPI)> make)
 {
     if (!core().connection())
         return;
     const auto run = [](CommandScope command, QString workspaceId, std::optional<QString> resourceId,
-                         std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
+                         std::function<QCoro::Task<void>(AdminAPI)> make) -> QCoro::Task<void> {
         // Finished on its own server with its own key; after a switch the
         // cached members are the next account's, so only a refusal is left,
         // told when this account is shown again.
-        const AdminAPI api = command.api();
-        QCoro::Task<void> call = operation(api);
-        auto sending = reported(command, std::move(call));
+        QCoro::Task<Tried<void>> sending = command.send(std::move(make));
         co_await std::move(sending);
         if (!command.current())
             co_return;
@@ -165,7 +173,7 @@ void WorkspacesSection::membersWrite(const QString& workspaceId, const std::opti
         const AdminAPI reader = begun.api();
         co_await begun->workspaces().loadMembers(reader, workspaceId, resourceId);
     };
-    run(core().command(), workspaceId, resourceId, std::move(operation));
+    run(core().command(), workspaceId, resourceId, std::move(make));
 }
 
 // ---- Joining from a link ----
@@ -213,10 +221,9 @@ QCoro::Task<void> WorkspacesSection::joinAsked(QString invite, QUrl target)
     // The join is finished on the server it went to whatever the user does
     // next; its refusal after a switch is told when the account is shown again.
     const CommandScope command = core().command();
-    const AdminAPI api = command.api();
-    QCoro::Task<AdminAPI::Joined> call = api.join(invite);
-    auto sending = reported(command, std::move(call));
-    const std::optional<AdminAPI::Joined> joined = co_await std::move(sending);
+    QCoro::Task<Tried<AdminAPI::Joined>> sending
+        = command.send([invite](const AdminAPI& api) { return api.join(invite); });
+    const std::optional<AdminAPI::Joined> joined = (co_await std::move(sending)).take();
     if (!command.current())
         co_return;
     const ServerScope& begun = command.begun();

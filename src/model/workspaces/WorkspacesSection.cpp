@@ -56,27 +56,18 @@ ResourcePicksKept& WorkspacesSection::keptPicks() const
     return kept;
 }
 
-void WorkspacesSection::performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation)
-{
-    runWorkspaces(std::move(operation));
-}
-
-QCoro::Task<bool> WorkspacesSection::runWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation)
+QCoro::Task<bool> WorkspacesSection::runWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> make)
 {
     if (!core().connection())
         co_return false;
     // The command is finished on its own server with its own key; a refusal
-    // after a switch is told when its account is shown again.
+    // after a switch is told when its account is shown again. The store then
+    // holds the next account's workspaces: nothing of the command's is
+    // reloaded into it, and the caller's await ends there.
     const CommandScope command = core().command();
-    const AdminAPI api = command.api();
-    QCoro::Task<void> call = operation(api);
-    auto sending = reported(command, std::move(call));
-    const bool done = co_await std::move(sending);
-    // The store now holds the next account's workspaces: nothing of the
-    // command's is reloaded into it, and the caller's await ends here.
-    const ServerScope& begun = command.begun();
-    begun.check();
-    const AdminAPI reader = begun.api();
+    QCoro::Task<Tried<void>> sending = command.send(std::move(make), { OnFailure::Tell, OnSwitch::Stop });
+    const bool done = (co_await std::move(sending)).ok();
+    const AdminAPI reader = command.begun().api();
     const std::optional<std::pair<QString, QString>> range = core().range();
     co_await load(reader, range);
     co_return done;

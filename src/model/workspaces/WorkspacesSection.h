@@ -47,13 +47,12 @@ public:
 
     // ---- The store's reloads (WorkspacesSection.cpp) ----
 
-    /// Runs a workspace operation with the current connection's client in a
-    /// task of its own and returns at once; a failure becomes `error`. The
-    /// store is then reloaded over the load window, unless the connection
-    /// changed meanwhile. Does nothing without a connection.
-    void performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation);
-    /// The same, awaited: answers whether the operation went through.
-    QCoro::Task<bool> runWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation);
+    /// Sends a workspace command (`make` builds its requests, as
+    /// `CommandScope::send` takes them); a refusal is told in its account.
+    /// The store is then reloaded over the load window while its scope
+    /// lasts; once it ended the await ends with `ScopeEnded`. Answers whether
+    /// the command went through; nothing without a connection.
+    QCoro::Task<bool> runWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> make);
     /// Reloads the store over the load window; nothing without a connection.
     QCoro::Task<void> reloadWorkspaces();
     /// Refreshes the structures of the view, then reloads the store, unless
@@ -177,7 +176,8 @@ public:
     QCoro::Task<std::optional<Invite>> invite(
         QString workspaceId, std::optional<QString> resourceId, std::optional<QString> email, MemberRole role);
     QCoro::Task<void> addMember(QString workspaceId, std::optional<QString> resourceId, QString login, MemberRole role);
-    /// The one reusable visitor link of the pair, made when there is none.
+    /// The one reusable visitor link of the pair, made when there is none:
+    /// one command, whose link is made on its server after a switch too.
     QCoro::Task<std::optional<QString>> inviteLink(QString workspaceId, std::optional<QString> resourceId);
     void setRole(
         MemberRole role, const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId);
@@ -204,7 +204,7 @@ private:
     QCoro::Task<void> runAskDeleteWorkspace(Workspace workspace);
     QCoro::Task<void> runAskDeleteResource(Resource resource);
     void membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
-        std::function<QCoro::Task<void>(AdminAPI)> operation);
+        std::function<QCoro::Task<void>(AdminAPI)> make);
 
     /// What the resource pick members last answered, each group dropped
     /// first when a field of its inputs was marked since it was made.
