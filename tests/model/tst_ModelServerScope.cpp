@@ -346,6 +346,35 @@ private:
         }
     }
 
+    /// Makes a private link of the page "pg1" of "s1", for a morning: one write.
+    static void makePrivateLink(CalendarModel& m)
+    {
+        Structure offered = structureOf(u"s1"_s);
+        AdminPage page;
+        page.id = u"pg1"_s;
+        page.slug = u"intro"_s;
+        page.title = u"Intro"_s;
+        page.lengths = { Length::ofMinutes(30) };
+        page.defaultLength = Length::ofMinutes(30);
+        offered.pages = { page };
+        Overview overview = m.overview().value_or(Overview());
+        overview.sites = { offered };
+        m.setOverview(overview);
+        m.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"pg1"_s, Length::ofMinutes(30) });
+        m.rangePanel().createPrivateLink({ Span { at(18, 9), at(18, 12) } });
+    }
+    /// Deletes the private link "tok1" once its question is answered: one write.
+    void deletePrivateLink(CalendarModel& m)
+    {
+        PrivateLink link;
+        link.token = u"tok1"_s;
+        link.pageTitle = u"Intro"_s;
+        link.from = at(18, 9);
+        link.to = at(18, 12);
+        m_questions.fallback = u"Delete"_s;
+        m.rangePanel().askDeletePrivateLink(link);
+    }
+
 private Q_SLOTS:
     // One row per command, await and kind of switch: the command is stopped
     // at `step`, the model moves to the other server or to another account
