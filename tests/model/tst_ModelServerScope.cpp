@@ -1815,6 +1815,15 @@ private Q_SLOTS:
         runOut();
 
         takeDeleted();
+        if (held.isEmpty()) {
+            // Taken down with its question, the deletion waits with the
+            // account's other edits and goes once the account is shown.
+            QVERIFY(deleted.isEmpty());
+            QVERIFY(writesTo(nextServer, next.key).isEmpty());
+            switchTo(model, connectionTo(m_server));
+            runOut();
+            takeDeleted();
+        }
         QCOMPARE(deleted.size(), 1);
         QCOMPARE(deleted.first().value(u"eventId"_s).toString(), u"a"_s);
         QCOMPARE(deleted.first().value(u"scope"_s).toString(), u"this"_s);

@@ -4,6 +4,7 @@
 #include "model/polls/PollsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/LoadFanout.h"
 #include "model/core/ServerSteps.h"
 #include "model/grid/EditCursorSection.h"
@@ -126,12 +127,17 @@ QCoro::Task<bool> PollsSection::settingPollOpen(QString id, bool open)
     const serverSteps::ServerCall action = open ? reopen : close;
     const serverSteps::ServerCall back = open ? close : reopen;
     // The new status arrives with the refresh that follows a success.
-    co_return co_await serverSteps::performing(core(), name, action, back);
+    QCoro::Task<bool> sending
+        = serverSteps::refreshedAfter(core().command(), action, serverSteps::recording(name, action, back));
+    co_return co_await std::move(sending);
 }
 
 void PollsSection::deletePoll(const ServerScope& begun, const QString& id)
 {
-    serverSteps::performed(begun, [id](AdminAPI api) { return api.deletePoll(id); });
+    // A question answered after its scope ended sends nothing.
+    if (begun.ended())
+        return;
+    serverSteps::refreshedAfter(CommandScope(begun), [id](AdminAPI api) { return api.deletePoll(id); });
 }
 
 void PollsSection::openPoll(const Poll& poll)

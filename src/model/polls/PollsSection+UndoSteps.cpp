@@ -40,8 +40,7 @@ QSet<QString> optionIds(const CalendarModel& model, const QString& pollId)
     return ids;
 }
 
-/// The request that changes a poll's times by `body`: run by the step and
-/// by its replay on its own server alike.
+/// The request that changes a poll's times by `body`.
 auto timesChange(const QString& pollId, const QJsonObject& body)
 {
     return [pollId, body](const AdminAPI& api) { return api.changePollTimes(pollId, body); };
@@ -53,14 +52,13 @@ auto pollSave(const QString& pollId, const QJsonObject& set)
     return [pollId, set](const AdminAPI& api) { return api.savePoll(pollId, set); };
 }
 
-/// Sends one change of a poll's times as a command of the current scope and
-/// puts the answered poll into the model. None without a connection, or on
+/// Sends one change of a poll's times as `command` and puts the answered
+/// poll into the model while its scope lasts. None without a connection, or on
 /// failure, which is told in the command's account; none too once the model
 /// has moved to another server or account: the change is finished on its
 /// own server.
-QCoro::Task<std::optional<Poll>> changeTimes(CalendarModel& model, QString pollId, QJsonObject body)
+QCoro::Task<std::optional<Poll>> changeTimes(CommandScope command, QString pollId, QJsonObject body)
 {
-    const CommandScope command = model.command();
     if (!command.connection())
         co_return std::nullopt;
     QCoro::Task<Tried<Poll>> changing = command.send(timesChange(pollId, body));
@@ -69,23 +67,6 @@ QCoro::Task<std::optional<Poll>> changeTimes(CalendarModel& model, QString pollI
         co_return std::nullopt;
     command.begun()->polls().replacePoll(*poll);
     co_return poll;
-}
-
-/// A step's request `make` finished on the server of `command`, whose scope
-/// has ended (`UndoStep::onItsServer`); a refusal is told when its account
-/// is shown again.
-template <typename Make> QCoro::Task<void> sentOnItsServer(CommandScope command, Make make)
-{
-    QCoro::Task<Tried<Poll>> sending = command.send(std::move(make));
-    co_await std::move(sending);
-}
-
-std::function<QCoro::Task<void>(const CommandScope&, const UndoStep::Aliases&)> timesSent(
-    const QString& pollId, const QJsonObject& body)
-{
-    return [pollId, body](const CommandScope& command, const UndoStep::Aliases&) {
-        return sentOnItsServer(command, timesChange(pollId, body));
-    };
 }
 
 QJsonObject removeBody(const QStringList& ids)
@@ -111,9 +92,8 @@ QJsonObject populateBody()
     return QJsonObject { { u"populate"_s, true } };
 }
 
-QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollId, QJsonObject set, QJsonObject back)
+QCoro::Task<std::optional<UndoStep>> runPoll(CommandScope command, QString pollId, QJsonObject set, QJsonObject back)
 {
-    const CommandScope command = model.command();
     if (!command.connection())
         co_return std::nullopt;
     // Finished on its own server; a refusal is told in its account, after a
@@ -129,26 +109,24 @@ QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollI
 }
 
 QCoro::Task<std::optional<UndoStep>> runTimeMove(
-    CalendarModel& model, QString pollId, QString option, Times to, Times back, QString name)
+    CommandScope command, QString pollId, QString option, Times to, Times back, QString name)
 {
-    QPointer<CalendarModel> guard(&model);
     const QJsonObject body = moveBody(option, to);
-    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
-    if (!guard || !poll)
+    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    if (!poll || !command.current())
         co_return std::nullopt;
-    co_return guard->polls().pollTimeMoveStep(pollId, option, back, to, name);
+    co_return command.begun()->polls().pollTimeMoveStep(pollId, option, back, to, name);
 }
 
 UndoStep switchStep(
     const QString& pollId, const QString& key, const QStringList& ids, const QString& redo, const QString& name);
 
 QCoro::Task<std::optional<UndoStep>> runSwitch(
-    CalendarModel& model, QString pollId, QString key, QStringList ids, QString redo, QString name)
+    CommandScope command, QString pollId, QString key, QStringList ids, QString redo, QString name)
 {
-    QPointer<CalendarModel> guard(&model);
     const QJsonObject body { { key, idList(ids) } };
-    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
-    if (!guard || !poll)
+    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    if (!poll || !command.current())
         co_return std::nullopt;
     co_return switchStep(pollId, redo, ids, key, name);
 }
@@ -156,76 +134,81 @@ QCoro::Task<std::optional<UndoStep>> runSwitch(
 UndoStep switchStep(
     const QString& pollId, const QString& key, const QStringList& ids, const QString& redo, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runSwitch(model, pollId, key, ids, redo, name); },
-        timesSent(pollId, QJsonObject { { key, idList(ids) } }) };
+    return UndoStep { name, [=](const CommandScope& command, const UndoStep::Aliases&) {
+                         return runSwitch(command, pollId, key, ids, redo, name);
+                     } };
 }
 
 QCoro::Task<std::optional<UndoStep>> runTimeRemove(
-    CalendarModel& model, QString pollId, QString option, QDateTime start, QDateTime end)
+    CommandScope command, QString pollId, QString option, QDateTime start, QDateTime end)
 {
-    QPointer<CalendarModel> guard(&model);
     const QJsonObject body = removeBody(QStringList { option });
-    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
-    if (!guard || !poll)
+    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    if (!poll || !command.current())
         co_return std::nullopt;
-    co_return guard->polls().pollTimeAddStep(pollId, start, end);
+    co_return command.begun()->polls().pollTimeAddStep(pollId, start, end);
 }
 
-QCoro::Task<std::optional<UndoStep>> runTimeAdd(CalendarModel& model, QString pollId, QDateTime start, QDateTime end)
+QCoro::Task<std::optional<UndoStep>> runTimeAdd(CommandScope command, QString pollId, QDateTime start, QDateTime end)
 {
-    QPointer<CalendarModel> guard(&model);
-    const QSet<QString> before = optionIds(model, pollId);
+    // The answer, set against the options the model knew, tells which are new;
+    // after a switch only the request is left to finish.
+    const QSet<QString> before = command.current() ? optionIds(*command.begun().model(), pollId) : QSet<QString>();
     const QJsonObject body = addBody(start, end);
-    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
-    if (!guard || !poll)
+    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    if (!poll || !command.current())
         co_return std::nullopt;
     // The answer, not the model after the wait, tells which option is new.
     for (const Poll::Option& option : poll->options)
         if (!before.contains(option.optionId))
-            co_return guard->polls().pollTimeRemoveStep(pollId, option.optionId, option.start, option.end);
+            co_return command.begun()->polls().pollTimeRemoveStep(pollId, option.optionId, option.start, option.end);
     co_return std::nullopt;
 }
 
 UndoStep refillStep(const QString& pollId);
 
-QCoro::Task<std::optional<UndoStep>> runFill(CalendarModel& model, QString pollId, QStringList ids)
+QCoro::Task<std::optional<UndoStep>> runFill(CommandScope command, QString pollId, QStringList ids)
 {
-    QPointer<CalendarModel> guard(&model);
     const QJsonObject body = removeBody(ids);
-    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
-    if (!guard || !poll)
+    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    if (!poll || !command.current())
         co_return std::nullopt;
-    QSet<QString> selected = guard->editState().selectedOptions();
+    QSet<QString> selected = command.begun()->editState().selectedOptions();
     for (const QString& id : ids)
         selected.remove(id);
-    guard->editState().setSelectedOptions(selected);
+    command.begun()->editState().setSelectedOptions(selected);
     co_return refillStep(pollId);
 }
 
-QCoro::Task<std::optional<UndoStep>> runRefill(CalendarModel& model, QString pollId)
+QCoro::Task<std::optional<UndoStep>> runRefill(CommandScope command, QString pollId)
 {
-    QPointer<CalendarModel> guard(&model);
-    const QSet<QString> before = optionIds(model, pollId);
+    // The answer, set against the options the model knew, tells which are new;
+    // after a switch only the request is left to finish.
+    const QSet<QString> before = command.current() ? optionIds(*command.begun().model(), pollId) : QSet<QString>();
     const QJsonObject body = populateBody();
-    const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
-    if (!guard || !poll)
+    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    if (!poll || !command.current())
         co_return std::nullopt;
     QStringList made;
     for (const Poll::Option& option : poll->options)
         if (!before.contains(option.optionId))
             made.append(option.optionId);
-    co_return guard->polls().pollFillStep(pollId, made);
+    co_return command.begun()->polls().pollFillStep(pollId, made);
 }
 
 UndoStep refillStep(const QString& pollId)
 {
-    return UndoStep { u"Fill Times"_s, [=](CalendarModel& model) { return runRefill(model, pollId); },
-        timesSent(pollId, populateBody()) };
+    return UndoStep { u"Fill Times"_s,
+        [=](const CommandScope& command, const UndoStep::Aliases&) { return runRefill(command, pollId); } };
 }
 
 QCoro::Task<std::optional<UndoStep>> runDraft(
-    CalendarModel& model, Poll poll, QVariantMap changes, bool quick, QUuid mark, QString name)
+    CommandScope command, Poll poll, QVariantMap changes, bool quick, QUuid mark, QString name)
 {
+    // The draft is this scope's alone: nothing is left of it after a switch.
+    if (!command.current())
+        co_return std::nullopt;
+    CalendarModel& model = *command.begun().model();
     const std::optional<Poll> current = model.polls().pollDraft();
     // Only the draft session the step was recorded in takes it back.
     if (!current || model.polls().pollDraftMark() != mark || model.polls().pollDraftQuick() != quick)
@@ -246,17 +229,16 @@ QCoro::Task<std::optional<UndoStep>> runDraft(
 
 UndoStep PollsSection::pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back)
 {
-    return UndoStep { u"Poll Change"_s, [=](CalendarModel& model) { return runPoll(model, pollId, set, back); },
-        [pollId, set](const CommandScope& command, const UndoStep::Aliases&) {
-            return sentOnItsServer(command, pollSave(pollId, set));
-        } };
+    return UndoStep { u"Poll Change"_s,
+        [=](const CommandScope& command, const UndoStep::Aliases&) { return runPoll(command, pollId, set, back); } };
 }
 
 UndoStep PollsSection::pollTimeMoveStep(
     const QString& pollId, const QString& option, const Times& to, const Times& back, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runTimeMove(model, pollId, option, to, back, name); },
-        timesSent(pollId, moveBody(option, to)) };
+    return UndoStep { name, [=](const CommandScope& command, const UndoStep::Aliases&) {
+                         return runTimeMove(command, pollId, option, to, back, name);
+                     } };
 }
 
 UndoStep PollsSection::pollSwitchStep(
@@ -268,27 +250,30 @@ UndoStep PollsSection::pollSwitchStep(
 UndoStep PollsSection::pollTimeRemoveStep(
     const QString& pollId, const QString& option, const QDateTime& start, const QDateTime& end)
 {
-    return UndoStep { u"Add Time"_s,
-        [=](CalendarModel& model) { return runTimeRemove(model, pollId, option, start, end); },
-        timesSent(pollId, removeBody(QStringList { option })) };
+    return UndoStep { u"Add Time"_s, [=](const CommandScope& command, const UndoStep::Aliases&) {
+                         return runTimeRemove(command, pollId, option, start, end);
+                     } };
 }
 
 UndoStep PollsSection::pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end)
 {
-    return UndoStep { u"Add Time"_s, [=](CalendarModel& model) { return runTimeAdd(model, pollId, start, end); },
-        timesSent(pollId, addBody(start, end)) };
+    return UndoStep { u"Add Time"_s, [=](const CommandScope& command, const UndoStep::Aliases&) {
+                         return runTimeAdd(command, pollId, start, end);
+                     } };
 }
 
 UndoStep PollsSection::pollFillStep(const QString& pollId, const QStringList& ids)
 {
-    return UndoStep { u"Fill Times"_s, [=](CalendarModel& model) { return runFill(model, pollId, ids); },
-        timesSent(pollId, removeBody(ids)) };
+    return UndoStep { u"Fill Times"_s,
+        [=](const CommandScope& command, const UndoStep::Aliases&) { return runFill(command, pollId, ids); } };
 }
 
 UndoStep PollsSection::pollDraftStep(
     const Poll& poll, const QVariantMap& changes, bool quick, const QUuid& mark, const QString& name)
 {
-    return UndoStep { name, [=](CalendarModel& model) { return runDraft(model, poll, changes, quick, mark, name); } };
+    return UndoStep { name, [=](const CommandScope& command, const UndoStep::Aliases&) {
+                         return runDraft(command, poll, changes, quick, mark, name);
+                     } };
 }
 
 QJsonObject PollsSection::pollValues(const Poll& poll, const QStringList& keys)
