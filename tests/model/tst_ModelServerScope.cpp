@@ -1298,22 +1298,26 @@ private Q_SLOTS:
 
     // A kept record as this version writes it is read back when its account
     // is shown; one that does not read (damaged, another version's) costs
-    // only itself.
+    // only itself, and so does a draft in it that the grid does not read.
     void keptRecordReadWhenItsAccountIsShown_data()
     {
         QTest::addColumn<QByteArray>("record");
-        QTest::addColumn<bool>("reads");
+        QTest::addColumn<bool>("draftBack");
+        QTest::addColumn<bool>("told");
         QTest::addRow("as written") << QByteArray(
             R"({"drafts":[{"title":"Lunch","start":"2026-12-18T10:00:00Z","end":"2026-12-18T11:00:00Z","calendarId":"work","allDay":false,"location":"","notes":"","rule":null,"colorId":null,"free":false,"visibility":"default","timeZone":null,"guests":["ann@x.test"],"meet":false,"reminders":[10]}],"failures":["Not taken here"]})")
-                                    << true;
+                                    << true << true;
         QTest::addRow("a draft without its times")
-            << QByteArray(R"({"drafts":[{"title":"Lunch"}],"failures":["Not taken here"]})") << false;
-        QTest::addRow("not JSON") << QByteArray("{\"drafts\":[") << false;
+            << QByteArray(R"({"drafts":[{"title":"Lunch"}],"failures":["Not taken here"]})") << false << true;
+        QTest::addRow("a draft that is no object")
+            << QByteArray(R"({"drafts":["Lunch"],"failures":["Not taken here"]})") << false << false;
+        QTest::addRow("not JSON") << QByteArray("{\"drafts\":[") << false << false;
     }
     void keptRecordReadWhenItsAccountIsShown()
     {
         QFETCH(QByteArray, record);
-        QFETCH(bool, reads);
+        QFETCH(bool, draftBack);
+        QFETCH(bool, told);
         const Account first = Account::of(m_server.origin(), connectionTo(m_server).key);
         const QString key = SavedState::key(SavedState::Setting::ShownAgain, first);
         AppProfile::defaults().set(key, record);
@@ -1321,9 +1325,9 @@ private Q_SLOTS:
         open(model, {});
         runOut();
         QVERIFY(!AppProfile::defaults().contains(key));
-        QCOMPARE(bool(model.gridDrafts().draftPreview()), reads);
-        QCOMPARE(model.error(), reads ? std::optional(u"Not taken here"_s) : std::nullopt);
-        if (reads)
+        QCOMPARE(bool(model.gridDrafts().draftPreview()), draftBack);
+        QCOMPARE(model.error(), told ? std::optional(u"Not taken here"_s) : std::nullopt);
+        if (draftBack)
             QCOMPARE(model.gridDrafts().draftPreview()->guests, QStringList { u"ann@x.test"_s });
     }
 

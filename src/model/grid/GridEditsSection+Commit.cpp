@@ -264,7 +264,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         const CommandScope command(begun);
         CalendarModel* owner = command.owner();
         if (const std::optional<Account> whose = command.account(); owner && whose)
-            if (!owner->shownAgain().keepDraft(*whose, draft, command.shown()))
+            if (!owner->shownAgain().keepDraft(*whose, draftpreview::toJson(draft), command.shown()))
                 giveDraftBack(draft);
         command.tell(text.isEmpty() ? u"The request failed."_s : text);
         co_return CreateResult {};
