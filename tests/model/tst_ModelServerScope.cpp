@@ -1651,6 +1651,66 @@ private Q_SLOTS:
         QVERIFY(model.polls().pollDraftSources().isEmpty());
         QVERIFY(!model.editState().ownBooking());
     }
+
+    // ---- The structures, preferences and settings commands ----
+
+    // A choice waiting behind a save on its way is its account's: after a
+    // switch and back, a newer choice waits behind it, so what the server
+    // keeps for the account, and the model shows, is the newest.
+    void newestChoiceKeptForItsAccount_data()
+    {
+        QTest::addColumn<bool>("overlap"); // the avoid-overlap choice, else an availability's settings
+        QTest::addColumn<bool>("sameServer");
+        for (const bool overlap : { true, false })
+            for (const bool sameServer : { false, true })
+                QTest::addRow("%s, %s", overlap ? "avoid overlap" : "availability settings",
+                    sameServer ? "same server, other account" : "other server")
+                    << overlap << sameServer;
+    }
+    void newestChoiceKeptForItsAccount()
+    {
+        QFETCH(bool, overlap);
+        QFETCH(bool, sameServer);
+        const QString path = admin(overlap ? u"avoid-overlap"_s : u"structures/s1"_s);
+        const auto choose = [overlap](CalendarModel& m, const QString& choice) {
+            if (overlap)
+                m.avoidOverlap().set(StructureSettings::CalendarIds::some({ choice }));
+            else
+                m.structureCommands().renameStructure(u"s1"_s, choice);
+        };
+        const auto chosenIn = [overlap](const QByteArray& body) {
+            const QJsonObject sent = QJsonDocument::fromJson(body).object();
+            return overlap ? sent.value(u"calendarIds"_s).toArray().first().toString()
+                           : sent.value(u"name"_s).toString();
+        };
+        CalendarModel model;
+        open(model, {});
+        settleRequests(30);
+        m_server.holdNext(path);
+        choose(model, u"first"_s);
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
+        // Waits behind the first.
+        choose(model, u"second"_s);
+        switchTo(model, sameServer ? otherAccountOf(m_server) : connectionTo(m_other));
+        switchTo(model, connectionTo(m_server));
+        choose(model, u"third"_s);
+        runOut();
+        m_server.release(path);
+        runOut();
+
+        QStringList chosen;
+        for (const FakeServer::Request& request : requestsWith(m_server, path, connectionTo(m_server).key))
+            if (request.method != u"GET"_s)
+                chosen.append(chosenIn(request.body));
+        QVERIFY(!chosen.isEmpty());
+        QCOMPARE(chosen.first(), u"first"_s);
+        QCOMPARE(chosen.last(), u"third"_s);
+        if (overlap)
+            QCOMPARE(model.avoidOverlap().ids(), StructureSettings::CalendarIds::some({ u"third"_s }));
+        else
+            QCOMPARE(model.structures().structure(u"s1"_s)->name, u"third"_s);
+        QVERIFY(!model.error());
+    }
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelServerScope)
