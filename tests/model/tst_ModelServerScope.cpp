@@ -1711,6 +1711,99 @@ private Q_SLOTS:
             QCOMPARE(model.structures().structure(u"s1"_s)->name, u"third"_s);
         QVERIFY(!model.error());
     }
+
+    // An unsaved settings draft is its account's: at a switch it is kept
+    // for it, and so is one its server refused after the switch; neither
+    // shows in the next account, and both come back, in their editor, when
+    // the account is shown again (the refusal told with its reason).
+    void settingsDraftKeptForItsAccount_data()
+    {
+        QTest::addColumn<QString>("kind"); // "availability", "workspace", "resource"
+        QTest::addColumn<bool>("refused"); // saved, and refused after the switch; else left unsaved
+        QTest::addColumn<bool>("sameServer");
+        for (const QString& kind : { u"availability"_s, u"workspace"_s, u"resource"_s })
+            for (const bool refused : { false, true })
+                for (const bool sameServer : { false, true })
+                    QTest::addRow("%s, %s, %s", qPrintable(kind), refused ? "refused after the switch" : "unsaved",
+                        sameServer ? "same server, other account" : "other server")
+                        << kind << refused << sameServer;
+    }
+    void settingsDraftKeptForItsAccount()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, refused);
+        QFETCH(bool, sameServer);
+        const std::shared_ptr<QObject> kept = workspaces(m_server);
+        CalendarModel model;
+        open(model, {});
+        nettest::runVoid(model.workspaces().reloadWorkspaces());
+        settleRequests(30);
+        QString path;
+        QString key;
+        if (kind == u"availability"_s) {
+            model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+            model.settingsDrafts().draftStructure(
+                u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
+            path = u"structures/s1"_s;
+            key = u"structure:s1"_s;
+        } else if (kind == u"workspace"_s) {
+            model.workspaces().openWorkspace(u"w1"_s);
+            model.settingsDrafts().draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Dock"_s } },
+                [](Workspace& workspace) { workspace.name = u"Dock"_s; });
+            path = u"workspaces/w1"_s;
+            key = u"workspace:w1"_s;
+        } else {
+            model.workspaces().openResource(u"room"_s);
+            model.settingsDrafts().draftResource(u"room"_s, QJsonObject { { u"name"_s, u"Hall"_s } },
+                [](Resource& resource) { resource.name = u"Hall"_s; });
+            path = u"resources/room"_s;
+            key = u"resource:room"_s;
+        }
+        QVERIFY(model.settingsDrafts().settingsDirty());
+        if (refused) {
+            m_server.holdNext(admin(path));
+            m_server.failNextTo(u"PATCH"_s, admin(path), FakeServer::Reply::error(422, u"Not taken here"_s));
+            model.settingsDrafts().saveSettingsDraft();
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(admin(path)) == 1; }));
+        }
+
+        switchTo(model, sameServer ? otherAccountOf(m_server) : connectionTo(m_other));
+        if (refused)
+            m_server.release(admin(path));
+        runOut();
+        QVERIFY(!model.settingsDrafts().settingsDraft());
+        QVERIFY(!model.editState().edit());
+        QVERIFY(!model.workspaces().editing());
+        QCOMPARE(model.error(), std::nullopt);
+
+        switchTo(model, connectionTo(m_server));
+        runOut();
+        const std::optional<SettingsDraft> back = model.settingsDrafts().settingsDraft();
+        QVERIFY(back);
+        QCOMPARE(back->key, key);
+        const QJsonObject& drafted = kind == u"availability"_s ? back->raw : back->body;
+        QCOMPARE(drafted.value(u"name"_s).toString(),
+            kind == u"availability"_s    ? u"Advice"_s
+                : kind == u"workspace"_s ? u"Dock"_s
+                                         : u"Hall"_s);
+        if (refused) {
+            // Given back as a refusal without a switch gives it: the editor shows it when opened.
+            QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
+                qPrintable(model.error().value_or(u"none"_s)));
+        } else {
+            // Shown again in its editor.
+            QVERIFY(model.settingsDrafts().settingsDirty());
+            if (kind == u"availability"_s)
+                QCOMPARE(model.settingsDrafts().drafted(*model.structures().structure(u"s1"_s)).name, u"Advice"_s);
+            else if (kind == u"workspace"_s)
+                QCOMPARE(model.workspaces().editing(), std::optional(WorkspaceStore::Editing::workspace(u"w1"_s)));
+            else
+                QCOMPARE(model.workspaces().editing(), std::optional(WorkspaceStore::Editing::resource(u"room"_s)));
+            QCOMPARE(model.error(), std::nullopt);
+        }
+        const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        QVERIFY(writesTo(sameServer ? m_server : m_other, next.key).isEmpty());
+    }
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelServerScope)

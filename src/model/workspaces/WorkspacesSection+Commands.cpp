@@ -251,7 +251,10 @@ QCoro::Task<bool> WorkspacesSection::writeResource(
     QCoro::Task<Resource> call = write(api);
     auto sending = reported(command, std::move(call));
     const std::optional<Resource> answered = co_await std::move(sending);
-    begun.check();
+    // Its caller still hears what came of it (a refused settings draft goes
+    // back to its account).
+    if (begun.ended())
+        co_return answered.has_value();
     if (!answered) {
         // The refused edit must not stay on screen as if saved: the resource
         // goes back as it was, and the store reads the server's state again.

@@ -73,9 +73,11 @@ QCoro::Task<bool> WorkspacesSection::runWorkspaces(std::function<QCoro::Task<voi
     auto sending = reported(command, std::move(call));
     const bool done = co_await std::move(sending);
     // The store now holds the next account's workspaces: nothing of the
-    // command's is reloaded into it, and the caller's await ends here.
+    // command's is reloaded into it; its caller still hears what came of it
+    // (a refused settings draft goes back to its account).
     const ServerScope& begun = command.begun();
-    begun.check();
+    if (begun.ended())
+        co_return done;
     const AdminAPI reader = begun.api();
     const std::optional<std::pair<QString, QString>> range = core().range();
     co_await load(reader, range);

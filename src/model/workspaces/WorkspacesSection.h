@@ -52,7 +52,8 @@ public:
     /// store is then reloaded over the load window, unless the connection
     /// changed meanwhile. Does nothing without a connection.
     void performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation);
-    /// The same, awaited: answers whether the operation went through.
+    /// The same, awaited: answers whether the operation went through, also
+    /// after the model left its account.
     QCoro::Task<bool> runWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation);
     /// Reloads the store over the load window; nothing without a connection.
     QCoro::Task<void> reloadWorkspaces();
