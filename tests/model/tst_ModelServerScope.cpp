@@ -559,7 +559,9 @@ private Q_SLOTS:
         rows("import a calendar file", [ics](CalendarModel& m) { m.imports().importFile(m.scope(), ics, u"work"_s); },
             { u"calendar-import"_s });
         rows("answer an invitation",
-            [ics](CalendarModel& m) { m.imports().answerInvitation(m.scope(), ics, u"accepted"_s, u"work"_s); },
+            [ics](CalendarModel& m) {
+                m.imports().answerInvitation(m.scope(), ics, u"accepted"_s, u"work"_s, u"Planning"_s);
+            },
             { u"calendar-import/invite"_s });
         rows("list subscriptions", [](CalendarModel& m) { m.imports().subscriptions(m.scope()); },
             { u"calendar-subscriptions"_s });

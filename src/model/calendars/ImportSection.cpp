@@ -9,6 +9,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/ModelHosts.h"
 #include "model/core/Tried.h"
 
 ImportSection::ImportSection(CalendarModel& core)
@@ -44,12 +45,22 @@ QCoro::Task<Tried<ImportResult>> ImportSection::importFile(ServerScope begun, QS
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<Tried<AdminAPI::InvitationAnswer>> ImportSection::answerInvitation(
-    ServerScope begun, QString text, QString response, std::optional<QString> calendarId)
+QCoro::Task<Tried<void>> ImportSection::answerInvitation(
+    ServerScope begun, QString text, QString response, std::optional<QString> calendarId, QString title)
 {
-    QCoro::Task<Tried<AdminAPI::InvitationAnswer>> sending
-        = triedForSheet(begun, [=](const AdminAPI& api) { return api.answerInvite(text, response, calendarId); });
-    co_return co_await std::move(sending);
+    // Answered on its server whatever the user does next; only the calendar's
+    // reading is the sheet's scope's.
+    const CommandScope command(begun);
+    const auto answer = [=](const AdminAPI& api) { return api.answerInvite(text, response, calendarId); };
+    QCoro::Task<Tried<AdminAPI::InvitationAnswer>> sending = command.send(answer, { OnFailure::Hand, OnSwitch::GoOn });
+    const Tried<AdminAPI::InvitationAnswer> answered = co_await std::move(sending);
+    if (answered && answered->reply)
+        MailProgram::hand(answered->reply->to, answered->reply->ics, title);
+    command.check();
+    if (!answered)
+        co_return Tried<void>::failed(answered.failure(), answered.cause());
+    co_await begun.run(begun->refresh());
+    co_return Tried<void>::answered();
 }
 
 QCoro::Task<Tried<QList<CalendarSubscription>>> ImportSection::subscriptions(ServerScope begun)
