@@ -40,8 +40,8 @@ QCoro::Task<Tried<IcsPreview>> ImportSection::readFile(ServerScope begun, QStrin
 
 QCoro::Task<Tried<ImportResult>> ImportSection::importFile(ServerScope begun, QString text, QString calendarId)
 {
-    QCoro::Task<Tried<ImportResult>> sending
-        = triedForSheet(begun, [=](const AdminAPI& api) { return api.importIcs(text, calendarId); });
+    const auto write = [=](const AdminAPI& api) { return api.importIcs(text, calendarId); };
+    QCoro::Task<Tried<ImportResult>> sending = CommandScope(begun).send(write, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }
 
@@ -59,7 +59,8 @@ QCoro::Task<Tried<void>> ImportSection::answerInvitation(
     command.check();
     if (!answered)
         co_return Tried<void>::failed(answered.failure(), answered.cause());
-    co_await begun.run(begun->refresh());
+    QCoro::Task<void> refreshing = begun.run(begun->refresh());
+    co_await std::move(refreshing);
     co_return Tried<void>::answered();
 }
 
@@ -72,27 +73,28 @@ QCoro::Task<Tried<QList<CalendarSubscription>>> ImportSection::subscriptions(Ser
 
 QCoro::Task<Tried<void>> ImportSection::subscribe(ServerScope begun, QString url, QString calendarId)
 {
-    QCoro::Task<Tried<void>> sending
-        = triedForSheet(begun, [=](const AdminAPI& api) { return api.subscribe(url, calendarId); });
+    const auto write = [=](const AdminAPI& api) { return api.subscribe(url, calendarId); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(write, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<void>> ImportSection::moveSubscription(ServerScope begun, QString id, QString calendarId)
 {
-    QCoro::Task<Tried<void>> sending
-        = triedForSheet(begun, [=](const AdminAPI& api) { return api.moveSubscription(id, calendarId); });
+    const auto write = [=](const AdminAPI& api) { return api.moveSubscription(id, calendarId); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(write, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<void>> ImportSection::refreshSubscription(ServerScope begun, QString id)
 {
-    QCoro::Task<Tried<void>> sending
-        = triedForSheet(begun, [=](const AdminAPI& api) { return api.refreshSubscription(id); });
+    const auto write = [=](const AdminAPI& api) { return api.refreshSubscription(id); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(write, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<void>> ImportSection::unsubscribe(ServerScope begun, QString id)
 {
-    QCoro::Task<Tried<void>> sending = triedForSheet(begun, [=](const AdminAPI& api) { return api.unsubscribe(id); });
+    const auto write = [=](const AdminAPI& api) { return api.unsubscribe(id); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(write, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }

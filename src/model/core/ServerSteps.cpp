@@ -18,8 +18,8 @@ namespace {
     /// command's account when it is shown again.
     QCoro::Task<Tried<void>> sent(CommandScope command, ServerCall call)
     {
-        const AdminAPI api = command.api();
-        QCoro::Task<Tried<void>> sending = tried(command, call(api));
+        const auto make = [call](const AdminAPI& api) { return call(api); };
+        QCoro::Task<Tried<void>> sending = command.send(make, { OnFailure::Hand, OnSwitch::GoOn });
         co_return co_await std::move(sending);
     }
 
