@@ -19,6 +19,7 @@
 #include "model/people/PeopleSection.h"
 #include "model/polls/PollsSection.h"
 #include "model/preferences/AvoidOverlapSection.h"
+#include "model/preferences/PreferencesSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
@@ -799,6 +800,80 @@ private Q_SLOTS:
         rows("save a poll's title", retitlePoll, { u"polls/p1"_s });
         rows("connect iCloud", [](CalendarModel& m) { m.accounts().connectICloud(u"ann"_s, u"secret"_s); },
             { u"icloud"_s });
+        // The structures, preferences, settings and accounts commands.
+        rows("connect Zoom", [](CalendarModel& m) { m.accounts().connectZoom(); }, { u"zoom/connect"_s });
+        rows("reorder availabilities",
+            [](CalendarModel& m) {
+                QStringList order = m.structures().order();
+                std::reverse(order.begin(), order.end());
+                if (order.size() < 2)
+                    order.append(u"s-new"_s);
+                m.structureCommands().setOrderCommand(order);
+            },
+            { u"structures-order"_s, u"overview"_s });
+        rows("archive availability", [](CalendarModel& m) { m.structureCommands().removeStructure(u"s1"_s, false); },
+            { u"structures/s1"_s, u"overview"_s });
+        rows("delete availability for good",
+            [](CalendarModel& m) { m.structureCommands().removeStructure(u"s1"_s, true); },
+            { u"structures/s1"_s, u"overview"_s });
+        rows("list bookable slots",
+            [](CalendarModel& m) {
+                m.structureCommands().setPage(u"s1"_s, u"pg1"_s, u"listed"_s, true, u"List Bookable Slots"_s);
+            },
+            { u"structures/s1/pages/pg1"_s, u"overview"_s });
+        rows("duplicate bookable slots",
+            [](CalendarModel& m) {
+                // The availability has one page, which is copied.
+                QJsonObject raw = m.structures().rawStructures().value(u"s1"_s);
+                raw.insert(u"pages"_s,
+                    QJsonArray {
+                        QJsonObject { { u"id"_s, u"pg1"_s }, { u"slug"_s, u"intro"_s }, { u"title"_s, u"Intro"_s } } });
+                m.structures().storeRaw(u"s1"_s, raw);
+                m.structureCommands().duplicatePage(u"s1"_s, u"pg1"_s);
+            },
+            { u"structures/s1"_s, u"overview"_s });
+        rows("rename an availability's events",
+            [](CalendarModel& m) { m.structureCommands().saveEventName(u"s1"_s, u"Consult"_s, true); },
+            { u"structures/s1"_s });
+        rows(
+            "undo renaming an availability", [](CalendarModel& m) { m.undoHistory().undo(); },
+            { u"structures/s1"_s, u"overview"_s }, {}, {}, {},
+            [](CalendarModel& m) { m.structureCommands().renameStructure(u"s1"_s, u"Renamed"_s); });
+        rows("save display preferences",
+            [](CalendarModel& m) {
+                m.preferences().setHiddenCalendars({ u"home"_s });
+                m.preferences().flushDisplayPrefs();
+            },
+            { u"display-prefs"_s });
+        rows(
+            "save a workspace's settings",
+            [](CalendarModel& m) {
+                m.workspaces().openWorkspace(u"w1"_s);
+                m.settingsDrafts().draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Dock"_s } },
+                    [](Workspace& workspace) { workspace.name = u"Dock"_s; });
+                m.settingsDrafts().saveSettingsDraft();
+            },
+            { u"workspaces/w1"_s, u"workspaces"_s }, workspaces,
+            [](CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.workspaces().editing(); });
+        rows(
+            "save a resource's settings",
+            [](CalendarModel& m) {
+                m.workspaces().openResource(u"room"_s);
+                m.settingsDrafts().draftResource(u"room"_s, QJsonObject { { u"name"_s, u"Hall"_s } },
+                    [](Resource& resource) { resource.name = u"Hall"_s; });
+                m.settingsDrafts().saveSettingsDraft();
+            },
+            { u"resources/room"_s }, workspaces,
+            [](CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.workspaces().editing(); });
+        rows("create calendars before a new availability",
+            [this](CalendarModel& m) {
+                GoogleStatus google;
+                google.connected = true;
+                m.calendars().setGoogle(google);
+                m_questions.fallback = u"Create calendars"_s;
+                m.structureCommands().askNewStructure(false, {});
+            },
+            { u"google/create-calendars"_s, u"google"_s });
     }
     void commandFinishesWhereItBegan()
     {
@@ -1013,6 +1088,41 @@ private Q_SLOTS:
                 m.bookings().cancelBooking(booking, u"room"_s);
             },
             u"resources/room/bookings/b1"_s, u"DELETE"_s, u"resources/room/bookings/b1"_s, false, booked);
+        // The structures, settings, calendars and accounts commands.
+        row(
+            "an availability's new name",
+            [](CalendarModel& m) { m.structureCommands().renameStructure(u"s1"_s, u"Renamed"_s); }, u"structures/s1"_s,
+            u"PATCH"_s, u"structures/s1"_s);
+        row(
+            "an availability's archive",
+            [](CalendarModel& m) { m.structureCommands().removeStructure(u"s1"_s, false); }, u"structures/s1"_s,
+            u"DELETE"_s, u"structures/s1"_s);
+        row(
+            "bookable slots listed",
+            [](CalendarModel& m) {
+                m.structureCommands().setPage(u"s1"_s, u"pg1"_s, u"listed"_s, true, u"List Bookable Slots"_s);
+            },
+            u"structures/s1/pages/pg1"_s, u"PATCH"_s, u"structures/s1/pages/pg1"_s);
+        row(
+            "a Zoom connection", [](CalendarModel& m) { m.accounts().connectZoom(); }, u"zoom/connect"_s, u"POST"_s,
+            u"zoom/connect"_s);
+        row(
+            "a check for a server update", [](CalendarModel& m) { m.serverAdmin().checkForUpdate(m.scope()); },
+            u"system/updates/check"_s, u"POST"_s, u"system/updates/check"_s);
+        row(
+            "a subscription",
+            [](CalendarModel& m) { m.imports().subscribe(m.scope(), u"webcal://example.com/a.ics"_s, u"work"_s); },
+            u"calendar-subscriptions"_s, u"POST"_s, u"calendar-subscriptions"_s);
+        row(
+            "an invitation's answer",
+            [](CalendarModel& m) {
+                m.imports().answerInvitation(
+                    m.scope(), u"BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"_s, u"accepted"_s, u"work"_s, u"Planning"_s);
+            },
+            u"calendar-import/invite"_s, u"POST"_s, u"calendar-import/invite"_s);
+        row(
+            "calendars left out", [](CalendarModel& m) { m.accounts().setDisabledCalendars(m.scope(), { u"home"_s }); },
+            u"google/disabled-calendars"_s, u"PUT"_s, u"google/disabled-calendars"_s);
     }
     void failureToldWhenItsAccountIsShownAgain()
     {

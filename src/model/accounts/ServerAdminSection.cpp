@@ -8,7 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 ServerAdminSection::ServerAdminSection(CalendarModel& core)
     : ModelSection(core)
 {

@@ -80,7 +80,8 @@ QCoro::Task<Structure> StructureCommandsSection::newStructure(QString name, QStr
     const CommandScope command = core().command();
     const ServerScope& begun = command.begun();
     const std::optional<QString> phrase = eventName;
-    const auto create = [name, phrase, manual](const AdminAPI& api) { return api.createStructure(name, phrase, manual); };
+    const auto create
+        = [name, phrase, manual](const AdminAPI& api) { return api.createStructure(name, phrase, manual); };
     QCoro::Task<Tried<Structure>> creating = command.send(create, { OnFailure::Hand, OnSwitch::Stop });
     const Structure made = (co_await std::move(creating)).orThrow();
     // The new structure is among the model's before anyone looks for it.
