@@ -1,8 +1,10 @@
 // What an account's commands kept for it, read back from the profile's
-// settings file over arbitrary bytes. Beyond not crashing: a record that
-// reads is written back to JSON that reads as the same record.
+// settings file over arbitrary bytes, with the drafts in it as the grid
+// reads them. Beyond not crashing: a record that reads is written back to
+// JSON that reads as the same record.
 
 #include "model/core/KeptForAccount.h"
+#include "model/grid/DraftPreview.h"
 
 #include "FuzzSupport.h"
 
@@ -17,5 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (KeptForAccount::fromJson(kept->toJson()) != kept)
         fuzz::broken("a kept record does not read back as itself");
+    for (const QJsonObject& written : kept->drafts)
+        draftpreview::fromJson(written);
     return 0;
 }

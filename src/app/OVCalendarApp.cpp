@@ -10,6 +10,7 @@
 #include "app/window/ContentView.h"
 #include "canvas/CalendarCanvas.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/ModelHosts.h"
 #include "model/core/ServerScope.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridDraftsSection.h"
@@ -191,7 +192,9 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     };
     // "tolva" links, from this launch, another one or the desktop.
     connect(&m_delegate, &AppDelegate::linkOpened, this, [this](const QUrl& link) { applinks::open(*m_model, link); });
-    // Calendar files and subscription links, in the order they came.
+    // Calendar files and subscription links, in the order they came; an
+    // invitation's reply goes to the desktop's mail program.
+    MailProgram::install(&Imports::mailReply);
     connect(&m_delegate, &AppDelegate::importRequested, this, [](const QUrl& url) { Imports::shared().open(url); });
     targets.importFile = [this] { Imports::shared().chooseFile(m_window.get()); };
     targets.subscriptions = [] { Imports::shared().setSubscriptionsShown(true); };

@@ -131,6 +131,7 @@ public:
         CalendarModel::resetFirstWeekdayForTesting();
         eventTextSize::resetForTesting();
         Pasteboard::install(nullptr);
+        MailProgram::install(nullptr);
         clock = std::make_unique<ManualClock>(start());
         Clock::install(clock.get());
     }

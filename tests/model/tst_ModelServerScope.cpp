@@ -23,6 +23,7 @@
 #include "model/preferences/AvoidOverlapSection.h"
 #include "model/queue/EditQueueSection.h"
 #include "model/range/RangePanelSection.h"
+#include "model/preferences/PreferencesSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
@@ -603,7 +604,9 @@ private Q_SLOTS:
         rows("import a calendar file", [ics](CalendarModel& m) { m.imports().importFile(m.scope(), ics, u"work"_s); },
             { u"calendar-import"_s });
         rows("answer an invitation",
-            [ics](CalendarModel& m) { m.imports().answerInvitation(m.scope(), ics, u"accepted"_s, u"work"_s); },
+            [ics](CalendarModel& m) {
+                m.imports().answerInvitation(m.scope(), ics, u"accepted"_s, u"work"_s, u"Planning"_s);
+            },
             { u"calendar-import/invite"_s });
         rows("list subscriptions", [](CalendarModel& m) { m.imports().subscriptions(m.scope()); },
             { u"calendar-subscriptions"_s });
@@ -1180,6 +1183,80 @@ private Q_SLOTS:
                 m.bookings().confirmBooking(u"Ann"_s, u"ann@x.test"_s, QString(), QString());
             },
             { u"bookings"_s });
+        // The structures, preferences, settings and accounts commands.
+        rows("connect Zoom", [](CalendarModel& m) { m.accounts().connectZoom(); }, { u"zoom/connect"_s });
+        rows("reorder availabilities",
+            [](CalendarModel& m) {
+                QStringList order = m.structures().order();
+                std::reverse(order.begin(), order.end());
+                if (order.size() < 2)
+                    order.append(u"s-new"_s);
+                m.structureCommands().setOrderCommand(order);
+            },
+            { u"structures-order"_s, u"overview"_s });
+        rows("archive availability", [](CalendarModel& m) { m.structureCommands().removeStructure(u"s1"_s, false); },
+            { u"structures/s1"_s, u"overview"_s });
+        rows("delete availability for good",
+            [](CalendarModel& m) { m.structureCommands().removeStructure(u"s1"_s, true); },
+            { u"structures/s1"_s, u"overview"_s });
+        rows("list bookable slots",
+            [](CalendarModel& m) {
+                m.structureCommands().setPage(u"s1"_s, u"pg1"_s, u"listed"_s, true, u"List Bookable Slots"_s);
+            },
+            { u"structures/s1/pages/pg1"_s, u"overview"_s });
+        rows("duplicate bookable slots",
+            [](CalendarModel& m) {
+                // The availability has one page, which is copied.
+                QJsonObject raw = m.structures().rawStructures().value(u"s1"_s);
+                raw.insert(u"pages"_s,
+                    QJsonArray {
+                        QJsonObject { { u"id"_s, u"pg1"_s }, { u"slug"_s, u"intro"_s }, { u"title"_s, u"Intro"_s } } });
+                m.structures().storeRaw(u"s1"_s, raw);
+                m.structureCommands().duplicatePage(u"s1"_s, u"pg1"_s);
+            },
+            { u"structures/s1"_s, u"overview"_s });
+        rows("rename an availability's events",
+            [](CalendarModel& m) { m.structureCommands().saveEventName(u"s1"_s, u"Consult"_s, true); },
+            { u"structures/s1"_s });
+        rows(
+            "undo renaming an availability", [](CalendarModel& m) { m.undoHistory().undo(); },
+            { u"structures/s1"_s, u"overview"_s }, {}, {}, {},
+            [](CalendarModel& m) { m.structureCommands().renameStructure(u"s1"_s, u"Renamed"_s); });
+        rows("save display preferences",
+            [](CalendarModel& m) {
+                m.preferences().setHiddenCalendars({ u"home"_s });
+                m.preferences().flushDisplayPrefs();
+            },
+            { u"display-prefs"_s });
+        rows(
+            "save a workspace's settings",
+            [](CalendarModel& m) {
+                m.workspaces().openWorkspace(u"w1"_s);
+                m.settingsDrafts().draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Dock"_s } },
+                    [](Workspace& workspace) { workspace.name = u"Dock"_s; });
+                m.settingsDrafts().saveSettingsDraft();
+            },
+            { u"workspaces/w1"_s, u"workspaces"_s }, workspaces,
+            [](CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.workspaces().editing(); });
+        rows(
+            "save a resource's settings",
+            [](CalendarModel& m) {
+                m.workspaces().openResource(u"room"_s);
+                m.settingsDrafts().draftResource(u"room"_s, QJsonObject { { u"name"_s, u"Hall"_s } },
+                    [](Resource& resource) { resource.name = u"Hall"_s; });
+                m.settingsDrafts().saveSettingsDraft();
+            },
+            { u"resources/room"_s }, workspaces,
+            [](CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.workspaces().editing(); });
+        rows("create calendars before a new availability",
+            [this](CalendarModel& m) {
+                GoogleStatus google;
+                google.connected = true;
+                m.calendars().setGoogle(google);
+                m_questions.fallback = u"Create calendars"_s;
+                m.structureCommands().askNewStructure(false, {});
+            },
+            { u"google/create-calendars"_s, u"google"_s });
     }
     void commandFinishesWhereItBegan()
     {
@@ -1537,6 +1614,41 @@ private Q_SLOTS:
         row(
             "a private link deleted", [this](CalendarModel& m) { deletePrivateLink(m); }, u"private-links/tok1"_s,
             u"DELETE"_s, u"private-links/tok1"_s);
+        // The structures, settings, calendars and accounts commands.
+        row(
+            "an availability's new name",
+            [](CalendarModel& m) { m.structureCommands().renameStructure(u"s1"_s, u"Renamed"_s); }, u"structures/s1"_s,
+            u"PATCH"_s, u"structures/s1"_s);
+        row(
+            "an availability's archive",
+            [](CalendarModel& m) { m.structureCommands().removeStructure(u"s1"_s, false); }, u"structures/s1"_s,
+            u"DELETE"_s, u"structures/s1"_s);
+        row(
+            "bookable slots listed",
+            [](CalendarModel& m) {
+                m.structureCommands().setPage(u"s1"_s, u"pg1"_s, u"listed"_s, true, u"List Bookable Slots"_s);
+            },
+            u"structures/s1/pages/pg1"_s, u"PATCH"_s, u"structures/s1/pages/pg1"_s);
+        row(
+            "a Zoom connection", [](CalendarModel& m) { m.accounts().connectZoom(); }, u"zoom/connect"_s, u"POST"_s,
+            u"zoom/connect"_s);
+        row(
+            "a check for a server update", [](CalendarModel& m) { m.serverAdmin().checkForUpdate(m.scope()); },
+            u"system/updates/check"_s, u"POST"_s, u"system/updates/check"_s);
+        row(
+            "a subscription",
+            [](CalendarModel& m) { m.imports().subscribe(m.scope(), u"webcal://example.com/a.ics"_s, u"work"_s); },
+            u"calendar-subscriptions"_s, u"POST"_s, u"calendar-subscriptions"_s);
+        row(
+            "an invitation's answer",
+            [](CalendarModel& m) {
+                m.imports().answerInvitation(
+                    m.scope(), u"BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"_s, u"accepted"_s, u"work"_s, u"Planning"_s);
+            },
+            u"calendar-import/invite"_s, u"POST"_s, u"calendar-import/invite"_s);
+        row(
+            "calendars left out", [](CalendarModel& m) { m.accounts().setDisabledCalendars(m.scope(), { u"home"_s }); },
+            u"google/disabled-calendars"_s, u"PUT"_s, u"google/disabled-calendars"_s);
     }
     void failureToldWhenItsAccountIsShownAgain()
     {
@@ -2055,22 +2167,26 @@ private Q_SLOTS:
 
     // A kept record as this version writes it is read back when its account
     // is shown; one that does not read (damaged, another version's) costs
-    // only itself.
+    // only itself, and so does a draft in it that the grid does not read.
     void keptRecordReadWhenItsAccountIsShown_data()
     {
         QTest::addColumn<QByteArray>("record");
-        QTest::addColumn<bool>("reads");
+        QTest::addColumn<bool>("draftBack");
+        QTest::addColumn<bool>("told");
         QTest::addRow("as written") << QByteArray(
             R"({"drafts":[{"title":"Lunch","start":"2026-12-18T10:00:00Z","end":"2026-12-18T11:00:00Z","calendarId":"work","allDay":false,"location":"","notes":"","rule":null,"colorId":null,"free":false,"visibility":"default","timeZone":null,"guests":["ann@x.test"],"meet":false,"reminders":[10]}],"failures":["Not taken here"]})")
-                                    << true;
+                                    << true << true;
         QTest::addRow("a draft without its times")
-            << QByteArray(R"({"drafts":[{"title":"Lunch"}],"failures":["Not taken here"]})") << false;
-        QTest::addRow("not JSON") << QByteArray("{\"drafts\":[") << false;
+            << QByteArray(R"({"drafts":[{"title":"Lunch"}],"failures":["Not taken here"]})") << false << true;
+        QTest::addRow("a draft that is no object")
+            << QByteArray(R"({"drafts":["Lunch"],"failures":["Not taken here"]})") << false << false;
+        QTest::addRow("not JSON") << QByteArray("{\"drafts\":[") << false << false;
     }
     void keptRecordReadWhenItsAccountIsShown()
     {
         QFETCH(QByteArray, record);
-        QFETCH(bool, reads);
+        QFETCH(bool, draftBack);
+        QFETCH(bool, told);
         const Account first = Account::of(m_server.origin(), connectionTo(m_server).key);
         const QString key = SavedState::key(SavedState::Setting::ShownAgain, first);
         AppProfile::defaults().set(key, record);
@@ -2078,9 +2194,9 @@ private Q_SLOTS:
         open(model, {});
         runOut();
         QVERIFY(!AppProfile::defaults().contains(key));
-        QCOMPARE(bool(model.gridDrafts().draftPreview()), reads);
-        QCOMPARE(model.error(), reads ? std::optional(u"Not taken here"_s) : std::nullopt);
-        if (reads)
+        QCOMPARE(bool(model.gridDrafts().draftPreview()), draftBack);
+        QCOMPARE(model.error(), told ? std::optional(u"Not taken here"_s) : std::nullopt);
+        if (draftBack)
             QCOMPARE(model.gridDrafts().draftPreview()->guests, QStringList { u"ann@x.test"_s });
     }
 
@@ -2403,6 +2519,159 @@ private Q_SLOTS:
         QVERIFY(!model.polls().pollDraft());
         QVERIFY(model.polls().pollDraftSources().isEmpty());
         QVERIFY(!model.editState().ownBooking());
+    }
+
+    // ---- The structures, preferences and settings commands ----
+
+    // A choice waiting behind a save on its way is its account's: after a
+    // switch and back, a newer choice waits behind it, so what the server
+    // keeps for the account, and the model shows, is the newest.
+    void newestChoiceKeptForItsAccount_data()
+    {
+        QTest::addColumn<bool>("overlap"); // the avoid-overlap choice, else an availability's settings
+        QTest::addColumn<bool>("sameServer");
+        for (const bool overlap : { true, false })
+            for (const bool sameServer : { false, true })
+                QTest::addRow("%s, %s", overlap ? "avoid overlap" : "availability settings",
+                    sameServer ? "same server, other account" : "other server")
+                    << overlap << sameServer;
+    }
+    void newestChoiceKeptForItsAccount()
+    {
+        QFETCH(bool, overlap);
+        QFETCH(bool, sameServer);
+        const QString path = admin(overlap ? u"avoid-overlap"_s : u"structures/s1"_s);
+        const auto choose = [overlap](CalendarModel& m, const QString& choice) {
+            if (overlap)
+                m.avoidOverlap().set(StructureSettings::CalendarIds::some({ choice }));
+            else
+                m.structureCommands().renameStructure(u"s1"_s, choice);
+        };
+        const auto chosenIn = [overlap](const QByteArray& body) {
+            const QJsonObject sent = QJsonDocument::fromJson(body).object();
+            return overlap ? sent.value(u"calendarIds"_s).toArray().first().toString()
+                           : sent.value(u"name"_s).toString();
+        };
+        CalendarModel model;
+        open(model, {});
+        settleRequests(30);
+        m_server.holdNext(path);
+        choose(model, u"first"_s);
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
+        // Waits behind the first.
+        choose(model, u"second"_s);
+        switchTo(model, sameServer ? otherAccountOf(m_server) : connectionTo(m_other));
+        switchTo(model, connectionTo(m_server));
+        choose(model, u"third"_s);
+        runOut();
+        m_server.release(path);
+        runOut();
+
+        QStringList chosen;
+        for (const FakeServer::Request& request : requestsWith(m_server, path, connectionTo(m_server).key))
+            if (request.method != u"GET"_s)
+                chosen.append(chosenIn(request.body));
+        QVERIFY(!chosen.isEmpty());
+        QCOMPARE(chosen.first(), u"first"_s);
+        QCOMPARE(chosen.last(), u"third"_s);
+        if (overlap)
+            QCOMPARE(model.avoidOverlap().ids(), StructureSettings::CalendarIds::some({ u"third"_s }));
+        else
+            QCOMPARE(model.structures().structure(u"s1"_s)->name, u"third"_s);
+        QVERIFY(!model.error());
+    }
+
+    // An unsaved settings draft is its account's: at a switch it is kept
+    // for it, and so is one its server refused after the switch; neither
+    // shows in the next account, and both come back, in their editor, when
+    // the account is shown again (the refusal told with its reason).
+    void settingsDraftKeptForItsAccount_data()
+    {
+        QTest::addColumn<QString>("kind"); // "availability", "workspace", "resource"
+        QTest::addColumn<bool>("refused"); // saved, and refused after the switch; else left unsaved
+        QTest::addColumn<bool>("sameServer");
+        for (const QString& kind : { u"availability"_s, u"workspace"_s, u"resource"_s })
+            for (const bool refused : { false, true })
+                for (const bool sameServer : { false, true })
+                    QTest::addRow("%s, %s, %s", qPrintable(kind), refused ? "refused after the switch" : "unsaved",
+                        sameServer ? "same server, other account" : "other server")
+                        << kind << refused << sameServer;
+    }
+    void settingsDraftKeptForItsAccount()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, refused);
+        QFETCH(bool, sameServer);
+        const std::shared_ptr<QObject> kept = workspaces(m_server);
+        CalendarModel model;
+        open(model, {});
+        nettest::runVoid(model.workspaces().reloadWorkspaces());
+        settleRequests(30);
+        QString path;
+        QString key;
+        if (kind == u"availability"_s) {
+            model.editState().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+            model.settingsDrafts().draftStructure(
+                u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
+            path = u"structures/s1"_s;
+            key = u"structure:s1"_s;
+        } else if (kind == u"workspace"_s) {
+            model.workspaces().openWorkspace(u"w1"_s);
+            model.settingsDrafts().draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Dock"_s } },
+                [](Workspace& workspace) { workspace.name = u"Dock"_s; });
+            path = u"workspaces/w1"_s;
+            key = u"workspace:w1"_s;
+        } else {
+            model.workspaces().openResource(u"room"_s);
+            model.settingsDrafts().draftResource(u"room"_s, QJsonObject { { u"name"_s, u"Hall"_s } },
+                [](Resource& resource) { resource.name = u"Hall"_s; });
+            path = u"resources/room"_s;
+            key = u"resource:room"_s;
+        }
+        QVERIFY(model.settingsDrafts().settingsDirty());
+        if (refused) {
+            m_server.holdNext(admin(path));
+            m_server.failNextTo(u"PATCH"_s, admin(path), FakeServer::Reply::error(422, u"Not taken here"_s));
+            model.settingsDrafts().saveSettingsDraft();
+            QVERIFY(nettest::pumpUntil([&] { return m_server.held(admin(path)) == 1; }));
+        }
+
+        switchTo(model, sameServer ? otherAccountOf(m_server) : connectionTo(m_other));
+        if (refused)
+            m_server.release(admin(path));
+        runOut();
+        QVERIFY(!model.settingsDrafts().settingsDraft());
+        QVERIFY(!model.editState().edit());
+        QVERIFY(!model.workspaces().editing());
+        QCOMPARE(model.error(), std::nullopt);
+
+        switchTo(model, connectionTo(m_server));
+        runOut();
+        const std::optional<SettingsDraft> back = model.settingsDrafts().settingsDraft();
+        QVERIFY(back);
+        QCOMPARE(back->key, key);
+        const QJsonObject& drafted = kind == u"availability"_s ? back->raw : back->body;
+        QCOMPARE(drafted.value(u"name"_s).toString(),
+            kind == u"availability"_s    ? u"Advice"_s
+                : kind == u"workspace"_s ? u"Dock"_s
+                                         : u"Hall"_s);
+        if (refused) {
+            // Given back as a refusal without a switch gives it: the editor shows it when opened.
+            QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
+                qPrintable(model.error().value_or(u"none"_s)));
+        } else {
+            // Shown again in its editor.
+            QVERIFY(model.settingsDrafts().settingsDirty());
+            if (kind == u"availability"_s)
+                QCOMPARE(model.settingsDrafts().drafted(*model.structures().structure(u"s1"_s)).name, u"Advice"_s);
+            else if (kind == u"workspace"_s)
+                QCOMPARE(model.workspaces().editing(), std::optional(WorkspaceStore::Editing::workspace(u"w1"_s)));
+            else
+                QCOMPARE(model.workspaces().editing(), std::optional(WorkspaceStore::Editing::resource(u"room"_s)));
+            QCOMPARE(model.error(), std::nullopt);
+        }
+        const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        QVERIFY(writesTo(sameServer ? m_server : m_other, next.key).isEmpty());
     }
 };
 

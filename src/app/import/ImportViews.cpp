@@ -152,15 +152,12 @@ QCoro::Task<std::optional<QString>> importing(
 QCoro::Task<std::optional<QString>> answering(ServerScope begun, QString text, QString response,
     std::optional<QString> calendarId, QString title, std::function<void()> dismiss)
 {
-    auto call = begun->imports().answerInvitation(begun, text, response, calendarId);
-    const auto answer = co_await std::move(call);
-    if (!answer)
-        co_return answer.failure();
+    QCoro::Task<Tried<void>> call = begun->imports().answerInvitation(begun, text, response, calendarId, title);
+    const Tried<void> answered = co_await std::move(call);
+    if (!answered)
+        co_return answered.failure();
     if (calendarId)
         rememberFor(begun, *calendarId);
-    if (answer->reply)
-        Imports::mailReply(answer->reply->to, answer->reply->ics, title);
-    co_await begun.run(begun->refresh());
     dismiss();
     co_return std::nullopt;
 }

@@ -16,12 +16,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<void> openZoomPage(ServerScope begun)
+QCoro::Task<void> openZoomPage(CommandScope command)
 {
-    const std::optional<QUrl> address = (co_await reported(begun, begun.api().zoomConnect())).value_or(std::nullopt);
+    const auto connect = [](const AdminAPI& api) { return api.zoomConnect(); };
+    QCoro::Task<Tried<std::optional<QUrl>>> asking = command.send(connect);
+    const std::optional<QUrl> address = (co_await std::move(asking)).take().value_or(std::nullopt);
+    // The page connects the account it was asked for: after a switch it
+    // would open over another's.
+    if (!command.current())
+        co_return;
     // The address comes from the server: only a web page goes to the browser.
     if (address && CalendarModel::openable(*address))
-        begun->openAddress(*address);
+        command.begun()->openAddress(*address);
 }
 
 } // namespace
@@ -89,10 +95,9 @@ QCoro::Task<void> AccountsSection::connectICloud(QString username, QString passw
         throw APIError::unreachable();
     // The password goes into the request's body and nowhere else.
     const CommandScope command = core().command();
-    const AdminAPI api = command.api();
-    QCoro::Task<ICloudStatus> call = api.connectICloud(username, password);
-    QCoro::Task<ICloudStatus> connecting = finished(command, std::move(call));
-    const ICloudStatus status = co_await std::move(connecting);
+    const auto connect = [username, password](const AdminAPI& api) { return api.connectICloud(username, password); };
+    QCoro::Task<Tried<ICloudStatus>> connecting = command.send(connect, { OnFailure::Hand, OnSwitch::Stop });
+    const ICloudStatus status = (co_await std::move(connecting)).orThrow();
     command.begun()->calendars().setICloud(status);
 }
 
@@ -101,10 +106,9 @@ QCoro::Task<void> AccountsSection::disconnectICloud()
     if (!core().connection())
         throw APIError::unreachable();
     const CommandScope command = core().command();
-    const AdminAPI api = command.api();
-    QCoro::Task<ICloudStatus> call = api.disconnectICloud();
-    QCoro::Task<ICloudStatus> disconnecting = finished(command, std::move(call));
-    const ICloudStatus status = co_await std::move(disconnecting);
+    const auto disconnect = [](const AdminAPI& api) { return api.disconnectICloud(); };
+    QCoro::Task<Tried<ICloudStatus>> disconnecting = command.send(disconnect, { OnFailure::Hand, OnSwitch::Stop });
+    const ICloudStatus status = (co_await std::move(disconnecting)).orThrow();
     command.begun()->calendars().setICloud(status);
 }
 
@@ -114,10 +118,9 @@ QCoro::Task<void> AccountsSection::createOwnCalendars()
         throw APIError::unreachable();
     const CommandScope command = core().command();
     const ServerScope& begun = command.begun();
-    const AdminAPI api = command.api();
-    QCoro::Task<GoogleStatus> call = api.createGoogleCalendars();
-    QCoro::Task<GoogleStatus> creating = finished(command, std::move(call));
-    const GoogleStatus status = co_await std::move(creating);
+    const auto create = [](const AdminAPI& api) { return api.createGoogleCalendars(); };
+    QCoro::Task<Tried<GoogleStatus>> creating = command.send(create, { OnFailure::Hand, OnSwitch::Stop });
+    const GoogleStatus status = (co_await std::move(creating)).orThrow();
     begun->calendars().setGoogle(status);
     co_await begun->accounts().reloadGoogle();
     if (begun.ended())
@@ -130,7 +133,7 @@ void AccountsSection::connectZoom()
     if (!core().connection())
         return;
     // Nobody waits for the task; it guards itself against the model going.
-    openZoomPage(core().scope());
+    openZoomPage(core().command());
 }
 
 // ---- The account's own settings ----
@@ -139,8 +142,8 @@ QCoro::Task<Tried<void>> AccountsSection::saveGoogleSettings(ServerScope begun, 
 {
     // A save is finished on its server; its refusal after a switch is told
     // to its account, while the sheet's await ends with its scope.
-    QCoro::Task<Tried<void>> saving
-        = triedForSheet(begun, [body](const AdminAPI& api) { return api.saveGoogleSettings(body); });
+    const auto save = [body](const AdminAPI& api) { return api.saveGoogleSettings(body); };
+    QCoro::Task<Tried<void>> saving = CommandScope(begun).send(save, { OnFailure::Hand, OnSwitch::Stop });
     Tried<void> saved = co_await std::move(saving);
     if (!saved)
         co_return saved;
@@ -154,8 +157,8 @@ QCoro::Task<Tried<void>> AccountsSection::saveGoogleSettings(ServerScope begun, 
 
 QCoro::Task<Tried<void>> AccountsSection::setDisabledCalendars(ServerScope begun, QStringList ids)
 {
-    QCoro::Task<Tried<void>> saving
-        = triedForSheet(begun, [ids](const AdminAPI& api) { return api.setDisabledCalendars(ids); });
+    const auto leaveOut = [ids](const AdminAPI& api) { return api.setDisabledCalendars(ids); };
+    QCoro::Task<Tried<void>> saving = CommandScope(begun).send(leaveOut, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(saving);
 }
 

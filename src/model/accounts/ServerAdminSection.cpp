@@ -29,8 +29,8 @@ QCoro::Task<Tried<QList<InviteCode>>> ServerAdminSection::inviteCodes(ServerScop
 
 QCoro::Task<Tried<InviteCode>> ServerAdminSection::createInviteCode(ServerScope begun)
 {
-    QCoro::Task<Tried<InviteCode>> making
-        = triedForSheet(begun, [](const AdminAPI& api) { return api.createInviteCode(std::nullopt); });
+    const auto make = [](const AdminAPI& api) { return api.createInviteCode(std::nullopt); };
+    QCoro::Task<Tried<InviteCode>> making = CommandScope(begun).send(make, { OnFailure::Hand, OnSwitch::Stop });
     Tried<InviteCode> made = co_await std::move(making);
     if (made)
         copyInviteLink(begun, *made);
@@ -39,8 +39,8 @@ QCoro::Task<Tried<InviteCode>> ServerAdminSection::createInviteCode(ServerScope 
 
 QCoro::Task<Tried<void>> ServerAdminSection::revokeInviteCode(ServerScope begun, QString code)
 {
-    QCoro::Task<Tried<void>> sending
-        = triedForSheet(begun, [code](const AdminAPI& api) { return api.revokeInviteCode(code); });
+    const auto revoke = [code](const AdminAPI& api) { return api.revokeInviteCode(code); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(revoke, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }
 
@@ -60,13 +60,16 @@ QCoro::Task<Tried<SystemInfo>> ServerAdminSection::system(ServerScope begun)
 
 QCoro::Task<Tried<void>> ServerAdminSection::checkForUpdate(ServerScope begun)
 {
-    const AdminAPI api = begun.api();
-    QCoro::Task<void> call = api.checkForUpdate();
-    co_return co_await tried(begun, std::move(call));
+    // A word to the server that changes nothing but may start its own
+    // download: a command, as the install is.
+    const auto check = [](const AdminAPI& api) { return api.checkForUpdate(); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(check, { OnFailure::Hand, OnSwitch::Stop });
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<void>> ServerAdminSection::installUpdate(ServerScope begun)
 {
-    QCoro::Task<Tried<void>> sending = triedForSheet(begun, [](const AdminAPI& api) { return api.installUpdate(); });
+    const auto install = [](const AdminAPI& api) { return api.installUpdate(); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(install, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }

@@ -28,9 +28,10 @@ public:
     /// The server's invite codes.
     QCoro::Task<Tried<QList<InviteCode>>> inviteCodes(ServerScope begun);
     /// Makes an invite code without a note and copies its link. It, a
-    /// revocation and an install are commands: finished on the server they
-    /// began on, a refusal after a switch told to its account when it is
-    /// shown again, while the sheet's await ends with `ScopeEnded`.
+    /// revocation, a check for an update and an install are commands:
+    /// finished on the server they began on, a refusal after a switch told
+    /// to its account when it is shown again, while the sheet's await ends
+    /// with `ScopeEnded`.
     QCoro::Task<Tried<InviteCode>> createInviteCode(ServerScope begun);
     QCoro::Task<Tried<void>> revokeInviteCode(ServerScope begun, QString code);
     /// Copies the link that joins the server with `invite`; nothing once the

@@ -285,12 +285,11 @@ void CalendarsSection::changeCalendar(
 QCoro::Task<void> CalendarsSection::sendCalendarChange(
     CommandScope command, QString id, std::optional<QString> name, std::optional<QString> color)
 {
-    // Changed on the server it began on. After a switch the list here is the
-    // next account's: a refusal is told to the account the change was its,
-    // whose load reads its calendars again when it is shown.
-    const AdminAPI api = command.api();
-    QCoro::Task<QList<CalendarInfo>> call = api.changeCalendar(id, name, color);
-    QCoro::Task<Tried<QList<CalendarInfo>>> changing = tried(command, std::move(call));
+    // Changed on the server it began on, a refusal told in its account.
+    // After a switch the list here is the next account's: the account's own
+    // load reads its calendars again when it is shown.
+    const auto change = [id, name, color](const AdminAPI& api) { return api.changeCalendar(id, name, color); };
+    QCoro::Task<Tried<QList<CalendarInfo>>> changing = command.send(change);
     const Tried<QList<CalendarInfo>> answer = co_await std::move(changing);
     if (!command.current())
         co_return;
@@ -303,7 +302,6 @@ QCoro::Task<void> CalendarsSection::sendCalendarChange(
         }
         co_return;
     }
-    begun->setError(answer.failure());
     const AdminAPI reader = begun.api();
     QCoro::Task<Tried<QList<CalendarInfo>>> reading = tried(begun, reader.calendars());
     if (const Tried<QList<CalendarInfo>> listed = co_await std::move(reading))

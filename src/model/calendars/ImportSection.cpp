@@ -9,6 +9,7 @@
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/ModelHosts.h"
 #include "model/core/Tried.h"
 
 ImportSection::ImportSection(CalendarModel& core)
@@ -39,17 +40,28 @@ QCoro::Task<Tried<IcsPreview>> ImportSection::readFile(ServerScope begun, QStrin
 
 QCoro::Task<Tried<ImportResult>> ImportSection::importFile(ServerScope begun, QString text, QString calendarId)
 {
-    QCoro::Task<Tried<ImportResult>> sending
-        = triedForSheet(begun, [=](const AdminAPI& api) { return api.importIcs(text, calendarId); });
+    const auto write = [=](const AdminAPI& api) { return api.importIcs(text, calendarId); };
+    QCoro::Task<Tried<ImportResult>> sending = CommandScope(begun).send(write, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<Tried<AdminAPI::InvitationAnswer>> ImportSection::answerInvitation(
-    ServerScope begun, QString text, QString response, std::optional<QString> calendarId)
+QCoro::Task<Tried<void>> ImportSection::answerInvitation(
+    ServerScope begun, QString text, QString response, std::optional<QString> calendarId, QString title)
 {
-    QCoro::Task<Tried<AdminAPI::InvitationAnswer>> sending
-        = triedForSheet(begun, [=](const AdminAPI& api) { return api.answerInvite(text, response, calendarId); });
-    co_return co_await std::move(sending);
+    // Answered on its server whatever the user does next; only the calendar's
+    // reading is the sheet's scope's.
+    const CommandScope command(begun);
+    const auto answer = [=](const AdminAPI& api) { return api.answerInvite(text, response, calendarId); };
+    QCoro::Task<Tried<AdminAPI::InvitationAnswer>> sending = command.send(answer, { OnFailure::Hand, OnSwitch::GoOn });
+    const Tried<AdminAPI::InvitationAnswer> answered = co_await std::move(sending);
+    if (answered && answered->reply)
+        MailProgram::hand(answered->reply->to, answered->reply->ics, title);
+    command.check();
+    if (!answered)
+        co_return Tried<void>::failed(answered.failure(), answered.cause());
+    QCoro::Task<void> refreshing = begun.run(begun->refresh());
+    co_await std::move(refreshing);
+    co_return Tried<void>::answered();
 }
 
 QCoro::Task<Tried<QList<CalendarSubscription>>> ImportSection::subscriptions(ServerScope begun)
@@ -61,27 +73,28 @@ QCoro::Task<Tried<QList<CalendarSubscription>>> ImportSection::subscriptions(Ser
 
 QCoro::Task<Tried<void>> ImportSection::subscribe(ServerScope begun, QString url, QString calendarId)
 {
-    QCoro::Task<Tried<void>> sending
-        = triedForSheet(begun, [=](const AdminAPI& api) { return api.subscribe(url, calendarId); });
+    const auto write = [=](const AdminAPI& api) { return api.subscribe(url, calendarId); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(write, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<void>> ImportSection::moveSubscription(ServerScope begun, QString id, QString calendarId)
 {
-    QCoro::Task<Tried<void>> sending
-        = triedForSheet(begun, [=](const AdminAPI& api) { return api.moveSubscription(id, calendarId); });
+    const auto write = [=](const AdminAPI& api) { return api.moveSubscription(id, calendarId); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(write, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<void>> ImportSection::refreshSubscription(ServerScope begun, QString id)
 {
-    QCoro::Task<Tried<void>> sending
-        = triedForSheet(begun, [=](const AdminAPI& api) { return api.refreshSubscription(id); });
+    const auto write = [=](const AdminAPI& api) { return api.refreshSubscription(id); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(write, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }
 
 QCoro::Task<Tried<void>> ImportSection::unsubscribe(ServerScope begun, QString id)
 {
-    QCoro::Task<Tried<void>> sending = triedForSheet(begun, [=](const AdminAPI& api) { return api.unsubscribe(id); });
+    const auto write = [=](const AdminAPI& api) { return api.unsubscribe(id); };
+    QCoro::Task<Tried<void>> sending = CommandScope(begun).send(write, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
 }

@@ -38,10 +38,12 @@ public:
     /// Imports a calendar file's whole text into a calendar.
     QCoro::Task<Tried<ImportResult>> importFile(ServerScope begun, QString text, QString calendarId);
     /// Answers the invitation of a calendar file ("accepted", "tentative",
-    /// "declined"), into `calendarId` when the server found no event of it;
-    /// with the reply to mail, when the server made one.
-    QCoro::Task<Tried<AdminAPI::InvitationAnswer>> answerInvitation(
-        ServerScope begun, QString text, QString response, std::optional<QString> calendarId);
+    /// "declined"), into `calendarId` when the server found no event of it,
+    /// and reads the calendar again. The reply the server made for the
+    /// organizer goes to the mail program (`MailProgram`), titled `title`,
+    /// after a switch too: the mail program is the user's, not the account's.
+    QCoro::Task<Tried<void>> answerInvitation(
+        ServerScope begun, QString text, QString response, std::optional<QString> calendarId, QString title);
     QCoro::Task<Tried<QList<CalendarSubscription>>> subscriptions(ServerScope begun);
     /// Subscribes a calendar to a link, as it came (the server reads
     /// "webcal" and "webcals" itself).

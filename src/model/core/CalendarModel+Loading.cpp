@@ -7,6 +7,7 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/Tried.h"
+#include "model/grid/DraftPreview.h"
 #include "model/grid/EditStateSection.h"
 #include "model/grid/GridEditsSection.h"
 #include "model/live/LiveSection.h"
@@ -212,8 +213,9 @@ QCoro::Task<void> CalendarModel::fetchRun(
     // shown lands now, after the lists it may change, and what failed is
     // told, which the end of the load no longer clears.
     if (fullRun && (applied || failure) && current())
-        for (const DraftPreview& draft : m_shownAgain->shown(begun))
-            m_gridEdits->giveDraftBack(draft);
+        for (const QJsonObject& kept : m_shownAgain->shown(begun))
+            if (const std::optional<DraftPreview> draft = draftpreview::fromJson(kept))
+                m_gridEdits->giveDraftBack(*draft);
     // Then its caller hears that the scope ended, so nothing after the await acts.
     cleanUp.dismiss();
     if (endLoading()) {

@@ -92,6 +92,9 @@ void CalendarModel::leaveServer()
     // Display preferences waiting to go to this server go there now, with
     // the values of this moment, before the next server's values replace them.
     m_preferences->flushDisplayPrefs();
+    // An unsaved settings draft is this account's: it is shown again there,
+    // never in the next one, nor thrown away unasked.
+    m_settingsDrafts->keepForItsAccount();
 
     // A failed creation's draft waiting to come back belongs to this server.
     m_gridEdits->reset();

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "model/grid/DraftPreview.h"
-
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 
@@ -12,8 +11,10 @@
 /// in the account's kept state (`SavedState::Setting::ShownAgain`): the
 /// drafts of creations refused after the switch, given back when the account
 /// is shown again, and the failures it is told then, each with its reason.
+/// A draft is kept as the family that gives it back writes it (the grid's
+/// `draftpreview::toJson`): the core stores it and reads nothing of it.
 struct KeptForAccount {
-    QList<DraftPreview> drafts;
+    QList<QJsonObject> drafts;
     QStringList failures;
 
     bool isEmpty() const { return drafts.isEmpty() && failures.isEmpty(); }

@@ -52,3 +52,22 @@ void Pasteboard::install(Writer writer)
 {
     installedWriter() = std::move(writer);
 }
+
+namespace {
+MailProgram::Handler& installedMailer()
+{
+    static MailProgram::Handler handler;
+    return handler;
+}
+} // namespace
+
+void MailProgram::hand(const QString& to, const QString& ics, const QString& subject)
+{
+    if (installedMailer())
+        installedMailer()(to, ics, subject);
+}
+
+void MailProgram::install(Handler handler)
+{
+    installedMailer() = std::move(handler);
+}

@@ -90,6 +90,18 @@ public:
     static void install(Writer writer);
 };
 
+/// The desktop's mail program, the user's whatever account is shown: a
+/// reply to an invitation's organizer is handed to it.
+class MailProgram {
+public:
+    /// Offers `ics` as a mail to `to` titled `subject`.
+    using Handler = std::function<void(const QString& to, const QString& ics, const QString& subject)>;
+    static void hand(const QString& to, const QString& ics, const QString& subject);
+    /// Installs the handler (the UI at start-up, tests a double); without
+    /// one, `hand` does nothing.
+    static void install(Handler handler);
+};
+
 /// The process-wide copies of display preferences that drawing code without
 /// a model reads (the theme's black and translucent grounds, the window
 /// corners) and the window chrome's re-placing. The UI installs one; without

@@ -43,7 +43,7 @@ void ShownAgain::land(const Account& account, Landing landing, const std::option
     m_landings[SavedState::accountText(account)].append(std::move(landing));
 }
 
-bool ShownAgain::keepDraft(const Account& account, const DraftPreview& draft, const std::optional<ServerScope>& now)
+bool ShownAgain::keepDraft(const Account& account, const QJsonObject& draft, const std::optional<ServerScope>& now)
 {
     if (isShown(account, now))
         return false;
@@ -68,7 +68,7 @@ void ShownAgain::tell(const Account& account, const QString& text, const std::op
     store(account, kept);
 }
 
-QList<DraftPreview> ShownAgain::shown(const ServerScope& scope)
+QList<QJsonObject> ShownAgain::shown(const ServerScope& scope)
 {
     m_shown = scope;
     const std::optional<Account> account = scope.account();

@@ -6,6 +6,7 @@
 #include "shared/SavedState.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,8 +38,9 @@ public:
     void land(const Account& account, Landing landing, const std::optional<ServerScope>& now);
     /// Keeps a refused creation's `draft` for `account`, also across a quit,
     /// until the account is shown again; false, keeping nothing, when `now`
-    /// is the scope it is shown in: the caller gives it back at once.
-    bool keepDraft(const Account& account, const DraftPreview& draft, const std::optional<ServerScope>& now);
+    /// is the scope it is shown in: the caller gives it back at once. The
+    /// draft is as its family writes it, and read back by it alone.
+    bool keepDraft(const Account& account, const QJsonObject& draft, const std::optional<ServerScope>& now);
     /// Tells `text` as the model's error under `now` when it is the scope
     /// `account` is shown in, else once the account is shown again (and
     /// also at once when `now` is its scope whose first load is under way).
@@ -46,7 +48,7 @@ public:
     /// The first load of `scope` has ended: what was kept for its account
     /// lands in it, in the order kept, then what failed is told, together;
     /// answers the drafts kept for it, which the caller gives back.
-    QList<DraftPreview> shown(const ServerScope& scope);
+    QList<QJsonObject> shown(const ServerScope& scope);
     /// The account's things follow it to its new name (`accountNamed`; its
     /// kept state has moved with `SavedState::move` already).
     void renamed(const Account& before, const Account& after);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,17 @@ struct DraftPreview {
 
     friend bool operator==(const DraftPreview&, const DraftPreview&) = default;
 };
+
+namespace draftpreview {
+
+/// The draft as a refused creation keeps it for its account across a quit
+/// (`KeptForAccount`, which stores it unread).
+QJsonObject toJson(const DraftPreview& draft);
+/// The draft kept as `toJson` writes it; none for one that does not read
+/// (damaged, another version's): it costs only itself.
+std::optional<DraftPreview> fromJson(const QJsonObject& kept);
+
+} // namespace draftpreview
 
 /// The latest move of the new-event draft; `count` makes two moves to the
 /// same times differ.

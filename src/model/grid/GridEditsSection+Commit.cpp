@@ -312,7 +312,7 @@ void GridEditsSection::keepForItsAccount(const CommandScope& command, const Draf
         Perf::note(u"a new event for a server since left wasn't made: "_s + text);
     CalendarModel* owner = command.owner();
     if (const std::optional<Account> whose = command.account(); owner && whose)
-        if (!owner->shownAgain().keepDraft(*whose, draft, command.shown()))
+        if (!owner->shownAgain().keepDraft(*whose, draftpreview::toJson(draft), command.shown()))
             owner->gridEdits().giveDraftBack(draft);
     command.tell(text);
 }

@@ -11,6 +11,7 @@
 #include "model/structures/StructureCommandsSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/workspaces/WorkspacesSection.h"
+#include "shared/SavedState.h"
 
 #include <QJsonArray>
 
@@ -33,7 +34,8 @@ AvoidOverlapSection::AvoidOverlapSection(CalendarModel& core, ReachSection& reac
 void AvoidOverlapSection::reset()
 {
     // A save on its way goes on with the choice waiting behind it: both are
-    // the account's own and end on its server.
+    // the account's own and end on its server, where a choice made once the
+    // account is shown again waits behind them (`set`).
     m_avoidRun.reset();
     // The setting shown and the one confirmed are the old account's: the
     // next account's is every calendar until its own is read, as at launch,
@@ -54,10 +56,17 @@ void AvoidOverlapSection::set(const StructureSettings::CalendarIds& ids)
 {
     if (m_reach.editsRefused())
         return;
-    if (!core().connection())
+    const std::optional<Account> account = core().scope().account();
+    if (!core().connection() || !account)
         return;
-    if (!m_avoidRun)
+    const QString whose = SavedState::accountText(*account);
+    if (!m_avoidRun) {
         m_avoidConfirmed = m_avoidOverlap;
+        // The account's saves begun before the model left it may still be
+        // on their way: the choice waits behind them, in their run, so that
+        // no older choice of theirs lands after it.
+        m_avoidRun = m_runs.value(whose).lock();
+    }
     assign(ids);
     if (m_avoidRun) {
         m_avoidRun->wanted = ids;
@@ -65,24 +74,27 @@ void AvoidOverlapSection::set(const StructureSettings::CalendarIds& ids)
     }
     m_avoidRun = std::make_shared<AvoidRun>();
     m_avoidRun->wanted = ids;
+    m_runs.insert(whose, m_avoidRun);
     saveAvoidOverlaps(core().command(), m_avoidRun);
 }
 
 QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(CommandScope command, std::shared_ptr<AvoidRun> run)
 {
     QPointer<CalendarModel> alive(&core());
-    // A save begun in a scope ends in it, and so does the choice waiting
-    // behind it: its answers are heard after a switch too.
-    const AdminAPI api = command.api();
+    // A save begun in a scope ends on its server, and so does the choice
+    // waiting behind it: its answers are heard after a switch too. What they
+    // change here is the shown account's only while the run is its own.
+    const auto shown = [&] { return alive && m_avoidRun == run; };
     std::exception_ptr failure;
     while (run->wanted) {
         const StructureSettings::CalendarIds value = *std::exchange(run->wanted, std::nullopt);
-        QCoro::Task<Tried<void>> saving = tried(api.saveAvoidOverlap(value));
+        const auto save = [value](const AdminAPI& api) { return api.saveAvoidOverlap(value); };
+        QCoro::Task<Tried<void>> saving = command.send(save, { OnFailure::Handled, OnSwitch::GoOn });
         const Tried<void> saved = co_await std::move(saving);
         failure = saved.cause();
         if (!alive)
             co_return;
-        if (!command.current())
+        if (!shown())
             continue;
         if (failure) {
             core().setError(CalendarModel::failureText(failure));
@@ -94,7 +106,7 @@ QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(CommandScope command, s
                 core().refreshStructures(false);
         }
     }
-    if (command.current()) {
+    if (shown()) {
         m_avoidRun.reset();
         co_return;
     }

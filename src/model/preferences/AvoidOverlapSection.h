@@ -7,6 +7,9 @@
 #include "net/AdminAPI.h"
 #include "records/StructureSettings.h"
 
+#include <QHash>
+#include <QString>
+
 #include <QCoro/QCoroTask>
 
 #include <exception>
@@ -42,9 +45,10 @@ public:
     /// Whether a save of the setting is waiting or under way.
     bool saving() const { return bool(m_avoidRun); }
 
-    /// Forgets the saves and the setting of the account the model leaves:
-    /// the saves end there, the choice waiting behind one on its way among
-    /// them, each heard only by that account's own session.
+    /// Forgets the setting of the account the model leaves: its saves end
+    /// on its server, the choice waiting behind one on its way among them,
+    /// each heard only by that account's own session, and a choice made once
+    /// it is shown again waits behind them.
     void reset();
 
 private:
@@ -63,6 +67,9 @@ private:
     StructureSettings::CalendarIds m_avoidConfirmed;
     /// The saves on their way for the account shown; none while none is.
     std::shared_ptr<AvoidRun> m_avoidRun;
+    /// Each account's saves on their way, by `SavedState::accountText`,
+    /// while they last.
+    QHash<QString, std::weak_ptr<AvoidRun>> m_runs;
 
     // The sections below this one that it calls.
     ReachSection& m_reach;

@@ -3,6 +3,7 @@
 #include "model/preferences/PreferencesSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerScope.h"
 #include "model/core/Tried.h"
 
@@ -217,22 +218,23 @@ void PreferencesSection::displayPrefsChanged()
 {
     if (m_applyingDisplayPrefs || !core().connection())
         return;
-    const AdminAPI api = core().scope().api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = begun.api();
     // A send already under way for another account keeps going and writes
     // its own account's mark; one for this account is outrun by the new one.
     if (m_displayPrefsSend && sameAccount(m_displayPrefsSend->api, api))
         m_displayPrefsSend->task.cancel();
     const ModelTask task;
-    m_displayPrefsSend = PrefsSend { task, api };
+    m_displayPrefsSend = PrefsSend { task, begun, api };
     core().after(kSendWait, [this, task] {
         if (task.isCancelled() || !m_displayPrefsSend || !(m_displayPrefsSend->task == task)
             || m_displayPrefsSend->sending)
             return;
-        sendDisplayPrefs(task, m_displayPrefsSend->api);
+        sendDisplayPrefs(task, m_displayPrefsSend->begun, m_displayPrefsSend->api);
     });
 }
 
-QCoro::Task<void> PreferencesSection::sendDisplayPrefs(ModelTask task, AdminAPI api)
+QCoro::Task<void> PreferencesSection::sendDisplayPrefs(ModelTask task, ServerScope begun, AdminAPI api)
 {
     QPointer<CalendarModel> alive(&core());
     if (m_displayPrefsSend && m_displayPrefsSend->task == task)
@@ -242,15 +244,15 @@ QCoro::Task<void> PreferencesSection::sendDisplayPrefs(ModelTask task, AdminAPI 
     // Once the scope has ended, the values kept here are another account's:
     // nothing is sent, and the account's own stay marked unsent.
     bool sent = false;
-    if (!api.gate || !api.gate->ended()) {
+    if (!begun.ended()) {
         // The values of the moment of sending, not those of the first change.
         const DisplayPrefs record = displayPrefs();
-        const AdminAPI client = api.outlivingScope();
-        // Not sent, also when cut off by the end of the scope: the values
-        // are still this machine's alone.
-        QCoro::Task<std::optional<Tried<void>>> sending = unlessEnded(tried(client.saveDisplayPrefs(record)));
-        const std::optional<Tried<void>> saved = co_await std::move(sending);
-        sent = saved && saved->ok();
+        const CommandScope command(begun);
+        const auto save = [record](const AdminAPI& client) { return client.saveDisplayPrefs(record); };
+        // Never told: a record not sent stays this machine's alone, its
+        // account marked, and its next read sends it again.
+        QCoro::Task<Tried<void>> sending = command.send(save, { OnFailure::Handled, OnSwitch::GoOn });
+        sent = (co_await std::move(sending)).ok();
     }
     if (!alive || task.isCancelled())
         co_return;
@@ -264,7 +266,8 @@ QCoro::Task<void> PreferencesSection::flushDisplayPrefs()
     if (!m_displayPrefsSend || m_displayPrefsSend->sending)
         co_return;
     const PrefsSend waiting = *m_displayPrefsSend;
-    co_await sendDisplayPrefs(waiting.task, waiting.api);
+    QCoro::Task<void> sending = sendDisplayPrefs(waiting.task, waiting.begun, waiting.api);
+    co_await std::move(sending);
 }
 
 // ---- Reading ----

@@ -4,6 +4,7 @@
 #include "base/Defaults.h"
 #include "model/core/ModelSection.h"
 #include "model/core/ModelTask.h"
+#include "model/core/ServerScope.h"
 #include "model/core/ViewOptions.h"
 #include "net/AdminAPI.h"
 #include "records/DisplayPrefs.h"
@@ -117,7 +118,7 @@ private:
     /// A settings file's write failed for `failure`, or went through again (empty).
     void settingsWriteReported(const QString& failure);
     void syncedSetChanged(const QString& key, const QSet<QString>& ids);
-    QCoro::Task<void> sendDisplayPrefs(ModelTask task, AdminAPI api);
+    QCoro::Task<void> sendDisplayPrefs(ModelTask task, ServerScope begun, AdminAPI api);
     void setDisplayPrefsUnsent(const Account& account, bool unsent);
     QStringList unsentMarks() const;
     void setUnsentMarks(const QStringList& marks);
@@ -147,6 +148,9 @@ private:
     bool m_applyingDisplayPrefs = false;
     struct PrefsSend {
         ModelTask task;
+        /// The scope of the changes: the record is sent to its account only.
+        ServerScope begun;
+        /// The client of that scope, naming its account.
         AdminAPI api;
         /// Set once the wait is over and the record is on its way.
         bool sending = false;

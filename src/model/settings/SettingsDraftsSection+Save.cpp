@@ -4,6 +4,7 @@
 #include "model/settings/SettingsDraftsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/CommandScope.h"
 #include "model/core/ServerSteps.h"
 #include "model/core/Tried.h"
 #include "model/polls/PollsSection.h"
@@ -45,12 +46,11 @@ void recordSaved(CalendarModel& model, const QList<UndoStep>& steps)
         steps.size() == 1 ? steps.first() : model.undoHistory().together(steps, u"Availability Change"_s));
 }
 
-/// Gives the draft back when `update` failed on the server it began on; a
-/// save cut short by a change of server gives nothing back on the next one.
-QCoro::Task<void> saveElsewhere(ServerScope begun, QCoro::Task<bool> update, std::function<void()> failed)
+/// Gives the draft back (`failed`) when `update` failed, also after a switch.
+QCoro::Task<void> saveElsewhere(QCoro::Task<bool> update, std::function<void()> failed)
 {
     const bool saved = co_await std::move(update);
-    if (!saved && !begun.ended())
+    if (!saved)
         failed();
 }
 
@@ -86,15 +86,14 @@ void SettingsDraftsSection::saveSettingsDraft()
     case Kind::Workspace:
     case Kind::Resource: {
         setSettingsDraft(std::nullopt);
-        QPointer<CalendarModel> self(&core());
-        const auto restore = [self, draft] {
-            if (self)
-                self->settingsDrafts().restoreDraft(draft);
-        };
+        // Given back on the server it began on while its scope lasts, else
+        // when its account is shown again.
+        const CommandScope command = core().command();
+        const auto restore = [command, draft] { giveBack(command, draft); };
         QCoro::Task<bool> update = draft.target.kind == Kind::Workspace
             ? m_workspaces.updateWorkspace(draft.target.id, draft.body, inTurn(draft.workspaceChanges))
             : m_workspaces.updateResource(draft.target.id, draft.body, inTurn(draft.resourceChanges));
-        saveElsewhere(core().scope(), std::move(update), restore);
+        saveElsewhere(std::move(update), restore);
         return;
     }
     }
@@ -105,6 +104,17 @@ void SettingsDraftsSection::restoreDraft(const SettingsDraft& draft)
     if (m_settingsDraft)
         return;
     setSettingsDraft(draft);
+}
+
+void SettingsDraftsSection::giveBack(const CommandScope& command, const SettingsDraft& draft)
+{
+    if (command.current()) {
+        command.begun()->settingsDrafts().restoreDraft(draft);
+        return;
+    }
+    // As a refusal without a switch gives it back: its editor, should the
+    // user open it, shows it, and leaving asks about it.
+    command.land([draft](const ServerScope& shown) { shown->settingsDrafts().restoreDraft(draft); });
 }
 
 void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
@@ -130,51 +140,69 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
         if (!it.value().isEmpty())
             patches.insert(it.key(), it.value());
 
-    QPointer<CalendarModel> self(&core());
-    const ServerScope begun = core().scope();
+    sendStructureDraft(core().command(), draft, before, body, patches);
+}
+
+QCoro::Task<void> SettingsDraftsSection::sendStructureDraft(
+    CommandScope command, SettingsDraft draft, QJsonObject before, QJsonObject body, QMap<QString, QJsonObject> patches)
+{
     // The body goes first; the page patches follow one by one, in page id
-    // order. The first refusal ends the save: what was not sent comes back as
-    // the draft, and only what the server took is undoable.
-    serverSteps::perform(core(), [self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
-        const auto current = [&] { return !begun.ended(); };
-        QCoro::Task<Tried<void>> sending = tried(api.patchStructure(id, body));
-        if (const Tried<void> sent = co_await std::move(sending); !sent) {
-            if (current()) {
-                // Nothing was sent: the record is as it was, the draft comes back.
-                if (jsonequal::equal(self->structures().rawStructures().value(id), draft.raw)) {
-                    self->structures().storeRaw(id, before);
-                    self->settingsDrafts().redrawStructure(id, before);
-                }
-                self->settingsDrafts().restoreDraft(draft);
+    // order, all of them on the draft's own server whatever follows. The
+    // first refusal ends the save: what was not sent comes back as the
+    // draft, and only what the server took is undoable. Once the scope has
+    // ended, what the save changes here is the next account's: nothing is
+    // recorded, a refusal is told in the draft's account and the draft comes
+    // back there.
+    const QString id = draft.target.id;
+    const auto refused = [&command](const QString& text) -> QCoro::Task<void> {
+        if (command.current())
+            co_await serverSteps::failed(*command.begun().model(), text);
+    };
+    const auto patchBody = [id, body](const AdminAPI& api) { return api.patchStructure(id, body); };
+    QCoro::Task<Tried<void>> sending = command.send(patchBody, { OnFailure::Hand, OnSwitch::GoOn });
+    if (const Tried<void> sent = co_await std::move(sending); !sent) {
+        if (command.current()) {
+            // Nothing was sent: the record is as it was.
+            CalendarModel& model = *command.begun().model();
+            if (jsonequal::equal(model.structures().rawStructures().value(id), draft.raw)) {
+                model.structures().storeRaw(id, before);
+                model.settingsDrafts().redrawStructure(id, before);
             }
-            std::rethrow_exception(sent.cause());
         }
-        QList<UndoStep> steps;
-        if (current() && !jsonequal::equal(before, draft.raw))
-            steps.append(self->structureSends().structureStep(id, before));
-        for (auto it = patches.cbegin(); it != patches.cend(); ++it) {
-            const QString pageId = it.key();
-            const QJsonObject patch = it.value();
-            QCoro::Task<Tried<void>> patching = tried(api.patchPage(id, pageId, patch));
-            if (const Tried<void> patched = co_await std::move(patching); !patched) {
-                if (current()) {
-                    SettingsDraft unsent = draft;
-                    unsent.base = draft.raw;
-                    unsent.pagePatches.clear();
-                    for (auto rest = it; rest != patches.cend(); ++rest)
-                        unsent.pagePatches.insert(rest.key(), rest.value());
-                    self->settingsDrafts().restoreDraft(unsent);
-                    recordSaved(*self, steps);
-                }
-                std::rethrow_exception(patched.cause());
-            }
-            const QJsonValue linkOff = patch.value(u"linkOff"_s);
-            if (current() && linkOff.isBool())
-                steps.append(linkStep(id, pageId, linkOff.toBool()));
+        giveBack(command, draft);
+        QCoro::Task<void> telling = refused(sent.failure());
+        co_await std::move(telling);
+        co_return;
+    }
+    QList<UndoStep> steps;
+    if (command.current() && !jsonequal::equal(before, draft.raw))
+        steps.append(command.begun()->structureSends().structureStep(id, before));
+    for (auto it = patches.cbegin(); it != patches.cend(); ++it) {
+        const QString pageId = it.key();
+        const QJsonObject patch = it.value();
+        const auto patchPage = [id, pageId, patch](const AdminAPI& api) { return api.patchPage(id, pageId, patch); };
+        QCoro::Task<Tried<void>> patching = command.send(patchPage, { OnFailure::Hand, OnSwitch::GoOn });
+        if (const Tried<void> patched = co_await std::move(patching); !patched) {
+            SettingsDraft unsent = draft;
+            unsent.base = draft.raw;
+            unsent.pagePatches.clear();
+            for (auto rest = it; rest != patches.cend(); ++rest)
+                unsent.pagePatches.insert(rest.key(), rest.value());
+            giveBack(command, unsent);
+            if (command.current())
+                recordSaved(*command.begun().model(), steps);
+            QCoro::Task<void> telling = refused(patched.failure());
+            co_await std::move(telling);
+            co_return;
         }
-        if (current())
-            recordSaved(*self, steps);
-    });
+        const QJsonValue linkOff = patch.value(u"linkOff"_s);
+        if (command.current() && linkOff.isBool())
+            steps.append(linkStep(id, pageId, linkOff.toBool()));
+    }
+    if (!command.current())
+        co_return;
+    recordSaved(*command.begun().model(), steps);
+    command.begun()->refreshStructures();
 }
 
 void SettingsDraftsSection::savePollDraft(const SettingsDraft& draft)

@@ -3,6 +3,7 @@
 #include "model/settings/SettingsDraftsSection.h"
 
 #include "model/core/CalendarModel.h"
+#include "model/core/ShownAgain.h"
 #include "model/grid/EditStateSection.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/polls/PollsSection.h"
@@ -124,6 +125,66 @@ void SettingsDraftsSection::setSettingsDraft(const std::optional<SettingsDraft>&
     m_editState.setUnsavedDraftKey(draft ? std::optional(draft->key) : std::nullopt);
     m_draftedStructures.renew();
     mark(ModelField::SettingsDraft);
+}
+
+// ---- Leaving the account ----
+
+void SettingsDraftsSection::keepForItsAccount()
+{
+    if (!m_settingsDraft)
+        return;
+    const SettingsDraft draft = *m_settingsDraft;
+    setSettingsDraft(std::nullopt);
+    // Kept however the account is left; a later scope of it shows it again.
+    if (const std::optional<Account> account = core().scope().account())
+        core().shownAgain().land(
+            *account, [draft](const ServerScope& shown) { shown->settingsDrafts().showAgain(draft); }, std::nullopt);
+}
+
+void SettingsDraftsSection::showAgain(const SettingsDraft& draft)
+{
+    // A draft made since is the user's newer work.
+    if (m_settingsDraft)
+        return;
+    using Kind = SettingsDraft::Target::Kind;
+    const QString id = draft.target.id;
+    std::function<void()> open;
+    switch (draft.target.kind) {
+    case Kind::Structure: {
+        if (!m_structures.structure(id))
+            return;
+        const QString page = u"page:"_s + id + u':';
+        const EditState edit = draft.key.startsWith(page)
+            ? EditState { id, EditView::Page, draft.key.sliced(page.size()), std::nullopt }
+            : EditState { id, EditView::Structure, std::nullopt, std::nullopt };
+        open = [this, edit] {
+            core().setSheet(std::nullopt);
+            m_editState.assignEdit(edit);
+        };
+        break;
+    }
+    case Kind::Poll: {
+        const QList<Poll> polls = m_polls.list();
+        const auto found = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& poll) { return poll.id == id; });
+        if (found == polls.cend())
+            return;
+        open = [this, poll = *found] { m_polls.openPollEditor(poll); };
+        break;
+    }
+    // The workspaces are read after the account's first load: the page
+    // shows the draft once they are.
+    case Kind::Workspace:
+        open = [this, id] { m_workspaces.openWorkspace(id); };
+        break;
+    case Kind::Resource:
+        open = [this, id] { m_workspaces.openResource(id); };
+        break;
+    }
+    setSettingsDraft(draft);
+    if (draft.target.kind == Kind::Structure)
+        redrawStructure(id, draft.raw);
+    // The draft's own editor: no question about leaving another.
+    open();
 }
 
 // ---- Editor keys ----

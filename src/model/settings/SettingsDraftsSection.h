@@ -10,10 +10,15 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMap>
 #include <QString>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <optional>
+
+class CommandScope;
 
 /// Settings drafts: the settings editors gather their changes in the one
 /// `settingsDraft`, tied by its key to the editor that made it; the editors
@@ -67,8 +72,23 @@ public:
 
     /// Sends the draft and shows its values as saved. Without a connection the
     /// draft stays and nothing is sent; what the server refuses comes back as a
-    /// draft (unless a newer one exists) and leaves no undo step.
+    /// draft (unless a newer one exists) and leaves no undo step. Refused after
+    /// the model left its account, it comes back when the account is shown
+    /// again.
     void saveSettingsDraft();
+
+    // ---- Leaving the account ----
+
+    /// The model leaves the draft's account: the draft goes with it, kept for
+    /// it (`ShownAgain`) and shown again when it is shown again, never shown
+    /// in another account nor thrown away unasked.
+    void keepForItsAccount();
+    /// Gives back a draft of the account shown again, with its editor open,
+    /// unless a newer draft exists; one of a structure or poll the account no
+    /// longer has is gone with it.
+    void showAgain(const SettingsDraft& draft);
+    /// Puts a draft back after its save failed, unless a newer draft exists.
+    void restoreDraft(const SettingsDraft& draft);
 
     // ---- Leaving an editor (the unsaved-changes prompt) ----
 
@@ -90,9 +110,13 @@ private:
     /// The structure's layer drawn from `raw`, when the view has days to draw.
     void redrawStructure(const QString& id, const QJsonObject& raw);
     void saveStructureDraft(const SettingsDraft& draft);
+    /// The structure draft's save: the body, then the page patches one by one.
+    static QCoro::Task<void> sendStructureDraft(CommandScope command, SettingsDraft draft, QJsonObject before,
+        QJsonObject body, QMap<QString, QJsonObject> patches);
     void savePollDraft(const SettingsDraft& draft);
-    /// Puts a draft back after its save failed, unless a newer draft exists.
-    void restoreDraft(const SettingsDraft& draft);
+    /// Gives back a draft the server refused: at once while the command's
+    /// scope lasts, else when its account is shown again.
+    static void giveBack(const CommandScope& command, const SettingsDraft& draft);
 
     std::optional<SettingsDraft> m_settingsDraft;
     DraftedStructures m_draftedStructures;

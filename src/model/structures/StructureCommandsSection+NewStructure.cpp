@@ -77,15 +77,17 @@ QCoro::Task<Structure> StructureCommandsSection::newStructure(QString name, QStr
     // Made on the server and account it began on whatever follows, a refusal
     // after a switch told there; read back and recorded only while that
     // scope lasts.
-    const ServerScope begun = core().scope();
-    const CommandScope command(begun);
-    const AdminAPI api = command.api();
+    const CommandScope command = core().command();
+    const ServerScope& begun = command.begun();
     const std::optional<QString> phrase = eventName;
-    QCoro::Task<Structure> creating = finished(command, api.createStructure(name, phrase, manual));
-    const Structure made = co_await std::move(creating);
+    const auto create
+        = [name, phrase, manual](const AdminAPI& api) { return api.createStructure(name, phrase, manual); };
+    QCoro::Task<Tried<Structure>> creating = command.send(create, { OnFailure::Hand, OnSwitch::Stop });
+    const Structure made = (co_await std::move(creating)).orThrow();
     // The new structure is among the model's before anyone looks for it.
-    co_await begun->refreshStructures(false);
-    begun.check();
+    QCoro::Task<void> reading = begun->refreshStructures(false);
+    co_await std::move(reading);
+    command.check();
     begun->structureCommands().recordMade(made.id);
     co_return begun->structures().structure(made.id).value_or(made);
 }

@@ -66,10 +66,9 @@ QCoro::Task<void> switchSteps(QPointer<CalendarModel> model, QString id, bool ma
             command.tell(std::current_exception());
             co_return;
         }
-        const AdminAPI api = command.api();
-        QCoro::Task<Tried<void>> saving = tried(api.patchStructure(id, request));
-        if (const Tried<void> saved = co_await std::move(saving); !saved)
-            command.tell(saved.failure());
+        const auto save = [id, request](const AdminAPI& api) { return api.patchStructure(id, request); };
+        QCoro::Task<Tried<void>> saving = command.send(save);
+        co_await std::move(saving);
     };
     const QString name = manual ? u"Make Whole"_s : u"Make Divided"_s;
     QCoro::Task<void> gathering = model->undoHistory().asOneStep(name, body);

@@ -1,25 +1,31 @@
 #include "model/structures/StructureSaves.h"
 
-StructureSaves::Turn StructureSaves::join(const QString& id)
+QString StructureSaves::line(const Account& account, const QString& id)
 {
+    return SavedState::accountText(account) + u'\n' + id;
+}
+
+StructureSaves::Turn StructureSaves::join(const Account& account, const QString& id)
+{
+    const QString key = line(account, id);
     Turn turn;
-    if (const auto ahead = m_last.constFind(id); ahead != m_last.cend())
+    if (const auto ahead = m_last.constFind(key); ahead != m_last.cend())
         turn.ahead = (*ahead)->future();
     turn.done = std::make_shared<QPromise<void>>();
     turn.done->start();
-    m_last.insert(id, turn.done);
+    m_last.insert(key, turn.done);
     return turn;
 }
 
-void StructureSaves::leave(const QString& id, const std::shared_ptr<QPromise<void>>& done)
+void StructureSaves::leave(const Account& account, const QString& id, const std::shared_ptr<QPromise<void>>& done)
 {
-    if (m_last.value(id) == done)
-        m_last.remove(id);
+    const QString key = line(account, id);
+    if (m_last.value(key) == done)
+        m_last.remove(key);
     done->finish();
 }
 
 void StructureSaves::reset()
 {
-    m_last.clear();
     ++m_previewEpoch;
 }

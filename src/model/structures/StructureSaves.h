@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/SavedState.h"
+
 #include <QFuture>
 #include <QHash>
 #include <QPromise>
@@ -11,10 +13,13 @@
 /// The saves of each structure waiting for their turn, and the age of the
 /// page previews' answers.
 ///
-/// Saves of one structure reach the server one at a time, in the order they
-/// were asked for, so an older body never lands after a newer one. A save
-/// joins its structure's line before it awaits anything, waits for the save
-/// ahead of it, and leaves the line when its request has ended.
+/// Saves of one structure of one account reach the server one at a time, in
+/// the order they were asked for, so an older body never lands after a
+/// newer one. A save joins its structure's line before it awaits anything,
+/// waits for the save ahead of it, and leaves the line when its request has
+/// ended. The lines are the accounts': one the model left goes on to its
+/// end, and a save asked for once the account is shown again waits behind
+/// it; another account's saves wait for none of it.
 ///
 /// A page preview's answer is kept only while no forgetting of the kept
 /// answers came between its request and its answer: the epoch moves on with
@@ -29,22 +34,22 @@ public:
         std::shared_ptr<QPromise<void>> done;
     };
 
-    /// Puts a save of structure `id` at the end of its line.
-    Turn join(const QString& id);
-    /// Ends the save's turn; the line of `id` is forgotten once its last save ended.
-    void leave(const QString& id, const std::shared_ptr<QPromise<void>>& done);
-    /// Whether a save of `id` is waiting or under way.
-    bool busy(const QString& id) const { return m_last.contains(id); }
+    /// Puts a save of `account`'s structure `id` at the end of its line.
+    Turn join(const Account& account, const QString& id);
+    /// Ends the save's turn; the line is forgotten once its last save ended.
+    void leave(const Account& account, const QString& id, const std::shared_ptr<QPromise<void>>& done);
 
     int previewEpoch() const { return m_previewEpoch; }
     /// Answers asked before this are not kept.
     void forgetPreviews() { ++m_previewEpoch; }
 
-    /// For a change of connection: saves asked from now on wait for none of
-    /// the old server's, and no preview answer of that server is kept.
+    /// For a change of connection: no preview answer of the old server is
+    /// kept. The lines of saves stay their accounts'.
     void reset();
 
 private:
+    static QString line(const Account& account, const QString& id);
+
     QHash<QString, std::shared_ptr<QPromise<void>>> m_last;
     int m_previewEpoch = 0;
 };

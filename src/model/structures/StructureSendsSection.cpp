@@ -47,12 +47,11 @@ QCoro::Task<void> StructureSendsSection::sendOnItsServer(
         command.tell(std::current_exception());
         co_return;
     }
-    const AdminAPI api = command.api();
-    QCoro::Task<void> patch
-        = renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
-    QCoro::Task<Tried<void>> sending = tried(std::move(patch));
-    if (const Tried<void> sent = co_await std::move(sending); !sent)
-        command.tell(sent.failure());
+    const auto patch = [id, request, renameEvents](const AdminAPI& api) {
+        return renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
+    };
+    QCoro::Task<Tried<void>> sending = command.send(patch);
+    co_await std::move(sending);
 }
 
 StructureSendsSection::StructureSendsSection(
@@ -89,36 +88,39 @@ QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject b
         m_workbench.drawLocally(id, request, view->first, view->second);
 
     // A save waiting behind another is the account's as much as the one on
-    // its way: both are sent to their own server, whatever is shown meanwhile.
+    // its way: both are sent to their own server, whatever is shown meanwhile,
+    // and one asked for once the account is shown again waits behind them.
     const CommandScope command = core().command();
     const ServerScope begun = command.begun();
-    const StructureSaves::Turn turn = m_structures.join(id);
+    const std::optional<Account> whose = command.account();
+    if (!whose)
+        co_return false;
+    const StructureSaves::Turn turn = m_structures.join(*whose, id);
     struct TurnEnd {
         QPointer<CalendarModel> model;
+        Account whose;
         QString id;
         std::shared_ptr<QPromise<void>> done;
         ~TurnEnd()
         {
             if (model)
-                model->structures().leave(id, done);
+                model->structures().leave(whose, id, done);
             else
                 done->finish();
         }
-    } turnEnd { &core(), id, turn.done };
+    } turnEnd { &core(), *whose, id, turn.done };
     if (turn.ahead)
         co_await *turn.ahead;
 
-    const AdminAPI api = command.api();
-    QCoro::Task<void> patch
-        = renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
-    QCoro::Task<Tried<void>> sending = tried(std::move(patch));
+    const auto patch = [id, request, renameEvents](const AdminAPI& api) {
+        return renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
+    };
+    // Told here while the scope lasts, with the structures read again; after
+    // a switch told in the account, whose next session reads them itself.
+    QCoro::Task<Tried<void>> sending = command.send(patch, { OnFailure::Hand, OnSwitch::GoOn });
     const Tried<void> outcome = co_await std::move(sending);
-    if (!command.current()) {
-        // The account's next session reads the structure from its server.
-        if (!outcome)
-            command.tell(outcome.failure());
+    if (!command.current())
         co_return false;
-    }
     if (!outcome) {
         serverSteps::failed(*begun.model(), outcome.failure());
         co_return false;

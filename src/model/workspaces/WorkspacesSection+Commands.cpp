@@ -243,8 +243,12 @@ QCoro::Task<bool> WorkspacesSection::writeResource(
     // its refusal is told then.
     const CommandScope command = core().command();
     const ServerScope& begun = command.begun();
-    QCoro::Task<Tried<Resource>> sending = command.send(std::move(write), { OnFailure::Tell, OnSwitch::Stop });
+    QCoro::Task<Tried<Resource>> sending = command.send(std::move(write));
     const std::optional<Resource> answered = (co_await std::move(sending)).take();
+    // Its caller still hears what came of it (a refused settings draft goes
+    // back to its account).
+    if (begun.ended())
+        co_return answered.has_value();
     if (!answered) {
         // The refused edit must not stay on screen as if saved: the resource
         // goes back as it was, and the store reads the server's state again.

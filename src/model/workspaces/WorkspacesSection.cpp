@@ -65,8 +65,12 @@ QCoro::Task<bool> WorkspacesSection::runWorkspaces(std::function<QCoro::Task<voi
     // holds the next account's workspaces: nothing of the command's is
     // reloaded into it, and the caller's await ends there.
     const CommandScope command = core().command();
-    QCoro::Task<Tried<void>> sending = command.send(std::move(make), { OnFailure::Tell, OnSwitch::Stop });
+    QCoro::Task<Tried<void>> sending = command.send(std::move(make));
     const bool done = (co_await std::move(sending)).ok();
+    // Its caller still hears what came of it after a switch (a refused
+    // settings draft goes back to its account); nothing is reloaded then.
+    if (!command.current())
+        co_return done;
     const AdminAPI reader = command.begun().api();
     const std::optional<std::pair<QString, QString>> range = core().range();
     co_await load(reader, range);

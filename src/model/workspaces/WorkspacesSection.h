@@ -50,8 +50,9 @@ public:
     /// Sends a workspace command (`make` builds its requests, as
     /// `CommandScope::send` takes them); a refusal is told in its account.
     /// The store is then reloaded over the load window while its scope
-    /// lasts; once it ended the await ends with `ScopeEnded`. Answers whether
-    /// the command went through; nothing without a connection.
+    /// lasts; after a switch nothing is reloaded. Answers whether the
+    /// command went through, also after the model left its account; nothing
+    /// without a connection.
     QCoro::Task<bool> runWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> make);
     /// Reloads the store over the load window; nothing without a connection.
     QCoro::Task<void> reloadWorkspaces();

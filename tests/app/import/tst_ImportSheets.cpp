@@ -155,6 +155,8 @@ protected:
         ServerModelSuite::setUpTest();
         m_imports = std::make_unique<ImportServer>(m_server, kMe);
         Imports::shared().resetForTesting();
+        // The app's own mail handler, which starts the fake mail helper.
+        MailProgram::install(&Imports::mailReply);
         m_dismissed = 0;
         m_views.clear();
     }
@@ -415,6 +417,34 @@ private Q_SLOTS:
         QTRY_COMPARE(lines(log).size(), 5);
         QCOMPARE(lines(log).at(1), u"Planning"_s);
         QCOMPARE(lines(log).at(4), u"mailto:olga@x.org"_s);
+    }
+
+    // The mail program is the user's, not the account's: a reply the server
+    // makes after a switch still reaches it, and nothing of the answer
+    // reaches the next account.
+    void invitationAnsweredAfterSwitch_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::addRow("other server") << false;
+        QTest::addRow("same server, other account") << true;
+    }
+    void invitationAnsweredAfterSwitch()
+    {
+        QFETCH(bool, sameServer);
+        const QString log = fakeMail();
+        auto model = connectedModel();
+        OpenedView* view = showFile(*model, invitation(kMe));
+        const QString invite = FakeServer::adminPath(u"calendar-import/invite"_s);
+        m_server.holdNext(invite);
+        click(view->button(u"Maybe"_s));
+        QTRY_COMPARE(m_server.held(invite), 1);
+        model->setConnection(sameServer ? Connection { m_server.origin(), u"k2"_s } : connectionTo(m_other));
+        m_server.release(invite);
+        QTRY_COMPARE(lines(log).size(), 5);
+        QCOMPARE(lines(log).at(1), u"Planning"_s);
+        QCOMPARE(lines(log).at(4), u"mailto:olga@x.org"_s);
+        QCOMPARE(requestsTo(u"calendar-import/invite"_s).size(), 1);
+        QCOMPARE(model->error(), std::nullopt);
     }
 
     // The server holds the event: no calendar to choose, none sent, none remembered.
