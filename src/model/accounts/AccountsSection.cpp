@@ -168,12 +168,15 @@ QCoro::Task<bool> AccountsSection::saveBrand(ServerScope begun, QString name, QS
     // Named, not built inside the await: the compiler would destroy such a temporary twice.
     const serverSteps::ServerCall save
         = [name, email, phone](AdminAPI api) { return api.saveBrand(name, email, phone); };
-    co_return co_await serverSteps::performed(begun, save);
+    if (begun.ended())
+        co_return false;
+    QCoro::Task<bool> sending = serverSteps::refreshedAfter(CommandScope(begun), save);
+    co_return co_await std::move(sending);
 }
 
 void AccountsSection::signOutEveryone(const ServerScope& begun)
 {
     if (begun.ended())
         return;
-    serverSteps::performed(begun, [](AdminAPI api) { return api.signOutEveryone(); });
+    serverSteps::refreshedAfter(CommandScope(begun), [](AdminAPI api) { return api.signOutEveryone(); });
 }

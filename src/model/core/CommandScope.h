@@ -146,4 +146,3 @@ auto CommandScope::send(Make make, Sending how) const
     co_return outcome;
 }
 
-#include "model/core/CommandForms.h"

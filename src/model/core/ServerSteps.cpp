@@ -82,28 +82,4 @@ QCoro::Task<void> failed(CalendarModel& model, QString text)
         self->setError(text);
 }
 
-void perform(CalendarModel& model, const QString& name, const ServerCall& action, const ServerCall& back)
-{
-    performing(model, name, action, back);
-}
-
-QCoro::Task<bool> performing(CalendarModel& model, QString name, ServerCall action, ServerCall back)
-{
-    QCoro::Task<bool> sending = refreshedAfter(model.command(), action, recording(name, action, back));
-    co_return co_await std::move(sending);
-}
-
-void perform(CalendarModel& model, const ServerCall& operation)
-{
-    refreshedAfter(model.command(), operation);
-}
-
-QCoro::Task<bool> performed(ServerScope begun, ServerCall operation)
-{
-    if (begun.ended())
-        co_return false;
-    QCoro::Task<bool> sending = refreshedAfter(CommandScope(begun), std::move(operation));
-    co_return co_await std::move(sending);
-}
-
 } // namespace serverSteps

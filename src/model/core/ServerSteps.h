@@ -49,15 +49,4 @@ Done recording(const QString& name, const ServerCall& call, const ServerCall& ba
 /// read again, and the text again once they are.
 QCoro::Task<void> failed(CalendarModel& model, QString text);
 
-// The former forms, each now `refreshedAfter`; their callers move to it:
-// `perform(model, name, action, back)` and `performing(...)` are
-// `refreshedAfter(model.command(), action, recording(name, action, back))`,
-// `perform(model, operation)` is `refreshedAfter(model.command(), operation)`,
-// `performed(begun, operation)` is `refreshedAfter(CommandScope(begun), operation)`.
-
-void perform(CalendarModel& model, const QString& name, const ServerCall& action, const ServerCall& back);
-QCoro::Task<bool> performing(CalendarModel& model, QString name, ServerCall action, ServerCall back);
-void perform(CalendarModel& model, const ServerCall& operation);
-QCoro::Task<bool> performed(ServerScope begun, ServerCall operation);
-
 } // namespace serverSteps

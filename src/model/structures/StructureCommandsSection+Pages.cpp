@@ -85,7 +85,9 @@ QCoro::Task<bool> StructureCommandsSection::settingPage(
         const QJsonObject body { { key, !value } };
         co_await api.patchPage(structureId, pageId, body);
     };
-    co_return co_await serverSteps::performing(core(), name, send, back);
+    QCoro::Task<bool> sending
+        = serverSteps::refreshedAfter(core().command(), send, serverSteps::recording(name, send, back));
+    co_return co_await std::move(sending);
 }
 
 void StructureCommandsSection::duplicatePage(const QString& structureId, const QString& pageId)

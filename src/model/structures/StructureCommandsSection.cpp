@@ -162,7 +162,9 @@ QCoro::Task<bool> StructureCommandsSection::settingOrder(QStringList order)
     m_structures.setOrder(order);
     const ServerCall save = [order](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(order); };
     const ServerCall back = [before](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(before); };
-    co_return co_await serverSteps::performing(core(), u"Reorder"_s, save, back);
+    QCoro::Task<bool> sending
+        = serverSteps::refreshedAfter(core().command(), save, serverSteps::recording(u"Reorder"_s, save, back));
+    co_return co_await std::move(sending);
 }
 
 void StructureCommandsSection::switchMode(const QString& id, bool manual, const QStringList& order)
@@ -212,13 +214,13 @@ void StructureCommandsSection::removeStructure(const QString& id, bool permanent
     if (m_editState.edit() && m_editState.edit()->structureId == id)
         m_editState.assignEdit(std::nullopt);
     if (permanently) {
-        serverSteps::perform(
-            core(), [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+        serverSteps::refreshedAfter(
+            core().command(), [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
         return;
     }
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
-    serverSteps::perform(core(), u"Archive"_s, archive, restore);
+    serverSteps::refreshedAfter(core().command(), archive, serverSteps::recording(u"Archive"_s, archive, restore));
 }
 
 void StructureCommandsSection::restoreStructure(const QString& id)
@@ -227,16 +229,22 @@ void StructureCommandsSection::restoreStructure(const QString& id)
         return;
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
-    serverSteps::perform(core(), u"Restore"_s, restore, archive);
+    serverSteps::refreshedAfter(core().command(), restore, serverSteps::recording(u"Restore"_s, restore, archive));
 }
 
 void StructureCommandsSection::deleteArchived(const ServerScope& begun, const QString& id)
 {
-    serverSteps::performed(begun, [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+    // A question answered after its scope ended sends nothing.
+    if (begun.ended())
+        return;
+    serverSteps::refreshedAfter(
+        CommandScope(begun), [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
 }
 
 void StructureCommandsSection::deletePage(const ServerScope& begun, const QString& structureId, const QString& pageId)
 {
-    serverSteps::performed(begun,
+    if (begun.ended())
+        return;
+    serverSteps::refreshedAfter(CommandScope(begun),
         [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
 }
