@@ -145,4 +145,3 @@ auto CommandScope::send(Make make, Sending how) const
         self.check();
     co_return outcome;
 }
-

@@ -54,9 +54,9 @@ void NotificationsSection::pollConnection(const std::optional<Connection>& conne
 
 QCoro::Task<std::optional<Tried<void>>> NotificationsSection::sendWrite(Write write, OnFailure failure)
 {
-    // A client the feed was handed that writes itself (none of a scope's)
-    // is the feed's own to send with.
-    if (!api() || !api()->gate || api()->outlivesScope) {
+    // A client the feed was handed without a scope writes itself: the
+    // feed's own to send with.
+    if (!api() || !api()->gate) {
         QCoro::Task<std::optional<Tried<void>>> own = NotificationFeed::sendWrite(std::move(write), failure);
         co_return co_await std::move(own);
     }
