@@ -60,8 +60,7 @@ QCoro::Task<Tried<SystemInfo>> ServerAdminSection::system(ServerScope begun)
 
 QCoro::Task<Tried<void>> ServerAdminSection::checkForUpdate(ServerScope begun)
 {
-    // A word to the server that changes nothing but may start its own
-    // download: a command, as the install is.
+    // The server acts on it: a command, as the install is.
     const auto check = [](const AdminAPI& api) { return api.checkForUpdate(); };
     QCoro::Task<Tried<void>> sending = CommandScope(begun).send(check, { OnFailure::Hand, OnSwitch::Stop });
     co_return co_await std::move(sending);
