@@ -4,6 +4,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/calendars/CalendarsSection.h"
+#include "model/core/FailureText.h"
 
 #include "model/core/Tried.h"
 #include "model/grid/EditStateSection.h"
@@ -559,7 +560,7 @@ private Q_SLOTS:
         };
         run();
         QVERIFY(nettest::pumpUntil([&] { return made.has_value() || failure; }));
-        QVERIFY2(!failure, qPrintable(failure ? CalendarModel::failureText(failure) : QString()));
+        QVERIFY2(!failure, qPrintable(failure ? failureText(failure) : QString()));
         const QJsonObject body = bodyOf(sent(u"POST"_s, u"structures"_s).value(0));
         QCOMPARE(body.value(u"name"_s).toString(), u"Office Hours"_s);
         QCOMPARE(body.value(u"eventName"_s).toString(), u"office-hours"_s);
@@ -585,7 +586,7 @@ private Q_SLOTS:
             try {
                 co_await model.structureCommands().newStructure(u"Calls"_s, u"calls"_s, false);
             } catch (...) {
-                text = CalendarModel::failureText(std::current_exception());
+                text = failureText(std::current_exception());
             }
             done = true;
         };

@@ -8,6 +8,7 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/calendars/ImportSection.h"
 #include "model/core/CommandScope.h"
+#include "model/core/FailureText.h"
 #include "model/core/ServerSteps.h"
 #include "model/core/ShownAgain.h"
 #include "model/details/EventDetailsSection.h"
@@ -2427,9 +2428,9 @@ private Q_SLOTS:
             std::optional(u"Not now"_s));
         QCOMPARE(thrownAs<NetworkError>(refusal, [](const NetworkError&) { return true; }), std::nullopt);
         QCOMPARE(thrownAs<APIError>(std::exception_ptr(), [](const APIError&) { return true; }), std::nullopt);
-        QCOMPARE(CalendarModel::failureText(refusal), u"Not now"_s);
-        QCOMPARE(CalendarModel::failureText(std::make_exception_ptr(std::runtime_error("disk full"))), u"disk full"_s);
-        QCOMPARE(CalendarModel::failureText(std::make_exception_ptr(42)), u"The request failed."_s);
+        QCOMPARE(failureText(refusal), u"Not now"_s);
+        QCOMPARE(failureText(std::make_exception_ptr(std::runtime_error("disk full"))), u"disk full"_s);
+        QCOMPARE(failureText(std::make_exception_ptr(42)), u"The request failed."_s);
         m_server.failAll(std::nullopt);
         QCOMPARE(tidied, 0);
 

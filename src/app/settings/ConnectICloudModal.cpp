@@ -1,4 +1,5 @@
 #include "app/settings/ConnectICloudModal.h"
+#include "model/core/FailureText.h"
 
 #include "app/modal/WindowModal.h"
 #include "app/settings/ErrorLine.h"
@@ -72,7 +73,7 @@ QCoro::Task<void> connectICloudRun(QPointer<ConnectICloudModal> modal, QPointer<
         QCoro::Task<Tried<void>> connecting
             = tidiedOnEnd(tried(model->accounts().connectICloud(username, password)), forget);
         if (const Tried<void> connected = co_await std::move(connecting); !connected)
-            failure = CalendarModel::failureText(connected.cause());
+            failure = failureText(connected.cause());
     }
     // The typed password is not kept by the task beyond this point.
     forget();

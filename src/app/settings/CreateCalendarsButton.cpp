@@ -1,4 +1,5 @@
 #include "app/settings/CreateCalendarsButton.h"
+#include "model/core/FailureText.h"
 
 #include "app/settings/ErrorLine.h"
 #include "model/accounts/AccountsSection.h"
@@ -20,7 +21,7 @@ QCoro::Task<void> createCalendarsRun(QPointer<CalendarModel> model, std::functio
         QCoro::Task<Tried<void>> creating
             = tidiedOnEnd(tried(model->accounts().createOwnCalendars()), [done] { done(std::nullopt); });
         if (const Tried<void> created = co_await std::move(creating); !created)
-            failure = CalendarModel::failureText(created.cause());
+            failure = failureText(created.cause());
     }
     done(failure);
 }

@@ -1,4 +1,5 @@
 #include "app/signin/GoogleSignIn.h"
+#include "model/core/FailureText.h"
 
 #include "app/web/WebViews.h"
 #include "base/Clock.h"
@@ -183,7 +184,7 @@ void GoogleSignIn::openOver(QWidget* over)
         AdminAPI::requireSafeTarget(m_origin);
         AdminAPI::requireSafeTarget(m_start);
     } catch (const std::exception&) {
-        const QString message = CalendarModel::failureText(std::current_exception());
+        const QString message = failureText(std::current_exception());
         QTimer::singleShot(0, this, [this, message] { finish(Failure { false, message }); });
         return;
     }

@@ -2,6 +2,7 @@
 // go to, which events stand for a booking, deleting a page booking listed as an
 // event, and opening the booking behind an event in the bookings manager.
 #include "model/bookings/BookingsSection.h"
+#include "model/core/FailureText.h"
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
@@ -79,7 +80,7 @@ QCoro::Task<void> showEventBooking(
     const Tried<std::optional<ManagedBooking>> searched = co_await std::move(finding);
     if (!searched) {
         if (!begun.ended())
-            begun->showToast(CalendarModel::failureText(searched.cause()));
+            begun->showToast(failureText(searched.cause()));
         co_return;
     }
     if (begun.ended())

@@ -6,6 +6,7 @@
 // has another one (or none), the run writes and reports nothing more.
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
+#include "model/core/FailureText.h"
 #include "model/core/Tried.h"
 #include "model/grid/DraftPreview.h"
 #include "model/grid/EditStateSection.h"

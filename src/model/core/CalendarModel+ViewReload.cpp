@@ -1,6 +1,7 @@
 // CalendarModel: the view reload, which re-reads only the laid-out days and
 // merges them into the loaded range.
 #include "model/core/CalendarModel.h"
+#include "model/core/FailureText.h"
 #include "model/grid/EditStateSection.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/queue/EditQueueSection.h"

@@ -235,11 +235,6 @@ void showFailure(const ServerScope& begun, const QString& text)
         model->setError(text);
 }
 
-QString CalendarModel::failureText(std::exception_ptr failure)
-{
-    return ::failureText(failure);
-}
-
 void CalendarModel::setLoading(bool loading)
 {
     store(m_loading, loading, Field::Loading);

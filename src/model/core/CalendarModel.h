@@ -156,8 +156,6 @@ public:
     static QString peopleLayerPrefix();
     /// Whether an error text only says that something was cancelled.
     static bool isCancellation(const QString& text);
-    /// The text shown for a failure thrown by a server call.
-    static QString failureText(std::exception_ptr failure);
     /// Calls `action` on the model after `delay`, unless the model is gone.
     void after(std::chrono::milliseconds delay, std::function<void()> action);
     /// Calls `action` on the model in the next event-loop turn.

@@ -1,6 +1,7 @@
 // GridEditsSection: grid edits and their commit: moves and resizes of one event,
 // new events made from the grid, moves of several events at once, and the
 // draft given back when a new event could not be made.
+#include "model/core/FailureText.h"
 #include "model/core/ShownAgain.h"
 #include "model/grid/GridEditsSection.h"
 
@@ -270,7 +271,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(
     Tried<CreateResult> outcome = co_await std::move(making);
     if (outcome)
         co_return std::move(*outcome);
-    const QString text = CalendarModel::failureText(outcome.cause());
+    const QString text = failureText(outcome.cause());
     if (begun.ended()) {
         keepForItsAccount(command, draft, text);
         co_return CreateResult {};

@@ -1,5 +1,6 @@
 // PollsSection: creating the poll draft on the server and bringing the new
 // poll into line with it.
+#include "model/core/FailureText.h"
 #include "model/polls/PollsSection.h"
 
 #include "model/core/CalendarModel.h"
@@ -394,8 +395,8 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
         // poll takes the place of are deleted there now (an occurrence of a
         // series alone), as they are when the poll is made in view.
         if (!lined) {
-            command.tell(CalendarModel::failureText(lined.cause()) + u"\nThe poll “"_s + made->working.title
-                + u"” was created, but "_s + undoneText(made->step) + u"."_s);
+            command.tell(failureText(lined.cause()) + u"\nThe poll “"_s + made->working.title + u"” was created, but "_s
+                + undoneText(made->step) + u"."_s);
             co_return;
         }
         for (const EventRef& source : sources) {
@@ -411,8 +412,8 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
         // The poll exists: file it, and let a new run pick up at this step
         // rather than make a second poll.
         self->polls().fileHalfMade(PollDraftRuns::Made { draft.mark, made->working, made->step });
-        self->setError(CalendarModel::failureText(lined.cause()) + u"\nThe poll was created, but "_s
-            + undoneText(made->step) + u". Create it again to finish."_s);
+        self->setError(failureText(lined.cause()) + u"\nThe poll was created, but "_s + undoneText(made->step)
+            + u". Create it again to finish."_s);
         co_return;
     }
 

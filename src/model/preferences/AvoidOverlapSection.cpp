@@ -1,6 +1,7 @@
 // The account-wide avoid-overlap setting: reading, saving one save at a time, and cleaning calendars that
 // cannot be avoided out of it and out of the structures' own lists.
 #include "model/preferences/AvoidOverlapSection.h"
+#include "model/core/FailureText.h"
 
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
@@ -97,7 +98,7 @@ QCoro::Task<void> AvoidOverlapSection::saveAvoidOverlaps(CommandScope command, s
         if (!shown())
             continue;
         if (failure) {
-            core().setError(CalendarModel::failureText(failure));
+            core().setError(failureText(failure));
             if (!run->wanted)
                 assign(m_avoidConfirmed);
         } else {

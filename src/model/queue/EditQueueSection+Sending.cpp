@@ -1,5 +1,6 @@
 // EditQueueSection: sending the queue, passing failures and refused edits, and
 // sending what is left when the application quits.
+#include "model/core/FailureText.h"
 #include "model/queue/EditQueueSection.h"
 
 #include "model/core/CommandScope.h"
@@ -140,7 +141,7 @@ QCoro::Task<bool> EditQueueSection::sendQueued()
             lists.setSendingEdits(sending);
             continue;
         }
-        const QString reason = CalendarModel::failureText(failure);
+        const QString reason = failureText(failure);
         if (worthRetrying(failure)) {
             const QList<QueuedEdit> rest = batch.mid(i);
             QSet<EventRef> restRefs;

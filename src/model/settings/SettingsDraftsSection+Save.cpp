@@ -1,6 +1,7 @@
 // SettingsDraftsSection: saving the settings draft. A save shows its values
 // at once; what the server refuses comes back as a draft, so the screen never
 // shows as saved what the server does not have.
+#include "model/core/FailureText.h"
 #include "model/settings/SettingsDraftsSection.h"
 
 #include "model/core/CalendarModel.h"
@@ -125,7 +126,7 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
         body = AdminAPI::structureBody(draft.raw);
     } catch (const std::exception&) {
         // A record the server would not take stays a draft, with the reason shown.
-        core().setError(CalendarModel::failureText(std::current_exception()));
+        core().setError(failureText(std::current_exception()));
         return;
     }
     setSettingsDraft(std::nullopt);

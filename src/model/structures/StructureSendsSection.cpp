@@ -1,6 +1,7 @@
 // StructureSendsSection: a structure's record on its way to the server, one
 // save at a time per structure, and the undo step that puts a record back.
 #include "model/structures/StructureSendsSection.h"
+#include "model/core/FailureText.h"
 
 #include "model/core/CalendarModel.h"
 #include "model/core/CommandScope.h"
@@ -80,7 +81,7 @@ QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject b
     try {
         request = AdminAPI::structureBody(body);
     } catch (const std::exception&) {
-        core().setError(CalendarModel::failureText(std::current_exception()));
+        core().setError(failureText(std::current_exception()));
         co_return false;
     }
     m_structures.storeRaw(id, body);
