@@ -36,6 +36,7 @@
 #include "model/core/Tried.h"
 #include "model/settings/SettingsDraftsSection.h"
 #include "model/structures/StructureCommandsSection.h"
+#include "model/structures/StructureSendsSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
@@ -221,7 +222,7 @@ private:
         listed.id = u"p1"_s;
         listed.title = u"Sync"_s;
         m.polls().setPolls({ listed });
-        m.polls().savePollDraft(u"p1"_s, QJsonObject { { u"title"_s, u"Dinner"_s } }, [] {});
+        m.polls().savePollDraft(u"p1"_s, QJsonObject { { u"title"_s, u"Dinner"_s } }, [](const CommandScope&) {});
     }
 
     /// Settles the poll "p1" on its time "m1": one request.
@@ -2582,16 +2583,70 @@ private Q_SLOTS:
         QVERIFY(!model.error());
     }
 
+    // A structure's step in a combined undo cut by a switch is finished for
+    // its account in that structure's line of saves: it waits for the save
+    // on its way, so the server keeps the value the user asked for last.
+    void structureStepWaitsItsTurnAfterASwitch_data()
+    {
+        QTest::addColumn<bool>("sameServer");
+        QTest::newRow("other server") << false;
+        QTest::newRow("same server, other account") << true;
+    }
+    void structureStepWaitsItsTurnAfterASwitch()
+    {
+        QFETCH(bool, sameServer);
+        const QString structure = admin(u"structures/s1"_s);
+        const QString events = admin(u"calendar-events"_s);
+        CalendarModel model;
+        open(model, {});
+        settleRequests(30);
+        const QString firstKey = connectionTo(m_server).key;
+        const auto namesSent = [&] {
+            QStringList names;
+            for (const FakeServer::Request& request : requestsWith(m_server, structure, firstKey))
+                if (request.method != u"GET"_s)
+                    names.append(QJsonDocument::fromJson(request.body).object().value(u"name"_s).toString());
+            return names;
+        };
+        QJsonObject back = model.structures().rawStructures().value(u"s1"_s);
+        QVERIFY(!back.isEmpty());
+        back.insert(u"name"_s, u"back"_s);
+        // Run last first: the event made again, then the structure's step.
+        model.undoHistory().record(model.undoHistory().group(
+            { model.structureSends().structureStep(u"s1"_s, back),
+                model.gridEdits().createStep(EventSnapshot(u"work"_s, u"Lunch"_s, at(18, 14), at(18, 15)),
+                    EventRef { u"work"_s, u"l"_s }, u"Delete"_s) },
+            u"Two"_s));
+        m_server.holdNext(structure);
+        model.structureCommands().renameStructure(u"s1"_s, u"first"_s);
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(structure) == 1; }));
+        m_server.holdNext(events);
+        model.undoHistory().undo();
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(events) == 1; }));
+
+        const Connection nextConnection = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        switchTo(model, nextConnection);
+        m_server.release(events);
+        runOut();
+        QCOMPARE(namesSent(), QStringList { u"first"_s });
+        m_server.release(structure);
+        runOut();
+        QCOMPARE(namesSent(), (QStringList { u"first"_s, u"back"_s }));
+        QVERIFY(writesTo(nextServer, nextConnection.key).isEmpty());
+        QVERIFY(!model.error());
+    }
+
     // An unsaved settings draft is its account's: at a switch it is kept
     // for it, and so is one its server refused after the switch; neither
     // shows in the next account, and both come back, in their editor, when
     // the account is shown again (the refusal told with its reason).
     void settingsDraftKeptForItsAccount_data()
     {
-        QTest::addColumn<QString>("kind"); // "availability", "workspace", "resource"
+        QTest::addColumn<QString>("kind"); // "availability", "workspace", "resource", "poll"
         QTest::addColumn<bool>("refused"); // saved, and refused after the switch; else left unsaved
         QTest::addColumn<bool>("sameServer");
-        for (const QString& kind : { u"availability"_s, u"workspace"_s, u"resource"_s })
+        for (const QString& kind : { u"availability"_s, u"workspace"_s, u"resource"_s, u"poll"_s })
             for (const bool refused : { false, true })
                 for (const bool sameServer : { false, true })
                     QTest::addRow("%s, %s, %s", qPrintable(kind), refused ? "refused after the switch" : "unsaved",
@@ -2622,12 +2677,21 @@ private Q_SLOTS:
                 [](Workspace& workspace) { workspace.name = u"Dock"_s; });
             path = u"workspaces/w1"_s;
             key = u"workspace:w1"_s;
-        } else {
+        } else if (kind == u"resource"_s) {
             model.workspaces().openResource(u"room"_s);
             model.settingsDrafts().draftResource(u"room"_s, QJsonObject { { u"name"_s, u"Hall"_s } },
                 [](Resource& resource) { resource.name = u"Hall"_s; });
             path = u"resources/room"_s;
             key = u"resource:room"_s;
+        } else {
+            Poll listed;
+            listed.id = u"p1"_s;
+            listed.title = u"Sync"_s;
+            model.polls().setPolls({ listed });
+            model.editState().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+            QVERIFY(model.settingsDrafts().draftPoll(listed, QJsonObject { { u"title"_s, u"Brunch"_s } }));
+            path = u"polls/p1"_s;
+            key = u"poll:p1"_s;
         }
         QVERIFY(model.settingsDrafts().settingsDirty());
         if (refused) {
@@ -2652,10 +2716,11 @@ private Q_SLOTS:
         QVERIFY(back);
         QCOMPARE(back->key, key);
         const QJsonObject& drafted = kind == u"availability"_s ? back->raw : back->body;
-        QCOMPARE(drafted.value(u"name"_s).toString(),
+        QCOMPARE(drafted.value(kind == u"poll"_s ? u"title"_s : u"name"_s).toString(),
             kind == u"availability"_s    ? u"Advice"_s
                 : kind == u"workspace"_s ? u"Dock"_s
-                                         : u"Hall"_s);
+                : kind == u"resource"_s  ? u"Hall"_s
+                                         : u"Brunch"_s);
         if (refused) {
             // Given back as a refusal without a switch gives it: the editor shows it when opened.
             QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
@@ -2667,8 +2732,10 @@ private Q_SLOTS:
                 QCOMPARE(model.settingsDrafts().drafted(*model.structures().structure(u"s1"_s)).name, u"Advice"_s);
             else if (kind == u"workspace"_s)
                 QCOMPARE(model.workspaces().editing(), std::optional(WorkspaceStore::Editing::workspace(u"w1"_s)));
-            else
+            else if (kind == u"resource"_s)
                 QCOMPARE(model.workspaces().editing(), std::optional(WorkspaceStore::Editing::resource(u"room"_s)));
+            else
+                QCOMPARE(model.editState().edit()->pollId, std::optional<QString>(u"p1"_s));
             QCOMPARE(model.error(), std::nullopt);
         }
         const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);

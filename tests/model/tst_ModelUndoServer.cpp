@@ -393,24 +393,25 @@ private Q_SLOTS:
         Poll poll;
         poll.id = u"p1"_s;
         poll.title = u"Lunch"_s;
+        const auto save = [&](const QJsonObject& changes) {
+            return nettest::start(PollsSection::savePollSettings(model.command(), poll, changes));
+        };
         m_server.failNextTo(u"PATCH"_s, FakeServer::adminPath(u"polls/p1"_s), FakeServer::Reply::error(422, u"Nope"_s));
-        const auto failed
-            = nettest::runVoid(model.polls().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
-        QVERIFY(!failed.failure().isEmpty());
+        const auto failed = save(QJsonObject { { u"title"_s, u"Dinner"_s } });
+        QVERIFY(finish([&] { return failed->outcome->done; }));
+        QCOMPARE(failed->outcome->value, std::optional(false));
+        QVERIFY(model.error() && model.error()->contains(u"Nope"_s));
         QVERIFY(!model.undoHistory().canUndo());
 
-        auto saved
-            = nettest::startVoid(model.polls().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
+        auto saved = save(QJsonObject { { u"title"_s, u"Dinner"_s } });
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         m_env.clock->advance(1000ms);
-        auto again
-            = nettest::startVoid(model.polls().savePollSettings(poll, QJsonObject { { u"title"_s, u"Supper"_s } }));
+        auto again = save(QJsonObject { { u"title"_s, u"Supper"_s } });
         const QDateTime first = model.undoHistory().lastRecord()->at;
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().lastRecord()->at != first; }));
         QCOMPARE(model.undoHistory().undoStack().size(), 1);
         QCOMPARE(model.undoHistory().lastRecord()->key, u"poll:p1:title"_s);
-        auto other = nettest::startVoid(
-            model.polls().savePollSettings(poll, QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"X"_s } }));
+        auto other = save(QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"X"_s } });
         QVERIFY(finish([&] { return other->outcome->done; }));
         QCOMPARE(model.undoHistory().undoStack().size(), 2);
         QCOMPARE(model.undoHistory().lastRecord()->key, u"poll:p1:allowNo,title"_s);

@@ -3,12 +3,10 @@
 #include "model/polls/PollsSection.h"
 
 #include "model/core/CalendarModel.h"
-#include "model/core/ServerScope.h"
-#include "model/core/Tried.h"
+#include "model/core/CommandScope.h"
 
 #include "base/IsoDate.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -66,22 +64,27 @@ std::optional<Poll::Avoid> avoidOf(const QJsonValue& value)
     return avoid;
 }
 
-QCoro::Task<void> savePoll(QPointer<CalendarModel> model, ServerScope begun, Poll poll, Poll applied, QJsonObject body,
-    std::function<void()> refused)
+QCoro::Task<void> savePoll(
+    CommandScope command, Poll poll, Poll applied, QJsonObject body, std::function<void(const CommandScope&)> refused)
 {
-    if (co_await reported(begun, model->polls().savePollSettings(poll, body)))
+    QCoro::Task<bool> saving = PollsSection::savePollSettings(command, poll, body);
+    if (co_await std::move(saving))
         co_return;
-    // The poll shows what the server kept, unless a newer answer is in place.
-    const QList<Poll> polls = model->polls().list();
-    for (const Poll& shown : polls)
-        if (shown.id == poll.id && shown == applied)
-            model->polls().replacePoll(poll);
-    refused();
+    if (command.current()) {
+        // The poll shows what the server kept, unless a newer answer is in place.
+        PollsSection& polls = command.begun()->polls();
+        const QList<Poll> shown = polls.list();
+        for (const Poll& listed : shown)
+            if (listed.id == poll.id && listed == applied)
+                polls.replacePoll(poll);
+    }
+    refused(command);
 }
 
 } // namespace
 
-void PollsSection::savePollDraft(const QString& pollId, const QJsonObject& body, const std::function<void()>& refused)
+void PollsSection::savePollDraft(
+    const QString& pollId, const QJsonObject& body, const std::function<void(const CommandScope& command)>& refused)
 {
     const QList<Poll> polls = list();
     const auto stored = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& poll) { return poll.id == pollId; });
@@ -91,7 +94,7 @@ void PollsSection::savePollDraft(const QString& pollId, const QJsonObject& body,
     const Poll poll = *stored;
     const Poll applied = applyingPollSettings(body, poll);
     replacePoll(applied);
-    savePoll(QPointer<CalendarModel>(&core()), core().scope(), poll, applied, body, refused);
+    savePoll(core().command(), poll, applied, body, refused);
 }
 
 Poll PollsSection::applyingPollSettings(const QJsonObject& settings, const Poll& poll)

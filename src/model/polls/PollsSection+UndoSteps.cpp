@@ -312,25 +312,29 @@ QJsonObject PollsSection::pollValues(const Poll& poll, const QStringList& keys)
     return values;
 }
 
-QCoro::Task<void> PollsSection::savePollSettings(Poll poll, QJsonObject changes)
+QCoro::Task<bool> PollsSection::savePollSettings(CommandScope command, Poll poll, QJsonObject changes)
 {
-    if (!core().connection())
-        co_return;
-    QPointer<CalendarModel> self(&core());
-    // Saved on the server it began on: a refusal after a switch is told to
-    // its account, and nothing of the answer reaches the next account.
-    const CommandScope command = core().command();
+    if (!command.connection())
+        co_return false;
     const QJsonObject previous = pollValues(poll, changes.keys());
     QStringList keys = changes.keys();
     std::sort(keys.begin(), keys.end());
     const QString merging = u"poll:"_s + poll.id + u':' + keys.join(u',');
-    // A failure goes to the caller unchanged, and no step is left to undo a
-    // change that never happened.
-    QCoro::Task<Tried<Poll>> saving = command.send(pollSave(poll.id, changes), { OnFailure::Hand, OnSwitch::Stop });
-    const Poll saved = (co_await std::move(saving)).orThrow();
-    self->undoHistory().record(self->polls().pollStep(poll.id, previous, changes), merging);
-    self->polls().replacePoll(saved);
-    co_await self->refreshStructures();
+    // Saved on the server it began on, whatever is shown meanwhile; no step
+    // is left to undo a change that never happened.
+    QCoro::Task<Tried<Poll>> saving = command.send(pollSave(poll.id, changes));
+    const std::optional<Poll> saved = (co_await std::move(saving)).take();
+    if (!saved)
+        co_return false;
+    // Nothing of the answer reaches the next account.
+    if (!command.current())
+        co_return true;
+    const ServerScope& begun = command.begun();
+    begun->undoHistory().record(begun->polls().pollStep(poll.id, previous, changes), merging);
+    begun->polls().replacePoll(*saved);
+    QCoro::Task<void> refreshing = begun->refreshStructures();
+    co_await std::move(refreshing);
+    co_return true;
 }
 
 void PollsSection::recordDraft(const QString& name, const std::optional<QString>& merging)

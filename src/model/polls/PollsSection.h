@@ -30,6 +30,7 @@
 #include <optional>
 #include <utility>
 
+class CommandScope;
 class ServerScope;
 
 /// Polls: the account's polls, the poll drafted on the calendar before it
@@ -195,18 +196,23 @@ public:
         const Poll& poll, const QVariantMap& changes, bool quick, const QUuid& mark, const QString& name);
     /// The poll's current values of the settings keys, in the form the server takes.
     static QJsonObject pollValues(const Poll& poll, const QStringList& keys);
-    /// Saves poll settings and, once saved, records their undo step. Throws the failure.
-    QCoro::Task<void> savePollSettings(Poll poll, QJsonObject changes);
+    /// Saves poll settings as `command`, answering whether the server took
+    /// them; a refusal is told in the command's account. Once saved while the
+    /// command's scope lasts, the poll shows them and their undo step is
+    /// recorded; after a switch the account's next session reads its polls.
+    static QCoro::Task<bool> savePollSettings(CommandScope command, Poll poll, QJsonObject changes);
     /// Records the step that puts the poll draft back as it is now.
     void recordDraft(const QString& name, const std::optional<QString>& merging = std::nullopt);
 
     // ===== Saving drafted poll settings (PollsSection+Settings.cpp) =====
 
-    /// Saves `body` as the settings of the poll `pollId` and shows them at
-    /// once; `refused` runs when the server refuses them, after the poll shows
-    /// what the server kept. Nothing for a poll the model no longer has or an
-    /// empty body.
-    void savePollDraft(const QString& pollId, const QJsonObject& body, const std::function<void()>& refused);
+    /// The command that saves `body` as the settings of the poll `pollId` and
+    /// shows them at once; `refused` runs with the command when the server
+    /// refuses them, after the poll shows what the server kept, also after a
+    /// switch (to give back what was asked in the command's account). Nothing
+    /// for a poll the model no longer has or an empty body.
+    void savePollDraft(const QString& pollId, const QJsonObject& body,
+        const std::function<void(const CommandScope& command)>& refused);
     /// The poll with the settings applied, as the server would store them.
     static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
 

@@ -15,8 +15,6 @@
 #include "model/undo/UndoSection.h"
 #include "model/workspaces/WorkspacesSection.h"
 
-#include <QPointer>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -209,9 +207,6 @@ QCoro::Task<void> SettingsDraftsSection::sendStructureDraft(
 void SettingsDraftsSection::savePollDraft(const SettingsDraft& draft)
 {
     setSettingsDraft(std::nullopt);
-    QPointer<CalendarModel> self(&core());
-    m_polls.savePollDraft(draft.target.id, draft.body, [self, draft] {
-        if (self)
-            self->settingsDrafts().restoreDraft(draft);
-    });
+    m_polls.savePollDraft(
+        draft.target.id, draft.body, [draft](const CommandScope& command) { giveBack(command, draft); });
 }

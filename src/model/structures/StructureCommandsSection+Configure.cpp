@@ -1,7 +1,6 @@
 // StructureCommandsSection: the configuration dialog of a structure (its catchphrase and
 // mode), the question that follows a changed catchphrase, and the renaming of
 // the structure's events with its undo step.
-#include "model/core/CommandScope.h"
 #include "model/structures/StructureCommandsSection.h"
 
 #include "base/BlankText.h"
@@ -16,25 +15,6 @@
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QCoro::Task<std::optional<UndoStep>> runRenaming(CalendarModel& model, QString id, QJsonObject raw)
-{
-    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
-    const auto current = structures.constFind(id);
-    if (current == structures.cend())
-        co_return std::nullopt;
-    const QJsonObject replaced = *current;
-    QPointer<CalendarModel> guard(&model);
-    // A body the server refused leaves nothing to reverse.
-    const bool saved = co_await model.structureSends().sendStructure(id, raw, true);
-    if (!saved || !guard)
-        co_return std::nullopt;
-    co_return guard->structureCommands().renamingStep(id, replaced);
-}
-
-} // namespace
 
 void StructureCommandsSection::hideDialogs()
 {
@@ -145,10 +125,5 @@ void StructureCommandsSection::saveEventName(
 
 UndoStep StructureCommandsSection::renamingStep(const QString& structureId, const QJsonObject& raw)
 {
-    const QString id = structureId;
-    const QJsonObject kept = raw;
-    return UndoStep { u"Rename Events"_s, [id, kept](CalendarModel& model) { return runRenaming(model, id, kept); },
-        [id, kept](const CommandScope& command, const UndoStep::Aliases&) {
-            return StructureSendsSection::sendOnItsServer(command, id, kept, true);
-        } };
+    return StructureSendsSection::sendingStep(u"Rename Events"_s, structureId, raw, true);
 }

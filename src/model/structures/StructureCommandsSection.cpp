@@ -113,7 +113,7 @@ QCoro::Task<bool> StructureCommandsSection::savingStructure(QString id, RawEdit 
     if (after == before)
         co_return false;
     const ServerScope begun = core().scope();
-    QCoro::Task<bool> sending = m_structureSends.sendStructure(id, after, false);
+    QCoro::Task<bool> sending = m_structureSends.sendStructure(core().command(), id, after, false);
     // Once the body is taken here (a record the server's body can't be made
     // from is not), the editor's unsaved values carry the change too.
     if (m_structures.rawStructures().value(id) == after)
@@ -141,7 +141,7 @@ void StructureCommandsSection::carryIntoSettingsDraft(const QString& id, const R
 
 void StructureCommandsSection::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
 {
-    m_structureSends.sendStructure(id, body, renameEvents);
+    m_structureSends.sendStructure(core().command(), id, body, renameEvents);
 }
 
 // ---- Order and mode ----

@@ -127,7 +127,7 @@ public:
     bool lacksAvailabilityCalendars() const;
 
     /// "Rename Events": puts `raw` back with renaming, and gives the step that puts back what it replaced.
-    UndoStep renamingStep(const QString& structureId, const QJsonObject& raw);
+    static UndoStep renamingStep(const QString& structureId, const QJsonObject& raw);
 
 private:
     void saveConfigure(const QString& structureId, const ConfigureDraft& draft);

@@ -21,39 +21,32 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString id, QJsonObject raw)
+QCoro::Task<std::optional<UndoStep>> sendBack(
+    CommandScope command, QString name, QString id, QJsonObject raw, bool renameEvents)
 {
-    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
-    const auto before = structures.constFind(id);
-    if (before == structures.cend())
+    CalendarModel* model = command.owner();
+    if (!model)
         co_return std::nullopt;
-    const QJsonObject current = *before;
-    QPointer<CalendarModel> guard(&model);
-    // A body the server refused leaves nothing to reverse.
-    const bool saved = co_await model.structureSends().sendStructure(id, raw, false);
-    if (!saved || !guard)
+    // While the scope lasts, the settings the step replaces are what its
+    // reverse puts back; a structure gone meanwhile is not sent again.
+    std::optional<QJsonObject> replaced;
+    if (command.current()) {
+        const QHash<QString, QJsonObject> structures = model->structures().rawStructures();
+        const auto found = structures.constFind(id);
+        if (found == structures.cend())
+            co_return std::nullopt;
+        replaced = *found;
+    }
+    QCoro::Task<bool> sending = model->structureSends().sendStructure(command, id, raw, renameEvents);
+    const bool saved = co_await std::move(sending);
+    // A body the server refused leaves nothing to reverse, and after a
+    // switch the history the reverse would join went with the scope.
+    if (!saved || !replaced || !command.current())
         co_return std::nullopt;
-    co_return guard->structureSends().structureStep(id, current);
+    co_return StructureSendsSection::sendingStep(name, id, *replaced, renameEvents);
 }
 
 } // namespace
-
-QCoro::Task<void> StructureSendsSection::sendOnItsServer(
-    CommandScope command, QString id, QJsonObject raw, bool renameEvents)
-{
-    QJsonObject request;
-    try {
-        request = AdminAPI::structureBody(raw);
-    } catch (const std::exception&) {
-        command.tell(std::current_exception());
-        co_return;
-    }
-    const auto patch = [id, request, renameEvents](const AdminAPI& api) {
-        return renameEvents ? api.patchStructureRenamingEvents(id, request) : api.patchStructure(id, request);
-    };
-    QCoro::Task<Tried<void>> sending = command.send(patch);
-    co_await std::move(sending);
-}
 
 StructureSendsSection::StructureSendsSection(
     CalendarModel& core, ReachSection& reach, StructuresSection& structures, WorkbenchSection& workbench)
@@ -66,36 +59,44 @@ StructureSendsSection::StructureSendsSection(
 
 UndoStep StructureSendsSection::structureStep(const QString& id, const QJsonObject& raw)
 {
-    return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); },
-        [=](const CommandScope& command, const UndoStep::Aliases&) {
-            return sendOnItsServer(command, id, raw, false);
-        } };
+    return sendingStep(u"Availability Change"_s, id, raw, false);
 }
 
-QCoro::Task<bool> StructureSendsSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
+UndoStep StructureSendsSection::sendingStep(
+    const QString& name, const QString& id, const QJsonObject& raw, bool renameEvents)
 {
-    if (m_reach.editsRefused() || !core().connection())
+    return UndoStep { name, [name, id, raw, renameEvents](const CommandScope& command, const UndoStep::Aliases&) {
+                         return sendBack(command, name, id, raw, renameEvents);
+                     } };
+}
+
+QCoro::Task<bool> StructureSendsSection::sendStructure(
+    CommandScope command, QString id, QJsonObject body, bool renameEvents)
+{
+    const bool shown = command.current();
+    if (!command.connection() || (shown && m_reach.editsRefused()))
+        co_return false;
+    const std::optional<Account> whose = command.account();
+    if (!whose)
         co_return false;
     // A record the server's body can't be made from changes nothing here.
     QJsonObject request;
     try {
         request = AdminAPI::structureBody(body);
     } catch (const std::exception&) {
-        core().setError(failureText(std::current_exception()));
+        command.tell(std::current_exception());
         co_return false;
     }
-    m_structures.storeRaw(id, body);
-    if (const std::optional<std::pair<QString, QString>> view = core().viewRange())
-        m_workbench.drawLocally(id, request, view->first, view->second);
+    if (shown) {
+        m_structures.storeRaw(id, body);
+        if (const std::optional<std::pair<QString, QString>> view = core().viewRange())
+            m_workbench.drawLocally(id, request, view->first, view->second);
+    }
 
     // A save waiting behind another is the account's as much as the one on
     // its way: both are sent to their own server, whatever is shown meanwhile,
     // and one asked for once the account is shown again waits behind them.
-    const CommandScope command = core().command();
     const ServerScope begun = command.begun();
-    const std::optional<Account> whose = command.account();
-    if (!whose)
-        co_return false;
     const StructureSaves::Turn turn = m_structures.join(*whose, id);
     struct TurnEnd {
         QPointer<CalendarModel> model;

@@ -16,33 +16,7 @@ QCoro::Task<std::optional<UndoStep>> nothing()
     co_return std::nullopt;
 }
 
-/// A step of the former shape: made on the model while the command's scope
-/// lasts, finished on its server in its own way once it ended.
-QCoro::Task<std::optional<UndoStep>> runFormer(
-    UndoStep::Replay replay, UndoStep::OnItsServer onItsServer, CommandScope command, UndoStep::Aliases aliases)
-{
-    if (command.current()) {
-        CalendarModel* model = command.begun().model();
-        if (!model || !replay)
-            co_return std::nullopt;
-        QCoro::Task<std::optional<UndoStep>> replaying = replay(*model);
-        co_return co_await std::move(replaying);
-    }
-    if (onItsServer) {
-        QCoro::Task<void> finishing = onItsServer(command, aliases);
-        co_await std::move(finishing);
-    }
-    co_return std::nullopt;
-}
-
 } // namespace
-
-UndoStep::Work UndoStep::former(Replay replay, OnItsServer onItsServer)
-{
-    return [replay, onItsServer](const CommandScope& command, const Aliases& aliases) {
-        return runFormer(replay, onItsServer, command, aliases);
-    };
-}
 
 QCoro::Task<std::optional<UndoStep>> UndoStep::run(CalendarModel& model) const
 {

@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 class CalendarModel;
@@ -46,17 +45,6 @@ struct UndoStep {
     {
     }
 
-    /// The former shape, for steps not yet written the one way: `replay`
-    /// makes the step on the model while the command's scope lasts, and
-    /// `onItsServer` (none: nothing) finishes it once that scope ended.
-    using Replay = std::function<QCoro::Task<std::optional<UndoStep>>(CalendarModel& model)>;
-    using OnItsServer = std::function<QCoro::Task<void>(const CommandScope& command, const Aliases& aliases)>;
-    template <typename R, std::enable_if_t<std::is_invocable_v<R&, CalendarModel&>, int> = 0>
-    UndoStep(QString name, R replay, OnItsServer onItsServer = {})
-        : UndoStep(std::move(name), former(Replay(std::move(replay)), std::move(onItsServer)))
-    {
-    }
-
     /// The source of `title`; every step hands it on to the step it returns.
     QString name;
     Work work;
@@ -72,7 +60,4 @@ struct UndoStep {
     /// "Move Event", "All-Day Change", or the name itself.
     QString title() const { return title(name); }
     static QString title(const QString& name);
-
-private:
-    static Work former(Replay replay, OnItsServer onItsServer);
 };
