@@ -548,10 +548,14 @@ void BookingView::send()
     [](QPointer<BookingView> self, QPointer<CalendarModel> model, bool forEvent, QString name, QString email,
         QString phone, QString notes, QString location) -> QCoro::Task<void> {
         if (model) {
-            if (forEvent)
-                co_await model->gridEdits().confirmEventBooking(name, email, phone, notes, location);
-            else
-                co_await model->bookings().confirmBooking(name, email, phone, notes);
+            if (forEvent) {
+                QCoro::Task<bool> confirming
+                    = model->gridEdits().confirmEventBooking(name, email, phone, notes, location);
+                co_await std::move(confirming);
+            } else {
+                QCoro::Task<bool> confirming = model->bookings().confirmBooking(name, email, phone, notes);
+                co_await std::move(confirming);
+            }
         }
         if (self) {
             self->m_sending = false;

@@ -130,8 +130,9 @@ namespace {
                 const QString title = u"Rename Event"_s;
                 const QString placeholder = u"Title"_s;
                 const QString confirm = u"Rename"_s;
-                const std::optional<QString> typed
-                    = co_await WindowModal::shared().askText(begun, title, std::nullopt, placeholder, old, confirm);
+                QCoro::Task<std::optional<QString>> asking
+                    = WindowModal::shared().askText(begun, title, std::nullopt, placeholder, old, confirm);
+                const std::optional<QString> typed = co_await std::move(asking);
                 const QString trimmed = typed.value_or(QString()).trimmed();
                 if (!begun.ended() && !trimmed.isEmpty() && trimmed != old)
                     begun->gridEdits().rename(ref, trimmed);
@@ -404,9 +405,12 @@ namespace {
                     Questions* questions = begun.questionsOn(&WindowModal::shared());
                     if (!questions)
                         co_return;
-                    const bool yes = co_await questions->askDelete(title, std::nullopt);
-                    if (yes && !begun.ended())
-                        co_await begun->bookings().deleteListedBooking(event);
+                    QCoro::Task<bool> asking = questions->askDelete(title, std::nullopt);
+                    const bool yes = co_await std::move(asking);
+                    if (yes && !begun.ended()) {
+                        QCoro::Task<void> deleting = begun->bookings().deleteListedBooking(event);
+                        co_await std::move(deleting);
+                    }
                 }(&m, title, event);
             });
         }

@@ -53,9 +53,11 @@ void InspectorView::setRule(const std::optional<RepeatRule>& rule)
         lines.prepend(rule->line());
     [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref,
         std::optional<RepeatRule> rule, QStringList kept, QStringList lines, ServerScope scope) -> QCoro::Task<void> {
-        if (!co_await readyAfterTimes(model, card, scope))
+        QCoro::Task<bool> readying = readyAfterTimes(model, card, scope);
+        if (!co_await std::move(readying))
             co_return;
-        const bool ok = co_await model->gridEdits().setRepeat(ref, rule, kept);
+        QCoro::Task<bool> changing = model->gridEdits().setRepeat(ref, rule, kept);
+        const bool ok = co_await std::move(changing);
         if (ok && card && card->m_shownEvent == shown && card->m_detail) {
             card->m_detail->recurrence = lines;
             card->mark(RuleField);
@@ -144,11 +146,14 @@ void InspectorView::moveTo(const QString& calendar, const std::optional<QString>
         return;
     [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QString calendar,
         ServerScope scope) -> QCoro::Task<void> {
-        if (!co_await readyAfterTimes(model, card, scope))
+        QCoro::Task<bool> readying = readyAfterTimes(model, card, scope);
+        if (!co_await std::move(readying))
             co_return;
         const QRectF rect = model->editState().selection() ? model->editState().selection()->rect : QRectF();
         const QJsonObject props { { u"calendarTo"_s, calendar } };
-        const bool ok = co_await model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+        QCoro::Task<bool> changing
+            = model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+        const bool ok = co_await std::move(changing);
         if (!ok || !model)
             co_return;
         std::optional<CalendarEvent> moved;

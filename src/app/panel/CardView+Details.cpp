@@ -268,12 +268,14 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
 {
     if (!model)
         co_return;
-    bool going = co_await model->bookings().askToUnbook(ref);
+    QCoro::Task<bool> unbooking = model->bookings().askToUnbook(ref);
+    bool going = co_await std::move(unbooking);
     if (going && resource && model) {
         const std::optional<CalendarEvent> loaded = model->event(ref);
         const QDateTime start = loaded ? loaded->start : QDateTime();
         const QDateTime end = loaded ? loaded->end : QDateTime();
-        going = co_await model->bookings().askToBook(*resource, start, end);
+        QCoro::Task<bool> booking = model->bookings().askToBook(*resource, start, end);
+        going = co_await std::move(booking);
     }
     // A card that moved on to another event meanwhile is left as it is.
     if (card && card->m_shownEvent != shown)
@@ -296,7 +298,8 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
     // Named, not built inside the await: the compiler would destroy such temporaries twice.
     const QPointer<InspectorView> noCard;
     const std::optional<ShownFields> nothingShown;
-    co_await sendSave(model, noCard, 0, ref, props, false, undo, nothingShown, nothingShown);
+    QCoro::Task<void> saving = sendSave(model, noCard, 0, ref, props, false, undo, nothingShown, nothingShown);
+    co_await std::move(saving);
 }
 
 // ---- Description ----

@@ -83,7 +83,8 @@ QCoro::Task<void> sendGuests(
     if (!card)
         co_return;
     const quint64 shown = card->shownEvent();
-    const std::optional<bool> notify = co_await card->askNotify(inviting);
+    QCoro::Task<std::optional<bool>> asking = card->askNotify(inviting);
+    const std::optional<bool> notify = co_await std::move(asking);
     // A card that moved on to another event meanwhile sends nothing, as a closed one.
     if (!card || card->shownEvent() != shown || !notify)
         co_return;
@@ -129,7 +130,8 @@ QCoro::Task<std::optional<bool>> InspectorView::askNotify(bool inviting)
     buttons.append(ModalButton(u"Cancel"_s));
     buttons.append(ModalButton(u"Don\u2019t send"_s));
     buttons.append(ModalButton(u"Send"_s, ModalButtonKind::primary, true));
-    const std::optional<int> answer = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     if (answer == 2)
         co_return true;
     if (answer == 1)

@@ -81,10 +81,12 @@ QCoro::Task<void> InspectorView::waitAndLookUp(quint64 generation, QString place
 {
     const ShownCard self = shownCard();
     QPointer<CalendarModel> model(m_model);
-    co_await ClockSleep(500ms);
+    ClockSleep pause(500ms);
+    co_await std::move(pause);
     if (!self || !model || self->m_placeLookup != generation)
         co_return;
-    const std::optional<QString> found = co_await model->gridDrafts().lookUpPlace(place);
+    QCoro::Task<std::optional<QString>> looking = model->gridDrafts().lookUpPlace(place);
+    const std::optional<QString> found = co_await std::move(looking);
     if (!found || !self || self->m_placeLookup != generation)
         co_return;
     self->m_reading.found.insert(place, *found);

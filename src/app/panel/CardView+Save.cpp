@@ -116,8 +116,9 @@ QCoro::Task<void> InspectorView::sendSave(QPointer<CalendarModel> model, QPointe
     // Named, not built inside the await: the compiler would destroy such temporaries twice.
     const std::optional<QString> sameTitle;
     const std::optional<QDateTime> sameTime;
-    const bool accepted
-        = co_await model->gridEdits().changeEvent(ref, sameTitle, sameTime, sameTime, props, notify, undo);
+    QCoro::Task<bool> changing
+        = model->gridEdits().changeEvent(ref, sameTitle, sameTime, sameTime, props, notify, undo);
+    const bool accepted = co_await std::move(changing);
     // A card closed or moved on to another event meanwhile is left as it is.
     if (!card || card->m_shownEvent != shown)
         co_return;
@@ -130,7 +131,8 @@ QCoro::Task<void> InspectorView::sendSave(QPointer<CalendarModel> model, QPointe
             card->m_notesTaken = card->m_detail->description;
         card->mark(DetailField);
     }
-    co_await card->loadDetail();
+    QCoro::Task<void> loading = card->loadDetail();
+    co_await std::move(loading);
 }
 
 void InspectorView::create()

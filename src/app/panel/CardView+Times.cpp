@@ -198,9 +198,12 @@ void InspectorView::moveAllDay(const std::optional<QDateTime>& first, const std:
             { u"startDate"_s, CalendarModel::dayKey(from) }, { u"endDate"_s, CalendarModel::dayKey(newEnd) } } } };
     [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref, QJsonObject props,
         Times set, Times before, ServerScope scope) -> QCoro::Task<void> {
-        if (!co_await readyAfterTimes(model, card, scope))
+        QCoro::Task<bool> readying = readyAfterTimes(model, card, scope);
+        if (!co_await std::move(readying))
             co_return;
-        const bool ok = co_await model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+        QCoro::Task<bool> changing
+            = model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+        const bool ok = co_await std::move(changing);
         // A refused move leaves the card on the days the server has.
         if (!ok && card && card->m_shownEvent == shown && card->m_start == set.start && card->m_end == set.end)
             card->setTimes(before.start, before.end);
@@ -242,17 +245,21 @@ void InspectorView::saveTimes()
 QCoro::Task<void> InspectorView::waitAndSendTimes(quint64 generation)
 {
     QPointer<InspectorView> self(this);
-    co_await ClockSleep(700ms);
+    ClockSleep pause(700ms);
+    co_await std::move(pause);
     if (!self || self->m_timesGeneration != generation || !self->m_timesSave)
         co_return;
-    co_await self->flushTimes();
+    QCoro::Task<void> flushing = self->flushTimes();
+    co_await std::move(flushing);
 }
 
 QCoro::Task<bool> InspectorView::readyAfterTimes(
     QPointer<CalendarModel> model, QPointer<InspectorView> card, ServerScope scope)
 {
-    if (card)
-        co_await card->flushTimes();
+    if (card) {
+        QCoro::Task<void> flushing = card->flushTimes();
+        co_await std::move(flushing);
+    }
     co_return model && !scope.ended();
 }
 
@@ -262,7 +269,8 @@ QCoro::Task<void> InspectorView::flushTimes()
         co_return;
     const PendingTimes pending = *std::exchange(m_timesSave, std::nullopt);
     const std::optional<QString> zoneId = m_zoneChanged ? std::optional(QString::fromUtf8(m_zone.id())) : std::nullopt;
-    co_await sendTimes(m_model, this, pending, zoneId);
+    QCoro::Task<void> sending = sendTimes(m_model, this, pending, zoneId);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> InspectorView::sendTimes(
@@ -275,13 +283,15 @@ QCoro::Task<void> InspectorView::sendTimes(
     bool ok = false;
     if (zoneId) {
         const QJsonObject props { { u"timeZone"_s, *zoneId } };
-        ok = co_await model->gridEdits().changeEvent(
-            pending.ref, std::nullopt, pending.times.start, pending.times.end, props);
+        QCoro::Task<bool> changing
+            = model->gridEdits().changeEvent(pending.ref, std::nullopt, pending.times.start, pending.times.end, props);
+        ok = co_await std::move(changing);
     } else {
         // The grid shows the new times already: the move starts from the old ones.
         const GridEdit::Move move { pending.ref, pending.times.start, pending.times.end };
         const CalendarModel::Times from { pending.before.start, pending.before.end };
-        ok = co_await model->gridEdits().commitMoveReporting(begun, move, true, true, from);
+        QCoro::Task<bool> moving = model->gridEdits().commitMoveReporting(begun, move, true, true, from);
+        ok = co_await std::move(moving);
     }
     // Nothing is put back on a server the model has moved to meanwhile.
     if (ok || begun.ended())
@@ -338,16 +348,19 @@ void InspectorView::setAllDay(bool on)
                 { u"startDate"_s, CalendarModel::dayKey(first) }, { u"endDate"_s, CalendarModel::dayKey(newEnd) } } } };
         [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref, QJsonObject props,
             std::function<void(InspectorView&)> back, ServerScope scope) -> QCoro::Task<void> {
-            if (!co_await readyAfterTimes(model, card, scope))
+            QCoro::Task<bool> readying = readyAfterTimes(model, card, scope);
+            if (!co_await std::move(readying))
                 co_return;
-            const bool ok
-                = co_await model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+            QCoro::Task<bool> changing
+                = model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+            const bool ok = co_await std::move(changing);
             // A card that moved on to another event is left as it is.
             if (!card || card->m_shownEvent != shown)
                 co_return;
             if (!ok && card->m_allDay)
                 back(*card);
-            co_await card->loadDetail();
+            QCoro::Task<void> loading = card->loadDetail();
+            co_await std::move(loading);
         }(m_model, this, m_shownEvent, *eventRef, props, putBack, m_scope);
         return;
     }
@@ -377,16 +390,19 @@ void InspectorView::setAllDay(bool on)
     [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref,
         std::function<void(InspectorView&)> back, ServerScope scope) -> QCoro::Task<void> {
         // The times are the card's: a card closed or moved on to another event meanwhile sends none.
-        if (!co_await readyAfterTimes(model, card, scope) || !card || card->m_shownEvent != shown)
+        QCoro::Task<bool> readying = readyAfterTimes(model, card, scope);
+        if (!co_await std::move(readying) || !card || card->m_shownEvent != shown)
             co_return;
         const QJsonObject props { { u"timed"_s, true } };
         const QDateTime start = card->m_start;
         const QDateTime end = card->m_end;
-        const bool ok = co_await model->gridEdits().changeEvent(ref, std::nullopt, start, end, props);
+        QCoro::Task<bool> changing = model->gridEdits().changeEvent(ref, std::nullopt, start, end, props);
+        const bool ok = co_await std::move(changing);
         if (!card || card->m_shownEvent != shown)
             co_return;
         if (!ok && !card->m_allDay)
             back(*card);
-        co_await card->loadDetail();
+        QCoro::Task<void> loading = card->loadDetail();
+        co_await std::move(loading);
     }(m_model, this, m_shownEvent, *eventRef, putBack, m_scope);
 }

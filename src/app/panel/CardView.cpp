@@ -533,7 +533,8 @@ QCoro::Task<void> InspectorView::loadDetail()
     const QString key = m_selection.key;
     QPointer<InspectorView> self(this);
     QPointer<CalendarModel> model(m_model);
-    const std::optional<EventDetail> fetched = co_await begun->eventDetails().readDetail(begun, *eventRef);
+    QCoro::Task<std::optional<EventDetail>> reading = begun->eventDetails().readDetail(begun, *eventRef);
+    const std::optional<EventDetail> fetched = co_await std::move(reading);
     if (!fetched || !model)
         co_return;
     // An answer for a selection the card no longer shows is not applied.
@@ -597,10 +598,14 @@ void InspectorView::saveTitle()
     QPointer<InspectorView> self(this);
     [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QString text,
         ServerScope scope) -> QCoro::Task<void> {
-        if (!co_await readyAfterTimes(model, card, scope))
+        QCoro::Task<bool> readying = readyAfterTimes(model, card, scope);
+        if (!co_await std::move(readying))
             co_return;
-        co_await model->gridEdits().changeEvent(ref, text);
-        if (card)
-            co_await card->loadDetail();
+        QCoro::Task<bool> changing = model->gridEdits().changeEvent(ref, text);
+        co_await std::move(changing);
+        if (card) {
+            QCoro::Task<void> loading = card->loadDetail();
+            co_await std::move(loading);
+        }
     }(m_model, self, *eventRef, trimmed, m_scope);
 }

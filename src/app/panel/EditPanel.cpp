@@ -461,7 +461,8 @@ void EditPanel::deleteShown()
             co_return;
         const QString title = u"Delete Bookable Slots?"_s;
         const std::optional<QString> subtitle = u"\u201C"_s + pageTitle + u"\u201D"_s;
-        const bool confirmed = co_await questions->askDelete(title, subtitle);
+        QCoro::Task<bool> asking = questions->askDelete(title, subtitle);
+        const bool confirmed = co_await std::move(asking);
         if (!confirmed || begun.ended())
             co_return;
         // The editor closes at once; the server's answer only refreshes or reports.
@@ -478,8 +479,10 @@ void EditPanel::createPoll()
     m_creating = true;
     refresh();
     [](QPointer<EditPanel> self, QPointer<CalendarModel> model) -> QCoro::Task<void> {
-        if (model)
-            co_await model->gridEdits().createPollDraft();
+        if (model) {
+            QCoro::Task<void> creating = model->gridEdits().createPollDraft();
+            co_await std::move(creating);
+        }
         // Enabled again whatever the outcome.
         if (self) {
             self->m_creating = false;

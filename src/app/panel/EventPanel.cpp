@@ -363,7 +363,8 @@ void Inspector::startFetch(const QString& key, const EventRef& ref)
     [](QPointer<Inspector> self, ServerScope begun, QString key, EventRef ref) -> QCoro::Task<void> {
         if (begun.ended())
             co_return;
-        const std::optional<EventDetail> detail = co_await begun->eventDetails().readDetail(begun, ref);
+        QCoro::Task<std::optional<EventDetail>> reading = begun->eventDetails().readDetail(begun, ref);
+        const std::optional<EventDetail> detail = co_await std::move(reading);
         if (self)
             self->fetched(begun, key, detail);
     }(self, begun, key, ref);
