@@ -142,7 +142,8 @@ void ConnectController::restartGoogleCheck()
 
 QCoro::Task<void> ConnectController::runGoogleCheck(QPointer<ConnectController> self, quint64 run, QUrl origin)
 {
-    const std::optional<bool> answer = co_await AdminAPI::googleSignIn(origin);
+    QCoro::Task<std::optional<bool>> checking = AdminAPI::googleSignIn(origin);
+    const std::optional<bool> answer = co_await std::move(checking);
     // A run that a newer origin or the end of the showing replaced writes nothing.
     if (self && self->m_showing && self->m_googleRun == run)
         self->set(&ConnectState::google, answer);
@@ -197,7 +198,8 @@ QCoro::Task<bool> ConnectController::mayTrust(QPointer<ConnectController> self, 
     buttons.append(ModalButton(u"Cancel"_s));
     buttons.append(ModalButton(u"Continue"_s, ModalButtonKind::primary, true));
     const std::optional<QString> body = message;
-    const std::optional<int> chosen = co_await questions->ask(title, std::nullopt, body, false, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, std::nullopt, body, false, buttons);
+    const std::optional<int> chosen = co_await std::move(asking);
     const QString answer = Questions::titleAt(buttons, chosen);
     if (!self || !self->live(showing))
         co_return false;
@@ -210,7 +212,8 @@ QCoro::Task<bool> ConnectController::mayTrust(QPointer<ConnectController> self, 
 
 QCoro::Task<bool> ConnectController::trusted(QPointer<ConnectController> self, Showing showing, QUrl origin)
 {
-    if (co_await mayTrust(self, showing, origin))
+    QCoro::Task<bool> asking = mayTrust(self, showing, origin);
+    if (co_await std::move(asking))
         co_return true;
     if (self && self->live(showing))
         self->set(&ConnectState::checking, false);
@@ -242,10 +245,12 @@ void ConnectController::logIn()
 QCoro::Task<void> ConnectController::runLogIn(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString login, QString password)
 {
-    if (!co_await trusted(self, showing, origin))
+    QCoro::Task<bool> trusting = trusted(self, showing, origin);
+    if (!co_await std::move(trusting))
         co_return;
     QCoro::Task<QString> call = AdminAPI::logIn(origin, login, password);
-    const Tried<QString> key = co_await tried(std::move(call));
+    QCoro::Task<Tried<QString>> attempt = tried(std::move(call));
+    const Tried<QString> key = co_await std::move(attempt);
     if (!self || !self->live(showing))
         co_return;
     // An account whose address is not yet confirmed goes to the code step,
@@ -270,7 +275,8 @@ void ConnectController::connect()
 QCoro::Task<void> ConnectController::runConnect(
     QPointer<ConnectController> self, Showing showing, Connection connection)
 {
-    if (!co_await mayTrust(self, showing, connection.origin))
+    QCoro::Task<bool> asking = mayTrust(self, showing, connection.origin);
+    if (!co_await std::move(asking))
         co_return;
     if (self && self->live(showing))
         self->use(connection);
@@ -289,10 +295,12 @@ void ConnectController::signUp()
 QCoro::Task<void> ConnectController::runSignUp(QPointer<ConnectController> self, Showing showing, QUrl origin,
     QString invite, QString username, QString email, QString password)
 {
-    if (!co_await trusted(self, showing, origin))
+    QCoro::Task<bool> trusting = trusted(self, showing, origin);
+    if (!co_await std::move(trusting))
         co_return;
     QCoro::Task<void> call = AdminAPI::signUp(origin, invite, username, email, password);
-    const Tried<void> made = co_await tried(std::move(call));
+    QCoro::Task<Tried<void>> attempt = tried(std::move(call));
+    const Tried<void> made = co_await std::move(attempt);
     if (!carriesOn(self, showing, made.failure()))
         co_return;
     self->setText(&ConnectState::login, email);
@@ -311,10 +319,12 @@ void ConnectController::resend(const QString& address)
 QCoro::Task<void> ConnectController::runResend(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString login)
 {
-    if (!co_await mayTrust(self, showing, origin))
+    QCoro::Task<bool> asking = mayTrust(self, showing, origin);
+    if (!co_await std::move(asking))
         co_return;
     QCoro::Task<void> call = AdminAPI::resendVerification(origin, login);
-    const Tried<void> sent = co_await tried(std::move(call));
+    QCoro::Task<Tried<void>> attempt = tried(std::move(call));
+    const Tried<void> sent = co_await std::move(attempt);
     if (!sent && self && self->live(showing))
         self->set(&ConnectState::error, sent.failure());
 }
@@ -334,10 +344,12 @@ void ConnectController::verify()
 QCoro::Task<void> ConnectController::runVerify(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString login, QString code)
 {
-    if (!co_await trusted(self, showing, origin))
+    QCoro::Task<bool> trusting = trusted(self, showing, origin);
+    if (!co_await std::move(trusting))
         co_return;
     QCoro::Task<QString> call = AdminAPI::verify(origin, login, code);
-    const Tried<QString> key = co_await tried(std::move(call));
+    QCoro::Task<Tried<QString>> attempt = tried(std::move(call));
+    const Tried<QString> key = co_await std::move(attempt);
     if (!carriesOn(self, showing, key.failure()))
         co_return;
     self->welcome(Connection { origin, *key, true });
@@ -359,7 +371,8 @@ QCoro::Task<void> ConnectController::runFinishGoogleSignup(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString token, QString username)
 {
     QCoro::Task<QString> call = AdminAPI::finishGoogleSignup(origin, token, username);
-    const Tried<QString> key = co_await tried(std::move(call));
+    QCoro::Task<Tried<QString>> attempt = tried(std::move(call));
+    const Tried<QString> key = co_await std::move(attempt);
     if (!carriesOn(self, showing, key.failure()))
         co_return;
     self->welcome(Connection { origin, *key, true });
@@ -377,7 +390,8 @@ void ConnectController::signInWithGoogle(const std::optional<QString>& invite)
 QCoro::Task<void> ConnectController::runGoogle(
     QPointer<ConnectController> self, Showing showing, QUrl origin, std::optional<QString> invite)
 {
-    if (!co_await mayTrust(self, showing, origin))
+    QCoro::Task<bool> asking = mayTrust(self, showing, origin);
+    if (!co_await std::move(asking))
         co_return;
     if (!self || !self->live(showing))
         co_return;
@@ -400,7 +414,8 @@ QCoro::Task<void> ConnectController::runGoogleSignup(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString token)
 {
     QCoro::Task<AdminAPI::GoogleSignup> call = AdminAPI::googleSignup(origin, token);
-    const Tried<AdminAPI::GoogleSignup> account = co_await tried(std::move(call));
+    QCoro::Task<Tried<AdminAPI::GoogleSignup>> attempt = tried(std::move(call));
+    const Tried<AdminAPI::GoogleSignup> account = co_await std::move(attempt);
     if (!carriesOn(self, showing, account.failure()))
         co_return;
     self->setText(&ConnectState::username, account->username);
@@ -426,7 +441,8 @@ QCoro::Task<void> ConnectController::runConnectCalendar(
 {
     const AdminAPI api = connection.unscopedClient();
     QCoro::Task<QUrl> call = api.googleConnectURL();
-    const Tried<QUrl> url = co_await tried(std::move(call));
+    QCoro::Task<Tried<QUrl>> attempt = tried(std::move(call));
+    const Tried<QUrl> url = co_await std::move(attempt);
     if (!carriesOn(self, showing, url.failure()))
         co_return;
     self->m_startCalendar(connection.origin, *url, [self, showing, connection](const GoogleSignIn::Result& result) {
@@ -454,7 +470,8 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
     AdminAPI api = connection.unscopedClient();
     api.serverOnly = true;
     QCoro::Task<Overview> call = api.overview();
-    const Tried<Overview> heard = co_await tried(std::move(call));
+    QCoro::Task<Tried<Overview>> attempt = tried(std::move(call));
+    const Tried<Overview> heard = co_await std::move(attempt);
     // Once the showing has ended (Cancel, or the screen went away) nothing is
     // saved or switched.
     if (!carriesOn(self, showing, heard.failure()))
@@ -469,10 +486,12 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
     // What the store held for the server comes back if the sign-in is given
     // up while its key is stored.
     const QUrl origin = connection.origin;
-    const std::optional<QString> before = co_await Connection::storedKey(origin);
+    QCoro::Task<std::optional<QString>> reading = Connection::storedKey(origin);
+    const std::optional<QString> before = co_await std::move(reading);
     if (!self || !self->live(showing))
         co_return;
-    const bool stored = co_await Connection::storeKey(connection);
+    QCoro::Task<bool> storing = Connection::storeKey(connection);
+    const bool stored = co_await std::move(storing);
     const bool givenUp = !self || !self->live(showing);
     // A showing that ended keeps its state as it was left.
     if (!givenUp)
@@ -485,7 +504,8 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
     if (givenUp) {
         // Cancelled, or the screen went: the sign-in leaves nothing behind,
         // neither the key nor the server among the known ones.
-        co_await Connection::restoreKey(origin, before);
+        QCoro::Task<bool> restoring = Connection::restoreKey(origin, before);
+        co_await std::move(restoring);
         co_return;
     }
     connection.remember();

@@ -242,10 +242,12 @@ void AppUpdater::start(const std::optional<QUrl>& origin)
 QCoro::Task<void> AppUpdater::poll(QPointer<AppUpdater> self, quint64 generation)
 {
     while (self && self->m_pollGeneration == generation) {
-        co_await self->check();
+        QCoro::Task<void> checking = self->check();
+        co_await std::move(checking);
         if (!self || self->m_pollGeneration != generation)
             co_return;
-        co_await ClockSleep(kPollPause);
+        ClockSleep pause(kPollPause);
+        co_await std::move(pause);
     }
 }
 
@@ -385,7 +387,8 @@ QCoro::Task<QString> AppUpdater::download(Release release)
 QCoro::Task<void> AppUpdater::runInstall(QPointer<AppUpdater> self, Release release, QString root)
 {
     try {
-        const QString archive = co_await self->download(release);
+        QCoro::Task<QString> downloading = self->download(release);
+        const QString archive = co_await std::move(downloading);
         if (!self) {
             QFile::remove(archive);
             co_return;
