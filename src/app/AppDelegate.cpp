@@ -190,19 +190,25 @@ QCoro::Task<void> AppDelegate::settle(QPointer<CalendarModel> model)
         QCoro::Task<void> running = model->commands().allFinished();
         co_await std::move(running);
     }
-    if (model && model->editQueue().hasUnsentEdits())
-        co_await model->editQueue().flushForQuit();
+    if (model && model->editQueue().hasUnsentEdits()) {
+        QCoro::Task<void> flushing = model->editQueue().flushForQuit();
+        co_await std::move(flushing);
+    }
     // A send already under way finishes on its own; wait for it too.
     while (model && model->preferences().displayPrefsSending()) {
-        co_await model->preferences().flushDisplayPrefs();
-        if (model && model->preferences().displayPrefsSending())
-            co_await QCoro::sleepFor(50ms);
+        QCoro::Task<void> flushing = model->preferences().flushDisplayPrefs();
+        co_await std::move(flushing);
+        if (model && model->preferences().displayPrefsSending()) {
+            QCoro::Task<void> pausing = QCoro::sleepFor(50ms);
+            co_await std::move(pausing);
+        }
     }
 }
 
 QCoro::Task<void> AppDelegate::quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model)
 {
-    co_await settle(model);
+    QCoro::Task<void> settling = settle(model);
+    co_await std::move(settling);
     if (self && !self->holdForOutbox())
         self->finishQuit();
 }
@@ -246,7 +252,8 @@ QCoro::Task<void> AppDelegate::tellHeld(QPointer<AppDelegate> self, Questions* q
 {
     self->m_telling = questions;
     const std::optional<QString> message;
-    co_await questions->tell(text, message);
+    QCoro::Task<void> telling = questions->tell(text, message);
+    co_await std::move(telling);
     if (self && self->m_telling == questions)
         self->m_telling = nullptr;
 }

@@ -35,7 +35,8 @@ QCoro::Task<void> tell(Questions* questions, QString message)
 {
     const QString title = u"Couldn\u2019t Open the Profile"_s;
     const std::optional<QString> body = message;
-    co_await questions->tell(title, body);
+    QCoro::Task<void> telling = questions->tell(title, body);
+    co_await std::move(telling);
 }
 
 } // namespace
@@ -83,8 +84,9 @@ void ProfileLauncher::ask(const ServerScope& scope)
         const std::optional<QString> message = u"Another Tolva, with its own settings and sign-ins."_s;
         const QString placeholder = u"Profile name"_s;
         const QString confirm = u"Open"_s;
-        const std::optional<QString> typed
-            = co_await WindowModal::shared().askText(scope, title, message, placeholder, QString(), confirm);
+        QCoro::Task<std::optional<QString>> asking
+            = WindowModal::shared().askText(scope, title, message, placeholder, QString(), confirm);
+        const std::optional<QString> typed = co_await std::move(asking);
         if (typed)
             open(*typed, scope.questions());
     }(scope);

@@ -28,7 +28,8 @@ QCoro::Task<void> askingCatchphrase(QPointer<CalendarModel> model, QString next,
     if (!questions)
         co_return;
     // Taken down with its server: the answer never comes.
-    const std::optional<int> index = co_await questions->ask(title, std::nullopt, message, false, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, std::nullopt, message, false, buttons);
+    const std::optional<int> index = co_await std::move(asking);
     // Replaced by another card: that card stays.
     if (!index && WindowModal::shared().isUp())
         co_return;
@@ -51,7 +52,8 @@ QCoro::Task<void> askingDelete(
     Questions* questions = scopedQuestions(model);
     if (!questions)
         co_return;
-    const std::optional<int> index = co_await questions->ask(title, subtitle, std::nullopt, true, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, subtitle, std::nullopt, true, buttons);
+    const std::optional<int> index = co_await std::move(asking);
     answer(deleteavailabilitymodal::answer(archivable, index));
 }
 

@@ -35,7 +35,8 @@ QCoro::Task<void> newAvailabilityCreating(QPointer<CalendarModel> model, QPointe
     }
     const ServerScope begun = model->scope();
     QCoro::Task<Structure> making = model->structureCommands().newStructure(name, phrase, manual);
-    Tried<Structure> outcome = co_await tried(begun, std::move(making));
+    QCoro::Task<Tried<Structure>> attempt = tried(begun, std::move(making));
+    Tried<Structure> outcome = co_await std::move(attempt);
     if (modal)
         done(std::move(outcome).take(), outcome.failure());
 }

@@ -145,7 +145,8 @@ QCoro::Task<std::optional<QString>> importing(
     if (view)
         view->setResult(std::move(*result));
     rememberFor(begun, calendarId);
-    co_await begun.run(begun->refresh());
+    QCoro::Task<void> refreshing = begun.run(begun->refresh());
+    co_await std::move(refreshing);
     co_return std::nullopt;
 }
 
@@ -292,7 +293,8 @@ OpenedView::~OpenedView() = default;
 QCoro::Task<void> OpenedView::load(QPointer<OpenedView> view)
 {
     const ServerScope begun = view->m_scope;
-    const QList<CalendarInfo> calendars = co_await offeredCalendars(begun);
+    QCoro::Task<QList<CalendarInfo>> offering = offeredCalendars(begun);
+    const QList<CalendarInfo> calendars = co_await std::move(offering);
     if (!view)
         co_return;
     view->m_calendars = calendars;
@@ -725,13 +727,15 @@ void SubscriptionsView::setLink(const QString& link)
 QCoro::Task<void> SubscriptionsView::appear(QPointer<SubscriptionsView> view)
 {
     const ServerScope begun = view->m_scope;
-    const QList<CalendarInfo> calendars = co_await offeredCalendars(begun);
+    QCoro::Task<QList<CalendarInfo>> offering = offeredCalendars(begun);
+    const QList<CalendarInfo> calendars = co_await std::move(offering);
     if (!view)
         co_return;
     view->m_calendars = calendars;
     view->m_calendarId = Imports::defaultCalendar(begun.account(), calendars);
     view->sync();
-    co_await load(view);
+    QCoro::Task<void> loading = load(view);
+    co_await std::move(loading);
 }
 
 QCoro::Task<void> SubscriptionsView::load(QPointer<SubscriptionsView> view)
@@ -779,9 +783,11 @@ QCoro::Task<void> SubscriptionsView::act(QPointer<SubscriptionsView> view, Serve
             if (!changed)
                 view->m_error = changed.failure();
             view->sync();
-            co_await load(view);
+            QCoro::Task<void> loading = load(view);
+            co_await std::move(loading);
         }
-        co_await begun.run(begun->refresh());
+        QCoro::Task<void> refreshing = begun.run(begun->refresh());
+        co_await std::move(refreshing);
     };
     QCoro::Task<void> running = tidiedOnEnd(acting(), [view] {
         if (view) {

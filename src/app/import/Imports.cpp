@@ -35,11 +35,13 @@ QCoro::Task<std::optional<QString>> runHelper(QString program, QStringList argum
 {
     QProcess process;
     auto waited = qCoro(process);
-    const bool started = co_await waited.start(program, arguments);
+    QCoro::Task<bool> starting = waited.start(program, arguments);
+    const bool started = co_await std::move(starting);
     if (!started)
         co_return std::nullopt;
     const std::chrono::milliseconds limit = std::chrono::seconds(10);
-    const bool finished = co_await waited.waitForFinished(limit);
+    QCoro::Task<bool> finishing = waited.waitForFinished(limit);
+    const bool finished = co_await std::move(finishing);
     if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         co_return std::nullopt;
     co_return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
@@ -262,9 +264,11 @@ QCoro::Task<void> Imports::askDefault(QPointer<Imports> self)
     // question is the one the menu item answers.
     const QString program = u"xdg-mime"_s;
     const QStringList files { u"query"_s, u"default"_s, kCalendarType };
-    const std::optional<QString> calendarFiles = co_await runHelper(program, files);
+    QCoro::Task<std::optional<QString>> askingFiles = runHelper(program, files);
+    const std::optional<QString> calendarFiles = co_await std::move(askingFiles);
     const QStringList links { u"query"_s, u"default"_s, kWebcalType };
-    const std::optional<QString> webcalLinks = co_await runHelper(program, links);
+    QCoro::Task<std::optional<QString>> askingLinks = runHelper(program, links);
+    const std::optional<QString> webcalLinks = co_await std::move(askingLinks);
     if (!self)
         co_return;
     self->m_asking = false;
@@ -284,13 +288,15 @@ QCoro::Task<void> Imports::registerDefault(std::function<void(std::optional<QStr
 {
     const QString program = u"xdg-mime"_s;
     const QStringList files { u"default"_s, desktopFile(), kCalendarType };
-    if (!co_await runHelper(program, files)) {
+    QCoro::Task<std::optional<QString>> givingFiles = runHelper(program, files);
+    if (!co_await std::move(givingFiles)) {
         done(u"Calendar files couldn’t be given to Tolva."_s);
         co_return;
     }
     // "webcals" links stay with whoever has them: only "webcal" is asked for.
     const QStringList links { u"default"_s, desktopFile(), kWebcalType };
-    if (!co_await runHelper(program, links)) {
+    QCoro::Task<std::optional<QString>> givingLinks = runHelper(program, links);
+    if (!co_await std::move(givingLinks)) {
         done(u"Calendar links couldn’t be given to Tolva."_s);
         co_return;
     }

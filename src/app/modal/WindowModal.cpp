@@ -477,7 +477,8 @@ QCoro::Task<std::optional<int>> WindowModal::ask(QString title, std::optional<QS
     setDismissed([finish] { finish(std::nullopt); });
     std::optional<int> answer;
     if (question) {
-        const auto heard = co_await qCoro(question.data(), &ModalQuestion::answered);
+        QCoro::Task<std::optional<int>> hearing = qCoro(question.data(), &ModalQuestion::answered);
+        const auto heard = co_await std::move(hearing);
         answer = heard;
     }
     if (question)
@@ -510,7 +511,8 @@ QCoro::Task<std::optional<QString>> WindowModal::askText(ServerScope scope, QStr
     setDismissed([finish] { finish(std::nullopt); });
     std::optional<int> chosen;
     if (question) {
-        const auto heard = co_await qCoro(question.data(), &ModalQuestion::answered);
+        QCoro::Task<std::optional<int>> hearing = qCoro(question.data(), &ModalQuestion::answered);
+        const auto heard = co_await std::move(hearing);
         chosen = heard;
     }
     if (question)

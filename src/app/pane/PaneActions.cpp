@@ -29,14 +29,18 @@ namespace {
 
 QCoro::Task<void> commitTask(QPointer<CalendarModel> model, ServerScope pressed, GridEdit edit)
 {
-    if (model)
-        co_await model->gridEdits().commit(pressed, edit, true, true);
+    if (model) {
+        QCoro::Task<void> committing = model->gridEdits().commit(pressed, edit, true, true);
+        co_await std::move(committing);
+    }
 }
 
 QCoro::Task<void> commitGroupTask(QPointer<CalendarModel> model, ServerScope pressed, QList<GridEdit::Move> moves)
 {
-    if (model)
-        co_await model->gridEdits().commitGroup(pressed, moves);
+    if (model) {
+        QCoro::Task<void> committing = model->gridEdits().commitGroup(pressed, moves);
+        co_await std::move(committing);
+    }
 }
 
 QCoro::Task<void> makeTask(QPointer<CalendarModel> model, EventCopy copy)
@@ -45,19 +49,24 @@ QCoro::Task<void> makeTask(QPointer<CalendarModel> model, EventCopy copy)
         co_return;
     const QList<EventCopy> copies { copy };
     const QString name = u"Duplicate"_s;
-    co_await model->gridEdits().make(copies, name);
+    QCoro::Task<void> making = model->gridEdits().make(copies, name);
+    co_await std::move(making);
 }
 
 QCoro::Task<void> allDayTask(QPointer<CalendarModel> model, EventRef ref, QDateTime first, QDateTime after)
 {
-    if (model)
-        co_await model->gridEdits().setAllDay(ref, first, after);
+    if (model) {
+        QCoro::Task<void> setting = model->gridEdits().setAllDay(ref, first, after);
+        co_await std::move(setting);
+    }
 }
 
 QCoro::Task<void> timedTask(QPointer<CalendarModel> model, EventRef ref, QDateTime start, QDateTime end)
 {
-    if (model)
-        co_await model->gridEdits().setTimed(ref, start, end);
+    if (model) {
+        QCoro::Task<void> setting = model->gridEdits().setTimed(ref, start, end);
+        co_await std::move(setting);
+    }
 }
 
 bool editingPage(const CalendarModel& model)

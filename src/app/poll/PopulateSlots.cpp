@@ -170,8 +170,8 @@ void PopulateSlots::pick(const AdminPage& page, const QString& structureId, std:
             buttons.append(ModalButton(u"Cancel"_s));
             buttons.append(ModalButton(u"Reset and Continue"_s, ModalButtonKind::primary, true));
             const QString title = u"Automatically populating slots will reset this poll\u2019s created events"_s;
-            const std::optional<int> answer
-                = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+            QCoro::Task<std::optional<int>> asking = questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+            const std::optional<int> answer = co_await std::move(asking);
             if (answer != 1 || begun.ended())
                 co_return;
         }

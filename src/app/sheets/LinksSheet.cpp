@@ -34,7 +34,8 @@ QCoro::Task<void> linkssheetCount(QPointer<CalendarModel> model, ModelTask task)
     for (const Structure& structure : structures) {
         if (!model || task.isCancelled())
             co_return;
-        co_await countSlotsWhile(*model, structure, task);
+        QCoro::Task<void> counting = countSlotsWhile(*model, structure, task);
+        co_await std::move(counting);
     }
 }
 

@@ -65,7 +65,8 @@ QCoro::Task<void> pagecardDelete(QPointer<CalendarModel> model, QString structur
     const QString title = u"Delete Link?"_s;
     const QString subtitle = u"\u201c"_s + pageTitle + u"\u201d"_s;
     const QString message = u"Links cannot be recovered once deleted"_s;
-    const std::optional<int> answer = co_await questions->ask(title, subtitle, message, true, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, subtitle, message, true, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     if (answer != 1 || begun.ended())
         co_return;
     begun->structureCommands().deletePage(begun, structureId, pageId);
@@ -80,8 +81,10 @@ QCoro::Task<void> pagecardSwitch(
     const QString key = u"off"_s;
     const QString name = on ? u"Turn On Bookable Slots"_s : u"Turn Off Bookable Slots"_s;
     bool made = false;
-    if (model)
-        made = co_await model->structureCommands().settingPage(structureId, pageId, key, !on, name);
+    if (model) {
+        QCoro::Task<bool> setting = model->structureCommands().settingPage(structureId, pageId, key, !on, name);
+        made = co_await std::move(setting);
+    }
     if (!made && card)
         card->showStoredState();
 }

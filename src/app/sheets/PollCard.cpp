@@ -38,8 +38,10 @@ void pollcardClear(QHBoxLayout* layout, QWidget* keep = nullptr)
 QCoro::Task<void> pollcardSwitch(QPointer<PollCard> card, QPointer<CalendarModel> model, QString pollId, bool on)
 {
     bool made = false;
-    if (model)
-        made = co_await model->polls().settingPollOpen(pollId, on);
+    if (model) {
+        QCoro::Task<bool> setting = model->polls().settingPollOpen(pollId, on);
+        made = co_await std::move(setting);
+    }
     if (!made && card)
         card->showStoredState();
 }
@@ -53,7 +55,8 @@ QCoro::Task<void> pollcardDelete(QPointer<CalendarModel> model, QString pollId, 
         co_return;
     const QString title = u"Delete Poll?"_s;
     const QString subtitle = u"\u201c"_s + pollTitle + u"\u201d"_s;
-    const bool confirmed = co_await questions->askDelete(title, subtitle);
+    QCoro::Task<bool> asking = questions->askDelete(title, subtitle);
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || begun.ended())
         co_return;
     begun->polls().deletePoll(begun, pollId);

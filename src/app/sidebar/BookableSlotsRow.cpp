@@ -26,7 +26,8 @@ QCoro::Task<void> deletePageAfterAsking(
     Questions* questions = begun.questionsOn(&WindowModal::shared());
     if (!questions)
         co_return;
-    const bool confirmed = co_await questions->askDelete(title, std::nullopt);
+    QCoro::Task<bool> asking = questions->askDelete(title, std::nullopt);
+    const bool confirmed = co_await std::move(asking);
     if (confirmed && !begun.ended())
         begun->structureCommands().deletePage(begun, structureId, pageId);
 }

@@ -24,7 +24,8 @@ QCoro::Task<void> deletePollAfterAsking(QPointer<CalendarModel> model, Poll poll
     if (!questions)
         co_return;
     const QString title = u"Delete “"_s + poll.title + u"”?"_s;
-    const bool confirmed = co_await questions->askDelete(title, std::nullopt);
+    QCoro::Task<bool> asking = questions->askDelete(title, std::nullopt);
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || begun.ended())
         co_return;
     begun->polls().deletePoll(begun, poll.id);

@@ -17,7 +17,8 @@ QCoro::Task<void> resourceMenuCopyCode(QPointer<CalendarModel> model, QString re
 {
     if (!model)
         co_return;
-    const std::optional<QString> code = co_await model->workspaces().sharingCode(resourceId);
+    QCoro::Task<std::optional<QString>> reading = model->workspaces().sharingCode(resourceId);
+    const std::optional<QString> code = co_await std::move(reading);
     if (code)
         Pasteboard::copy(*code);
 }
@@ -26,7 +27,8 @@ QCoro::Task<void> resourceMenuCopyInvite(QPointer<CalendarModel> model, QString 
 {
     if (!model)
         co_return;
-    const std::optional<QString> link = co_await model->workspaces().inviteLink(workspaceId, resourceId);
+    QCoro::Task<std::optional<QString>> making = model->workspaces().inviteLink(workspaceId, resourceId);
+    const std::optional<QString> link = co_await std::move(making);
     // A link may have been made on the server for this: say it is on the clipboard.
     if (link && model)
         model->copy(*link, ResourceMenuItems::inviteToast());

@@ -401,7 +401,8 @@ QCoro::Task<void> StructureRow::askDeleteResource(QPointer<CalendarModel> model,
         co_return;
     const QString title = u"Delete "_s + name;
     const std::optional<QString> subtitle;
-    const bool sure = co_await questions->askDelete(title, subtitle);
+    QCoro::Task<bool> asking = questions->askDelete(title, subtitle);
+    const bool sure = co_await std::move(asking);
     if (sure && model)
         model->workspaces().deleteResource(resourceId);
 }

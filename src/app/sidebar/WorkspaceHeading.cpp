@@ -175,7 +175,8 @@ QCoro::Task<void> WorkspaceHeading::copyInviteLink(QPointer<CalendarModel> model
     if (!model)
         co_return;
     const std::optional<QString> noResource;
-    const std::optional<QString> link = co_await model->workspaces().inviteLink(workspaceId, noResource);
+    QCoro::Task<std::optional<QString>> making = model->workspaces().inviteLink(workspaceId, noResource);
+    const std::optional<QString> link = co_await std::move(making);
     // Copying says so: a link put on the clipboard without a word looked like nothing happened.
     if (link && model)
         model->copy(*link, copiedToast());
@@ -271,7 +272,8 @@ QCoro::Task<void> WorkspaceHeading::askingDelete(QPointer<CalendarModel> model, 
         ModalButton(u"Delete Workspace, Keep Calendars"_s, ModalButtonKind::secondary),
         ModalButton(u"Delete Workspace and Its Calendars"_s, ModalButtonKind::destructive) };
     Questions* questions = model->questions();
-    const std::optional<int> answer = co_await questions->ask(title, none, none, false, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, none, none, false, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     if (!model)
         co_return;
     if (answer == 1)

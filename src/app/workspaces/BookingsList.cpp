@@ -39,7 +39,8 @@ QCoro::Task<void> bookingsListFetching(
 {
     if (!model)
         co_return;
-    const QList<ResourceBooking> bookings = co_await model->bookings().loadBookings(resourceId);
+    QCoro::Task<QList<ResourceBooking>> loading = model->bookings().loadBookings(resourceId);
+    const QList<ResourceBooking> bookings = co_await std::move(loading);
     answered(bookings);
 }
 

@@ -61,11 +61,13 @@ QCoro::Task<void> membersListInviting(QPointer<CalendarModel> model, QString wor
 {
     if (model) {
         if (!text.isEmpty() && !text.contains(u'@')) {
-            co_await model->workspaces().addMember(workspaceId, resourceId, text, role);
+            QCoro::Task<void> adding = model->workspaces().addMember(workspaceId, resourceId, text, role);
+            co_await std::move(adding);
         } else {
             const std::optional<QString> email = text.isEmpty() ? std::nullopt : std::optional(text);
-            const std::optional<Invite> made
-                = co_await model->workspaces().invite(workspaceId, resourceId, email, role);
+            QCoro::Task<std::optional<Invite>> inviting
+                = model->workspaces().invite(workspaceId, resourceId, email, role);
+            const std::optional<Invite> made = co_await std::move(inviting);
             if (text.isEmpty() && made)
                 Pasteboard::copy(made->url);
         }
@@ -76,8 +78,10 @@ QCoro::Task<void> membersListInviting(QPointer<CalendarModel> model, QString wor
 QCoro::Task<void> membersListLoading(
     QPointer<CalendarModel> model, QString workspaceId, std::optional<QString> resourceId)
 {
-    if (model)
-        co_await model->workspaces().loadMembers(workspaceId, resourceId);
+    if (model) {
+        QCoro::Task<void> loading = model->workspaces().loadMembers(workspaceId, resourceId);
+        co_await std::move(loading);
+    }
 }
 
 TolvaLabel* membersListText(const QString& text, const QString& name, TolvaLabel::Ink ink, TolvaLabel::Lines lines)

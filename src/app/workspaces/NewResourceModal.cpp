@@ -22,8 +22,9 @@ QCoro::Task<void> newResourceCreating(QPointer<CalendarModel> model, QPointer<Ne
 {
     if (!model)
         co_return;
-    const std::optional<Resource> made
-        = co_await model->workspaces().createResource(workspaceId, name, eventName, color);
+    QCoro::Task<std::optional<Resource>> creating
+        = model->workspaces().createResource(workspaceId, name, eventName, color);
+    const std::optional<Resource> made = co_await std::move(creating);
     if (!made) {
         if (form)
             failed();

@@ -28,8 +28,9 @@ QCoro::Task<void> newWorkspaceCreating(QPointer<CalendarModel> model, QPointer<N
 {
     if (!model)
         co_return;
-    const std::optional<Workspace> made
-        = co_await model->workspaces().createWorkspace(name, address, color, makeCalendars, availability, bookings);
+    QCoro::Task<std::optional<Workspace>> creating
+        = model->workspaces().createWorkspace(name, address, color, makeCalendars, availability, bookings);
+    const std::optional<Workspace> made = co_await std::move(creating);
     if (!made) {
         if (form)
             failed();
