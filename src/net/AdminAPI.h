@@ -720,7 +720,8 @@ private:
 
     template <typename T> static QCoro::Task<T> getAs(AdminAPI api, QString path, Query query)
     {
-        Read<T> read = co_await readAs<T>(api, path, query);
+        QCoro::Task<Read<T>> reading = readAs<T>(api, path, query);
+        Read<T> read = co_await std::move(reading);
         co_return std::move(read.value);
     }
 
@@ -739,7 +740,8 @@ private:
             }
         };
         const QString get = QStringLiteral("GET");
-        QByteArray bytes = co_await perform(api, get, path, query, std::nullopt, true, decodes);
+        QCoro::Task<QByteArray> reading = perform(api, get, path, query, std::nullopt, true, decodes);
+        QByteArray bytes = co_await std::move(reading);
         if (decoded)
             co_return Read<T> { std::move(*decoded), std::move(bytes) };
         if (failure)
@@ -752,7 +754,8 @@ private:
     template <typename T>
     static QCoro::Task<T> sendAs(AdminAPI api, QString method, QString path, QJsonObject body, Query query)
     {
-        const QByteArray bytes = co_await api.request(method, path, query, bodyBytes(body), true);
+        QCoro::Task<QByteArray> sending = api.request(method, path, query, bodyBytes(body), true);
+        const QByteArray bytes = co_await std::move(sending);
         co_return decode<T>(bytes.isEmpty() ? QByteArrayLiteral("{}") : bytes);
     }
 };

@@ -81,14 +81,16 @@ AdminAPI::ZoomStatus AdminAPI::ZoomStatus::decode(const json::Value& value)
 QCoro::Task<Overview> AdminAPI::overview() const
 {
     const AdminAPI self = *this;
-    co_return co_await self.get<Overview>(u"overview"_s);
+    QCoro::Task<Overview> reading = self.get<Overview>(u"overview"_s);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<AdminAPI::OverviewWithRaw> AdminAPI::overviewWithRaw() const
 {
     const AdminAPI self = *this;
     // Kept for offline reading only once it reads as an overview, as `get`.
-    Read<Overview> read = co_await readAs<Overview>(self, u"overview"_s, {});
+    QCoro::Task<Read<Overview>> reading = readAs<Overview>(self, u"overview"_s, {});
+    Read<Overview> read = co_await std::move(reading);
     RawStructures raw = rawStructures(read.bytes);
     co_return OverviewWithRaw { std::move(read.value), std::move(raw) };
 }
@@ -96,7 +98,8 @@ QCoro::Task<AdminAPI::OverviewWithRaw> AdminAPI::overviewWithRaw() const
 QCoro::Task<QList<CalendarInfo>> AdminAPI::calendars() const
 {
     const AdminAPI self = *this;
-    const CalendarList list = co_await self.get<CalendarList>(u"google/calendars"_s);
+    QCoro::Task<CalendarList> reading = self.get<CalendarList>(u"google/calendars"_s);
+    const CalendarList list = co_await std::move(reading);
     co_return list.value;
 }
 
@@ -107,39 +110,45 @@ QCoro::Task<QList<CalendarInfo>> AdminAPI::changeCalendar(
     QJsonObject body { { u"calendarId"_s, calendarId } };
     json::insertIfPresent(body, u"name"_s, name);
     json::insertIfPresent(body, u"color"_s, color);
-    const CalendarList list = co_await self.send<CalendarList>(u"PATCH"_s, u"google/calendars"_s, body);
+    QCoro::Task<CalendarList> sending = self.send<CalendarList>(u"PATCH"_s, u"google/calendars"_s, body);
+    const CalendarList list = co_await std::move(sending);
     co_return list.value;
 }
 
 QCoro::Task<GoogleStatus> AdminAPI::googleStatus() const
 {
     const AdminAPI self = *this;
-    co_return co_await self.get<GoogleStatus>(u"google"_s);
+    QCoro::Task<GoogleStatus> reading = self.get<GoogleStatus>(u"google"_s);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<void> AdminAPI::saveGoogleSettings(QJsonObject settings) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"PUT"_s, u"google/settings"_s, settings);
+    QCoro::Task<void> sending = self.send(u"PUT"_s, u"google/settings"_s, settings);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::setDisabledCalendars(QStringList ids) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"ids"_s, QJsonArray::fromStringList(ids) } };
-    co_await self.send(u"PUT"_s, u"google/disabled-calendars"_s, body);
+    QCoro::Task<void> sending = self.send(u"PUT"_s, u"google/disabled-calendars"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<GoogleStatus> AdminAPI::createGoogleCalendars() const
 {
     const AdminAPI self = *this;
-    co_return co_await self.send<GoogleStatus>(u"POST"_s, u"google/create-calendars"_s, QJsonObject());
+    QCoro::Task<GoogleStatus> sending = self.send<GoogleStatus>(u"POST"_s, u"google/create-calendars"_s, QJsonObject());
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<QUrl> AdminAPI::googleConnectURL() const
 {
     const AdminAPI self = *this;
-    const UrlAnswer answer = co_await self.send<UrlAnswer>(u"POST"_s, u"google/connect"_s, QJsonObject());
+    QCoro::Task<UrlAnswer> sending = self.send<UrlAnswer>(u"POST"_s, u"google/connect"_s, QJsonObject());
+    const UrlAnswer answer = co_await std::move(sending);
     const std::optional<QUrl> url = parsedUrl(answer.url);
     if (!url)
         throw APIError::notOrvanta();
@@ -149,39 +158,45 @@ QCoro::Task<QUrl> AdminAPI::googleConnectURL() const
 QCoro::Task<ICloudStatus> AdminAPI::icloudStatus() const
 {
     const AdminAPI self = *this;
-    co_return co_await self.get<ICloudStatus>(u"icloud"_s);
+    QCoro::Task<ICloudStatus> reading = self.get<ICloudStatus>(u"icloud"_s);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<ICloudStatus> AdminAPI::connectICloud(QString username, QString password) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"username"_s, username }, { u"password"_s, password } };
-    co_return co_await self.send<ICloudStatus>(u"POST"_s, u"icloud"_s, body);
+    QCoro::Task<ICloudStatus> sending = self.send<ICloudStatus>(u"POST"_s, u"icloud"_s, body);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<ICloudStatus> AdminAPI::disconnectICloud() const
 {
     const AdminAPI self = *this;
-    co_return co_await self.send<ICloudStatus>(u"DELETE"_s, u"icloud"_s, QJsonObject());
+    QCoro::Task<ICloudStatus> sending = self.send<ICloudStatus>(u"DELETE"_s, u"icloud"_s, QJsonObject());
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<AdminAPI::ZoomStatus> AdminAPI::zoomStatus() const
 {
     const AdminAPI self = *this;
-    co_return co_await self.get<ZoomStatus>(u"zoom/status"_s);
+    QCoro::Task<ZoomStatus> reading = self.get<ZoomStatus>(u"zoom/status"_s);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<QUrl>> AdminAPI::zoomConnect() const
 {
     const AdminAPI self = *this;
-    const UrlAnswer answer = co_await self.send<UrlAnswer>(u"POST"_s, u"zoom/connect"_s, QJsonObject());
+    QCoro::Task<UrlAnswer> sending = self.send<UrlAnswer>(u"POST"_s, u"zoom/connect"_s, QJsonObject());
+    const UrlAnswer answer = co_await std::move(sending);
     co_return parsedUrl(answer.url);
 }
 
 QCoro::Task<QList<AccessEmail>> AdminAPI::access() const
 {
     const AdminAPI self = *this;
-    const EmailList list = co_await self.get<EmailList>(u"access"_s);
+    QCoro::Task<EmailList> reading = self.get<EmailList>(u"access"_s);
+    const EmailList list = co_await std::move(reading);
     co_return list.value;
 }
 
@@ -189,51 +204,59 @@ QCoro::Task<void> AdminAPI::setAccessEmails(QStringList emails) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"emails"_s, QJsonArray::fromStringList(emails) } };
-    co_await self.send(u"PUT"_s, u"access"_s, body);
+    QCoro::Task<void> sending = self.send(u"PUT"_s, u"access"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::signOutEveryone() const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, u"access/sign-out-everyone"_s, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, u"access/sign-out-everyone"_s, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<SystemInfo> AdminAPI::system() const
 {
     const AdminAPI self = *this;
-    co_return co_await self.get<SystemInfo>(u"system"_s);
+    QCoro::Task<SystemInfo> reading = self.get<SystemInfo>(u"system"_s);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<void> AdminAPI::checkForUpdate() const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, u"system/updates/check"_s, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, u"system/updates/check"_s, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::installUpdate() const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, u"system/updates/install"_s, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, u"system/updates/install"_s, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::saveBrand(QString name, QString email, QString phone) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"name"_s, name }, { u"contactEmail"_s, email }, { u"contactPhone"_s, phone } };
-    co_await self.send(u"PUT"_s, u"brand"_s, body);
+    QCoro::Task<void> sending = self.send(u"PUT"_s, u"brand"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<bool> AdminAPI::isInstanceAdmin() const
 {
     const AdminAPI self = *this;
-    const AdminAnswer answer = co_await self.get<AdminAnswer>(u"me"_s);
+    QCoro::Task<AdminAnswer> reading = self.get<AdminAnswer>(u"me"_s);
+    const AdminAnswer answer = co_await std::move(reading);
     co_return answer.isAdmin;
 }
 
 QCoro::Task<QList<InviteCode>> AdminAPI::inviteCodes() const
 {
     const AdminAPI self = *this;
-    const InviteList list = co_await self.get<InviteList>(u"instance/invites"_s);
+    QCoro::Task<InviteList> reading = self.get<InviteList>(u"instance/invites"_s);
+    const InviteList list = co_await std::move(reading);
     co_return list.value;
 }
 
@@ -241,14 +264,16 @@ QCoro::Task<InviteCode> AdminAPI::createInviteCode(std::optional<QString> note) 
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"note"_s, note ? QJsonValue(*note) : QJsonValue(QJsonValue::Null) } };
-    const InviteAnswer answer = co_await self.send<InviteAnswer>(u"POST"_s, u"instance/invites"_s, body);
+    QCoro::Task<InviteAnswer> sending = self.send<InviteAnswer>(u"POST"_s, u"instance/invites"_s, body);
+    const InviteAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
 QCoro::Task<void> AdminAPI::revokeInviteCode(QString code) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"DELETE"_s, u"instance/invites/"_s + segment(code), QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, u"instance/invites/"_s + segment(code), QJsonObject());
+    co_await std::move(sending);
 }
 
 QString AdminAPI::inviteLink(const InviteCode& invite) const

@@ -60,21 +60,24 @@ QCoro::Task<QString> AdminAPI::createPrivateLink(
         body.insert(u"windows"_s, windows);
     }
     const QString path = u"structures/"_s + segment(structure) + u"/pages/"_s + segment(page) + u"/private-links"_s;
-    const LinkAnswer answer = co_await self.send<LinkAnswer>(u"POST"_s, path, body);
+    QCoro::Task<LinkAnswer> sending = self.send<LinkAnswer>(u"POST"_s, path, body);
+    const LinkAnswer answer = co_await std::move(sending);
     co_return answer.url;
 }
 
 QCoro::Task<QList<PrivateLink>> AdminAPI::privateLinks() const
 {
     const AdminAPI self = *this;
-    const LinkList list = co_await self.get<LinkList>(u"private-links"_s);
+    QCoro::Task<LinkList> reading = self.get<LinkList>(u"private-links"_s);
+    const LinkList list = co_await std::move(reading);
     co_return list.value;
 }
 
 QCoro::Task<void> AdminAPI::deletePrivateLink(QString token) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"DELETE"_s, u"private-links/"_s + segment(token), QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, u"private-links/"_s + segment(token), QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<QList<Span>> AdminAPI::bookableTimes(
@@ -86,7 +89,8 @@ QCoro::Task<QList<Span>> AdminAPI::bookableTimes(
         const std::optional<qint64> minutes = length->minutes();
         query.insert(u"length"_s, minutes ? QString::number(*minutes) : u"whole"_s);
     }
-    const QByteArray bytes = co_await self.request(u"GET"_s, u"availability"_s, query, std::nullopt, false);
+    QCoro::Task<QByteArray> reading = self.request(u"GET"_s, u"availability"_s, query, std::nullopt, false);
+    const QByteArray bytes = co_await std::move(reading);
     co_return decode<SlotsAnswer>(bytes).value;
 }
 
@@ -116,27 +120,31 @@ QCoro::Task<void> AdminAPI::book(QString page, Length length, QDateTime start, s
             guests.append(person(attendee.name, attendee.email));
         body.insert(u"attendees"_s, guests);
     }
-    co_await self.request(u"POST"_s, u"bookings"_s, {}, bodyBytes(body), true);
+    QCoro::Task<QByteArray> sending = self.request(u"POST"_s, u"bookings"_s, {}, bodyBytes(body), true);
+    co_await std::move(sending);
 }
 
 QCoro::Task<QList<Booking>> AdminAPI::bookings(QString from, QString to) const
 {
     const AdminAPI self = *this;
     const Query query { { u"from"_s, from }, { u"to"_s, to }, { u"status"_s, u"confirmed,pending"_s } };
-    const BookingList list = co_await self.get<BookingList>(u"bookings"_s, query);
+    QCoro::Task<BookingList> reading = self.get<BookingList>(u"bookings"_s, query);
+    const BookingList list = co_await std::move(reading);
     co_return list.value;
 }
 
 QCoro::Task<void> AdminAPI::confirmBooking(QString booking) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, u"bookings/"_s + segment(booking) + u"/confirm"_s, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, u"bookings/"_s + segment(booking) + u"/confirm"_s, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::cancelBooking(QString booking) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, u"bookings/"_s + segment(booking) + u"/cancel"_s, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, u"bookings/"_s + segment(booking) + u"/cancel"_s, QJsonObject());
+    co_await std::move(sending);
 }
 
 // ---- The bookings manager ----
@@ -209,7 +217,8 @@ QCoro::Task<QList<Booking>> AdminAPI::findBookings(BookingFilter filter) const
         query.insert(u"page"_s, filter.page);
     // Without a status of its own the search leaves cancelled bookings out.
     query.insert(u"status"_s, pageStatuses().contains(filter.state) ? filter.state : u"confirmed,pending"_s);
-    const BookingList list = co_await self.get<BookingList>(u"bookings"_s, query);
+    QCoro::Task<BookingList> reading = self.get<BookingList>(u"bookings"_s, query);
+    const BookingList list = co_await std::move(reading);
     co_return list.value;
 }
 
@@ -223,14 +232,16 @@ QCoro::Task<QList<ResourceBooking>> AdminAPI::findResourceBookings(BookingFilter
         query.insert(u"resourceId"_s, filter.resource);
     if (bookingStateFromString(filter.state))
         query.insert(u"state"_s, filter.state);
-    const ResourceBookingList list = co_await self.get<ResourceBookingList>(u"resource-bookings"_s, query);
+    QCoro::Task<ResourceBookingList> reading = self.get<ResourceBookingList>(u"resource-bookings"_s, query);
+    const ResourceBookingList list = co_await std::move(reading);
     co_return list.value;
 }
 
 QCoro::Task<AdminAPI::BookingDetail> AdminAPI::bookingDetail(QString booking) const
 {
     const AdminAPI self = *this;
-    const BookingDetail detail = co_await self.get<BookingDetail>(pageBookingPath(booking));
+    QCoro::Task<BookingDetail> reading = self.get<BookingDetail>(pageBookingPath(booking));
+    const BookingDetail detail = co_await std::move(reading);
     co_return detail;
 }
 
@@ -238,7 +249,8 @@ QCoro::Task<void> AdminAPI::setHostNotes(QString booking, QString notes) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"hostNotes"_s, notes.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(notes) } };
-    co_await self.send(u"PATCH"_s, pageBookingPath(booking), body);
+    QCoro::Task<void> sending = self.send(u"PATCH"_s, pageBookingPath(booking), body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::cancelBooking(QString booking, bool notify, std::optional<QString> reason) const
@@ -247,7 +259,8 @@ QCoro::Task<void> AdminAPI::cancelBooking(QString booking, bool notify, std::opt
     QJsonObject body { { u"notify"_s, notify } };
     if (given(reason))
         body.insert(u"reason"_s, *reason);
-    co_await self.send(u"POST"_s, pageBookingPath(booking) + u"/cancel"_s, body);
+    QCoro::Task<void> sending = self.send(u"POST"_s, pageBookingPath(booking) + u"/cancel"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::deleteBooking(QString booking, bool notify) const
@@ -256,21 +269,24 @@ QCoro::Task<void> AdminAPI::deleteBooking(QString booking, bool notify) const
     Query query;
     if (!notify)
         query.insert(u"notify"_s, u"0"_s);
-    co_await self.send(u"DELETE"_s, pageBookingPath(booking), QJsonObject(), query);
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, pageBookingPath(booking), QJsonObject(), query);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::rescheduleBooking(QString booking, QDateTime to) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"start"_s, isoText(to) } };
-    co_await self.send(u"POST"_s, pageBookingPath(booking) + u"/reschedule"_s, body);
+    QCoro::Task<void> sending = self.send(u"POST"_s, pageBookingPath(booking) + u"/reschedule"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<AdminAPI::ResourceBookingDetail> AdminAPI::resourceBookingDetail(QString booking, QString resource) const
 {
     const AdminAPI self = *this;
-    const ResourceBookingDetail detail
-        = co_await self.get<ResourceBookingDetail>(resourceBookingPath(booking, resource));
+    QCoro::Task<ResourceBookingDetail> reading
+        = self.get<ResourceBookingDetail>(resourceBookingPath(booking, resource));
+    const ResourceBookingDetail detail = co_await std::move(reading);
     co_return detail;
 }
 
@@ -283,7 +299,8 @@ QCoro::Task<void> AdminAPI::cancelResourceBooking(
         query.insert(u"notify"_s, u"0"_s);
     if (given(reason))
         query.insert(u"reason"_s, *reason);
-    co_await self.send(u"DELETE"_s, resourceBookingPath(booking, resource), QJsonObject(), query);
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, resourceBookingPath(booking, resource), QJsonObject(), query);
+    co_await std::move(sending);
 }
 
 QString AdminAPI::normalisedReference(const QString& reference)
@@ -308,7 +325,8 @@ QCoro::Task<std::optional<ManagedBooking>> AdminAPI::booking(QString reference) 
         co_return found;
     const QString path = u"references/"_s + segment(cleaned);
     try {
-        const ReferenceAnswer answer = co_await self.get<ReferenceAnswer>(path);
+        QCoro::Task<ReferenceAnswer> reading = self.get<ReferenceAnswer>(path);
+        const ReferenceAnswer answer = co_await std::move(reading);
         found = answer.booking;
     } catch (const APIError& error) {
         if (error.kind() != APIError::Kind::Server || !error.message().contains("No booking has that reference"_L1))

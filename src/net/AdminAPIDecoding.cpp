@@ -21,5 +21,6 @@ QCoro::Task<void> AdminAPI::send(
 
 QCoro::Task<void> AdminAPI::sendVoid(AdminAPI api, QString method, QString path, QJsonObject body, Query query)
 {
-    co_await api.request(method, path, query, bodyBytes(body), true);
+    QCoro::Task<QByteArray> sending = api.request(method, path, query, bodyBytes(body), true);
+    co_await std::move(sending);
 }

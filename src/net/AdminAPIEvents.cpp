@@ -220,7 +220,8 @@ QCoro::Task<QList<CalendarEvent>> AdminAPI::events(QString from, QString to) con
             return false;
         };
         const QString get = u"GET"_s;
-        const QByteArray bytes = co_await perform(self, get, kWeekEvents, query, std::nullopt, true, afterDecoding);
+        QCoro::Task<QByteArray> reading = perform(self, get, kWeekEvents, query, std::nullopt, true, afterDecoding);
+        const QByteArray bytes = co_await std::move(reading);
         QFuture<QList<CalendarEvent>> decoding
             = offThread<QList<CalendarEvent>>([bytes] { return decode<EventList>(bytes).value; });
         QList<CalendarEvent> events = co_await decoding;
@@ -268,13 +269,15 @@ QFuture<QList<CalendarEvent>> AdminAPI::keptEvents(QString from, QString to) con
 QCoro::Task<EventDetail> AdminAPI::eventDetail(EventRef event) const
 {
     const AdminAPI self = *this;
-    co_return co_await self.get<EventDetail>(u"calendar-events/detail"_s, refQuery(event));
+    QCoro::Task<EventDetail> reading = self.get<EventDetail>(u"calendar-events/detail"_s, refQuery(event));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<QStringList> AdminAPI::eventRepeat(EventRef event) const
 {
     const AdminAPI self = *this;
-    const RepeatAnswer answer = co_await self.get<RepeatAnswer>(u"calendar-events/repeat"_s, refQuery(event));
+    QCoro::Task<RepeatAnswer> reading = self.get<RepeatAnswer>(u"calendar-events/repeat"_s, refQuery(event));
+    const RepeatAnswer answer = co_await std::move(reading);
     co_return answer.recurrence;
 }
 
@@ -299,7 +302,8 @@ QCoro::Task<std::optional<EventRef>> AdminAPI::addEvent(QString calendarId, QStr
             + plainText(props.value(u"location"_s)) + u"” resource "_s
             + (props.contains(u"resource"_s) ? plainText(resource) : u"-"_s);
 
-    const QByteArray bytes = co_await self.request(u"POST"_s, kCalendarEvents, {}, bodyBytes(body), true);
+    QCoro::Task<QByteArray> sending = self.request(u"POST"_s, kCalendarEvents, {}, bodyBytes(body), true);
+    const QByteArray bytes = co_await std::move(sending);
     std::optional<EventRef> made;
     try {
         made = decode<MadeAnswer>(bytes).event;
@@ -329,7 +333,8 @@ QCoro::Task<void> AdminAPI::changeEvent(EventRef event, std::optional<QString> t
         body.insert(u"scope"_s, toString(*scope));
     if (notify)
         body.insert(u"notify"_s, true);
-    co_await self.send(u"PATCH"_s, kCalendarEvents, body);
+    QCoro::Task<void> sending = self.send(u"PATCH"_s, kCalendarEvents, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::deleteEvent(EventRef event, std::optional<RepeatScope> scope) const
@@ -338,11 +343,13 @@ QCoro::Task<void> AdminAPI::deleteEvent(EventRef event, std::optional<RepeatScop
     QJsonObject body { { u"calendarId"_s, event.calendarId }, { u"eventId"_s, event.eventId } };
     if (scope)
         body.insert(u"scope"_s, toString(*scope));
-    co_await self.send(u"DELETE"_s, kCalendarEvents, body);
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, kCalendarEvents, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::forgetCalendarReads() const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, u"cache/invalidate"_s, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, u"cache/invalidate"_s, QJsonObject());
+    co_await std::move(sending);
 }

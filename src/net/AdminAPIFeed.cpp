@@ -71,7 +71,8 @@ QCoro::Task<std::optional<AdminAPI::ChangeFeed>> AdminAPI::sync(qint64 since, QS
     const Query query { { u"since"_s, QString::number(since) }, { u"from"_s, from }, { u"to"_s, to } };
     std::exception_ptr failure;
     try {
-        const FeedAnswer answer = co_await self.get<FeedAnswer>(u"sync"_s, query);
+        QCoro::Task<FeedAnswer> reading = self.get<FeedAnswer>(u"sync"_s, query);
+        const FeedAnswer answer = co_await std::move(reading);
         QList<EventRef> gone;
         gone.reserve(answer.gone.size());
         for (const Gone& entry : answer.gone)
@@ -88,7 +89,8 @@ QCoro::Task<std::optional<AdminAPI::ChangeFeed>> AdminAPI::sync(qint64 since, QS
 QCoro::Task<std::optional<GoogleLapse>> AdminAPI::googleHealth() const
 {
     const AdminAPI self = *this;
-    const HealthAnswer answer = co_await self.get<HealthAnswer>(u"google/health"_s);
+    QCoro::Task<HealthAnswer> reading = self.get<HealthAnswer>(u"google/health"_s);
+    const HealthAnswer answer = co_await std::move(reading);
     if (answer.ok)
         co_return std::nullopt;
     GoogleLapse lapse { answer.problems.isEmpty() ? u"Out of step with Google"_s : answer.problems.first().message,

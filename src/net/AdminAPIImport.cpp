@@ -25,7 +25,8 @@ template <typename T> QCoro::Task<T> postLarge(AdminAPI api, QString path, QJson
     const QByteArray bytes = co_await written;
     const QString post = u"POST"_s;
     const AdminAPI::Query none;
-    const QByteArray answer = co_await api.request(post, path, none, bytes, true);
+    QCoro::Task<QByteArray> sending = api.request(post, path, none, bytes, true);
+    const QByteArray answer = co_await std::move(sending);
     // An empty answer reads as the empty object, as every sent request's does.
     QFuture<T> read
         = offThread<T>([answer] { return AdminAPI::decode<T>(answer.isEmpty() ? QByteArrayLiteral("{}") : answer); });
@@ -60,14 +61,16 @@ QCoro::Task<IcsPreview> AdminAPI::readIcs(QString ics) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"ics"_s, ics } };
-    co_return co_await postLarge<IcsPreview>(self, u"calendar-import/read"_s, body);
+    QCoro::Task<IcsPreview> sending = postLarge<IcsPreview>(self, u"calendar-import/read"_s, body);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<ImportResult> AdminAPI::importIcs(QString ics, QString calendarId) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"ics"_s, ics }, { u"calendarId"_s, calendarId } };
-    co_return co_await postLarge<ImportResult>(self, u"calendar-import"_s, body);
+    QCoro::Task<ImportResult> sending = postLarge<ImportResult>(self, u"calendar-import"_s, body);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<AdminAPI::InvitationAnswer> AdminAPI::answerInvite(
@@ -76,13 +79,15 @@ QCoro::Task<AdminAPI::InvitationAnswer> AdminAPI::answerInvite(
     const AdminAPI self = *this;
     QJsonObject body { { u"ics"_s, ics }, { u"response"_s, response } };
     json::insertIfPresent(body, u"calendarId"_s, calendarId);
-    co_return co_await postLarge<InvitationAnswer>(self, u"calendar-import/invite"_s, body);
+    QCoro::Task<InvitationAnswer> sending = postLarge<InvitationAnswer>(self, u"calendar-import/invite"_s, body);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<QList<CalendarSubscription>> AdminAPI::subscriptions() const
 {
     const AdminAPI self = *this;
-    const SubscriptionList list = co_await self.get<SubscriptionList>(kSubscriptions);
+    QCoro::Task<SubscriptionList> reading = self.get<SubscriptionList>(kSubscriptions);
+    const SubscriptionList list = co_await std::move(reading);
     co_return list.value;
 }
 
@@ -90,7 +95,8 @@ QCoro::Task<void> AdminAPI::subscribe(QString url, QString calendarId) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"url"_s, url }, { u"calendarId"_s, calendarId } };
-    co_await self.send(u"POST"_s, kSubscriptions, body);
+    QCoro::Task<void> sending = self.send(u"POST"_s, kSubscriptions, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::moveSubscription(QString id, QString calendarId) const
@@ -98,19 +104,22 @@ QCoro::Task<void> AdminAPI::moveSubscription(QString id, QString calendarId) con
     const AdminAPI self = *this;
     const QString path = kSubscriptions + u'/' + segment(id);
     const QJsonObject body { { u"calendarId"_s, calendarId } };
-    co_await self.send(u"PATCH"_s, path, body);
+    QCoro::Task<void> sending = self.send(u"PATCH"_s, path, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::refreshSubscription(QString id) const
 {
     const AdminAPI self = *this;
     const QString path = kSubscriptions + u'/' + segment(id) + u"/refresh"_s;
-    co_await self.send(u"POST"_s, path, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, path, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::unsubscribe(QString id) const
 {
     const AdminAPI self = *this;
     const QString path = kSubscriptions + u'/' + segment(id);
-    co_await self.send(u"DELETE"_s, path, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, path, QJsonObject());
+    co_await std::move(sending);
 }

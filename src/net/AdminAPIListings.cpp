@@ -103,7 +103,8 @@ QCoro::Task<Listings> AdminAPI::listings(QString structure, QString from, QStrin
         query.insert(u"open"_s, u"1"_s);
     std::exception_ptr failure;
     try {
-        const Listings answer = co_await self.get<Listings>(path, query);
+        QCoro::Task<Listings> reading = self.get<Listings>(path, query);
+        const Listings answer = co_await std::move(reading);
         co_return answer;
     } catch (...) {
         failure = std::current_exception();
@@ -121,14 +122,16 @@ QCoro::Task<QList<Span>> AdminAPI::pageSlots(
     if (length)
         query.insert(u"length"_s, lengthText(*length));
     const QString path = u"structures/"_s + segment(structure) + u"/pages/"_s + segment(page) + u"/slots"_s;
-    const SlotsAnswer answer = co_await self.get<SlotsAnswer>(path, query);
+    QCoro::Task<SlotsAnswer> reading = self.get<SlotsAnswer>(path, query);
+    const SlotsAnswer answer = co_await std::move(reading);
     co_return answer.value;
 }
 
 QCoro::Task<StructureSettings::CalendarIds> AdminAPI::avoidOverlap() const
 {
     const AdminAPI self = *this;
-    const AvoidAnswer answer = co_await self.get<AvoidAnswer>(u"avoid-overlap"_s);
+    QCoro::Task<AvoidAnswer> reading = self.get<AvoidAnswer>(u"avoid-overlap"_s);
+    const AvoidAnswer answer = co_await std::move(reading);
     co_return answer.calendarIds;
 }
 
@@ -136,26 +139,30 @@ QCoro::Task<void> AdminAPI::saveAvoidOverlap(StructureSettings::CalendarIds ids)
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"calendarIds"_s, ids.toJson() } };
-    co_await self.send(u"PUT"_s, u"avoid-overlap"_s, body);
+    QCoro::Task<void> sending = self.send(u"PUT"_s, u"avoid-overlap"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<std::optional<DisplayPrefs>> AdminAPI::displayPrefs() const
 {
     const AdminAPI self = *this;
-    const PrefsAnswer answer = co_await self.get<PrefsAnswer>(u"display-prefs"_s);
+    QCoro::Task<PrefsAnswer> reading = self.get<PrefsAnswer>(u"display-prefs"_s);
+    const PrefsAnswer answer = co_await std::move(reading);
     co_return answer.prefs;
 }
 
 QCoro::Task<void> AdminAPI::saveDisplayPrefs(DisplayPrefs prefs) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"PUT"_s, u"display-prefs"_s, prefs.toJson());
+    QCoro::Task<void> sending = self.send(u"PUT"_s, u"display-prefs"_s, prefs.toJson());
+    co_await std::move(sending);
 }
 
 QCoro::Task<QString> AdminAPI::workbenchScript() const
 {
     const AdminAPI self = *this;
-    const QByteArray bytes = co_await self.request(u"GET"_s, u"workbench.js"_s, {}, std::nullopt, true);
+    QCoro::Task<QByteArray> reading = self.request(u"GET"_s, u"workbench.js"_s, {}, std::nullopt, true);
+    const QByteArray bytes = co_await std::move(reading);
     // Invalid sequences become U+FFFD rather than failing.
     co_return QString::fromUtf8(bytes);
 }
@@ -166,6 +173,7 @@ QCoro::Task<QByteArray> AdminAPI::workbenchSnapshot(QString from, QString to) co
     const Query query { { u"from"_s, from }, { u"to"_s, to } };
     // Kept for offline reading only once it reads as a snapshot, as `get`;
     // the script is handed the bytes as they came.
-    Read<SnapshotAnswer> read = co_await readAs<SnapshotAnswer>(self, u"structures/workbench"_s, query);
+    QCoro::Task<Read<SnapshotAnswer>> reading = readAs<SnapshotAnswer>(self, u"structures/workbench"_s, query);
+    Read<SnapshotAnswer> read = co_await std::move(reading);
     co_return std::move(read.bytes);
 }

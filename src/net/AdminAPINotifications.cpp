@@ -30,19 +30,22 @@ QCoro::Task<AdminAPI::NotificationList> AdminAPI::notifications(
     if (unreadOnly)
         query.insert(u"unread"_s, u"1"_s);
     const AdminAPI self = *this;
-    co_return co_await self.get<NotificationList>(u"notifications"_s, query);
+    QCoro::Task<NotificationList> reading = self.get<NotificationList>(u"notifications"_s, query);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<void> AdminAPI::markNotificationRead(QString id) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, u"notifications/"_s + segment(id) + u"/read"_s);
+    QCoro::Task<void> sending = self.send(u"POST"_s, u"notifications/"_s + segment(id) + u"/read"_s);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::markNotificationUnread(QString id) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, u"notifications/"_s + segment(id) + u"/unread"_s);
+    QCoro::Task<void> sending = self.send(u"POST"_s, u"notifications/"_s + segment(id) + u"/unread"_s);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::markNotificationsRead(std::optional<QStringList> ids) const
@@ -51,13 +54,15 @@ QCoro::Task<void> AdminAPI::markNotificationsRead(std::optional<QStringList> ids
     QJsonObject body;
     if (ids)
         body.insert(u"ids"_s, QJsonArray::fromStringList(*ids));
-    co_await self.send(u"POST"_s, u"notifications/read"_s, body);
+    QCoro::Task<void> sending = self.send(u"POST"_s, u"notifications/read"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::deleteNotification(QString id) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"DELETE"_s, u"notifications/"_s + segment(id));
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, u"notifications/"_s + segment(id));
+    co_await std::move(sending);
 }
 
 namespace {
@@ -83,6 +88,7 @@ QCoro::Task<bool> AdminAPI::answer(AppNotification notification, NotificationAns
     if (!call)
         co_return false;
     const AdminAPI self = *this;
-    co_await self.send(call->method, call->path, call->body);
+    QCoro::Task<void> sending = self.send(call->method, call->path, call->body);
+    co_await std::move(sending);
     co_return true;
 }

@@ -129,14 +129,16 @@ AvailabilityAnswer AvailabilityAnswer::decode(const json::Value& value)
 QCoro::Task<PeopleList> AdminAPI::people() const
 {
     const AdminAPI self = *this;
-    co_return co_await self.get<PeopleList>(u"people"_s);
+    QCoro::Task<PeopleList> reading = self.get<PeopleList>(u"people"_s);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<Person> AdminAPI::requestPerson(QString login) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"login"_s, login } };
-    const PersonAnswer answer = co_await self.send<PersonAnswer>(u"POST"_s, u"people/requests"_s, body);
+    QCoro::Task<PersonAnswer> sending = self.send<PersonAnswer>(u"POST"_s, u"people/requests"_s, body);
+    const PersonAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -144,21 +146,24 @@ QCoro::Task<void> AdminAPI::acceptPerson(qint64 userId) const
 {
     const AdminAPI self = *this;
     const QString path = personPath(userId) + u"/accept"_s;
-    co_await self.send(u"POST"_s, path, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, path, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::declinePerson(qint64 userId) const
 {
     const AdminAPI self = *this;
     const QString path = personPath(userId) + u"/decline"_s;
-    co_await self.send(u"POST"_s, path, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, path, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::removePerson(qint64 userId) const
 {
     const AdminAPI self = *this;
     const QString path = personPath(userId);
-    co_await self.send(u"DELETE"_s, path, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, path, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::patchPerson(
@@ -175,7 +180,8 @@ QCoro::Task<void> AdminAPI::patchPerson(
     if (tags)
         body.insert(u"tags"_s, QJsonArray::fromStringList(*tags));
     const QString path = personPath(userId);
-    co_await self.send(u"PATCH"_s, path, body);
+    QCoro::Task<void> sending = self.send(u"PATCH"_s, path, body);
+    co_await std::move(sending);
 }
 
 // ---- Sharing settings ----
@@ -183,14 +189,16 @@ QCoro::Task<void> AdminAPI::patchPerson(
 QCoro::Task<PeopleSharing> AdminAPI::peopleSharing() const
 {
     const AdminAPI self = *this;
-    co_return co_await self.get<PeopleSharing>(u"people/sharing"_s);
+    QCoro::Task<PeopleSharing> reading = self.get<PeopleSharing>(u"people/sharing"_s);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<PeopleSharing> AdminAPI::putPeopleSharing(PeopleSharing sharing) const
 {
     const AdminAPI self = *this;
     const QJsonObject body = sharing.json();
-    co_return co_await self.send<PeopleSharing>(u"PUT"_s, u"people/sharing"_s, body);
+    QCoro::Task<PeopleSharing> sending = self.send<PeopleSharing>(u"PUT"_s, u"people/sharing"_s, body);
+    co_return co_await std::move(sending);
 }
 
 // ---- Shared free time ----
@@ -252,7 +260,8 @@ QCoro::Task<AdminAPI::PeopleSpans> AdminAPI::peopleAvailability(
         { u"from"_s, isoText(from) },
         { u"to"_s, isoText(to) },
     };
-    const AvailabilityAnswer answer = co_await self.get<AvailabilityAnswer>(u"people/availability"_s, query);
+    QCoro::Task<AvailabilityAnswer> reading = self.get<AvailabilityAnswer>(u"people/availability"_s, query);
+    const AvailabilityAnswer answer = co_await std::move(reading);
     co_return answer.people;
 }
 
@@ -262,7 +271,8 @@ QCoro::Task<PeopleGroup> AdminAPI::createGroup(QString name, PeopleGroup::Shares
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"name"_s, name }, { u"shares"_s, groupShares::rawValue(shares) } };
-    const GroupAnswer answer = co_await self.send<GroupAnswer>(u"POST"_s, u"groups"_s, body);
+    QCoro::Task<GroupAnswer> sending = self.send<GroupAnswer>(u"POST"_s, u"groups"_s, body);
+    const GroupAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -271,7 +281,8 @@ QCoro::Task<void> AdminAPI::renameGroup(QString groupId, QString name) const
     const AdminAPI self = *this;
     const QString path = groupPath(groupId);
     const QJsonObject body { { u"name"_s, name } };
-    co_await self.send(u"PATCH"_s, path, body);
+    QCoro::Task<void> sending = self.send(u"PATCH"_s, path, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::addGroupMember(QString groupId, qint64 userId) const
@@ -279,21 +290,24 @@ QCoro::Task<void> AdminAPI::addGroupMember(QString groupId, qint64 userId) const
     const AdminAPI self = *this;
     const QString path = groupPath(groupId) + u"/members"_s;
     const QJsonObject body { { u"userId"_s, userId } };
-    co_await self.send(u"POST"_s, path, body);
+    QCoro::Task<void> sending = self.send(u"POST"_s, path, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::removeGroupMember(QString groupId, qint64 userId) const
 {
     const AdminAPI self = *this;
     const QString path = groupPath(groupId) + u"/members/"_s + QString::number(userId);
-    co_await self.send(u"DELETE"_s, path, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, path, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<QString> AdminAPI::groupInvite(QString groupId) const
 {
     const AdminAPI self = *this;
     const QString path = groupPath(groupId) + u"/invites"_s;
-    const InviteLinkAnswer answer = co_await self.send<InviteLinkAnswer>(u"POST"_s, path, QJsonObject());
+    QCoro::Task<InviteLinkAnswer> sending = self.send<InviteLinkAnswer>(u"POST"_s, path, QJsonObject());
+    const InviteLinkAnswer answer = co_await std::move(sending);
     co_return answer.url;
 }
 
@@ -301,7 +315,8 @@ QCoro::Task<AdminAPI::GroupPreview> AdminAPI::groupInvitePreview(QString token) 
 {
     const AdminAPI self = *this;
     const QString path = u"groups/invites/"_s + AdminAPI::segment(token);
-    const PreviewAnswer answer = co_await self.get<PreviewAnswer>(path);
+    QCoro::Task<PreviewAnswer> reading = self.get<PreviewAnswer>(path);
+    const PreviewAnswer answer = co_await std::move(reading);
     co_return GroupPreview { answer.group, answer.alreadyMember };
 }
 
@@ -309,6 +324,7 @@ QCoro::Task<AdminAPI::GroupJoined> AdminAPI::joinGroup(QString token) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"token"_s, token } };
-    const JoinedGroupAnswer answer = co_await self.send<JoinedGroupAnswer>(u"POST"_s, u"groups/join"_s, body);
+    QCoro::Task<JoinedGroupAnswer> sending = self.send<JoinedGroupAnswer>(u"POST"_s, u"groups/join"_s, body);
+    const JoinedGroupAnswer answer = co_await std::move(sending);
     co_return GroupJoined { answer.name, answer.alreadyMember };
 }

@@ -33,7 +33,8 @@ QString pollPath(const QString& poll, const QString& tail = {})
 QCoro::Task<QList<Poll>> AdminAPI::polls() const
 {
     const AdminAPI self = *this;
-    const PollList list = co_await self.get<PollList>(u"polls"_s);
+    QCoro::Task<PollList> reading = self.get<PollList>(u"polls"_s);
+    const PollList list = co_await std::move(reading);
     co_return list.value;
 }
 
@@ -55,7 +56,8 @@ QCoro::Task<AdminAPI::NewPoll> AdminAPI::newPoll(QString title, QString page, st
             QJsonObject {
                 { u"from"_s, isoText(within->start) }, { u"to"_s, isoText(within->end) }, { u"count"_s, 30 } });
     }
-    const PollAnswer made = co_await self.send<PollAnswer>(u"POST"_s, u"polls"_s, body);
+    QCoro::Task<PollAnswer> sending = self.send<PollAnswer>(u"POST"_s, u"polls"_s, body);
+    const PollAnswer made = co_await std::move(sending);
     if (!populate)
         co_return NewPoll { made.poll, nullptr };
 
@@ -65,7 +67,8 @@ QCoro::Task<AdminAPI::NewPoll> AdminAPI::newPoll(QString title, QString page, st
     std::exception_ptr failure;
     try {
         const QJsonObject body { { u"populate"_s, fill } };
-        const Poll filled = co_await self.changePollTimes(made.poll.id, body);
+        QCoro::Task<Poll> filling = self.changePollTimes(made.poll.id, body);
+        const Poll filled = co_await std::move(filling);
         co_return NewPoll { filled, nullptr };
     } catch (...) {
         // The poll exists either way; the caller tells the user its times
@@ -82,21 +85,24 @@ QCoro::Task<Poll> AdminAPI::newQuickPoll(QString title, QList<Span> times) const
     for (const Span& span : std::as_const(times))
         list.append(QJsonObject { { u"start"_s, isoText(span.start) }, { u"end"_s, isoText(span.end) } });
     const QJsonObject body { { u"title"_s, title }, { u"quick"_s, true }, { u"times"_s, list } };
-    const PollAnswer answer = co_await self.send<PollAnswer>(u"POST"_s, u"polls"_s, body);
+    QCoro::Task<PollAnswer> sending = self.send<PollAnswer>(u"POST"_s, u"polls"_s, body);
+    const PollAnswer answer = co_await std::move(sending);
     co_return answer.poll;
 }
 
 QCoro::Task<Poll> AdminAPI::changePollTimes(QString poll, QJsonObject body) const
 {
     const AdminAPI self = *this;
-    const PollAnswer answer = co_await self.send<PollAnswer>(u"POST"_s, pollPath(poll, u"/options"_s), body);
+    QCoro::Task<PollAnswer> sending = self.send<PollAnswer>(u"POST"_s, pollPath(poll, u"/options"_s), body);
+    const PollAnswer answer = co_await std::move(sending);
     co_return answer.poll;
 }
 
 QCoro::Task<Poll> AdminAPI::savePoll(QString poll, QJsonObject body) const
 {
     const AdminAPI self = *this;
-    const PollAnswer answer = co_await self.send<PollAnswer>(u"PATCH"_s, pollPath(poll), body);
+    QCoro::Task<PollAnswer> sending = self.send<PollAnswer>(u"PATCH"_s, pollPath(poll), body);
+    const PollAnswer answer = co_await std::move(sending);
     co_return answer.poll;
 }
 
@@ -104,24 +110,28 @@ QCoro::Task<Poll> AdminAPI::finalizePoll(QString poll, QString option) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"optionId"_s, option } };
-    const PollAnswer answer = co_await self.send<PollAnswer>(u"POST"_s, pollPath(poll, u"/finalize"_s), body);
+    QCoro::Task<PollAnswer> sending = self.send<PollAnswer>(u"POST"_s, pollPath(poll, u"/finalize"_s), body);
+    const PollAnswer answer = co_await std::move(sending);
     co_return answer.poll;
 }
 
 QCoro::Task<void> AdminAPI::closePoll(QString poll) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, pollPath(poll, u"/close"_s), QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, pollPath(poll, u"/close"_s), QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::reopenPoll(QString poll) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, pollPath(poll, u"/reopen"_s), QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, pollPath(poll, u"/reopen"_s), QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::deletePoll(QString poll) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"DELETE"_s, pollPath(poll), QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, pollPath(poll), QJsonObject());
+    co_await std::move(sending);
 }

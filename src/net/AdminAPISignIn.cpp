@@ -101,7 +101,8 @@ QString tokenOf(const json::Document& document)
 
 QCoro::Task<QJsonObject> AdminAPI::auth(QUrl at, QString path, QJsonObject body)
 {
-    const Answer answer = co_await exchange(postRequest(rootUrl(at, path)), "POST", jsonBytes(body));
+    QCoro::Task<Answer> exchanging = exchange(postRequest(rootUrl(at, path)), "POST", jsonBytes(body));
+    const Answer answer = co_await std::move(exchanging);
     if (answer.status == 404)
         throw APIError::server(kNoSignUp);
     if (!answer.success())
@@ -120,7 +121,8 @@ QCoro::Task<QJsonObject> AdminAPI::auth(QUrl at, QString path, QJsonObject body)
 QCoro::Task<QString> AdminAPI::logIn(QUrl at, QString login, QString password)
 {
     const QJsonObject body { { u"login"_s, login }, { u"password"_s, password }, { u"app"_s, true } };
-    const Answer answer = co_await exchange(postRequest(rootUrl(at, u"auth/login"_s)), "POST", jsonBytes(body));
+    QCoro::Task<Answer> exchanging = exchange(postRequest(rootUrl(at, u"auth/login"_s)), "POST", jsonBytes(body));
+    const Answer answer = co_await std::move(exchanging);
     if (answer.status == 404)
         throw APIError::server(kNoSignIn);
     if (!answer.success())
@@ -133,27 +135,31 @@ QCoro::Task<void> AdminAPI::signUp(QUrl at, QString invite, QString username, QS
 {
     const QJsonObject body { { u"invite"_s, invite }, { u"username"_s, username }, { u"email"_s, email },
         { u"password"_s, password } };
-    co_await auth(at, u"auth/signup"_s, body);
+    QCoro::Task<QJsonObject> sending = auth(at, u"auth/signup"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<QString> AdminAPI::verify(QUrl at, QString login, QString code)
 {
     const QJsonObject body { { u"login"_s, login }, { u"code"_s, code }, { u"app"_s, true } };
-    const QJsonObject answer = co_await auth(at, u"auth/verify"_s, body);
+    QCoro::Task<QJsonObject> sending = auth(at, u"auth/verify"_s, body);
+    const QJsonObject answer = co_await std::move(sending);
     co_return tokenOf(json::Document::fromQt(answer));
 }
 
 QCoro::Task<void> AdminAPI::resendVerification(QUrl at, QString login)
 {
     const QJsonObject body { { u"login"_s, login } };
-    co_await auth(at, u"auth/resend"_s, body);
+    QCoro::Task<QJsonObject> sending = auth(at, u"auth/resend"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<std::optional<bool>> AdminAPI::googleSignIn(QUrl at)
 {
     Answer answer;
     try {
-        answer = co_await exchange(QNetworkRequest(rootUrl(at, u"auth/status"_s)), "GET", std::nullopt);
+        QCoro::Task<Answer> exchanging = exchange(QNetworkRequest(rootUrl(at, u"auth/status"_s)), "GET", std::nullopt);
+        answer = co_await std::move(exchanging);
     } catch (...) {
         co_return std::nullopt;
     }
@@ -175,7 +181,8 @@ QCoro::Task<AdminAPI::GoogleSignup> AdminAPI::googleSignup(QUrl at, QString toke
 {
     QUrl url = rootUrl(at, u"auth/google/signup"_s);
     url.setQuery(u"token="_s + QString::fromLatin1(QUrl::toPercentEncoding(token)), QUrl::StrictMode);
-    const Answer answer = co_await exchange(QNetworkRequest(url), "GET", std::nullopt);
+    QCoro::Task<Answer> exchanging = exchange(QNetworkRequest(url), "GET", std::nullopt);
+    const Answer answer = co_await std::move(exchanging);
     if (answer.success()) {
         const json::Document document(answer.bytes);
         if (document.root().isObject()) {
@@ -191,7 +198,8 @@ QCoro::Task<AdminAPI::GoogleSignup> AdminAPI::googleSignup(QUrl at, QString toke
 QCoro::Task<QString> AdminAPI::finishGoogleSignup(QUrl at, QString token, QString username)
 {
     const QJsonObject body { { u"token"_s, token }, { u"username"_s, username }, { u"app"_s, true } };
-    const QJsonObject answer = co_await auth(at, u"auth/google/signup"_s, body);
+    QCoro::Task<QJsonObject> sending = auth(at, u"auth/google/signup"_s, body);
+    const QJsonObject answer = co_await std::move(sending);
     co_return tokenOf(json::Document::fromQt(answer));
 }
 
@@ -204,7 +212,8 @@ QCoro::Task<void> AdminAPI::endSession() const
     request.setRawHeader("Cookie", "ov_admin=" + self.key.toUtf8());
     request.setRawHeader("Origin", trimmedSlashes(self.origin.toString()).toUtf8());
     try {
-        co_await exchange(request, "POST", std::nullopt);
+        QCoro::Task<Answer> exchanging = exchange(request, "POST", std::nullopt);
+        co_await std::move(exchanging);
     } catch (...) {
         // Signing out locally never waits on the server.
     }

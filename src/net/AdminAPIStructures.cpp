@@ -166,14 +166,16 @@ QJsonObject AdminAPI::structureBody(const QJsonObject& raw)
 QCoro::Task<QStringList> AdminAPI::structuresOrder() const
 {
     const AdminAPI self = *this;
-    const OrderAnswer answer = co_await self.get<OrderAnswer>(u"structures-order"_s);
+    QCoro::Task<OrderAnswer> reading = self.get<OrderAnswer>(u"structures-order"_s);
+    const OrderAnswer answer = co_await std::move(reading);
     co_return answer.value;
 }
 
 QCoro::Task<QStringList> AdminAPI::linksOrder() const
 {
     const AdminAPI self = *this;
-    const OrderAnswer answer = co_await self.get<OrderAnswer>(u"links-order"_s);
+    QCoro::Task<OrderAnswer> reading = self.get<OrderAnswer>(u"links-order"_s);
+    const OrderAnswer answer = co_await std::move(reading);
     co_return answer.value;
 }
 
@@ -181,14 +183,16 @@ QCoro::Task<void> AdminAPI::saveStructuresOrder(QStringList ids) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"order"_s, QJsonArray::fromStringList(ids) } };
-    co_await self.send(u"PUT"_s, u"structures-order"_s, body);
+    QCoro::Task<void> sending = self.send(u"PUT"_s, u"structures-order"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::saveLinksOrder(QStringList ids) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"order"_s, QJsonArray::fromStringList(ids) } };
-    co_await self.send(u"PUT"_s, u"links-order"_s, body);
+    QCoro::Task<void> sending = self.send(u"PUT"_s, u"links-order"_s, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<Structure> AdminAPI::createStructure(QString name, std::optional<QString> eventName, bool manual) const
@@ -211,7 +215,8 @@ QCoro::Task<Structure> AdminAPI::createStructure(QString name, std::optional<QSt
                 { u"advanceBy"_s, u"days"_s }, { u"maxAdvanceDays"_s, 182 }, { u"maxAdvanceWeeks"_s, 2 },
                 { u"requiresConfirmation"_s, false } } },
     };
-    const QByteArray bytes = co_await self.request(u"POST"_s, u"structures"_s, {}, bodyBytes(body), true);
+    QCoro::Task<QByteArray> sending = self.request(u"POST"_s, u"structures"_s, {}, bodyBytes(body), true);
+    const QByteArray bytes = co_await std::move(sending);
     try {
         co_return decode<MadeStructure>(bytes.isEmpty() ? QByteArrayLiteral("{}") : bytes).value;
     } catch (const json::DecodeError& error) {
@@ -224,14 +229,16 @@ QCoro::Task<Structure> AdminAPI::createStructure(QString name, std::optional<QSt
 QCoro::Task<void> AdminAPI::patchStructure(QString structure, QJsonObject body) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"PATCH"_s, structurePath(structure), body);
+    QCoro::Task<void> sending = self.send(u"PATCH"_s, structurePath(structure), body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::patchStructureRenamingEvents(QString structure, QJsonObject body) const
 {
     const AdminAPI self = *this;
     body.insert(u"renameEvents"_s, true);
-    const RenameAnswer answer = co_await self.send<RenameAnswer>(u"PATCH"_s, structurePath(structure), body);
+    QCoro::Task<RenameAnswer> sending = self.send<RenameAnswer>(u"PATCH"_s, structurePath(structure), body);
+    const RenameAnswer answer = co_await std::move(sending);
     if (answer.renameError)
         throw APIError::server(u"Saved, but its events couldn’t be renamed: "_s + *answer.renameError);
 }
@@ -239,24 +246,28 @@ QCoro::Task<void> AdminAPI::patchStructureRenamingEvents(QString structure, QJso
 QCoro::Task<void> AdminAPI::patchPage(QString structure, QString page, QJsonObject body) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"PATCH"_s, pagePath(structure, page), body);
+    QCoro::Task<void> sending = self.send(u"PATCH"_s, pagePath(structure, page), body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::deletePage(QString structure, QString page) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"DELETE"_s, pagePath(structure, page), QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, pagePath(structure, page), QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::deleteStructure(QString structure, bool permanently) const
 {
     const AdminAPI self = *this;
     const Query query = permanently ? Query { { u"permanently"_s, u"1"_s } } : Query();
-    co_await self.send(u"DELETE"_s, structurePath(structure), QJsonObject(), query);
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, structurePath(structure), QJsonObject(), query);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::restoreStructure(QString structure) const
 {
     const AdminAPI self = *this;
-    co_await self.send(u"POST"_s, structurePath(structure) + u"/restore"_s, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"POST"_s, structurePath(structure) + u"/restore"_s, QJsonObject());
+    co_await std::move(sending);
 }

@@ -70,7 +70,8 @@ AdminAPI::Query dayRange(const QString& from, const QString& to)
 QCoro::Task<QList<Workspace>> AdminAPI::workspaces() const
 {
     const AdminAPI self = *this;
-    const WorkspaceList list = co_await self.get<WorkspaceList>(u"workspaces"_s);
+    QCoro::Task<WorkspaceList> reading = self.get<WorkspaceList>(u"workspaces"_s);
+    const WorkspaceList list = co_await std::move(reading);
     co_return list.value;
 }
 
@@ -89,7 +90,8 @@ QCoro::Task<Workspace> AdminAPI::createWorkspace(QString name, std::optional<QSt
         body.insert(u"bookingsCalendarId"_s,
             bookingsCalendarId ? QJsonValue(*bookingsCalendarId) : QJsonValue(QJsonValue::Null));
     }
-    const WorkspaceAnswer answer = co_await self.send<WorkspaceAnswer>(u"POST"_s, u"workspaces"_s, body);
+    QCoro::Task<WorkspaceAnswer> sending = self.send<WorkspaceAnswer>(u"POST"_s, u"workspaces"_s, body);
+    const WorkspaceAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -97,7 +99,8 @@ QCoro::Task<void> AdminAPI::patchWorkspace(QString id, QJsonObject changes) cons
 {
     const AdminAPI self = *this;
     const QString path = workspacePath(id);
-    co_await self.send(u"PATCH"_s, path, changes);
+    QCoro::Task<void> sending = self.send(u"PATCH"_s, path, changes);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::deleteWorkspace(QString id, bool calendars) const
@@ -105,7 +108,8 @@ QCoro::Task<void> AdminAPI::deleteWorkspace(QString id, bool calendars) const
     const AdminAPI self = *this;
     const QString path = workspacePath(id);
     const Query query = calendars ? Query { { u"deleteCalendars"_s, u"1"_s } } : Query();
-    co_await self.send(u"DELETE"_s, path, QJsonObject(), query);
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, path, QJsonObject(), query);
+    co_await std::move(sending);
 }
 
 QCoro::Task<Resource> AdminAPI::createResource(
@@ -116,7 +120,8 @@ QCoro::Task<Resource> AdminAPI::createResource(
     QJsonObject body { { u"name"_s, name } };
     insertGiven(body, u"eventName"_s, eventName);
     insertGiven(body, u"color"_s, color);
-    const ResourceAnswer answer = co_await self.send<ResourceAnswer>(u"POST"_s, path, body);
+    QCoro::Task<ResourceAnswer> sending = self.send<ResourceAnswer>(u"POST"_s, path, body);
+    const ResourceAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -124,7 +129,8 @@ QCoro::Task<Resource> AdminAPI::patchResource(QString id, QJsonObject changes) c
 {
     const AdminAPI self = *this;
     const QString path = resourcePath(id);
-    const ResourceAnswer answer = co_await self.send<ResourceAnswer>(u"PATCH"_s, path, changes);
+    QCoro::Task<ResourceAnswer> sending = self.send<ResourceAnswer>(u"PATCH"_s, path, changes);
+    const ResourceAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -132,7 +138,8 @@ QCoro::Task<void> AdminAPI::deleteResource(QString id) const
 {
     const AdminAPI self = *this;
     const QString path = resourcePath(id);
-    co_await self.send(u"DELETE"_s, path, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, path, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<Resource> AdminAPI::setShareCode(QString resource, MemberRole role, bool regenerate) const
@@ -140,7 +147,8 @@ QCoro::Task<Resource> AdminAPI::setShareCode(QString resource, MemberRole role, 
     const AdminAPI self = *this;
     const QString path = resourcePath(resource) + u"/share-code"_s;
     const QJsonObject body { { u"role"_s, memberRole::rawValue(role) }, { u"regenerate"_s, regenerate } };
-    const ResourceAnswer answer = co_await self.send<ResourceAnswer>(u"PUT"_s, path, body);
+    QCoro::Task<ResourceAnswer> sending = self.send<ResourceAnswer>(u"PUT"_s, path, body);
+    const ResourceAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -148,7 +156,8 @@ QCoro::Task<Resource> AdminAPI::removeShareCode(QString resource) const
 {
     const AdminAPI self = *this;
     const QString path = resourcePath(resource) + u"/share-code"_s;
-    const ResourceAnswer answer = co_await self.send<ResourceAnswer>(u"DELETE"_s, path, QJsonObject());
+    QCoro::Task<ResourceAnswer> sending = self.send<ResourceAnswer>(u"DELETE"_s, path, QJsonObject());
+    const ResourceAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -159,7 +168,8 @@ QCoro::Task<ResourceAvailability> AdminAPI::resourceAvailability(QString id, QSt
     const AdminAPI self = *this;
     const QString path = resourcePath(id) + u"/availability"_s;
     const Query query = dayRange(from, to);
-    co_return co_await self.get<ResourceAvailability>(path, query);
+    QCoro::Task<ResourceAvailability> reading = self.get<ResourceAvailability>(path, query);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<QList<ResourceBooking>> AdminAPI::resourceBookings(QString id, QString from, QString to) const
@@ -167,7 +177,8 @@ QCoro::Task<QList<ResourceBooking>> AdminAPI::resourceBookings(QString id, QStri
     const AdminAPI self = *this;
     const QString path = resourcePath(id) + u"/bookings"_s;
     const Query query = dayRange(from, to);
-    const BookingList list = co_await self.get<BookingList>(path, query);
+    QCoro::Task<BookingList> reading = self.get<BookingList>(path, query);
+    const BookingList list = co_await std::move(reading);
     co_return list.value;
 }
 
@@ -181,7 +192,8 @@ QCoro::Task<ResourceBooking> AdminAPI::bookResource(QString id, QDateTime start,
     if (state)
         body.insert(u"state"_s, toString(*state));
     insertGiven(body, u"notes"_s, notes);
-    const BookingAnswer answer = co_await self.send<BookingAnswer>(u"POST"_s, path, body);
+    QCoro::Task<BookingAnswer> sending = self.send<BookingAnswer>(u"POST"_s, path, body);
+    const BookingAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -189,7 +201,8 @@ QCoro::Task<ResourceBooking> AdminAPI::patchResourceBooking(QString id, QString 
 {
     const AdminAPI self = *this;
     const QString path = bookingPath(id, resource);
-    const BookingAnswer answer = co_await self.send<BookingAnswer>(u"PATCH"_s, path, changes);
+    QCoro::Task<BookingAnswer> sending = self.send<BookingAnswer>(u"PATCH"_s, path, changes);
+    const BookingAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -197,7 +210,8 @@ QCoro::Task<void> AdminAPI::deleteResourceBooking(QString id, QString resource) 
 {
     const AdminAPI self = *this;
     const QString path = bookingPath(id, resource);
-    co_await self.send(u"DELETE"_s, path, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, path, QJsonObject());
+    co_await std::move(sending);
 }
 
 // ---- Members and invites ----
@@ -249,7 +263,8 @@ QCoro::Task<Invite> AdminAPI::invite(
     QJsonObject body { { u"role"_s, memberRole::rawValue(role) } };
     insertGiven(body, u"resourceId"_s, resource);
     insertGiven(body, u"email"_s, email);
-    const InviteAnswer answer = co_await self.send<InviteAnswer>(u"POST"_s, path, body);
+    QCoro::Task<InviteAnswer> sending = self.send<InviteAnswer>(u"POST"_s, path, body);
+    const InviteAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -260,7 +275,8 @@ QCoro::Task<Member> AdminAPI::addMember(
     const QString path = workspacePath(workspace) + u"/members"_s;
     QJsonObject body { { u"login"_s, login }, { u"role"_s, memberRole::rawValue(role) } };
     insertGiven(body, u"resourceId"_s, resource);
-    const MemberAnswer answer = co_await self.send<MemberAnswer>(u"POST"_s, path, body);
+    QCoro::Task<MemberAnswer> sending = self.send<MemberAnswer>(u"POST"_s, path, body);
+    const MemberAnswer answer = co_await std::move(sending);
     co_return answer.value;
 }
 
@@ -268,7 +284,8 @@ QCoro::Task<AdminAPI::Joined> AdminAPI::join(QString invite) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"invite"_s, invite } };
-    const JoinAnswer answer = co_await self.send<JoinAnswer>(u"POST"_s, u"workspaces/join"_s, body);
+    QCoro::Task<JoinAnswer> sending = self.send<JoinAnswer>(u"POST"_s, u"workspaces/join"_s, body);
+    const JoinAnswer answer = co_await std::move(sending);
     co_return Joined { answer.name, answer.alreadyMember };
 }
 
@@ -276,7 +293,8 @@ QCoro::Task<void> AdminAPI::cancelInvite(QString id) const
 {
     const AdminAPI self = *this;
     const QString path = u"invites/"_s + segment(id);
-    co_await self.send(u"DELETE"_s, path, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, path, QJsonObject());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::setRole(MemberRole role, QString member) const
@@ -284,7 +302,8 @@ QCoro::Task<void> AdminAPI::setRole(MemberRole role, QString member) const
     const AdminAPI self = *this;
     const QString path = u"members/"_s + segment(member);
     const QJsonObject body { { u"role"_s, memberRole::rawValue(role) } };
-    co_await self.send(u"PATCH"_s, path, body);
+    QCoro::Task<void> sending = self.send(u"PATCH"_s, path, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::setPermissions(QList<MemberPermission> permissions, QString member) const
@@ -295,12 +314,14 @@ QCoro::Task<void> AdminAPI::setPermissions(QList<MemberPermission> permissions, 
     for (MemberPermission permission : std::as_const(permissions))
         raw.append(memberPermission::rawValue(permission));
     const QJsonObject body { { u"permissions"_s, raw } };
-    co_await self.send(u"PATCH"_s, path, body);
+    QCoro::Task<void> sending = self.send(u"PATCH"_s, path, body);
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> AdminAPI::removeMember(QString id) const
 {
     const AdminAPI self = *this;
     const QString path = u"members/"_s + segment(id);
-    co_await self.send(u"DELETE"_s, path, QJsonObject());
+    QCoro::Task<void> sending = self.send(u"DELETE"_s, path, QJsonObject());
+    co_await std::move(sending);
 }

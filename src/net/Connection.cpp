@@ -167,7 +167,8 @@ QCoro::Task<std::optional<Connection>> Connection::loadLater(QUrl origin)
         co_return fixed;
     const std::shared_ptr<KeyStore> keys = KeyStore::held();
     const QString account = origin.toString();
-    const std::optional<QString> stored = co_await keys->readLater(account);
+    QCoro::Task<std::optional<QString>> reading = keys->readLater(account);
+    const std::optional<QString> stored = co_await std::move(reading);
     co_return fromStored(origin, stored);
 }
 
@@ -196,14 +197,16 @@ QCoro::Task<bool> Connection::storeKey(Connection connection)
     const std::shared_ptr<KeyStore> keys = KeyStore::held();
     const QString account = connection.origin.toString();
     const QString text = connection.session ? kSessionPrefix + connection.key : connection.key;
-    co_return co_await keys->writeLater(account, text);
+    QCoro::Task<bool> writing = keys->writeLater(account, text);
+    co_return co_await std::move(writing);
 }
 
 QCoro::Task<std::optional<QString>> Connection::storedKey(QUrl origin)
 {
     const std::shared_ptr<KeyStore> keys = KeyStore::held();
     const QString account = origin.toString();
-    co_return co_await keys->readLater(account);
+    QCoro::Task<std::optional<QString>> reading = keys->readLater(account);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<bool> Connection::restoreKey(QUrl origin, std::optional<QString> stored)
@@ -212,9 +215,11 @@ QCoro::Task<bool> Connection::restoreKey(QUrl origin, std::optional<QString> sto
     const QString account = origin.toString();
     if (stored) {
         const QString text = *stored;
-        co_return co_await keys->writeLater(account, text);
+        QCoro::Task<bool> writing = keys->writeLater(account, text);
+        co_return co_await std::move(writing);
     }
-    co_return co_await keys->removeLater(account);
+    QCoro::Task<bool> removing = keys->removeLater(account);
+    co_return co_await std::move(removing);
 }
 
 void Connection::remember() const
@@ -251,7 +256,8 @@ QCoro::Task<bool> Connection::forgetLater(std::optional<QUrl> origin)
         co_return true;
     const std::shared_ptr<KeyStore> keys = KeyStore::held();
     const QString account = *target;
-    co_return co_await keys->removeLater(account);
+    QCoro::Task<bool> removing = keys->removeLater(account);
+    co_return co_await std::move(removing);
 }
 
 // Takes the server out of the settings; returns its account, none when no

@@ -183,7 +183,8 @@ void NotifierDelegate::connectionMayHaveChanged()
 QCoro::Task<void> NotifierDelegate::readFeedThenEvents(std::chrono::milliseconds after)
 {
     QPointer<NotifierDelegate> self(this);
-    co_await readFeed();
+    QCoro::Task<void> reading = readFeed();
+    co_await std::move(reading);
     if (self)
         self->readEvents(after);
 }
@@ -191,8 +192,10 @@ QCoro::Task<void> NotifierDelegate::readFeedThenEvents(std::chrono::milliseconds
 QCoro::Task<void> NotifierDelegate::heard(LiveNotice notice)
 {
     QPointer<NotifierDelegate> self(this);
-    if (notice.has(u"notifications"_s))
-        co_await readFeed();
+    if (notice.has(u"notifications"_s)) {
+        QCoro::Task<void> reading = readFeed();
+        co_await std::move(reading);
+    }
     if (self && (notice.has(u"events"_s) || notice.has(u"bookings"_s)))
         self->readEvents(kAfterNotice);
 }
@@ -203,7 +206,8 @@ QCoro::Task<void> NotifierDelegate::connectedChanged(bool up)
     m_connected = up;
     if (was || !up)
         co_return;
-    co_await readFeedThenEvents(kAfterConnecting);
+    QCoro::Task<void> reading = readFeedThenEvents(kAfterConnecting);
+    co_await std::move(reading);
 }
 
 Account NotifierDelegate::accountOf(const NotifierServer& server) const
@@ -253,7 +257,9 @@ QCoro::Task<void> NotifierDelegate::readFeed()
     std::optional<TolvaNotify::ItemList> list;
     try {
         const QMap<QString, QString> query { { u"limit"_s, u"20"_s } };
-        list = co_await server->get<TolvaNotify::ItemList>(u"notifications"_s, query);
+        QCoro::Task<std::optional<TolvaNotify::ItemList>> reading
+            = server->get<TolvaNotify::ItemList>(u"notifications"_s, query);
+        list = co_await std::move(reading);
     } catch (const std::exception& error) {
         qCDebug(lcNotifier) << "the feed was not read:" << error.what();
         co_return;
@@ -267,10 +273,14 @@ QCoro::Task<void> NotifierDelegate::readFeed()
     for (const TolvaNotify::Item& item : std::as_const(list->notifications))
         identifiers << TolvaNotify::request(item, account).identifier;
     self->keepShown(identifiers);
-    co_await TolvaNotify::show(list->notifications, account, *self->m_seams.defaults, self->center(), self->clock());
+    QCoro::Task<int> showing
+        = TolvaNotify::show(list->notifications, account, *self->m_seams.defaults, self->center(), self->clock());
+    co_await std::move(showing);
     // Another connection saved while they were being posted: they go again.
-    if (self && generation != self->m_accountGeneration)
-        co_await self->center().removeDelivered(identifiers);
+    if (self && generation != self->m_accountGeneration) {
+        QCoro::Task<> withdrawing = self->center().removeDelivered(identifiers);
+        co_await std::move(withdrawing);
+    }
 }
 
 void NotifierDelegate::keepShown(const QStringList& identifiers)
@@ -309,7 +319,8 @@ QCoro::Task<void> NotifierDelegate::readReminders(quint64 generation)
     };
     std::optional<EventsAnswer> answer;
     try {
-        answer = co_await server->get<EventsAnswer>(u"week-events"_s, query);
+        QCoro::Task<std::optional<EventsAnswer>> reading = server->get<EventsAnswer>(u"week-events"_s, query);
+        answer = co_await std::move(reading);
     } catch (const std::exception& error) {
         qCDebug(lcNotifier) << "the coming events were not read:" << error.what();
         co_return;
@@ -318,7 +329,9 @@ QCoro::Task<void> NotifierDelegate::readReminders(quint64 generation)
         co_return;
     // Each reminder names the account whose event it is.
     const Account account = self->accountOf(*server);
-    co_await TolvaNotify::scheduleReminders(answer->value, self->clock().now(), self->center(), account);
+    QCoro::Task<int> scheduling
+        = TolvaNotify::scheduleReminders(answer->value, self->clock().now(), self->center(), account);
+    co_await std::move(scheduling);
 }
 
 QCoro::Task<void> NotifierDelegate::answered(QString action, QVariantMap userInfo)
@@ -355,12 +368,14 @@ QCoro::Task<void> NotifierDelegate::answered(QString action, QVariantMap userInf
     // notification was posted for: with another server saved now, or another
     // account signed in there since, the user answers in the application.
     if (!TolvaNotify::postedFor(userInfo, accountOf(*server), server->key)) {
-        co_await tellNotSent();
+        QCoro::Task<void> telling = tellNotSent();
+        co_await std::move(telling);
         co_return;
     }
     bool sent = false;
     try {
-        co_await server->send(call->method, call->path, call->body);
+        QCoro::Task<void> sending = server->send(call->method, call->path, call->body);
+        co_await std::move(sending);
         sent = true;
     } catch (const std::exception& error) {
         qCDebug(lcNotifier) << "an answer was not sent:" << error.what();
@@ -368,7 +383,8 @@ QCoro::Task<void> NotifierDelegate::answered(QString action, QVariantMap userInf
     if (!self)
         co_return;
     if (!sent) {
-        co_await self->tellNotSent();
+        QCoro::Task<void> telling = self->tellNotSent();
+        co_await std::move(telling);
         co_return;
     }
     const QVariant id = userInfo.value(kNotificationId);
@@ -376,7 +392,8 @@ QCoro::Task<void> NotifierDelegate::answered(QString action, QVariantMap userInf
         co_return;
     try {
         const QJsonObject body { { u"ids"_s, QJsonArray { id.toString() } } };
-        co_await server->send(u"POST"_s, u"notifications/read"_s, body);
+        QCoro::Task<void> marking = server->send(u"POST"_s, u"notifications/read"_s, body);
+        co_await std::move(marking);
     } catch (const std::exception& error) {
         qCDebug(lcNotifier) << "an answered item was not marked read:" << error.what();
     }
@@ -389,5 +406,6 @@ QCoro::Task<void> NotifierDelegate::tellNotSent()
     notice.title = failedTitle();
     notice.body = failedBody();
     notice.defaultSound = false;
-    co_await center().add(notice);
+    QCoro::Task<bool> adding = center().add(notice);
+    co_await std::move(adding);
 }

@@ -129,7 +129,8 @@ QCoro::Task<QByteArray> NotifierServer::fetch(QString path, QMap<QString, QStrin
 {
     const Request call = request(u"GET"_s, path, query);
     std::unique_ptr<QNetworkReply> reply(network().get(call.request));
-    co_await reply.get();
+    QNetworkReply* const pending = reply.get();
+    co_await pending;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (reply->error() != QNetworkReply::NoError && !status.isValid())
         throw Failure(reply->errorString().toStdString());
@@ -143,7 +144,8 @@ QCoro::Task<void> NotifierServer::send(QString method, QString path, QJsonObject
     const Request call = request(method, path, {}, body);
     std::unique_ptr<QNetworkReply> reply(
         network().sendCustomRequest(call.request, call.method, call.body.value_or(QByteArray())));
-    co_await reply.get();
+    QNetworkReply* const pending = reply.get();
+    co_await pending;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (reply->error() != QNetworkReply::NoError && !status.isValid())
         throw Failure(reply->errorString().toStdString());

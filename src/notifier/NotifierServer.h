@@ -66,7 +66,8 @@ struct NotifierServer {
     /// `json::DecodeError` when the answer does not decode.
     template <typename T> QCoro::Task<std::optional<T>> get(QString path, QMap<QString, QString> query = {}) const
     {
-        const QByteArray bytes = co_await fetch(std::move(path), std::move(query));
+        QCoro::Task<QByteArray> fetching = fetch(std::move(path), std::move(query));
+        const QByteArray bytes = co_await std::move(fetching);
         // Decoded outside the co_return: GCC 12 loses an exception thrown
         // while a co_return's operand is being evaluated.
         std::optional<T> answer = decodeAnswer<T>(bytes);

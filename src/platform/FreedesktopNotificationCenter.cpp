@@ -129,7 +129,8 @@ std::optional<bool> FreedesktopNotificationCenter::showsActions() const
 QCoro::Task<bool> FreedesktopNotificationCenter::fetchCapabilities()
 {
     QPointer<FreedesktopNotificationCenter> self(this);
-    const QDBusMessage reply = co_await m_bus.asyncCall(methodCall(u"GetCapabilities"_s), kCallTimeoutMs);
+    const QDBusPendingCall asking = m_bus.asyncCall(methodCall(u"GetCapabilities"_s), kCallTimeoutMs);
+    const QDBusMessage reply = co_await asking;
     if (!self)
         co_return false;
     if (reply.type() != QDBusMessage::ReplyMessage) {
@@ -142,7 +143,8 @@ QCoro::Task<bool> FreedesktopNotificationCenter::fetchCapabilities()
 
 QCoro::Task<bool> FreedesktopNotificationCenter::requestAuthorization()
 {
-    co_return co_await fetchCapabilities();
+    QCoro::Task<bool> fetching = fetchCapabilities();
+    co_return co_await std::move(fetching);
 }
 
 QStringList FreedesktopNotificationCenter::actionsFor(const NotificationRequest& request) const
@@ -163,7 +165,8 @@ QCoro::Task<bool> FreedesktopNotificationCenter::deliver(NotificationRequest req
 {
     QPointer<FreedesktopNotificationCenter> self(this);
     if (!m_capabilities) {
-        const bool known = co_await fetchCapabilities();
+        QCoro::Task<bool> fetching = fetchCapabilities();
+        const bool known = co_await std::move(fetching);
         if (!self || !known)
             co_return false;
     }
@@ -185,7 +188,8 @@ QCoro::Task<bool> FreedesktopNotificationCenter::deliver(NotificationRequest req
     QDBusMessage call = methodCall(u"Notify"_s);
     call << kAppName << m_shownIds.value(request.identifier, 0u) << QString::fromLatin1(tolva::kIconName)
          << request.title << body << actionsFor(request) << hints << -1;
-    const QDBusMessage reply = co_await m_bus.asyncCall(call, kCallTimeoutMs);
+    const QDBusPendingCall notifying = m_bus.asyncCall(call, kCallTimeoutMs);
+    const QDBusMessage reply = co_await notifying;
     if (!self)
         co_return false;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -206,7 +210,8 @@ QCoro::Task<bool> FreedesktopNotificationCenter::add(NotificationRequest request
     const bool later = request.trigger && request.trigger->toUTC() > m_clock.now();
     if (!later) {
         request.trigger.reset();
-        co_return co_await deliver(std::move(request));
+        QCoro::Task<bool> delivering = deliver(std::move(request));
+        co_return co_await std::move(delivering);
     }
     m_pending.removeIf([&](const NotificationRequest& kept) { return kept.identifier == request.identifier; });
     m_pending.append(request);
@@ -243,7 +248,8 @@ QCoro::Task<> FreedesktopNotificationCenter::removeDelivered(QStringList identif
         forgetShown(id);
         QDBusMessage call = methodCall(u"CloseNotification"_s);
         call << id;
-        co_await m_bus.asyncCall(call, kCallTimeoutMs);
+        const QDBusPendingCall closing = m_bus.asyncCall(call, kCallTimeoutMs);
+        co_await closing;
         if (!self)
             co_return;
     }

@@ -85,7 +85,8 @@ QUrl ServicePlaceSearch::configuredAddress()
 
 QCoro::Task<QList<PlaceSearch::Place>> PlaceSearch::suggest(QString query, int limit)
 {
-    const std::optional<Place> first = co_await search(query);
+    QCoro::Task<std::optional<Place>> searching = search(query);
+    const std::optional<Place> first = co_await std::move(searching);
     if (!first || limit < 1)
         co_return {};
     co_return QList<Place> { *first };
@@ -144,7 +145,8 @@ QList<PlaceSearch::Place> ServicePlaceSearch::parseAll(const QByteArray& answer,
 
 QCoro::Task<std::optional<PlaceSearch::Place>> ServicePlaceSearch::search(QString query)
 {
-    const QByteArray answer = co_await fetch(query, 1);
+    QCoro::Task<QByteArray> fetching = fetch(query, 1);
+    const QByteArray answer = co_await std::move(fetching);
     if (answer.isNull())
         co_return std::nullopt;
     co_return parse(answer);
@@ -152,7 +154,8 @@ QCoro::Task<std::optional<PlaceSearch::Place>> ServicePlaceSearch::search(QStrin
 
 QCoro::Task<QList<PlaceSearch::Place>> ServicePlaceSearch::suggest(QString query, int limit)
 {
-    const QByteArray answer = co_await fetch(query, limit);
+    QCoro::Task<QByteArray> fetching = fetch(query, limit);
+    const QByteArray answer = co_await std::move(fetching);
     if (answer.isNull())
         co_return {};
     co_return parseAll(answer, limit);

@@ -69,7 +69,8 @@ void registerCategories(NotificationCenter& center)
 
 QCoro::Task<bool> authorize(NotificationCenter& center)
 {
-    co_return co_await center.requestAuthorization();
+    QCoro::Task<bool> asking = center.requestAuthorization();
+    co_return co_await std::move(asking);
 }
 
 std::optional<ServerCall> answerCall(const QString& kind, const QString& answer,

@@ -101,8 +101,9 @@ void markShown(const Account& account)
 
 QCoro::Task<int> show(QList<Item> items, Account account)
 {
-    co_return co_await show(
-        std::move(items), std::move(account), AppProfile::defaults(), NotificationCenter::current());
+    QCoro::Task<int> showing
+        = show(std::move(items), std::move(account), AppProfile::defaults(), NotificationCenter::current());
+    co_return co_await std::move(showing);
 }
 
 QCoro::Task<int> show(QList<Item> items, Account account, Defaults& defaults, NotificationCenter& center, Clock& clock)
@@ -115,8 +116,10 @@ QCoro::Task<int> show(QList<Item> items, Account account, Defaults& defaults, No
         if (item.readAt || item.actedAt)
             settled.append(requestIdentifier(item.id));
     }
-    if (!settled.isEmpty())
-        co_await center.removeDelivered(settled);
+    if (!settled.isEmpty()) {
+        QCoro::Task<> withdrawing = center.removeDelivered(settled);
+        co_await std::move(withdrawing);
+    }
 
     const QString key = shownKey(account, defaults);
     const std::optional<QDateTime> mark = defaults.date(key);
@@ -141,7 +144,8 @@ QCoro::Task<int> show(QList<Item> items, Account account, Defaults& defaults, No
     int shown = 0;
     std::optional<QDateTime> refusedAt;
     for (const Item& item : std::as_const(fresh)) {
-        if (!co_await center.add(request(item, account))) {
+        QCoro::Task<bool> adding = center.add(request(item, account));
+        if (!co_await std::move(adding)) {
             // Stop here, and keep the mark below the refused item so that it
             // and everything newer are tried again next time.
             refusedAt = item.createdAt;

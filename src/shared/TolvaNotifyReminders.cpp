@@ -165,7 +165,8 @@ QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, N
 {
     const QList<PlannedReminder> kept = plan(events, now, prefix);
 
-    const QList<NotificationRequest> listed = co_await center.pendingRequests();
+    QCoro::Task<QList<NotificationRequest>> listing = center.pendingRequests();
+    const QList<NotificationRequest> listed = co_await std::move(listing);
     QList<NotificationRequest> ours;
     QHash<QString, NotificationRequest> pending;
     for (const NotificationRequest& request : listed) {
@@ -199,10 +200,14 @@ QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, N
             toAdd.append(request);
         }
     }
-    if (!stale.isEmpty())
-        co_await center.removePending(stale);
-    for (const NotificationRequest& request : std::as_const(toAdd))
-        co_await center.add(request);
+    if (!stale.isEmpty()) {
+        QCoro::Task<> removing = center.removePending(stale);
+        co_await std::move(removing);
+    }
+    for (const NotificationRequest& request : std::as_const(toAdd)) {
+        QCoro::Task<bool> adding = center.add(request);
+        co_await std::move(adding);
+    }
     co_return int(kept.size());
 }
 
@@ -211,31 +216,37 @@ QCoro::Task<int> scheduleReminders(
 {
     // Named: GCC 12 destroys a temporary inside the await twice.
     const std::optional<Account> none;
-    co_return co_await scheduleReminders(std::move(events), std::move(now), center, std::move(prefix), none);
+    QCoro::Task<int> scheduling = scheduleReminders(std::move(events), std::move(now), center, std::move(prefix), none);
+    co_return co_await std::move(scheduling);
 }
 
 QCoro::Task<int> scheduleReminders(
     QList<ReminderEvent> events, QDateTime now, NotificationCenter& center, Account account)
 {
     const std::optional<Account> whose = std::move(account);
-    co_return co_await scheduleReminders(std::move(events), std::move(now), center, reminderPrefix(), whose);
+    QCoro::Task<int> scheduling = scheduleReminders(std::move(events), std::move(now), center, reminderPrefix(), whose);
+    co_return co_await std::move(scheduling);
 }
 
 QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center)
 {
-    co_return co_await scheduleReminders(std::move(events), std::move(now), center, reminderPrefix());
+    QCoro::Task<int> scheduling = scheduleReminders(std::move(events), std::move(now), center, reminderPrefix());
+    co_return co_await std::move(scheduling);
 }
 
 QCoro::Task<> clearReminders(NotificationCenter& center, QString prefix)
 {
-    const QList<NotificationRequest> listed = co_await center.pendingRequests();
+    QCoro::Task<QList<NotificationRequest>> listing = center.pendingRequests();
+    const QList<NotificationRequest> listed = co_await std::move(listing);
     const QStringList identifiers = withPrefix(listed, prefix);
-    co_await center.removePending(identifiers);
+    QCoro::Task<> removing = center.removePending(identifiers);
+    co_await std::move(removing);
 }
 
 QCoro::Task<> clearReminders(NotificationCenter& center)
 {
-    co_await clearReminders(center, reminderPrefix());
+    QCoro::Task<> clearing = clearReminders(center, reminderPrefix());
+    co_await std::move(clearing);
 }
 
 } // namespace TolvaNotify

@@ -310,7 +310,8 @@ template <typename T> QCoro::Task<T> awaitBench(QFuture<Workbench::Core::Outcome
 {
     QFutureWatcher<Workbench::Core::Outcome<T>> watcher;
     watcher.setFuture(future);
-    co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    QCoro::Task<std::tuple<>> finishing = qCoro(&watcher, &QFutureWatcherBase::finished);
+    co_await std::move(finishing);
     const Workbench::Core::Outcome<T> outcome = future.result();
     if (outcome.error)
         std::rethrow_exception(outcome.error);
@@ -356,7 +357,8 @@ QCoro::Task<std::shared_ptr<Workbench>> Workbench::make(QString script, Limits l
         return true;
     };
     QFuture<Core::Outcome<bool>> future = core->submit<bool>(limits.evaluation, std::move(evaluate));
-    co_await awaitBench<bool>(std::move(future));
+    QCoro::Task<bool> loading = awaitBench<bool>(std::move(future));
+    co_await std::move(loading);
     co_return std::shared_ptr<Workbench>(new Workbench(std::move(core)));
 }
 
@@ -368,7 +370,8 @@ QCoro::Task<void> Workbench::open(QByteArray snapshot)
         return true;
     };
     QFuture<Core::Outcome<bool>> future = core->submit<bool>(core->limits().request, std::move(job));
-    co_await awaitBench<bool>(std::move(future));
+    QCoro::Task<bool> opening = awaitBench<bool>(std::move(future));
+    co_await std::move(opening);
 }
 
 QCoro::Task<Workbench::View> Workbench::view(
@@ -383,7 +386,8 @@ QCoro::Task<Workbench::View> Workbench::view(
         return json::decode<View>(answer ? answer->toUtf8() : QByteArray("{}"));
     };
     QFuture<Core::Outcome<View>> future = core->submit<View>(core->limits().request, std::move(job));
-    co_return co_await awaitBench<View>(std::move(future));
+    QCoro::Task<View> viewing = awaitBench<View>(std::move(future));
+    co_return co_await std::move(viewing);
 }
 
 QCoro::Task<QList<Workbench::View>> Workbench::views(
@@ -407,5 +411,6 @@ QCoro::Task<QList<Workbench::View>> Workbench::views(
         return json::decode<QList<View>>(answer ? answer->toUtf8() : QByteArray("[]"));
     };
     QFuture<Core::Outcome<QList<View>>> future = core->submit<QList<View>>(core->limits().request, std::move(job));
-    co_return co_await awaitBench<QList<View>>(std::move(future));
+    QCoro::Task<QList<View>> viewing = awaitBench<QList<View>>(std::move(future));
+    co_return co_await std::move(viewing);
 }
