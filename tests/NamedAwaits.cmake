@@ -24,7 +24,7 @@ foreach(source IN LISTS sources)
     string(REPLACE ";" "," text "${text}")
     # Awaiting a name handed on as an rvalue is the form asked for.
     string(REGEX REPLACE "co_await[ \t\n]+std::move\\([A-Za-z_][A-Za-z0-9_]*\\)" "co_await_named" text "${text}")
-    offences(failures "${text}" "${shown}" "co_await[ \t\n]+[A-Za-z0-9_:.*>()-]*\\("
+    offences(failures "${text}" "${shown}" "co_await[ \t\n]+[A-Za-z0-9_:.*<>()-]*\\("
         "a call awaited where it is made (name it first)")
 endforeach()
 if(failures)
