@@ -67,7 +67,8 @@ QCoro::Task<void> BookingFinder::load(ServerScope begun)
     const auto fetch = [&]() -> QCoro::Task<void> {
         if (fetchesPages(filter)) {
             QCoro::Task<QList<Booking>> call = api.findBookings(filter);
-            const Tried<QList<Booking>> pages = co_await tried(begun, std::move(call));
+            QCoro::Task<Tried<QList<Booking>>> attempt = tried(begun, std::move(call));
+            const Tried<QList<Booking>> pages = co_await std::move(attempt);
             if (!pages)
                 failure = pages.failure();
             else
@@ -76,7 +77,8 @@ QCoro::Task<void> BookingFinder::load(ServerScope begun)
         }
         if (!failure && self && token == m_loadToken && fetchesResources(filter)) {
             QCoro::Task<QList<ResourceBooking>> call = api.findResourceBookings(filter);
-            const Tried<QList<ResourceBooking>> resources = co_await tried(begun, std::move(call));
+            QCoro::Task<Tried<QList<ResourceBooking>>> attempt = tried(begun, std::move(call));
+            const Tried<QList<ResourceBooking>> resources = co_await std::move(attempt);
             if (!resources)
                 failure = resources.failure();
             else
@@ -132,7 +134,8 @@ QCoro::Task<bool> BookingFinder::open(QString reference, ServerScope begun)
     const QPointer<BookingFinder> self(this);
     const AdminAPI api = begun.api();
     QCoro::Task<std::optional<ManagedBooking>> call = api.booking(reference);
-    const Tried<std::optional<ManagedBooking>> found = co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<std::optional<ManagedBooking>>> attempt = tried(begun, std::move(call));
+    const Tried<std::optional<ManagedBooking>> found = co_await std::move(attempt);
     if (!self)
         co_return false;
     if (!found) {

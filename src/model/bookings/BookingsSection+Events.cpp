@@ -40,7 +40,9 @@ void showFoundBooking(CalendarModel& model, const ManagedBooking& booking)
 QCoro::Task<void> showListedBooking(QPointer<CalendarModel> model, AdminAPI api, QString bookingId)
 {
     const ServerScope begun = ServerScope::of(model);
-    const Tried<AdminAPI::BookingDetail> detail = co_await tried(begun, api.bookingDetail(bookingId));
+    QCoro::Task<AdminAPI::BookingDetail> call = api.bookingDetail(bookingId);
+    QCoro::Task<Tried<AdminAPI::BookingDetail>> attempt = tried(begun, std::move(call));
+    const Tried<AdminAPI::BookingDetail> detail = co_await std::move(attempt);
     if (!detail) {
         begun->showToast(detail.failure());
         co_return;
@@ -57,7 +59,8 @@ QCoro::Task<void> showEventBooking(
     // scope ended before the search.
     const auto find = [&]() -> QCoro::Task<std::optional<ManagedBooking>> {
         if (resourceId) {
-            const AdminAPI::ResourceBookingDetail detail = co_await api.resourceBookingDetail(eventId, *resourceId);
+            QCoro::Task<AdminAPI::ResourceBookingDetail> reading = api.resourceBookingDetail(eventId, *resourceId);
+            const AdminAPI::ResourceBookingDetail detail = co_await std::move(reading);
             co_return ManagedBooking(detail.booking);
         }
         if (begun.ended())
@@ -69,9 +72,11 @@ QCoro::Task<void> showEventBooking(
         const std::optional<QDateTime> dayAfter = calendar.addDays(filter.from, 1);
         filter.to = dayAfter ? *dayAfter : event.end;
         filter.state = QString();
-        QList<Booking> all = co_await api.findBookings(filter);
+        QCoro::Task<QList<Booking>> searching = api.findBookings(filter);
+        QList<Booking> all = co_await std::move(searching);
         filter.state = u"cancelled"_s;
-        all += co_await api.findBookings(filter);
+        QCoro::Task<QList<Booking>> searchingCancelled = api.findBookings(filter);
+        all += co_await std::move(searchingCancelled);
         if (const std::optional<Booking> booking = bookingOfEvent(all, event))
             co_return ManagedBooking(*booking);
         co_return std::nullopt;
@@ -169,7 +174,8 @@ QCoro::Task<void> BookingsSection::deleteListedBooking(CalendarEvent event)
         return listed.calendarId == u"bookings"_s && listed.bookingId == bookingId;
     });
     begun->setEvents(events);
-    co_await begun->reload();
+    QCoro::Task<void> reloading = begun->reload();
+    co_await std::move(reloading);
 }
 
 void BookingsSection::showBooking(const CalendarEvent& event)

@@ -137,7 +137,9 @@ void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString
 QCoro::Task<void> BookingsSection::fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref)
 {
     const ServerScope begun = ServerScope::of(model);
-    const Tried<EventDetail> detail = co_await tried(begun, api.eventDetail(ref));
+    QCoro::Task<EventDetail> call = api.eventDetail(ref);
+    QCoro::Task<Tried<EventDetail>> attempt = tried(begun, std::move(call));
+    const Tried<EventDetail> detail = co_await std::move(attempt);
     // On failure the form stays with the event's title and span; the owner types the rest.
     if (!detail)
         co_return;
@@ -283,9 +285,11 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     if (replaced)
         replaced(booking->from->ref);
     begun->showToast(u"Booked"_s);
-    co_await begun->editQueue().sendQueued();
+    QCoro::Task<bool> sendingQueued = begun->editQueue().sendQueued();
+    co_await std::move(sendingQueued);
     if (begun.ended())
         co_return true;
-    co_await begun->reloadView();
+    QCoro::Task<void> reloading = begun->reloadView();
+    co_await std::move(reloading);
     co_return true;
 }

@@ -67,8 +67,9 @@ QCoro::Task<bool> BookingsSection::booksDirectly(
     const QString from = CalendarModel::dayKey(start);
     const std::optional<QDateTime> dayAfter = core().calendar().addDays(end, 1);
     const QString to = CalendarModel::dayKey(dayAfter ? *dayAfter : end);
-    const Tried<ResourceAvailability> availability
-        = co_await tried(begun, api.resourceAvailability(resource.id, from, to));
+    QCoro::Task<ResourceAvailability> call = api.resourceAvailability(resource.id, from, to);
+    QCoro::Task<Tried<ResourceAvailability>> attempt = tried(begun, std::move(call));
+    const Tried<ResourceAvailability> availability = co_await std::move(attempt);
     // Unknown is not free: a change that may need approval is worded as a
     // request, never promised as going through.
     if (!availability)

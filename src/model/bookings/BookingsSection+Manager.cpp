@@ -33,7 +33,8 @@ QCoro::Task<Tried<AdminAPI::BookingDetail>> BookingsSection::readPageBooking(Ser
 {
     const AdminAPI api = begun.api();
     QCoro::Task<AdminAPI::BookingDetail> call = api.bookingDetail(bookingId);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<AdminAPI::BookingDetail>> attempt = tried(begun, std::move(call));
+    co_return co_await std::move(attempt);
 }
 
 QCoro::Task<Tried<AdminAPI::ResourceBookingDetail>> BookingsSection::readResourceBooking(
@@ -41,7 +42,8 @@ QCoro::Task<Tried<AdminAPI::ResourceBookingDetail>> BookingsSection::readResourc
 {
     const AdminAPI api = begun.api();
     QCoro::Task<AdminAPI::ResourceBookingDetail> call = api.resourceBookingDetail(bookingId, resourceId);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<AdminAPI::ResourceBookingDetail>> attempt = tried(begun, std::move(call));
+    co_return co_await std::move(attempt);
 }
 
 QCoro::Task<Tried<void>> BookingsSection::confirmPageBooking(ServerScope begun, QString bookingId)

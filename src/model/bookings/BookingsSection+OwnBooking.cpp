@@ -99,10 +99,12 @@ QCoro::Task<bool> BookingsSection::confirmBooking(QString name, QString email, Q
         co_return booked;
     begun->editState().setOwnBooking(std::nullopt);
     begun->showToast(u"Booked"_s);
-    co_await begun->editQueue().sendQueued();
+    QCoro::Task<bool> sendingQueued = begun->editQueue().sendQueued();
+    co_await std::move(sendingQueued);
     if (begun.ended())
         co_return true;
-    co_await begun->reloadView();
+    QCoro::Task<void> reloading = begun->reloadView();
+    co_await std::move(reloading);
     co_return true;
 }
 
@@ -128,9 +130,11 @@ QCoro::Task<void> BookingsSection::loadBookingSlots()
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    const std::optional<QList<Span>> answer = co_await reported(begun,
-        begun.api().pageSlots(
-            booking->structureId, booking->page.stableId(), view->first, view->second, booking->length));
+    const AdminAPI api = begun.api();
+    QCoro::Task<QList<Span>> call
+        = api.pageSlots(booking->structureId, booking->page.stableId(), view->first, view->second, booking->length);
+    QCoro::Task<std::optional<QList<Span>>> reading = reported(begun, std::move(call));
+    const std::optional<QList<Span>> answer = co_await std::move(reading);
     if (!answer)
         co_return;
     const QList<Span>& slots = *answer;

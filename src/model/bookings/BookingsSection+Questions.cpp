@@ -53,7 +53,8 @@ QCoro::Task<bool> BookingsSection::askToBook(Resource resource, QDateTime start,
 {
     const QString when = askWhen(start, end);
     const std::optional<Span> nothingKept;
-    const bool direct = co_await booksDirectly(resource, start, end, nothingKept);
+    QCoro::Task<bool> checking = booksDirectly(resource, start, end, nothingKept);
+    const bool direct = co_await std::move(checking);
     Ask ask;
     if (direct) {
         ask = Ask { u"Book "_s + resource.name + u"?"_s, when, u"Book"_s };
@@ -62,7 +63,8 @@ QCoro::Task<bool> BookingsSection::askToBook(Resource resource, QDateTime start,
             when + u". "_s + approver(resource) + u" will be asked to approve it. It shows as requested until then."_s,
             u"Submit booking request"_s };
     }
-    co_return co_await confirm(core().scope(), ask);
+    QCoro::Task<bool> asking = confirm(core().scope(), ask);
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<bool> BookingsSection::askToMoveBooking(EventRef ref, QDateTime start, QDateTime end)
@@ -79,7 +81,8 @@ QCoro::Task<bool> BookingsSection::askToMoveBooking(EventRef ref, QDateTime star
                     booking->resource.name + u" moves to "_s + askWhen(start, end) + u". "_s + *booker
                         + u" will be notified."_s,
                     u"Change booking"_s };
-                co_return co_await confirm(core().scope(), ask);
+                QCoro::Task<bool> asking = confirm(core().scope(), ask);
+                co_return co_await std::move(asking);
             }
         }
     }
@@ -92,7 +95,8 @@ QCoro::Task<bool> BookingsSection::askToMoveBooking(EventRef ref, QDateTime star
     const bool confirmed = linked->state == BookingState::Confirmed;
     // A confirmed booking's own time counts as free for its move.
     const std::optional<Span> kept = confirmed ? std::optional(Span { linked->start, linked->end }) : std::nullopt;
-    const bool direct = co_await booksDirectly(linked->resource, start, end, kept);
+    QCoro::Task<bool> checking = booksDirectly(linked->resource, start, end, kept);
+    const bool direct = co_await std::move(checking);
     const QString& name = linked->resource.name;
     Ask ask;
     if (direct) {
@@ -108,7 +112,8 @@ QCoro::Task<bool> BookingsSection::askToMoveBooking(EventRef ref, QDateTime star
                 + u"."_s,
             u"Submit updated request"_s };
     }
-    co_return co_await confirm(core().scope(), ask);
+    QCoro::Task<bool> asking = confirm(core().scope(), ask);
+    co_return co_await std::move(asking);
 }
 
 bool BookingsSection::removesWithoutAsking(const EventRef& ref) const
@@ -136,7 +141,8 @@ QCoro::Task<bool> BookingsSection::askToRemove(EventRef ref)
             else
                 ask = Ask { u"Decline "_s + *booker + u"’s request?"_s, message, u"Decline request"_s };
         }
-        co_return co_await confirm(core().scope(), ask);
+        QCoro::Task<bool> asking = confirm(core().scope(), ask);
+        co_return co_await std::move(asking);
     }
     const std::optional<LinkedBooking> linked = linkedBooking(ref);
     if (!linked)
@@ -153,7 +159,8 @@ QCoro::Task<bool> BookingsSection::askToRemove(EventRef ref)
     else
         ask = Ask { u"Delete "_s + event + u" and withdraw your "_s + name + u" request?"_s, waitingNote(when),
             u"Delete and withdraw"_s };
-    co_return co_await confirm(core().scope(), ask);
+    QCoro::Task<bool> asking = confirm(core().scope(), ask);
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<bool> BookingsSection::askToUnbook(EventRef ref)
@@ -171,7 +178,8 @@ QCoro::Task<bool> BookingsSection::askToUnbook(EventRef ref)
             u"Cancel booking"_s };
     else
         ask = Ask { u"Withdraw your "_s + name + u" request?"_s, waitingNote(when), u"Withdraw request"_s };
-    co_return co_await confirm(core().scope(), ask);
+    QCoro::Task<bool> asking = confirm(core().scope(), ask);
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<bool> BookingsSection::askToRestate(EventBooking booking, CalendarEvent of, BookingState to)
@@ -188,7 +196,8 @@ QCoro::Task<bool> BookingsSection::askToRestate(EventBooking booking, CalendarEv
         ask = Ask { u"Confirm "_s + *booker + u"’s booking?"_s, message, u"Confirm"_s };
     else
         ask = Ask { u"Mark "_s + *booker + u"’s booking as "_s + toString(to) + u"?"_s, message, u"Change booking"_s };
-    co_return co_await confirm(core().scope(), ask);
+    QCoro::Task<bool> asking = confirm(core().scope(), ask);
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<bool> BookingsSection::askToMoveCalendar(QList<EventRef> refs, QString calendarId)
@@ -208,5 +217,6 @@ QCoro::Task<bool> BookingsSection::askToMoveCalendar(QList<EventRef> refs, QStri
         title = u"Move "_s + QString::number(refs.size()) + u" events to "_s + target + u"?"_s;
     }
     const Ask ask { title, std::nullopt, u"Move"_s };
-    co_return co_await confirm(core().scope(), ask);
+    QCoro::Task<bool> asking = confirm(core().scope(), ask);
+    co_return co_await std::move(asking);
 }

@@ -31,8 +31,9 @@ QCoro::Task<QList<ResourceBooking>> BookingsSection::loadBookings(QString resour
         co_return resourceBookingsCached(m_workspaces, resourceId);
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    const Tried<QList<ResourceBooking>> loaded
-        = co_await tried(begun, api.resourceBookings(resourceId, range->first, range->second));
+    QCoro::Task<QList<ResourceBooking>> call = api.resourceBookings(resourceId, range->first, range->second);
+    QCoro::Task<Tried<QList<ResourceBooking>>> attempt = tried(begun, std::move(call));
+    const Tried<QList<ResourceBooking>> loaded = co_await std::move(attempt);
     if (!loaded)
         co_return resourceBookingsCached(m_workspaces, resourceId);
     m_workspaces.setBookings(*loaded, resourceId);
@@ -55,7 +56,8 @@ QCoro::Task<std::optional<ResourceBooking>> BookingsSection::book(QString resour
     if (!made)
         co_return std::nullopt;
     const AdminAPI reader = command.begun().api();
-    co_await afterBooking(resourceId, reader);
+    QCoro::Task<void> reloading = afterBooking(resourceId, reader);
+    co_await std::move(reloading);
     co_return made;
 }
 
@@ -66,9 +68,12 @@ void BookingsSection::changeBooking(
         return;
     const auto run = [](BookingsSection* section, CommandScope command, QString id, QString resourceId,
                          QJsonObject change) -> QCoro::Task<void> {
-        const std::function<QCoro::Task<void>(AdminAPI)> write
-            = [&](AdminAPI api) -> QCoro::Task<void> { co_await api.patchResourceBooking(id, resourceId, change); };
-        co_await section->writeBooking(command, resourceId, write);
+        const std::function<QCoro::Task<void>(AdminAPI)> write = [&](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<ResourceBooking> patching = api.patchResourceBooking(id, resourceId, change);
+            co_await std::move(patching);
+        };
+        QCoro::Task<void> writing = section->writeBooking(command, resourceId, write);
+        co_await std::move(writing);
     };
     run(this, core().command(), booking.id, resourceId, change);
 }
@@ -79,9 +84,12 @@ void BookingsSection::cancelBooking(const ResourceBooking& booking, const QStrin
         return;
     const auto run
         = [](BookingsSection* section, CommandScope command, QString id, QString resourceId) -> QCoro::Task<void> {
-        const std::function<QCoro::Task<void>(AdminAPI)> write
-            = [&](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteResourceBooking(id, resourceId); };
-        co_await section->writeBooking(command, resourceId, write);
+        const std::function<QCoro::Task<void>(AdminAPI)> write = [&](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> deleting = api.deleteResourceBooking(id, resourceId);
+            co_await std::move(deleting);
+        };
+        QCoro::Task<void> writing = section->writeBooking(command, resourceId, write);
+        co_await std::move(writing);
     };
     run(this, core().command(), booking.id, resourceId);
 }
@@ -94,7 +102,8 @@ void BookingsSection::setState(BookingState state, const CalendarEvent& event)
     const auto run = [](BookingsSection* section, EventBooking booking, CalendarEvent event,
                          BookingState state) -> QCoro::Task<void> {
         const ServerScope begun = ServerScope::of(&section->core());
-        const bool goAhead = co_await section->askToRestate(booking, event, state);
+        QCoro::Task<bool> asking = section->askToRestate(booking, event, state);
+        const bool goAhead = co_await std::move(asking);
         if (!goAhead || begun.ended())
             co_return;
         const QString eventId = *event.eventId;
@@ -102,13 +111,16 @@ void BookingsSection::setState(BookingState state, const CalendarEvent& event)
         QJsonObject change;
         change.insert(u"state"_s, toString(state));
         const std::function<QCoro::Task<void>(AdminAPI)> write = [&](AdminAPI api) -> QCoro::Task<void> {
-            co_await api.patchResourceBooking(eventId, resourceId, change);
+            QCoro::Task<ResourceBooking> patching = api.patchResourceBooking(eventId, resourceId, change);
+            co_await std::move(patching);
         };
         const CommandScope command(begun);
-        co_await section->writeBooking(command, resourceId, write);
+        QCoro::Task<void> writing = section->writeBooking(command, resourceId, write);
+        co_await std::move(writing);
         if (begun.ended())
             co_return;
-        co_await section->core().refreshStructures(true);
+        QCoro::Task<void> refreshing = section->core().refreshStructures(true);
+        co_await std::move(refreshing);
     };
     run(this, *booking, event, state);
 }
@@ -125,18 +137,22 @@ QCoro::Task<void> BookingsSection::writeBooking(
         co_return;
     // A refused write still reloads: the store shows the server's state again.
     const AdminAPI reader = command.begun().api();
-    co_await afterBooking(resourceId, reader);
+    QCoro::Task<void> reloading = afterBooking(resourceId, reader);
+    co_await std::move(reloading);
 }
 
 QCoro::Task<void> BookingsSection::afterBooking(QString resourceId, AdminAPI api)
 {
     const ServerScope begun = core().scope();
-    co_await loadBookings(resourceId);
+    QCoro::Task<QList<ResourceBooking>> loading = loadBookings(resourceId);
+    co_await std::move(loading);
     // The write's server is no longer the one shown: its layers would land
     // in another server's store.
     if (begun.ended())
         co_return;
     const std::optional<std::pair<QString, QString>> range = core().range();
-    if (range)
-        co_await m_workspaces.loadLayers(api, *range);
+    if (range) {
+        QCoro::Task<void> layering = m_workspaces.loadLayers(api, *range);
+        co_await std::move(layering);
+    }
 }

@@ -298,7 +298,8 @@ QCoro::Task<void> CalendarsSection::sendCalendarChange(
         setCalendarInfos(*answer);
         if (color) {
             begun->setLoadedRange(std::nullopt);
-            co_await begun->load();
+            QCoro::Task<void> loading = begun->load();
+            co_await std::move(loading);
         }
         co_return;
     }

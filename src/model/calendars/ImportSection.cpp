@@ -27,7 +27,8 @@ QCoro::Task<QList<CalendarInfo>> ImportSection::calendars(ServerScope begun)
         co_return all;
     const AdminAPI api = begun.api();
     QCoro::Task<QList<CalendarInfo>> call = api.calendars();
-    Tried<QList<CalendarInfo>> read = co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<QList<CalendarInfo>>> attempt = tried(begun, std::move(call));
+    Tried<QList<CalendarInfo>> read = co_await std::move(attempt);
     co_return std::move(read).take().value_or(QList<CalendarInfo>());
 }
 
@@ -35,7 +36,8 @@ QCoro::Task<Tried<IcsPreview>> ImportSection::readFile(ServerScope begun, QStrin
 {
     const AdminAPI api = begun.api();
     QCoro::Task<IcsPreview> call = api.readIcs(text);
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<IcsPreview>> attempt = tried(begun, std::move(call));
+    co_return co_await std::move(attempt);
 }
 
 QCoro::Task<Tried<ImportResult>> ImportSection::importFile(ServerScope begun, QString text, QString calendarId)
@@ -68,7 +70,8 @@ QCoro::Task<Tried<QList<CalendarSubscription>>> ImportSection::subscriptions(Ser
 {
     const AdminAPI api = begun.api();
     QCoro::Task<QList<CalendarSubscription>> call = api.subscriptions();
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<QList<CalendarSubscription>>> attempt = tried(begun, std::move(call));
+    co_return co_await std::move(attempt);
 }
 
 QCoro::Task<Tried<void>> ImportSection::subscribe(ServerScope begun, QString url, QString calendarId)

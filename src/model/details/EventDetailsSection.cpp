@@ -44,7 +44,8 @@ QCoro::Task<std::optional<EventDetail>> EventDetailsSection::readDetail(ServerSc
 {
     const AdminAPI api = begun.api();
     QCoro::Task<EventDetail> call = api.eventDetail(ref);
-    std::optional<EventDetail> detail = (co_await tried(begun, std::move(call))).take();
+    QCoro::Task<Tried<EventDetail>> attempt = tried(begun, std::move(call));
+    std::optional<EventDetail> detail = (co_await std::move(attempt)).take();
     // Only the scope's own server fills its cache (`tried` lets nothing
     // through once the scope ended).
     if (detail)

@@ -37,11 +37,14 @@ QCoro::Task<void> LiveSection::feedLoop(ModelTask task)
     QPointer<CalendarModel> self(&core());
     while (!task.isCancelled()) {
         // A turn whose wait was cut short by the loop's end still runs once.
-        co_await ClockSleep(LiveUpdates::feedEvery);
+        ClockSleep pause(LiveUpdates::feedEvery);
+        co_await std::move(pause);
         if (!self)
             co_return;
-        if (!feedTurnSkipped(Clock::shared().now()))
-            co_await syncFeed();
+        if (!feedTurnSkipped(Clock::shared().now())) {
+            QCoro::Task<void> syncing = syncFeed();
+            co_await std::move(syncing);
+        }
     }
 }
 
@@ -49,7 +52,8 @@ QCoro::Task<void> LiveSection::syncFeed()
 {
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    co_await begun.run(m_reach.checkGoogle());
+    QCoro::Task<void> checking = begun.run(m_reach.checkGoogle());
+    co_await std::move(checking);
     if (!begun.connection())
         co_return;
     const AdminAPI api = begun.api();
@@ -64,8 +68,10 @@ QCoro::Task<void> LiveSection::syncFeed()
     // Set before the request: a failed pass still counts as a recent one.
     feed.setFeedSyncedAt(Clock::shared().now());
     // The answer of another server is no news for this one.
-    const Tried<std::optional<AdminAPI::ChangeFeed>> synced
-        = co_await tried(begun, api.sync(feed.feedCursor().value_or(0), view->first, view->second));
+    QCoro::Task<std::optional<AdminAPI::ChangeFeed>> call
+        = api.sync(feed.feedCursor().value_or(0), view->first, view->second);
+    QCoro::Task<Tried<std::optional<AdminAPI::ChangeFeed>>> attempt = tried(begun, std::move(call));
+    const Tried<std::optional<AdminAPI::ChangeFeed>> synced = co_await std::move(attempt);
     if (!synced)
         co_return;
     const std::optional<AdminAPI::ChangeFeed>& answer = *synced;
@@ -93,7 +99,8 @@ QCoro::Task<void> LiveSection::syncFeed()
         || std::any_of(answer->events.cbegin(), answer->events.cend(),
             [](const CalendarEvent& event) { return event.availability.value_or(false); });
     if (structures) {
-        co_await self->refreshStructures(true);
+        QCoro::Task<void> refreshing = self->refreshStructures(true);
+        co_await std::move(refreshing);
         if (begun.ended())
             co_return;
     }

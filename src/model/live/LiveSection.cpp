@@ -121,11 +121,13 @@ void LiveSection::heard(const LiveNotice& notice)
 QCoro::Task<void> LiveSection::gatherLive(ModelTask task)
 {
     QPointer<CalendarModel> self(&core());
-    co_await ClockSleep(liveGather);
+    ClockSleep pause(liveGather);
+    co_await std::move(pause);
     // Only a change of connection cancels the gathering; its topics go with it.
     if (!self || task.isCancelled())
         co_return;
-    co_await readLive();
+    QCoro::Task<void> reading = readLive();
+    co_await std::move(reading);
 }
 
 QCoro::Task<void> LiveSection::readLive()
@@ -146,33 +148,40 @@ QCoro::Task<void> LiveSection::readLive()
     const auto on = [&] { return !begun.ended(); };
 
     if (topics.contains(liveTopic::all)) {
-        co_await m_notifications.load(false);
+        QCoro::Task<void> loadingNotifications = m_notifications.load(false);
+        co_await std::move(loadingNotifications);
         if (!on())
             co_return;
-        co_await model.reload();
+        QCoro::Task<void> reloading = model.reload();
+        co_await std::move(reloading);
         if (!on())
             co_return;
         if (m_people.open()) {
-            co_await m_people.reloadPeople(false);
+            QCoro::Task<void> reloadingPeople = m_people.reloadPeople(false);
+            co_await std::move(reloadingPeople);
             if (!on())
                 co_return;
         }
-        co_await dropFreeResourcesLive();
+        QCoro::Task<void> dropping = dropFreeResourcesLive();
+        co_await std::move(dropping);
         if (!on())
             co_return;
         m_reminders.scheduleReminders();
         co_return;
     }
     if (topics.contains(liveTopic::notifications)) {
-        co_await m_notifications.load(false);
+        QCoro::Task<void> loadingNotifications = m_notifications.load(false);
+        co_await std::move(loadingNotifications);
         if (!on())
             co_return;
     }
     if (topics.contains(liveTopic::settings)) {
-        co_await m_preferences.readDisplayPrefs(api);
+        QCoro::Task<void> readingPrefs = m_preferences.readDisplayPrefs(api);
+        co_await std::move(readingPrefs);
         if (!on())
             co_return;
-        co_await m_avoidOverlap.read(api);
+        QCoro::Task<void> readingOverlap = m_avoidOverlap.read(api);
+        co_await std::move(readingOverlap);
         if (!on())
             co_return;
     }
@@ -181,43 +190,53 @@ QCoro::Task<void> LiveSection::readLive()
     const bool bookings = topics.contains(liveTopic::bookings);
     const bool listings = topics.contains(liveTopic::listings);
     if (structures) {
-        co_await model.refreshStructures(true);
+        QCoro::Task<void> refreshing = model.refreshStructures(true);
+        co_await std::move(refreshing);
         if (!on())
             co_return;
     } else {
         if (polls) {
-            const Tried<QList<Poll>> answer = co_await tried(begun, api.polls());
+            QCoro::Task<QList<Poll>> call = api.polls();
+            QCoro::Task<Tried<QList<Poll>>> attempt = tried(begun, std::move(call));
+            const Tried<QList<Poll>> answer = co_await std::move(attempt);
             if (answer)
                 m_polls.setPolls(*answer);
         }
         if (listings || bookings || polls) {
-            co_await model.reloadView();
+            QCoro::Task<void> reloading = model.reloadView();
+            co_await std::move(reloading);
             if (!on())
                 co_return;
         } else if (topics.contains(liveTopic::events)) {
-            if (feedOff(Clock::shared().now()))
-                co_await model.reloadView();
-            else
-                co_await syncFeed();
+            if (feedOff(Clock::shared().now())) {
+                QCoro::Task<void> reloading = model.reloadView();
+                co_await std::move(reloading);
+            } else {
+                QCoro::Task<void> syncing = syncFeed();
+                co_await std::move(syncing);
+            }
             if (!on())
                 co_return;
         }
     }
     if (topics.contains(liveTopic::workspaces)) {
         const std::optional<WorkspaceStore::Range> window = model.range();
-        co_await m_workspaces.load(api, window);
+        QCoro::Task<void> loadingWorkspaces = m_workspaces.load(api, window);
+        co_await std::move(loadingWorkspaces);
         if (!on())
             co_return;
     }
     if (topics.contains(liveTopic::people) && m_people.open()) {
-        co_await m_people.reloadPeople(false);
+        QCoro::Task<void> reloadingPeople = m_people.reloadPeople(false);
+        co_await std::move(reloadingPeople);
         if (!on())
             co_return;
     }
     // What the range panel knows of free resources is stale once a booking
     // or a resource changed.
     if (bookings || topics.contains(liveTopic::workspaces)) {
-        co_await dropFreeResourcesLive();
+        QCoro::Task<void> dropping = dropFreeResourcesLive();
+        co_await std::move(dropping);
         if (!on())
             co_return;
     }
@@ -230,5 +249,6 @@ QCoro::Task<void> LiveSection::dropFreeResourcesLive()
     m_rangePanel.dropFreeResources();
     // The ranges of a list still shown learn their free resources again;
     // with no list shown nothing is asked.
-    co_await m_rangePanel.searchFreeResourcesAgain();
+    QCoro::Task<void> searching = m_rangePanel.searchFreeResourcesAgain();
+    co_await std::move(searching);
 }

@@ -91,10 +91,13 @@ QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification> items, Ac
     }
     const quint64 generation = m_accountGeneration;
     keepShown(identifiers);
-    co_await TolvaNotify::show(posted, account);
+    QCoro::Task<int> showing = TolvaNotify::show(posted, account);
+    co_await std::move(showing);
     // The account was left while they were being posted: they go again.
-    if (generation != m_accountGeneration)
-        co_await NotificationCenter::current().removeDelivered(identifiers);
+    if (generation != m_accountGeneration) {
+        QCoro::Task<void> withdrawing = NotificationCenter::current().removeDelivered(identifiers);
+        co_await std::move(withdrawing);
+    }
 }
 
 void DeviceNotifications::keepShown(const QStringList& identifiers)
@@ -109,7 +112,8 @@ void DeviceNotifications::keepShown(const QStringList& identifiers)
 
 QCoro::Task<void> DeviceNotifications::notShownHere()
 {
-    co_await TolvaNotify::clearReminders(NotificationCenter::current());
+    QCoro::Task<void> clearing = TolvaNotify::clearReminders(NotificationCenter::current());
+    co_await std::move(clearing);
 }
 
 void DeviceNotifications::accountLeft()
@@ -132,7 +136,8 @@ QCoro::Task<void> DeviceNotifications::answered(QString action, QVariantMap user
     if (startValue.isValid() && startValue.typeId() != QMetaType::QString && number && std::isfinite(seconds))
         start = QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
     if (action == NotificationCenter::defaultAction) {
-        co_await opened(id, start, userInfo);
+        QCoro::Task<void> opening = opened(id, start, userInfo);
+        co_await std::move(opening);
         co_return;
     }
     const std::optional<TolvaNotify::ServerCall> call = TolvaNotify::answerCall(action, userInfo);
@@ -148,7 +153,8 @@ QCoro::Task<void> DeviceNotifications::answered(QString action, QVariantMap user
     const QString serverText = userInfo.value(u"server"_s).toString();
     // Named: GCC 12 destroys a temporary inside the await twice.
     const std::optional<QUrl> server = serverText.isEmpty() ? std::nullopt : Connection::originFrom(serverText);
-    co_await answer(*call, id, server, userInfo);
+    QCoro::Task<void> answering = answer(*call, id, server, userInfo);
+    co_await std::move(answering);
 }
 
 QCoro::Task<void> DeviceNotifications::opened(
@@ -168,10 +174,12 @@ QCoro::Task<void> DeviceNotifications::opened(
     const std::optional<Account> account = model->scope().account();
     if (!connection || !account || !TolvaNotify::postedFor(userInfo, *account, connection->key))
         co_return;
-    if (id)
-        co_await model->notifications().openNotification(*id, start);
-    else if (start)
+    if (id) {
+        QCoro::Task<void> opening = model->notifications().openNotification(*id, start);
+        co_await std::move(opening);
+    } else if (start) {
         model->go(*start);
+    }
 }
 
 QCoro::Task<void> DeviceNotifications::answer(
@@ -187,7 +195,8 @@ QCoro::Task<void> DeviceNotifications::answer(
             scope = m_model->scope();
         } else if (Connection::known().contains(*server)) {
             const QUrl sender = *server;
-            connection = co_await Connection::loadLater(sender);
+            QCoro::Task<std::optional<Connection>> loading = Connection::loadLater(sender);
+            connection = co_await std::move(loading);
             if (connection && m_model)
                 scope = ServerScope::open(m_model, connection);
         }
@@ -196,7 +205,8 @@ QCoro::Task<void> DeviceNotifications::answer(
     // signed in on its server since) can't be answered with the key saved now.
     const std::optional<Account> account = scope.account();
     if (!connection || scope.ended() || !account || !TolvaNotify::postedFor(userInfo, *account, connection->key)) {
-        co_await postFailure(id);
+        QCoro::Task<void> posting = postFailure(id);
+        co_await std::move(posting);
         co_return;
     }
     // A command of the notification's account: answered and marked read on
@@ -207,7 +217,8 @@ QCoro::Task<void> DeviceNotifications::answer(
         [call](const AdminAPI& api) { return api.send(call.method, call.path, call.body, AdminAPI::Query()); },
         { OnFailure::Handled, OnSwitch::GoOn });
     if (const bool answered = (co_await std::move(answering)).ok(); !answered) {
-        co_await postFailure(id);
+        QCoro::Task<void> posting = postFailure(id);
+        co_await std::move(posting);
         co_return;
     }
     if (id) {
@@ -225,10 +236,12 @@ QCoro::Task<void> DeviceNotifications::answer(
     // Through the scope shown now: another account signed in while the list
     // loads reloads nothing of it.
     const ServerScope shown = model->scope();
-    co_await shown.run(model->notifications().load(false));
+    QCoro::Task<void> loadingNotifications = shown.run(model->notifications().load(false));
+    co_await std::move(loadingNotifications);
     if (!model)
         co_return;
-    co_await shown.run(model->reload());
+    QCoro::Task<void> reloading = shown.run(model->reload());
+    co_await std::move(reloading);
 }
 
 QCoro::Task<void> DeviceNotifications::postFailure(std::optional<QString> id)
@@ -238,5 +251,6 @@ QCoro::Task<void> DeviceNotifications::postFailure(std::optional<QString> id)
     notice.title = u"Couldn’t send your answer"_s;
     notice.body = u"Open Tolva to answer it there."_s;
     notice.defaultSound = false;
-    co_await NotificationCenter::current().add(notice);
+    QCoro::Task<bool> adding = NotificationCenter::current().add(notice);
+    co_await std::move(adding);
 }

@@ -52,13 +52,15 @@ QCoro::Task<void> LinksSection::open(QUrl url)
     if (!link)
         co_return;
     switch (link->form) {
-    case AppLink::Form::Notification:
+    case AppLink::Form::Notification: {
         // A notification of one account shows nothing of another: the window
         // only comes up (as for every link).
         if (!forShownAccount(*link))
             co_return;
-        co_await m_notifications.openNotification(link->argument, link->moment);
+        QCoro::Task<void> opening = m_notifications.openNotification(link->argument, link->moment);
+        co_await std::move(opening);
         co_return;
+    }
     case AppLink::Form::Day:
         // A reminder's day link of a notifier from before links named their
         // account was checked by that notifier against the saved connection.
@@ -86,10 +88,13 @@ QCoro::Task<void> LinksSection::open(QUrl url)
         } joining { link->argument };
         const QString argument = link->argument;
         const std::optional<QUrl> server = link->server;
-        if (link->form == AppLink::Form::Join)
-            co_await joinWorkspace(argument, server);
-        else
-            co_await joinGroup(argument, server);
+        if (link->form == AppLink::Form::Join) {
+            QCoro::Task<void> joiningWorkspace = joinWorkspace(argument, server);
+            co_await std::move(joiningWorkspace);
+        } else {
+            QCoro::Task<void> joiningGroup = joinGroup(argument, server);
+            co_await std::move(joiningGroup);
+        }
         co_return;
     }
     case AppLink::Form::Invite:
@@ -102,32 +107,38 @@ QCoro::Task<void> LinksSection::open(QUrl url)
 
 QCoro::Task<void> LinksSection::joinWorkspace(QString invite, std::optional<QUrl> server)
 {
-    const std::optional<QUrl> target = co_await m_workspaces.askToJoin(invite, server);
+    QCoro::Task<std::optional<QUrl>> asking = m_workspaces.askToJoin(invite, server);
+    const std::optional<QUrl> target = co_await std::move(asking);
     if (!target)
         co_return;
     // A change of server or account asked for while the key is read wins:
     // the join then goes nowhere, not to whoever is signed in by then.
     if (!core().connection() || core().connection()->origin != *target) {
         const QUrl origin = *target;
-        const bool switched = co_await core().switchServer(origin);
+        QCoro::Task<bool> switching = core().switchServer(origin);
+        const bool switched = co_await std::move(switching);
         if (!switched)
             co_return;
     }
-    co_await m_workspaces.joinAsked(invite, *target);
+    QCoro::Task<void> joining = m_workspaces.joinAsked(invite, *target);
+    co_await std::move(joining);
 }
 
 QCoro::Task<void> LinksSection::joinGroup(QString token, std::optional<QUrl> server)
 {
-    const std::optional<Connection> target = co_await m_people.askToJoin(token, server);
+    QCoro::Task<std::optional<Connection>> asking = m_people.askToJoin(token, server);
+    const std::optional<Connection> target = co_await std::move(asking);
     if (!target)
         co_return;
     // The model moves to the group's server only once the user has said
     // "Join" to the group itself.
     if (core().connection() != *target) {
         const QUrl origin = target->origin;
-        const bool switched = co_await core().switchServer(origin);
+        QCoro::Task<bool> switching = core().switchServer(origin);
+        const bool switched = co_await std::move(switching);
         if (!switched)
             co_return;
     }
-    co_await m_people.joinAsked(token, *target);
+    QCoro::Task<void> joining = m_people.joinAsked(token, *target);
+    co_await std::move(joining);
 }

@@ -17,9 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// `co_await FeedPause(delay, task)`: resumes `delay` later on the shared
-// clock, or at once when `task` is cancelled, whichever comes first; always
-// in an event-loop turn of its own.
+// `FeedPause pause(delay, task); co_await std::move(pause);`: resumes
+// `delay` later on the shared clock, or at once when `task` is cancelled,
+// whichever comes first; always in an event-loop turn of its own.
 class FeedPause {
 public:
     FeedPause(std::chrono::milliseconds delay, ModelTask task)
@@ -155,8 +155,10 @@ QCoro::Task<void> NotificationFeed::poll(std::optional<AdminAPI> api, ModelTask 
     for (qint64 tick = 0;; ++tick) {
         if (task.isCancelled() || !self)
             co_return;
-        if (!m_live || tick % liveEvery == 0)
-            co_await load(false);
+        if (!m_live || tick % liveEvery == 0) {
+            QCoro::Task<void> loading = load(false);
+            co_await std::move(loading);
+        }
         if (task.isCancelled() || !self)
             co_return;
         const QDateTime due = Clock::shared().now().addMSecs(pollPause.count());
@@ -164,7 +166,8 @@ QCoro::Task<void> NotificationFeed::poll(std::optional<AdminAPI> api, ModelTask 
             const qint64 left = Clock::shared().now().msecsTo(due);
             if (left <= 0 || task.isCancelled())
                 break;
-            co_await FeedPause(std::min(std::chrono::milliseconds(left), kFeedPauseStep), task);
+            FeedPause pause(std::min(std::chrono::milliseconds(left), kFeedPauseStep), task);
+            co_await std::move(pause);
         }
     }
 }
@@ -222,7 +225,8 @@ QCoro::Task<void> NotificationFeed::refresh()
     m_refreshing = true;
     changed();
     const QPointer<NotificationFeed> self = this;
-    co_await load(true);
+    QCoro::Task<void> loading = load(true);
+    co_await std::move(loading);
     if (!self)
         co_return;
     m_refreshing = false;
@@ -287,8 +291,10 @@ void NotificationFeed::send(Write operation)
         QCoro::Task<std::optional<Tried<void>>> attempt = self->sendWrite(std::move(operation), OnFailure::Handled);
         const std::optional<Tried<void>> done = co_await std::move(attempt);
         // The server's list replaces the local change it refused.
-        if (done && !*done && self)
-            co_await self->load(false);
+        if (done && !*done && self) {
+            QCoro::Task<void> loading = self->load(false);
+            co_await std::move(loading);
+        }
     }(this, std::move(operation));
 }
 
@@ -344,7 +350,8 @@ QCoro::Task<bool> NotificationFeed::answer(AppNotification notification, Notific
             m_items[at].readAt = now;
         changed();
     }
-    co_await load(false);
+    QCoro::Task<void> loading = load(false);
+    co_await std::move(loading);
     if (!self)
         co_return true;
     m_answering.remove(id);

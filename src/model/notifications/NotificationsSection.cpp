@@ -130,7 +130,8 @@ QCoro::Task<void> NotificationsSection::openNotification(QString id, std::option
     const ServerScope begun = core().scope();
     const QPointer<NotificationFeed> self = this;
     if (!listed()) {
-        co_await begun.run(load(false));
+        QCoro::Task<void> loading = begun.run(load(false));
+        co_await std::move(loading);
         if (!self)
             co_return;
     }
@@ -180,13 +181,16 @@ void NotificationsSection::answerNotification(const AppNotification& notificatio
                 message += u", "_s + *notification.body;
             message += u". They’ll be notified."_s;
             const Ask ask { u"Decline this request?"_s, message, u"Decline request"_s };
-            const bool goAhead = co_await confirm(begun, ask);
+            QCoro::Task<bool> asking = confirm(begun, ask);
+            const bool goAhead = co_await std::move(asking);
             if (!goAhead || !model || begun.ended())
                 co_return;
         }
-        const bool taken = co_await begun.run(model->notifications().answer(notification, answer));
+        QCoro::Task<bool> answering = begun.run(model->notifications().answer(notification, answer));
+        const bool taken = co_await std::move(answering);
         if (!taken || !model)
             co_return;
-        co_await begun.run(model->reload());
+        QCoro::Task<void> reloading = begun.run(model->reload());
+        co_await std::move(reloading);
     }(core().scope(), notification, answer);
 }

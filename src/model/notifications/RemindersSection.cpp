@@ -55,13 +55,15 @@ QCoro::Task<void> RemindersSection::rebuildReminders(ModelTask task, AdminAPI ap
 {
     // The model owns this section: while the model lives, so does it.
     QPointer<CalendarModel> self(&core());
-    co_await ClockSleep(remindersWait);
+    ClockSleep pause(remindersWait);
+    co_await std::move(pause);
     if (!self || task.isCancelled())
         co_return;
     DeviceNotifications& device = DeviceNotifications::shared();
     if (!device.showsHere()) {
         const std::optional<QList<TolvaNotify::ReminderEvent>> none;
-        co_await applyReminders(task, none, account);
+        QCoro::Task<void> applying = applyReminders(task, none, account);
+        co_await std::move(applying);
         co_return;
     }
     const QDateTime now = Clock::shared().now();
@@ -79,7 +81,8 @@ QCoro::Task<void> RemindersSection::rebuildReminders(ModelTask task, AdminAPI ap
     wanted.reserve(events.size());
     for (const CalendarEvent& event : std::as_const(events))
         wanted.append(forReminders(event));
-    co_await applyReminders(task, wanted, account);
+    QCoro::Task<void> applying = applyReminders(task, wanted, account);
+    co_await std::move(applying);
 }
 
 QCoro::Task<void> RemindersSection::applyReminders(
@@ -98,11 +101,14 @@ QCoro::Task<void> RemindersSection::applyReminders(
         // A change whose call was replaced in the meantime is not applied.
         if (change.task.isCancelled())
             continue;
-        if (change.wanted)
-            co_await TolvaNotify::scheduleReminders(*change.wanted, Clock::shared().now(),
+        if (change.wanted) {
+            QCoro::Task<int> scheduling = TolvaNotify::scheduleReminders(*change.wanted, Clock::shared().now(),
                 NotificationCenter::current(), TolvaNotify::reminderPrefix(), change.account);
-        else
-            co_await DeviceNotifications::shared().notShownHere();
+            co_await std::move(scheduling);
+        } else {
+            QCoro::Task<void> clearing = DeviceNotifications::shared().notShownHere();
+            co_await std::move(clearing);
+        }
     }
     if (self)
         m_remindersApplying = false;

@@ -34,8 +34,10 @@ void PeeksSection::previewPage(const AdminPage& page, const QString& structureId
         return;
     [](QPointer<CalendarModel> model, ServerScope begun, int epoch, AdminPage page, QString structureId,
         std::optional<Length> length, std::pair<QString, QString> view, QString key) -> QCoro::Task<void> {
-        const Tried<QList<Span>> answer = co_await tried(
-            begun, begun.api().pageSlots(structureId, page.stableId(), view.first, view.second, length));
+        const AdminAPI api = begun.api();
+        QCoro::Task<QList<Span>> call = api.pageSlots(structureId, page.stableId(), view.first, view.second, length);
+        QCoro::Task<Tried<QList<Span>>> attempt = tried(begun, std::move(call));
+        const Tried<QList<Span>> answer = co_await std::move(attempt);
         // On failure the empty preview stays; nothing is kept.
         if (!answer)
             co_return;

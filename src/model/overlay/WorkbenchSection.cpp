@@ -140,7 +140,9 @@ QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
     this->setSnapshotKey(key);
     const std::shared_ptr<Workbench> bench = this->bench;
 
-    const Tried<QByteArray> snapshot = co_await tried(begun, api.workbenchSnapshot(from, to));
+    QCoro::Task<QByteArray> call = api.workbenchSnapshot(from, to);
+    QCoro::Task<Tried<QByteArray>> attempt = tried(begun, std::move(call));
+    const Tried<QByteArray> snapshot = co_await std::move(attempt);
     if (!snapshot) {
         if (still() && this->snapshotKey == key)
             this->setSnapshotKey(std::nullopt);
