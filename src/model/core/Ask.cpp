@@ -20,11 +20,13 @@ QCoro::Task<bool> Ask::asked(Questions* questions) const
     // Copies: the question outlives nothing of this value but what it was given.
     const QString title = this->title;
     const std::optional<QString> message = this->message;
-    const std::optional<int> chosen = co_await questions->ask(title, noSubtitle, message, false, shown);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, noSubtitle, message, false, shown);
+    const std::optional<int> chosen = co_await std::move(asking);
     co_return chosen == 1;
 }
 
 QCoro::Task<bool> confirm(ServerScope scope, Ask ask)
 {
-    co_return co_await ask.asked(scope.questions());
+    QCoro::Task<bool> asking = ask.asked(scope.questions());
+    co_return co_await std::move(asking);
 }

@@ -28,22 +28,30 @@ QCoro::Task<void> CalendarModel::reloadAfterEdit(bool structures)
     if (!m_editQueue->queuedEdits().isEmpty())
         co_return;
     const int ticket = ++m_editBurst.count;
-    co_await ClockSleep(kBurstWait);
+    ClockSleep burstWait(kBurstWait);
+    co_await std::move(burstWait);
     if (!self || self->m_editBurst.count != ticket)
         co_return;
     const bool touched = std::exchange(self->m_editBurst.structures, false);
     self->workbench().setSnapshotKey(std::nullopt);
-    if (touched)
-        co_await self->refreshStructures(true);
-    else
-        co_await self->reloadView();
+    if (touched) {
+        QCoro::Task<void> refreshing = self->refreshStructures(true);
+        co_await std::move(refreshing);
+    } else {
+        QCoro::Task<void> reloading = self->reloadView();
+        co_await std::move(reloading);
+    }
     if (!self)
         co_return;
-    co_await ClockSleep(kSecondPass);
+    ClockSleep secondWait(kSecondPass);
+    co_await std::move(secondWait);
     if (!self || self->m_editBurst.count != ticket || !self->m_editQueue->queuedEdits().isEmpty())
         co_return;
-    if (touched)
-        co_await self->refreshStructures(true);
-    else
-        co_await self->reloadView();
+    if (touched) {
+        QCoro::Task<void> refreshing = self->refreshStructures(true);
+        co_await std::move(refreshing);
+    } else {
+        QCoro::Task<void> reloading = self->reloadView();
+        co_await std::move(reloading);
+    }
 }

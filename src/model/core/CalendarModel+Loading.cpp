@@ -40,7 +40,8 @@ namespace {
 QCoro::Task<StructureLayer> fetchLayer(
     AdminAPI api, Structure structure, QString from, QString to, std::optional<QString> page)
 {
-    const Listings answer = co_await api.listings(structure.id, from, to, page);
+    QCoro::Task<Listings> reading = api.listings(structure.id, from, to, page);
+    const Listings answer = co_await std::move(reading);
     co_return StructureLayer { structure, answer.listings, answer.open.value_or(QList<Span>()) };
 }
 
@@ -50,7 +51,8 @@ QCoro::Task<void> refreshPageSlots(
     ServerScope begun, QString structure, QString page, QString from, QString to, std::optional<Length> length)
 {
     const AdminAPI api = begun.api();
-    if (const Tried<QList<Span>> slots = co_await tried(begun, api.pageSlots(structure, page, from, to, length)))
+    QCoro::Task<Tried<QList<Span>>> reading = tried(begun, api.pageSlots(structure, page, from, to, length));
+    if (const Tried<QList<Span>> slots = co_await std::move(reading))
         begun->structures().setPageSlots(*slots);
 }
 
@@ -91,7 +93,8 @@ QList<StructureLayer> CalendarModel::inStructureOrder(QList<StructureLayer> laye
 QCoro::Task<void> CalendarModel::loadOverview(AdminAPI api)
 {
     QPointer<CalendarModel> self(this);
-    const AdminAPI::OverviewWithRaw answer = co_await api.overviewWithRaw();
+    QCoro::Task<AdminAPI::OverviewWithRaw> reading = api.overviewWithRaw();
+    const AdminAPI::OverviewWithRaw answer = co_await std::move(reading);
     // Another server's overview is never written into this session.
     if (!self || !self->m_connection || self->m_connection->origin != api.origin || self->m_connection->key != api.key
         || self->m_connection->session != api.session)
@@ -128,7 +131,8 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 
     // What was kept of the server, while nothing of it is shown yet.
     if (!m_overview && m_events.isEmpty()) {
-        co_await offlineStart().showKept(*window);
+        QCoro::Task<void> showing = offlineStart().showKept(*window);
+        co_await std::move(showing);
         begun.check();
         if (!self || (task && task->isCancelled()))
             co_return;
@@ -223,8 +227,10 @@ QCoro::Task<void> CalendarModel::fetchRun(
         // A view reload that began while this run was on its way may have
         // read the view after its answers: they have just been laid over the
         // reload's, so the view is read once more.
-        if (applied && m_generation != token)
-            co_await reloadView();
+        if (applied && m_generation != token) {
+            QCoro::Task<void> reloading = reloadView();
+            co_await std::move(reloading);
+        }
     }
     begun.check();
 }
@@ -281,11 +287,13 @@ QCoro::Task<bool> CalendarModel::readServerLists(
     if (!live())
         co_return false;
     this->calendars().setGoogle(googleAnswer);
-    co_await m_avoidOverlap->read(api);
+    QCoro::Task<void> avoidRead = m_avoidOverlap->read(api);
+    co_await std::move(avoidRead);
     if (!live())
         co_return false;
     m_avoidOverlap->dropUndodgeable();
-    co_await m_preferences->readDisplayPrefs(api);
+    QCoro::Task<void> prefsRead = m_preferences->readDisplayPrefs(api);
+    co_await std::move(prefsRead);
     co_return live();
 }
 

@@ -23,7 +23,8 @@ QCoro::Task<void> CalendarModel::reload()
 {
     m_overviewStale = true;
     setLoadedRange(std::nullopt);
-    co_await load();
+    QCoro::Task<void> loading = load();
+    co_await std::move(loading);
 }
 
 QCoro::Task<void> CalendarModel::refresh()
@@ -43,7 +44,8 @@ QCoro::Task<void> CalendarModel::refresh()
     // After a change of server the refresh only ends.
     if (!begun.ended()) {
         workbench().setSnapshotKey(std::nullopt);
-        co_await m_preferences->readDisplayPrefs(api);
+        QCoro::Task<void> prefsRead = m_preferences->readDisplayPrefs(api);
+        co_await std::move(prefsRead);
         if (!self)
             co_return;
         if (!begun.ended()) {
@@ -55,8 +57,10 @@ QCoro::Task<void> CalendarModel::refresh()
             co_return;
     }
     const qint64 elapsed = start.msecsTo(Clock::shared().now());
-    if (elapsed < kRefreshShown.count())
-        co_await ClockSleep(std::chrono::milliseconds(kRefreshShown.count() - elapsed));
+    if (elapsed < kRefreshShown.count()) {
+        ClockSleep shownWait(std::chrono::milliseconds(kRefreshShown.count() - elapsed));
+        co_await std::move(shownWait);
+    }
     if (self)
         self->setRefreshing(false);
 }
@@ -74,7 +78,8 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
     const ServerScope begun = scope();
     const AdminAPI api = begun.api();
     // Each await lets its caller know when the scope ended meanwhile.
-    if (co_await reported(begun, loadOverview(api))) {
+    QCoro::Task<bool> overviewRead = reported(begun, loadOverview(api));
+    if (co_await std::move(overviewRead)) {
         // One after another (the structures' orders, then the polls).
         for (std::size_t part = 0; self && part < self->m_refreshParts.size(); ++part) {
             const std::function<QCoro::Task<void>(ServerScope, AdminAPI)> read = self->m_refreshParts[part].read;
@@ -86,9 +91,11 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
     }
     begun.check();
     if (viewOnly) {
-        co_await begun.run(self->reloadView());
+        QCoro::Task<void> reloading = begun.run(self->reloadView());
+        co_await std::move(reloading);
     } else {
         self->setLoadedRange(std::nullopt);
-        co_await self->load();
+        QCoro::Task<void> loading = self->load();
+        co_await std::move(loading);
     }
 }

@@ -57,7 +57,8 @@ void CalendarModel::setConnection(const std::optional<Connection>& connection)
     // its account is read from it until then.
     if (old && old != m_connection) {
         [](QPointer<CalendarModel> self, Connection left) -> QCoro::Task<void> {
-            const std::optional<Connection> saved = co_await Connection::loadLater(left.origin);
+            QCoro::Task<std::optional<Connection>> loading = Connection::loadLater(left.origin);
+            const std::optional<Connection> saved = co_await std::move(loading);
             if (self && saved && saved->key != left.key)
                 Account::forget(left.origin, left.key, self->m_defaults);
         }(this, *old);
@@ -205,7 +206,8 @@ QCoro::Task<bool> CalendarModel::switchServer(QUrl server)
     // The key is read without running anything else inside this turn; a
     // change asked for while it is read wins, and this one stops.
     const QPointer<CalendarModel> self(this);
-    const std::optional<Connection> loaded = co_await Connection::loadLater(server);
+    QCoro::Task<std::optional<Connection>> loading = Connection::loadLater(server);
+    const std::optional<Connection> loaded = co_await std::move(loading);
     if (!self || !self->serverChangeAsked(asked) || !loaded)
         co_return false;
     loaded->choose();
@@ -235,14 +237,16 @@ void CalendarModel::signOut()
     [](QPointer<CalendarModel> self, quint64 asked, Connection current) -> QCoro::Task<void> {
         // The settings forget the server at once; the key goes after.
         const std::optional<QUrl> leaving = current.origin;
-        const bool removed = co_await Connection::forgetLater(leaving);
+        QCoro::Task<bool> forgetting = Connection::forgetLater(leaving);
+        const bool removed = co_await std::move(forgetting);
         std::optional<Connection> next;
         const QList<QUrl> known = Connection::known();
         const auto other
             = std::find_if(known.cbegin(), known.cend(), [&](const QUrl& url) { return url != current.origin; });
         if (other != known.cend()) {
             const QUrl origin = *other;
-            next = co_await Connection::loadLater(origin);
+            QCoro::Task<std::optional<Connection>> loading = Connection::loadLater(origin);
+            next = co_await std::move(loading);
         }
         if (!self)
             co_return;
@@ -290,7 +294,8 @@ void CalendarModel::askWhoseKey(const ServerScope& begun)
     api.serverOnly = true;
     [](ServerScope scope, AdminAPI client) -> QCoro::Task<void> {
         // On failure, not now: the key's identity stands for the account meanwhile.
-        const Tried<PeopleList> listed = co_await tried(scope, client.people());
+        QCoro::Task<Tried<PeopleList>> listing = tried(scope, client.people());
+        const Tried<PeopleList> listed = co_await std::move(listing);
         if (listed && listed->me)
             scope->accountNamed(scope, listed->me->userId);
     }(begun, api);

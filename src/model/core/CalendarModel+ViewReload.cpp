@@ -19,7 +19,8 @@ namespace {
 QCoro::Task<StructureLayer> fetchViewLayer(
     AdminAPI api, Structure structure, QString from, QString to, std::optional<QString> page)
 {
-    const Listings answer = co_await api.listings(structure.id, from, to, page);
+    QCoro::Task<Listings> reading = api.listings(structure.id, from, to, page);
+    const Listings answer = co_await std::move(reading);
     co_return StructureLayer { structure, answer.listings, answer.open.value_or(QList<Span>()) };
 }
 
@@ -121,7 +122,9 @@ QCoro::Task<void> CalendarModel::reloadView()
     }
     if (!caught && editedStructure && editedPage && self) {
         const std::optional<Length> length = self->editState().editLength();
-        slots = co_await orNone(api.pageSlots(*editedStructure, *editedPage, view->first, view->second, length));
+        QCoro::Task<std::optional<QList<Span>>> slotsRead
+            = orNone(api.pageSlots(*editedStructure, *editedPage, view->first, view->second, length));
+        slots = co_await std::move(slotsRead);
     }
     if (!caught) {
         QCoro::Task<Tried<QList<CalendarEvent>>> attempt = tried(std::move(events));

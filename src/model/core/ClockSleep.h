@@ -9,10 +9,10 @@
 #include <coroutine>
 #include <memory>
 
-/// `co_await ClockSleep(delay)`: resumes the coroutine `delay` later on the
-/// shared clock, in an event-loop turn of its own (never inside the timer's
-/// call, so the timer may go with the coroutine's frame). Nothing cancels
-/// it: the code after it checks its own guard.
+/// `ClockSleep wait(delay); co_await std::move(wait);`: resumes the coroutine
+/// `delay` later on the shared clock, in an event-loop turn of its own (never
+/// inside the timer's call, so the timer may go with the coroutine's
+/// frame). Nothing cancels it: the code after it checks its own guard.
 class ClockSleep {
 public:
     explicit ClockSleep(std::chrono::milliseconds delay)

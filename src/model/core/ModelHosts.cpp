@@ -6,7 +6,9 @@ QCoro::Task<void> Questions::tell(QString title, std::optional<QString> message)
 {
     QList<ModalButton> buttons;
     buttons.append(ModalButton(u"OK"_s, ModalButtonKind::primary, true));
-    co_await ask(std::move(title), std::nullopt, std::move(message), false, std::move(buttons));
+    QCoro::Task<std::optional<int>> asking
+        = ask(std::move(title), std::nullopt, std::move(message), false, std::move(buttons));
+    co_await std::move(asking);
 }
 
 QCoro::Task<bool> Questions::askDelete(QString title, std::optional<QString> subtitle)
@@ -14,8 +16,9 @@ QCoro::Task<bool> Questions::askDelete(QString title, std::optional<QString> sub
     QList<ModalButton> buttons;
     buttons.append(ModalButton(u"Cancel"_s));
     buttons.append(ModalButton(u"Delete"_s, ModalButtonKind::destructive));
-    const std::optional<int> answer
-        = co_await ask(std::move(title), std::move(subtitle), std::nullopt, true, std::move(buttons));
+    QCoro::Task<std::optional<int>> asking
+        = ask(std::move(title), std::move(subtitle), std::nullopt, true, std::move(buttons));
+    const std::optional<int> answer = co_await std::move(asking);
     co_return answer == 1;
 }
 

@@ -69,8 +69,9 @@ QCoro::Task<std::optional<int>> ServerScope::ScopedQuestions::ask(QString title,
     ++m_pending;
     std::optional<int> answer;
     try {
-        answer = co_await m_target->ask(
-            std::move(title), std::move(subtitle), std::move(message), centred, std::move(buttons));
+        QCoro::Task<std::optional<int>> asking
+            = m_target->ask(std::move(title), std::move(subtitle), std::move(message), centred, std::move(buttons));
+        answer = co_await std::move(asking);
     } catch (...) {
         --m_pending;
         throw;

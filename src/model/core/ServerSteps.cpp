@@ -77,7 +77,8 @@ QCoro::Task<void> failed(CalendarModel& model, QString text)
     model.setError(text);
     // What was changed here at once may not be the server's: show its state.
     // A load that ends well clears the error, so the text is set again after it.
-    co_await model.refreshStructures();
+    QCoro::Task<void> refreshing = model.refreshStructures();
+    co_await std::move(refreshing);
     if (!begun.ended())
         self->setError(text);
 }

@@ -19,7 +19,9 @@ using namespace Qt::StringLiterals;
 QCoro::Task<bool> GridEditsSection::commitMoveReporting(
     GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
-    co_return co_await commitMoveReporting(core().scope(), std::move(move), recording, asking, std::move(from));
+    QCoro::Task<bool> committing
+        = commitMoveReporting(core().scope(), std::move(move), recording, asking, std::move(from));
+    co_return co_await std::move(committing);
 }
 
 QCoro::Task<bool> GridEditsSection::commitMoveReporting(
@@ -33,11 +35,14 @@ QCoro::Task<bool> GridEditsSection::commitMoveReporting(
         co_return false;
     if (m_overlay.shownStructures())
         m_overlay.holdStructure();
-    const MoveOutcome outcome = co_await commitMove(begun, move, recording, asking, from);
+    QCoro::Task<MoveOutcome> moving = commitMove(begun, move, recording, asking, from);
+    const MoveOutcome outcome = co_await std::move(moving);
     if (begun.ended() || outcome == MoveOutcome::Dropped)
         co_return false;
-    if (outcome == MoveOutcome::Queued)
-        co_await core().reloadAfterEdit(true);
+    if (outcome == MoveOutcome::Queued) {
+        QCoro::Task<void> reloading = core().reloadAfterEdit(true);
+        co_await std::move(reloading);
+    }
     co_return true;
 }
 
@@ -75,6 +80,7 @@ void GridEditsSection::pickWinner(const Poll& poll, const QString& optionId)
         const std::optional<EditState> edit = begun->editState().edit();
         if (edit && edit->pollId == pollId)
             begun->editState().assignEdit(std::nullopt);
-        co_await begun->reload();
+        QCoro::Task<void> reloading = begun->reload();
+        co_await std::move(reloading);
     }(core().command(), poll.id, optionId);
 }

@@ -237,5 +237,6 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
     const CalendarsSection::AvailabilityIds ids = self->calendars().availabilityIds();
     const bool structures = std::any_of(copies.cbegin(), copies.cend(),
         [&](const EventCopy& copy) { return copy.calendarId == ids.autoId || copy.calendarId == ids.manualId; });
-    co_await self->reloadAfterEdit(structures);
+    QCoro::Task<void> reloading = self->reloadAfterEdit(structures);
+    co_await std::move(reloading);
 }

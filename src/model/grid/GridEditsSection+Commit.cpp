@@ -52,7 +52,8 @@ DraftPreview draftOf(const GridEdit::Create& create)
 
 QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool asking)
 {
-    co_await commit(core().scope(), std::move(edit), recording, asking);
+    QCoro::Task<void> committing = commit(core().scope(), std::move(edit), recording, asking);
+    co_await std::move(committing);
 }
 
 QCoro::Task<void> GridEditsSection::commit(ServerScope begun, GridEdit edit, bool recording, bool asking)
@@ -80,10 +81,12 @@ QCoro::Task<void> GridEditsSection::commit(ServerScope begun, GridEdit edit, boo
         m_overlay.holdStructure();
 
     if (const GridEdit::Move* move = edit.asMove()) {
-        const MoveOutcome outcome = co_await commitMove(begun, *move, recording, asking, std::nullopt);
+        QCoro::Task<MoveOutcome> moving = commitMove(begun, *move, recording, asking, std::nullopt);
+        const MoveOutcome outcome = co_await std::move(moving);
         if (begun.ended() || outcome != MoveOutcome::Queued)
             co_return;
-        co_await core().reloadAfterEdit(true);
+        QCoro::Task<void> reloading = core().reloadAfterEdit(true);
+        co_await std::move(reloading);
         co_return;
     }
 
@@ -94,11 +97,13 @@ QCoro::Task<void> GridEditsSection::commit(ServerScope begun, GridEdit edit, boo
     if (begun.ended() || result.outcome == CreateOutcome::NoCalendar || result.outcome == CreateOutcome::Gone)
         co_return;
     if (result.outcome == CreateOutcome::Made) {
-        co_await core().reloadAfterEdit(false);
+        QCoro::Task<void> reloading = core().reloadAfterEdit(false);
+        co_await std::move(reloading);
         co_return;
     }
     core().setLoadedRange(std::nullopt);
-    co_await core().load();
+    QCoro::Task<void> loading = core().load();
+    co_await std::move(loading);
     if (begun.ended())
         co_return;
     core().setLoadVersion(core().loadVersion() + 1);
@@ -135,7 +140,8 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
-        scope = co_await chooseScope();
+        QCoro::Task<std::optional<RepeatScope>> choosing = chooseScope();
+        scope = co_await std::move(choosing);
         if (begun.ended())
             co_return MoveOutcome::Dropped;
         if (!scope) {
@@ -145,7 +151,8 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         }
     }
     if (asking) {
-        const bool agreed = co_await m_bookings.askToMoveBooking(ref, move.start, move.end);
+        QCoro::Task<bool> asked = m_bookings.askToMoveBooking(ref, move.start, move.end);
+        const bool agreed = co_await std::move(asked);
         if (begun.ended())
             co_return MoveOutcome::Dropped;
         if (!agreed) {
@@ -374,7 +381,8 @@ void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 
 QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
 {
-    co_await commitGroup(core().scope(), std::move(moves));
+    QCoro::Task<void> committing = commitGroup(core().scope(), std::move(moves));
+    co_await std::move(committing);
 }
 
 QCoro::Task<void> GridEditsSection::commitGroup(ServerScope begun, QList<GridEdit::Move> moves)
@@ -387,7 +395,8 @@ QCoro::Task<void> GridEditsSection::commitGroup(ServerScope begun, QList<GridEdi
     for (const GridEdit::Move& move : moves) {
         if (!m_bookings.linkedBooking(move.ref))
             continue;
-        const bool agreed = co_await m_bookings.askToMoveBooking(move.ref, move.start, move.end);
+        QCoro::Task<bool> asked = m_bookings.askToMoveBooking(move.ref, move.start, move.end);
+        const bool agreed = co_await std::move(asked);
         if (begun.ended())
             co_return;
         if (!agreed)
@@ -422,7 +431,8 @@ QCoro::Task<void> GridEditsSection::commitGroup(ServerScope begun, QList<GridEdi
     for (const GridEdit::Move& move : repeating) {
         // Named, not built inside the await: the compiler would destroy such a temporary twice.
         const GridEdit edit { move };
-        co_await commit(begun, edit, true, false);
+        QCoro::Task<void> committing = commit(begun, edit, true, false);
+        co_await std::move(committing);
         if (begun.ended())
             break; // the moves begun already end on their own
     }

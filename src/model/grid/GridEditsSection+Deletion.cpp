@@ -28,7 +28,8 @@ QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString
     const ServerScope begun = ServerScope::of(model);
     std::optional<RepeatScope> scope;
     if (model->gridEdits().isRepeating(ref)) {
-        scope = co_await model->gridEdits().chooseScope();
+        QCoro::Task<std::optional<RepeatScope>> choosing = model->gridEdits().chooseScope();
+        scope = co_await std::move(choosing);
         if (begun.ended() || !scope)
             co_return;
     }
@@ -112,7 +113,8 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref, Deletion how)
         if (!scope)
             co_return;
     }
-    const bool agreed = co_await m_bookings.askToRemove(ref);
+    QCoro::Task<bool> asked = m_bookings.askToRemove(ref);
+    const bool agreed = co_await std::move(asked);
     if (begun.ended() || !agreed)
         co_return;
 
@@ -129,7 +131,8 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref, Deletion how)
     if (loaded && core().connection()) {
         const AdminAPI api = core().scope().api();
         // Without the detail the snapshot is made from the loaded event alone.
-        const std::optional<EventDetail> detail = (co_await tried(begun, api.eventDetail(ref))).take();
+        QCoro::Task<Tried<EventDetail>> reading = tried(begun, api.eventDetail(ref));
+        const std::optional<EventDetail> detail = (co_await std::move(reading)).take();
         m_undoHistory.record(createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {
         m_undoHistory.record(

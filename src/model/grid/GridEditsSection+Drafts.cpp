@@ -32,7 +32,8 @@ QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QS
         buttons.append(ModalButton(u"Cancel"_s));
         buttons.append(ModalButton(u"Discard"_s));
         buttons.append(ModalButton(u"Save"_s, ModalButtonKind::primary, true));
-        const std::optional<int> index = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+        QCoro::Task<std::optional<int>> asking = questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+        const std::optional<int> index = co_await std::move(asking);
         const QString chosen = Questions::titleAt(buttons, index);
         if (begun.ended())
             co_return;

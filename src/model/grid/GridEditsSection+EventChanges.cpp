@@ -99,7 +99,8 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     // Which occurrences a change of a repeating event covers.
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
-        scope = co_await chooseScope();
+        QCoro::Task<std::optional<RepeatScope>> choosing = chooseScope();
+        scope = co_await std::move(choosing);
         if (begun.ended() || !scope)
             co_return false;
     }
@@ -121,8 +122,10 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     m_editQueue.queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
     // The server makes the video call and sends the invitations without the queue's wait.
     // Nothing is written after this wait, so it needs no check of its own.
-    if (props.contains(u"meet"_s) || props.contains(u"attendees"_s))
-        co_await m_editQueue.sendQueued();
+    if (props.contains(u"meet"_s) || props.contains(u"attendees"_s)) {
+        QCoro::Task<bool> sending = m_editQueue.sendQueued();
+        co_await std::move(sending);
+    }
     co_return true;
 }
 
@@ -286,8 +289,9 @@ QCoro::Task<void> GridEditsSection::setAllDay(EventRef ref, QDateTime first, QDa
             event.end = after;
         });
     };
-    co_await changeEventGoingAhead(
-        ref, std::nullopt, std::nullopt, std::nullopt, props, false, std::nullopt, goingAhead);
+    QCoro::Task<bool> changing
+        = changeEventGoingAhead(ref, std::nullopt, std::nullopt, std::nullopt, props, false, std::nullopt, goingAhead);
+    co_await std::move(changing);
 }
 
 QCoro::Task<void> GridEditsSection::setTimed(EventRef ref, QDateTime start, QDateTime end)
@@ -305,5 +309,7 @@ QCoro::Task<void> GridEditsSection::setTimed(EventRef ref, QDateTime start, QDat
             event.endDate.reset();
         });
     };
-    co_await changeEventGoingAhead(ref, std::nullopt, start, end, props, false, std::nullopt, goingAhead);
+    QCoro::Task<bool> changing
+        = changeEventGoingAhead(ref, std::nullopt, start, end, props, false, std::nullopt, goingAhead);
+    co_await std::move(changing);
 }

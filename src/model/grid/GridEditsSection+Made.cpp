@@ -79,7 +79,8 @@ QCoro::Task<void> GridEditsSection::createPollDraft()
         if (self)
             self->gridEdits().replaceEvents(sources);
     };
-    co_await m_polls.createPollDraft(replaced);
+    QCoro::Task<void> drafting = m_polls.createPollDraft(replaced);
+    co_await std::move(drafting);
 }
 
 QCoro::Task<bool> GridEditsSection::confirmEventBooking(
@@ -92,5 +93,6 @@ QCoro::Task<bool> GridEditsSection::confirmEventBooking(
         if (self)
             self->gridEdits().replaceEvents({ ref });
     };
-    co_return co_await m_bookings.confirmEventBooking(name, email, phone, notes, location, replaced);
+    QCoro::Task<bool> confirming = m_bookings.confirmEventBooking(name, email, phone, notes, location, replaced);
+    co_return co_await std::move(confirming);
 }

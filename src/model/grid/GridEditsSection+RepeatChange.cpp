@@ -22,7 +22,8 @@ QCoro::Task<bool> GridEditsSection::setRepeat(EventRef ref, std::optional<Repeat
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
-        scope = co_await chooseScope(false, true);
+        QCoro::Task<std::optional<RepeatScope>> choosing = chooseScope(false, true);
+        scope = co_await std::move(choosing);
         if (begun.ended() || !scope)
             co_return false;
     }

@@ -54,7 +54,8 @@ QCoro::Task<std::optional<RepeatScope>> GridEditsSection::chooseScope(bool delet
     if (!questions)
         co_return std::nullopt; // no window to ask over: nothing is changed
     const QString heading = deleting ? u"Delete recurring event"_s : u"Edit recurring event"_s;
-    const std::optional<int> answer = co_await questions->ask(heading, std::nullopt, std::nullopt, false, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(heading, std::nullopt, std::nullopt, false, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     if (!self || !answer || *answer <= 0 || *answer > reversed.size())
         co_return std::nullopt;
     co_return reversed[*answer - 1];

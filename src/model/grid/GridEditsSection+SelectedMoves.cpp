@@ -21,7 +21,8 @@ namespace {
 QCoro::Task<void> moveToCalendar(QPointer<CalendarModel> model, QList<EventRef> refs, QString calendarId)
 {
     const ServerScope begun = ServerScope::of(model);
-    const bool agreed = co_await model->bookings().askToMoveCalendar(refs, calendarId);
+    QCoro::Task<bool> asked = model->bookings().askToMoveCalendar(refs, calendarId);
+    const bool agreed = co_await std::move(asked);
     if (begun.ended() || !agreed)
         co_return;
     const QJsonObject props { { u"calendarTo"_s, calendarId } };

@@ -41,15 +41,17 @@ bool sameSent(const QueuedEdit& a, const QueuedEdit& b)
 QCoro::Task<void> sendEdit(AdminAPI api, QueuedEdit edit)
 {
     if (edit.remove) {
-        co_await api.deleteEvent(edit.ref, edit.scope);
+        QCoro::Task<void> deleting = api.deleteEvent(edit.ref, edit.scope);
+        co_await std::move(deleting);
         co_return;
     }
     // Places are the user's own: debug output only.
     if (edit.props.contains(u"location"_s))
         qCDebug(lcPerf).noquote() << u"location sent: "_s + edit.ref.eventId.left(8) + u" “"_s
                 + locationText(edit.props.value(u"location"_s)) + u"”"_s;
-    co_await api.changeEvent(
+    QCoro::Task<void> changing = api.changeEvent(
         edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, edit.notify);
+    co_await std::move(changing);
 }
 
 /// Whether a refusal of the server's is one that passes.
@@ -183,9 +185,12 @@ void EditQueueSection::armRetry()
 QCoro::Task<void> EditQueueSection::flushEdits()
 {
     QPointer<CalendarModel> self(&core());
-    const bool accepted = co_await sendQueued();
-    if (accepted && self)
-        co_await self->reloadAfterEdit(true);
+    QCoro::Task<bool> sending = sendQueued();
+    const bool accepted = co_await std::move(sending);
+    if (accepted && self) {
+        QCoro::Task<void> reloading = self->reloadAfterEdit(true);
+        co_await std::move(reloading);
+    }
 }
 
 bool EditQueueSection::worthRetrying(const std::exception_ptr& failure)
@@ -220,7 +225,8 @@ void EditQueueSection::discardStuckEdits()
 QCoro::Task<void> EditQueueSection::flushForQuit()
 {
     sendPending();
-    co_await flushEdits();
+    QCoro::Task<void> flushing = flushEdits();
+    co_await std::move(flushing);
 }
 
 bool EditQueueSection::hasUnsentEdits() const

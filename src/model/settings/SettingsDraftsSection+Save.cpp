@@ -27,11 +27,13 @@ UndoStep linkStep(const QString& structureId, const QString& pageId, bool off)
 {
     const ServerCall undo = [structureId, pageId, off](AdminAPI api) -> QCoro::Task<void> {
         const QJsonObject patch { { u"linkOff"_s, !off } };
-        co_await api.patchPage(structureId, pageId, patch);
+        QCoro::Task<void> patching = api.patchPage(structureId, pageId, patch);
+        co_await std::move(patching);
     };
     const ServerCall redo = [structureId, pageId, off](AdminAPI api) -> QCoro::Task<void> {
         const QJsonObject patch { { u"linkOff"_s, off } };
-        co_await api.patchPage(structureId, pageId, patch);
+        QCoro::Task<void> patching = api.patchPage(structureId, pageId, patch);
+        co_await std::move(patching);
     };
     return serverSteps::step(off ? u"Booking Link Off"_s : u"Booking Link On"_s, undo, redo);
 }
@@ -154,8 +156,10 @@ QCoro::Task<void> SettingsDraftsSection::sendStructureDraft(
     // back there.
     const QString id = draft.target.id;
     const auto refused = [&command](const QString& text) -> QCoro::Task<void> {
-        if (command.current())
-            co_await serverSteps::failed(*command.begun().model(), text);
+        if (command.current()) {
+            QCoro::Task<void> showing = serverSteps::failed(*command.begun().model(), text);
+            co_await std::move(showing);
+        }
     };
     const auto patchBody = [id, body](const AdminAPI& api) { return api.patchStructure(id, body); };
     QCoro::Task<Tried<void>> sending = command.send(patchBody, { OnFailure::Hand, OnSwitch::GoOn });

@@ -314,11 +314,13 @@ QCoro::Task<void> WorkspaceStore::load(AdminAPI api, std::optional<Range> range)
     workspacesChanged();
     if (!range)
         co_return;
-    co_await loadLayers(api, *range);
+    QCoro::Task<void> layersRead = loadLayers(api, *range);
+    co_await std::move(layersRead);
     if (alive.expired())
         co_return;
     const QStringList wanted = m_wantedFree;
-    co_await loadFree(api, wanted, *range, true);
+    QCoro::Task<void> freeRead = loadFree(api, wanted, *range, true);
+    co_await std::move(freeRead);
 }
 
 QCoro::Task<void> WorkspaceStore::loadLayers(AdminAPI api, Range range)

@@ -26,35 +26,46 @@ namespace {
 // a switch the model holds the next account's calendars and structures.
 QCoro::Task<void> commandsDeletingWorkspace(ServerScope begun, AdminAPI api, QString id, bool calendars)
 {
-    co_await api.deleteWorkspace(id, calendars);
-    if (calendars && !begun.ended())
-        co_await begun->accounts().reloadGoogle();
+    QCoro::Task<void> deleting = api.deleteWorkspace(id, calendars);
+    co_await std::move(deleting);
+    if (calendars && !begun.ended()) {
+        QCoro::Task<void> googleRead = begun->accounts().reloadGoogle();
+        co_await std::move(googleRead);
+    }
 }
 
 QCoro::Task<void> commandsDeletingResource(ServerScope begun, AdminAPI api, QString id)
 {
-    co_await api.deleteResource(id);
-    if (!begun.ended())
-        co_await begun->refreshStructures(true);
+    QCoro::Task<void> deleting = api.deleteResource(id);
+    co_await std::move(deleting);
+    if (!begun.ended()) {
+        QCoro::Task<void> refreshing = begun->refreshStructures(true);
+        co_await std::move(refreshing);
+    }
 }
 
 QCoro::Task<void> commandsPatchingWorkspace(AdminAPI api, QString id, QJsonObject patch)
 {
-    co_await api.patchWorkspace(id, patch);
+    QCoro::Task<void> patching = api.patchWorkspace(id, patch);
+    co_await std::move(patching);
 }
 
 // The client is copied into the request's frame: the caller's copy may be gone
 // before the answer comes.
 QCoro::Task<Resource> commandsPatchingResource(AdminAPI api, QString id, QJsonObject patch)
 {
-    co_return co_await api.patchResource(id, patch);
+    QCoro::Task<Resource> patching = api.patchResource(id, patch);
+    co_return co_await std::move(patching);
 }
 
 QCoro::Task<Resource> commandsSharing(AdminAPI api, QString id, bool on, MemberRole role, bool regenerate)
 {
-    if (on)
-        co_return co_await api.setShareCode(id, role, regenerate);
-    co_return co_await api.removeShareCode(id);
+    if (on) {
+        QCoro::Task<Resource> setting = api.setShareCode(id, role, regenerate);
+        co_return co_await std::move(setting);
+    }
+    QCoro::Task<Resource> removing = api.removeShareCode(id);
+    co_return co_await std::move(removing);
 }
 
 } // namespace
@@ -102,11 +113,13 @@ QCoro::Task<std::optional<Workspace>> WorkspacesSection::createWorkspace(QString
         co_return std::nullopt;
     replace(*made);
     if (makeCalendars) {
-        co_await m_accounts.reloadGoogle();
+        QCoro::Task<void> googleRead = m_accounts.reloadGoogle();
+        co_await std::move(googleRead);
         if (begun.ended())
             co_return std::nullopt;
     }
-    co_await reloadWorkspaces();
+    QCoro::Task<void> reloading = reloadWorkspaces();
+    co_await std::move(reloading);
     co_return made;
 }
 
@@ -121,7 +134,8 @@ QCoro::Task<bool> WorkspacesSection::updateWorkspace(
         co_return false;
     const std::function<QCoro::Task<void>(AdminAPI)> operation
         = [id, patch](AdminAPI api) { return commandsPatchingWorkspace(api, id, patch); };
-    co_return co_await runWorkspaces(operation);
+    QCoro::Task<bool> running = runWorkspaces(operation);
+    co_return co_await std::move(running);
 }
 
 void WorkspacesSection::renameWorkspace(const QString& id, const QString& name)
@@ -166,7 +180,8 @@ QCoro::Task<std::optional<Resource>> WorkspacesSection::createResource(
     if (!made)
         co_return std::nullopt;
     replace(*made);
-    co_await reloadResources();
+    QCoro::Task<void> reloading = reloadResources();
+    co_await std::move(reloading);
     if (begun.ended())
         co_return made;
     if (const std::optional<Resource> reloaded = resource(made->id))
@@ -184,7 +199,8 @@ QCoro::Task<bool> WorkspacesSection::updateResource(
     changeResource(id, change);
     const std::function<QCoro::Task<Resource>(AdminAPI)> write
         = [id, patch](AdminAPI api) { return commandsPatchingResource(api, id, patch); };
-    co_return co_await writeResource(write, before);
+    QCoro::Task<bool> writing = writeResource(write, before);
+    co_return co_await std::move(writing);
 }
 
 void WorkspacesSection::renameResource(const QString& id, const QString& name)
@@ -255,12 +271,15 @@ QCoro::Task<bool> WorkspacesSection::writeResource(
         if (before) {
             replace(*before);
             const AdminAPI reader = begun.api();
-            co_await load(reader, core().range());
+            QCoro::Task<void> loading = load(reader, core().range());
+            co_await std::move(loading);
         }
         co_return false;
     }
     replace(*answered);
-    if (answered->structureId)
-        co_await core().refreshStructures(true);
+    if (answered->structureId) {
+        QCoro::Task<void> refreshing = core().refreshStructures(true);
+        co_await std::move(refreshing);
+    }
     co_return true;
 }

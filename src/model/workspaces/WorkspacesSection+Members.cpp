@@ -19,22 +19,26 @@ namespace {
 // gone before the answer comes.
 QCoro::Task<void> membersSettingRole(AdminAPI api, MemberRole role, QString member)
 {
-    co_await api.setRole(role, member);
+    QCoro::Task<void> setting = api.setRole(role, member);
+    co_await std::move(setting);
 }
 
 QCoro::Task<void> membersSettingPermissions(AdminAPI api, QList<MemberPermission> permissions, QString member)
 {
-    co_await api.setPermissions(permissions, member);
+    QCoro::Task<void> setting = api.setPermissions(permissions, member);
+    co_await std::move(setting);
 }
 
 QCoro::Task<void> membersRemoving(AdminAPI api, QString member)
 {
-    co_await api.removeMember(member);
+    QCoro::Task<void> removing = api.removeMember(member);
+    co_await std::move(removing);
 }
 
 QCoro::Task<void> membersCancelling(AdminAPI api, QString invite)
 {
-    co_await api.cancelInvite(invite);
+    QCoro::Task<void> cancelling = api.cancelInvite(invite);
+    co_await std::move(cancelling);
 }
 
 // One reusable visitor link per workspace or resource, made when the server
@@ -47,7 +51,8 @@ QCoro::Task<QString> membersVisitorLink(AdminAPI api, QString workspaceId, std::
     for (const Invite& invite : listed ? listed->invites : QList<Invite>())
         if (!invite.email && !invite.name && invite.role == MemberRole::Visitor)
             co_return invite.url;
-    const Invite made = co_await api.invite(workspaceId, resourceId, std::nullopt, MemberRole::Visitor);
+    QCoro::Task<Invite> inviting = api.invite(workspaceId, resourceId, std::nullopt, MemberRole::Visitor);
+    const Invite made = co_await std::move(inviting);
     co_return made.url;
 }
 
@@ -59,7 +64,9 @@ QCoro::Task<void> WorkspacesSection::loadMembers(QString workspaceId, std::optio
 {
     if (!core().connection())
         co_return;
-    co_await loadMembers(core().scope().api(), workspaceId, resourceId);
+    const AdminAPI reader = core().scope().api();
+    QCoro::Task<void> loading = loadMembers(reader, workspaceId, resourceId);
+    co_await std::move(loading);
 }
 
 // ---- Invites and new members ----
@@ -171,7 +178,8 @@ void WorkspacesSection::membersWrite(const QString& workspaceId, const std::opti
             co_return;
         const ServerScope& begun = command.begun();
         const AdminAPI reader = begun.api();
-        co_await begun->workspaces().loadMembers(reader, workspaceId, resourceId);
+        QCoro::Task<void> loading = begun->workspaces().loadMembers(reader, workspaceId, resourceId);
+        co_await std::move(loading);
     };
     run(core().command(), workspaceId, resourceId, std::move(make));
 }
@@ -185,8 +193,10 @@ QCoro::Task<std::optional<QUrl>> WorkspacesSection::askToJoin(QString invite, st
     if (server && (!core().connection() || core().connection()->origin != *server)) {
         const QUrl linked = *server;
         std::optional<Connection> saved;
-        if (core().servers().contains(linked))
-            saved = co_await Connection::loadLater(linked);
+        if (core().servers().contains(linked)) {
+            QCoro::Task<std::optional<Connection>> loading = Connection::loadLater(linked);
+            saved = co_await std::move(loading);
+        }
         if (!saved) {
             core().setError(u"Not signed in to "_s + Connection::label(*server));
             co_return std::nullopt;
@@ -205,7 +215,8 @@ QCoro::Task<std::optional<QUrl>> WorkspacesSection::askToJoin(QString invite, st
         u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(
             quotedText(invite), label),
         u"Join"_s };
-    const bool join = co_await confirm(core().scope(), question);
+    QCoro::Task<bool> confirming = confirm(core().scope(), question);
+    const bool join = co_await std::move(confirming);
     if (!join || asking.ended())
         co_return std::nullopt;
     co_return target;
@@ -228,11 +239,13 @@ QCoro::Task<void> WorkspacesSection::joinAsked(QString invite, QUrl target)
         co_return;
     const ServerScope& begun = command.begun();
     if (joined && joined->alreadyMember && core().questions()) {
-        co_await core().questions()->tell(
+        QCoro::Task<void> telling = core().questions()->tell(
             u"You are already a member of workspace “"_s + joined->name + u"”"_s, std::nullopt);
+        co_await std::move(telling);
         if (begun.ended())
             co_return;
     }
     const AdminAPI reader = begun.api();
-    co_await load(reader, core().range());
+    QCoro::Task<void> loading = load(reader, core().range());
+    co_await std::move(loading);
 }

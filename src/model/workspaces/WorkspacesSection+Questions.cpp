@@ -39,7 +39,8 @@ QCoro::Task<void> WorkspacesSection::runAskDeleteWorkspace(Workspace workspace)
     buttons.append(ModalButton(u"Delete with Calendars"_s, ModalButtonKind::destructive));
     const QString title = u"Delete Workspace?"_s;
     const std::optional<QString> subtitle = workspaceQuestionSubtitle(workspace.name);
-    const std::optional<int> answer = co_await questions->ask(title, subtitle, std::nullopt, true, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, subtitle, std::nullopt, true, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     // A question answered after the server changed deletes nothing there.
     if (begun.ended() || !answer || *answer <= 0)
         co_return;
@@ -54,7 +55,8 @@ QCoro::Task<void> WorkspacesSection::runAskDeleteResource(Resource resource)
     const ServerScope begun = core().scope();
     const QString title = u"Delete Resource?"_s;
     const std::optional<QString> subtitle = workspaceQuestionSubtitle(resource.name);
-    const bool confirmed = co_await questions->askDelete(title, subtitle);
+    QCoro::Task<bool> asking = questions->askDelete(title, subtitle);
+    const bool confirmed = co_await std::move(asking);
     if (begun.ended() || !confirmed)
         co_return;
     begun->workspaces().deleteResource(resource.id);

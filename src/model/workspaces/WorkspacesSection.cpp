@@ -73,7 +73,8 @@ QCoro::Task<bool> WorkspacesSection::runWorkspaces(std::function<QCoro::Task<voi
         co_return done;
     const AdminAPI reader = command.begun().api();
     const std::optional<std::pair<QString, QString>> range = core().range();
-    co_await load(reader, range);
+    QCoro::Task<void> loading = load(reader, range);
+    co_await std::move(loading);
     co_return done;
 }
 
@@ -83,16 +84,19 @@ QCoro::Task<void> WorkspacesSection::reloadWorkspaces()
         co_return;
     const AdminAPI api = core().scope().api();
     const std::optional<std::pair<QString, QString>> range = core().range();
-    co_await load(api, range);
+    QCoro::Task<void> loading = load(api, range);
+    co_await std::move(loading);
 }
 
 QCoro::Task<void> WorkspacesSection::reloadResources()
 {
     const ServerScope begun = core().scope();
-    co_await core().refreshStructures(true);
+    QCoro::Task<void> refreshing = core().refreshStructures(true);
+    co_await std::move(refreshing);
     if (begun.ended())
         co_return;
-    co_await begun->workspaces().reloadWorkspaces();
+    QCoro::Task<void> reloading = begun->workspaces().reloadWorkspaces();
+    co_await std::move(reloading);
 }
 
 QCoro::Task<std::optional<ResourceAvailability>> WorkspacesSection::readAvailability(
@@ -100,5 +104,6 @@ QCoro::Task<std::optional<ResourceAvailability>> WorkspacesSection::readAvailabi
 {
     const AdminAPI api = begun.api();
     QCoro::Task<ResourceAvailability> call = api.resourceAvailability(resourceId, from, to);
-    co_return (co_await tried(begun, std::move(call))).take();
+    QCoro::Task<Tried<ResourceAvailability>> attempt = tried(begun, std::move(call));
+    co_return (co_await std::move(attempt)).take();
 }
