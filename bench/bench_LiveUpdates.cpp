@@ -147,7 +147,8 @@ void ShowKeptLaunch(benchmark::State& state)
         heart.start();
         bool done = false;
         [](CalendarModel& model, std::pair<QString, QString> range, bool& done) -> QCoro::Task<void> {
-            co_await model.offlineStart().showKept(range);
+            QCoro::Task<void> showing = model.offlineStart().showKept(range);
+            co_await std::move(showing);
             done = true;
         }(model, *window, done);
         while (!done)

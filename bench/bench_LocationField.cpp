@@ -108,7 +108,9 @@ BENCHMARK(LocationFieldKeystroke)->Unit(benchmark::kMicrosecond);
 /// Answers each reading 50 ms later, free over the whole day.
 QCoro::Task<ResourceAvailability> locationBenchRead(QString id, QString, QString)
 {
-    co_await QCoro::sleepFor(50ms);
+    const std::chrono::milliseconds pause = 50ms;
+    QCoro::Task<void> sleeping = QCoro::sleepFor(pause);
+    co_await std::move(sleeping);
     ResourceAvailability answer;
     answer.resourceId = id;
     const QDateTime day(QDate(2026, 12, 16), QTime(0, 0));

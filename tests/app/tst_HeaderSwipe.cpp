@@ -66,7 +66,8 @@ Mouse mouseAt(Mouse::Kind kind, QPointF at, double screenX, double time, Qt::Key
 QCoro::Task<void> askInto(Questions* questions, std::shared_ptr<std::optional<int>> into)
 {
     const QList<ModalButton> buttons { ModalButton(u"OK"_s, ModalButtonKind::secondary, true) };
-    *into = co_await questions->ask(u"Go on?"_s, std::nullopt, std::nullopt, false, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(u"Go on?"_s, std::nullopt, std::nullopt, false, buttons);
+    *into = co_await std::move(asking);
 }
 
 } // namespace

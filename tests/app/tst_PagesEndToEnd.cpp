@@ -51,7 +51,8 @@ QCoro::Task<void> pagesEndToEndAskInto(std::shared_ptr<int> into)
     buttons.append(ModalButton(u"Cancel"_s));
     buttons.append(ModalButton(u"Move"_s, ModalButtonKind::primary, true));
     Questions& questions = WindowModal::shared();
-    const std::optional<int> answer = co_await questions.ask(title, std::nullopt, message, false, buttons);
+    QCoro::Task<std::optional<int>> asking = questions.ask(title, std::nullopt, message, false, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     *into = answer.value_or(-1);
 }
 

@@ -85,7 +85,8 @@ protected:
         model.undoHistory().setReplaying(true);
         const auto done = std::make_shared<bool>(false);
         [](CalendarModel& m, UndoStep s, std::shared_ptr<bool> flag) -> QCoro::Task<void> {
-            co_await s.run(m);
+            QCoro::Task<std::optional<UndoStep>> running = s.run(m);
+            co_await std::move(running);
             *flag = true;
         }(model, step, done);
         for (int i = 0; i < 60 && !*done; ++i) {

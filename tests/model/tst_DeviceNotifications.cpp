@@ -42,10 +42,14 @@ public:
     QCoro::Task<bool> add(NotificationRequest request) override
     {
         ++waiting;
-        while (holding)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        while (holding) {
+            const std::chrono::milliseconds pause(5);
+            QCoro::Task<void> sleeping = QCoro::sleepFor(pause);
+            co_await std::move(sleeping);
+        }
         --waiting;
-        co_return co_await MemoryNotificationCenter::add(std::move(request));
+        QCoro::Task<bool> adding = MemoryNotificationCenter::add(std::move(request));
+        co_return co_await std::move(adding);
     }
 };
 

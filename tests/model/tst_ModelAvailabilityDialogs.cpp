@@ -553,7 +553,9 @@ private Q_SLOTS:
         std::exception_ptr failure;
         const auto run = [&]() -> QCoro::Task<void> {
             try {
-                made = co_await model.structureCommands().newStructure(u"Office Hours"_s, u"office-hours"_s, true);
+                QCoro::Task<Structure> making
+                    = model.structureCommands().newStructure(u"Office Hours"_s, u"office-hours"_s, true);
+                made = co_await std::move(making);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -584,7 +586,8 @@ private Q_SLOTS:
         bool done = false;
         const auto run = [&]() -> QCoro::Task<void> {
             try {
-                co_await model.structureCommands().newStructure(u"Calls"_s, u"calls"_s, false);
+                QCoro::Task<Structure> making = model.structureCommands().newStructure(u"Calls"_s, u"calls"_s, false);
+                co_await std::move(making);
             } catch (...) {
                 text = failureText(std::current_exception());
             }

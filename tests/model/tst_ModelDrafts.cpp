@@ -42,7 +42,8 @@ public:
         for (const ModalButton& button : buttons)
             titles.append(button.title);
         asked.append({ title, message.value_or(QString()), titles });
-        const QString answer = co_await qCoro(this, &HeldQuestions::answered);
+        QCoro::Task<QString> answering = qCoro(this, &HeldQuestions::answered);
+        const QString answer = co_await std::move(answering);
         co_return Questions::indexOf(buttons, answer);
     }
 

@@ -25,8 +25,11 @@ public:
         QString, std::optional<QString>, std::optional<QString>, bool, QList<ModalButton> buttons) override
     {
         ++open;
-        while (!answer)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        while (!answer) {
+            const std::chrono::milliseconds pause(5);
+            QCoro::Task<void> sleeping = QCoro::sleepFor(pause);
+            co_await std::move(sleeping);
+        }
         --open;
         co_return Questions::indexOf(buttons, *std::exchange(answer, std::nullopt));
     }
@@ -78,8 +81,9 @@ private Q_SLOTS:
             = withUndoProps ? std::optional(QJsonObject { { u"colorId"_s, QJsonValue::Null } }) : std::nullopt;
         bool made = false;
         await([&]() -> QCoro::Task<void> {
-            made = co_await model.gridEdits().changeEvent(
-                refOf(u"a"_s), newTitle, start, std::nullopt, props, false, undoProps);
+            QCoro::Task<bool> changing
+                = model.gridEdits().changeEvent(refOf(u"a"_s), newTitle, start, std::nullopt, props, false, undoProps);
+            made = co_await std::move(changing);
         }());
         QVERIFY(made);
         QCOMPARE(stepNames(model), names);
@@ -200,7 +204,10 @@ private Q_SLOTS:
         CalendarModel model;
         model.setEvents({ timed(u"a"_s, 16, 9) });
         bool made = true;
-        await([&]() -> QCoro::Task<void> { made = co_await model.gridEdits().changeEvent(refOf(u"a"_s), u"New"_s); }());
+        await([&]() -> QCoro::Task<void> {
+            QCoro::Task<bool> changing = model.gridEdits().changeEvent(refOf(u"a"_s), u"New"_s);
+            made = co_await std::move(changing);
+        }());
         QVERIFY(!made);
         QCOMPARE(find(model, u"a"_s)->title, u"A"_s);
         QVERIFY(stepNames(model).isEmpty());
@@ -432,8 +439,10 @@ private Q_SLOTS:
         const auto weekly = RepeatRule::fromLine(u"RRULE:FREQ=WEEKLY"_s);
         bool bHeld = false;
         // The lambda outlives its coroutine: the coroutine reads its captures through it.
-        const auto setB
-            = [&]() -> QCoro::Task<void> { bHeld = co_await model.gridEdits().setRepeat(refOf(u"s_1"_s), weekly, {}); };
+        const auto setB = [&]() -> QCoro::Task<void> {
+            QCoro::Task<bool> setting = model.gridEdits().setRepeat(refOf(u"s_1"_s), weekly, {});
+            bHeld = co_await std::move(setting);
+        };
         auto b = setB();
         QVERIFY(nettest::pumpUntil([&] { return questions.open == 1; }));
         await(model.gridEdits().setRepeat(refOf(u"a"_s), weekly, {}));

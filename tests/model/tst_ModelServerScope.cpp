@@ -65,8 +65,11 @@ public:
     {
         ++asked;
         down = false;
-        while (!answer && !down)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        while (!answer && !down) {
+            const std::chrono::milliseconds pause(5);
+            QCoro::Task<void> sleeping = QCoro::sleepFor(pause);
+            co_await std::move(sleeping);
+        }
         if (down)
             co_return std::nullopt;
         co_return std::exchange(answer, std::nullopt);

@@ -25,8 +25,11 @@ public:
         QString, std::optional<QString>, std::optional<QString>, bool, QList<ModalButton> buttons) override
     {
         ++asked;
-        while (!answer)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        while (!answer) {
+            const std::chrono::milliseconds pause(5);
+            QCoro::Task<void> sleeping = QCoro::sleepFor(pause);
+            co_await std::move(sleeping);
+        }
         co_return Questions::indexOf(buttons, *std::exchange(answer, std::nullopt));
     }
 };

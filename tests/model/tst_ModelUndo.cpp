@@ -25,8 +25,10 @@ UndoStep noting(const QString& name, const Log& log, const QString& label,
         [=](const CommandScope& command, const UndoStep::Aliases&) -> QCoro::Task<std::optional<UndoStep>> {
             if (!command.current())
                 co_return std::nullopt;
-            if (wait.count() > 0)
-                co_await ClockSleep(wait);
+            if (wait.count() > 0) {
+                ClockSleep pause(wait);
+                co_await std::move(pause);
+            }
             log->append(label);
             if (!reverses)
                 co_return std::nullopt;
@@ -40,7 +42,8 @@ UndoStep recordingInside(const Log& log)
     return UndoStep { u"Move"_s,
         [=](const CommandScope& command, const UndoStep::Aliases&) -> QCoro::Task<std::optional<UndoStep>> {
             command.begun()->undoHistory().record(noting(u"Rename"_s, log, u"inner"_s));
-            co_await ClockSleep(100ms);
+            ClockSleep pause(100ms);
+            co_await std::move(pause);
             log->append(u"outer"_s);
             co_return noting(u"Move"_s, log, u"outer'"_s);
         } };
@@ -227,7 +230,8 @@ private Q_SLOTS:
         const int version = model.undoVersion();
         std::function<QCoro::Task<void>()> body = [&model, log, count]() -> QCoro::Task<void> {
             for (int i = 0; i < count; ++i) {
-                co_await ClockSleep(10ms);
+                ClockSleep pause(10ms);
+                co_await std::move(pause);
                 model.undoHistory().record(noting(u"Delete"_s, log, QString::number(i)));
             }
         };
@@ -256,7 +260,8 @@ private Q_SLOTS:
             co_return;
         };
         std::function<QCoro::Task<void>()> outer = [&model, log, inner]() -> QCoro::Task<void> {
-            co_await model.undoHistory().asOneStep(u"Inner"_s, inner);
+            QCoro::Task<void> gathering = model.undoHistory().asOneStep(u"Inner"_s, inner);
+            co_await std::move(gathering);
             model.undoHistory().record(noting(u"C"_s, log, u"c"_s));
         };
         nettest::runVoid(model.undoHistory().asOneStep(u"Outer"_s, outer));
@@ -358,7 +363,8 @@ private Q_SLOTS:
         const Log log = std::make_shared<QStringList>();
         std::function<QCoro::Task<void>()> body = [&model, log]() -> QCoro::Task<void> {
             model.undoHistory().record(noting(u"A"_s, log, u"a"_s));
-            co_await ClockSleep(100ms);
+            ClockSleep pause(100ms);
+            co_await std::move(pause);
             model.undoHistory().record(noting(u"B"_s, log, u"b"_s));
         };
         auto gathering = nettest::startVoid(model.undoHistory().asOneStep(u"Two"_s, body));

@@ -192,8 +192,10 @@ private Q_SLOTS:
                 EventSnapshot(u"work"_s, u"R"_s, berlin(12, 16, 9), berlin(12, 16, 10)), ref, u"Delete"_s)));
         QVERIFY(!runStep(model, model.gridEdits().deleteStep(ref, EventSnapshot(), u"Delete"_s)));
         QVERIFY(!runStep(model, model.polls().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10))));
-        const serverSteps::ServerCall call
-            = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
+        const serverSteps::ServerCall call = [](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> sending = api.restoreStructure(u"s1"_s);
+            co_await std::move(sending);
+        };
         QVERIFY(!runStep(model, serverSteps::step(u"Archive"_s, call, call)));
         QVERIFY(model.events().isEmpty());
     }
@@ -428,10 +430,14 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        const serverSteps::ServerCall archive
-            = [](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(u"s1"_s); };
-        const serverSteps::ServerCall restore
-            = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
+        const serverSteps::ServerCall archive = [](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> sending = api.deleteStructure(u"s1"_s);
+            co_await std::move(sending);
+        };
+        const serverSteps::ServerCall restore = [](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> sending = api.restoreStructure(u"s1"_s);
+            co_await std::move(sending);
+        };
         m_server.failNextTo(
             u"DELETE"_s, FakeServer::adminPath(u"structures/s1"_s), FakeServer::Reply::error(500, u"Down"_s));
         serverSteps::refreshedAfter(model.command(), archive, serverSteps::recording(u"Archive"_s, archive, restore));

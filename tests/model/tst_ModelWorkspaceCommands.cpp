@@ -43,7 +43,8 @@ public:
         QString, std::optional<QString>, std::optional<QString>, bool, QList<ModalButton> buttons) override
     {
         ++asked;
-        const QString answer = co_await qCoro(this, &HeldDeleteQuestions::answered);
+        QCoro::Task<QString> answering = qCoro(this, &HeldDeleteQuestions::answered);
+        const QString answer = co_await std::move(answering);
         co_return Questions::indexOf(buttons, answer);
     }
 

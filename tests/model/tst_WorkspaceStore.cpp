@@ -588,7 +588,8 @@ private Q_SLOTS:
         model.workspaces().changeResource(u"r1"_s, [](Resource& r) { r.name = u"Renamed"_s; });
         model.workspaces().runWorkspaces([](AdminAPI api) -> QCoro::Task<void> {
             const QJsonObject changes { { u"name"_s, u"Renamed"_s } };
-            co_await api.patchResource(u"r1"_s, changes);
+            QCoro::Task<Resource> sending = api.patchResource(u"r1"_s, changes);
+            co_await std::move(sending);
         });
         QVERIFY(nettest::pumpUntil([&] { return model.workspaces().resource(u"r1"_s)->name == u"Room"_s; }));
         QCOMPARE(model.error(), u"Only an owner can change this."_s);
@@ -611,7 +612,8 @@ private Q_SLOTS:
         m_server.holdNext(path);
         model.workspaces().runWorkspaces([](AdminAPI api) -> QCoro::Task<void> {
             const QJsonObject changes { { u"name"_s, u"Renamed"_s } };
-            co_await api.patchWorkspace(u"w1"_s, changes);
+            QCoro::Task<void> sending = api.patchWorkspace(u"w1"_s, changes);
+            co_await std::move(sending);
         });
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
         connect(model, m_other);

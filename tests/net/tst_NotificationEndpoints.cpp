@@ -33,7 +33,8 @@ AppNotification notificationOfKind(const QString& kind)
 
 QCoro::Task<void> answered(AdminAPI api, AppNotification n, NotificationAnswer answer)
 {
-    co_await api.answer(n, answer);
+    QCoro::Task<bool> answering = api.answer(n, answer);
+    co_await std::move(answering);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ using Place = PlaceSearch::Place;
 QCoro::Task<QString> failureOf(PlaceSearch& search, QString query)
 {
     try {
-        co_await search.search(query);
+        QCoro::Task<std::optional<Place>> searching = search.search(query);
+        co_await std::move(searching);
         co_return QString();
     } catch (const APIError&) {
         co_return u"api"_s;

@@ -58,11 +58,13 @@ QCoro::Task<void> PeopleSection::reloadPeople(bool sharing)
         co_return;
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
-    co_await load(api, sharing);
+    QCoro::Task<void> loading = load(api, sharing);
+    co_await std::move(loading);
     if (begun.ended())
         co_return;
     begun->people().dropUndodgeableSharing();
-    co_await begun->people().loadPeopleSpans(true);
+    QCoro::Task<void> loadingSpans = begun->people().loadPeopleSpans(true);
+    co_await std::move(loadingSpans);
 }
 
 QCoro::Task<void> PeopleSection::loadPeopleSpans(bool fresh)
@@ -73,7 +75,8 @@ QCoro::Task<void> PeopleSection::loadPeopleSpans(bool fresh)
     if (!window)
         co_return;
     const AdminAPI api = core().scope().api();
-    co_await loadSpans(api, window->first, window->second, fresh);
+    QCoro::Task<void> loading = loadSpans(api, window->first, window->second, fresh);
+    co_await std::move(loading);
 }
 
 std::optional<std::pair<QDateTime, QDateTime>> PeopleSection::peopleRange()
@@ -144,7 +147,8 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
                 store.setSharing(answer);
         } else {
             const AdminAPI api = begun.api();
-            const std::optional<PeopleSharing> reread = (co_await tried(begun, api.peopleSharing())).take();
+            QCoro::Task<Tried<PeopleSharing>> reading = tried(begun, api.peopleSharing());
+            const std::optional<PeopleSharing> reread = (co_await std::move(reading)).take();
             if (reread)
                 store.setSharing(reread);
             else if (store.sharing() == sent)
@@ -152,7 +156,8 @@ void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
                 // shown go back to what they were before this edit.
                 store.setSharing(before);
         }
-        co_await begun->people().loadPeopleSpans(true);
+        QCoro::Task<void> loading = begun->people().loadPeopleSpans(true);
+        co_await std::move(loading);
     };
     run(core().command(), sent, before);
 }
@@ -242,7 +247,8 @@ void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> mak
         if (!done && undo)
             undo();
         const ServerScope& begun = command.begun();
-        co_await begun->people().reloadPeople();
+        QCoro::Task<void> reloading = begun->people().reloadPeople();
+        co_await std::move(reloading);
     };
     run(core().command(), std::move(make), std::move(undo));
 }
@@ -253,7 +259,10 @@ void PeopleSection::setTags(const QStringList& tags, qint64 userId)
     const QStringList before = person ? person->tags : QStringList();
     change(userId, [&](Person& p) { p.tags = tags; });
     performPeople(
-        [userId, tags](AdminAPI api) -> QCoro::Task<void> { co_await api.patchPerson(userId, std::nullopt, tags); },
+        [userId, tags](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> sending = api.patchPerson(userId, std::nullopt, tags);
+            co_await std::move(sending);
+        },
         [this, userId, tags, before] {
             change(userId, [&](Person& p) {
                 if (p.tags == tags)
@@ -274,8 +283,11 @@ void PeopleSection::setShare(const PeopleShares& shares, qint64 userId)
     if (changes.isEmpty())
         return;
     change(userId, [&](Person& p) { p.iShare = shares; });
-    performPeople([userId, changes](
-                      AdminAPI api) -> QCoro::Task<void> { co_await api.patchPerson(userId, changes, std::nullopt); },
+    performPeople(
+        [userId, changes](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> sending = api.patchPerson(userId, changes, std::nullopt);
+            co_await std::move(sending);
+        },
         [this, userId, shares, before] {
             change(userId, [&](Person& p) {
                 if (p.iShare == shares)
@@ -289,13 +301,20 @@ void PeopleSection::removePerson(qint64 userId)
     const QList<Person> before = people();
     const bool wasPicked = picked().contains(userId);
     forget(userId);
-    performPeople([userId](AdminAPI api) -> QCoro::Task<void> { co_await api.removePerson(userId); },
+    performPeople(
+        [userId](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> sending = api.removePerson(userId);
+            co_await std::move(sending);
+        },
         [this, userId, before, wasPicked] { putBack(userId, before, wasPicked); });
 }
 
 void PeopleSection::acceptPerson(qint64 userId)
 {
-    performPeople([userId](AdminAPI api) -> QCoro::Task<void> { co_await api.acceptPerson(userId); });
+    performPeople([userId](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.acceptPerson(userId);
+        co_await std::move(sending);
+    });
 }
 
 void PeopleSection::declinePerson(qint64 userId)
@@ -303,7 +322,11 @@ void PeopleSection::declinePerson(qint64 userId)
     const QList<Person> before = people();
     const bool wasPicked = picked().contains(userId);
     forget(userId);
-    performPeople([userId](AdminAPI api) -> QCoro::Task<void> { co_await api.declinePerson(userId); },
+    performPeople(
+        [userId](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> sending = api.declinePerson(userId);
+            co_await std::move(sending);
+        },
         [this, userId, before, wasPicked] { putBack(userId, before, wasPicked); });
 }
 
@@ -314,7 +337,11 @@ void PeopleSection::renameGroup(const QString& groupId, const QString& name)
         return;
     const QString before = group->name;
     change(groupId, [&](PeopleGroup& g) { g.name = name; });
-    performPeople([groupId, name](AdminAPI api) -> QCoro::Task<void> { co_await api.renameGroup(groupId, name); },
+    performPeople(
+        [groupId, name](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> sending = api.renameGroup(groupId, name);
+            co_await std::move(sending);
+        },
         [this, groupId, name, before] {
             change(groupId, [&](PeopleGroup& g) {
                 if (g.name == name)
@@ -325,14 +352,18 @@ void PeopleSection::renameGroup(const QString& groupId, const QString& name)
 
 void PeopleSection::addToGroup(const QString& groupId, qint64 userId)
 {
-    performPeople(
-        [groupId, userId](AdminAPI api) -> QCoro::Task<void> { co_await api.addGroupMember(groupId, userId); });
+    performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.addGroupMember(groupId, userId);
+        co_await std::move(sending);
+    });
 }
 
 void PeopleSection::removeFromGroup(const QString& groupId, qint64 userId)
 {
-    performPeople(
-        [groupId, userId](AdminAPI api) -> QCoro::Task<void> { co_await api.removeGroupMember(groupId, userId); });
+    performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.removeGroupMember(groupId, userId);
+        co_await std::move(sending);
+    });
 }
 
 void PeopleSection::leaveGroup(const QString& groupId)
@@ -345,7 +376,11 @@ void PeopleSection::leaveGroup(const QString& groupId)
     QSet<QString> pills = this->pills();
     pills.remove(pill);
     setPills(pills);
-    performPeople([groupId, me](AdminAPI api) -> QCoro::Task<void> { co_await api.removeGroupMember(groupId, me); },
+    performPeople(
+        [groupId, me](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> sending = api.removeGroupMember(groupId, me);
+            co_await std::move(sending);
+        },
         [this, pill, wasOn] {
             if (!wasOn)
                 return;
@@ -412,10 +447,12 @@ QCoro::Task<std::optional<Connection>> PeopleSection::askToJoin(QString token, s
     const bool elsewhere = server && (!core().connection() || core().connection()->origin != *server);
     if (elsewhere) {
         const QUrl linked = *server;
-        if (core().servers().contains(linked))
-            target = co_await Connection::loadLater(linked);
-        else
+        if (core().servers().contains(linked)) {
+            QCoro::Task<std::optional<Connection>> loading = Connection::loadLater(linked);
+            target = co_await std::move(loading);
+        } else {
             target = std::nullopt;
+        }
         if (!target) {
             core().setError(u"Not signed in to %1"_s.arg(Connection::label(*server)));
             co_return std::nullopt;
@@ -429,7 +466,8 @@ QCoro::Task<std::optional<Connection>> PeopleSection::askToJoin(QString token, s
         u"The link sends the code “%1” to %2 to show you the group. You join only after you’ve seen it."_s.arg(
             quotedText(token), label),
         u"Continue"_s };
-    const bool opened = co_await confirm(core().scope(), opening);
+    QCoro::Task<bool> asking = confirm(core().scope(), opening);
+    const bool opened = co_await std::move(asking);
     if (!opened || begun.ended())
         co_return std::nullopt;
 
@@ -438,15 +476,19 @@ QCoro::Task<std::optional<Connection>> PeopleSection::askToJoin(QString token, s
     const ServerScope visit = ServerScope::open(&core(), *target);
     begun.whenEnded([visit] { visit.end(); });
     const AdminAPI api = visit.api();
-    const std::optional<AdminAPI::GroupPreview> preview = co_await reported(begun, api.groupInvitePreview(token));
+    QCoro::Task<std::optional<AdminAPI::GroupPreview>> previewing = reported(begun, api.groupInvitePreview(token));
+    const std::optional<AdminAPI::GroupPreview> preview = co_await std::move(previewing);
     if (!preview) {
-        if (!elsewhere)
-            co_await reloadPeople();
+        if (!elsewhere) {
+            QCoro::Task<void> reloading = reloadPeople();
+            co_await std::move(reloading);
+        }
         co_return std::nullopt;
     }
     const QString name = preview->group.name;
     if (preview->alreadyMember) {
-        co_await alreadyInGroup(name);
+        QCoro::Task<void> telling = alreadyInGroup(name);
+        co_await std::move(telling);
         co_return std::nullopt;
     }
     if (!core().questions())
@@ -460,7 +502,8 @@ QCoro::Task<std::optional<Connection>> PeopleSection::askToJoin(QString token, s
     buttons.append(ModalButton(u"Join"_s, ModalButtonKind::primary, true));
     const QString title = u"Join group “%1”?"_s.arg(quotedText(name));
     const QString message = u"You and everyone in it will share %1 with each other."_s.arg(shared);
-    const std::optional<int> answer = co_await core().questions()->ask(title, subtitle, message, false, buttons);
+    QCoro::Task<std::optional<int>> askingJoin = core().questions()->ask(title, subtitle, message, false, buttons);
+    const std::optional<int> answer = co_await std::move(askingJoin);
     if (begun.ended() || answer != 1)
         co_return std::nullopt;
     co_return target;
@@ -483,15 +526,18 @@ QCoro::Task<void> PeopleSection::joinAsked(QString token, Connection target)
         co_return;
     const ServerScope& begun = joining.begun();
     if (!joined) {
-        co_await begun->people().reloadPeople();
+        QCoro::Task<void> reloading = begun->people().reloadPeople();
+        co_await std::move(reloading);
         co_return;
     }
     if (joined->alreadyMember) {
-        co_await begun->people().alreadyInGroup(joined->name);
+        QCoro::Task<void> telling = begun->people().alreadyInGroup(joined->name);
+        co_await std::move(telling);
         if (begun.ended())
             co_return;
     }
-    co_await begun->people().reloadPeople();
+    QCoro::Task<void> reloading = begun->people().reloadPeople();
+    co_await std::move(reloading);
 }
 
 QCoro::Task<void> PeopleSection::alreadyInGroup(QString name)
@@ -499,7 +545,8 @@ QCoro::Task<void> PeopleSection::alreadyInGroup(QString name)
     if (!core().questions())
         co_return;
     const QString title = u"You are already a member of group “%1”"_s.arg(name);
-    co_await core().questions()->tell(title, std::nullopt);
+    QCoro::Task<void> telling = core().questions()->tell(title, std::nullopt);
+    co_await std::move(telling);
 }
 
 // ---- Status ----

@@ -16,7 +16,8 @@ PollListSection::PollListSection(CalendarModel& core)
 QCoro::Task<void> PollListSection::readPolls(ServerScope begun, AdminAPI api)
 {
     // A failed read keeps the polls held.
-    const std::optional<QList<Poll>> polls = co_await begun.run(orNone(api.polls()));
+    QCoro::Task<std::optional<QList<Poll>>> reading = begun.run(orNone(api.polls()));
+    const std::optional<QList<Poll>> polls = co_await std::move(reading);
     if (polls)
         setPolls(*polls);
 }

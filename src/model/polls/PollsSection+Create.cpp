@@ -74,7 +74,8 @@ QCoro::Task<void> pollsTellNothingMade(QPointer<CalendarModel> model, QString ti
         model->showToast(title);
         co_return;
     }
-    co_await questions->tell(title, message);
+    QCoro::Task<void> telling = questions->tell(title, message);
+    co_await std::move(telling);
 }
 
 /// What a run takes of the draft as it begins; edits made while it waits go
@@ -418,8 +419,10 @@ QCoro::Task<void> PollsSection::createPollDraft(std::function<void(QList<EventRe
     }
 
     // Filed, opened in place of the draft, and the structures and polls read again.
-    if (self->polls().finishCreated(made->working, draft.mark, replaced))
-        co_await self->refreshStructures(false);
+    if (self->polls().finishCreated(made->working, draft.mark, replaced)) {
+        QCoro::Task<void> refreshing = self->refreshStructures(false);
+        co_await std::move(refreshing);
+    }
 }
 
 void PollsSection::fileHalfMade(const PollDraftRuns::Made& made)

@@ -321,8 +321,9 @@ QCoro::Task<void> PollsSection::loadDraftSlots()
     // newest may decide the slot times, whatever order the answers come in.
     const quint64 load = m_pollDraftRuns.beginSlotLoad();
     QPointer<CalendarModel> self(&core());
-    const Tried<QList<Span>> slots
-        = co_await tried(begun, api.pageSlots(owner->id, live->stableId(), range->first, range->second, asked));
+    QCoro::Task<Tried<QList<Span>>> reading
+        = tried(begun, api.pageSlots(owner->id, live->stableId(), range->first, range->second, asked));
+    const Tried<QList<Span>> slots = co_await std::move(reading);
     if (!slots || !self->polls().m_pollDraftRuns.newestSlotLoad(load))
         co_return;
     const std::optional<QString> pageNow = self->polls().m_pollDraft ? self->polls().m_pollDraft->page : std::nullopt;

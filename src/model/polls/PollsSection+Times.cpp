@@ -126,8 +126,10 @@ QCoro::Task<void> sendMovedTime(ServerScope begun, QString pollId, QString id, C
         dropped.remove(id);
         begun->gridDrafts().setDropped(dropped);
     }
-    if (reloading)
-        co_await begun->reload();
+    if (reloading) {
+        QCoro::Task<void> rereading = begun->reload();
+        co_await std::move(rereading);
+    }
 }
 
 QCoro::Task<void> sendPopulate(ServerScope begun, Poll poll)

@@ -104,7 +104,8 @@ QCoro::Task<std::optional<UndoStep>> runPoll(CommandScope command, QString pollI
         co_return std::nullopt;
     const ServerScope& begun = command.begun();
     begun->polls().replacePoll(*saved);
-    co_await begun.run(begun->refreshStructures());
+    QCoro::Task<void> refreshing = begun.run(begun->refreshStructures());
+    co_await std::move(refreshing);
     co_return begun->polls().pollStep(pollId, back, set);
 }
 
@@ -112,7 +113,8 @@ QCoro::Task<std::optional<UndoStep>> runTimeMove(
     CommandScope command, QString pollId, QString option, Times to, Times back, QString name)
 {
     const QJsonObject body = moveBody(option, to);
-    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    QCoro::Task<std::optional<Poll>> changing = changeTimes(command, pollId, body);
+    const std::optional<Poll> poll = co_await std::move(changing);
     if (!poll || !command.current())
         co_return std::nullopt;
     co_return command.begun()->polls().pollTimeMoveStep(pollId, option, back, to, name);
@@ -125,7 +127,8 @@ QCoro::Task<std::optional<UndoStep>> runSwitch(
     CommandScope command, QString pollId, QString key, QStringList ids, QString redo, QString name)
 {
     const QJsonObject body { { key, idList(ids) } };
-    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    QCoro::Task<std::optional<Poll>> changing = changeTimes(command, pollId, body);
+    const std::optional<Poll> poll = co_await std::move(changing);
     if (!poll || !command.current())
         co_return std::nullopt;
     co_return switchStep(pollId, redo, ids, key, name);
@@ -143,7 +146,8 @@ QCoro::Task<std::optional<UndoStep>> runTimeRemove(
     CommandScope command, QString pollId, QString option, QDateTime start, QDateTime end)
 {
     const QJsonObject body = removeBody(QStringList { option });
-    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    QCoro::Task<std::optional<Poll>> changing = changeTimes(command, pollId, body);
+    const std::optional<Poll> poll = co_await std::move(changing);
     if (!poll || !command.current())
         co_return std::nullopt;
     co_return command.begun()->polls().pollTimeAddStep(pollId, start, end);
@@ -155,7 +159,8 @@ QCoro::Task<std::optional<UndoStep>> runTimeAdd(CommandScope command, QString po
     // after a switch only the request is left to finish.
     const QSet<QString> before = command.current() ? optionIds(*command.begun().model(), pollId) : QSet<QString>();
     const QJsonObject body = addBody(start, end);
-    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    QCoro::Task<std::optional<Poll>> changing = changeTimes(command, pollId, body);
+    const std::optional<Poll> poll = co_await std::move(changing);
     if (!poll || !command.current())
         co_return std::nullopt;
     // The answer, not the model after the wait, tells which option is new.
@@ -170,7 +175,8 @@ UndoStep refillStep(const QString& pollId);
 QCoro::Task<std::optional<UndoStep>> runFill(CommandScope command, QString pollId, QStringList ids)
 {
     const QJsonObject body = removeBody(ids);
-    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    QCoro::Task<std::optional<Poll>> changing = changeTimes(command, pollId, body);
+    const std::optional<Poll> poll = co_await std::move(changing);
     if (!poll || !command.current())
         co_return std::nullopt;
     QSet<QString> selected = command.begun()->editState().selectedOptions();
@@ -186,7 +192,8 @@ QCoro::Task<std::optional<UndoStep>> runRefill(CommandScope command, QString pol
     // after a switch only the request is left to finish.
     const QSet<QString> before = command.current() ? optionIds(*command.begun().model(), pollId) : QSet<QString>();
     const QJsonObject body = populateBody();
-    const std::optional<Poll> poll = co_await changeTimes(command, pollId, body);
+    QCoro::Task<std::optional<Poll>> changing = changeTimes(command, pollId, body);
+    const std::optional<Poll> poll = co_await std::move(changing);
     if (!poll || !command.current())
         co_return std::nullopt;
     QStringList made;

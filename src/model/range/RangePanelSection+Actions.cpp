@@ -97,7 +97,8 @@ QCoro::Task<void> RangePanelSection::runAvailabilityCopy(
     const AdminAPI api = begun.api();
     QList<Span> open;
     for (const QString& id : std::as_const(structures)) {
-        const Tried<Listings> answer = co_await tried(begun, api.listings(id, from, to, std::nullopt));
+        QCoro::Task<Tried<Listings>> reading = tried(begun, api.listings(id, from, to, std::nullopt));
+        const Tried<Listings> answer = co_await std::move(reading);
         if (!answer) {
             if (self->rangePanel().m_rangeCopies == copy)
                 self->setError(answer.failure());
@@ -141,8 +142,9 @@ QCoro::Task<void> RangePanelSection::runSlotsCopy(ServerScope begun, RangeSlotsP
 {
     QPointer<CalendarModel> self(&core());
     const AdminAPI api = begun.api();
-    const Tried<QList<Span>> slots
-        = co_await tried(begun, api.pageSlots(pick.structureId, pick.pageId, from, to, pick.length));
+    QCoro::Task<Tried<QList<Span>>> reading
+        = tried(begun, api.pageSlots(pick.structureId, pick.pageId, from, to, pick.length));
+    const Tried<QList<Span>> slots = co_await std::move(reading);
     if (!slots) {
         if (self->rangePanel().m_rangeCopies == copy)
             self->setError(slots.failure());
@@ -192,7 +194,8 @@ QCoro::Task<void> RangePanelSection::runCreatePrivateLink(ServerScope begun, Ran
     if (!url || !command.current())
         co_return;
     begun->copy(*url, u"Link copied"_s);
-    co_await begun->structures().loadPrivateLinks();
+    QCoro::Task<void> loading = begun->structures().loadPrivateLinks();
+    co_await std::move(loading);
 }
 
 std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::privateLinkMenu(
@@ -240,7 +243,8 @@ QCoro::Task<void> RangePanelSection::runDeletePrivateLink(PrivateLink link)
         co_return;
     const QString title = u"Delete Private Link?"_s;
     const QString subtitle = u"\u201c"_s + link.pageTitle + u"\u201d, "_s + link.span(core().calendar().zone);
-    const bool confirmed = co_await questions->askDelete(title, subtitle);
+    QCoro::Task<bool> asking = questions->askDelete(title, subtitle);
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || !begun.connection())
         co_return;
     // Deleted on the server it was asked on; after a switch the next
@@ -254,7 +258,8 @@ QCoro::Task<void> RangePanelSection::runDeletePrivateLink(PrivateLink link)
     QList<PrivateLink> kept = self->structures().privateLinks();
     kept.removeIf([&link](const PrivateLink& each) { return each.token == link.token; });
     self->structures().setPrivateLinks(kept);
-    co_await self->structures().loadPrivateLinks();
+    QCoro::Task<void> loading = self->structures().loadPrivateLinks();
+    co_await std::move(loading);
 }
 
 // ---- Free resources ----
@@ -328,7 +333,8 @@ QCoro::Task<void> RangePanelSection::searchFreeResources(ModelTask shown)
             co_return;
         // The run asks the server it began on, and no other.
         begun.check();
-        co_await self->rangePanel().findFreeResources(range, run);
+        QCoro::Task<void> finding = self->rangePanel().findFreeResources(range, run);
+        co_await std::move(finding);
     }
 }
 
@@ -337,7 +343,8 @@ QCoro::Task<void> RangePanelSection::searchFreeResourcesAgain()
     if (!m_freeList || m_freeList->isCancelled())
         co_return;
     const ModelTask shown = *m_freeList;
-    co_await searchFreeResources(shown);
+    QCoro::Task<void> searching = searchFreeResources(shown);
+    co_await std::move(searching);
 }
 
 void RangePanelSection::followPickedRanges()

@@ -170,19 +170,23 @@ QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> rang
         co_return;
     if (!on())
         co_return;
-    if (const std::optional<QList<CalendarInfo>> infos = co_await orNone(kept.calendars()); on() && infos)
+    QCoro::Task<std::optional<QList<CalendarInfo>>> readingCalendars = orNone(kept.calendars());
+    if (const std::optional<QList<CalendarInfo>> infos = co_await std::move(readingCalendars); on() && infos)
         m_calendars.setCalendarInfos(*infos);
     if (!on())
         co_return;
-    if (const std::optional<QStringList> order = co_await orNone(kept.structuresOrder()); on() && order)
+    QCoro::Task<std::optional<QStringList>> readingOrder = orNone(kept.structuresOrder());
+    if (const std::optional<QStringList> order = co_await std::move(readingOrder); on() && order)
         m_structures.setOrder(*order);
     if (!on())
         co_return;
-    if (const std::optional<QList<Poll>> polls = co_await orNone(kept.polls()); on() && polls)
+    QCoro::Task<std::optional<QList<Poll>>> readingPolls = orNone(kept.polls());
+    if (const std::optional<QList<Poll>> polls = co_await std::move(readingPolls); on() && polls)
         m_polls.setPolls(*polls);
     if (!on())
         co_return;
-    if (const std::optional<QStringList> links = co_await orNone(kept.linksOrder()); on() && links)
+    QCoro::Task<std::optional<QStringList>> readingLinks = orNone(kept.linksOrder());
+    if (const std::optional<QStringList> links = co_await std::move(readingLinks); on() && links)
         m_structures.setLinksOrder(*links);
     if (!on())
         co_return;
@@ -200,7 +204,8 @@ QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> rang
             events.clear();
         }
     } else {
-        events = (co_await orNone(kept.events(range.first, range.second))).value_or(QList<CalendarEvent>());
+        QCoro::Task<std::optional<QList<CalendarEvent>>> readingEvents = orNone(kept.events(range.first, range.second));
+        events = (co_await std::move(readingEvents)).value_or(QList<CalendarEvent>());
     }
     if (!on())
         co_return;
@@ -209,8 +214,9 @@ QCoro::Task<void> OfflineStartSection::showKept(std::pair<QString, QString> rang
     for (const Structure& structure : structures) {
         if (structure.status != u"live"_s)
             continue;
-        const std::optional<Listings> listings
-            = co_await orNone(kept.listings(structure.id, range.first, range.second, std::nullopt));
+        QCoro::Task<std::optional<Listings>> readingListings
+            = orNone(kept.listings(structure.id, range.first, range.second, std::nullopt));
+        const std::optional<Listings> listings = co_await std::move(readingListings);
         if (!on())
             co_return;
         if (listings)
@@ -270,23 +276,27 @@ QCoro::Task<void> OfflineStartSection::watchLoop(ModelTask task)
     // After each await the section is reached through the model, which it lives as long as.
     QPointer<CalendarModel> self(&core());
     while (!task.isCancelled()) {
-        co_await ClockSleep(watchEvery);
+        ClockSleep pause(watchEvery);
+        co_await std::move(pause);
         if (task.isCancelled() || !self || !self->connection())
             co_return;
         const ServerScope begun = self->scope();
         AdminAPI api = begun.api();
         api.serverOnly = true;
-        const bool answered = (co_await tried(begun, api.overview())).ok();
+        QCoro::Task<Tried<Overview>> asking = tried(begun, api.overview());
+        const bool answered = (co_await std::move(asking)).ok();
         if (!self || task.isCancelled())
             co_return;
         if (!answered)
             continue;
         self->offlineStart().setReachRetry(std::nullopt);
         self->setLoadedRange(std::nullopt);
-        co_await self->load();
+        QCoro::Task<void> loading = self->load();
+        co_await std::move(loading);
         if (!self)
             co_return;
-        co_await self->editQueue().flushEdits();
+        QCoro::Task<void> flushing = self->editQueue().flushEdits();
+        co_await std::move(flushing);
         co_return;
     }
 }

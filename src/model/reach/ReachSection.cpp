@@ -92,7 +92,8 @@ QCoro::Task<void> ReachSection::checkGoogle()
     QPointer<CalendarModel> self(&core());
     // An answer about a server the model has since left says nothing about
     // the one now in use.
-    const Tried<std::optional<GoogleLapse>> lapse = co_await tried(begun, api.googleHealth());
+    QCoro::Task<Tried<std::optional<GoogleLapse>>> asking = tried(begun, api.googleHealth());
+    const Tried<std::optional<GoogleLapse>> lapse = co_await std::move(asking);
     // On failure nothing is shown and the state stays: the next load or sync asks again.
     if (!lapse)
         co_return;

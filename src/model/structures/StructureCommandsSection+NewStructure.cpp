@@ -44,14 +44,17 @@ QCoro::Task<void> StructureCommandsSection::offerAvailabilityCalendars(
     const QString title = u"Create calendars?"_s;
     const std::optional<QString> message
         = u"Availability is read from the “🌿 My Availability” calendars, which this account doesn't have yet."_s;
-    const std::optional<int> answer = co_await questions->ask(title, std::nullopt, message, false, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, std::nullopt, message, false, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     if (!self || answer != 1)
         co_return;
-    const Tried<void> created = co_await tried(begun, self->accounts().createOwnCalendars());
+    QCoro::Task<Tried<void>> creating = tried(begun, self->accounts().createOwnCalendars());
+    const Tried<void> created = co_await std::move(creating);
     if (!created) {
         const QString told = u"Couldn't create calendars"_s;
         const std::optional<QString> failure = created.failure();
-        co_await questions->tell(told, failure);
+        QCoro::Task<void> telling = questions->tell(told, failure);
+        co_await std::move(telling);
         co_return;
     }
     self->structureCommands().showNewStructure(manual, std::move(made));

@@ -79,11 +79,13 @@ QCoro::Task<bool> StructureCommandsSection::settingPage(
 {
     const ServerCall send = [structureId, pageId, key, value](AdminAPI api) -> QCoro::Task<void> {
         const QJsonObject body { { key, value } };
-        co_await api.patchPage(structureId, pageId, body);
+        QCoro::Task<void> sending = api.patchPage(structureId, pageId, body);
+        co_await std::move(sending);
     };
     const ServerCall back = [structureId, pageId, key, value](AdminAPI api) -> QCoro::Task<void> {
         const QJsonObject body { { key, !value } };
-        co_await api.patchPage(structureId, pageId, body);
+        QCoro::Task<void> sending = api.patchPage(structureId, pageId, body);
+        co_await std::move(sending);
     };
     QCoro::Task<bool> sending
         = serverSteps::refreshedAfter(core().command(), send, serverSteps::recording(name, send, back));

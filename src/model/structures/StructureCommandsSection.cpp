@@ -160,8 +160,14 @@ QCoro::Task<bool> StructureCommandsSection::settingOrder(QStringList order)
     if (order == before)
         co_return false;
     m_structures.setOrder(order);
-    const ServerCall save = [order](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(order); };
-    const ServerCall back = [before](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(before); };
+    const ServerCall save = [order](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.saveStructuresOrder(order);
+        co_await std::move(sending);
+    };
+    const ServerCall back = [before](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.saveStructuresOrder(before);
+        co_await std::move(sending);
+    };
     QCoro::Task<bool> sending
         = serverSteps::refreshedAfter(core().command(), save, serverSteps::recording(u"Reorder"_s, save, back));
     co_return co_await std::move(sending);
@@ -191,8 +197,14 @@ void StructureCommandsSection::switchMode(const QString& id, bool manual, const 
 
 void StructureCommandsSection::recordMade(const QString& id)
 {
-    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
-    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
+    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.deleteStructure(id, false);
+        co_await std::move(sending);
+    };
+    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.restoreStructure(id);
+        co_await std::move(sending);
+    };
     m_undoHistory.record(serverSteps::step(u"New Availability"_s, archive, restore));
 }
 
@@ -214,12 +226,20 @@ void StructureCommandsSection::removeStructure(const QString& id, bool permanent
     if (m_editState.edit() && m_editState.edit()->structureId == id)
         m_editState.assignEdit(std::nullopt);
     if (permanently) {
-        serverSteps::refreshedAfter(
-            core().command(), [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+        serverSteps::refreshedAfter(core().command(), [id](AdminAPI api) -> QCoro::Task<void> {
+            QCoro::Task<void> sending = api.deleteStructure(id, true);
+            co_await std::move(sending);
+        });
         return;
     }
-    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
-    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
+    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.deleteStructure(id, false);
+        co_await std::move(sending);
+    };
+    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.restoreStructure(id);
+        co_await std::move(sending);
+    };
     serverSteps::refreshedAfter(core().command(), archive, serverSteps::recording(u"Archive"_s, archive, restore));
 }
 
@@ -227,8 +247,14 @@ void StructureCommandsSection::restoreStructure(const QString& id)
 {
     if (m_reach.editsRefused() || !core().connection())
         return;
-    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
-    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
+    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.restoreStructure(id);
+        co_await std::move(sending);
+    };
+    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.deleteStructure(id, false);
+        co_await std::move(sending);
+    };
     serverSteps::refreshedAfter(core().command(), restore, serverSteps::recording(u"Restore"_s, restore, archive));
 }
 
@@ -237,14 +263,18 @@ void StructureCommandsSection::deleteArchived(const ServerScope& begun, const QS
     // A question answered after its scope ended sends nothing.
     if (begun.ended())
         return;
-    serverSteps::refreshedAfter(
-        CommandScope(begun), [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+    serverSteps::refreshedAfter(CommandScope(begun), [id](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.deleteStructure(id, true);
+        co_await std::move(sending);
+    });
 }
 
 void StructureCommandsSection::deletePage(const ServerScope& begun, const QString& structureId, const QString& pageId)
 {
     if (begun.ended())
         return;
-    serverSteps::refreshedAfter(CommandScope(begun),
-        [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
+    serverSteps::refreshedAfter(CommandScope(begun), [structureId, pageId](AdminAPI api) -> QCoro::Task<void> {
+        QCoro::Task<void> sending = api.deletePage(structureId, pageId);
+        co_await std::move(sending);
+    });
 }

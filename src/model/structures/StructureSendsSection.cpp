@@ -129,7 +129,8 @@ QCoro::Task<bool> StructureSendsSection::sendStructure(
     }
     if (renameEvents) {
         // The renamed events are read with the whole range.
-        co_await begun->reload();
+        QCoro::Task<void> rereading = begun->reload();
+        co_await std::move(rereading);
         if (begun.ended())
             co_return true;
     }

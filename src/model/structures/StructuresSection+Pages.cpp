@@ -39,8 +39,9 @@ QCoro::Task<void> countInTurn(QPointer<CalendarModel> model, ServerScope begun, 
     const AdminAPI api = begun.api();
     while (counting->next < counting->pages.size() && !counting->stopped()) {
         const AdminPage page = counting->pages.at(counting->next++);
-        const Tried<QList<Span>> times
-            = co_await tried(begun, api.bookableTimes(page.slug, counting->from, counting->to, std::nullopt));
+        QCoro::Task<Tried<QList<Span>>> reading
+            = tried(begun, api.bookableTimes(page.slug, counting->from, counting->to, std::nullopt));
+        const Tried<QList<Span>> times = co_await std::move(reading);
         if (counting->stopped())
             co_return;
         // A page whose count failed keeps the one it had.

@@ -25,10 +25,12 @@ StructuresSection::StructuresSection(CalendarModel& core, CalendarsSection& cale
 QCoro::Task<void> StructuresSection::readOrders(ServerScope begun, AdminAPI api)
 {
     // One after another; a failed read keeps the value held.
-    const std::optional<QStringList> order = co_await begun.run(orNone(api.structuresOrder()));
+    QCoro::Task<std::optional<QStringList>> readingOrder = begun.run(orNone(api.structuresOrder()));
+    const std::optional<QStringList> order = co_await std::move(readingOrder);
     if (order)
         setOrder(*order);
-    const std::optional<QStringList> links = co_await begun.run(orNone(api.linksOrder()));
+    QCoro::Task<std::optional<QStringList>> readingLinks = begun.run(orNone(api.linksOrder()));
+    const std::optional<QStringList> links = co_await std::move(readingLinks);
     if (links)
         setLinksOrder(*links);
 }
@@ -165,6 +167,8 @@ QCoro::Task<void> StructuresSection::loadPrivateLinks()
         co_return;
     QPointer<CalendarModel> self(&core());
     const ServerScope begun = core().scope();
-    if (const Tried<QList<PrivateLink>> links = co_await tried(begun, begun.api().privateLinks()))
+    const AdminAPI api = begun.api();
+    QCoro::Task<Tried<QList<PrivateLink>>> reading = tried(begun, api.privateLinks());
+    if (const Tried<QList<PrivateLink>> links = co_await std::move(reading))
         self->structures().setPrivateLinks(*links);
 }

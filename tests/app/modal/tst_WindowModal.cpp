@@ -53,14 +53,16 @@ ServerScope shownOn()
 QCoro::Task<void> windowModalAskInto(QList<ModalButton> buttons, std::shared_ptr<int> into, bool centred = false)
 {
     const QString title = u"Question"_s;
-    const std::optional<int> answer = co_await asked().ask(title, std::nullopt, std::nullopt, centred, buttons);
+    QCoro::Task<std::optional<int>> asking = asked().ask(title, std::nullopt, std::nullopt, centred, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     *into = answer.value_or(none);
 }
 
 QCoro::Task<void> askDeleteInto(std::shared_ptr<int> into)
 {
     const QString title = u"Delete it?"_s;
-    const bool yes = co_await WindowModal::shared().askDelete(title, std::nullopt);
+    QCoro::Task<bool> asking = WindowModal::shared().askDelete(title, std::nullopt);
+    const bool yes = co_await std::move(asking);
     *into = yes ? 1 : 0;
 }
 
@@ -150,8 +152,9 @@ private Q_SLOTS:
         const ServerScope asking = ServerScope::open(scopesModel(), std::nullopt);
         auto typed = std::make_shared<std::optional<std::optional<QString>>>();
         [](ServerScope scope, std::shared_ptr<std::optional<std::optional<QString>>> into) -> QCoro::Task<void> {
-            *into = co_await WindowModal::shared().askText(
-                scope, u"Rename"_s, std::nullopt, u"Title"_s, u"Old"_s, u"Rename"_s);
+            QCoro::Task<std::optional<QString>> asking
+                = WindowModal::shared().askText(scope, u"Rename"_s, std::nullopt, u"Title"_s, u"Old"_s, u"Rename"_s);
+            *into = co_await std::move(asking);
         }(asking, typed);
         QVERIFY(modal.isUp());
         asking.end();

@@ -460,7 +460,8 @@ private Q_SLOTS:
         await([&]() -> QCoro::Task<void> {
             const EventRef ref { u"work"_s, u"a"_s };
             const QStringList kept;
-            held = co_await model.gridEdits().setRepeat(ref, RepeatRule::daily(), kept);
+            QCoro::Task<bool> setting = model.gridEdits().setRepeat(ref, RepeatRule::daily(), kept);
+            held = co_await std::move(setting);
         }());
         QVERIFY(held);
         card->setStart(at(16, 14));

@@ -60,7 +60,8 @@ private:
     QCoro::Task<ResourceAvailability> read(QString id, QString from, QString to)
     {
         asked.append({ id, from, to });
-        co_await qCoro(this, &HeldReadings::released);
+        QCoro::Task<std::tuple<>> releasing = qCoro(this, &HeldReadings::released);
+        co_await std::move(releasing);
         if (!answers.contains(id))
             throw std::runtime_error("no answer");
         co_return answers.value(id);

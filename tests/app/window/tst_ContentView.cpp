@@ -46,7 +46,8 @@ QCoro::Task<void> askInto(Questions* questions, QString title, QStringList title
     QList<ModalButton> buttons;
     for (const QString& text : titles)
         buttons.append(ModalButton(text, ModalButtonKind::secondary, text == titles.last()));
-    const std::optional<int> answer = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     *into = Questions::titleAt(buttons, answer);
 }
 

@@ -365,7 +365,9 @@ private Q_SLOTS:
                 ModalButton(u"Go"_s, ModalButtonKind::primary) };
             auto question = [&answer, buttons]() -> QCoro::Task<void> {
                 Questions& questions = WindowModal::shared();
-                answer = co_await questions.ask(u"Sure?"_s, std::nullopt, std::nullopt, false, buttons);
+                QCoro::Task<std::optional<int>> questioning
+                    = questions.ask(u"Sure?"_s, std::nullopt, std::nullopt, false, buttons);
+                answer = co_await std::move(questioning);
             };
             question();
             QCOMPARE(WindowModal::shared().questionTitle(), u"Sure?"_s);
