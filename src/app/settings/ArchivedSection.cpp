@@ -55,7 +55,8 @@ QCoro::Task<void> archivedAskDelete(
     const QString message = (page ? u"Links"_s : u"Availability"_s) + u" cannot be recovered once deleted"_s;
     const QList<ModalButton> buttons { ModalButton(u"Cancel"_s, ModalButtonKind::secondary),
         ModalButton(u"Delete"_s, ModalButtonKind::destructive) };
-    const std::optional<int> answer = co_await questions->ask(title, subtitle, message, true, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(title, subtitle, message, true, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     if (answer != 1 || begun.ended())
         co_return;
     if (page)

@@ -108,13 +108,17 @@ QCoro::Task<void> icloudRowDisconnect(QPointer<CalendarModel> model, std::option
         co_return;
     const QList<ModalButton> buttons { ModalButton(u"Cancel"_s, ModalButtonKind::secondary),
         ModalButton(u"Disconnect"_s, ModalButtonKind::destructive) };
-    const std::optional<int> answer = co_await questions->ask(u"iCloud"_s, username, std::nullopt, true, buttons);
+    QCoro::Task<std::optional<int>> asking = questions->ask(u"iCloud"_s, username, std::nullopt, true, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     if (answer != 1 || begun.ended())
         co_return;
     QCoro::Task<void> disconnecting = begun->accounts().disconnectICloud();
-    const Tried<void> disconnected = co_await tried(begun, std::move(disconnecting));
-    if (!disconnected)
-        co_await questions->tell(u"Couldn't disconnect iCloud"_s, disconnected.failure());
+    QCoro::Task<Tried<void>> trying = tried(begun, std::move(disconnecting));
+    const Tried<void> disconnected = co_await std::move(trying);
+    if (!disconnected) {
+        QCoro::Task<void> telling = questions->tell(u"Couldn't disconnect iCloud"_s, disconnected.failure());
+        co_await std::move(telling);
+    }
 }
 
 } // namespace

@@ -23,8 +23,10 @@ namespace {
 
 QCoro::Task<void> inviteCodesFinish(QPointer<InviteCodes> view, InviteCodes::Reload reload, std::function<void()> done)
 {
-    if (reload)
-        co_await reload();
+    if (reload) {
+        QCoro::Task<void> reloading = reload();
+        co_await std::move(reloading);
+    }
     if (view)
         done();
 }

@@ -22,8 +22,9 @@ QCoro::Task<void> myAccountAsk(QPointer<CalendarModel> model)
         co_return;
     const QList<ModalButton> buttons { ModalButton(u"Back"_s, ModalButtonKind::secondary),
         ModalButton(u"Sign out everyone"_s, ModalButtonKind::destructive) };
-    const std::optional<int> answer
-        = co_await questions->ask(u"Sign out everyone?"_s, std::nullopt, std::nullopt, true, buttons);
+    QCoro::Task<std::optional<int>> asking
+        = questions->ask(u"Sign out everyone?"_s, std::nullopt, std::nullopt, true, buttons);
+    const std::optional<int> answer = co_await std::move(asking);
     if (answer != 1 || begun.ended())
         co_return;
     begun->accounts().signOutEveryone(begun);
@@ -85,7 +86,8 @@ void BrandSaves::sendNext()
     m_waiting.reset();
     m_sending = true;
     [](QPointer<BrandSaves> self, ServerScope begun, settingschoices::BrandValues values) -> QCoro::Task<void> {
-        const bool saved = co_await begun->accounts().saveBrand(begun, values.name, values.email, values.phone);
+        QCoro::Task<bool> saving = begun->accounts().saveBrand(begun, values.name, values.email, values.phone);
+        const bool saved = co_await std::move(saving);
         if (!self)
             co_return;
         self->m_sending = false;

@@ -365,8 +365,10 @@ void SettingsSheet::addAccount()
     if (m_instanceAdmin) {
         auto* invites = new EditorSection(u"Invite codes"_s);
         m_codes = new InviteCodes(model, m_inviteCodes, m_inviteError, [self]() -> QCoro::Task<void> {
-            if (self)
-                co_await self->loadInviteCodes();
+            if (self) {
+                QCoro::Task<void> loading = self->loadInviteCodes();
+                co_await std::move(loading);
+            }
         });
         invites->addWidget(m_codes);
         m_card->addWidget(invites);

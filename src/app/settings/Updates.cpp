@@ -18,8 +18,10 @@ namespace {
 
 QCoro::Task<void> updatesCheckApp(QPointer<AppUpdater> updater)
 {
-    if (updater)
-        co_await updater->check();
+    if (updater) {
+        QCoro::Task<void> checking = updater->check();
+        co_await std::move(checking);
+    }
 }
 
 } // namespace
@@ -121,13 +123,15 @@ QCoro::Task<void> Updates::load()
         refresh();
         co_return;
     }
-    co_await load(m_model->scope());
+    QCoro::Task<void> loading = load(m_model->scope());
+    co_await std::move(loading);
 }
 
 QCoro::Task<void> Updates::load(ServerScope begun)
 {
     QPointer<Updates> self(this);
-    const Tried<SystemInfo> answer = co_await begun->serverAdmin().system(begun);
+    QCoro::Task<Tried<SystemInfo>> reading = begun->serverAdmin().system(begun);
+    const Tried<SystemInfo> answer = co_await std::move(reading);
     if (!self)
         co_return;
     if (answer) {
@@ -156,8 +160,10 @@ void Updates::run(const QString& label, Operation operation)
         });
         const Tried<void> done = co_await std::move(running);
         // What the server says now, read on the server the operation ran on.
-        if (done && self)
-            co_await self->load(begun);
+        if (done && self) {
+            QCoro::Task<void> loading = self->load(begun);
+            co_await std::move(loading);
+        }
         if (!self)
             co_return;
         if (!done)

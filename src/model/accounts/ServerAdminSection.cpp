@@ -17,14 +17,16 @@ QCoro::Task<Tried<bool>> ServerAdminSection::isInstanceAdmin(ServerScope begun)
 {
     const AdminAPI api = begun.api();
     QCoro::Task<bool> call = api.isInstanceAdmin();
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<bool>> trying = tried(begun, std::move(call));
+    co_return co_await std::move(trying);
 }
 
 QCoro::Task<Tried<QList<InviteCode>>> ServerAdminSection::inviteCodes(ServerScope begun)
 {
     const AdminAPI api = begun.api();
     QCoro::Task<QList<InviteCode>> call = api.inviteCodes();
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<QList<InviteCode>>> trying = tried(begun, std::move(call));
+    co_return co_await std::move(trying);
 }
 
 QCoro::Task<Tried<InviteCode>> ServerAdminSection::createInviteCode(ServerScope begun)
@@ -55,7 +57,8 @@ QCoro::Task<Tried<SystemInfo>> ServerAdminSection::system(ServerScope begun)
 {
     const AdminAPI api = begun.api();
     QCoro::Task<SystemInfo> call = api.system();
-    co_return co_await tried(begun, std::move(call));
+    QCoro::Task<Tried<SystemInfo>> trying = tried(begun, std::move(call));
+    co_return co_await std::move(trying);
 }
 
 QCoro::Task<Tried<void>> ServerAdminSection::checkForUpdate(ServerScope begun)
