@@ -238,9 +238,12 @@ QCoro::Task<void> AccountsSection::sendLeftOut(CommandScope command, std::shared
     if (!again || again->ended())
         co_return;
     const ServerScope shownIn = *again;
-    co_await shownIn->accounts().reloadGoogle();
-    if (!shownIn.ended())
-        co_await shownIn->reload();
+    QCoro::Task<void> reading = shownIn->accounts().reloadGoogle();
+    co_await std::move(reading);
+    if (shownIn.ended())
+        co_return;
+    QCoro::Task<void> reloading = shownIn->reload();
+    co_await std::move(reloading);
 }
 
 QCoro::Task<bool> AccountsSection::saveBrand(ServerScope begun, QString name, QString email, QString phone)
