@@ -4,7 +4,6 @@
 #include "model/calendars/CalendarsSection.h"
 #include "model/core/CalendarModel.h"
 #include "model/core/CommandScope.h"
-#include "model/core/FailureText.h"
 #include "model/core/ServerScope.h"
 #include "model/core/ServerSteps.h"
 #include "model/core/Tried.h"
@@ -221,7 +220,7 @@ QCoro::Task<void> AccountsSection::sendLeftOut(CommandScope command, std::shared
         run->waiting.reset();
         run->asked = run->accepted;
         if (shown())
-            showLeftOut(LeftOut { run->accepted, failureText(sent.cause()) });
+            showLeftOut(LeftOut { run->accepted, sent.failure() });
         else
             command.tell(sent.cause());
     }
