@@ -206,6 +206,60 @@ private Q_SLOTS:
         QVERIFY(model.avoidOverlap().ids().isAll());
     }
 
+    // ---- Calendars left out ----
+
+    // Sets go out one at a time, only the newest waiting one next; once the
+    // server took the last, Google is read again, and a set asked for while
+    // that read is on its way is sent at once. A refusal drops the set
+    // waiting behind it and shows again the set the server last took, with
+    // the server's words as the account's refusal, not the model's error.
+    void calendarsLeftOut()
+    {
+        const QString path = FakeServer::adminPath(u"google/disabled-calendars"_s);
+        const QString google = FakeServer::adminPath(u"google"_s);
+        const auto sent = [&] {
+            QList<QSet<QString>> sets;
+            for (const FakeServer::Request& request : m_server.requestsTo(path)) {
+                QSet<QString> ids;
+                for (const QJsonValue& id : QJsonDocument::fromJson(request.body).object().value(u"ids"_s).toArray())
+                    ids.insert(id.toString());
+                sets.append(ids);
+            }
+            return sets;
+        };
+        CalendarModel model;
+        model.setConnection(connection());
+        QVERIFY(!model.accounts().calendarsLeftOut());
+        m_server.holdNext(path);
+        model.accounts().leaveOutCalendars({ u"a"_s });
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
+        model.accounts().leaveOutCalendars({ u"b"_s });
+        model.accounts().leaveOutCalendars({ u"c"_s });
+        QCOMPARE(model.accounts().calendarsLeftOut()->off, QSet<QString> { u"c"_s });
+        m_server.holdNext(google);
+        m_server.release(path);
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(google) == 1; }));
+        QCOMPARE(sent(), (QList<QSet<QString>> { { u"a"_s }, { u"c"_s } }));
+        model.accounts().leaveOutCalendars({ u"d"_s });
+        QVERIFY(nettest::pumpUntil([&] { return sent().size() == 3; }));
+        m_server.release(google);
+        settleRequests();
+
+        m_server.failNextTo(u"PUT"_s, path, FakeServer::Reply::error(409, u"Google is out of step."_s));
+        m_server.holdNext(path);
+        model.accounts().leaveOutCalendars({ u"e"_s });
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
+        model.accounts().leaveOutCalendars({ u"f"_s });
+        m_server.release(path);
+        QVERIFY(nettest::pumpUntil([&] { return model.accounts().calendarsLeftOut()->refusal.has_value(); }));
+        settleRequests();
+        QCOMPARE(sent().size(), 4);
+        QCOMPARE(model.accounts().calendarsLeftOut()->off, QSet<QString> { u"d"_s });
+        QVERIFY2(model.accounts().calendarsLeftOut()->refusal->contains(u"Google is out of step."_s),
+            qPrintable(*model.accounts().calendarsLeftOut()->refusal));
+        QCOMPARE(model.error(), std::nullopt);
+    }
+
     // Availability and workspace bookings calendars leave the lists, saved once; other lists stay.
     void dropUndodgeable()
     {

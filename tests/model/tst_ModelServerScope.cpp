@@ -657,8 +657,7 @@ private Q_SLOTS:
         rows("save Google settings",
             [](CalendarModel& m) { m.accounts().saveGoogleSettings(m.scope(), QJsonObject()); },
             { u"google/settings"_s, u"google"_s, u"google/calendars"_s });
-        rows("leave calendars out",
-            [](CalendarModel& m) { m.accounts().setDisabledCalendars(m.scope(), { u"home"_s }); },
+        rows("leave calendars out", [](CalendarModel& m) { m.accounts().leaveOutCalendars({ u"home"_s }); },
             { u"google/disabled-calendars"_s });
         rows("ask for instance administration", [](CalendarModel& m) { m.serverAdmin().isInstanceAdmin(m.scope()); },
             { u"me"_s });
@@ -1652,7 +1651,7 @@ private Q_SLOTS:
             },
             u"calendar-import/invite"_s, u"POST"_s, u"calendar-import/invite"_s);
         row(
-            "calendars left out", [](CalendarModel& m) { m.accounts().setDisabledCalendars(m.scope(), { u"home"_s }); },
+            "calendars left out", [](CalendarModel& m) { m.accounts().leaveOutCalendars({ u"home"_s }); },
             u"google/disabled-calendars"_s, u"PUT"_s, u"google/disabled-calendars"_s);
     }
     void failureToldWhenItsAccountIsShownAgain()
@@ -2533,28 +2532,35 @@ private Q_SLOTS:
     // keeps for the account, and the model shows, is the newest.
     void newestChoiceKeptForItsAccount_data()
     {
-        QTest::addColumn<bool>("overlap"); // the avoid-overlap choice, else an availability's settings
+        // The avoid-overlap choice, an availability's settings, the calendars left out.
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("sameServer");
-        for (const bool overlap : { true, false })
+        for (const char* kind : { "avoid overlap", "availability settings", "calendars left out" })
             for (const bool sameServer : { false, true })
-                QTest::addRow("%s, %s", overlap ? "avoid overlap" : "availability settings",
-                    sameServer ? "same server, other account" : "other server")
-                    << overlap << sameServer;
+                QTest::addRow("%s, %s", kind, sameServer ? "same server, other account" : "other server")
+                    << QString::fromUtf8(kind) << sameServer;
     }
     void newestChoiceKeptForItsAccount()
     {
-        QFETCH(bool, overlap);
+        QFETCH(QString, kind);
         QFETCH(bool, sameServer);
-        const QString path = admin(overlap ? u"avoid-overlap"_s : u"structures/s1"_s);
-        const auto choose = [overlap](CalendarModel& m, const QString& choice) {
+        const bool overlap = kind == u"avoid overlap"_s;
+        const bool leftOut = kind == u"calendars left out"_s;
+        const QString path = admin(overlap ? u"avoid-overlap"_s
+                : leftOut                  ? u"google/disabled-calendars"_s
+                                           : u"structures/s1"_s);
+        const auto choose = [overlap, leftOut](CalendarModel& m, const QString& choice) {
             if (overlap)
                 m.avoidOverlap().set(StructureSettings::CalendarIds::some({ choice }));
+            else if (leftOut)
+                m.accounts().leaveOutCalendars({ choice });
             else
                 m.structureCommands().renameStructure(u"s1"_s, choice);
         };
-        const auto chosenIn = [overlap](const QByteArray& body) {
+        const auto chosenIn = [overlap, leftOut](const QByteArray& body) {
             const QJsonObject sent = QJsonDocument::fromJson(body).object();
             return overlap ? sent.value(u"calendarIds"_s).toArray().first().toString()
+                : leftOut  ? sent.value(u"ids"_s).toArray().first().toString()
                            : sent.value(u"name"_s).toString();
         };
         CalendarModel model;
@@ -2581,6 +2587,9 @@ private Q_SLOTS:
         QCOMPARE(chosen.last(), u"third"_s);
         if (overlap)
             QCOMPARE(model.avoidOverlap().ids(), StructureSettings::CalendarIds::some({ u"third"_s }));
+        else if (leftOut)
+            QCOMPARE(model.accounts().calendarsLeftOut(),
+                std::optional(AccountsSection::LeftOut { QSet<QString> { u"third"_s }, std::nullopt }));
         else
             QCOMPARE(model.structures().structure(u"s1"_s)->name, u"third"_s);
         QVERIFY(!model.error());
@@ -2638,6 +2647,83 @@ private Q_SLOTS:
         QCOMPARE(namesSent(), (QStringList { u"first"_s, u"back"_s }));
         QVERIFY(writesTo(nextServer, nextConnection.key).isEmpty());
         QVERIFY(!model.error());
+    }
+
+    // The calendars an account leaves out are its own: the set waiting
+    // behind the one on its way when the model moves on goes after it, in
+    // place of the older ones waiting, to the account's server with its
+    // key; nothing of either reaches the next account, and a refusal there
+    // is told when the account is shown again.
+    void calendarsLeftOutFinishedForTheirAccount_data()
+    {
+        QTest::addColumn<bool>("refused"); // the waiting set is refused after the switch
+        QTest::addColumn<bool>("sameServer");
+        for (const bool refused : { false, true })
+            for (const bool sameServer : { false, true })
+                QTest::addRow(
+                    "%s, %s", refused ? "refused" : "taken", sameServer ? "same server, other account" : "other server")
+                    << refused << sameServer;
+    }
+    void calendarsLeftOutFinishedForTheirAccount()
+    {
+        QFETCH(bool, refused);
+        QFETCH(bool, sameServer);
+        const QString path = admin(u"google/disabled-calendars"_s);
+        const QString firstKey = connectionTo(m_server).key;
+        const auto idsOf = [](const FakeServer::Request& request) {
+            QSet<QString> ids;
+            for (const QJsonValue& id : QJsonDocument::fromJson(request.body).object().value(u"ids"_s).toArray())
+                ids.insert(id.toString());
+            return ids;
+        };
+        // The first server keeps the set it last took of each key, as a server does.
+        const auto keeps = std::make_shared<QHash<QByteArray, QSet<QString>>>();
+        m_server.onAdmin(u"PUT"_s, u"google/disabled-calendars"_s, [keeps, idsOf](const FakeServer::Request& request) {
+            keeps->insert(request.header("authorization"), idsOf(request));
+            return FakeServer::Reply::json("{}");
+        });
+        CalendarModel model;
+        open(model, {});
+        settleRequests(30);
+        m_server.holdNext(path);
+        model.accounts().leaveOutCalendars({ u"home"_s });
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
+        model.accounts().leaveOutCalendars({ u"home"_s, u"work"_s });
+        model.accounts().leaveOutCalendars({ u"work"_s });
+        QCOMPARE(model.accounts().calendarsLeftOut()->off, QSet<QString> { u"work"_s });
+        if (refused)
+            m_server.failNextTo(u"PUT"_s, path, FakeServer::Reply::error(422, u"Not taken here"_s));
+
+        const Connection next = sameServer ? otherAccountOf(m_server) : connectionTo(m_other);
+        FakeServer& nextServer = sameServer ? m_server : m_other;
+        switchTo(model, next);
+        // The same server's log is cleared for the next account.
+        QList<FakeServer::Request> sent;
+        if (sameServer)
+            sent = requestsWith(m_server, path, firstKey);
+        nextServer.clearRequests();
+        QVERIFY(!model.accounts().calendarsLeftOut());
+        m_server.release(path);
+        runOut();
+
+        sent += requestsWith(m_server, path, firstKey);
+        QList<QSet<QString>> sets;
+        for (const FakeServer::Request& request : sent)
+            sets.append(idsOf(request));
+        QCOMPARE(sets, (QList<QSet<QString>> { { u"home"_s }, { u"work"_s } }));
+        QCOMPARE(keeps->value("Bearer " + firstKey.toUtf8()), QSet<QString> { refused ? u"home"_s : u"work"_s });
+        const QList<FakeServer::Request> nextWrites = writesTo(nextServer, next.key);
+        QVERIFY2(nextWrites.isEmpty(), qPrintable(nextWrites.value(0).path));
+        QVERIFY(!model.accounts().calendarsLeftOut());
+        QCOMPARE(model.error(), std::nullopt);
+
+        switchTo(model, connectionTo(m_server));
+        runOut();
+        if (refused)
+            QVERIFY2(model.error() && model.error()->contains(u"Not taken here"_s),
+                qPrintable(model.error().value_or(u"none"_s)));
+        else
+            QCOMPARE(model.error(), std::nullopt);
     }
 
     // An unsaved settings draft is its account's: at a switch it is kept

@@ -1,22 +1,20 @@
 #pragma once
 
-#include "model/core/ServerScope.h"
 #include "records/GoogleStatus.h"
 
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
 
-#include <optional>
-
 class CalendarModel;
 class Checklist;
 class ErrorLine;
 
 /// Which calendars of the Google account the server includes: the unticked
-/// ones form its list of disabled calendars, sent at every change. Changes
-/// go out one at a time and the newest wins; a refused one puts back the set
-/// the server last took. Ids the list does not show (the availability
+/// ones form its list of disabled calendars, sent at every change through
+/// the accounts' command (`AccountsSection::leaveOutCalendars`), which keeps
+/// the sets of each account waiting and puts back the set the server last
+/// took when one is refused. Ids the list does not show (the availability
 /// calendars, Google's informational ones, calendars not listed) stay
 /// disabled as the server has them. Without a connection it is disabled.
 class CalendarsInUse : public QWidget {
@@ -27,29 +25,19 @@ public:
     void setGoogle(const GoogleStatus& google);
     /// The checklist reported the ticked ids `included`.
     void change(const QStringList& included);
-    const QSet<QString>& off() const { return m_off; }
+    /// The calendars shown as left out.
+    QSet<QString> off() const;
     Checklist* checklist() const { return m_checklist; }
     ErrorLine* errorLine() const { return m_errorLine; }
 
 private:
-    /// A set of calendars to leave out, for the server of the scope it was ticked under.
-    struct Wish {
-        QSet<QString> off;
-        ServerScope begun;
-    };
-
     void refresh();
-    void sendNext();
 
     QPointer<CalendarModel> m_model;
     GoogleStatus m_google;
-    QSet<QString> m_off;
-    /// The set the server last took.
-    QSet<QString> m_accepted;
-    /// The newest set not yet sent.
-    std::optional<Wish> m_waiting;
-    bool m_sending = false;
-    std::optional<QString> m_error;
+    /// What the status left out when the section was made, shown until the
+    /// user asks for a set in the account.
+    QSet<QString> m_seeded;
     Checklist* m_checklist;
     ErrorLine* m_errorLine;
 };

@@ -4,15 +4,19 @@
 #include "model/core/ModelSections.h"
 #include "net/AdminAPI.h"
 
+#include <QHash>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
+class CommandScope;
 class ServerScope;
 template <typename T> class Tried;
 
@@ -23,9 +27,10 @@ template <typename T> class Tried;
 /// (`CalendarsSection`); the video-call status is this section's, tracked as
 /// `VideoCallStatus`.
 ///
-/// It also holds the commands on the account itself: its Google settings
-/// (the calendars it uses there), its personal information and signing out
-/// all of its sessions.
+/// It also holds the commands on the account itself: its Google settings,
+/// the calendars it leaves out there (with the sets waiting to be sent, each
+/// account's own), its personal information and signing out all of its
+/// sessions.
 ///
 /// Every read and command needs a connection; a read that fails changes
 /// nothing, a command throws its failure. An answer about a server the model
@@ -34,6 +39,16 @@ template <typename T> class Tried;
 class AccountsSection final : private ModelSection {
 public:
     explicit AccountsSection(CalendarModel& core, CalendarsSection& calendars);
+
+    /// The calendars the shown account leaves out, as the user asked for
+    /// them here, and the server's refusal of them.
+    struct LeftOut {
+        /// The newest set asked for; after a refusal the set the server last took.
+        QSet<QString> off;
+        /// What the server said when it refused the newest set.
+        std::optional<QString> refusal;
+        friend bool operator==(const LeftOut&, const LeftOut&) = default;
+    };
 
     /// The account's video-call (Zoom) connection; not the hour zoom, `zoom(factor)`.
     std::optional<AdminAPI::ZoomStatus> videoCallStatus() const { return m_videoCallStatus; }
@@ -65,12 +80,25 @@ public:
     // ---- The account's own settings ----
 
     /// Saves the account's Google settings (`body`, as the settings card
-    /// makes it); once saved, reads Google and reloads the calendar.
-    QCoro::Task<Tried<void>> saveGoogleSettings(ServerScope begun, QJsonObject body);
-    /// Tells the server which of the account's calendars it leaves out.
-    /// Both are commands, as the links' changes: the sheet's await ends with
+    /// makes it); once saved, reads Google and reloads the calendar. A
+    /// command, as the links' changes: the sheet's await ends with
     /// `ScopeEnded` after a switch, the save goes on to its end.
-    QCoro::Task<Tried<void>> setDisabledCalendars(ServerScope begun, QStringList ids);
+    QCoro::Task<Tried<void>> saveGoogleSettings(ServerScope begun, QJsonObject body);
+    /// The shown account's calendars left out since the user first ticked
+    /// them here (tracked as `CalendarsLeftOut`); none before, and none once
+    /// the model left the account unless a set of it is still on its way
+    /// when it is shown again.
+    const std::optional<LeftOut>& calendarsLeftOut() const { return m_leftOut; }
+    /// The user's newest set of the shown account's calendars to leave out,
+    /// shown at once and sent as the server's list of disabled calendars.
+    /// One set of an account is out at a time and the newest waiting one
+    /// goes after it, so an older set never lands after a newer one: a
+    /// command of the account, finished on its server with its key whatever
+    /// the user does next. Once the server took the newest, Google and the
+    /// calendar are read again while the account is shown. A refusal drops
+    /// the newer set waiting and shows again the set the server last took;
+    /// after a switch it is told in the account when it is shown again.
+    void leaveOutCalendars(const QSet<QString>& off);
     /// Saves the account's name and contact details (the brand shown to
     /// clients); a failure is the model's error. Answers whether it was saved.
     QCoro::Task<bool> saveBrand(ServerScope begun, QString name, QString email, QString phone);
@@ -78,9 +106,33 @@ public:
     /// model's error.
     void signOutEveryone(const ServerScope& begun);
 
+    /// Forgets what the account the model leaves asked for: its sets on
+    /// their way end on its server, and those of the next account still on
+    /// their way from before are shown again, a newer set waiting behind them.
+    void reset();
+
 private:
+    /// The sets of one account, one after another. Held by the run and,
+    /// while its account is shown, here.
+    struct LeftOutRun {
+        /// The newest set not yet sent.
+        std::optional<QSet<QString>> waiting;
+        /// The newest set asked for.
+        QSet<QString> asked;
+        /// The set the server last took.
+        QSet<QString> accepted;
+    };
+    QCoro::Task<void> sendLeftOut(CommandScope command, std::shared_ptr<LeftOutRun> run);
+    void showLeftOut(const std::optional<LeftOut>& leftOut);
+
     std::optional<AdminAPI::ZoomStatus> m_videoCallStatus;
     int m_googleReads = 0;
+    std::optional<LeftOut> m_leftOut;
+    /// The sets on their way for the account shown; none while none is.
+    std::shared_ptr<LeftOutRun> m_leftOutRun;
+    /// Each account's sets on their way, by `SavedState::accountText`, while
+    /// they last.
+    QHash<QString, std::weak_ptr<LeftOutRun>> m_leftOutRuns;
 
     // The sections below this one that it calls.
     CalendarsSection& m_calendars;

@@ -182,6 +182,9 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // back to say so: its busy marks are cleared here.
     setRefreshing(false);
     m_avoidOverlap->reset();
+    // The calendars left out that are shown are the next account's own:
+    // its sets still on their way from before, or none.
+    accounts().reset();
     // The display preferences kept here are the next account's own, not the
     // old one's: nothing of them is shown or sent for another account.
     m_preferences->takeAccountValues(m_scope.account());

@@ -94,6 +94,8 @@ enum class ModelField : quint8 {
     // each read of the Google status and the account's calendars, changed or not
     GoogleRead,
     ICloud,
+    // the calendars the shown account leaves out, as asked for in this session
+    CalendarsLeftOut,
     ActiveCalendar,
     SeenCalendars,
     DraftCalendar,

@@ -187,16 +187,18 @@ void addSettingsRows(const Row& row)
             if (QTest::currentTestFailed())
                 return;
             pick(s, SettingsTab::calendars);
+            // The sheet builds its sections again when a status it reads
+            // on showing arrives: the list is found afresh after each wait.
+            const auto checklist = [&s] { return sheet(s)->calendarsInUse()->checklist(); };
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->calendarsInUse(), 5'000);
-            Checklist* checklist = sheet(s)->calendarsInUse()->checklist();
-            QTRY_VERIFY_WITH_TIMEOUT(checklist->face()->isEnabled(), 5'000);
-            bringIntoView(s, checklist->face());
-            s.clickThrough(checklist->face());
-            QTRY_VERIFY_WITH_TIMEOUT(checklist->isOpen(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(checklist()->face()->isEnabled(), 5'000);
+            bringIntoView(s, checklist()->face());
+            s.clickThrough(checklist()->face());
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->calendarsInUse() && checklist()->isOpen(), 3'000);
             s.pictureBothSchemes(u"end-to-end-actions-settings-checklist"_s);
-            SEOptionList* list = checklist->list();
+            SEOptionList* list = checklist()->list();
             QVERIFY(list);
-            const QString id = checklist->selected().value(0);
+            const QString id = checklist()->selected().value(0);
             s.seen = { id };
             // The row of that id: the header's height, then one row after another.
             QPoint at;
@@ -209,13 +211,15 @@ void addSettingsRows(const Row& row)
         },
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(s.demo->disabledCalendars().contains(s.seen.value(0)), 5'000);
-            Checklist* checklist = sheet(s)->calendarsInUse()->checklist();
-            QVERIFY(!checklist->selected().contains(s.seen.value(0)));
+            const auto checklist = [&s] { return sheet(s)->calendarsInUse()->checklist(); };
+            QVERIFY(sheet(s) && sheet(s)->calendarsInUse());
+            QVERIFY(!checklist()->selected().contains(s.seen.value(0)));
             // Ticked again, as the demo had it.
-            Q_EMIT checklist->list()->picked(s.seen.value(0));
+            QVERIFY(checklist()->list());
+            Q_EMIT checklist()->list()->picked(s.seen.value(0));
             QTRY_VERIFY_WITH_TIMEOUT(!s.demo->disabledCalendars().contains(s.seen.value(0)), 5'000);
             s.key(Qt::Key_Escape);
-            QTRY_VERIFY_WITH_TIMEOUT(!checklist->isOpen(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->calendarsInUse() && !checklist()->isOpen(), 3'000);
             close(s);
         });
 
