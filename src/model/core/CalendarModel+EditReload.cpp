@@ -34,24 +34,14 @@ QCoro::Task<void> CalendarModel::reloadAfterEdit(bool structures)
         co_return;
     const bool touched = std::exchange(self->m_editBurst.structures, false);
     self->workbench().setSnapshotKey(std::nullopt);
-    if (touched) {
-        QCoro::Task<void> refreshing = self->refreshStructures(true);
-        co_await std::move(refreshing);
-    } else {
-        QCoro::Task<void> reloading = self->reloadView();
-        co_await std::move(reloading);
-    }
+    QCoro::Task<void> firstPass = touched ? self->refreshStructures(true) : self->reloadView();
+    co_await std::move(firstPass);
     if (!self)
         co_return;
     ClockSleep secondWait(kSecondPass);
     co_await std::move(secondWait);
     if (!self || self->m_editBurst.count != ticket || !self->m_editQueue->queuedEdits().isEmpty())
         co_return;
-    if (touched) {
-        QCoro::Task<void> refreshing = self->refreshStructures(true);
-        co_await std::move(refreshing);
-    } else {
-        QCoro::Task<void> reloading = self->reloadView();
-        co_await std::move(reloading);
-    }
+    QCoro::Task<void> secondPass = touched ? self->refreshStructures(true) : self->reloadView();
+    co_await std::move(secondPass);
 }

@@ -27,6 +27,17 @@ namespace {
 
 using ServerCall = serverSteps::ServerCall;
 
+/// Archiving a structure and putting it back: the two calls of its steps.
+ServerCall archiving(const QString& id)
+{
+    return [id](AdminAPI api) { return api.deleteStructure(id, false); };
+}
+
+ServerCall restoring(const QString& id)
+{
+    return [id](AdminAPI api) { return api.restoreStructure(id); };
+}
+
 QCoro::Task<void> switchSteps(QPointer<CalendarModel> model, QString id, bool manual, QStringList order,
     StructureCommandsSection::RawEdit setMode)
 {
@@ -197,15 +208,7 @@ void StructureCommandsSection::switchMode(const QString& id, bool manual, const 
 
 void StructureCommandsSection::recordMade(const QString& id)
 {
-    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> {
-        QCoro::Task<void> sending = api.deleteStructure(id, false);
-        co_await std::move(sending);
-    };
-    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> {
-        QCoro::Task<void> sending = api.restoreStructure(id);
-        co_await std::move(sending);
-    };
-    m_undoHistory.record(serverSteps::step(u"New Availability"_s, archive, restore));
+    m_undoHistory.record(serverSteps::step(u"New Availability"_s, archiving(id), restoring(id)));
 }
 
 void StructureCommandsSection::renameStructure(const QString& id, const QString& name)
@@ -232,15 +235,9 @@ void StructureCommandsSection::removeStructure(const QString& id, bool permanent
         });
         return;
     }
-    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> {
-        QCoro::Task<void> sending = api.deleteStructure(id, false);
-        co_await std::move(sending);
-    };
-    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> {
-        QCoro::Task<void> sending = api.restoreStructure(id);
-        co_await std::move(sending);
-    };
-    serverSteps::refreshedAfter(core().command(), archive, serverSteps::recording(u"Archive"_s, archive, restore));
+    const ServerCall archive = archiving(id);
+    serverSteps::refreshedAfter(
+        core().command(), archive, serverSteps::recording(u"Archive"_s, archive, restoring(id)));
 }
 
 void StructureCommandsSection::restoreStructure(const QString& id)
