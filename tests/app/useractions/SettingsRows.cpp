@@ -10,6 +10,7 @@
 #include "app/settings/ConnectICloudModal.h"
 #include "app/settings/IntegrationRow.h"
 #include "app/settings/InviteCodes.h"
+#include "model/calendars/CalendarsSection.h"
 #include "ui/settings/SEOptionList.h"
 
 #include <QScrollArea>
@@ -190,6 +191,7 @@ void addSettingsRows(const Row& row)
             // The sheet builds its sections again when a status it reads
             // on showing arrives: the list is found afresh after each wait.
             const auto checklist = [&s] { return sheet(s)->calendarsInUse()->checklist(); };
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().calendars().google() && s.model().calendars().icloud(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->calendarsInUse(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(checklist()->face()->isEnabled(), 5'000);
             bringIntoView(s, checklist()->face());
