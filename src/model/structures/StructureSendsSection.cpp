@@ -1,18 +1,17 @@
 // StructureSendsSection: a structure's record on its way to the server, one
-// save at a time per structure, and the undo step that puts a record back.
+// save at a time per structure, and the undo steps that put a record back.
 #include "model/structures/StructureSendsSection.h"
-#include "model/core/FailureText.h"
 
 #include "model/core/CalendarModel.h"
 #include "model/core/CommandScope.h"
+#include "model/core/FailureText.h"
+#include "model/core/ServerScope.h"
 #include "model/core/ServerSteps.h"
 #include "model/core/Tried.h"
 #include "model/overlay/WorkbenchSection.h"
 #include "model/reach/ReachSection.h"
 #include "model/structures/StructuresSection.h"
 #include "model/undo/UndoSection.h"
-
-#include "model/core/ServerScope.h"
 
 #include <QCoroFuture>
 #include <QPointer>
