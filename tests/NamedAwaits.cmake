@@ -17,11 +17,7 @@ list(SORT sources)
 set(failures "")
 foreach(source IN LISTS sources)
     file(RELATIVE_PATH shown "${ROOT}" "${source}")
-    file(READ "${source}" text)
-    # What a comment says of awaits is no offence; its line stays counted.
-    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
-    # Semicolons would split the text when it is passed on as an argument.
-    string(REPLACE ";" "," text "${text}")
+    code_text(text "${source}")
     # Awaiting a name handed on as an rvalue is the form asked for.
     string(REGEX REPLACE "co_await[ \t\n]+std::move\\([A-Za-z_][A-Za-z0-9_]*\\)" "co_await_named" text "${text}")
     offences(failures "${text}" "${shown}" "co_await[ \t\n]+[A-Za-z0-9_:.*<>()-]*\\("

@@ -1,3 +1,14 @@
+# code_text(<out> <source>): a source's text as the checks read it. What a
+# comment says is no offence, so comments are taken out (their lines stay
+# counted); semicolons would split the text into a list when it is passed on
+# as an argument, so they become commas.
+function(code_text out source)
+    file(READ "${source}" text)
+    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+    string(REPLACE ";" "," text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # offences(<out> <text> <shown> <pattern> <what>): the checks' way of naming
 # where each offence is. Appends "<shown>:<line>: <what>" to the list `out` for
 # each match of `pattern` in `text` (a file's text with its semicolons taken

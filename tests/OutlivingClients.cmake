@@ -18,9 +18,7 @@ foreach(source IN LISTS sources)
     if(shown MATCHES "^src/net/")
         continue()
     endif()
-    file(READ "${source}" text)
-    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
-    string(REPLACE ";" "," text "${text}")
+    code_text(text "${source}")
     if(shown STREQUAL home)
         # The command's own client, once, in its body alone.
         string(REGEX REPLACE "(AdminAPI CommandScope::api\\(\\) const\n{[^}]*)outlivingScope(\\(\\)[^}]*})"

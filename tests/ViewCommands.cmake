@@ -14,11 +14,7 @@ list(SORT sources)
 set(failures "")
 foreach(source IN LISTS sources)
     file(RELATIVE_PATH shown "${ROOT}" "${source}")
-    file(READ "${source}" text)
-    # What a comment says of commands is no offence; its line stays counted.
-    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
-    # Semicolons would split the text when it is passed on as an argument.
-    string(REPLACE ";" "," text "${text}")
+    code_text(text "${source}")
     offences(failures "${text}" "${shown}" "CommandScope" "a command scope (CommandScope)")
     offences(failures "${text}" "${shown}" "(\\.|->)command\\(\\)" "a command begun (command())")
     offences(failures "${text}" "${shown}" "outlivingScope" "a command's client (outlivingScope)")
